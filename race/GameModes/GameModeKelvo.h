@@ -706,6 +706,7 @@ class GameModeKelvo : public GameMode,
   // Every frame while the bar is up: the held replay inputs pick the speed.
   void UpdateReplaySpeedControl();
   int GetReplayMenuScreenId() const;
+  bool IsReplayMenuUp() const;
   bool RunDeveloperKey(int key);
   bool RunDeveloperSessionKey(int key);
   bool RunFeatKey(int key);
@@ -893,6 +894,9 @@ class GameModeKelvo : public GameMode,
   bool m_ResumedFromSave = false;
   // The replay bar: up, its speed control taken over, and the held inputs.
   bool m_ReplayMenuShown = false;
+  // The developer's playback waits paused under the bar, also when the bar
+  // comes up frames later and presses play as it does.
+  bool m_ReplayOpensPaused = false;
   bool m_ReplaySpeedControl = false;
   float m_ReplayDirection = 0.0f;
   float m_ReplayLeft = 0.0f;

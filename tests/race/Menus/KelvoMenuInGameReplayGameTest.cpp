@@ -1,79 +1,72 @@
-// The replay bar on the booted Oval: the race's own replay, brought up by the
-// developer's playback key over a finished race, driven by its buttons
-// through the UI and by the pad, and put away again by the race mode.
+// The replay bar in the booted program on the Oval: the simple-race result
+// screen's Replay, pressed by key once the race is over, brings the bar up
+// over the track in the HUD's place and plays the race back; its buttons
+// drive the replay and its Back (or Escape) returns to the result screen.
+// The developer's playback key brings it up paused; a pad gets the hints
+// and its own buttons; the race mode's held replay inputs pick the speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
-#include "games/RoriRUR/Game/Input/InputSettings.h"
-#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/services/devices.h"
-#include "race/Replay/Replay.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/HUDScreen.h"
-#include "tests/race/AI/OvalRaceFixture.h"
-#include "tests/support/ui/UIDriver.h"
+#include "race/Menus/KelvoMenu.h"
 #include "race/Menus/KelvoMenuInGameReplay.h"
+#include "race/Menus/MenuInGameResultSimpleRace.h"
+#include "race/Replay/Replay.h"
+#include "tests/race/Menus/ResultMenuFixture.h"
 #include "ui/Widgets/UIButton.h"
 
 namespace replay_bar_test {
 namespace {
 
-std::string Element(const char* cls, const char* name, float x) {
-  return std::string("element(\"") + cls + "\", \"" + name + "\") {\n pos(" + std::to_string(x) +
-         ", 600.0)\n size(60.0, 40.0)\n}\n";
-}
-
-// The bar's layout as the menus register it.
-std::string BarLayout() {
-  std::string layout =
-      "!screen(s)\n!element(s, s)\n!pos(f, f)\n!size(f, f)\n"
-      "screen(\"KelvoMenuInGameReplay\")\n";
-  layout += Element("IUIImage", "ID_ReplayInsideBar", 0.0f) + Element("IUIImage", "PlayIcon", 0.0f);
-  float x = 100.0f;
-  for (const char* button : {"KB_Pause", "KB_Back", "KB_Bwd", "KB_Fwd", "KB_SBwd", "KB_Fwd2"}) {
-    layout += Element("UIButton", button, x);
-    x += 80.0f;
-  }
-  for (const char* hint : {"ID_Pause", "ID_Back", "ID_Forward", "ID_Rewind"}) layout += Element("IUIGroup", hint, 0.0f);
-  return layout;
-}
-
 constexpr int kKeyR = 0x13;
+constexpr int kEscape = 1, kEnter = 28, kRight = 205;
 constexpr int kPadPause = 0xF02, kPadBack = 0xF01;
-constexpr float kStep = 0.02f;
+constexpr const char* kBar = "GameMenuInGameReplay/";
 
-class ReplayBarGameTest : public ai_test::OvalRaceFixture {
+class ReplayBarGameTest : public result_menu_test::ResultMenuFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    names.names.erase("Replay");
-    UseGameRace();
-    ownDataFiles.emplace_back("Data/menu/scr/GameMenuInGameReplay.xui", BarLayout());
-    UIButton::ResetSharedState();
-  }
   void TearDown() override {
     g_DeveloperOptions.EnableDebugKeys = false;
     g_DeveloperOptions.ForceGamepadInput = false;
-    ui.reset();
-    UIButton::ResetSharedState();
-    OvalRaceFixture::TearDown();
+    ResultMenuFixture::TearDown();
   }
-  // The Oval raced for two seconds with the bar's screen registered as the
-  // menus register it; false when the game did not stand.
-  bool Boot() {
-    mode = BootGameOval(1);
-    if (!mode || !Module()) return false;
-    barId = Module()->RegisterUIScreen("data\\menu\\scr\\GameMenuInGameReplay.xui", 1, 0, "", -1);
-    RunToStart(mode);
-    replay = dynamic_cast<Replay*>(FindLiveObjectOfClass("Replay"));
+  // The program on the Oval, its race running.
+  bool BootRacing() {
+    BootMenus();
+    mode = CurrentRaceMode();
+    if (!mode || !menu) return false;
+    replay = dynamic_cast<Replay*>(mode->GetRaceReplay());
     hud = mode->GetHUDManager();
-    RunRace(mode, 4.0f);
-    ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return replay && hud && hud->GetFirstHUDScreen() && mode->IsRacing();
+    return replay && hud && ui->RunUntil([this] { return mode->IsRacing(); }, 60 * 30);
+  }
+  // The player never rides off: the field finishes, the race's forced end
+  // gives the player a made-up time, and the result table comes up with
+  // its buttons.
+  bool RunToResultTable() {
+    if (!ui->RunUntil([this] { return mode->GetRaceState() >= race_mode::kFinished; }, 60 * 200)) return false;
+    return ui->RunUntil([this] { return ReplayButtonReady(); }, 60 * 15);
+  }
+  bool ReplayButtonReady() const {
+    const int table = g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE;
+    auto* button = dynamic_cast<UIButton*>(ui->Find("MenuInGameResultSimpleRace/G_KBMenu/KB_Replay"));
+    return IsUIScreenVisibleAndIdle(table) && button && button->IsActuallyVisible() && !button->IsDisabled();
+  }
+  static int BarId() { return g_KelvoMenuScreenIds._UI_INGAME_REPLAY; }
+  KelvoMenuInGameReplay* Bar() const {
+    return dynamic_cast<KelvoMenuInGameReplay*>(menu->GetUIScreen(BarId(), false));
+  }
+  bool BarUp() { return ui->RunUntil([] { return IsUIScreenVisibleAndIdle(BarId()); }, 60 * 3); }
+  bool TableBack() {
+    return ui->RunUntil([] { return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE); }, 60 * 3);
   }
   void Press(int key) {
     engine::Devices().InjectKey(key, true);
@@ -87,106 +80,177 @@ class ReplayBarGameTest : public ai_test::OvalRaceFixture {
     engine::Devices().InjectJoyButton(0, button, false);
     Frames(1);
   }
-  // The developer's R twice: the recording ends, then plays back paused
-  // with the bar up (the rest of the field's times are made up, so the race
-  // is over).
-  KelvoMenuInGameReplay* PlayBackWithTheBar() {
+  void Click(const char* button) {
+    ASSERT_TRUE(ui->ClickElement((std::string(kBar) + button).c_str())) << button;
+  }
+  // The replay's step per frame over the frame: its playback speed. The
+  // speed the mode picks in a frame reaches the replay the frame after.
+  float Speed() {
+    Frames(2);
+    return replay->GetTimeStep() / static_cast<float>(engine::FrameLoop().GetStep());
+  }
+  std::string Icon() const {
+    auto* icon = dynamic_cast<IUIImage*>(Bar()->FindElement("PlayIcon", false));
+    return icon ? icon->GetTexture() : "";
+  }
+  float Progress() const {
+    auto* bar = dynamic_cast<IUIImage*>(Bar()->FindElement("ID_ReplayInsideBar", false));
+    return bar ? bar->GetScale().x : -1.0f;
+  }
+  // Four seconds into the race, the developer's R twice: the recording
+  // ends, then plays back paused with the bar up.
+  bool PlayBackWithTheDeveloperKey() {
+    ui->Advance(4.0);
     g_DeveloperOptions.EnableDebugKeys = true;
     Press(kKeyR);
     Press(kKeyR);
-    return dynamic_cast<KelvoMenuInGameReplay*>(Module()->GetUIScreen(barId));
-  }
-  // The speed the mode picks in a frame reaches the replay the frame after.
-  float SettledSpeed() {
-    Frames(1);
-    return Speed();
-  }
-  // The replay's step per frame over the playback speed.
-  float Speed() {
-    Frames(1);
-    return replay->GetTimeStep() / kStep;
-  }
-  void Click(const char* button) {
-    ASSERT_TRUE(ui->ClickElement((std::string("GameMenuInGameReplay/") + button).c_str())) << button;
-  }
-  static std::string Icon(KelvoMenuInGameReplay* bar) {
-    auto* icon = dynamic_cast<IUIImage*>(bar->FindElement("PlayIcon", false));
-    return icon ? icon->GetTexture() : "";
+    return BarUp();
   }
 
   GameModeKelvo* mode = nullptr;
   Replay* replay = nullptr;
   HUDManagerKelvo* hud = nullptr;
-  std::unique_ptr<ui_driver::UIDriver> ui;
-  int barId = -1;
 };
 
-TEST_F(ReplayBarGameTest, ThePlaybackKeyBringsUpTheBarWhoseButtonsPickTheWayAndTheSpeed) {
-  ASSERT_TRUE(Boot());
-  mode->ToggleReplayMenu();
-  EXPECT_FALSE(Module()->IsUIScreenVisible(barId)) << "not while the race runs";
-  EXPECT_TRUE(hud->IsShown());
-  KelvoMenuInGameReplay* bar = PlayBackWithTheBar();
+TEST_F(ReplayBarGameTest, TheResultTablesReplayPlaysTheRaceUnderTheBarAndBackReturnsToTheTable) {
+  ASSERT_TRUE(BootRacing());
+  ASSERT_TRUE(RunToResultTable());
+  EXPECT_NE(replay->GetReplayMode(), replay::kPlaying);
+
+  // By key: the focus stands on Continue, Replay is its right neighbour.
+  ASSERT_EQ(ui->FocusPath(), "MenuInGameResultSimpleRace/G_KBMenu/KB_Continue");
+  Press(kRight);
+  ASSERT_EQ(ui->FocusPath(), "MenuInGameResultSimpleRace/G_KBMenu/KB_Replay");
+  Press(kEnter);
+  ASSERT_TRUE(BarUp());
+  KelvoMenuInGameReplay* bar = Bar();
   ASSERT_NE(bar, nullptr);
-  ASSERT_EQ(replay->GetReplayMode(), replay::kPlaying);
-  EXPECT_TRUE(Module()->IsUIScreenVisible(barId));
-  EXPECT_TRUE(mode->IsReplayMenuShown());
+  EXPECT_EQ(bar->GetLevel(), menu) << "the menu module shows it, from the data's layout";
+  EXPECT_EQ(menu->GetCurrentScreenId(), BarId());
+  EXPECT_FALSE(menu->IsUIScreenVisible(g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE));
+  EXPECT_FALSE(menu->IsUIScreenVisible(g_MainMenuScreenIds._UI_MENU_BACKGROUND)) << "the track shows behind it";
   EXPECT_FALSE(hud->IsShown());
-  EXPECT_FALSE(hud->GetFirstHUDScreen()->IsVisible()) << "the bar takes the HUD's place at once";
+  EXPECT_TRUE(mode->IsReplayMenuShown());
+  ASSERT_EQ(replay->GetReplayMode(), replay::kPlaying);
+  EXPECT_FALSE(replay->IsPaused());
+  EXPECT_NEAR(Speed(), 1.0f, 1e-3f);
+
+  // The bar fills as the replay plays, a quarter second at a time.
+  ui->Advance(0.5);
+  const float early = Progress();
+  ui->Advance(1.0);
+  EXPECT_GT(early, 0.0f);
+  EXPECT_GT(Progress(), early);
+  EXPECT_NEAR(Progress(), replay->GetPlaybackTime() * KelvoMenuInGameReplay::kBarScale / replay->GetEndTime(), 0.5f);
+  EXPECT_EQ(Icon(), KelvoMenuInGameReplay::kPauseIcon);
+
+  // The buttons act on the replay: fast forward, pause, resume at 1.
+  Click("KB_Fwd");
+  EXPECT_NEAR(Speed(), 3.0f, 1e-3f);
+  Click("KB_Pause");
+  EXPECT_TRUE(replay->IsPaused());
+  ui->Advance(0.3);
+  EXPECT_EQ(Icon(), KelvoMenuInGameReplay::kPlayIcon);
+  const float held = Progress();
+  ui->Advance(0.5);
+  EXPECT_FLOAT_EQ(Progress(), held) << "a paused replay stands";
+  Click("KB_Pause");
+  EXPECT_FALSE(replay->IsPaused());
+  EXPECT_EQ(Icon(), KelvoMenuInGameReplay::kPauseIcon);
+  EXPECT_NEAR(Speed(), 1.0f, 1e-3f);
+  Click("KB_SBwd");
+  EXPECT_NEAR(Speed(), -1.0f, 1e-3f);
+
+  // Back shows the result table again; the replay goes on at its own pace.
+  Click("KB_Back");
+  ASSERT_TRUE(TableBack());
+  EXPECT_FALSE(menu->IsUIScreenVisible(BarId()));
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE);
+  EXPECT_FALSE(mode->IsReplayMenuShown());
+  EXPECT_FALSE(mode->IsReplaySpeedControlActive());
+  EXPECT_NEAR(Speed(), 1.0f, 1e-3f);
+  // A hidden bar's back goes nowhere.
+  bar->OnBack();
+  ui->Tick(30);
+  EXPECT_EQ(menu->GetCurrentScreenId(), g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE);
+
+  // Replay again, and Escape is the bar's back too.
+  ASSERT_TRUE(ui->RunUntil([this] { return ReplayButtonReady(); }, 60 * 3));
+  ASSERT_TRUE(ui->ClickElement("MenuInGameResultSimpleRace/G_KBMenu/KB_Replay"));
+  ASSERT_TRUE(BarUp());
+  EXPECT_TRUE(mode->IsReplayMenuShown());
+  Press(kEscape);
+  ASSERT_TRUE(TableBack());
+  EXPECT_FALSE(menu->IsUIScreenVisible(BarId()));
+  EXPECT_FALSE(mode->IsReplayMenuShown());
+}
+
+// R brings the bar up paused; played to its end the bar is full; the race
+// mode puts the bar away and gives the HUD back, and brings it up again.
+TEST_F(ReplayBarGameTest, TheDevelopersPlaybackKeyBringsUpAPausedBarThatFillsToItsEnd) {
+  ASSERT_TRUE(BootRacing());
+  mode->ToggleReplayMenu();
+  ui->Tick(10);
+  EXPECT_FALSE(menu->IsUIScreenVisible(BarId())) << "not while the race runs";
+  ASSERT_TRUE(PlayBackWithTheDeveloperKey());
+  KelvoMenuInGameReplay* bar = Bar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->ProcessMessage(nullptr));
+  ASSERT_EQ(replay->GetReplayMode(), replay::kPlaying);
   EXPECT_TRUE(replay->IsPaused()) << "the developer's playback waits";
-  Frames(15);
-  EXPECT_EQ(Icon(bar), KelvoMenuInGameReplay::kPlayIcon);
+  EXPECT_FALSE(hud->IsShown());
+  ui->Advance(0.3);
+  EXPECT_EQ(Icon(), KelvoMenuInGameReplay::kPlayIcon);
 
   // Fast forward from the pause resumes first; fast backward turns it round.
   Click("KB_Fwd");
   EXPECT_FALSE(replay->IsPaused());
   EXPECT_NEAR(Speed(), 3.0f, 1e-3f);
-  Frames(20);
   Click("KB_Bwd");
   EXPECT_NEAR(Speed(), -3.0f, 1e-3f);
   Click("KB_Fwd2");
   EXPECT_NEAR(Speed(), 1.0f, 1e-3f);
-  Click("KB_SBwd");
-  EXPECT_NEAR(Speed(), -1.0f, 1e-3f);
-
-  // Pause and resume flip the icon; resuming always plays forward at 1.
-  Click("KB_Pause");
-  EXPECT_TRUE(replay->IsPaused());
-  Frames(15);
-  EXPECT_EQ(Icon(bar), KelvoMenuInGameReplay::kPlayIcon);
-  Click("KB_Pause");
-  EXPECT_FALSE(replay->IsPaused());
-  EXPECT_EQ(Icon(bar), KelvoMenuInGameReplay::kPauseIcon);
-  EXPECT_NEAR(Speed(), 1.0f, 1e-3f);
 
   // Played to its end the progress bar is full; the replay then starts over.
-  auto* progress = dynamic_cast<IUIImage*>(bar->FindElement("ID_ReplayInsideBar", false));
-  ASSERT_NE(progress, nullptr);
   float widest = 0.0f;
-  for (int i = 0; i < 400 && replay->GetCurrentTime() > 0.0f; ++i) {
+  for (int i = 0; i < 60 * 20 && replay->GetCurrentTime() > 0.0f; ++i) {
     Frames(1);
-    widest = std::max(widest, progress->GetScale().x);
+    widest = std::max(widest, Progress());
   }
   EXPECT_GT(widest, KelvoMenuInGameReplay::kBarScale * 0.9f);
   EXPECT_LE(widest, KelvoMenuInGameReplay::kBarScale + 1e-3f);
 
-  // The race mode puts the bar away and gives the HUD back.
   ASSERT_TRUE(mode->IsRaceFinished());
   mode->ToggleReplayMenu();
-  EXPECT_FALSE(Module()->IsUIScreenVisible(barId));
+  ui->Tick(2);
+  EXPECT_FALSE(menu->IsUIScreenVisible(BarId()));
   EXPECT_FALSE(mode->IsReplayMenuShown());
   EXPECT_TRUE(hud->IsShown());
   mode->ToggleReplayMenu();
-  EXPECT_TRUE(Module()->IsUIScreenVisible(barId)) << "and brings it up again";
+  ASSERT_TRUE(BarUp()) << "and brings it up again";
   EXPECT_TRUE(mode->IsReplayMenuShown());
+  EXPECT_FALSE(hud->IsShown());
+}
+
+// A recording of no length leaves the bar empty rather than dividing by it.
+TEST_F(ReplayBarGameTest, AnEmptyRecordingLeavesTheBarEmpty) {
+  ASSERT_TRUE(BootRacing());
+  replay->StopRecording(0.0f);
+  g_DeveloperOptions.EnableDebugKeys = true;
+  Press(kKeyR);
+  ASSERT_TRUE(BarUp());
+  ASSERT_EQ(replay->GetEndTime(), 0.0f);
+  ui->Advance(0.5);
+  EXPECT_EQ(Progress(), 0.0f);
 }
 
 // With a pad only the pad's hints show and the buttons take no press; the
 // pad pauses, its start/stop action presses pause, and back leaves the bar.
 TEST_F(ReplayBarGameTest, WithAPadTheHintsShowAndThePadsButtonsPauseAndLeave) {
-  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(BootRacing());
   g_DeveloperOptions.ForceGamepadInput = true;
-  KelvoMenuInGameReplay* bar = PlayBackWithTheBar();
+  ASSERT_TRUE(PlayBackWithTheDeveloperKey());
+  KelvoMenuInGameReplay* bar = Bar();
   ASSERT_NE(bar, nullptr);
   for (const char* hint : {"ID_Pause", "ID_Back", "ID_Forward", "ID_Rewind"}) {
     IUIElement* shown = bar->FindElement(hint, false);
@@ -198,6 +262,7 @@ TEST_F(ReplayBarGameTest, WithAPadTheHintsShowAndThePadsButtonsPauseAndLeave) {
   EXPECT_FALSE(fast->IsVisible());
   EXPECT_TRUE(fast->IsDisabled());
   ui->ClickElement("GameMenuInGameReplay/KB_Fwd");
+  Frames(2);
   EXPECT_TRUE(replay->IsPaused()) << "a hidden button takes no press";
 
   Pad(kPadPause);
@@ -209,7 +274,7 @@ TEST_F(ReplayBarGameTest, WithAPadTheHintsShowAndThePadsButtonsPauseAndLeave) {
   EXPECT_FALSE(replay->IsPaused());
 
   Pad(kPadBack);
-  EXPECT_FALSE(Module()->IsUIScreenVisible(barId));
+  ASSERT_TRUE(ui->RunUntil([this] { return !menu->IsUIScreenVisible(BarId()); }, 60 * 3));
   EXPECT_FALSE(mode->IsReplayMenuShown());
   EXPECT_FALSE(mode->IsReplaySpeedControlActive());
   EXPECT_NEAR(Speed(), 1.0f, 1e-3f);
@@ -219,18 +284,18 @@ TEST_F(ReplayBarGameTest, WithAPadTheHintsShowAndThePadsButtonsPauseAndLeave) {
 // took over once; then the fast pair gives three times its difference and
 // the play input its sign.
 TEST_F(ReplayBarGameTest, TheHeldReplayInputsPickTheSpeedOnceOneTookOver) {
-  ASSERT_TRUE(Boot());
-  ASSERT_NE(PlayBackWithTheBar(), nullptr);
-  Module()->HideUIScreen(barId);
+  ASSERT_TRUE(BootRacing());
+  ASSERT_TRUE(PlayBackWithTheDeveloperKey());
+  menu->HideUIScreen(BarId());
   replay->SetPaused(false);
   replay->SetPlaybackSpeed(1.0f);
-  Frames(50);
+  ui->Tick(50);
   mode->SetReplayMenuShown(true);
   replay->SetPlaybackSpeed(2.0f);
   // The bar's own forward press is let go of: every input rests.
   mode->OnInputAction(12, 0.1f);
   mode->OnInputAction(13, 0.1f);
-  EXPECT_NEAR(SettledSpeed(), 2.0f, 1e-3f) << "a resting stick";
+  EXPECT_NEAR(Speed(), 2.0f, 1e-3f) << "a resting stick";
   EXPECT_FALSE(mode->IsReplaySpeedControlActive());
   struct Case {
     int action;
@@ -241,7 +306,7 @@ TEST_F(ReplayBarGameTest, TheHeldReplayInputsPickTheSpeedOnceOneTookOver) {
                         {14, 0.7f, -1.0f}, {12, 0.3f, 1.0f}, {13, 0.1f, 1.0f}};
   for (const Case& c : cases) {
     mode->OnInputAction(c.action, c.value);
-    EXPECT_NEAR(SettledSpeed(), c.speed, 1e-3f) << c.action << " " << c.value;
+    EXPECT_NEAR(Speed(), c.speed, 1e-3f) << c.action << " " << c.value;
     EXPECT_TRUE(mode->IsReplaySpeedControlActive());
   }
 }
