@@ -504,6 +504,9 @@ class GameModeKelvo : public GameMode,
   void ToggleReplayMenu();
   // The bar comes up whatever the race's state (the developer keys' playback).
   void OpenReplayMenu();
+  // The race ends still recording: what the replay bar plays is that
+  // recording, from its start, unless a playback already runs.
+  void PlayBackRecordedRace();
   bool IsReplayMenuShown() const { return m_ReplayMenuShown; }
   void SetReplayMenuShown(bool shown) { m_ReplayMenuShown = shown; }
   bool IsReplaySpeedControlActive() const { return m_ReplaySpeedControl; }

@@ -39,6 +39,13 @@ void GameModeKelvo::OpenReplayMenu() {
   if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(true);
 }
 
+void GameModeKelvo::PlayBackRecordedRace() {
+  IRaceReplay* replay = GetReplay();
+  if (!replay || replay->GetReplayMode() == kReplayPlayingBack) return;
+  StopReplayRecording();
+  StartReplayPlayback();
+}
+
 bool GameModeKelvo::IsReplayMenuUp() const {
   const ILevel* menu = g_GameMenuModules.mainMenuModule;
   const int screen = GetReplayMenuScreenId();
@@ -46,18 +53,13 @@ bool GameModeKelvo::IsReplayMenuUp() const {
 }
 
 void GameModeKelvo::ToggleReplayMenu() {
-  IRaceReplay* replay = GetReplay();
-  if (race_flow::IsNetworkGame() || !IsRaceFinished() || !replay) return;
+  if (race_flow::IsNetworkGame() || !IsRaceFinished() || !GetReplay()) return;
   HUDManagerKelvo* hud = GetHUDManager();
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   const int screen = GetReplayMenuScreenId();
   if (!hud || !module || screen < 0) return;
   if (!module->IsInGameMenuScreen(screen)) {
-    // The race ends still recording: what the bar plays is that recording.
-    if (replay->GetReplayMode() != kReplayPlayingBack) {
-      StopReplayRecording();
-      StartReplayPlayback();
-    }
+    PlayBackRecordedRace();
     OpenReplayMenu();
     return;
   }

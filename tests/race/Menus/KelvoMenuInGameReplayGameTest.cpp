@@ -185,6 +185,32 @@ TEST_F(ReplayBarGameTest, TheResultTablesReplayPlaysTheRaceUnderTheBarAndBackRet
   EXPECT_FALSE(mode->IsReplayMenuShown());
 }
 
+// The pad's panel of the result table has its own Replay: it too plays the
+// race back under the bar.
+TEST_F(ReplayBarGameTest, ThePadPanelsReplayPlaysTheRaceBackToo) {
+  g_DeveloperOptions.ForceGamepadInput = true;
+  ASSERT_TRUE(BootRacing());
+  ASSERT_TRUE(ui->RunUntil([this] { return mode->GetRaceState() >= race_mode::kFinished; }, 60 * 200));
+  const char* replayButton = "MenuInGameResultSimpleRace/G_Menu/ButtonReplay";
+  ASSERT_TRUE(ui->RunUntil(
+      [&] {
+        auto* button = dynamic_cast<UIButton*>(ui->Find(replayButton));
+        return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE) && button &&
+               button->IsActuallyVisible() && !button->IsDisabled();
+      },
+      60 * 15));
+  ASSERT_NE(replay->GetReplayMode(), replay::kPlaying);
+  ASSERT_TRUE(ui->ClickElement(replayButton));
+  ASSERT_TRUE(BarUp());
+  EXPECT_EQ(replay->GetReplayMode(), replay::kPlaying);
+  EXPECT_FALSE(replay->IsPaused());
+  EXPECT_NEAR(Speed(), 1.0f, 1e-3f);
+  EXPECT_TRUE(mode->IsReplayMenuShown());
+  Pad(kPadBack);
+  ASSERT_TRUE(TableBack());
+  EXPECT_FALSE(mode->IsReplayMenuShown());
+}
+
 // R brings the bar up paused; played to its end the bar is full; the race
 // mode puts the bar away and gives the HUD back, and brings it up again.
 TEST_F(ReplayBarGameTest, TheDevelopersPlaybackKeyBringsUpAPausedBarThatFillsToItsEnd) {
