@@ -509,6 +509,9 @@ class GameModeKelvo : public GameMode,
   void ToggleReplayMenu();
   // The bar comes up whatever the race's state (the developer keys' playback).
   void OpenReplayMenu();
+  // The race ends still recording: what the replay bar plays is that
+  // recording, from its start, unless a playback already runs.
+  void PlayBackRecordedRace();
   bool IsReplayMenuShown() const { return m_ReplayMenuShown; }
   void SetReplayMenuShown(bool shown) { m_ReplayMenuShown = shown; }
   bool IsReplaySpeedControlActive() const { return m_ReplaySpeedControl; }
@@ -711,6 +714,7 @@ class GameModeKelvo : public GameMode,
   // Every frame while the bar is up: the held replay inputs pick the speed.
   void UpdateReplaySpeedControl();
   int GetReplayMenuScreenId() const;
+  bool IsReplayMenuUp() const;
   bool RunDeveloperKey(int key);
   bool RunDeveloperSessionKey(int key);
   bool RunFeatKey(int key);
@@ -898,6 +902,9 @@ class GameModeKelvo : public GameMode,
   bool m_ResumedFromSave = false;
   // The replay bar: up, its speed control taken over, and the held inputs.
   bool m_ReplayMenuShown = false;
+  // The developer's playback waits paused under the bar, also when the bar
+  // comes up frames later and presses play as it does.
+  bool m_ReplayOpensPaused = false;
   bool m_ReplaySpeedControl = false;
   float m_ReplayDirection = 0.0f;
   float m_ReplayLeft = 0.0f;

@@ -266,6 +266,7 @@ bool GameModeKelvo::RunReplayKey(int key) {
       StartReplayPlayback();
       OpenReplayMenu();
       replay->SetPaused(true);
+      m_ReplayOpensPaused = !IsReplayMenuUp();
     } else {
       replay->SetPaused(true);
       replay->Rewind();

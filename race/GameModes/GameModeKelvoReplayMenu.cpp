@@ -3,16 +3,16 @@
 // choose while it is up.
 #include <cmath>
 
-#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/Multiplayer/NetModeShared.h"
+#include "race/Menus/KelvoMenu.h"
+#include "race/Menus/KelvoMenuInGameReplay.h"
 #include "race/Track/RaceFlowHelpers.h"
 
 namespace {
-constexpr const char* kReplayBarClass = "KelvoMenuInGameReplay";
-// The bar's screen as the menus register it, by its layout's name.
-constexpr const char* kReplayBarScreen = "GameMenuInGameReplay";
+constexpr int kReplayPlayingBack = 2;
 constexpr int kActionReplayForward = 12;
 constexpr int kActionReplayFastForward = 13;
 constexpr int kActionReplayBackward = 14;
@@ -23,38 +23,50 @@ constexpr float kReplayInputDeadZone = 0.2f;
 constexpr float kReplayFastFactor = 3.0f;
 }  // namespace
 
-int GameModeKelvo::GetReplayMenuScreenId() const {
-  const ILevel* level = GetLevel();
-  return level ? level->GetUIScreenIdByScriptName(kReplayBarScreen) : -1;
-}
+int GameModeKelvo::GetReplayMenuScreenId() const { return g_KelvoMenuScreenIds._UI_INGAME_REPLAY; }
 
 int GameModeKelvo::GetReturnScreenId() const {
-  return m_OwnResultScreenId >= 0 ? m_OwnResultScreenId : net_modes::SimpleRaceResultScreenId();
+  return m_OwnResultScreenId >= 0 ? m_OwnResultScreenId : GetResultScreenId();
 }
 
 void GameModeKelvo::OpenReplayMenu() {
-  ILevel* level = GetLevel();
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   const int screen = GetReplayMenuScreenId();
-  if (!level || screen < 0) return;
-  level->ShowUIScreen(screen, nullptr);
-  if (!level->IsUIScreenVisible(screen)) return;
+  if (!module || screen < 0) return;
   m_ReplayMenuShown = true;
+  // The bar is the module's in-game screen in the result screen's place.
+  module->ShowInGameUi(screen, false, false);
   if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(true);
+}
+
+void GameModeKelvo::PlayBackRecordedRace() {
+  IRaceReplay* replay = GetReplay();
+  if (!replay || replay->GetReplayMode() == kReplayPlayingBack) return;
+  StopReplayRecording();
+  StartReplayPlayback();
+}
+
+bool GameModeKelvo::IsReplayMenuUp() const {
+  const ILevel* menu = g_GameMenuModules.mainMenuModule;
+  const int screen = GetReplayMenuScreenId();
+  return menu && screen >= 0 && menu->IsUIScreenVisible(screen);
 }
 
 void GameModeKelvo::ToggleReplayMenu() {
   if (race_flow::IsNetworkGame() || !IsRaceFinished() || !GetReplay()) return;
   HUDManagerKelvo* hud = GetHUDManager();
-  ILevel* level = GetLevel();
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   const int screen = GetReplayMenuScreenId();
-  if (!hud || !level || screen < 0) return;
-  if (!level->IsUIScreenVisible(screen)) {
+  if (!hud || !module || screen < 0) return;
+  if (!module->IsInGameMenuScreen(screen)) {
+    PlayBackRecordedRace();
     OpenReplayMenu();
     return;
   }
   m_ReplayMenuShown = false;
   m_ReplaySpeedControl = false;
-  level->HideUIScreen(screen);
+  m_ReplayOpensPaused = false;
+  module->HideInGameUi(false, false);
   hud->ShowHud();
   UpdateHUD();
 }
@@ -63,12 +75,16 @@ bool GameModeKelvo::RunReplayAction(int action, float value) {
   if (action < kActionReplayForward || action > kActionReplayStartStop) return false;
   const bool pressed = value > 0.0f;
   if (action == kActionReplayStartStop) {
-    auto* bar = dynamic_cast<IRaceReplayBar*>(FindLiveObjectOfClass(kReplayBarClass));
+    KelvoMenuInGameReplay* bar = KelvoMenuInGameReplay::GetReplayMenu();
     if (pressed && bar) bar->PressPause();
     return true;
   }
   IRaceReplay* replay = GetReplay();
   if (!m_ReplayMenuShown || !replay) return true;
+  if (action == kActionReplayForward && pressed && m_ReplayOpensPaused) {
+    m_ReplayOpensPaused = false;
+    return true;
+  }
   const bool fast = action == kActionReplayFastForward || action == kActionReplayFastBackward;
   if (action == kActionReplayFastForward) m_ReplayRight = value;
   if (action == kActionReplayFastBackward) m_ReplayLeft = value;

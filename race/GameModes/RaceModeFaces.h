@@ -350,14 +350,6 @@ class IRaceTutorialPanel {
   virtual bool IsCardVisible() const = 0;
 };
 
-// The replay bar ("KelvoMenuInGameReplay") as the race mode reaches it: the
-// pad's start/stop action presses its pause button.
-class IRaceReplayBar {
- public:
-  virtual ~IRaceReplayBar() = default;
-  virtual void PressPause() = 0;
-};
-
 // The level's region sounds ("RegionSoundsManager"): they play from the
 // final countdown on and are stopped by a restart.
 class IRaceRegionSounds {

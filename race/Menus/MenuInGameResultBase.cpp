@@ -105,7 +105,9 @@ void MenuInGameResultBase::RequestNextMap() {
 void MenuInGameResultBase::StartReplay() {
   GameModeKelvo* mode = RaceMode();
   auto* module = mode ? dynamic_cast<BrimelModule*>(mode->GetLevel()) : nullptr;
-  if (module) module->ShowInGameUi(g_KelvoMenuScreenIds._UI_INGAME_REPLAY, false, false);
+  if (!module) return;
+  mode->PlayBackRecordedRace();
+  module->ShowInGameUi(g_KelvoMenuScreenIds._UI_INGAME_REPLAY, false, false);
 }
 
 void MenuInGameResultBase::RequestQuit() {

@@ -36,12 +36,20 @@ std::string Format(const char* format, double a, double b = 0.0) {
   return text;
 }
 
+// Only a scaled element gives its scale, as only a turned one its rotation.
+std::string Scale(const IUIElement& element) {
+  const vec3 scale = element.GetScale();
+  if (scale.x == 1.0f && scale.y == 1.0f) return std::string();
+  return Format(" scale=(%.3f,%.3f)", scale.x, scale.y);
+}
+
 std::string Place(const IUIElement& element) {
   return Format(" pos=(%.1f,%.1f)", element.GetScreenX(), element.GetScreenY()) +
          Format(" size=(%.1f,%.1f)", element.GetWidth(), element.GetHeight()) +
          Format(" opacity=%.3f", element.GetOpacity()) +
          // Only a turned element says so, so the lines of the still ones stay short.
-         (element.GetRotation() != 0.0f ? Format(" rotation=%.2f", element.GetRotation()) : std::string());
+         (element.GetRotation() != 0.0f ? Format(" rotation=%.2f", element.GetRotation()) : std::string()) +
+         Scale(element);
 }
 
 // Only an image fed shader constants lists them, by index.

@@ -5,14 +5,17 @@
 // race mode, sending it the replay input actions, and only pauses, resumes
 // and resets the replay itself.
 
-#include "games/GameEngine/ClassRegistration.h"
-#include "platform/engine/ui/ui_classes.h"
-#include "race/GameModes/RaceModeFaces.h"
+#include <string>
+#include <vector>
+
+#include "race/Menus/MenuNetBase.h"
 
 class GameModeKelvo;
+class IRaceReplay;
+class IUIImage;
 class UIButton;
 
-class KelvoMenuInGameReplay : public IUIScreen, public IRaceReplayBar {
+class KelvoMenuInGameReplay : public MenuNetBase {
  public:
   static CRTTIGameScript<KelvoMenuInGameReplay> s_RTTI;
   static constexpr int kClassId = 0x280BF;
@@ -22,27 +25,39 @@ class KelvoMenuInGameReplay : public IUIScreen, public IRaceReplayBar {
   static constexpr const char* kPauseIcon = "rpl_pause";
   // The progress bar's full horizontal scale.
   static constexpr float kBarScale = 62.0f;
-  static constexpr float kRefreshPeriod = 0.25f;
+
+  KelvoMenuInGameReplay();
+  ~KelvoMenuInGameReplay() override;
+  // The bar while one exists: the race mode's start/stop action presses its
+  // pause button.
+  static KelvoMenuInGameReplay* GetReplayMenu() { return s_pReplayMenu; }
 
   void OnInit() override;
-  using IUIScreen::Show;
+  // The progress bar and the icon follow the replay.
+  void Update() override;
+  using MenuNetBase::Show;
   void Show(void* data) override;
-  void OnScreenHidden() override;
+  void HideScreen(bool immediate) override;
+  void OnHide() override;
+  void OnButtonPressed(UIButton* button, int parameter) override;
+  void OnBack() override;
   bool ProcessMessage(const EUIMessage::SUIMessage* message) override;
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
-  void PressPause() override;
-  void OnPostUpdate() override;
-  // The progress bar and the icon follow the replay.
-  void Update();
+  void GetResourcesUsed(std::vector<std::string>& list) const override;
   // Keyboard and mouse get the buttons, a pad the hints.
   virtual void UpdateButtons();
-  void OnButtonPressed(IUIElement* button);
+  void PressPause();
 
  private:
   void TogglePause(bool withActions);
   void Resume(IRaceReplay* replay);
   void LeaveReplay();
   void SetIcon(const char* texture);
+  // The bar is gone from sight: its refresh stops and the race mode's
+  // replay flags are down.
+  void OnBarHidden();
+
+  static KelvoMenuInGameReplay* s_pReplayMenu;
 
   IUIImage* m_ProgressBar = nullptr;
   IUIImage* m_PlayIcon = nullptr;
@@ -53,5 +68,4 @@ class KelvoMenuInGameReplay : public IUIScreen, public IRaceReplayBar {
   UIButton* m_SlowBackward = nullptr;
   UIButton* m_PlayForward = nullptr;
   IUIElement* m_PadHints[4] = {};
-  float m_RefreshTimer = 0.0f;
 };

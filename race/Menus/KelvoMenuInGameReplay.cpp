@@ -1,24 +1,18 @@
-#include "ui/Menus/KelvoMenuInGameReplay.h"
+#include "race/Menus/KelvoMenuInGameReplay.h"
 
-#include <cstdint>
 #include <iterator>
 
-#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "platform/engine/level/level.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "ui/Widgets/UIButton.h"
 
 CRTTIGameScript<KelvoMenuInGameReplay> KelvoMenuInGameReplay::s_RTTI("KelvoMenuInGameReplay",
                                                                      KelvoMenuInGameReplay::kClassId, &NoRTTIFields,
-                                                                     IUIScreen::GetNativeClass());
+                                                                     &MenuNetBase::s_RTTI);
+KelvoMenuInGameReplay* KelvoMenuInGameReplay::s_pReplayMenu = nullptr;
+
 namespace {
-// The refresh runs on the frame's time: the level's clock stands while its
-// finished race plays back.
-constexpr uint32_t kBarPostUpdateOnly = 0x2000000;
-constexpr int kBarMsgButtonPressed = 1;
-// A quick second click is still a press of the bar's button.
-constexpr int kBarMsgButtonPressedAgain = 2;
 // The race game's replay input actions, as the bar's buttons send them.
 constexpr int kBarActionForward = 12;
 constexpr int kBarActionFastForward = 13;
@@ -28,12 +22,28 @@ constexpr float kBarPressed = 1.0f;
 constexpr float kBarReleased = 0.0f;
 constexpr int kBarPadPause = 0xF02;
 constexpr int kBarPadBack = 0xF01;
+// While it plays back, the replay's position counts from where its
+// recording started.
+constexpr int kBarReplayPlayingBack = 2;
 constexpr const char* kBarPadHintNames[] = {"ID_Pause", "ID_Back", "ID_Forward", "ID_Rewind"};
+constexpr const char* kBarTextures[] = {"replay_bar.dds", "replay_inside_bar.dds", "hud3.dds"};
 
 bool BarKeyboardLayoutUsed() { return g_pBrimelGame && g_pBrimelGame->IsKeyboardLayoutUsed(); }
 
 void BarAction(GameModeKelvo* mode, int action, float value) { mode->OnInputAction(action, value); }
+
+IRaceReplay* BarReplay(GameModeKelvo* mode) { return mode ? mode->GetRaceReplay() : nullptr; }
 }  // namespace
+
+KelvoMenuInGameReplay::KelvoMenuInGameReplay() {
+  // The track shows behind the bar, never the menus' background.
+  m_aModuleFlags[0] = false;
+  s_pReplayMenu = this;
+}
+
+KelvoMenuInGameReplay::~KelvoMenuInGameReplay() {
+  if (s_pReplayMenu == this) s_pReplayMenu = nullptr;
+}
 
 void KelvoMenuInGameReplay::OnInit() {
   const auto child = [this](const char* name) { return FindElement(name, false); };
@@ -47,7 +57,7 @@ void KelvoMenuInGameReplay::OnInit() {
   m_PlayForward = dynamic_cast<UIButton*>(child("KB_Fwd2"));
   for (size_t i = 0; i < std::size(kBarPadHintNames); ++i) m_PadHints[i] = child(kBarPadHintNames[i]);
   UpdateButtons();
-  IUIScreen::OnInit();
+  MenuNetBase::OnInit();
 }
 
 void KelvoMenuInGameReplay::UpdateButtons() {
@@ -62,13 +72,16 @@ void KelvoMenuInGameReplay::UpdateButtons() {
   }
 }
 
+void KelvoMenuInGameReplay::GetResourcesUsed(std::vector<std::string>& list) const {
+  list.insert(list.end(), std::begin(kBarTextures), std::end(kBarTextures));
+  MenuNetBase::GetResourcesUsed(list);
+}
+
+// ---- showing and hiding ---------------------------------------------------------------------
+
 void KelvoMenuInGameReplay::Show(void* data) {
-  IUIScreen::Show(data);
-  RegisterKeyRequest();
+  MenuNetBase::Show(data);
   RegisterJoyButtonRequest();
-  m_RefreshTimer = 0.0f;
-  RegisterFrameHandler(kBarPostUpdateOnly);
-  Update();
   UpdateButtons();
   GameModeKelvo* mode = CurrentRaceMode();
   if (!mode) return;
@@ -77,31 +90,37 @@ void KelvoMenuInGameReplay::Show(void* data) {
   BarAction(mode, kBarActionForward, kBarPressed);
 }
 
-void KelvoMenuInGameReplay::OnScreenHidden() {
-  UnregisterKeyRequest();
+void KelvoMenuInGameReplay::HideScreen(bool immediate) {
+  MenuNetBase::HideScreen(immediate);
+  OnBarHidden();
+}
+
+void KelvoMenuInGameReplay::OnHide() {
+  MenuNetBase::OnHide();
+  // The module closes its in-game menu without the screens' own exit.
+  OnBarHidden();
+}
+
+void KelvoMenuInGameReplay::OnBarHidden() {
   UnregisterJoyButtonRequest();
-  UnregisterFrameHandler();
+  DisableCallMethod(&g_MenuNetBaseUpdateMethod);
   if (GameModeKelvo* mode = CurrentRaceMode()) {
     mode->SetReplayMenuShown(false);
     mode->SetReplaySpeedControlActive(false);
   }
 }
 
-void KelvoMenuInGameReplay::OnPostUpdate() {
-  m_RefreshTimer += GetTimeDelta();
-  if (m_RefreshTimer < kRefreshPeriod) return;
-  m_RefreshTimer = 0.0f;
-  Update();
-}
+// ---- the refresh ----------------------------------------------------------------------------
 
 void KelvoMenuInGameReplay::Update() {
-  GameModeKelvo* mode = CurrentRaceMode();
-  IRaceReplay* replay = mode ? mode->GetRaceReplay() : nullptr;
+  IRaceReplay* replay = BarReplay(CurrentRaceMode());
   if (!replay) return;
+  const bool playingBack = replay->GetReplayMode() == kBarReplayPlayingBack;
+  const float position = playingBack ? replay->GetPlaybackTime() : replay->GetCurrentTime();
   const float length = replay->GetEndTime();
-  if (m_ProgressBar && length > 0.0f) {
-    m_ProgressBar->SetScale(vec3(replay->GetCurrentTime() * kBarScale / length, 1.0f, 1.0f));
-  }
+  // An empty recording has no way to go: the bar stays empty.
+  const float scale = length > 0.0f ? position * kBarScale / length : 0.0f;
+  if (m_ProgressBar) m_ProgressBar->SetScale(vec3(scale, 1.0f, 1.0f));
   SetIcon(replay->IsPaused() ? kPlayIcon : kPauseIcon);
 }
 
@@ -109,13 +128,11 @@ void KelvoMenuInGameReplay::SetIcon(const char* texture) {
   if (m_PlayIcon) m_PlayIcon->SetTexture(texture);
 }
 
+// ---- buttons and the pad ----------------------------------------------------------------------
+
 bool KelvoMenuInGameReplay::ProcessMessage(const EUIMessage::SUIMessage* message) {
   if (!message) return true;
-  if (message->type != kBarMsgButtonPressed && message->type != kBarMsgButtonPressedAgain) {
-    return IUIScreen::ProcessMessage(message);
-  }
-  OnButtonPressed(GetElementByObjectId(message->senderId));
-  return true;
+  return MenuNetBase::ProcessMessage(message);
 }
 
 void KelvoMenuInGameReplay::Resume(IRaceReplay* replay) {
@@ -124,9 +141,9 @@ void KelvoMenuInGameReplay::Resume(IRaceReplay* replay) {
   replay->SetPlaybackSpeed(1.0f);
 }
 
-void KelvoMenuInGameReplay::OnButtonPressed(IUIElement* button) {
+void KelvoMenuInGameReplay::OnButtonPressed(UIButton* button, int parameter) {
   GameModeKelvo* mode = CurrentRaceMode();
-  IRaceReplay* replay = mode ? mode->GetRaceReplay() : nullptr;
+  IRaceReplay* replay = BarReplay(mode);
   if (!button || !replay) return;
   if (button == m_PlayForward) {
     BarAction(mode, kBarActionForward, kBarPressed);
@@ -142,16 +159,18 @@ void KelvoMenuInGameReplay::OnButtonPressed(IUIElement* button) {
     BarAction(mode, forward ? kBarActionFastForward : kBarActionFastBackward, kBarPressed);
   } else if (button == m_Back) {
     LeaveReplay();
+  } else {
+    MenuNetBase::OnButtonPressed(button, parameter);
   }
 }
 
 void KelvoMenuInGameReplay::PressPause() {
-  if (m_Pause) OnButtonPressed(m_Pause);
+  if (m_Pause) OnButtonPressed(m_Pause, 0);
 }
 
 void KelvoMenuInGameReplay::TogglePause(bool withActions) {
   GameModeKelvo* mode = CurrentRaceMode();
-  IRaceReplay* replay = mode ? mode->GetRaceReplay() : nullptr;
+  IRaceReplay* replay = BarReplay(mode);
   if (!replay) return;
   if (!replay->IsPaused()) {
     SetIcon(kPlayIcon);
@@ -169,22 +188,27 @@ void KelvoMenuInGameReplay::TogglePause(bool withActions) {
 
 void KelvoMenuInGameReplay::LeaveReplay() {
   GameModeKelvo* mode = CurrentRaceMode();
-  IRaceReplay* replay = mode ? mode->GetRaceReplay() : nullptr;
+  IRaceReplay* replay = BarReplay(mode);
   if (!replay) return;
-  ILevel* level = GetLevel();
-  const int returnScreen = mode->GetReturnScreenId();
-  if (level && GetScreenId() >= 0) level->HideUIScreen(GetScreenId());
-  if (level && returnScreen >= 0) level->ShowUIScreen(returnScreen, nullptr);
+  if (auto* module = dynamic_cast<BrimelModule*>(mode->GetLevel())) {
+    module->ShowInGameUi(mode->GetReturnScreenId(), true, true);
+  }
   mode->SetReplayMenuShown(false);
   mode->SetReplaySpeedControlActive(false);
   replay->SetPlaybackSpeed(1.0f);
 }
 
+void KelvoMenuInGameReplay::OnBack() {
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (mode && mode->GetReturnScreenId() != -1) m_nForcePreviousUI = mode->GetReturnScreenId();
+  if (!IsUIScreenVisibleAndIdle(GetScreenId())) return;
+  MenuNetBase::OnBack();
+}
+
 bool KelvoMenuInGameReplay::OnInputJoyButton(int pad, int code, bool pressed) {
   (void)pad;
   if (!pressed || (code != kBarPadPause && code != kBarPadBack)) return false;
-  GameModeKelvo* mode = CurrentRaceMode();
-  if (!mode || !mode->GetRaceReplay()) return false;
+  if (!BarReplay(CurrentRaceMode())) return false;
   if (code == kBarPadPause) {
     TogglePause(false);
   } else {
