@@ -279,6 +279,16 @@ void UIMainMenuScreen::ForceFinishTransIn() {
   if (IsInTransition() && !IsTransitionOut()) JumpToNamedFrame(engine::ui::kNFEndTransIn, 0.0);
 }
 
+void UIMainMenuScreen::ForceFinishTransOut() {
+  if (IsInTransition() && IsTransitionOut()) JumpToNamedFrame(engine::ui::kNFEndTransOut, 0.0);
+}
+
+FrontEndTransitionMethods::FrontEndTransitionMethods(CRTTI* record)
+    : forceFinishTransIn(record, "ForceFinishTransIn",
+                         &ScriptMethod<UIMainMenuScreen, &UIMainMenuScreen::ForceFinishTransIn>),
+      forceFinishTransOut(record, "ForceFinishTransOut",
+                          &ScriptMethod<UIMainMenuScreen, &UIMainMenuScreen::ForceFinishTransOut>) {}
+
 int UIMainMenuScreen::GetScreenState() const {
   return (IsInTransition() || m_bLeaving) ? kScreenStateChanging : kScreenStateSettled;
 }
