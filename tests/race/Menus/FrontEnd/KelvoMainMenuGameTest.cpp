@@ -12,6 +12,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/input_capture.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -125,6 +126,21 @@ TEST_F(KelvoMainMenuGameTest, DownToOptionsEnterAndBackComeBackWithOneWhooshEach
   PressKey(kEscape);
   ASSERT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); }));
   EXPECT_EQ(SoundsPlayed(UIMainMenuScreen::kWhooshSound, back), 1);
+  EXPECT_EQ(FocusName(menu), "ID_OPTIONS");
+}
+
+TEST_F(KelvoMainMenuGameTest, TheBundledRecordingWalksToOptionsAndBackWithAWhooshEachWay) {
+  // Its waits are "frame N" lines: N frames from one line.
+  const size_t from = engine::Sound().GetLog().size();
+  KelvoMainMenu* menu = BootToMainMenu("-nologos -input=Data/Recordings/MenuOptionsBack.rec -play");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(engine::capture::Capture().mode, engine::capture::Mode::kPlaying);
+  const int options = Menu()->GetMenuScreenId("GameOptionsMenu.xui");
+  ASSERT_TRUE(StepUntil([options] { return IsUIScreenVisibleAndIdle(options); }));
+  EXPECT_EQ(SoundsPlayed(UIMainMenuScreen::kWhooshSound, from), 1);
+  ASSERT_TRUE(StepUntil([] { return engine::capture::Capture().mode == engine::capture::Mode::kNone; }));
+  ASSERT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); }));
+  EXPECT_EQ(SoundsPlayed(UIMainMenuScreen::kWhooshSound, from), 2);
   EXPECT_EQ(FocusName(menu), "ID_OPTIONS");
 }
 
