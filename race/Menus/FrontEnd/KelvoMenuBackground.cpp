@@ -24,6 +24,7 @@ constexpr int kBackgroundScaleConstant = 5;
 // The sound of the top bar plays once per entrance of the frames.
 bool g_bTopBarSoundPlayed = false;
 CRTTIVoidFunctor g_PendingLogoOut;
+uint64_t g_DriftGeneratorState = 0x5DEECE66DULL;
 
 const char* const kBackgroundLines[] = {"LineLower1", "LineLower2", "LineLower3", "LineUpper1", "LineUpper2"};
 // The elements whose frames sound, reporting to the background.
@@ -208,9 +209,15 @@ void KelvoMenuBackground::StartDriftSegment() {
   m_Drift.x0 = m_Drift.x1;
   m_Drift.y0 = m_Drift.y1;
   m_Drift.r0 = m_Drift.r1;
+  // The drift draws from a sequence of its own: the races and replays that
+  // follow must find the shared generator where they left it.
+  const uint64_t shared = rnd::GetState();
+  rnd::SetState(g_DriftGeneratorState);
   m_Drift.x1 = RandomFloatInRange(-kBackgroundDriftRange, kBackgroundDriftRange);
   m_Drift.y1 = RandomFloatInRange(-kBackgroundDriftRange, kBackgroundDriftRange);
   m_Drift.r1 = RandomFloatInRange(-kBackgroundDriftRotation, kBackgroundDriftRotation);
+  g_DriftGeneratorState = rnd::GetState();
+  rnd::SetState(shared);
   m_Drift.duration = kBackgroundDriftSecondsPerPixel * std::hypot(m_Drift.x1 - m_Drift.x0, m_Drift.y1 - m_Drift.y0);
   m_Drift.start = GetTime();
 }

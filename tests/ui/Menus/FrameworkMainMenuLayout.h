@@ -144,3 +144,4 @@ element("KelvoNaviHintButton", "ID_BACK") {
   element("IUIText", "Glyph") { size(40.0, 32.0) }
 }
 )xui";
+
