@@ -7,6 +7,7 @@
 // stays on a hidden button; and the race chosen starts through "LoadLevel".
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "games/GameEngine/LocalisedText.h"
@@ -299,6 +300,27 @@ TEST_F(KelvoMainMenuGameTest, TheMainMenuMovesTheRunningTournamentOnEachTimeItSh
   // The menu has no series remembered outside a race: one race is the end.
   EXPECT_EQ(state.currentRace, races > 1 ? 1 : 0);
   EXPECT_EQ(state.races.empty(), races <= 1);
+}
+
+TEST_F(KelvoMainMenuGameTest, AScreenWhoseLayoutIsMissingAndARaceWhoseMapIsMissingLeaveThePlayerOnTheMenu) {
+  KelvoMainMenu* menu = BootToMainMenu();
+  ASSERT_NE(menu, nullptr);
+  // No single-player hub in the data: the menu stays, nothing leaves it.
+  ASSERT_FALSE(std::filesystem::exists(dir_ / "data/Data/menu/scr/GameKelvaraMenu.xui"));
+  PressKey(kEnter);
+  Frames(60);
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN));
+  // A race whose start script is not there is refused before any load.
+  RaceInfo missing;
+  missing.m_StartScript = "Data/Maps/Nowhere/Nowhere_StartProp.scr";
+  g_KelvoLogic.currentRace = &missing;
+  menu->LoadLevel();
+  g_KelvoLogic.currentRace = nullptr;
+  Frames(30);
+  EXPECT_EQ(g_BrimelGameState.activeGameModule, nullptr);
+  EXPECT_EQ(CurrentRaceMode(), nullptr);
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
 }
 
 TEST_F(KelvoMainMenuGameTest, TheRaceChosenStartsThroughLoadLevelByNameAndTheOvalRaces) {
