@@ -233,6 +233,12 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   virtual void RefreshCommonMenu();
   virtual void OnInvitationConfirmed();
   virtual bool HasPendingInvitation() const { return m_InvitationPending; }
+  // The menus give an invitation up: the menu module's dialog state, the
+  // pending invitation and both flags go.
+  void CancelInvitation();
+  // The player went to multiplayer from the main menu.
+  void SetMultiplayerEntered(bool entered) { m_MultiplayerEntered = entered; }
+  bool IsMultiplayerEntered() const { return m_MultiplayerEntered; }
   // Keeps its own copy; null forgets the description.
   void SetServerDescription(const uint8_t* session);
   const SessionRecord* GetServerDescription() const { return m_ServerDescription.get(); }
@@ -328,6 +334,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   SessionRecord m_PendingInvite{};
   int32_t m_PendingInviteUser = 0;
   bool m_InvitationPending = false;
+  bool m_MultiplayerEntered = false;
   IGSObject* m_MpFromSpManager = nullptr;
   bool m_InvitationQuestionPending = false;
   bool m_NetworkErrorRaised = false;

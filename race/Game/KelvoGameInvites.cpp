@@ -157,6 +157,12 @@ void KelvoGame::DeclineInvitation() {
   m_InvitationPending = false;
 }
 
+void KelvoGame::CancelInvitation() {
+  BrimelGame::DeclineInvitation();
+  m_InviteReady = false;
+  m_InvitationPending = false;
+}
+
 void KelvoGame::SetServerDescription(const uint8_t* session) {
   m_ServerDescription.reset();
   if (!session) return;

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "platform/engine/core/object_manager.h"
 #include "race/HUD/HUDManager.h"
+#include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/MenuInGameResultBase.h"
 #include "ui/Widgets/UIData.h"
 
@@ -141,6 +142,10 @@ bool KelvoMenu::ShowMenuScreenWith(int id, void* data, bool showFlag, int previo
     ShowCommonScreens(m_nTransitionType);
     if (screen->m_aModuleFlags[0]) {
       ShowBackgroundScreen(m_nTransitionType);
+      // The screen's own look, or the paused game's for one over a level.
+      if (auto* background = KelvoMenuBackground::Current(); background && (m_Flags & 1u)) {
+        background->ChangeBackground(showFlag ? KelvoMenuBackground::kModeScreenshot : screen->m_BackgroundMode, false);
+      }
     } else {
       HideUIScreen(ids._UI_MENU_BACKGROUND);
     }
@@ -163,6 +168,18 @@ bool KelvoMenu::ShowMenuScreenWith(int id, void* data, bool showFlag, int previo
   screen->ProcessKb(true, false);
   m_nTransitionType = 0;
   return true;
+}
+
+void KelvoMenu::SetBackgroundLayout(int layout) {
+  if (KelvoMenuBackground* background = KelvoMenuBackground::Current()) background->SetScaleMode(layout);
+}
+
+void KelvoMenu::SetBackgroundImage(std::string name, int value) {
+  if (KelvoMenuBackground* background = KelvoMenuBackground::Current()) background->SetCustomPicture(name, value != 0);
+}
+
+void KelvoMenu::ClearBackgroundImage() {
+  if (KelvoMenuBackground* background = KelvoMenuBackground::Current()) background->ClearCustomPicture();
 }
 
 void KelvoMenu::MenuInGame_QuitFade() {

@@ -48,6 +48,10 @@ class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoM
   }
   int GetMainScreenId() const override { return IdIfShowable(g_MainMenuScreenIds._UI_MAIN, "MenuMain.xui"); }
   bool ShowMenuScreenWith(int id, void* data, bool showFlag, int previousId) override;
+  // Forwarded to the race's menu background; nothing under another one.
+  void SetBackgroundLayout(int layout) override;
+  void SetBackgroundImage(std::string name, int value) override;
+  void ClearBackgroundImage() override;
   void GatherUIResources(std::vector<std::string>& list, int kind) override;
   void MenuInGame_QuitFade() override;
   bool IsGameOwnScreen(int id) const override;

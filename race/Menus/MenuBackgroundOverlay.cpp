@@ -57,25 +57,16 @@ bool SendSessionInvites() {
   return platform.ShowInviteSending(platform.GetCurrentUser());
 }
 
-void EnterMenuBackgroundOverlay(bool updateHints) {
-  IKelvoMenuBackgroundOverlay* background = RaceBackground();
-  if (!background) return;
-  background->RefreshHintPanel();
-  background->ShowOverlayPanels(true);
-  background->JumpToOverlayFrame(true);
-  if (updateHints) background->UpdateHintTexts();
+void EnterMenuBackgroundOverlay() {
+  if (IKelvoMenuBackgroundOverlay* background = RaceBackground()) background->RunOverlayPanelIn();
 }
 
-void LeaveMenuBackgroundOverlay(bool updateHints) {
-  IKelvoMenuBackgroundOverlay* background = RaceBackground();
-  if (!background) return;
-  background->ShowOverlayPanels(false);
-  background->JumpToOverlayFrame(false);
-  if (updateHints) background->UpdateHintTexts();
+void LeaveMenuBackgroundOverlay() {
+  if (IKelvoMenuBackgroundOverlay* background = RaceBackground()) background->RunOverlayPanelOut();
 }
 
 void ShowInGameMenuBackground() {
-  if (IKelvoMenuBackgroundOverlay* background = RaceBackground()) background->ShowInGameFilms();
+  if (IKelvoMenuBackgroundOverlay* background = RaceBackground()) background->ShowInGameFrames();
 }
 
 void StopInGameMenuBackgroundFilm() {

@@ -1,10 +1,10 @@
 #pragma once
 // What the pause menu and the in-race screens ask of the race's front-end
 // menus: the parts of the running level's name, the invitation sending of a
-// network game, and the race's own menu background (its overlay over a
-// paused race and its in-game films). The background answers through the
-// face below; while the menu module's background is of another class these
-// calls do nothing.
+// network game, and the race's own menu background (its named panel over a
+// paused race, its top and bottom frames behind the in-game menu, and its
+// film stopped as that menu leaves). While the menu module's background is
+// of another class these calls do nothing.
 
 #include <string>
 
@@ -12,12 +12,9 @@
 class IKelvoMenuBackgroundOverlay {
  public:
   virtual ~IKelvoMenuBackgroundOverlay() = default;
-  virtual void RefreshHintPanel() = 0;
-  virtual void ShowOverlayPanels(bool show) = 0;
-  // True: to the overlay frame; false: back to where it stood.
-  virtual void JumpToOverlayFrame(bool overlay) = 0;
-  virtual void UpdateHintTexts() = 0;
-  virtual void ShowInGameFilms() = 0;
+  virtual void RunOverlayPanelIn() = 0;
+  virtual void RunOverlayPanelOut() = 0;
+  virtual void ShowInGameFrames() = 0;
   virtual void StopInGameFilm() = 0;
 };
 
@@ -32,7 +29,8 @@ LevelNameParts SplitLevelName(const std::string& name);
 // Asks the platform to send invitations to the running network game; false
 // outside one.
 bool SendSessionInvites();
-void EnterMenuBackgroundOverlay(bool updateHints);
-void LeaveMenuBackgroundOverlay(bool updateHints);
+void EnterMenuBackgroundOverlay();
+void LeaveMenuBackgroundOverlay();
+// The in-game menus use only the top and bottom frames of the decoration.
 void ShowInGameMenuBackground();
 void StopInGameMenuBackgroundFilm();

@@ -11,6 +11,8 @@ CRTTIGameScript<UIScreen> UIScreen::s_RTTI("UIScreen", UIScreen::kClassId, &NoRT
                                            IUIScreen::GetNativeClass());
 const CRTTIVoidMethod g_UIScreenRunTransOutMethod(&UIScreen::s_RTTI, "RunTransOut",
                                                   &ScriptMethod<UIScreen, &UIScreen::RunTransOut>);
+const CRTTIVoidMethod g_UIScreenForceTransOutEndMethod(&UIScreen::s_RTTI, "ForceTransOutEnd",
+                                                       &ScriptMethod<UIScreen, &UIScreen::OnTransOutEnd>);
 const CRTTIVoidMethod g_UIScreenTryToUpdateFocusOnShowMethod(
     &UIScreen::s_RTTI, "TryToUpdateFocusOnShow", &ScriptMethod<UIScreen, &UIScreen::TryToUpdateFocusOnShow>);
 

@@ -66,6 +66,9 @@ void WriteRecording(Recorder& recorder) {
   CrashLog("Input recording '%s' cannot be written\n", recorder.state.inputFile.c_str());
 }
 
+// A line stands for at most an hour of frames: a typo cannot ask for gigabytes.
+constexpr long long kMaxFramesPerLine = 60LL * 60 * 240;
+
 bool ParseRecording(const std::string& content, Recorder& recorder) {
   std::istringstream lines(content);
   std::string line;
@@ -78,8 +81,13 @@ bool ParseRecording(const std::string& content, Recorder& recorder) {
     std::string word;
     fields >> word;
     if (word == "frame") {
+      // "frame N": the frame with the events above, then N - 1 frames without any.
+      long long count = 1;
+      if (!(fields >> count)) count = 1;
+      if (count < 1 || count > kMaxFramesPerLine) return false;
       recorder.frames.push_back(std::move(pending));
       pending.clear();
+      recorder.frames.resize(recorder.frames.size() + static_cast<size_t>(count - 1));
     } else if (word == "value") {
       long long value = 0;
       if (!(fields >> value)) return false;

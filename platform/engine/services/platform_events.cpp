@@ -201,6 +201,7 @@ void CPlatformService::CloseConnection(bool flag) { Log(std::string("platform: c
 void CPlatformService::EndNetworkGame() { Log("platform: end network game"); }
 
 void CPlatformService::MarkNetworkDestroyed() { Log("platform: network destroyed"); }
+void CPlatformService::ResetNetworkErrorState() { Log("platform: network error reset"); }
 
 bool CPlatformService::OpenMpFromSpSession() {
   Log(std::string("platform: open mp-from-sp session ") + (mpFromSpAnswer_ ? "accepted" : "refused"));
@@ -238,6 +239,8 @@ void CPlatformService::Reset() {
   boxOpen_ = holdBoxes_ = busy_ = answerGiven_ = false;
   mpFromSpAnswer_ = true;
   ratingRestricted_ = chatRestricted_ = false;
+  platformQueryAnswer_ = false;
+  contentStatus_ = {};
   givenAnswer_ = 0;
   answers_.clear();
   signedIn_.fill(false);

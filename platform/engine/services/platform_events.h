@@ -202,6 +202,13 @@ class CPlatformService {
   bool IsChatRestricted() const { return chatRestricted_; }
   void SetChatRestricted(bool restricted) { chatRestricted_ = restricted; }
   void SetPrivateSession(bool privateSession) { privateSession_ = privateSession; }
+  // The platform's answer to a query by number; headless a PC answers false
+  // to every one unless a test says otherwise.
+  bool QueryPlatform(int what) const { return what == 1 && platformQueryAnswer_; }
+  void SetPlatformQueryAnswer(bool answer) { platformQueryAnswer_ = answer; }
+  // The installation's content check: word 2 non-zero means damaged content.
+  std::array<uint32_t, 4> GetContentStatus() const { return contentStatus_; }
+  void SetContentStatus(const std::array<uint32_t, 4>& status) { contentStatus_ = status; }
   bool IsProfileStorageReady() const { return storageReady_; }
   void SetProfileStorageReady(bool ready) { storageReady_ = ready; }
   bool IsProfileReadFailing() const { return profileReadFailing_; }
@@ -213,6 +220,8 @@ class CPlatformService {
   void CloseConnection(bool flag);
   void EndNetworkGame();
   void MarkNetworkDestroyed();
+  // The platform forgets the network error it last reported.
+  void ResetNetworkErrorState();
   void ReselectStorageDevice();
   void SetProfileReadEnabled(bool enabled);
   void RetryProfileRead();
@@ -257,6 +266,8 @@ class CPlatformService {
   bool mpFromSpAnswer_ = true;
   bool ratingRestricted_ = false;
   bool chatRestricted_ = false;
+  bool platformQueryAnswer_ = false;
+  std::array<uint32_t, 4> contentStatus_{};
 };
 
 namespace engine {

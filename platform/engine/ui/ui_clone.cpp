@@ -91,6 +91,10 @@ void IUIImage::CopyUIState(const IUIElement& from) {
   texture_ = image->texture_;
   backgroundAlpha_ = image->backgroundAlpha_;
   shaderConstants_ = image->shaderConstants_;
+  maskX_ = image->maskX_, maskY_ = image->maskY_;
+  maskScaleX_ = image->maskScaleX_, maskScaleY_ = image->maskScaleY_;
+  maskRotation_ = image->maskRotation_;
+  backBuffer_ = image->backBuffer_;
 }
 
 void IUIText::CopyUIState(const IUIElement& from) {

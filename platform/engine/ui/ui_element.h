@@ -274,6 +274,23 @@ class IUIImage : public IUIElementView {
   void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
   vec4 GetConst(int index) const;
   const std::map<int, vec4>& GetConsts() const { return shaderConstants_; }
+  // Where the mask sits over the picture, in pixels, how it is stretched and
+  // turned (radians); an untouched mask covers the picture as it is.
+  void SetMaskPosition(float x, float y) { maskX_ = x, maskY_ = y; }
+  void SetMaskScale(float x, float y) { maskScaleX_ = x, maskScaleY_ = y; }
+  void SetMaskRotation(float radians) { maskRotation_ = radians; }
+  float GetMaskX() const { return maskX_; }
+  float GetMaskY() const { return maskY_; }
+  float GetMaskScaleX() const { return maskScaleX_; }
+  float GetMaskScaleY() const { return maskScaleY_; }
+  float GetMaskRotation() const { return maskRotation_; }
+  bool IsMaskMoved() const {
+    return maskX_ != 0.0f || maskY_ != 0.0f || maskScaleX_ != 1.0f || maskScaleY_ != 1.0f || maskRotation_ != 0.0f;
+  }
+  // The image shows the last frame the renderer drew (the game behind a
+  // pause menu) in place of its texture.
+  void SetSepcialBackBufferTexture() { backBuffer_ = true; }
+  bool ShowsBackBuffer() const { return backBuffer_; }
 
  protected:
   void CopyUIState(const IUIElement& from) override;
@@ -282,6 +299,8 @@ class IUIImage : public IUIElementView {
   std::string texture_;
   float backgroundAlpha_ = 1.0f;
   std::map<int, vec4> shaderConstants_;
+  float maskX_ = 0.0f, maskY_ = 0.0f, maskScaleX_ = 1.0f, maskScaleY_ = 1.0f, maskRotation_ = 0.0f;
+  bool backBuffer_ = false;
 };
 
 class IUIText : public IUIElementView {

@@ -70,6 +70,18 @@ std::string Colour(const char* label, const vec4& c) {
   return text;
 }
 
+// Only an image whose mask moved, or that shows the back buffer, says so.
+std::string ImageMask(const IUIImage& image) {
+  std::string out;
+  if (image.IsMaskMoved()) {
+    out += Format(" maskpos=(%.2f,%.2f)", image.GetMaskX(), image.GetMaskY()) +
+           Format(" maskscale=(%.3f,%.3f)", image.GetMaskScaleX(), image.GetMaskScaleY()) +
+           Format(" maskrot=%.3f", image.GetMaskRotation());
+  }
+  if (image.ShowsBackBuffer()) out += " backbuffer=1";
+  return out;
+}
+
 // Only a view drawn with a material or mask of its own, or tinted, says so.
 std::string ViewLook(const IUIElementView& view) {
   std::string out;
@@ -91,7 +103,7 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
            " selected=" + (control->IsSelected() ? "1" : "0");
   }
   if (text) out += " text=\"" + Narrow(text->GetShownText()) + "\"";
-  if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"" + ShaderConstants(*image);
+  if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"" + ShaderConstants(*image) + ImageMask(*image);
   if (const auto* html = dynamic_cast<const IUIHtml*>(&element); html && !html->GetCells().empty()) {
     out += " cells=\"";
     for (const IUIHtml::SCell& cell : html->GetCells()) {

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/ui_snapshot.h"
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/FrameworkMainMenuLayout.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "platform/engine/ui/ui_element.h"
 #include "ui/Menus/MenuMain.h"
@@ -41,6 +42,8 @@ class MenuMainGameTest : public menu_test::MenuGameFixture {
   }
   // The game on the bundled data as a player starts it, settled on the main menu.
   MenuMain* BootToMainMenu() {
+    // The framework's menu on its own layout: the race game's names other buttons.
+    WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
     CopyBundledData();
     if (!StartGame("-nologos")) return nullptr;
     if (!StepUntilMenuRuns()) return nullptr;

@@ -514,6 +514,14 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual bool IsInviteeSignedIn() const;
   virtual bool IsProfileUiAvailable() const;
   int GetLastUnhandledNetError() const { return m_LastUnhandledNetError; }
+  const std::string& GetLastUnhandledNetErrorText() const { return m_LastUnhandledNetErrorText; }
+  // The main menu has told it: nothing is left to tell.
+  void ClearLastUnhandledNetError() { m_LastUnhandledNetError = -1; }
+  // No network notice pending: the next error is taken whatever it is.
+  void ResetNetworkNotice() {
+    m_NetErrorCode = 23;
+    m_NetErrorBeingHandled = false;
+  }
   int GetNetErrorCode() const { return m_NetErrorCode; }
   const std::string& GetNetErrorText() const { return m_NetErrorText; }
   void OnInviteAccepted(const uint8_t* session, int userIndex) override;

@@ -275,9 +275,23 @@ void UIMainMenuScreen::OnFocusElementChange(int reason) {
 
 void UIMainMenuScreen::PlayWhoosh() { SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0); }
 
+// A jump lands on the end's stop frame without passing it, so the timeline
+// reports nothing: the end is told here, as the frame would have told it.
 void UIMainMenuScreen::ForceFinishTransIn() {
-  if (IsInTransition() && !IsTransitionOut()) JumpToNamedFrame(engine::ui::kNFEndTransIn, 0.0);
+  if (!IsInTransition() || IsTransitionOut()) return;
+  if (JumpToNamedFrame(engine::ui::kNFEndTransIn, 0.0) >= 0.0) OnNamedFrame(engine::ui::kNFEndTransIn, this);
 }
+
+void UIMainMenuScreen::ForceFinishTransOut() {
+  if (!IsInTransition() || !IsTransitionOut()) return;
+  if (JumpToNamedFrame(engine::ui::kNFEndTransOut, 0.0) >= 0.0) OnNamedFrame(engine::ui::kNFEndTransOut, this);
+}
+
+FrontEndTransitionMethods::FrontEndTransitionMethods(CRTTI* record)
+    : forceFinishTransIn(record, "ForceFinishTransIn",
+                         &ScriptMethod<UIMainMenuScreen, &UIMainMenuScreen::ForceFinishTransIn>),
+      forceFinishTransOut(record, "ForceFinishTransOut",
+                          &ScriptMethod<UIMainMenuScreen, &UIMainMenuScreen::ForceFinishTransOut>) {}
 
 int UIMainMenuScreen::GetScreenState() const {
   return (IsInTransition() || m_bLeaving) ? kScreenStateChanging : kScreenStateSettled;

@@ -134,6 +134,9 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void MakeRoomForUrgentDialog() {}
   virtual bool HasNetworkError() const { return false; }
   virtual void OnAllDialogsClosing() {}
+  // The profile dashboard's sign-in screen came in over this screen, or left.
+  virtual void ShowProfileDashboard() {}
+  virtual void OnProfileDashboardClosed() {}
   // Developer switches.
   virtual void CheckKeyCombination(int key, bool force);
   virtual void OnKeyCombination() {}
@@ -148,6 +151,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void ShowPadDisconnected();
   virtual bool WantsBack() const { return true; }
   virtual void ForceFinishTransIn();
+  // Its twin for a running TransOut: straight to the end of the exit.
+  virtual void ForceFinishTransOut();
 
   // ---- network errors and the storage device (UIMainMenuScreenNet.cpp) ----
   // A derived screen that deals with the error itself answers true.
@@ -332,6 +337,15 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   void PrepareSwitch(int id, bool sceneSwitch);
   void StartFadeToBlack();
   void ClearFade();
+};
+
+// "ForceFinishTransIn" and "ForceFinishTransOut" on a front-end screen's
+// class: the menu background ends the screen's transition at once through
+// them. A screen class registers them once, at static initialisation.
+struct FrontEndTransitionMethods {
+  explicit FrontEndTransitionMethods(CRTTI* record);
+  const CRTTIVoidMethod forceFinishTransIn;
+  const CRTTIVoidMethod forceFinishTransOut;
 };
 
 // The screen stands steadily: it exists, is visible and neither moves in nor

@@ -39,9 +39,9 @@ class UIListBoxMenuGameTest : public menu_test::MenuGameFixture {
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     if (!ui->RunUntil([] { return Menu() && Menu()->IsModuleActive(); }, 200)) return nullptr;
     ui->Tick(60);
-    // From the first button of the main menu up round the column to the
-    // options, and in.
-    for (int i = 0; i < 3; ++i) ui->Key(kUp);
+    // From the first button of the main menu up round the column, past quit
+    // and the hidden developer's buttons, to the options, and in.
+    for (int i = 0; i < 2; ++i) ui->Key(kUp);
     ui->Key(kEnter);
     ui->Tick(120);
     if (Menu()->GetCurrentScreenId() != g_KelvoMenuScreenIds._UI_OPTIONS_MENU) return nullptr;

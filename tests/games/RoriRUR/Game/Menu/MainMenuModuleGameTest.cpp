@@ -28,6 +28,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/FrameworkMainMenuLayout.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
@@ -82,6 +83,8 @@ class MainMenuModuleGameTest : public menu_test::MenuGameFixture {
 
   // The game on the bundled data, started with the switches as a player would.
   KelvoMenu* Boot(const std::string& switches) {
+    // The framework's main menu, on the layout its buttons are named in.
+    WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
     CopyBundledData();
     if (!StartGame(switches)) return nullptr;
     Frames(1);

@@ -31,7 +31,11 @@ class MenuBackgroundGameTest : public menu_test::MenuGameFixture {
     if (!StartGame("-nologos")) return nullptr;
     Frames(1);
     StepUntilMenuRuns();
-    return Menu() ? Menu()->GetMenuBackground() : nullptr;
+    MenuBackground* background = Menu() ? Menu()->GetMenuBackground() : nullptr;
+    // The race's background has started its own film as the main menu came
+    // up; the tests start theirs on a free window.
+    if (background) background->StopFilm();
+    return background;
   }
   static int Count(const std::string& entry) {
     const auto& entries = engine::HostCallLog().Entries();
@@ -156,7 +160,7 @@ TEST_F(MenuBackgroundGameTest, TheMenuStopsTheFilmForItsExclusiveScreensAndAllow
 
   menu->ShowMenuScreen(credits, nullptr, false, -1);
   EXPECT_TRUE(background->AreFilmsEnabled());
-  background->PlayFilm(true, kSecond, false, false);
+  // The race's background starts the film of the screen's look at once.
   EXPECT_TRUE(background->IsFilmPlaying());
 
   // The main menu is exclusive: it stops the film again.

@@ -20,6 +20,7 @@
 #include "platform/engine/services/input_capture.h"
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/FrameworkMainMenuLayout.h"
 
 namespace menu_pad_test {
 namespace {
@@ -63,6 +64,8 @@ class MenuPadGameTest : public menu_test::MenuGameFixture {
   }
   // The intro's film left out: these are the menu's own keys.
   KelvoMenu* Boot(const std::string& switches) {
+    // The framework's main menu, on the layout its buttons are named in.
+    WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
     CopyBundledData();
     if (!StartGame("-nologos " + switches)) return nullptr;
     Frames(1);

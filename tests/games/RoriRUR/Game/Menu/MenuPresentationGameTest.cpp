@@ -28,6 +28,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "tests/support/RaceStart.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/FrameworkMainMenuLayout.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
 
 namespace menu_presentation_test {
@@ -62,6 +63,8 @@ class MenuPresentationGameTest : public menu_test::MenuGameFixture {
     MenuGameFixture::TearDown();
   }
   KelvoMenu* BootToMenu() {
+    // The framework's main menu, on the layout its buttons are named in.
+    WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
     CopyBundledData();
     if (!StartGame("-nologos")) return nullptr;
     KelvoMenu* menu = StepUntilMenuRuns();
@@ -333,6 +336,8 @@ TEST_F(MenuPresentationGameTest, TheLevelsMusicFadesFromItsOwnVolumeAndStopsWhen
 // The common overlay stands over the race too; the player's keys still
 // reach the quad.
 TEST_F(MenuPresentationGameTest, UnderTheCommonOverlayTheRidersThrottleStillDrivesTheRace) {
+  // The framework's main menu, on the layout its buttons are named in.
+  WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
   CopyBundledData();
   ASSERT_TRUE(StartGame("-level Oval"));
   Frames(1);

@@ -21,6 +21,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/FrameworkMainMenuLayout.h"
 
 namespace navigation_hint_test {
 namespace {
@@ -38,6 +39,8 @@ class XUINavigationHintGameTest : public menu_test::MenuGameFixture {
 
   // The game on the bundled data, up to its main menu.
   KelvoMenu* BootToMenu(bool console) {
+    // The framework's main menu, on the layout its buttons are named in.
+    WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
     CopyBundledData();
     if (patchLayout) patchLayout();
     engine::Tools().SetPlatformQueries(console, false, false);

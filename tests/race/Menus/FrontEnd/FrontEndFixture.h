@@ -1,0 +1,75 @@
+#pragma once
+// The race game booted on the bundled data and settled on its main menu, as
+// a player starts it: the front-end tests share the boot, the keys and the
+// look-ups of the main menu, its background and the dialogs.
+
+#include <string>
+
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/services/platform_events.h"
+#include "race/Menus/FrontEnd/KelvoMainMenu.h"
+#include "race/Menus/FrontEnd/KelvoMenuBackground.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+
+namespace front_end_test {
+
+constexpr int kEscape = 1, kEnter = 28, kUp = 200, kDown = 208;
+constexpr int kFrameLimit = 600;
+
+class FrontEndFixture : public menu_test::MenuGameFixture {
+ protected:
+  void TearDown() override {
+    engine::Platform().Reset();
+    MenuGameFixture::TearDown();
+  }
+  // The game as a player starts it, settled on the main menu; null when the
+  // main menu never stands.
+  KelvoMainMenu* BootToMainMenu(const std::string& switches = "-nologos") {
+    CopyBundledData();
+    if (!StartGame(switches) || !StepUntilMenuRuns()) return nullptr;
+    StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); });
+    return Main();
+  }
+  static KelvoMainMenu* Main() {
+    return Menu() ? dynamic_cast<KelvoMainMenu*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN)) : nullptr;
+  }
+  static KelvoMenuBackground* Background() { return KelvoMenuBackground::Current(); }
+  template <typename Done>
+  bool StepUntil(Done done, int limit = kFrameLimit) {
+    for (int i = 0; i < limit && !done(); ++i) Frames(1);
+    return done();
+  }
+  void PressKey(int key) {
+    engine::Devices().InjectKey(key, true);
+    Frames(1);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  }
+  static std::string FocusName(const IUIElementControl* screen) {
+    const IUIElementControl* focus = screen ? screen->GetFocusElement() : nullptr;
+    return focus && focus->GetName() ? focus->GetName() : "";
+  }
+  static MenuYesNoDialog* VisibleDialog() {
+    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
+      MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
+      if (dialog && dialog->IsVisible()) return dialog;
+    }
+    return nullptr;
+  }
+  // Enter on the dialog's only button, then its exit.
+  void CloseDialog() {
+    PressKey(kEnter);
+    StepUntil([] { return VisibleDialog() == nullptr; });
+  }
+  // The options screen and back by the keys: the main menu shows again.
+  void LeaveAndComeBack(KelvoMainMenu* menu) {
+    for (int i = 0; i < 12 && FocusName(menu) != "ID_OPTIONS"; ++i) PressKey(kDown);
+    PressKey(kEnter);
+    StepUntil([] { return IsUIScreenVisibleAndIdle(Menu()->GetMenuScreenId("GameOptionsMenu.xui")); });
+    PressKey(kEscape);
+    StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); });
+  }
+};
+
+}  // namespace front_end_test
