@@ -202,6 +202,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   void SetDynamicLightsRange(float range) { dynamicLightsRange_ = range; }
   float GetDynamicLightsRange() const { return dynamicLightsRange_; }
   void EnableWater(bool enable) { waterEnabled_ = enable; }
+  // The post-process script the level's views are drawn with ("" the
+  // engine's own); headless only kept.
+  void SetSceneRenderScript(const char* script) { sceneRenderScript_ = script ? script : ""; }
+  const std::string& GetSceneRenderScript() const { return sceneRenderScript_; }
   bool IsWaterEnabled() const { return waterEnabled_; }
   // The counts of faces inside the box, one per face kind: terrain, static
   // objects, simple objects, control objects. Headless there are no meshes,
@@ -274,6 +278,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   float objectsVisibilityRange_ = 0.0f;
   float dynamicLightsRange_ = 0.0f;
   bool waterEnabled_ = true;
+  std::string sceneRenderScript_;
 };
 
 namespace engine {
