@@ -116,7 +116,9 @@ void GarageScene3D::Blink() {
 
 void GarageScene3D::UpdateDriver(float now) {
   if (!m_pDriver) return;
-  if (m_nDriverAnim >= 0 && now - m_fDriverAnimStart > m_fDriverAnimLength) {
+  // A clip the engine has ended has run its length, whatever the clock says.
+  const bool ended = !m_pDriver->IsPlayingAnimOnElement(0, m_nDriverAnim);
+  if (m_nDriverAnim >= 0 && (ended || now - m_fDriverAnimStart > m_fDriverAnimLength)) {
     m_fDriverAnimFrame = 0.0f;
     PlayDriverAnimation(false);
   }

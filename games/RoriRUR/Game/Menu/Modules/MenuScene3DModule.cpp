@@ -43,10 +43,19 @@ vec3 SceneNormalised(const vec3& v) {
   return length > 0.0f ? v * (1.0f / length) : vec3(0.0f, 0.0f, 1.0f);
 }
 
+// The level's own unload deletes its objects before the level: what is gone
+// already is only forgotten.
 template <typename T>
 void SceneDeleteAndClear(T*& object) {
-  if (object) engine::ObjectManager().DeleteObject(dynamic_cast<IGSObject*>(object));
+  T* const target = object;
   object = nullptr;
+  if (!target) return;
+  // Only live objects are asked what they are: a gone one is never touched.
+  for (IGSObject* live : engine::ObjectManager().GetObjects()) {
+    if (dynamic_cast<T*>(live) != target) continue;
+    engine::ObjectManager().DeleteObject(live);
+    return;
+  }
 }
 
 }  // namespace
