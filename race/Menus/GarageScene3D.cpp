@@ -154,7 +154,7 @@ void GarageScene3D::PlaceAtSpawners() {
     auto* spawner = dynamic_cast<IControlObject*>(object);
     if (!spawner) continue;
     const std::string name = GarageLower(object->GetName());
-    const mtx43 world = spawner->GetWorldMatrix();
+    const mtx43 world = spawner->GetWorldXform();
     if (GarageContains(name, "driver")) {
       m_mDriver = world;
       driverSeen = true;

@@ -120,7 +120,7 @@ ModelMenuScene3D* KelvoMenuScene3DModule::CreateSceneModel() {
 void KelvoMenuScene3DModule::ClearScene() {
   for (ModelMenuScene3D* model : m_SceneModels) {
     model->EnableRendering(false);
-    engine::ObjectManager().DeleteObject(model);
+    model->DeleteThis();
   }
   m_SceneModels.clear();
   Deactivate();

@@ -90,6 +90,7 @@ class IControlObject {
   // Places the object and takes its rigid bodies along at once, keeping
   // their motion (SetWorldMatrix leaves them to the next physics step).
   void SetWorldXform(const mtx43& world);
+  mtx43 GetWorldXform() const { return GetWorldMatrix(); }
   vec3 GetLocalPosition() const { return local_.GetRow(3); }
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }

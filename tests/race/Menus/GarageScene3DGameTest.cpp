@@ -5,6 +5,7 @@
 // camera, walks the rider's idle clips and answers the garage's questions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -270,6 +271,24 @@ TEST_F(GarageScene3DGameTest, TheGarageGoesWithTheSceneClearedAndDeactivated) {
   garage.reset();
   EXPECT_TRUE(Scene()->GetSceneModels().empty());
   EXPECT_FALSE(Scene()->IsActive());
+}
+
+TEST_F(GarageScene3DGameTest, TheSceneNamesTheGaragesMeshesAndSkinsInOrder) {
+  ASSERT_NE(BootGarage(), nullptr);
+  std::vector<std::string> used;
+  Scene()->GetResourcesUsed(used);
+  ASSERT_FALSE(used.empty());
+  // Painted frames with every paint job's skin first, the mirrored bar with
+  // its mirror skin, each rider mesh once, the bodies, the trophies, the set.
+  EXPECT_EQ(used.front().rfind("quad_frame.msh;skins=default,Flames", 0), 0u) << used.front();
+  EXPECT_NE(std::find(used.begin(), used.end(), "quad_handlebar.msh;skins=Default,mirror"), used.end());
+  EXPECT_EQ(std::count(used.begin(), used.end(), "quad_male_01.msh;skins=default,rider_b"), 1);
+  const auto body = std::find(used.begin(), used.end(), "atv_default.msh");
+  const auto trophies = std::find(used.begin(), used.end(), "trophy_a.msh;skins=Bronze,Silver,Default,Platinum");
+  ASSERT_NE(body, used.end());
+  ASSERT_NE(trophies, used.end());
+  EXPECT_LT(body, trophies);
+  EXPECT_EQ(used.back(), "led_tv.msh;skins=default,a,b,c");
 }
 
 // A body of the test's own: four copies of the wheels, two mirrored ones,
