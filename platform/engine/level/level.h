@@ -204,8 +204,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   void EnableWater(bool enable) { waterEnabled_ = enable; }
   // The post-process script the level's views are drawn with ("" the
   // engine's own); headless only kept.
-  void SetSceneRenderScript(const char* script) { sceneRenderScript_ = script ? script : ""; }
-  const std::string& GetSceneRenderScript() const { return sceneRenderScript_; }
+  void SetSceneRenderScript(const char* script);
+  const std::string& GetSceneRenderScript() const;
   bool IsWaterEnabled() const { return waterEnabled_; }
   // The counts of faces inside the box, one per face kind: terrain, static
   // objects, simple objects, control objects. Headless there are no meshes,
@@ -278,7 +278,6 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   float objectsVisibilityRange_ = 0.0f;
   float dynamicLightsRange_ = 0.0f;
   bool waterEnabled_ = true;
-  std::string sceneRenderScript_;
 };
 
 namespace engine {
@@ -292,6 +291,8 @@ ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_
 ILevel* LoadModule(const char* path);
 // Deletes the level's objects, newest first, then the level.
 void UnloadLevel(ILevel* level);
+// A level's scene render script goes with the level (UnloadLevel).
+void ForgetSceneRenderScript(const ILevel* level);
 // The file of the last level that loaded whole; empty before the first.
 const std::string& GetLastLoadedLevelFile();
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -34,11 +35,19 @@ class MenuScene3DModuleGameTest : public menu_test::MenuGameFixture {
   // The game on the bundled data, stepped until the menus stand and the
   // scene is loaded; null when either never happens.
   KelvoMenuScene3DModule* BootToScene() {
+    CopyScene();
     CopyBundledData();
     WriteDataFile("Data/Meshes/scene_probe.mdesc", kSceneMesh);
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
     for (int i = 0; i < 120 && !GetKelvoMenuScene3DModule(); ++i) Frames(1);
     return GetKelvoMenuScene3DModule();
+  }
+  // The garage's scene level, unless the test wrote its own.
+  void CopyScene() {
+    const auto target = dir_ / "data" / "Kelvo" / "Data" / "Maps" / "menu_scene_level" / "menu_scene_level.map";
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(ZX_TEST_DATA_DIR "/levels/menu_scene_level.map", target,
+                               std::filesystem::copy_options::skip_existing);
   }
   // A plain scene module of the base class, as a level of its own.
   static MenuScene3DModule* LoadBaseModule() {
