@@ -40,6 +40,8 @@ CRTTI* IGSObject::GetNativeClass() {
 
 CRTTI* IGSObject::GetRTTI() const { return GetNativeClass(); }
 
+void IGSObject::DeleteThis() { engine::ObjectManager().DeleteObject(this); }
+
 IGSObject* IGSObject::CreateObject(CRTTI* record, bool activate, const char* name) {
   IGSObject* created = CreateObjectUncreated(record, name);
   if (created) created->CompleteCreation(activate);

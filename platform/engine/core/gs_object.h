@@ -54,6 +54,9 @@ class IGSObject : public CRTTIObject {
   // it active on the module at once. Null for unknown, abstract or interface
   // classes and for classes that are not engine objects.
   IGSObject* CreateObject(CRTTI* record, bool activate, const char* name);
+  // The object deletes itself through the object manager (its OnDestroy
+  // first); nothing may touch it afterwards.
+  void DeleteThis();
   // CreateObject in two halves, for a creator that sets the object up before
   // its OnCreate, as a level file sets fields: the object stands in this
   // object's level, not yet created, until it is told CompleteCreation.

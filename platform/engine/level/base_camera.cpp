@@ -46,6 +46,12 @@ void IBaseCamera::FromForwardUpPos(const vec3& forward, const vec3& up, const ve
   matrix_.SetFromDirectionUp(forward, up, position);
 }
 
+void IBaseCamera::Rotate(float degrees, const vec3& axis) {
+  const float length = axis.Length();
+  if (!(length > 0.0f)) return;
+  matrix_.RotateAxis(axis * (1.0f / length), degrees);
+}
+
 void IBaseCamera::SetClipPlanes(float nearPlane, float farPlane) {
   near_ = nearPlane;
   far_ = farPlane;

@@ -36,6 +36,10 @@ class IBaseCamera {
   float GetFOV() const { return fov_; }
   void SetClipPlanes(float nearPlane, float farPlane);
   void SetClipFar(float farPlane) { far_ = farPlane; }
+  void SetClipNear(float nearPlane) { near_ = nearPlane; }
+  // Turns the camera by degrees about an axis of its own frame (0, 0, 1 rolls
+  // it about the way it looks); the position stays.
+  void Rotate(float degrees, const vec3& axis);
   // The camera's pose is taken up at once instead of at the next drawn frame;
   // headless only counted.
   void ForceFrame() { ++forcedFrames_; }

@@ -196,6 +196,13 @@ void IControlObject::FromUpForwardPos(const vec3& up, const vec3& forward, const
   SetWorldMatrix(world);
 }
 
+void IControlObject::RotateLocal(const vec3& axis, float degrees) {
+  const float length = axis.Length();
+  if (!(length > 0.0f) || degrees == 0.0f) return;
+  local_.RotateAxis(axis * (1.0f / length), degrees);
+  MarkMoved();
+}
+
 void IControlObject::SetLocalScale(const vec3& scale) {
   // Scenery sets its own scale again every frame: the same scale is no new
   // shape, and its boxes stay as they are.

@@ -90,6 +90,7 @@ class IControlObject {
   // Places the object and takes its rigid bodies along at once, keeping
   // their motion (SetWorldMatrix leaves them to the next physics step).
   void SetWorldXform(const mtx43& world);
+  mtx43 GetWorldXform() const { return GetWorldMatrix(); }
   vec3 GetLocalPosition() const { return local_.GetRow(3); }
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }
@@ -116,6 +117,8 @@ class IControlObject {
   void FromUpForwardPos(const vec3& up, const vec3& forward, const vec3& position);
   // Turns the object to face along the direction, keeping its up and position.
   void SetWorldDir(const vec3& forward) { FromUpForwardPos(GetUpVector(), forward, GetWorldPosition()); }
+  // Turns the object by degrees about an axis of its own frame, in place.
+  void RotateLocal(const vec3& axis, float degrees);
   vec3 GetLocalScale() const { return scale_; }
   void SetLocalScale(const vec3& scale);
   vec3 PointLocalToWorld(const vec3& point) const;

@@ -477,6 +477,7 @@ void UnloadLevel(ILevel* level) {
       if (object && object->GetLevel() == level) manager.DeleteObject(object);
     }
   }
+  ForgetSceneRenderScript(level);
   if (manager.FindObjectByID(levelId) == level) manager.DeleteObject(level);
 }
 

@@ -204,6 +204,10 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   void SetDynamicLightsRange(float range) { dynamicLightsRange_ = range; }
   float GetDynamicLightsRange() const { return dynamicLightsRange_; }
   void EnableWater(bool enable) { waterEnabled_ = enable; }
+  // The post-process script the level's views are drawn with ("" the
+  // engine's own); headless only kept.
+  void SetSceneRenderScript(const char* script);
+  const std::string& GetSceneRenderScript() const;
   bool IsWaterEnabled() const { return waterEnabled_; }
   // The counts of faces inside the box, one per face kind: terrain, static
   // objects, simple objects, control objects. Headless there are no meshes,
@@ -289,6 +293,8 @@ ILevel* LoadLevelFromText(const char* levelClassName, const wchar_t* text, size_
 ILevel* LoadModule(const char* path);
 // Deletes the level's objects, newest first, then the level.
 void UnloadLevel(ILevel* level);
+// A level's scene render script goes with the level (UnloadLevel).
+void ForgetSceneRenderScript(const ILevel* level);
 // The file of the last level that loaded whole; empty before the first.
 const std::string& GetLastLoadedLevelFile();
 

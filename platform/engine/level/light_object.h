@@ -3,6 +3,8 @@
 // class joins it with its IControlObject and IGSObject parts. Headless, a
 // light is only its state: colour, reach and whether it shines.
 
+#include <string>
+
 #include "foundation/Math/MathTypes.h"
 
 #pragma GCC visibility push(default)
@@ -27,6 +29,11 @@ class ILightObject {
   void SetIntensity(float intensity) { intensity_ = intensity; }
   int GetLightType() const { return lightType_; }
   void SetLightType(int type) { lightType_ = type; }
+  // Builds the light's environment probe from a cube map; headless only the
+  // cube map's name and how often a probe was built are kept.
+  void GenEnvProbe(const char* cubemap) { envProbe_ = cubemap ? cubemap : "", ++envProbeBuilds_; }
+  const std::string& GetEnvProbeCubemap() const { return envProbe_; }
+  int GetEnvProbeBuildCount() const { return envProbeBuilds_; }
   // Colour, reach and switches in a save (gs_object_save.cpp); the load
   // changes nothing when the chunk failed.
   void SaveEngineState(ISGChunk* chunk) const;
@@ -39,6 +46,8 @@ class ILightObject {
   bool alwaysVisible_ = false;
   float intensity_ = 1.0f;
   int lightType_ = 0;
+  std::string envProbe_;
+  int envProbeBuilds_ = 0;
 };
 
 #pragma GCC visibility pop

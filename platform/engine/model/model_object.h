@@ -157,6 +157,8 @@ class IModelObject {
   void SetSkin() { appliedSkin_ = skinName_; }
   const char* GetSkin() const { return appliedSkin_.c_str(); }
   bool SkinExists(const char* name) const;
+  // The skins the mesh description lists, in its order (empty without a mesh).
+  std::vector<std::string> GetSkinNames() const;
   // Colour presets of the skin worn ("default" before any): their names, and
   // putting one on, which sets mesh attributes 0, 2 and 3 to its colours.
   // Names match ignoring case; an unknown preset changes nothing (false).

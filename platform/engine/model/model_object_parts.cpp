@@ -11,6 +11,10 @@
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
 
+std::vector<std::string> IModelObject::GetSkinNames() const {
+  return mesh_ ? mesh_->skins : std::vector<std::string>();
+}
+
 bool IModelObject::SkinExists(const char* name) const {
   if (!name || !*name) return false;
   if (strcasecmp(name, "default") == 0) return true;

@@ -166,5 +166,7 @@ void BrimelGame::LoadMenuSceneModule() {
     engine::UnloadLevel(scene);
     return;
   }
+  // The scene waits behind the menus until a screen shows it.
+  scene->Activate(false);
   g_BrimelGameState.menuScene3DModule = scene;
 }
