@@ -1,5 +1,5 @@
-// The credits screen on the booted menus: opened from the main menu by keys
-// it rolls the credits over the cross-fading artwork and Back leads home; at
+// The credits screen on the booted menus: opened from the options screen by
+// keys it rolls the credits over the cross-fading artwork and Back leads back; at
 // the end of the game it rolls once over black and its end, even met by a
 // Continue press in the same frame, fades once to the main menu; the credits
 // file follows the player's language only when the code is a plain one; the
@@ -26,7 +26,7 @@
 namespace menu_credits_test {
 namespace {
 
-constexpr int kEscape = 1, kEnter = 28, kDown = 208;
+constexpr int kEscape = 1, kEnter = 28, kDown = 208, kRight = 205;
 
 // A short roll: a few lines fast, so a one-shot roll ends within seconds.
 constexpr const char* kShortCredits =
@@ -52,18 +52,26 @@ class MenuCreditsGameTest : public menu_test::MenuGameFixture {
   }
   static bool CreditsShown() { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.credits); }
   static bool MainShown() { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MAIN); }
-  // The main menu's Credits button, by the keys.
+  static bool OptionsShown() { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_OPTIONS_MENU); }
+  // The options screen's Credits button, reached from the main menu by the keys.
   MenuCredits* OpenFromMainMenu() {
-    for (int i = 0; i < 10 && ui().FocusPath() != "MenuMain/ID_BUTTONS/ButtonCredits"; ++i) ui().Key(kDown);
-    if (ui().FocusPath() != "MenuMain/ID_BUTTONS/ButtonCredits") return nullptr;
+    if (ui().FocusPath().rfind("MenuMain/", 0) == 0) {
+      for (int i = 0; i < 12 && ui().FocusPath() != "MenuMain/ID_BUTTONS/ID_OPTIONS"; ++i) ui().Key(kDown);
+      if (ui().FocusPath() != "MenuMain/ID_BUTTONS/ID_OPTIONS") return nullptr;
+      ui().Key(kEnter);
+      if (!ui().RunUntil([&] { return ui().FocusPath().rfind("GameOptionsMenu/", 0) == 0; }, 300)) return nullptr;
+      ui().Tick(30);
+    }
+    for (int i = 0; i < 6 && ui().FocusPath() != "GameOptionsMenu/ID_CREDITS"; ++i) ui().Key(kRight);
+    if (ui().FocusPath() != "GameOptionsMenu/ID_CREDITS") return nullptr;
     ui().Key(kEnter);
     return ui().RunUntil(CreditsShown, 300) ? Credits() : nullptr;
   }
-  // Escape leads back to the main menu; its column takes keys again once
-  // its entry has played.
-  bool BackToMainMenu() {
+  // Escape leads back to the options screen; its buttons take keys again
+  // once its entry has played.
+  bool BackToOptions() {
     ui().Key(kEscape);
-    if (!ui().RunUntil([] { return MainShown() && !Credits()->IsVisible(); }, 300)) return false;
+    if (!ui().RunUntil([] { return OptionsShown() && !Credits()->IsVisible(); }, 300)) return false;
     ui().Tick(60);
     return true;
   }
@@ -85,7 +93,7 @@ class MenuCreditsGameTest : public menu_test::MenuGameFixture {
   std::unique_ptr<ui_driver::UIDriver> driver_;
 };
 
-TEST_F(MenuCreditsGameTest, TheMainMenusCreditsButtonRollsTheCreditsOverTheCrossfadingArtworkAndBackLeadsHome) {
+TEST_F(MenuCreditsGameTest, TheOptionsCreditsButtonRollsTheCreditsOverTheCrossfadingArtworkAndBackLeadsBack) {
   ASSERT_TRUE(BootToMainMenu());
   MenuCredits* credits = OpenFromMainMenu();
   ASSERT_NE(credits, nullptr);
@@ -119,7 +127,7 @@ TEST_F(MenuCreditsGameTest, TheMainMenusCreditsButtonRollsTheCreditsOverTheCross
   EXPECT_STREQ(credits->m_pArtworks->GetMaskTexture(), "credits_03");
   EXPECT_NE(ui().Dump().find("IUIImageAdvancedTexture \"I_BlackBackgroundArtworks\" visible=1"), std::string::npos);
 
-  EXPECT_TRUE(BackToMainMenu());
+  EXPECT_TRUE(BackToOptions());
   EXPECT_EQ(credits->m_pMovingCredits, nullptr) << "the roller goes with the screen";
   EXPECT_STREQ(credits->m_pArtworks->GetTexture(), "");
 }
@@ -166,7 +174,8 @@ TEST_F(MenuCreditsGameTest, GameEndCreditsRollOnceAndTheirEndMetByContinueFadesO
   ASSERT_TRUE(ui().RunUntil(MainShown, 600));
   ui().Tick(120);
   const std::vector<std::string> trace = ui().Trace();
-  EXPECT_EQ(Count(trace, "FrameEnd MenuMain.TryToUpdateFocusOnShow"), 1);
+  const std::string mainClass = Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN)->GetRTTI()->GetClassNameA();
+  EXPECT_EQ(Count(trace, "FrameEnd " + mainClass + ".TryToUpdateFocusOnShow"), 1);
   EXPECT_EQ(Count(trace, "FrameEnd MenuCredits.OnContinueFade"), 1);
   EXPECT_FALSE(CreditsShown());
 }
@@ -191,7 +200,7 @@ TEST_F(MenuCreditsGameTest, TheCreditsFileFollowsOnlyAPlainLanguageCode) {
     static_cast<CTools*>(g_pTools)->SetLanguageCode(c.code);
     ASSERT_NE(OpenFromMainMenu(), nullptr);
     EXPECT_EQ(Credits()->m_sCreditsScript, c.script);
-    ASSERT_TRUE(BackToMainMenu());
+    ASSERT_TRUE(BackToOptions());
 
   }
 }
@@ -212,7 +221,7 @@ TEST_F(MenuCreditsGameTest, TheButtonsTakeTheFocusOnlyUnderAKeyboardPresetWithou
     ASSERT_NE(OpenFromMainMenu(), nullptr);
     EXPECT_EQ(Credits()->m_pBtnBack->CanFocus(), c.focusable);
     EXPECT_EQ(Credits()->m_pBtnContinue->CanFocus(), c.focusable);
-    ASSERT_TRUE(BackToMainMenu());
+    ASSERT_TRUE(BackToOptions());
 
   }
 }
