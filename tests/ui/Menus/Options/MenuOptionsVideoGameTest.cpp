@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -62,6 +63,7 @@ class MenuOptionsVideoGameTest : public menu_test::MenuGameFixture {
       return nullptr;
     }
     ui->Tick(60);
+    if (beforeDisplay) beforeDisplay();
     ui->Key(kRight);
     ui->Key(kEnter);
     if (!ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsDisplay); }, 300)) {
@@ -124,6 +126,8 @@ class MenuOptionsVideoGameTest : public menu_test::MenuGameFixture {
     return calls;
   }
 
+  // Runs on the options screen, before the display screen shows.
+  std::function<void()> beforeDisplay;
   os::FakeProgramRestart restart;
   std::unique_ptr<ui_driver::UIDriver> ui;
 };
@@ -234,6 +238,29 @@ TEST_F(MenuOptionsVideoGameTest, EscapeAsksBeforeDiscardingAndYesLeaves) {
   ui->Key(kEnter);
   EXPECT_TRUE(ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_OPTIONS_MENU; }, 300));
   EXPECT_EQ(engine::video::GetEffectsQuality(), 2);
+}
+
+TEST_F(MenuOptionsVideoGameTest, TheHintBarsBackLeavesWithoutTheQuestion) {
+  MenuOptionsVideo* screen = BootToVideoOptions();
+  ASSERT_NE(screen, nullptr);
+  Step(screen->GetControl(V::kEffects), kLeft);
+  ASSERT_NE(screen->GetCurrentValues(), screen->GetShownValues());
+  // A click on the hint bar's back button.
+  ASSERT_TRUE(ui->ClickElement("GameOptionsDisplayMenu/ID_BACK"));
+  ui->Tick(2);
+  EXPECT_EQ(VisibleDialogType(), -1);
+  EXPECT_TRUE(ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_OPTIONS_MENU; }, 300));
+}
+
+TEST_F(MenuOptionsVideoGameTest, AnEngineValueNoPresetHoldsAlwaysShowsCustom) {
+  beforeDisplay = [] { engine::video::SetGeometryDetail(1); };
+  MenuOptionsVideo* screen = BootToVideoOptions();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(SelectedText(screen->GetPresetControl()), "Custom");
+  // Picking a preset keeps the value it does not show: still no match.
+  Step(screen->GetControl(V::kFiltering), kLeft);
+  EXPECT_EQ(SelectedText(screen->GetPresetControl()), "Custom");
+  EXPECT_EQ(screen->GetCurrentValues()[V::kGeometry], 1);
 }
 
 }  // namespace
