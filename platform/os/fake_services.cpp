@@ -168,4 +168,16 @@ FakeServices::FakeServices()
                &shell_folders, &disk_space, &process,       &firewall,
                &game_explorer, &gdf_resource, &shell_links} {}
 
+bool FakeProgramRestart::GetOwnExecutable(std::string* path) {
+  if (!has_path) return false;
+  *path = own_path;
+  return true;
+}
+
+bool FakeProgramRestart::Replace(const std::string& path, const std::vector<std::string>& arguments) {
+  replaced_path.push_back(path);
+  replaced_arguments.push_back(arguments);
+  return starts;
+}
+
 }  // namespace os

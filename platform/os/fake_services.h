@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/program_restart.h"
 #include "platform/os/services.h"
 
 namespace os {
@@ -155,6 +156,21 @@ struct FakeServices {
   FakeGdfResource gdf_resource;
   FakeShellLinks shell_links;
   Services services;
+};
+
+// A restart that only records: the path it would run, the arguments and the
+// exit code it would end with; it never starts anything.
+class FakeProgramRestart final : public IProgramRestart {
+ public:
+  bool GetOwnExecutable(std::string* path) override;
+  bool Replace(const std::string& path, const std::vector<std::string>& arguments) override;
+  void EndProcess(int code) override { ended_with.push_back(code); }
+  bool has_path = true;
+  std::string own_path = "/opt/zephyrix/Zephyrix";
+  bool starts = true;
+  std::vector<std::string> replaced_path;
+  std::vector<std::vector<std::string>> replaced_arguments;
+  std::vector<int> ended_with;
 };
 
 }  // namespace os

@@ -14,6 +14,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/media/video_settings.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/online_service.h"
@@ -176,6 +177,8 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   OnCreate();
   LoadConfiguration(state.arguments.data(), static_cast<int>(state.argumentTexts.size()));
   SetDefaultEngineConfiguration();
+  // The video values the last run stored, before the game reads them.
+  engine::video::LoadStoredConfiguration();
   OnInitialize();
   OnRendererInitialized();
   return 0;

@@ -17,6 +17,7 @@
 #include "platform/engine/level/noise_log.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/media/game_requests.h"
+#include "platform/engine/media/video_settings.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/services/input_capture.h"
 #include "platform/engine/core/main_loop.h"
@@ -208,6 +209,7 @@ void ResetEngine() {
   AnimationPlayer().Reset();
   Profiler().Reset();
   ResetGameRequests();
+  video::Reset();
   ResetLevelServices();
   ResetHostReadiness();
   ResetPrecaching();

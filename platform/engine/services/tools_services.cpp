@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/engine/media/video_settings.h"
 #include "platform/engine/services/data_protection.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/core/gs_object.h"
@@ -175,7 +176,7 @@ void CTools::GetGammaRange(float& min, float& max) {
   max = engine::input::kGammaMax;
 }
 
-int CTools::GetDisplayDeviceType() { return engine::Devices().GetDisplayDeviceType(); }
+int CTools::GetDisplayDeviceType() { return engine::video::GetDisplayDevice(); }
 
 void CTools::SetSoundVolume(int handle, float volume) { engine::Sound().SetVolume(handle, volume); }
 void CTools::SetSoundPitch(int handle, float pitch) { engine::Sound().SetPitch(handle, pitch); }

@@ -43,8 +43,12 @@ bool UIListBox::IsListItem(const IUIElement* element) const {
 
 UIButton* UIListBox::AddItem(const char* templateName, const char* textKey, IUIData* data) {
   std::string name = templateName ? templateName : "";
-  // Ten numbered short-option templates take the rows in turn.
-  if (name == kListNumberedOptionTemplate) name += std::to_string(GetCount() % 10 + 1);
+  // Ten numbered short-option templates take the rows in turn; a list with
+  // the one unnumbered template clones that for every row.
+  if (name == kListNumberedOptionTemplate) {
+    const std::string numbered = name + std::to_string(GetCount() % 10 + 1);
+    if (FindElement(numbered.c_str(), true) || !FindElement(name.c_str(), true)) name = numbered;
+  }
   UIButton* item = CreateItem(name.c_str(), textKey, data);
   if (!item) return nullptr;
   InsertItem(item, 1, 0);

@@ -280,6 +280,8 @@ class MainMenuModule : public MenuModule,
   virtual void ShowPleaseWait();
   virtual void ShowDialogOnChangeResolutionOrRefresh();
   int GetSavedDisplayMode() const { return m_nSavedDisplayMode; }
+  // Before a display change: what RevertResolutionChange goes back to.
+  virtual void RecordDisplayState();
 
   // Quitting.
   virtual void SetQuitRequested(bool flag) { m_bQuitRequested = flag; }

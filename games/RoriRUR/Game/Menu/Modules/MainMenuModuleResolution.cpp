@@ -42,6 +42,12 @@ bool MainMenuModule::SaveVideoFlag() {
   return m_bSavedVideoFlag;
 }
 
+void MainMenuModule::RecordDisplayState() {
+  m_nSavedDisplayMode = engine::display::GetDisplayMode();
+  SaveVideoSetting();
+  SaveVideoFlag();
+}
+
 void MainMenuModule::SetResolution1024x768() {
   engine::display::RequestResolution(1024, 768);
   engine::display::ApplyVideoSettings();
