@@ -11,7 +11,7 @@
 namespace {
 BrimelModule* MissionLevelModule() { return dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule); }
 
-std::wstring Translated(const char* key) {
+std::wstring MissionEndText(const char* key) {
   const qrv::wstring text = TranslateKey(key);
   return std::wstring(text.c_str(), text.length());
 }
@@ -44,16 +44,16 @@ void MenuMissionEnd::OnInit() {
 }
 
 std::wstring MenuMissionEnd::BuildKeyLine() {
-  std::wstring line = Translated("&MissionEnd_Press_$&");
+  std::wstring line = MissionEndText("&MissionEnd_Press_$&");
   line += BoundKeyName(kActionMissionEnd);
   line += L" - ";
-  line += Translated("&MissionEnd_QuitToMenu&");
-  line += Translated("&PunctuationMark_Comma&");
+  line += MissionEndText("&MissionEnd_QuitToMenu&");
+  line += MissionEndText("&PunctuationMark_Comma&");
   line += L" ";
   line += BoundKeyName(kActionMissionContinue);
   line += L" - ";
-  line += Translated("&MissionEnd_TryAgain&");
-  line += Translated("&PunctuationMark_FullStop&");
+  line += MissionEndText("&MissionEnd_TryAgain&");
+  line += MissionEndText("&PunctuationMark_FullStop&");
   return line;
 }
 
