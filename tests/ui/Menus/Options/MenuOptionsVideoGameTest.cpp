@@ -57,7 +57,8 @@ class MenuOptionsVideoGameTest : public menu_test::MenuGameFixture {
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     if (!ui->RunUntil([] { return Menu() && Menu()->IsModuleActive(); }, 200)) return nullptr;
     ui->Tick(60);
-    for (int i = 0; i < 3; ++i) ui->Key(kUp);
+    for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_OPTIONS"); ++i) ui->Key(kDown);
+    if (!ui->FocusPath().ends_with("/ID_OPTIONS")) return nullptr;
     ui->Key(kEnter);
     if (!ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_OPTIONS_MENU; }, 300)) {
       return nullptr;
