@@ -22,7 +22,7 @@
 #include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
 #include "race/RaceCar/RaceCar.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/HUD/OvalHudFixture.h"
 #include "tests/support/RaceStart.h"
 
 namespace hud_boost_feat_test {
@@ -50,24 +50,18 @@ std::wstring Shown(IUIElement* root, const char* name) {
 
 IUIElement* Part(IUIElement* root, const char* name) { return root ? root->FindElement(name) : nullptr; }
 
-class HUDBoostFeatGameTest : public ai_test::OvalRaceFixture {
+class HUDBoostFeatGameTest : public hud_test::OvalHudFixture {
  protected:
   void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
+    OvalHudFixture::SetUp();
     fs::crashlog::set_sink([this](std::string_view text) { logged += text; });
   }
   void TearDown() override {
     fs::crashlog::set_sink(nullptr);
-    OvalRaceFixture::TearDown();
+    OvalHudFixture::TearDown();
   }
   bool Boot() {
-    CopyBundledData();
-    WriteOwnDataFiles();
-    BootAsTheProgram();
-    mode = CurrentRaceMode();
-    hud = mode ? mode->GetHUDManager() : nullptr;
-    player = mode ? dynamic_cast<RaceCar*>(mode->GetLocalRacer()) : nullptr;
+    BootOvalHud();
     panel = hud ? hud->GetBoostFeat() : nullptr;
     meter = hud ? hud->GetBoostFeatProgress() : nullptr;
     return player && panel && meter;
@@ -85,9 +79,6 @@ class HUDBoostFeatGameTest : public ai_test::OvalRaceFixture {
     Feats()->AwardBoostFeat(player, GetBoostFeatByName(name), -1.0f);
   }
 
-  GameModeKelvo* mode = nullptr;
-  HUDManagerKelvo* hud = nullptr;
-  RaceCar* player = nullptr;
   HUDKelvoBoostFeat* panel = nullptr;
   HUDKelvoBoostFeatProgress* meter = nullptr;
   std::string logged;

@@ -27,7 +27,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/PowerPlaySensor.h"
 #include "tests/race/AI/OvalAutopilot.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/HUD/OvalHudFixture.h"
 #include "tests/support/RaceStart.h"
 
 namespace hud_boost_test {
@@ -62,19 +62,10 @@ struct SpectatingFlag : GameModeKelvo {
   static constexpr bool GameModeKelvo::*kFlag = &SpectatingFlag::m_Spectating;
 };
 
-class HUDBoostPowerPlayGameTest : public ai_test::OvalRaceFixture {
+class HUDBoostPowerPlayGameTest : public hud_test::OvalHudFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
   bool Boot() {
-    CopyBundledData();
-    WriteOwnDataFiles();
-    BootAsTheProgram();
-    mode = CurrentRaceMode();
-    hud = mode ? mode->GetHUDManager() : nullptr;
-    player = mode ? dynamic_cast<RaceCar*>(mode->GetLocalRacer()) : nullptr;
+    BootOvalHud();
     boost = hud ? hud->GetBoost() : nullptr;
     marker = hud ? hud->GetPowerPlay() : nullptr;
     bar = hud ? hud->GetPowerPlayBar() : nullptr;
@@ -98,9 +89,6 @@ class HUDBoostPowerPlayGameTest : public ai_test::OvalRaceFixture {
     Feats()->AwardBoostFeat(player, feat, -1.0f);
   }
 
-  GameModeKelvo* mode = nullptr;
-  HUDManagerKelvo* hud = nullptr;
-  RaceCar* player = nullptr;
   HUDKelvoBoost* boost = nullptr;
   HUDKelvoPowerPlay* marker = nullptr;
   HUDKelvoPowerPlayBar* bar = nullptr;

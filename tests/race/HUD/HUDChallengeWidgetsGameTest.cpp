@@ -14,7 +14,7 @@
 #include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
 #include "race/HUD/Widgets/HUDKelvoSCScore.h"
 #include "race/HUD/Widgets/HUDKelvoTCTimer.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/HUD/OvalHudFixture.h"
 
 namespace hud_challenge_widgets_test {
 namespace {
@@ -35,18 +35,10 @@ bool AtFrame(const IUIElementTimeLine* element, const char* frame) {
   return element && element->GetAnimationTime() == element->GetNamedFrameTime(element->GetNFIdByName(frame));
 }
 
-class HUDChallengeWidgetsGameTest : public ai_test::OvalRaceFixture {
+class HUDChallengeWidgetsGameTest : public hud_test::OvalHudFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
   bool Boot() {
-    CopyBundledData();
-    BootAsTheProgram();
-    mode = CurrentRaceMode();
-    hud = mode ? mode->GetHUDManager() : nullptr;
-    return hud && hud->GetFETimeLeft() && hud->GetTCTimer() && hud->GetSCScore() && hud->GetGCCurrentScore();
+    return BootOvalHud() && hud->GetFETimeLeft() && hud->GetTCTimer() && hud->GetSCScore() && hud->GetGCCurrentScore();
   }
   // The HUD is on screen from the countdown: only then do its animations run.
   bool BootToRace() {
@@ -55,8 +47,6 @@ class HUDChallengeWidgetsGameTest : public ai_test::OvalRaceFixture {
     return mode->IsRacing();
   }
 
-  GameModeKelvo* mode = nullptr;
-  HUDManagerKelvo* hud = nullptr;
 };
 
 TEST_F(HUDChallengeWidgetsGameTest, TheLayoutGivesEachWidgetToItsGetterHiddenAndBound) {

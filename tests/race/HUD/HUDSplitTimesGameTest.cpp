@@ -19,7 +19,7 @@
 #include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
 #include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/RaceCar/RaceCar.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/HUD/OvalHudFixture.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
 
@@ -47,18 +47,10 @@ struct ModeType : GameModeKelvo {
   static constexpr int GameModeKelvo::*kType = &ModeType::m_GameModeType;
 };
 
-class HUDSplitTimesGameTest : public ai_test::OvalRaceFixture {
+class HUDSplitTimesGameTest : public hud_test::OvalHudFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
   bool Boot() {
-    CopyBundledData();
-    BootAsTheProgram();
-    mode = CurrentRaceMode();
-    hud = mode ? mode->GetHUDManager() : nullptr;
-    player = mode ? dynamic_cast<RaceCar*>(mode->GetLocalRacer()) : nullptr;
+    BootOvalHud();
     gaps = hud ? hud->GetSplitTimes() : nullptr;
     return player && gaps;
   }
@@ -76,9 +68,6 @@ class HUDSplitTimesGameTest : public ai_test::OvalRaceFixture {
     return {Shown(gaps->GetPlaceText(0)), Shown(gaps->GetPlaceText(1)), Shown(gaps->GetPlaceText(2))};
   }
 
-  GameModeKelvo* mode = nullptr;
-  HUDManagerKelvo* hud = nullptr;
-  RaceCar* player = nullptr;
   HUDKelvoSplitTimes* gaps = nullptr;
 };
 
