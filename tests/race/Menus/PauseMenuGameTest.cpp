@@ -74,13 +74,6 @@ class PauseMenuGameTest : public menu_test::MenuGameFixture {
     for (int i = 0; i < kStepLimit && !(RaceLevel() && RaceLevel()->IsActive()); ++i) Frames(1);
     return RaceLevel() && RaceLevel()->IsActive();
   }
-  static MenuYesNoDialog* VisibleDialog() {
-    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
-      MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
-      if (dialog && dialog->IsVisible()) return dialog;
-    }
-    return nullptr;
-  }
   MenuYesNoDialog* StepUntilDialog() {
     for (int i = 0; i < 120 && !VisibleDialog(); ++i) Frames(1);
     Frames(30);

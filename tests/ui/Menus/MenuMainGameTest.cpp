@@ -64,17 +64,6 @@ class MenuMainGameTest : public menu_test::MenuGameFixture {
     PressKey(key);
     Frames(30);
   }
-  static std::string FocusName(const IUIElementControl* screen) {
-    const IUIElementControl* focus = screen ? screen->GetFocusElement() : nullptr;
-    return focus && focus->GetName() ? focus->GetName() : "";
-  }
-  static MenuYesNoDialog* VisibleDialog() {
-    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
-      MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
-      if (dialog && dialog->IsVisible()) return dialog;
-    }
-    return nullptr;
-  }
   static int VisibleDialogType() {
     MenuYesNoDialog* dialog = VisibleDialog();
     return dialog ? dialog->m_nType : -1;

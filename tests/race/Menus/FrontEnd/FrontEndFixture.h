@@ -46,17 +46,6 @@ class FrontEndFixture : public menu_test::MenuGameFixture {
     engine::Devices().InjectKey(key, false);
     Frames(1);
   }
-  static std::string FocusName(const IUIElementControl* screen) {
-    const IUIElementControl* focus = screen ? screen->GetFocusElement() : nullptr;
-    return focus && focus->GetName() ? focus->GetName() : "";
-  }
-  static MenuYesNoDialog* VisibleDialog() {
-    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
-      MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
-      if (dialog && dialog->IsVisible()) return dialog;
-    }
-    return nullptr;
-  }
   // Enter on the dialog's only button, then its exit.
   void CloseDialog() {
     PressKey(kEnter);

@@ -90,13 +90,6 @@ class MenuOptionsVideoGameTest : public menu_test::MenuGameFixture {
     ui->Key(key);
     ui->Tick(10);
   }
-  static MenuYesNoDialog* VisibleDialog() {
-    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
-      MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
-      if (dialog && dialog->IsVisible()) return dialog;
-    }
-    return nullptr;
-  }
   // The dialog's focus moves along its buttons to the named one (bounded).
   void FocusDialogButton(const std::string& name) {
     for (int i = 0; i < 4 && VisibleDialog() && FocusName() != name; ++i) ui->Key(i < 2 ? kRight : kLeft);

@@ -104,13 +104,6 @@ class MainMenuServicesGameTest : public menu_test::MenuGameFixture {
   }
   static bool Visible(int id) { return Menu() && id >= 0 && Menu()->IsUIScreenVisible(id); }
   // The first visible yes/no dialog of the menu, or null.
-  static MenuYesNoDialog* VisibleDialog() {
-    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
-      MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
-      if (dialog && dialog->IsVisible()) return dialog;
-    }
-    return nullptr;
-  }
   static MenuYesNoDialogInfo* Question(int type) {
     auto* info = new MenuYesNoDialogInfo();
     info->m_nType = type;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
@@ -42,6 +43,19 @@ class MenuGameFixture : public kelvo_test::SingleModuleFixture {
     return started == 0;
   }
   static KelvoMenu* Menu() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
+  // The menu module's question on show; null when none is.
+  static MenuYesNoDialog* VisibleDialog() {
+    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
+      MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
+      if (dialog && dialog->IsVisible()) return dialog;
+    }
+    return nullptr;
+  }
+  // The name of the control holding the screen's focus; empty when none does.
+  static std::string FocusName(const IUIElementControl* screen) {
+    const IUIElementControl* focus = screen ? screen->GetFocusElement() : nullptr;
+    return focus && focus->GetName() ? focus->GetName() : "";
+  }
   // Steps until the intro has handed over to the menu; null when it never does.
   KelvoMenu* StepUntilMenuRuns(int frames = 120) {
     for (int i = 0; i < frames && !(Menu() && Menu()->IsModuleActive()); ++i) Frames(1);

@@ -52,11 +52,6 @@ CRTTI* AskingScreen::GetNativeClass() {
 }
 [[maybe_unused]] const CRTTI* const kAskingScreenAtLoad = AskingScreen::GetNativeClass();
 
-std::string FocusName(const IUIScreen* screen) {
-  const IUIElementControl* focus = screen ? screen->GetFocusElement() : nullptr;
-  return focus ? focus->GetName() : std::string();
-}
-
 class MenuPasswordDialogGameTest : public menu_test::MenuGameFixture {
  protected:
   void SetUp() override {
