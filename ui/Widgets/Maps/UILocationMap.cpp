@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/core/object_manager.h"
 #include "ui/Widgets/Maps/UILocation.h"
 
 CRTTIGameScript<UILocationMap> UILocationMap::s_RTTI("UILocationMap", UILocationMap::kClassId, &NoRTTIFields,
@@ -33,13 +34,22 @@ void UILocationMap::OnInit() {
 void UILocationMap::OnShow() { ActivateInObjectivesManager(); }
 
 void UILocationMap::OnHide() {
-  if (IObjectivesMapRegistry* manager = LevelObjectivesMaps(this)) manager->DeactivateMap(this);
+  if (IObjectivesMapRegistry* manager = MetManager()) manager->DeactivateMap(this);
+}
+
+IObjectivesMapRegistry* UILocationMap::MetManager() const {
+  return m_nManagerId ? dynamic_cast<IObjectivesMapRegistry*>(engine::ObjectManager().FindObjectByID(m_nManagerId))
+                      : nullptr;
+}
+
+void UILocationMap::Remember(IObjectivesMapRegistry* manager) {
+  if (const auto* object = dynamic_cast<const IGSObject*>(manager)) m_nManagerId = object->GetID();
 }
 
 void UILocationMap::OnDestroy() {
   DisableCallMethod(&g_UILocationMapRegisterMethod);
   DisableCallMethod(&g_UILocationMapActivateMethod);
-  if (IObjectivesMapRegistry* manager = LevelObjectivesMaps(this)) manager->UnregisterMap(this);
+  if (IObjectivesMapRegistry* manager = MetManager()) manager->UnregisterMap(this);
   // Markers the manager never took back (it went first) go with the map.
   RemoveAllMarkers();
 }
@@ -47,6 +57,7 @@ void UILocationMap::OnDestroy() {
 void UILocationMap::RegisterInObjectivesManager() {
   DisableCallMethod(&g_UILocationMapRegisterMethod);
   if (IObjectivesMapRegistry* manager = LevelObjectivesMaps(this)) {
+    Remember(manager);
     manager->RegisterMap(this);
   } else {
     CallMethodIn(&g_UILocationMapRegisterMethod, kManagerRetrySeconds);
@@ -56,6 +67,7 @@ void UILocationMap::RegisterInObjectivesManager() {
 void UILocationMap::ActivateInObjectivesManager() {
   DisableCallMethod(&g_UILocationMapActivateMethod);
   if (IObjectivesMapRegistry* manager = LevelObjectivesMaps(this)) {
+    Remember(manager);
     manager->ActivateMap(this);
   } else {
     CallMethodIn(&g_UILocationMapActivateMethod, kManagerRetrySeconds);

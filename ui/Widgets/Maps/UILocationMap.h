@@ -58,8 +58,13 @@ class UILocationMap : public IUIGroup, public ILocationMap {
 
  private:
   UILocation* GetOrCreateMarker(IObjectiveLocation* location);
+  // The manager this map met, while it lives: a map may go after its level
+  // (the whole object set torn down), so it is found again by id.
+  IObjectivesMapRegistry* MetManager() const;
+  void Remember(IObjectivesMapRegistry* manager);
 
   UILocation* m_Template = nullptr;
+  int m_nManagerId = 0;
   std::vector<UILocation*> m_Markers;
   int m_FilterGroup = 0;
 };
