@@ -59,6 +59,11 @@ qrv::wstring TranslateKey(const char* key) {
   return g_pTools->TranslateText(key ? key : "");
 }
 
+std::wstring TranslateKeyWide(const char* key) {
+  const qrv::wstring text = TranslateKey(key);
+  return std::wstring(text.c_str(), text.length());
+}
+
 qrv::wstring FormatTimeInfo(unsigned int seconds, int style) {
   const TimeInfoKeys& keys = style == 1 ? kTimeInfoLong : style == 2 ? kTimeInfoShort : kTimeInfoSymbol;
   const unsigned int hours = seconds / 3600;

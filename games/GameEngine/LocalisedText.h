@@ -4,10 +4,14 @@
 // evaluator. Translations come from the host services; before the engine has
 // bound the library a key stands for itself.
 
+#include <string>
+
 #include "foundation/qrv_string.h"
 
 // The translation of a text holding "&Key&" keys.
 qrv::wstring TranslateKey(const char* key);
+// The same as a standard wide string, for texts built up piece by piece.
+std::wstring TranslateKeyWide(const char* key);
 
 // Style 1: long words, 2: short words, anything else: symbols.
 qrv::wstring FormatTimeInfo(unsigned int seconds, int style);

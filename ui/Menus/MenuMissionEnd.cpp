@@ -4,24 +4,12 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
-#include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "platform/engine/ui/ui_element.h"
 
 namespace {
 BrimelModule* MissionLevelModule() { return dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule); }
 
-std::wstring MissionEndText(const char* key) {
-  const qrv::wstring text = TranslateKey(key);
-  return std::wstring(text.c_str(), text.length());
-}
-
-std::wstring BoundKeyName(int action) {
-  const InputAction* runtime = g_pGameInputController ? g_pGameInputController->GetAction(action) : nullptr;
-  if (!runtime) return std::wstring();
-  const qrv::wstring text = runtime->GetBindingText();
-  return std::wstring(text.c_str(), text.length());
-}
 }  // namespace
 
 CRTTIGameScript<MenuMissionEnd> MenuMissionEnd::s_RTTI("MenuMissionEnd", MenuMissionEnd::kClassId, &NoRTTIFields,
@@ -44,16 +32,16 @@ void MenuMissionEnd::OnInit() {
 }
 
 std::wstring MenuMissionEnd::BuildKeyLine() {
-  std::wstring line = MissionEndText("&MissionEnd_Press_$&");
-  line += BoundKeyName(kActionMissionEnd);
+  std::wstring line = TranslateKeyWide("&MissionEnd_Press_$&");
+  line += GetInputActionBindingText(kActionMissionEnd, g_pGameInputController);
   line += L" - ";
-  line += MissionEndText("&MissionEnd_QuitToMenu&");
-  line += MissionEndText("&PunctuationMark_Comma&");
+  line += TranslateKeyWide("&MissionEnd_QuitToMenu&");
+  line += TranslateKeyWide("&PunctuationMark_Comma&");
   line += L" ";
-  line += BoundKeyName(kActionMissionContinue);
+  line += GetInputActionBindingText(kActionMissionContinue, g_pGameInputController);
   line += L" - ";
-  line += MissionEndText("&MissionEnd_TryAgain&");
-  line += MissionEndText("&PunctuationMark_FullStop&");
+  line += TranslateKeyWide("&MissionEnd_TryAgain&");
+  line += TranslateKeyWide("&PunctuationMark_FullStop&");
   return line;
 }
 

@@ -12,7 +12,6 @@
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
-#include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "platform/engine/ui/ui_element.h"
 #include "platform/engine/ui/ui_snapshot.h"
@@ -57,11 +56,7 @@ class MenuMissionEndGameTest : public menu_test::MenuGameFixture {
     for (int i = 0; i < 60 * 60 && !ScreenShown(); ++i) Frames(1);
     return ScreenShown();
   }
-  static std::wstring KeyName(int action) {
-    const InputAction* runtime = g_pGameInputController ? g_pGameInputController->GetAction(action) : nullptr;
-    const qrv::wstring text = runtime ? runtime->GetBindingText() : qrv::wstring();
-    return std::wstring(text.c_str(), text.length());
-  }
+  static std::wstring KeyName(int action) { return GetInputActionBindingText(action, g_pGameInputController); }
   static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 };
 

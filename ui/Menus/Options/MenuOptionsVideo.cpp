@@ -88,11 +88,6 @@ void SetEnabled(IUIElementControl* control, bool enabled) {
   }
 }
 
-std::wstring Translated(const char* key) {
-  const qrv::wstring text = TranslateKey(key);
-  return text.c_str() ? std::wstring(text.c_str()) : std::wstring();
-}
-
 }  // namespace
 
 const std::vector<MenuOptionsVideo::Preset>& MenuOptionsVideo::PresetTable() {
@@ -312,8 +307,8 @@ void MenuOptionsVideo::Accept() {
     Apply(false);
     return;
   }
-  ShowYesNoDialogExplicit(kRestartDialog, MenuYesNoDialogInfo::kTwoButtons, L"", Translated(kRestartQuestion),
-                          Translated("&MenuOk&"), Translated("&MenuCancel&"), "ButtonYes", L"", false);
+  ShowYesNoDialogExplicit(kRestartDialog, MenuYesNoDialogInfo::kTwoButtons, L"", TranslateKeyWide(kRestartQuestion),
+                          TranslateKeyWide("&MenuOk&"), TranslateKeyWide("&MenuCancel&"), "ButtonYes", L"", false);
 }
 
 void MenuOptionsVideo::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {

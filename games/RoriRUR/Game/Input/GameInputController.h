@@ -105,6 +105,9 @@ extern GameInputController* g_pGameInputController;
 // The key text of an action: its binding's display text; empty texts may get
 // a free key assigned first. "???" when the controller has no such action.
 std::wstring GetInputActionKeyName(int action, const GameInputController* controller, bool assign);
+// The action's binding text as it stands: empty for an unbound action or one
+// the controller lacks.
+std::wstring GetInputActionBindingText(int action, const GameInputController* controller);
 // The composite texts of the pseudo-actions 101 to 108.
 std::wstring GetInputActionText(int action, const GameInputController* controller);
 // Replaces every "%KEY(name)" by the named action's text.

@@ -24,10 +24,7 @@ std::wstring InputTextOf(const char* key) {
 }
 
 std::wstring ActionKeyText(int action, const GameInputController* controller) {
-  const InputAction* runtime = controller ? controller->GetAction(action) : nullptr;
-  if (!runtime) return std::wstring();
-  const qrv::wstring text = runtime->GetBindingText();
-  return std::wstring(text.c_str(), text.length());
+  return GetInputActionBindingText(action, controller);
 }
 
 // Actions that stand for another when they show no key of their own.
@@ -45,6 +42,13 @@ std::wstring Lower(std::wstring text) {
 }
 
 }  // namespace
+
+std::wstring GetInputActionBindingText(int action, const GameInputController* controller) {
+  const InputAction* runtime = controller ? controller->GetAction(action) : nullptr;
+  if (!runtime) return std::wstring();
+  const qrv::wstring text = runtime->GetBindingText();
+  return std::wstring(text.c_str(), text.length());
+}
 
 std::wstring GetInputActionKeyName(int action, const GameInputController* controller, bool assign) {
   action = SubstituteAction(action, controller);
