@@ -332,8 +332,10 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
     return nullptr;
   }
   load.level->SetLevelFileName(source);
-  LastLoadedLevelFile() = load.source;
-  engine::PhysicsWorld().BeginLevel(load.level->GetGravity());
+  if (load.level->StartsRun()) {
+    LastLoadedLevelFile() = load.source;
+    engine::PhysicsWorld().BeginLevel(load.level->GetGravity());
+  }
   engine::HostCallLog().Add(std::string("LoadLevel ") + levelClassName + " " + load.source);
   load.level->RunCreateCallback();
   for (size_t i = 0; i < load.objects.size(); ++i) load.objects[i]->SetLevelFileIndex(static_cast<int>(i));

@@ -77,6 +77,12 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // True while the engine unloads the level: its objects are going with it.
   bool IsShuttingDown() const { return shuttingDown_; }
   void MarkShuttingDown() { shuttingDown_ = true; }
+  // A level that starts a run restarts the physics world as it loads (its
+  // gravity, step phase and solver seed) and is the run's level file. A level
+  // shown beside the running one, set so from its constructor, leaves both
+  // as they were.
+  void SetStartsRun(bool starts) { startsRun_ = starts; }
+  bool StartsRun() const { return startsRun_; }
 
   // Live objects of this level, in id order.
   std::vector<IGSObject*> GetObjects() const;
@@ -239,6 +245,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
 
  private:
   bool shuttingDown_ = false;
+  bool startsRun_ = true;
   bool precached_ = false;
   SViewRenderSwitches viewRender_;
   std::string fileName_;
@@ -295,7 +302,8 @@ ILevel* LoadModule(const char* path);
 void UnloadLevel(ILevel* level);
 // A level's scene render script goes with the level (UnloadLevel).
 void ForgetSceneRenderScript(const ILevel* level);
-// The file of the last level that loaded whole; empty before the first.
+// The file of the last level that loaded whole and started a run; empty
+// before the first.
 const std::string& GetLastLoadedLevelFile();
 
 }  // namespace engine

@@ -35,20 +35,12 @@ class GarageScene3DGameTest : public menu_test::MenuGameFixture {
   // The game on the bundled data (the test's own files first), stepped until
   // the scene is loaded, and a garage presenter on it.
   GarageScene3D* BootGarage() {
-    CopyScene();
     CopyBundledData();
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
     for (int i = 0; i < 120 && !GetKelvoMenuScene3DModule(); ++i) Frames(1);
     if (!GetKelvoMenuScene3DModule()) return nullptr;
     garage = std::make_unique<GarageScene3D>();
     return garage.get();
-  }
-  // The garage's scene level, unless the test wrote its own.
-  void CopyScene() {
-    const auto target = dir_ / "data" / "Kelvo" / "Data" / "Maps" / "menu_scene_level" / "menu_scene_level.map";
-    std::filesystem::create_directories(target.parent_path());
-    std::filesystem::copy_file(ZX_TEST_DATA_DIR "/levels/menu_scene_level.map", target,
-                               std::filesystem::copy_options::skip_existing);
   }
   static KelvoMenuScene3DModule* Scene() { return GetKelvoMenuScene3DModule(); }
   std::vector<int> PartSlots() const { return garage->GetQuad().m_PartSlots; }

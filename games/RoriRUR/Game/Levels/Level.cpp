@@ -146,8 +146,9 @@ void Level::OnCreate() {
   ResetLevelFactors();
   // A level read from its file starts its run here, before its objects are
   // created: their animation choices then repeat from run to run. Modules
-  // made without a file (the everlasting one) leave the stream alone.
-  if (*GetLevelFileName()) RuntimeSRand(kRuntimeRandStartSeed);
+  // made without a file (the everlasting one) and levels shown beside the
+  // running one leave the stream alone.
+  if (*GetLevelFileName() && StartsRun()) RuntimeSRand(kRuntimeRandStartSeed);
 }
 
 void Level::OnCreateEditor() { InitODE(); }

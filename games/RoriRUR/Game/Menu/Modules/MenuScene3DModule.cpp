@@ -65,6 +65,10 @@ void SceneDeleteAndClear(T*& object) {
 MenuScene3DModule::MenuScene3DModule() {
   // The scene leaves the game's sound categories to the menus in front of it.
   volumeFactorsEnabled = false;
+  // It loads behind the menus whenever they first ask for it, perhaps with a
+  // level already running: that level's physics and rider choices go on
+  // undisturbed.
+  SetStartsRun(false);
 }
 
 void MenuScene3DModule::OnCreate() {

@@ -3,18 +3,22 @@
 // and its view; the base module's lens and camera follow the screen's
 // aspect; the scene model changes mesh and skin only when they differ, plays
 // its idle clip and turns once "RotateOn" runs; the lights switch and build
-// their probe; a game level's load takes the scene away.
+// their probe; a game level's load takes the scene away, and the scene
+// asked for again while that level runs leaves its physics, its rider's
+// choices and the run's level file as they were.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
+#include "foundation/RuntimeRand.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuScene3DModule.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/media/game_requests.h"
+#include "platform/engine/physics/physics_world.h"
+#include "platform/filesystem/crash_log.h"
 #include "race/Menus/KelvoMenuScene3DModule.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 
@@ -35,19 +39,11 @@ class MenuScene3DModuleGameTest : public menu_test::MenuGameFixture {
   // The game on the bundled data, stepped until the menus stand and the
   // scene is loaded; null when either never happens.
   KelvoMenuScene3DModule* BootToScene() {
-    CopyScene();
     CopyBundledData();
     WriteDataFile("Data/Meshes/scene_probe.mdesc", kSceneMesh);
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
     for (int i = 0; i < 120 && !GetKelvoMenuScene3DModule(); ++i) Frames(1);
     return GetKelvoMenuScene3DModule();
-  }
-  // The garage's scene level, unless the test wrote its own.
-  void CopyScene() {
-    const auto target = dir_ / "data" / "Kelvo" / "Data" / "Maps" / "menu_scene_level" / "menu_scene_level.map";
-    std::filesystem::create_directories(target.parent_path());
-    std::filesystem::copy_file(ZX_TEST_DATA_DIR "/levels/menu_scene_level.map", target,
-                               std::filesystem::copy_options::skip_existing);
   }
   // A plain scene module of the base class, as a level of its own.
   static MenuScene3DModule* LoadBaseModule() {
@@ -61,8 +57,10 @@ class MenuScene3DModuleGameTest : public menu_test::MenuGameFixture {
 };
 
 TEST_F(MenuScene3DModuleGameTest, TheFrontEndLoadsTheSceneLevelWithItsCameraAndView) {
+  fs::crashlog::Capture log;
   KelvoMenuScene3DModule* scene = BootToScene();
   ASSERT_NE(scene, nullptr) << "the front-end pack loads the scene from the data";
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("menu_scene"), std::string::npos) << line;
   EXPECT_STREQ(scene->GetName(), "MenuScene3DModule");
   EXPECT_EQ(scene->GetSceneRenderScript(), "clear_z.ppfx");
   EXPECT_TRUE(scene->IsTimerStarted());
@@ -81,6 +79,39 @@ TEST_F(MenuScene3DModuleGameTest, TheFrontEndLoadsTheSceneLevelWithItsCameraAndV
   BrimelGame::LoadLevel("Oval", nullptr);
   for (int i = 0; i < 600 && GetKelvoMenuScene3DModule(); ++i) Frames(1);
   EXPECT_EQ(GetKelvoMenuScene3DModule(), nullptr);
+}
+
+// The garage may ask for the scene while a level runs (the level's load took
+// the scene away): loading it then is no start of a run.
+TEST_F(MenuScene3DModuleGameTest, TheSceneLoadedBesideARunningLevelLeavesItsPhysicsAndRiderStream) {
+  ASSERT_NE(BootToScene(), nullptr);
+  // A race started from the menu takes the scene away.
+  BrimelGame::LoadLevel("Oval", nullptr);
+  for (int i = 0; i < 600 && (GetKelvoMenuScene3DModule() || !g_BrimelGameState.activeGameModule); ++i) Frames(1);
+  ASSERT_EQ(GetKelvoMenuScene3DModule(), nullptr);
+  ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
+  Frames(30);
+  // A state no level start would leave: half a step pending, a solver seed,
+  // a drawn-on rider stream, a gravity of the race's own.
+  CPhysicsWorld& physics = engine::PhysicsWorld();
+  const CPhysicsWorld::SSteppingState running = physics.GetSteppingState();
+  physics.SetSteppingState({0.0125, 4321, running.steps, running.bodiesMade, true});
+  physics.SetGravity(1500.0f);
+  RuntimeSRand(4321);
+  (void)RuntimeRand();
+  const uint32_t riderStream = RuntimeRandState();
+  const std::string raceFile = engine::GetLastLoadedLevelFile();
+  ASSERT_NE(raceFile.find("Data/Maps/"), std::string::npos) << raceFile;
+
+  ASSERT_NE(g_pBrimelGame->EnsureMenuSceneModule(), nullptr);
+  ASSERT_NE(GetKelvoMenuScene3DModule(), nullptr);
+  const CPhysicsWorld::SSteppingState after = physics.GetSteppingState();
+  EXPECT_EQ(after.pending, 0.0125);
+  EXPECT_EQ(after.solverSeed, 4321u);
+  EXPECT_EQ(after.steps, running.steps);
+  EXPECT_EQ(physics.GetGravity(), 1500.0f);
+  EXPECT_EQ(RuntimeRandState(), riderStream);
+  EXPECT_EQ(engine::GetLastLoadedLevelFile(), raceFile) << "the run's level is still the race's";
 }
 
 TEST_F(MenuScene3DModuleGameTest, TheLensAndTheDefaultCameraFollowTheAspect) {
