@@ -11,6 +11,7 @@
 #include "race/Menus/FrontEnd/KelvoMainMenu.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/support/ui/UIDriver.h"
 
 namespace front_end_test {
 
@@ -41,6 +42,7 @@ class FrontEndFixture : public menu_test::MenuGameFixture {
     return done();
   }
   void PressKey(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectKey(key, true);
     Frames(1);
     engine::Devices().InjectKey(key, false);
