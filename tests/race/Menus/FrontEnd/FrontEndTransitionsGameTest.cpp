@@ -65,10 +65,7 @@ TEST_F(FrontEndTransitionsGameTest, TheForcedEndsActOnlyOnTheirOwnTransitionAndL
 TEST_F(FrontEndTransitionsGameTest, TheEntrysForcedEndShowsTheScreenAtOnce) {
   KelvoMainMenu* menu = BootToMainMenu();
   ASSERT_NE(menu, nullptr);
-  for (int i = 0; i < 12 && FocusName(menu) != "ID_OPTIONS"; ++i) PressKey(kDown);
-  PressKey(kEnter);
-  const int options = Menu()->GetMenuScreenId("GameOptionsMenu.xui");
-  ASSERT_TRUE(StepUntil([options] { return IsUIScreenVisibleAndIdle(options); }));
+  ASSERT_TRUE(OpenOptions(menu));
   PressKey(kEscape);
   ASSERT_TRUE(StepUntil([menu] { return menu->IsActuallyVisible() && menu->IsInTransition(); }));
   ASSERT_FALSE(menu->IsTransitionOut());

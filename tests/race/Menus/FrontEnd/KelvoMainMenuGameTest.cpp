@@ -148,10 +148,8 @@ TEST_F(KelvoMainMenuGameTest, TheBundledRecordingWalksToOptionsAndBackWithAWhoos
 TEST_F(KelvoMainMenuGameTest, AJoinOnInviteAskedForWhileTheMenuIsAwayStandsTwoSecondsLaterAndTheLastAskCounts) {
   KelvoMainMenu* menu = BootToMainMenu();
   ASSERT_NE(menu, nullptr);
-  for (int i = 0; i < 12 && FocusName(menu) != "ID_OPTIONS"; ++i) PressKey(kDown);
-  PressKey(kEnter);
+  ASSERT_TRUE(OpenOptions(menu));
   const int options = Menu()->GetMenuScreenId("GameOptionsMenu.xui");
-  ASSERT_TRUE(StepUntil([options] { return IsUIScreenVisibleAndIdle(options); }));
   ASSERT_FALSE(menu->IsVisible());
   ui_driver::UIDriver ui([this](int frames) { Frames(frames); });
   menu->ScheduleJoinOnInvite();
