@@ -19,8 +19,7 @@ constexpr int kLeftShift = 42;
 constexpr int kLeftMouse = 0;
 constexpr int kWheelAxis = 2;
 
-}  // namespace
-
+// A menu screen on show counts the key delay down to its "EnableInput".
 bool MenuInputBlocked() {
   for (IUIScreen* screen : engine::ui::LiveScreens()) {
     if (!screen->IsVisible()) continue;
@@ -30,6 +29,8 @@ bool MenuInputBlocked() {
   }
   return false;
 }
+
+}  // namespace
 
 bool WaitUntilMenusListen(const std::function<void(int)>& frames, int maxFrames) {
   for (int frame = 0; frame < maxFrames && MenuInputBlocked(); ++frame) frames(1);

@@ -17,9 +17,8 @@ namespace ui_driver {
 
 // After a focus move a menu screen stops listening for its key delay, so the
 // key that moved the focus cannot also press what it landed on. A player's
-// next press simply comes later: these step frames until no shown screen
+// next press simply comes later: this steps frames until no shown screen
 // waits to listen again, at most `maxFrames`; whether none waits.
-bool MenuInputBlocked();
 bool WaitUntilMenusListen(const std::function<void(int)>& frames, int maxFrames = 120);
 
 class UIDriver {
