@@ -44,6 +44,7 @@ class MenuMain : public MenuQuickLoadShortcut,
   // Waiting actions.
   static constexpr int kActionNone = 0, kActionSinglePlayer = 2, kActionMultiplayer = 3, kActionAchievements = 4;
   static constexpr int kNetErrorCouldntConnect = 15;
+  static constexpr float kJoinOnInviteDelaySeconds = 2.0f;
 
   MenuMain();
 
@@ -75,6 +76,12 @@ class MenuMain : public MenuQuickLoadShortcut,
   // True when the action may go on now; false: it waits for a sign-in.
   virtual bool CheckSignedInFor(int action, int padIndex);
   void SetJoinOnInviteOnNextShow(bool join) override;
+  // The join-on-invite request as it stands, without joining now.
+  void SetJoinOnInviteAllowed(bool allowed) { m_bJoinOnInviteOnNextShow = allowed; }
+  // Asks for the join of the pending invitation once, two seconds (or
+  // `seconds`) from now; asked again, the wait starts afresh.
+  void ScheduleJoinOnInvite() { ScheduleJoinOnInviteIn(kJoinOnInviteDelaySeconds); }
+  void ScheduleJoinOnInviteIn(float seconds);
   virtual void TryToJoinOnInvite();
   virtual void UpdateButtonsDependedOnProfile();
   virtual void FitStartMenuTexts();

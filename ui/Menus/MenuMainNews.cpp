@@ -114,6 +114,11 @@ void MenuMain::SetJoinOnInviteOnNextShow(bool join) {
   }
 }
 
+void MenuMain::ScheduleJoinOnInviteIn(float seconds) {
+  DisableCallMethod(&g_MenuMainSetJoinOnInviteOnNextShowMethod);
+  CallMethodIn(&g_MenuMainSetJoinOnInviteOnNextShowMethod, seconds);
+}
+
 bool MenuMain::IsReadyToJoin() const {
   BrimelGame* game = NewsGame();
   if (!game || g_BrimelGameState.activeGameModule || game->IsNetGame() || game->IsNetworkErrorShown()) return false;

@@ -184,6 +184,14 @@ bool RouteMouseButton(const Event& event, float x, float y) {
   IUIElementControl* hit = capture ? capture : ControlAt(x, y);
   const bool clickButton = event.code == kLeftButton || event.code == kRightButton;
   if (event.on && clickButton && !capture) PressOutside(hit, event.code, x, y);
+  // A press that moved the focus may leave its screen deaf for a moment; the
+  // button let go over the control that took the press still reaches it, or
+  // the click would be lost.
+  if (!event.on && clickButton && !capture) {
+    auto* pressed = LiveById<IUIElementControl>(State().pressedId[static_cast<size_t>(event.code)]);
+    const IUIScreen* deaf = pressed ? pressed->GetScreen() : nullptr;
+    if (deaf && !deaf->IsProcessingMouse() && pressed->IsActuallyVisible() && pressed->InExtents(x, y)) hit = pressed;
+  }
   if (!hit) return false;
   const int hitId = hit->GetID();
   if (hit->OnInputMouseButton(event.code, event.on, x, y) || !clickButton) return true;

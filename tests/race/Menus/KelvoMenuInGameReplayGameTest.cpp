@@ -23,6 +23,7 @@
 #include "race/Replay/Replay.h"
 #include "tests/race/Menus/ResultMenuFixture.h"
 #include "ui/Widgets/UIButton.h"
+#include "tests/support/ui/UIDriver.h"
 
 namespace replay_bar_test {
 namespace {
@@ -69,12 +70,14 @@ class ReplayBarGameTest : public result_menu_test::ResultMenuFixture {
     return ui->RunUntil([] { return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE); }, 60 * 3);
   }
   void Press(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectKey(key, true);
     Frames(1);
     engine::Devices().InjectKey(key, false);
     Frames(1);
   }
   void Pad(int button) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectJoyButton(0, button, true);
     Frames(1);
     engine::Devices().InjectJoyButton(0, button, false);

@@ -25,6 +25,7 @@
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/RaceStart.h"
 #include "ui/Widgets/UIButton.h"
+#include "tests/support/ui/UIDriver.h"
 
 namespace pause_menu_test {
 namespace {
@@ -51,6 +52,7 @@ class PauseMenuGameTest : public menu_test::MenuGameFixture {
     return mode->IsRacing() ? mode : nullptr;
   }
   void PressKey(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectKey(key, true);
     Frames(1);
     engine::Devices().InjectKey(key, false);

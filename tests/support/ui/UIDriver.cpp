@@ -5,6 +5,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
@@ -16,8 +17,25 @@ namespace {
 
 constexpr int kLeftShift = 42;
 constexpr int kLeftMouse = 0;
+constexpr int kWheelAxis = 2;
+
+// A menu screen on show counts the key delay down to its "EnableInput".
+bool MenuInputBlocked() {
+  for (IUIScreen* screen : engine::ui::LiveScreens()) {
+    if (!screen->IsVisible()) continue;
+    for (const SScheduledCall& call : engine::Scheduler().GetCalls(screen)) {
+      if (call.method && std::string(call.method->GetName()) == "EnableInput") return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
+
+bool WaitUntilMenusListen(const std::function<void(int)>& frames, int maxFrames) {
+  for (int frame = 0; frame < maxFrames && MenuInputBlocked(); ++frame) frames(1);
+  return !MenuInputBlocked();
+}
 
 UIDriver::UIDriver(std::function<void(int)> frames)
     : frames_(std::move(frames)),
@@ -26,12 +44,14 @@ UIDriver::UIDriver(std::function<void(int)> frames)
       crashLog_(std::make_unique<fs::crashlog::Capture>()) {}
 
 void UIDriver::Key(int key) {
+  WaitUntilMenusListen(frames_);
   engine::Devices().InjectKey(key, true);
   engine::Devices().InjectKey(key, false);
   Tick();
 }
 
 void UIDriver::Type(const char* text) {
+  WaitUntilMenusListen(frames_);
   for (const char* c = text; c && *c; ++c) {
     bool shift = false;
     const int key = engine::ui::ScanCodeOf(*c, &shift);
@@ -45,6 +65,7 @@ void UIDriver::Type(const char* text) {
 }
 
 void UIDriver::Pad(int code, int pad) {
+  WaitUntilMenusListen(frames_);
   engine::Devices().InjectJoyButton(pad, code, true);
   engine::Devices().InjectJoyButton(pad, code, false);
   Tick();
@@ -59,8 +80,16 @@ void UIDriver::MouseMove(float x, float y) {
   Tick();
 }
 
+void UIDriver::Wheel(float notches) {
+  WaitUntilMenusListen(frames_);
+  engine::Devices().InjectMouseAxis(kWheelAxis, notches);
+  Tick();
+}
+
 void UIDriver::Click(float x, float y) {
   MouseMove(x, y);
+  // The pointer may have moved the focus on its way.
+  WaitUntilMenusListen(frames_);
   engine::Devices().InjectMouseButton(kLeftMouse, true);
   engine::Devices().InjectMouseButton(kLeftMouse, false);
   Tick();

@@ -15,17 +15,26 @@
 
 namespace ui_driver {
 
+// After a focus move a menu screen stops listening for its key delay, so the
+// key that moved the focus cannot also press what it landed on. A player's
+// next press simply comes later: this steps frames until no shown screen
+// waits to listen again, at most `maxFrames`; whether none waits.
+bool WaitUntilMenusListen(const std::function<void(int)>& frames, int maxFrames = 120);
+
 class UIDriver {
  public:
   // `frames` steps the engine by that many frames (the booted game's own
   // loop, or the bare frame loop).
   explicit UIDriver(std::function<void(int)> frames);
 
+  // Every press waits, as a player does, until the menus listen again.
   void Key(int key);
   // Letters, digits and spaces; capitals through Shift.
   void Type(const char* text);
   void Pad(int code, int pad = 0);
   void MouseMove(float x, float y);
+  // The mouse wheel by `notches` (up is positive) over the pointer.
+  void Wheel(float notches);
   void Click(float x, float y);
   // Clicks the middle of the element "Screen/Child/..."; false when none.
   bool ClickElement(const char* path);

@@ -23,6 +23,7 @@
 #include "platform/engine/ui/ui_element.h"
 #include "ui/Menus/MenuMain.h"
 #include "ui/Widgets/UIButton.h"
+#include "tests/support/ui/UIDriver.h"
 
 namespace menu_main_test {
 namespace {
@@ -54,6 +55,7 @@ class MenuMainGameTest : public menu_test::MenuGameFixture {
     return Menu() ? dynamic_cast<MenuMain*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN)) : nullptr;
   }
   void PressKey(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectKey(key, true);
     Frames(1);
     engine::Devices().InjectKey(key, false);

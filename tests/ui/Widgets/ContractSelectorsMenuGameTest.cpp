@@ -59,6 +59,7 @@ class ContractSelectorsMenuGameTest : public menu_test::MenuGameFixture {
   }
   void Press(float x, float y) {
     ui_.MouseMove(x, y);
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectMouseButton(kLeftMouse, true);
     ui_.Tick();
   }

@@ -59,11 +59,9 @@ TEST_F(UIOptionSliderGameTest, StartingReportsNothingAndTheBarShowsThePosition) 
   }
   ASSERT_TRUE(slider->SetFocus(true));
   ui->MouseMove(250.0f, 120.0f);
-  engine::Devices().InjectMouseAxis(2, -1.0f);  // wheel down at 0
-  ui->Tick();
+  ui->Wheel(-1.0f);  // wheel down at 0
   EXPECT_EQ(slider->GetPosition(), 0);
-  engine::Devices().InjectMouseAxis(2, 1.0f);
-  ui->Tick();
+  ui->Wheel(1.0f);
   EXPECT_EQ(slider->GetPosition(), 1);
   EXPECT_EQ(Changes(screen), 3);
 }

@@ -269,8 +269,12 @@ void UIMainMenuScreen::OnTransOutStart() {
 
 void UIMainMenuScreen::OnFocusElementChange(int reason) {
   (void)reason;
-  // The hint bar follows the focus once the frame's focus moves are over.
-  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_UIMenuScreenUpdateEnableXNaviHintMethod));
+  if (!g_pGame) return;
+  // The key that moved the focus must not also press what it moved to: the
+  // screen stops listening for a moment once the frame's focus moves are over.
+  g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_UIMainMenuScreenDisableInputMethod));
+  // The hint bar follows the focus.
+  g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_UIMenuScreenUpdateEnableXNaviHintMethod));
 }
 
 void UIMainMenuScreen::PlayWhoosh() { SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0); }

@@ -211,6 +211,34 @@ TEST_F(UIControlsTest, TheMouseEntersFocusesAndClicksTheControlUnderTheCursorEve
   EXPECT_EQ(screen->pressed, 2);
 }
 
+TEST_F(UIControlsTest, AButtonLetGoOnThePressedControlOfAScreenThatWentDeafStillClicksIt) {
+  // As a menu does after a press moved its focus: the screen stops
+  // listening between the press and the release.
+  UI().MouseMove(150.0f, 210.0f);
+  engine::Devices().InjectMouseButton(0, true);
+  UI().Tick();
+  ASSERT_EQ(UI().FocusPath(), "menu/Bottom");
+  screen->ProcessInputs(false);
+  engine::Devices().InjectMouseButton(0, false);
+  UI().Tick();
+  EXPECT_EQ(bottom->presses, 1);
+  EXPECT_EQ(screen->pressed, 1);
+  // Let go elsewhere, or pressed while deaf: no click.
+  screen->ProcessInputs(true);
+  engine::Devices().InjectMouseButton(0, true);
+  UI().Tick();
+  screen->ProcessInputs(false);
+  UI().MouseMove(150.0f, 120.0f);
+  engine::Devices().InjectMouseButton(0, false);
+  UI().Tick();
+  engine::Devices().InjectMouseButton(0, true);
+  engine::Devices().InjectMouseButton(0, false);
+  UI().Tick();
+  EXPECT_EQ(bottom->presses, 1);
+  EXPECT_EQ(top->presses, 0);
+  EXPECT_EQ(screen->pressed, 1);
+}
+
 TEST_F(UIControlsTest, UnknownMessagesAndDeletedSendersNeverCrash) {
   EXPECT_FALSE(top->SendMessageA(4242, top->GetID(), 0));
   // A control that deletes itself while its own message travels stays

@@ -11,6 +11,7 @@
 #include "race/Menus/FrontEnd/KelvoMainMenu.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/support/ui/UIDriver.h"
 
 namespace front_end_test {
 
@@ -41,6 +42,7 @@ class FrontEndFixture : public menu_test::MenuGameFixture {
     return done();
   }
   void PressKey(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectKey(key, true);
     Frames(1);
     engine::Devices().InjectKey(key, false);
@@ -51,11 +53,15 @@ class FrontEndFixture : public menu_test::MenuGameFixture {
     PressKey(kEnter);
     StepUntil([] { return VisibleDialog() == nullptr; });
   }
-  // The options screen and back by the keys: the main menu shows again.
-  void LeaveAndComeBack(KelvoMainMenu* menu) {
+  // Down to the options and Enter: whether the options screen stands.
+  bool OpenOptions(KelvoMainMenu* menu) {
     for (int i = 0; i < 12 && FocusName(menu) != "ID_OPTIONS"; ++i) PressKey(kDown);
     PressKey(kEnter);
-    StepUntil([] { return IsUIScreenVisibleAndIdle(Menu()->GetMenuScreenId("GameOptionsMenu.xui")); });
+    return StepUntil([] { return IsUIScreenVisibleAndIdle(Menu()->GetMenuScreenId("GameOptionsMenu.xui")); });
+  }
+  // The options screen and back by the keys: the main menu shows again.
+  void LeaveAndComeBack(KelvoMainMenu* menu) {
+    OpenOptions(menu);
     PressKey(kEscape);
     StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); });
   }

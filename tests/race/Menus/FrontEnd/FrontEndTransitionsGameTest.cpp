@@ -1,7 +1,8 @@
 // The transitions every front-end screen shares, on the booted main menu:
 // the background's calls by script name end a running entry or exit at
 // once and nothing else; Back waits until the screen stands; the leaving
-// mark outlives the exit's end.
+// mark outlives the exit's end; a key that moved the focus is the last one
+// heard for the menu's key delay.
 #include <gtest/gtest.h>
 
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
@@ -19,6 +20,12 @@ class FrontEndTransitionsGameTest : public FrontEndFixture {
     method->Invoke(menu);
   }
   static bool Idle(const KelvoMainMenu* menu) { return !menu->IsInTransition() && menu->IsShown(); }
+  // Pressed and let go at once, without waiting for the menu to listen.
+  void Tap(int key) {
+    engine::Devices().InjectKey(key, true);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  }
 };
 
 TEST_F(FrontEndTransitionsGameTest, TheForcedEndsActOnlyOnTheirOwnTransitionAndLeavingOutlivesTheExit) {
@@ -58,16 +65,39 @@ TEST_F(FrontEndTransitionsGameTest, TheForcedEndsActOnlyOnTheirOwnTransitionAndL
 TEST_F(FrontEndTransitionsGameTest, TheEntrysForcedEndShowsTheScreenAtOnce) {
   KelvoMainMenu* menu = BootToMainMenu();
   ASSERT_NE(menu, nullptr);
-  for (int i = 0; i < 12 && FocusName(menu) != "ID_OPTIONS"; ++i) PressKey(kDown);
-  PressKey(kEnter);
-  const int options = Menu()->GetMenuScreenId("GameOptionsMenu.xui");
-  ASSERT_TRUE(StepUntil([options] { return IsUIScreenVisibleAndIdle(options); }));
+  ASSERT_TRUE(OpenOptions(menu));
   PressKey(kEscape);
   ASSERT_TRUE(StepUntil([menu] { return menu->IsActuallyVisible() && menu->IsInTransition(); }));
   ASSERT_FALSE(menu->IsTransitionOut());
   Call(menu, "ForceFinishTransIn");
   Frames(1);
   EXPECT_TRUE(Idle(menu));
+}
+
+TEST_F(FrontEndTransitionsGameTest, AKeyThatMovedTheFocusCannotAlsoPressWhatItLandedOn) {
+  KelvoMainMenu* menu = BootToMainMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(Idle(menu));
+  ASSERT_EQ(FocusName(menu), "ID_SINGLEPLAYER");
+  // Up round the column lands on quit; the Enter and the Down hard behind it
+  // fall into the key delay: no quit question, the focus stays.
+  Tap(kUp);
+  ASSERT_EQ(FocusName(menu), "ID_QUIT");
+  EXPECT_FALSE(menu->IsProcessingKb());
+  Tap(kEnter);
+  Tap(kDown);
+  Frames(2);
+  EXPECT_EQ(VisibleDialog(), nullptr);
+  EXPECT_EQ(FocusName(menu), "ID_QUIT");
+  ui_driver::UIDriver ui([this](int frames) { Frames(frames); });
+  ui.Advance(0.15);
+  EXPECT_FALSE(menu->IsProcessingKb()) << "still inside the key delay";
+  // Once it is over the menu listens again and the same Enter asks to quit.
+  ui.Advance(0.15);
+  EXPECT_TRUE(menu->IsProcessingKb());
+  Tap(kEnter);
+  ASSERT_TRUE(StepUntil([] { return VisibleDialog() != nullptr; }));
+  EXPECT_EQ(FocusName(menu), "ID_QUIT");
 }
 
 }  // namespace

@@ -145,6 +145,33 @@ TEST_F(KelvoMainMenuGameTest, TheBundledRecordingWalksToOptionsAndBackWithAWhoos
   EXPECT_EQ(FocusName(menu), "ID_OPTIONS");
 }
 
+TEST_F(KelvoMainMenuGameTest, AJoinOnInviteAskedForWhileTheMenuIsAwayStandsTwoSecondsLaterAndTheLastAskCounts) {
+  KelvoMainMenu* menu = BootToMainMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(OpenOptions(menu));
+  const int options = Menu()->GetMenuScreenId("GameOptionsMenu.xui");
+  ASSERT_FALSE(menu->IsVisible());
+  ui_driver::UIDriver ui([this](int frames) { Frames(frames); });
+  menu->ScheduleJoinOnInvite();
+  ui.Advance(1.5);
+  EXPECT_FALSE(menu->m_bJoinOnInviteOnNextShow);
+  // Asked again: two seconds from now, not from the first ask.
+  menu->ScheduleJoinOnInvite();
+  ui.Advance(1.0);
+  EXPECT_FALSE(menu->m_bJoinOnInviteOnNextShow) << "the first ask no longer counts";
+  ui.Advance(1.1);
+  EXPECT_TRUE(menu->m_bJoinOnInviteOnNextShow);
+  // Cleared, it stays clear: the ask came once.
+  menu->SetJoinOnInviteAllowed(false);
+  EXPECT_FALSE(menu->m_bJoinOnInviteOnNextShow);
+  ui.Advance(3.0);
+  EXPECT_FALSE(menu->m_bJoinOnInviteOnNextShow);
+  // Allowed again, the flag only stands: nothing joins from here.
+  menu->SetJoinOnInviteAllowed(true);
+  EXPECT_TRUE(menu->m_bJoinOnInviteOnNextShow);
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(options));
+}
+
 TEST_F(KelvoMainMenuGameTest, QuickEventHandsTheEventScreenZeroAndTimeAttackNothing) {
   WriteDataFile("debugconf.scr",
                 "!UseDeveloperKeys()\nUseDeveloperKeys()\n!EnableQuickEventButton(i)\n!EnableTimeAttackButton(i)\nEnableQuickEventButton(1)\n"

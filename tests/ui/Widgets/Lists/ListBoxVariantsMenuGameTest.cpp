@@ -204,8 +204,7 @@ TEST_F(ListBoxVariantsMenuGameTest, HundredRecordsScrollThroughSixElementsRecycl
   EXPECT_EQ(Focus(), std::string("MenuDisplayDevice/Fixed/Fixed_ItemGroup/") + fixed->GetPoolElement(4)->GetId());
   // The wheel scrolls one more: the old top row comes back re-labelled at the bottom.
   ui->MouseMove(100.0f, 150.0f);
-  engine::Devices().InjectMouseAxis(2, 1.0f);
-  ui->Tick();
+  ui->Wheel(1.0f);
   EXPECT_EQ(fixed->GetFirstVisible(), 2);
   EXPECT_EQ(fixed->GetPoolElement(4)->GetID(), firstRow);
   EXPECT_EQ(Label(fixed->GetPoolElement(4)), L"Record 6");
@@ -328,12 +327,9 @@ TEST_F(ListBoxVariantsMenuGameTest, CentredListKeepsTheSelectionInTheMiddleSlot)
   EXPECT_EQ(Focus(), std::string("MenuDisplayDevice/Centered/Centered_ItemGroup/") + centred->GetPoolElement(3)->GetId());
   // The wheel moves the selection, not the window.
   ui->MouseMove(400.0f, 250.0f);
-  engine::Devices().InjectMouseAxis(2, 1.0f);
-  ui->Tick();
-  engine::Devices().InjectMouseAxis(2, 1.0f);
-  ui->Tick();
-  engine::Devices().InjectMouseAxis(2, -1.0f);
-  ui->Tick();
+  ui->Wheel(1.0f);
+  ui->Wheel(1.0f);
+  ui->Wheel(-1.0f);
   EXPECT_EQ(centred->GetSelected(), 3);
   EXPECT_EQ(Label(centred->GetPoolElement(3)), L"Winter");
   EXPECT_EQ(Rows(engine::ui::DumpUI(), centred).front(), "Spring@40.0");
@@ -410,8 +406,7 @@ TEST_F(ListBoxVariantsMenuGameTest, ScrolledListGlidesTowardsTheSelectionAndTell
   ASSERT_TRUE(ui->ClickElement("MenuDisplayDevice/Scrolled/ARROW_D"));
   EXPECT_EQ(list->GetSelectedIndex(), 8);
   ui->MouseMove(700.0f, 200.0f);
-  engine::Devices().InjectMouseAxis(2, -1.0f);
-  ui->Tick();
+  ui->Wheel(-1.0f);
   EXPECT_EQ(list->GetSelectedIndex(), 7);
   ui->Advance(2.0);
   EXPECT_EQ(list->GetTargetPosition(), 7);

@@ -262,8 +262,7 @@ TEST_F(UIListBoxGameTest, KeysWheelAndScrollBarMoveTheSelectionAndThePage) {
   EXPECT_EQ(screen->Received({4097}), (std::vector<std::string>{"4097:List:0", "4097:List:4", "4097:List:5"}));
   // The wheel over a row scrolls the page, not the selection.
   ui->MouseMove(200.0f, 130.0f);
-  engine::Devices().InjectMouseAxis(2, 1.0f);
-  ui->Tick();
+  ui->Wheel(1.0f);
   EXPECT_EQ(list->GetFirstVisible(), 2);
   EXPECT_EQ(list->GetSelected(), 5);
   // The bar's end button steps one row; the thumb follows the page.

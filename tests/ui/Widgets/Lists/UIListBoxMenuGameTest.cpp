@@ -86,8 +86,7 @@ TEST_F(UIListBoxMenuGameTest, TwelveRowsOnTheOptionsScreenMoveByKeysWheelAndScro
   EXPECT_EQ(ListState(engine::ui::DumpUI()), "items=12 selected=11 focused=11 first=7 rows=5");
   // The wheel over the list moves the page alone.
   ui->MouseMove(200.0f, 320.0f);
-  engine::Devices().InjectMouseAxis(2, -1.0f);
-  ui->Tick();
+  ui->Wheel(-1.0f);
   EXPECT_EQ(ListState(engine::ui::DumpUI()), "items=12 selected=11 focused=11 first=6 rows=5");
   // The scroll bar's up button steps a row; the thumb, 5/12 of its track, follows.
   ASSERT_TRUE(ui->ClickElement("GameOptionsMenu/ID_LIST/LBScrollBar/LeftBtn"));

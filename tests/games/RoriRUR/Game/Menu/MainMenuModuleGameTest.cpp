@@ -128,8 +128,9 @@ class MainMenuModuleGameTest : public menu_test::MenuGameFixture {
 TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThroughTheFades) {
   std::string recording = "\ngrain 60\n";
   for (int frame = 0; frame < 400; ++frame) {
-    // Up three times from the first button: round the column to the options.
-    for (auto [at, key] : {std::pair{100, kUp}, {102, kUp}, {104, kUp}, {110, kEnter}, {300, kEnter}}) {
+    // Up three times from the first button: round the column to the options,
+    // each press once the menu listens again after the last focus move.
+    for (auto [at, key] : {std::pair{100, kUp}, {120, kUp}, {140, kUp}, {160, kEnter}, {300, kEnter}}) {
       if (frame == at) recording += "event 0 -1 " + std::to_string(key) + " 0 0 1\nevent 0 -1 " +
                                     std::to_string(key) + " 0 0 0\n";
     }

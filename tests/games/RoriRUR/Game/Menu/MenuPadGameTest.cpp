@@ -21,6 +21,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/ui/Menus/FrameworkMainMenuLayout.h"
+#include "tests/support/ui/UIDriver.h"
 
 namespace menu_pad_test {
 namespace {
@@ -130,18 +131,19 @@ TEST_F(MenuPadGameTest, ARecordedPadMovesTheMainMenusFocusAndPressesItsButton) {
   EXPECT_EQ(Focus(), "B_Multiplayer") << "D-pad Down moves the focus one button";
 
   const std::vector<int> stick = FocusStepsOver(kPressAt - kStickAt);
-  // The press, then the repeats of 0.5, 0.6, 0.7, 0.8 and 0.9 s.
+  // The press, then the repeat of 0.5 s; of the repeats every 0.1 s after
+  // it the menu takes the first that comes once its key delay of 0.25 s
+  // after the last focus move is over (0.6 and 0.7 s fall inside it, 0.8 s
+  // is taken; the stick is let go before 1.1 s).
   std::string seen;
   for (int step : stick) seen += std::to_string(step) + " ";
-  ASSERT_EQ(stick.size(), 6u) << seen;
-  const int held = 30;
+  ASSERT_EQ(stick.size(), 3u) << seen;
+  const int held = 30, keyDelay = 15, repeat = 6;
   EXPECT_LE(stick[0], 3) << seen;
-  EXPECT_GE(stick[1] - stick[0], held - 1);
-  EXPECT_LE(stick[1] - stick[0], held + 1);
-  for (size_t i = 2; i < stick.size(); ++i) {
-    EXPECT_GE(stick[i] - stick[i - 1], 5);
-    EXPECT_LE(stick[i] - stick[i - 1], 7);
-  }
+  EXPECT_GE(stick[1] - stick[0], held - 1) << seen;
+  EXPECT_LE(stick[1] - stick[0], held + 1) << seen;
+  EXPECT_GE(stick[2] - stick[1], keyDelay) << seen;
+  EXPECT_LE(stick[2] - stick[1], keyDelay + repeat) << seen;
   const std::string focused = Focus();
   ASSERT_FALSE(focused.empty());
 
@@ -178,6 +180,7 @@ TEST_F(MenuPadGameTest, AFaceButtonAnswersADialogOverTheMenuOnceAndPressesNothin
     EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
     // The menu under it is the pad's again.
     const std::string focus = Focus();
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectJoyButton(0, kDpadDown, true);
     Frames(3);
     engine::Devices().InjectJoyButton(0, kDpadDown, false);

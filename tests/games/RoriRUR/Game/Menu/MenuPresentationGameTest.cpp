@@ -30,6 +30,7 @@
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/ui/Menus/FrameworkMainMenuLayout.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
+#include "tests/support/ui/UIDriver.h"
 
 namespace menu_presentation_test {
 namespace {
@@ -84,7 +85,8 @@ class MenuPresentationGameTest : public menu_test::MenuGameFixture {
   static float Measured(const std::wstring& glyph, const std::wstring& label) {
     return MenuCommon::MeasureHintText(glyph, MenuCommon::Find(), label, true);
   }
-  static void Press(int key) {
+  void Press(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
     engine::Devices().InjectKey(key, true);
     engine::Devices().InjectKey(key, false);
   }
