@@ -112,6 +112,7 @@ TEST_F(MenuGammaGameTest, AcceptSavesAndSetsTheDeviceAndADeviceOfThreeChangesNoG
       ASSERT_TRUE(ui->FocusPath().ends_with("/ID_OPTIONS_GAMMA")) << ui->FocusPath();
       ui->Key(kEnter);
       ASSERT_TRUE(ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.gamma); }, 300));
+      ui->Tick(30);
     }
     first = false;
     const float engineBefore = EngineGamma();

@@ -14,7 +14,9 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/input_capture.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
+#include "platform/engine/services/tools.h"
 #include "ui/Menus/Options/MenuOptionsAudio.h"
 #include "ui/Widgets/UIOptionSlider.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
@@ -134,13 +136,26 @@ TEST_F(MenuOptionsAudioGameTest, YesPutsBackEveryGroupAsShownAlsoThoseMovedOnlyT
   EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsAudio));
   EXPECT_EQ(SettingsVolumes()[5], 26);
   engine::HostCallLog().Clear();
-  EscapeAndAnswer(true);
+  ui->Key(kEscape);
+  ASSERT_TRUE(ui->RunUntil([] { return VisibleDialog() != nullptr; }, 60));
+  ui->Tick(30);
+  // A held arrow moves the question's focus, never the slider under it.
+  Tap(kLeft);
+  ASSERT_EQ(FocusName(), "ButtonYes");
+  EXPECT_EQ(SettingsVolumes()[5], 26);
+  ui->Key(kEnter);
+  ui->Tick(30);
   EXPECT_EQ(SettingsVolumes(), shown);
   for (int group : {3, 4, 5, 6}) {
     EXPECT_EQ(SoundGetSettingsVolume(group), shown[static_cast<size_t>(group)]) << group;
   }
   EXPECT_EQ(CountHostCalls("SaveProfile"), 0u);
-  EXPECT_TRUE(BackOnOptions());
+  ASSERT_TRUE(BackOnOptions());
+  // The arrows now steer the options screen; the gone screen's slider,
+  // still its screen's focus, hears none of them.
+  Tap(kLeft);
+  Tap(kRight);
+  EXPECT_EQ(SettingsVolumes(), shown);
 }
 
 TEST_F(MenuOptionsAudioGameTest, DefaultsShowTheDefaultPositionsKeepTheMasterVolumeAndAcceptTurnsTheCommentatorOn) {
@@ -167,6 +182,26 @@ TEST_F(MenuOptionsAudioGameTest, DefaultsShowTheDefaultPositionsKeepTheMasterVol
   EXPECT_TRUE(g_bAnnouncerOn);
   EXPECT_EQ(CountHostCalls("SaveProfile"), 1u);
   EXPECT_TRUE(BackOnOptions());
+}
+
+// The bundled recording: two quick vehicle steps play one example, Escape
+// and Yes put the vehicle volume back, then a music step is accepted.
+TEST_F(MenuOptionsAudioGameTest, TheBundledRecordingDiscardsTheVehicleStepsAndSavesTheMusicStep) {
+  ASSERT_TRUE(BootToMainMenu("-input=Data/Recordings/AudioOptions.rec -play"));
+  ASSERT_EQ(engine::capture::Capture().mode, engine::capture::Mode::kPlaying);
+  const size_t from = engine::Sound().GetLog().size();
+  const A::Volumes before = SettingsVolumes();
+  ASSERT_TRUE(ui->RunUntil([] { return engine::capture::Capture().mode == engine::capture::Mode::kNone; }, 2000));
+  ASSERT_TRUE(BackOnOptions());
+  EXPECT_EQ(ExamplesPlayed(A::kVehicleExample, from), 1);
+  A::Volumes expected = before;
+  expected[1] = expected[2] = before[1] - 2;
+  EXPECT_EQ(SettingsVolumes(), expected);
+  // Saved with the profile: what the next start reads.
+  uint8_t block[SettingsLayout::kOptionsSize] = {};
+  g_pTools->GetProfileValueBinary(SettingsLayout::kOptionsName, block, sizeof(block));
+  EXPECT_EQ(block[11], before[1] - 2);
+  EXPECT_EQ(block[13], before[5]);
 }
 
 // The hidden pad combination on this screen switches the developer keys and

@@ -6,6 +6,7 @@
 // one frame.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,21 +30,21 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
     MenuGameFixture::TearDown();
   }
   // The game on the bundled data with the menu standing; false when not.
-  bool BootToMainMenu() {
+  bool BootToMainMenu(const std::string& switches = "") {
     CopyBundledData();
     // The launcher mounts the game's "Data" folder as a source of its own,
     // where the device list is found by its bare name.
     std::filesystem::copy_file(dir_ / "data" / "Data" / kDisplayDeviceTypesFile, dir_ / "data" / kDisplayDeviceTypesFile,
                                std::filesystem::copy_options::overwrite_existing);
-    if (!StartGame("-nologos -frames 100000")) return false;
+    if (!StartGame("-nologos -frames 100000 " + switches)) return false;
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     if (!ui->RunUntil([] { return Menu() && Menu()->IsModuleActive(); }, 200)) return false;
     ui->Tick(60);
     return true;
   }
-  // From the main menu to the options screen, then the entry's keys and
-  // Enter; true once the screen of that id stands.
-  bool OpenFromOptions(std::initializer_list<int> keys, int screenId) {
+  // From the main menu to the options screen, then (after `onOptions`, when
+  // given) the entry's keys and Enter; true once the screen of that id stands.
+  bool OpenFromOptions(std::initializer_list<int> keys, int screenId, const std::function<void()>& onOptions = {}) {
     for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_OPTIONS"); ++i) ui->Key(kDown);
     if (!ui->FocusPath().ends_with("/ID_OPTIONS")) return false;
     ui->Key(kEnter);
@@ -51,6 +52,7 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
       return false;
     }
     ui->Tick(60);
+    if (onOptions) onOptions();
     for (int key : keys) ui->Key(key);
     ui->Key(kEnter);
     if (!ui->RunUntil([screenId] { return MainMenuModule::IsScreenShown(screenId); }, 300)) return false;
@@ -72,15 +74,22 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
     MenuYesNoDialog* dialog = VisibleDialog();
     return dialog ? dialog->m_nType : -1;
   }
+  // The dialog's focus moves along its buttons to the named one (bounded).
+  void FocusDialogButton(const std::string& name) {
+    for (int i = 0; i < 4 && VisibleDialog() && FocusName() != name; ++i) ui->Key(i < 2 ? kRight : kLeft);
+  }
+  using MenuGameFixture::FocusName;
+  // The name of the control holding the visible dialog's focus.
+  static std::string FocusName() {
+    const IUIElementControl* focus = VisibleDialog() ? VisibleDialog()->GetFocusElement() : nullptr;
+    return focus && focus->GetName() ? focus->GetName() : "";
+  }
   // Escape, then the question's Yes (its first button) or No.
   void EscapeAndAnswer(bool yes) {
     ui->Key(kEscape);
     ui->RunUntil([] { return VisibleDialog() != nullptr; }, 60);
     ui->Tick(30);
-    const std::string wanted = yes ? "ButtonYes" : "ButtonNo";
-    for (int i = 0; i < 4 && VisibleDialog() && FocusName(VisibleDialog()) != wanted; ++i) {
-      ui->Key(i < 2 ? kRight : kLeft);
-    }
+    FocusDialogButton(yes ? "ButtonYes" : "ButtonNo");
     ui->Key(kEnter);
     ui->Tick(30);
   }
