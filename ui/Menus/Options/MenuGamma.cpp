@@ -38,7 +38,6 @@ void MenuGamma::OnInit() {
   m_pDefault = dynamic_cast<UIButton*>(FindElement("B_Default", true));
   std::vector<std::string> names;
   FillDisplayDevices(m_DefaultDisplayDevice, nullptr, m_Devices, names);
-  // Last: the base's own binding reads the buttons bound above.
   MenuOptionsBase::OnInit();
 }
 

@@ -72,7 +72,7 @@ void MenuOptionsAudio::OnInit() {
     m_pCommentator->AddOptionByKey("&NetMsg_OptionOn&", new UIDataInt(1));
     m_pCommentator->SelectOptionByValue(1);
   }
-  if (UIOptionSlider* music = m_Sliders[MenuOptionsAudio::kMusicSliderGroup]) {
+  if (UIOptionSlider* music = m_Sliders[kMusicSliderGroup]) {
     m_pSoundsList->FitCapacityToElement(music);
     m_pSoundsList->ShowScrollBar(true);
     m_pSoundsList->SetModeFlags(m_pSoundsList->GetModeFlags() | UIListBox::kFocusSelects);
@@ -103,7 +103,8 @@ void MenuOptionsAudio::Show(void* data) {
   const float scale = OptionLabelScale();
   for (int group = 0; group < kGroupCount; ++group) {
     if (UIOptionSlider* slider = m_Sliders[static_cast<size_t>(group)]) {
-      if (AudioGroupSetsSlider(group)) slider->SetPosition(PositionOfVolume(m_Volumes[static_cast<size_t>(group)]), false);
+      const int volume = m_Volumes[static_cast<size_t>(group)];
+      if (AudioGroupSetsSlider(group)) slider->SetPosition(PositionOfVolume(volume), false);
       slider->SetLabelFontScale(scale);
     }
   }
@@ -153,11 +154,11 @@ void MenuOptionsAudio::PlayExample(const UIOptionSlider* slider) {
   m_LastExampleTime = now;
   int group = -1;
   const char* wave = nullptr;
-  if (slider && slider == m_Sliders[MenuOptionsAudio::kVehicleSliderGroup]) {
-    group = MenuOptionsAudio::kVehicleSliderGroup;
+  if (slider && slider == m_Sliders[kVehicleSliderGroup]) {
+    group = kVehicleSliderGroup;
     wave = kVehicleExample;
-  } else if (slider && slider == m_Sliders[MenuOptionsAudio::kEnvironmentSliderGroup]) {
-    group = MenuOptionsAudio::kEnvironmentSliderGroup;
+  } else if (slider && slider == m_Sliders[kEnvironmentSliderGroup]) {
+    group = kEnvironmentSliderGroup;
     wave = kEnvironmentExample;
   }
   if (!wave) return;
@@ -221,17 +222,19 @@ void MenuOptionsAudio::Accept() {
 
 void MenuOptionsAudio::RestoreDefaults() {
   const DefaultVolumes& d = g_DefaultVolumes;
-  const std::pair<int, int> defaults[] = {{MenuOptionsAudio::kMusicSliderGroup, d.music}, {MenuOptionsAudio::kVehicleSliderGroup, d.vehicle},
-                                          {MenuOptionsAudio::kEnvironmentSliderGroup, d.environment}};
+  const std::pair<int, int> defaults[] = {
+      {kMusicSliderGroup, d.music}, {kVehicleSliderGroup, d.vehicle}, {kEnvironmentSliderGroup, d.environment}};
   for (const auto& [group, volume] : defaults) {
-    if (UIOptionSlider* slider = m_Sliders[static_cast<size_t>(group)]) slider->SetPosition(PositionOfVolume(volume), false);
+    UIOptionSlider* slider = m_Sliders[static_cast<size_t>(group)];
+    if (slider) slider->SetPosition(PositionOfVolume(volume), false);
   }
   if (m_pCommentator) m_pCommentator->SelectOptionByValue(1);
   StoreVolumes();
 }
 
 bool MenuOptionsAudio::IsOwnControl(const UIButton* button) const {
-  return button && (button == m_pCommentator || std::find(m_Sliders.begin(), m_Sliders.end(), button) != m_Sliders.end());
+  if (!button) return false;
+  return button == m_pCommentator || std::find(m_Sliders.begin(), m_Sliders.end(), button) != m_Sliders.end();
 }
 
 void MenuOptionsAudio::OnButtonPressed(UIButton* button, int parameter) {
