@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_input.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
 #include "ui/Widgets/UIRandomImage.h"
 
@@ -78,6 +79,10 @@ void UIOptionSlider::ApplyPosition(bool notify) {
   DriveGroup(m_GroupFId, static_cast<float>(Position));
   RefreshBarMask(m_BarFId);
   ClearArrowPress();
+}
+
+std::string UIOptionSlider::GetDebugStateText() const {
+  return UIButton::GetDebugStateText() + " position=" + std::to_string(Position) + "/" + std::to_string(MaxPosition);
 }
 
 void UIOptionSlider::ClearArrowPress() {
@@ -314,7 +319,9 @@ void UIOptionSlider::OnDisable() {
 }
 
 void UIOptionSlider::RepeatHeldDirection() {
-  if (!IsFocus() || !g_pTools) return;
+  // Only the control the keys reach steps: a gone screen keeps its focus,
+  // and a question over this one takes the arrows for its own buttons.
+  if (!IsFocus() || engine::ui::KeyFocusControl(false) != this || !g_pTools) return;
   const int pad = std::max(0, g_pTools->GetAssignedPad());
   const float axes[] = {g_pTools->GetJoyAxisState(pad, 3), g_pTools->GetJoyAxisState(pad, 0)};
   const bool stickLeft = axes[0] < -kStickDeadZone || axes[1] < -kStickDeadZone;

@@ -57,6 +57,8 @@ class UIOptionSlider : public UIButton {
   void OnDisable() override;
   void OnPostUpdate() override;
   int GetElementType() const override { return 3; }
+  // The dump shows where the slider stands: "position=P/MAX".
+  std::string GetDebugStateText() const override;
   int GetStateFrame(int frame) override;
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
   void OnPressAnimationEnd() override { ClearArrowPress(); }

@@ -100,8 +100,12 @@ class IUIElementControl : public IUIElement {
     controlFlags_ = static_cast<uint8_t>(on ? (controlFlags_ | flag) : (controlFlags_ & ~flag));
   }
   uint8_t GetControlFlags() const { return controlFlags_; }
-  // Enter, numpad Enter and the pad's accept button.
+  // Enter, numpad Enter and the pad's accept button, unless the press keys
+  // were cleared: then the accept button alone, and only while the A-press
+  // default is on (a control that takes Enter for something else).
   virtual bool IsPressKey(int key) const;
+  void ClearPressKey() { pressKeyCleared_ = true; }
+  void SetAPressDefault(bool on) { aPressDefault_ = on; }
 
   // The n-th text directly below the control; the whole subtree in order
   // when `deep`.
@@ -175,6 +179,8 @@ class IUIElementControl : public IUIElement {
  private:
   void Capture(int kind, bool on);
   uint8_t controlFlags_ = 0;
+  bool pressKeyCleared_ = false;
+  bool aPressDefault_ = false;
   bool disabled_ = false;
   bool canFocus_ = true;
   bool selected_ = false;

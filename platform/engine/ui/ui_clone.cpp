@@ -132,6 +132,8 @@ void IUIElementControl::CopyUIState(const IUIElement& from) {
   unfocusedInput_ = control->unfocusedInput_;
   mouseOutside_ = control->mouseOutside_;
   controlFlags_ = control->controlFlags_;
+  pressKeyCleared_ = control->pressKeyCleared_;
+  aPressDefault_ = control->aPressDefault_;
   links_ = control->links_;
   connections_ = control->connections_;
 }

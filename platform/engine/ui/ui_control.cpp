@@ -160,7 +160,8 @@ void IUIElementControl::Capture(int kind, bool on) {
 bool IUIElementControl::IsPressKey(int key) const {
   constexpr int kEnter = 28;
   constexpr int kNumpadEnter = 156;
-  return key == kEnter || key == kNumpadEnter || key == engine::ui::GetAcceptKey();
+  if (key == engine::ui::GetAcceptKey()) return !pressKeyCleared_ || aPressDefault_;
+  return !pressKeyCleared_ && (key == kEnter || key == kNumpadEnter);
 }
 
 IUIText* IUIElementControl::FindTextPresenter(int n, bool deep) {

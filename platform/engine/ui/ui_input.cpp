@@ -101,6 +101,19 @@ bool Key(IUIElementControl& control, const Event& event, wchar_t character, bool
                   : control.OnKeyReleasedUnfocused(event.code, character);
 }
 
+// An overlay, a cursor or a fade above a menu has no focus of its own: the
+// keys pass it by, to the first screen below whose focus takes them.
+IUIElementControl* FirstFocusTaking(bool pad, IUIScreen** owner) {
+  for (IUIScreen* screen : ScreensTopmostFirst()) {
+    if (!TakesKind(screen, pad) || !LevelTakesInput(screen)) continue;
+    IUIElementControl* focus = screen->GetFocusElement();
+    if (!focus || !TakesKind(focus, pad) || !focus->IsActuallyVisible()) continue;
+    if (owner) *owner = screen;
+    return focus;
+  }
+  return nullptr;
+}
+
 bool RouteButton(const Event& event) {
   const bool pad = event.kind == EventKind::kJoyButton;
   const wchar_t character = pad ? 0 : CharacterOf(event.code);
@@ -108,30 +121,25 @@ bool RouteButton(const Event& event) {
     Key(*capture, event, character, true);
     return true;
   }
-  // An overlay, a cursor or a fade above a menu has no focus of its own:
-  // the keys pass it by.
-  for (IUIScreen* screen : ScreensTopmostFirst()) {
-    if (!TakesKind(screen, pad) || !LevelTakesInput(screen)) continue;
-    IUIElementControl* focus = screen->GetFocusElement();
-    if (!focus || !TakesKind(focus, pad) || !focus->IsActuallyVisible()) continue;
-    const int screenId = screen->GetID();
-    const int focusId = focus->GetID();
-    if (Key(*focus, event, character, true)) return true;
-    std::vector<int> unfocused;
-    if (LiveById<IUIScreen>(screenId)) {
-      std::vector<IUIElementControl*> controls;
-      CollectControls(screen, controls);
-      for (IUIElementControl* control : controls) {
-        if (control->GetID() != focusId && control->TakesUnfocusedInput() && TakesKind(control, pad)) {
-          unfocused.push_back(control->GetID());
-        }
+  IUIScreen* screen = nullptr;
+  IUIElementControl* focus = FirstFocusTaking(pad, &screen);
+  if (!focus) return false;
+  const int screenId = screen->GetID();
+  const int focusId = focus->GetID();
+  if (Key(*focus, event, character, true)) return true;
+  std::vector<int> unfocused;
+  if (LiveById<IUIScreen>(screenId)) {
+    std::vector<IUIElementControl*> controls;
+    CollectControls(screen, controls);
+    for (IUIElementControl* control : controls) {
+      if (control->GetID() != focusId && control->TakesUnfocusedInput() && TakesKind(control, pad)) {
+        unfocused.push_back(control->GetID());
       }
     }
-    for (int id : unfocused) {
-      IUIElementControl* control = LiveById<IUIElementControl>(id);
-      if (control && Key(*control, event, character, false)) return true;
-    }
-    return false;
+  }
+  for (int id : unfocused) {
+    IUIElementControl* control = LiveById<IUIElementControl>(id);
+    if (control && Key(*control, event, character, false)) return true;
   }
   return false;
 }
@@ -291,6 +299,11 @@ std::vector<IUIScreen*> ScreensTopmostFirst() {
     return a->GetShowOrder() > b->GetShowOrder();
   });
   return screens;
+}
+
+IUIElementControl* KeyFocusControl(bool pad) {
+  if (IUIElementControl* capture = GetCaptureControl(pad ? kCaptureJoy : kCaptureKeyboard)) return capture;
+  return FirstFocusTaking(pad, nullptr);
 }
 
 IUIElementControl* ControlAt(float x, float y) {

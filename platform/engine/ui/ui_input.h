@@ -36,6 +36,10 @@ int ScanCodeOf(char character, bool* shift);
 std::vector<IUIScreen*> ScreensTopmostFirst();
 // The topmost visible control under the point, in a screen taking the mouse.
 IUIElementControl* ControlAt(float x, float y);
+// The control a key (or, with `pad`, a pad button) would reach first: the
+// capture's holder, else the focus of the topmost screen taking it; null
+// when none would.
+IUIElementControl* KeyFocusControl(bool pad);
 
 // The controls holding the captures, one a kind, by id; null when none or
 // deleted. Keys follow the keyboard's capture, pad buttons the pad's, the

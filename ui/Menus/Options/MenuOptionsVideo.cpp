@@ -207,8 +207,7 @@ void MenuOptionsVideo::Show(void* data) {
   }
   MenuOptionsBase::Show(data);
   if (m_pOptionsList) m_pOptionsList->SetModeFlags(m_pOptionsList->GetModeFlags() | UIListBox::kFocusSelects);
-  const int width = engine::display::ModeWidth(engine::display::GetDisplayMode());
-  const float scale = width > 0 ? std::max(1.0f, (1280.0f / static_cast<float>(width) + 1.0f) * 0.5f) : 1.0f;
+  const float scale = OptionLabelScale();
   if (m_pOptionsList) {
     for (int i = 0; i < m_pOptionsList->GetCount(); ++i) {
       if (auto* control = dynamic_cast<UIOptionTextSelect*>(m_pOptionsList->GetItem(i))) {

@@ -5,6 +5,7 @@
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "platform/engine/media/display_mode.h"
 #include "platform/engine/services/tools.h"
 #include "ui/Widgets/UIData.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
@@ -37,6 +38,11 @@ int StepFromGamma(float gamma) {
   if (maximum <= minimum) return 0;
   gamma = std::clamp(gamma, minimum, maximum);
   return static_cast<int>((gamma - minimum) / ((maximum - minimum) * 0.1f) + 0.5f);
+}
+
+float OptionLabelScale() {
+  const int width = engine::display::ModeWidth(engine::display::GetDisplayMode());
+  return width > 0 ? std::max(1.0f, (1280.0f / static_cast<float>(width) + 1.0f) * 0.5f) : 1.0f;
 }
 
 void FillDisplayDevices(uint8_t& defaultDevice, UIOptionTextSelect* control, std::vector<DisplayModeEntry>& entries,

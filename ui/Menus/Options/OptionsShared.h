@@ -30,6 +30,10 @@ float GammaFromStep(int step);
 // The nearest step 0..10 of a gamma, clamped to the range first.
 int StepFromGamma(float gamma);
 
+// How much the option rows' labels grow on a screen narrower than 1280
+// pixels: max(1, (1280 / width + 1) / 2); 1 without a display mode.
+float OptionLabelScale();
+
 // Reads the file into the entries and names (both emptied first) and, when
 // a control is given, its options (cleared first; values count the devices).
 // The default device is set from `DefaultPCDevice`; a value that does not fit

@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIData.h"

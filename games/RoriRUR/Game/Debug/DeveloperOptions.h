@@ -55,3 +55,7 @@ struct DeveloperOptions {
 };
 
 extern DeveloperOptions g_DeveloperOptions;
+// Raised when the audio options' hidden pad combination switched the
+// developer keys and cheats on in a shipped build; a network level clears it
+// as it starts.
+extern bool g_bDeveloperSwitchedOnInMenu;

@@ -14,6 +14,7 @@
 #include "platform/filesystem/fs.h"
 
 DeveloperOptions g_DeveloperOptions;
+bool g_bDeveloperSwitchedOnInMenu = false;
 
 namespace {
 

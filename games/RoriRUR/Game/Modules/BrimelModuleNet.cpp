@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
@@ -111,6 +112,7 @@ BrimelModuleNet::~BrimelModuleNet() = default;
 
 void BrimelModuleNet::OnCreate() {
   g_NetLevelRunning = true;
+  g_bDeveloperSwitchedOnInMenu = false;
   // The level brings its own weapon definitions; the menus' copy goes.
   ResetNetWeaponParamsDatabase();
   BrimelModule::OnCreate();

@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "platform/engine/media/display_mode.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 
@@ -112,6 +113,14 @@ void Settings::ApplyVolumes() {
 void Settings::ApplyAudioAndDisplay() {
   ApplyVolumes();
   ApplyGamma();
+  engine::display::ApplyVideoSettings();
+}
+
+float Settings::DefaultGamma() { return GetDefaultGammaForCurrentDevice(); }
+
+void Settings::SetCommentatorEnabled(bool on) {
+  if (g_bAnnouncerOn && !on && g_SettingsAudioHooks.announcerSwitchedOff) g_SettingsAudioHooks.announcerSwitchedOff();
+  g_bAnnouncerOn = on;
 }
 
 void Settings::ApplyGamma() {

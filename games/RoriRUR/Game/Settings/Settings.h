@@ -148,6 +148,12 @@ class Settings {
   bool TakeTutorialAnnouncement(bool commit);
   // Sets the change mark; outside a level the game saves at its next chance.
   void MarkDirty();
+  // The gamma a new profile (and the first start's gamma screen) begins
+  // with on the engine's current display device.
+  static float DefaultGamma();
+  // The commentator switch (g_bAnnouncerOn); turning it off while it is on
+  // silences the commentary that runs.
+  static void SetCommentatorEnabled(bool on);
   // The first free default key becomes the action's binding and is saved.
   void AssignFreeKey(int action);
 

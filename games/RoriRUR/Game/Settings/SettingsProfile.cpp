@@ -143,11 +143,7 @@ void Settings::ApplyOptions(const OptionsBlock& b) {
   m_MpGameOption = b[36];
   m_MpPrivateServer = b[37];
   m_FreeRaceMinutes = b[38];
-  const bool announcer = b[39] != 0;
-  if (g_bAnnouncerOn && !announcer && g_SettingsAudioHooks.announcerSwitchedOff) {
-    g_SettingsAudioHooks.announcerSwitchedOff();
-  }
-  g_bAnnouncerOn = announcer;
+  SetCommentatorEnabled(b[39] != 0);
   for (int i = 0; i < SettingsLayout::kIntroHintCount; ++i) m_IntroHintFlags[static_cast<size_t>(i)] = b[40 + i];
 }
 
@@ -174,7 +170,7 @@ void Settings::SetNewProfileDefaults() {
   m_DlcCount = 0;
   m_FirstLoad = 1;
   m_GammaConfirmed = 1;
-  m_Gamma.fill(GetDefaultGammaForCurrentDevice());
+  m_Gamma.fill(DefaultGamma());
   m_TutorialAnnounced = 0;
   g_bProfileSpareFlag = false;
   if (g_pTools) g_pTools->SetStoredEngineByte(CTools::kDefaultStoredEngineByte);

@@ -196,6 +196,42 @@ TEST_F(UIControlsTest, ConvertedPadsReachTheFocusAsKeysOnly) {
   EXPECT_EQ(top->presses, 3);
 }
 
+// A control whose press keys are cleared ignores Enter; the pad's accept
+// button presses it only with the A-press default on, and a clone keeps both.
+TEST_F(UIControlsTest, ClearedPressKeysLeaveOnlyTheAcceptButtonWhileItsDefaultIsOn) {
+  constexpr int kPadAccept = 0xF00, kNumpadEnter = 156;
+  struct Case {
+    bool cleared;
+    bool aPress;
+    int key;
+    bool presses;
+  };
+  const Case cases[] = {
+      {false, false, kEnter, true},      {false, false, kNumpadEnter, true}, {false, false, kPadAccept, true},
+      {true, false, kEnter, false},      {true, false, kPadAccept, false},   {true, true, kEnter, false},
+      {true, true, kNumpadEnter, false}, {true, true, kPadAccept, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + (c.cleared ? " cleared" : "") + (c.aPress ? " a-press" : ""));
+    auto* control = dynamic_cast<UITestNavControl*>(
+        engine::ObjectManager().CreateObject(UITestNavControl::GetNativeClass(), "Fresh"));
+    ASSERT_NE(control, nullptr);
+    if (c.cleared) control->ClearPressKey();
+    control->SetAPressDefault(c.aPress);
+    EXPECT_EQ(control->IsPressKey(c.key), c.presses);
+    auto* copy = dynamic_cast<UITestNavControl*>(control->Clone(nullptr));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->IsPressKey(c.key), c.presses);
+    copy->DeleteThisRecursive();
+    control->DeleteThisRecursive();
+  }
+  top->ClearPressKey();
+  top->SetAPressDefault(true);
+  UI().Key(kEnter);
+  UI().Pad(kPadAccept);
+  EXPECT_EQ(top->presses, 1);
+}
+
 TEST_F(UIControlsTest, TheMouseEntersFocusesAndClicksTheControlUnderTheCursorEvenWhenDisabled) {
   UI().MouseMove(150.0f, 170.0f);
   EXPECT_EQ(UITestNavControl::Log(), (std::vector<std::string>{"enter Middle"}));

@@ -24,53 +24,30 @@
 #include "platform/filesystem/fs.h"
 #include "platform/os/fake_services.h"
 #include "race/Menus/KelvoMenu.h"
-#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
-#include "tests/support/ui/UIDriver.h"
+#include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "ui/Menus/Options/MenuOptionsVideo.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
 
 namespace video_options_test {
 namespace {
 
-constexpr int kUp = 200, kDown = 208, kEnter = 28, kRight = 205, kLeft = 203, kEscape = 1;
+using namespace options_test;
 using V = MenuOptionsVideo;
 
-class MenuOptionsVideoGameTest : public menu_test::MenuGameFixture {
+class MenuOptionsVideoGameTest : public OptionsGameFixture {
  protected:
   void SetUp() override {
-    MenuGameFixture::SetUp();
+    OptionsGameFixture::SetUp();
     os::SetProgramRestart(&restart);
   }
   void TearDown() override {
     os::SetProgramRestart(nullptr);
-    ui.reset();
-    MenuGameFixture::TearDown();
+    OptionsGameFixture::TearDown();
   }
   // The game on the bundled data, walked to the display options by keys.
   MenuOptionsVideo* BootToVideoOptions() {
-    CopyBundledData();
-    // The launcher mounts the game's "Data" folder as a source of its own,
-    // where the device list is found by its bare name.
-    std::filesystem::copy_file(dir_ / "data" / "Data" / kDisplayDeviceTypesFile, dir_ / "data" / kDisplayDeviceTypesFile,
-                               std::filesystem::copy_options::overwrite_existing);
-    if (!StartGame("-nologos -frames 100000")) return nullptr;
-    ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    if (!ui->RunUntil([] { return Menu() && Menu()->IsModuleActive(); }, 200)) return nullptr;
-    ui->Tick(60);
-    for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_OPTIONS"); ++i) ui->Key(kDown);
-    if (!ui->FocusPath().ends_with("/ID_OPTIONS")) return nullptr;
-    ui->Key(kEnter);
-    if (!ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_OPTIONS_MENU; }, 300)) {
-      return nullptr;
-    }
-    ui->Tick(60);
-    if (beforeDisplay) beforeDisplay();
-    ui->Key(kRight);
-    ui->Key(kEnter);
-    if (!ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsDisplay); }, 300)) {
-      return nullptr;
-    }
-    return Screen();
+    if (!BootToMainMenu()) return nullptr;
+    return OpenFromOptions({kRight}, g_MainMenuScreenIds.optionsDisplay, beforeDisplay) ? Screen() : nullptr;
   }
   static MenuOptionsVideo* Screen() {
     return dynamic_cast<MenuOptionsVideo*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds.optionsDisplay));
@@ -89,18 +66,6 @@ class MenuOptionsVideoGameTest : public menu_test::MenuGameFixture {
     ASSERT_TRUE(ui->FocusPath().ends_with(id)) << ui->FocusPath();
     ui->Key(key);
     ui->Tick(10);
-  }
-  // The dialog's focus moves along its buttons to the named one (bounded).
-  void FocusDialogButton(const std::string& name) {
-    for (int i = 0; i < 4 && VisibleDialog() && FocusName() != name; ++i) ui->Key(i < 2 ? kRight : kLeft);
-  }
-  static std::string FocusName() {
-    const IUIElementControl* focus = VisibleDialog() ? VisibleDialog()->GetFocusElement() : nullptr;
-    return focus && focus->GetName() ? focus->GetName() : "";
-  }
-  static int VisibleDialogType() {
-    MenuYesNoDialog* dialog = VisibleDialog();
-    return dialog ? dialog->m_nType : -1;
   }
   static std::string SelectedText(const UIOptionTextSelect* row) {
     const OptionSelectOptionInfo* info = row ? row->GetSelectedOptionInfo() : nullptr;
@@ -123,7 +88,6 @@ class MenuOptionsVideoGameTest : public menu_test::MenuGameFixture {
   // Runs on the options screen, before the display screen shows.
   std::function<void()> beforeDisplay;
   os::FakeProgramRestart restart;
-  std::unique_ptr<ui_driver::UIDriver> ui;
 };
 
 TEST_F(MenuOptionsVideoGameTest, TheScreenShowsTheEngineValuesInItsThirteenRows) {

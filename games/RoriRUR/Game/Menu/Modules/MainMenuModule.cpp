@@ -236,13 +236,17 @@ void MainMenuModule::AfterFirstStart() {
   if (!(m_Flags & 2u)) return;
   m_Flags &= ~2u;
   if (fs::exists(kFirstRunFile) && !DebugConfigWasRead()) {
-    ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
-    ShowMainMenuAfterIntro(false);
+    ContinueFirstRun(true);
     return;
   }
   // The gamma screen knows the first-run call by this marker in place of data.
   ShowMenuScreenWith(g_MainMenuScreenIds.gamma, reinterpret_cast<void*>(static_cast<uintptr_t>(kFirstRunMarker)),
                      false, -1);
+}
+
+void MainMenuModule::ContinueFirstRun(bool showMain) {
+  if (showMain) ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
+  ShowMainMenuAfterIntro(false);
 }
 
 void MainMenuModule::ShowMainMenuAfterIntro(bool show) {

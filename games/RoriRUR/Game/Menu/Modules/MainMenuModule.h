@@ -152,6 +152,9 @@ class MainMenuModule : public MenuModule,
   // Coming back to the menu.
   virtual void OnMenuEntered();
   virtual void AfterFirstStart();
+  // The start-up after the first start's gamma screen (or in place of it):
+  // the main menu, shown when asked, comes in from the fade.
+  virtual void ContinueFirstRun(bool showMain);
   virtual void ShowMainMenuAfterIntro(bool show);
   virtual void LeaveActiveGame(int reason);
   void DestroyActiveGameModule() { LeaveActiveGame(0); }
