@@ -15,6 +15,7 @@
 #include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDKelvoTutorial.h"
 #include "race/HUD/Widgets/HUDKelvoWarnings.h"
+#include "race/Replay/Replay.h"
 #include "race/Track/SmallSensors.h"
 #include "tests/race/HUD/OvalHudFixture.h"
 
@@ -223,6 +224,22 @@ TEST_F(HUDWarningsGameTest, TheHillIndicatorPlaysOneFramePerChangeOfHill) {
   player->m_OnHill = false;
   hud->UpdateHillIndicator();
   EXPECT_FALSE(engine::Sound().IsPlaying(handle)) << "leaving the hill stops its sound";
+}
+
+// The race's replay plays without the hill indicator and gives it back.
+TEST_F(HUDWarningsGameTest, AReplaysPlaybackHidesTheHillIndicatorUntilItStops) {
+  ASSERT_TRUE(BootToRace());
+  HUDKelvoHillIndicator* hill = hud->GetKelvoHillIndicator();
+  Frames(60);
+  mode->StopReplayRecording();
+  auto* replay = dynamic_cast<Replay*>(mode->GetRaceReplay());
+  ASSERT_NE(replay, nullptr);
+  hill->ShowComponent();
+  mode->StartReplayPlayback();
+  EXPECT_FALSE(hill->IsVisible());
+  Frames(10);
+  replay->StopPlayback();
+  EXPECT_TRUE(hill->IsVisible());
 }
 
 TEST_F(HUDWarningsGameTest, TheWindIndicatorNeverStaysUpInARace) {
