@@ -197,3 +197,7 @@ void KelvoForceFeedbackManager::Load(ISaveFile* file) {
   StopMotors();
   OnUpdate();
 }
+
+KelvoForceFeedbackManager* GetForceFeedbackManager() {
+  return dynamic_cast<KelvoForceFeedbackManager*>(g_RunningLevel.forceFeedback);
+}

@@ -47,6 +47,10 @@ class KelvoForceFeedbackManager : public ForceFeedbackManagerBase {
 
   void Pause(uint32_t reason) override;
   void Resume(uint32_t reason) override;
+  // Blocking bits: while any is set the pad stays still and the update
+  // sleeps; the last one lifted wakes it at once.
+  void Block(uint32_t bits) { Pause(bits); }
+  void Unblock(uint32_t bits) { Resume(bits); }
   // Stop drops every effect and refuses new ones until Restart.
   void OnEffectsHook1() override { Stop(); }
   void OnEffectsHook2() override { Restart(); }
@@ -71,3 +75,7 @@ class KelvoForceFeedbackManager : public ForceFeedbackManagerBase {
   float m_LastImpactTime = 0.0f;
   bool m_Stopped = false;
 };
+
+// The running race level's force-feedback manager; null outside a race or
+// when the level has another kind.
+KelvoForceFeedbackManager* GetForceFeedbackManager();

@@ -309,10 +309,6 @@ IRaceReplay* GameModeKelvo::GetReplay() const {
   return dynamic_cast<IRaceReplay*>(FindLiveObjectOfClass(m_RaceClasses.replay.c_str()));
 }
 
-IRaceTutorialPanel* GameModeKelvo::GetTutorialPanel() const {
-  return dynamic_cast<IRaceTutorialPanel*>(FindLiveObjectOfClass(m_RaceClasses.tutorialPanel.c_str()));
-}
-
 IControlObject* GameModeKelvo::GetPlayerVehicle() const {
   return m_LocalRacer ? m_LocalRacer->GetRacerBody() : nullptr;
 }

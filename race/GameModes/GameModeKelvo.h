@@ -25,6 +25,7 @@
 
 class BrimelModule;
 class HUDKelvoBoostFeat;
+class HUDKelvoTutorial;
 class CarCameraOffRoad;
 class RaceCar;
 class IRaceExperienceBadges;
@@ -134,7 +135,6 @@ class GameModeKelvo : public GameMode,
     std::string featManager = "BoostFeatManager";
     std::string replay = "Replay";
     std::string seriesMemory = "RaceSeriesMemory";
-    std::string tutorialPanel = "HUDKelvoTutorial";
     std::string parkingSpot = "ParkingSpot";
   };
   static RaceClasses& DefaultRaceClasses();
@@ -414,6 +414,10 @@ class GameModeKelvo : public GameMode,
   void ShowTutorialPreCountdownInfo();
   void ShowTutorialInfo(bool pause, const std::string& name, IGSObject* action, int value);
   void OnActionTutorialOk();
+  // Hides the tutorial window at once, without its closing frame.
+  void HideTutorialWindow();
+  // The window started closing: the picture comes back from now on.
+  void RestartTutorialFade() { m_FadeTimer = 0.0f; }
   void ReadTutorialTable();
   const std::vector<TutorialEntry>& GetTutorialTable() const { return m_Tutorials; }
   // The text with each "@" and letter replaced by the key of its action.
@@ -696,7 +700,8 @@ class GameModeKelvo : public GameMode,
   IRaceStatistics* GetStatistics() const;
   IRaceReplay* GetReplay() const;
   IGSObject* FindOrCreate(const std::string& className);
-  IRaceTutorialPanel* GetTutorialPanel() const;
+  // The HUD's tutorial window; null without a HUD that has one.
+  HUDKelvoTutorial* GetTutorialWindow() const;
   void ScheduleMethod(const char* name, float seconds) { CallScriptMethodIn(name, seconds); }
   void CallScriptMethodEvery(const char* name, float seconds) {
     if (const CRTTIVoidMethod* method = FindMethod(name)) CallMethodEvery(method, seconds, seconds);

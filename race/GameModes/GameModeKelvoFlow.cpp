@@ -66,6 +66,7 @@ void GameModeKelvo::StartPreparing() {
   m_CountdownStarted = false;
   m_Preparation = true;
   SetRaceState(race_mode::kPreparing);
+  HideTutorialWindow();
   for (IRaceModeRacer* racer : m_Racers) racer->Respawn(race_mode::kRespawnReset, false, false);
   if (!IsNetworkGame() && AutoEndsPreparing()) NotifyOnPreparingEnd();
 }
@@ -114,6 +115,7 @@ void GameModeKelvo::StartCountdown() {
   StopMethod("CheckClients");
   m_CheckClientsRunning = false;
   SetRaceState(race_mode::kCountdown);
+  HideTutorialWindow();
   if (HUDManagerKelvo* hud = GetHUDManager()) {
     hud->ShowHud();
     hud->ResetComponents();

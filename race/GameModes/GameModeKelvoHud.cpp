@@ -16,6 +16,11 @@
 #include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/HUD/Widgets/HUDKelvoTutorial.h"
+#include "race/HUD/Widgets/HUDKelvoWarnings.h"
+#include "race/HUD/Widgets/HUDKelvoHillWind.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
 #include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
@@ -63,6 +68,12 @@ std::pair<int, int> MarkerActions(wchar_t letter) {
     default:
       return {255, -1};
   }
+}
+// Keyboard players read the "_PC" form of a card's text and prompt.
+bool TutorialForKeyboard() {
+  const InputSettings* record = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
+  const int preset = record ? record->m_KeyboardPreset : 0;
+  return !IsGamepadInputForced() && (preset == 0 || preset == 5);
 }
 }  // namespace
 
@@ -114,17 +125,32 @@ std::wstring GameModeKelvo::ReplaceKeyMarkers(const std::wstring& text, bool gam
   return out;
 }
 
+HUDKelvoTutorial* GameModeKelvo::GetTutorialWindow() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  return hud ? hud->GetTutorial() : nullptr;
+}
+
 void GameModeKelvo::ShowTutorialInfo(bool pause, const std::string& name, IGSObject* action, int value) {
-  (void)action, (void)value;
   m_TutorialPause = pause;
   const std::string wanted = UpperText(name);
   const auto found = std::find_if(m_Tutorials.begin(), m_Tutorials.end(),
                                   [&wanted](const TutorialEntry& entry) { return entry.name == wanted; });
   if (found == m_Tutorials.end() || found->text.empty()) return;
-  IRaceTutorialPanel* panel = GetTutorialPanel();
-  if (!panel) return;
-  const std::wstring key(found->text.begin(), found->text.end());
-  panel->OpenCard(found->title, found->icon, ReplaceKeyMarkers(key, false));
+  HUDKelvoTutorial* tutorial = GetTutorialWindow();
+  if (!tutorial) return;
+  const bool keyboard = TutorialForKeyboard();
+  std::string key = found->text;
+  if (keyboard && key.size() > 1 && key.back() == '&') key = key.substr(0, key.size() - 1) + "_PC&";
+  const std::wstring text = ReplaceKeyMarkers(hud_hint_texts::Translate(key.c_str()), !keyboard);
+  // A pausing card is the long one, in the centre, that closes by itself.
+  auto* target = dynamic_cast<IControlObject*>(action);
+  tutorial->SetCentered(pause);
+  tutorial->SetIcon(found->icon.c_str());
+  tutorial->SetTutorialTexts(text, found->title.c_str(), keyboard);
+  tutorial->SetTarget(target, value);
+  tutorial->SetDialogOnLeft(true);
+  if (target) tutorial->ChooseDialogSide();
+  tutorial->ShowTutorial(pause);
   if (pause) {
     ScheduleMethod("OnActionTutorialOk", kTutorialAutoClose);
   } else {
@@ -134,17 +160,22 @@ void GameModeKelvo::ShowTutorialInfo(bool pause, const std::string& name, IGSObj
 
 void GameModeKelvo::OnActionTutorialOk() {
   StopMethod("OnActionTutorialOk");
-  if (IRaceTutorialPanel* panel = GetTutorialPanel()) panel->CloseCard();
+  if (HUDKelvoTutorial* tutorial = GetTutorialWindow()) tutorial->CloseTutorial();
   if (!m_TutorialPause) m_TimersFrozen = false;
 }
 
+void GameModeKelvo::HideTutorialWindow() {
+  if (HUDKelvoTutorial* tutorial = GetTutorialWindow()) tutorial->Hide();
+}
+
 void GameModeKelvo::UpdateScreenFade(float step) {
-  IRaceTutorialPanel* panel = GetTutorialPanel();
-  const bool cardVisible = panel && panel->IsCardVisible();
+  HUDKelvoTutorial* tutorial = GetTutorialWindow();
+  const bool cardVisible = tutorial && tutorial->IsVisible();
   if (cardVisible) m_CardWasVisible = true;
   m_FadeTimer += step;
+  if (tutorial) tutorial->UpdateMarkerPulse(step);
   if (m_FadeFrozen) return;
-  if (cardVisible && !m_TutorialPause) {
+  if (cardVisible && !tutorial->IsClosing() && !m_TutorialPause) {
     m_ScreenFade = std::max(m_ScreenFade - step * (m_ScreenFade * 6.0f + 0.003f) * 1.15f, 0.0f);
     return;
   }
@@ -200,6 +231,41 @@ void UpdateGapsHud(HUDManagerKelvo& hud, int type, bool raceShown, float timeDel
     standings->Update(timeDelta);
     standings->ShowTable();
   }
+}
+
+// The warnings and offers of the viewed racer; off the race every one goes.
+void UpdateWarningsHud(HUDManagerKelvo& hud, RaceCar* viewed, bool raceShown) {
+  HUDKelvoWrongWay* wrongWay = hud.GetWrongWay();
+  HUDKelvoRespawn* respawn = hud.GetKelvoRespawn();
+  HUDKelvoSkip* skip = hud.GetSkip();
+  if (!raceShown || !viewed) {
+    ShowWidget(hud.GetOutOfTrack(), false);
+    if (wrongWay) {
+      // Its flag goes with it, or the next wrong turn would show nothing.
+      wrongWay->HideWarning();
+      wrongWay->Hide();
+    }
+    ShowWidget(respawn, false);
+    ShowWidget(skip, false);
+    return;
+  }
+  if (respawn) {
+    const bool wrongWayShown = wrongWay && wrongWay->IsVisible();
+    if (viewed->IsRespawnAllowed() && !respawn->IsVisible() && !wrongWayShown) respawn->ShowComponent();
+    if (!viewed->IsRespawnAllowed() && respawn->IsVisible()) respawn->Hide();
+  }
+  if (skip) {
+    if (viewed->IsSkipOffered() && !skip->IsVisible()) skip->ShowSkip();
+    if (!viewed->IsSkipOffered() && skip->IsVisible()) skip->Hide();
+  }
+}
+
+// The hill and the wind follow the viewed racer; the wind shows nothing yet.
+void UpdateIndicatorsHud(HUDManagerKelvo& hud, const RaceCar* viewed) {
+  if (HUDKelvoWindIndicator* wind = hud.GetWindIndicator(); wind && wind->IsVisible()) wind->Hide();
+  if (!viewed) return;
+  hud.UpdateHillIndicator();
+  hud.UpdateWindIndicator();
 }
 }  // namespace
 
@@ -262,6 +328,8 @@ void GameModeKelvo::UpdateHUD() {
   }
   const bool raceShown = GetViewedVehicle() && IsRacing() && !m_Paused;
   UpdateGapsHud(*hud, m_GameModeType, raceShown, GetTimeDelta());
+  UpdateWarningsHud(*hud, GetViewedVehicle(), raceShown);
+  UpdateIndicatorsHud(*hud, GetViewedVehicle());
   if (!raceShown) {
     ShowWidget(laps, false);
     ShowWidget(speedometer, false);

@@ -13,6 +13,7 @@
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/level/level.h"
+#include "race/HUD/Widgets/HUDKelvoTutorial.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/AI/TarskAI.h"
@@ -184,9 +185,9 @@ bool GameModeKelvo::OnInputKey(int key, bool pressed) {
   if (g_DeveloperOptions.EnableDebugKeys && RunDebugViewKey(key, pressed)) return true;
   if (!pressed) return false;
   if (key == kKeyEnter || key == kKeyPadEnter) {
-    IRaceTutorialPanel* panel = GetTutorialPanel();
-    if (!panel || !panel->IsCardVisible()) return false;
-    panel->CloseCard();
+    HUDKelvoTutorial* tutorial = GetTutorialWindow();
+    if (!tutorial || !tutorial->IsVisible()) return false;
+    tutorial->CloseTutorial();
     if (!m_TutorialPause) m_TimersFrozen = false;
     return true;
   }

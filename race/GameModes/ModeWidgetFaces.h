@@ -10,20 +10,12 @@ class IGSObject;
 class IRaceModeRacer;
 
 namespace mode_widgets {
-inline constexpr const char* kStuntWarningWidget = "HUDKelvoStuntWarningInfo";
 // The spectator's black screen over a respawn of the racer watched.
 inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
 inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
 inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
 inline constexpr const char* kExperienceManager = "ExperienceManager";
 }  // namespace mode_widgets
-
-// A widget refreshed every frame (the stunt warning).
-class IRaceRefreshedWidget {
- public:
-  virtual ~IRaceRefreshedWidget() = default;
-  virtual void Refresh() = 0;
-};
 
 // A widget that is only shown or hidden (the race timer).
 class IRaceToggledWidget {

@@ -341,15 +341,6 @@ class IRaceParkingSpot {
   virtual void SetSpotOwner(IGSObject* owner) = 0;
 };
 
-// The HUD's tutorial card.
-class IRaceTutorialPanel {
- public:
-  virtual ~IRaceTutorialPanel() = default;
-  virtual void OpenCard(const std::string& title, const std::string& icon, const std::wstring& text) = 0;
-  virtual void CloseCard() = 0;
-  virtual bool IsCardVisible() const = 0;
-};
-
 // The level's region sounds ("RegionSoundsManager"): they play from the
 // final countdown on and are stopped by a restart.
 class IRaceRegionSounds {

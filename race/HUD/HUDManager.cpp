@@ -9,6 +9,9 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDKelvoHillWind.h"
+#include "race/HUD/Widgets/HUDKelvoTutorial.h"
+#include "race/HUD/Widgets/HUDKelvoWarnings.h"
 #include "race/HUD/Widgets/HUDKelvoFreeRace.h"
 #include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
 #include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
@@ -307,6 +310,24 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoSCScore::s_RTTI;
     case HUDKelvoGCCurrentScore::kHudIndex:
       return &HUDKelvoGCCurrentScore::s_RTTI;
+    case HUDKelvoTutorial::kHudIndex:
+      return &HUDKelvoTutorial::s_RTTI;
+    case HUDKelvoWrongWay::kHudIndex:
+      return &HUDKelvoWrongWay::s_RTTI;
+    case HUDKelvoStuntWarningInfo::kHudIndex:
+      return &HUDKelvoStuntWarningInfo::s_RTTI;
+    case HUDKelvoOutOfTrack::kHudIndex:
+      return &HUDKelvoOutOfTrack::s_RTTI;
+    case HUDKelvoRespawn::kHudIndex:
+      return &HUDKelvoRespawn::s_RTTI;
+    case HUDKelvoSkip::kHudIndex:
+      return &HUDKelvoSkip::s_RTTI;
+    case HUDKelvoHangoverObstacle::kHudIndex:
+      return &HUDKelvoHangoverObstacle::s_RTTI;
+    case HUDKelvoHillIndicator::kHudIndex:
+      return &HUDKelvoHillIndicator::s_RTTI;
+    case HUDKelvoWindIndicator::kHudIndex:
+      return &HUDKelvoWindIndicator::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -358,6 +379,28 @@ HUDKelvoSpectator* HUDManagerKelvo::GetSpectator() const { return Entry<HUDKelvo
 HUDKelvoBoostFeat* HUDManagerKelvo::GetBoostFeat() const { return Entry<HUDKelvoBoostFeat>(*this); }
 HUDKelvoBoostFeatProgress* HUDManagerKelvo::GetBoostFeatProgress() const {
   return Entry<HUDKelvoBoostFeatProgress>(*this);
+}
+
+HUDKelvoTutorial* HUDManagerKelvo::GetTutorial() const { return Entry<HUDKelvoTutorial>(*this); }
+HUDKelvoWrongWay* HUDManagerKelvo::GetWrongWay() const { return Entry<HUDKelvoWrongWay>(*this); }
+HUDKelvoStuntWarningInfo* HUDManagerKelvo::GetStuntWarningInfo() const {
+  return Entry<HUDKelvoStuntWarningInfo>(*this);
+}
+HUDKelvoOutOfTrack* HUDManagerKelvo::GetOutOfTrack() const { return Entry<HUDKelvoOutOfTrack>(*this); }
+HUDKelvoRespawn* HUDManagerKelvo::GetKelvoRespawn() const { return Entry<HUDKelvoRespawn>(*this); }
+HUDKelvoSkip* HUDManagerKelvo::GetSkip() const { return Entry<HUDKelvoSkip>(*this); }
+HUDKelvoHangoverObstacle* HUDManagerKelvo::GetHangoverObstacle() const {
+  return Entry<HUDKelvoHangoverObstacle>(*this);
+}
+HUDKelvoHillIndicator* HUDManagerKelvo::GetKelvoHillIndicator() const { return Entry<HUDKelvoHillIndicator>(*this); }
+HUDKelvoWindIndicator* HUDManagerKelvo::GetWindIndicator() const { return Entry<HUDKelvoWindIndicator>(*this); }
+
+void HUDManagerKelvo::UpdateHillIndicator() {
+  if (HUDKelvoHillIndicator* hill = GetKelvoHillIndicator()) hill->UpdateHill();
+}
+
+void HUDManagerKelvo::UpdateWindIndicator() {
+  if (HUDKelvoWindIndicator* wind = GetWindIndicator()) wind->UpdateWind();
 }
 
 void HUDManagerKelvo::UpdateSpeedometer() {

@@ -45,6 +45,15 @@ class HUDOffroadSpeedometer;
 class HUDPlayerInfo;
 class HUDRespawn;
 class RaceCar;
+class HUDKelvoTutorial;
+class HUDKelvoWrongWay;
+class HUDKelvoStuntWarningInfo;
+class HUDKelvoOutOfTrack;
+class HUDKelvoRespawn;
+class HUDKelvoSkip;
+class HUDKelvoHangoverObstacle;
+class HUDKelvoHillIndicator;
+class HUDKelvoWindIndicator;
 
 class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens, public IHudHintDisplay {
  public:
@@ -186,6 +195,16 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoTCTimer* GetTCTimer() const;
   HUDKelvoSCScore* GetSCScore() const;
   HUDKelvoGCCurrentScore* GetGCCurrentScore() const;
+  // The tutorial window, the warnings and offers, the hill and the wind.
+  HUDKelvoTutorial* GetTutorial() const;
+  HUDKelvoWrongWay* GetWrongWay() const;
+  HUDKelvoStuntWarningInfo* GetStuntWarningInfo() const;
+  HUDKelvoOutOfTrack* GetOutOfTrack() const;
+  HUDKelvoRespawn* GetKelvoRespawn() const;
+  HUDKelvoSkip* GetSkip() const;
+  HUDKelvoHangoverObstacle* GetHangoverObstacle() const;
+  HUDKelvoHillIndicator* GetKelvoHillIndicator() const;
+  HUDKelvoWindIndicator* GetWindIndicator() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.
@@ -194,6 +213,8 @@ class HUDManagerKelvo : public HUDManager {
   void UpdateRank(bool reset);
   // The replay's playback time while a replay plays back, else the race clock.
   void UpdateDragTimer();
+  void UpdateHillIndicator();
+  void UpdateWindIndicator();
 
  protected:
   CRTTI* GetEntryClass(int index) const override;

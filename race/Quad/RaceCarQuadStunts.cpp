@@ -17,6 +17,8 @@
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "race/HUD/Widgets/HUDKelvoHillWind.h"
+#include "race/HUD/Widgets/HUDKelvoWarnings.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Cameras/CarCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -546,6 +548,13 @@ void RaceCarQuad::UpdateHudHints() {
   GameModeKelvo* mode = GetRaceMode();
   HUDManagerKelvo* hud = mode && IsLocalPlayerCar() ? mode->GetHUDManager() : nullptr;
   if (!hud) return;
+  HUDKelvoWrongWay* wrongWay = hud->GetWrongWay();
+  if (wrongWay && mode->GetGameModeType() != race_mode::kModeFlag && IsWrongWayShown() != wrongWay->IsWarningShown()) {
+    IsWrongWayShown() ? wrongWay->ShowWarning() : wrongWay->HideWarning();
+  }
+  // Leaning hard drowns the hill's wind.
+  HUDKelvoHillIndicator* hill = hud->GetKelvoHillIndicator();
+  if (hill && std::fabs(GetLeanInput()) > 0.95f) hill->StopHillSound();
   auto* panels = dynamic_cast<IRaceHudQuadPanels*>(hud);
   bool visible = false;
   if (panels && mode->GetGameModeType() != race_mode::kModeFlag) {

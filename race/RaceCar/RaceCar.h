@@ -584,6 +584,7 @@ class RaceCar : public CarWithSounds,
   vec3 m_LastPlacementForward;
   int m_CrashRespawnCount = 0;
   bool m_PostRespawnFlag = false;
+  bool m_SkipOffered = false;
   float m_LandingTimer = 0.0f;
   int m_ContactStateCounter = 0;
   // Contacts with other race cars: one slot per wheel, then one for the rest.
@@ -731,6 +732,9 @@ class RaceCar : public CarWithSounds,
   void SetPlace(int place) override { m_Place = place; }
   void SetRespawnAllowed(bool allowed) override { m_ManualRespawnAllowed = allowed; }
   bool IsRespawnAllowed() const override { return m_ManualRespawnAllowed; }
+  // The race HUD offers to skip ahead while this is set.
+  virtual bool IsSkipOffered() const { return m_SkipOffered; }
+  void SetSkipOffered(bool offered) { m_SkipOffered = offered; }
   bool IsInAir() const override { return m_bAirborne; }
   float GetGridValue() const override { return 0.0f; }
   float GetRideHeight() const override { return m_fRideHeight; }

@@ -13,6 +13,8 @@
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoHillWind.h"
 #include "race/RaceCar/RaceCar.h"
 #include "scripting/LevelScript/Movie.h"
 #include "race/Replay/CarTimeline.h"
@@ -229,6 +231,16 @@ void Replay::PlaybackStep() {
   RunCameraDirector();
 }
 
+namespace {
+// The hill indicator reads the racers' live hill state, which a replay
+// does not play back: it sits the playback out.
+HUDKelvoHillIndicator* HillIndicator() {
+  const GameModeKelvo* mode = CurrentRaceMode();
+  HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+  return hud ? hud->GetKelvoHillIndicator() : nullptr;
+}
+}  // namespace
+
 void Replay::PlaybackFrame() {
   static replay_timeline::SectionId s_Section{"PlaybackFrame"};
   replay_timeline::Section section(s_Section);
@@ -245,6 +257,7 @@ void Replay::StartPlayback() {
     }
   }
   for (ReplayTimeline* timeline : m_Timelines) timeline->StartPlayback();
+  if (HUDKelvoHillIndicator* hill = HillIndicator()) hill->Hide();
   PlaybackFrame();
   m_FollowedCar = m_Cars.empty() ? nullptr : m_Cars.front();
   m_FollowedIndex = 0;
@@ -261,6 +274,7 @@ void Replay::StopPlayback() {
     race->SetTarget(m_FollowedCar);
   }
   for (ReplayTimeline* timeline : m_Timelines) timeline->StopPlayback();
+  if (HUDKelvoHillIndicator* hill = HillIndicator()) hill->ShowComponent();
   m_LevelEffects.OnPlaybackEnd();
   m_State = kIdle;
   SetEngineTimeScale(m_SavedTimeScale);

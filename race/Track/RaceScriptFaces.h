@@ -42,13 +42,6 @@ class IRaceRiderModels {
   virtual IGSObject* GetSecondModel() const = 0;
 };
 
-// The race HUD manager's warning of an obstacle hanging over the track.
-class IRaceHangoverHud {
- public:
-  virtual ~IRaceHangoverHud() = default;
-  virtual void ShowHangoverObstacle(bool show) = 0;
-};
-
 // The achievements manager's count of hidden places found.
 class IRaceHiddenPlaces {
  public:

@@ -1,3 +1,5 @@
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoWarnings.h"
 #include "race/Track/SmallSensors.h"
 
 #include "games/GameEngine/GameClassLookup.h"
@@ -19,9 +21,10 @@ bool IsZero(const vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 void ShowHangoverWarning(bool show) {
   GameModeKelvo* mode = CurrentRaceMode();
-  if (auto* hud = dynamic_cast<IRaceHangoverHud*>(mode ? mode->GetHUDManager() : nullptr)) {
-    hud->ShowHangoverObstacle(show);
-  }
+  HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+  HUDKelvoHangoverObstacle* warning = hud ? hud->GetHangoverObstacle() : nullptr;
+  if (!warning) return;
+  show ? warning->ShowWarning() : warning->Hide();
 }
 
 // The race-mode types whose races show tutorial pages.

@@ -213,6 +213,10 @@ class ITools {
   virtual void ForceSoundEnvironment(int preset, float amount) = 0;
   virtual void ReleaseForcedSoundEnvironment() = 0;
   virtual void SetGlobalSoundPitch(float pitch) = 0;
+  // A numbered state of one of the sound renderer's slots: the game sets it
+  // around a slowed-down moment (a short tutorial window). Headless only
+  // recorded in the host call log.
+  virtual void SetSoundSlotState(int slot, int value) = 0;
 
   // Defaults of new cameras, set by the level.
   virtual void SetDefaultFOV(float degrees) = 0;
@@ -387,6 +391,7 @@ class CTools final : public ITools {
   void SetInputScale(float x, float y, float z) override;
   void SetPadMotors(int pad, float low, float high) override;
   void StopPadMotors(int pad) override;
+  void SetSoundSlotState(int slot, int value) override;
   void SetGamma(float gamma) override;
   float GetGamma() override;
   void GetGammaRange(float& min, float& max) override;

@@ -168,6 +168,9 @@ int CTools::GetAssignedPad() { return engine::Devices().GetAssignedPad(); }
 void CTools::SetInputScale(float x, float y, float z) { engine::Devices().SetInputScale(x, y, z); }
 void CTools::SetPadMotors(int pad, float low, float high) { engine::Devices().SetPadMotors(pad, low, high); }
 void CTools::StopPadMotors(int pad) { engine::Devices().StopPadMotors(pad); }
+void CTools::SetSoundSlotState(int slot, int value) {
+  engine::HostCallLog().Add("SetSoundSlotState " + std::to_string(slot) + " " + std::to_string(value));
+}
 void CTools::SetGamma(float gamma) { engine::Devices().SetGamma(gamma); }
 float CTools::GetGamma() { return engine::Devices().GetGamma(); }
 

@@ -1,3 +1,4 @@
+#include "race/HUD/Widgets/HUDKelvoWarnings.h"
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
 #include "race/Menus/KelvoMenu.h"
 
@@ -167,8 +168,9 @@ void GameModeKelvoStuntChallenge::UpdateHUD() {
     if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
     if (!IsSpectating()) timer->Hide();
   }
-  auto* warning = dynamic_cast<IRaceRefreshedWidget*>(FindLiveObjectOfClass(mode_widgets::kStuntWarningWidget));
-  if (warning) warning->Refresh();
+  if (HUDKelvoStuntWarningInfo* warning = GetHUDManager()->GetStuntWarningInfo()) {
+    warning->Refresh();
+  }
 }
 
 void GameModeKelvoStuntChallenge::DrainScores(float seconds) {

@@ -1,3 +1,4 @@
+#include "race/HUD/Widgets/HUDKelvoWarnings.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoStuntChallengeMultiplayer.h"
 #include "race/Menus/KelvoMenu.h"
 
@@ -179,8 +180,9 @@ void GameModeKelvoStuntChallengeMultiplayer::UpdateHUD() {
     if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
     if (!IsSpectating()) timer->Hide();
   }
-  auto* warning = dynamic_cast<IRaceRefreshedWidget*>(FindLiveObjectOfClass(mode_widgets::kStuntWarningWidget));
-  if (warning) warning->Refresh();
+  if (HUDKelvoStuntWarningInfo* warning = GetHUDManager()->GetStuntWarningInfo()) {
+    warning->Refresh();
+  }
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::DrainScore(IRaceModeRacer* racer, float seconds) {

@@ -42,7 +42,6 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
         {"GameModeKelvoSimpleRace", &TestRecordingRace::s_RTTI},
         {"KelvoStatisticsManager", &kelvo_test::TestStatistics::s_RTTI},
         {"BoostFeatManager", &kelvo_test::TestFeatManager::s_RTTI},
-        {"HUDKelvoTutorial", &kelvo_test::TestTutorialPanel::s_RTTI},
         {"TournamentManager", &kelvo_test::TestTournament::s_RTTI},
         {"RaceSeriesMemory", &kelvo_test::TestSeriesMemory::s_RTTI},
         {"CarInfo", &kelvo_test::TestModuleChild::s_RTTI},

@@ -20,7 +20,6 @@ class ModeScenarioFixture : public RaceModeFixture {
     RaceModeFixture::SetUp();
     const std::pair<const char*, CRTTI*> served[] = {
         {"HUDKelvoDragTimer", &TestToggledWidget::s_RTTI},
-        {"HUDKelvoStuntWarningInfo", &TestToggledWidget::s_RTTI},
         {"HUDManagerKelvo", &TestArenaHud::s_RTTI}, {"HUDManager", &TestArenaHud::s_RTTI},
         {"HUDKelvoDetonator", &TestDetonatorWidget::s_RTTI},
         {"HUDKelvoBombSkip", &TestBombIcon::s_RTTI},

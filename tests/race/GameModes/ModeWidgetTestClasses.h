@@ -13,16 +13,14 @@
 
 namespace kelvo_test {
 
-class TestToggledWidget : public GameObject, public IRaceToggledWidget, public IRaceRefreshedWidget {
+class TestToggledWidget : public GameObject, public IRaceToggledWidget {
  public:
   static CRTTIGameScript<TestToggledWidget> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool IsShown() const override { return shown; }
   void Show() override { shown = true; }
   void Hide() override { shown = false; }
-  void Refresh() override { ++refreshes; }
   bool shown = false;
-  int refreshes = 0;
 };
 
 class TestArenaHud : public HUDManagerKelvo, public IRaceArenaHud {

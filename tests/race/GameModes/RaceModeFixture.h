@@ -18,7 +18,6 @@ inline void ServeRaceNeighbours(RecordingLookup& names) {
       {"RaceCarQuad", &TestRacer::s_RTTI},          {"TarskAI", &TestRacer::s_RTTI},
       {"TarskPathManager", &TestPathManager::s_RTTI}, {"TarskAIManager", &TestAIManager::s_RTTI},
       {"KelvoStatisticsManager", &TestStatistics::s_RTTI}, {"BoostFeatManager", &TestFeatManager::s_RTTI},
-      {"HUDKelvoTutorial", &TestTutorialPanel::s_RTTI},
       {"TournamentManager", &TestTournament::s_RTTI}, {"RaceSeriesMemory", &TestSeriesMemory::s_RTTI},
       {"CarInfo", &TestModuleChild::s_RTTI},       {"ParkingSpot", &TestParkingSpot::s_RTTI},
       {"Replay", &TestReplay::s_RTTI}};

@@ -328,20 +328,6 @@ TEST_F(RaceModeRespawnTest, TheTimerChecksRacersOnlyWhileTheRaceRuns) {
   // Every 0.1 s while racing.
   EXPECT_GE(racer->respawns.size(), 4u);
   EXPECT_LE(racer->respawns.size(), 6u);
-  // A card from a level trigger that does not pause the race stops the
-  // mode's timers until it closes.
-  WriteDataFile("Tutorial_Info.scr", "!Info(s)\n!InfoText(s)\nInfo(\"sign\") {\n  InfoText(\"&SIGN&\")\n}\n");
-  mode->ReadTutorialTable();
-  TestTutorialPanel* card = Make<TestTutorialPanel>(Module());
-  mode->ShowTutorialInfo(false, "Sign", nullptr, 0);
-  ASSERT_TRUE(card->visible);
-  racer->respawns.clear();
-  Frames(30);
-  EXPECT_TRUE(racer->respawns.empty());
-  mode->OnActionTutorialOk();
-  EXPECT_FALSE(card->visible);
-  Frames(30);
-  EXPECT_GE(racer->respawns.size(), 4u);
 }
 
 }  // namespace

@@ -194,7 +194,8 @@ TEST_F(RaceModeServicesTest, FeatsOfTheFollowedRacerShowATenthApartWithTheirSoun
   EXPECT_FLOAT_EQ(player->score, 30.0f);
 }
 
-TEST_F(RaceModeServicesTest, TheTutorialCardOpensWithItsKeysAndItsFadeStartsTheFinalCountdown) {
+// The card itself is the HUD window, shown in the booted HUD tests.
+TEST_F(RaceModeServicesTest, TheTutorialTableIsReadAndTheCardsFadeStartsTheFinalCountdown) {
   WriteDataFile("Tutorial_Info.scr",
                 "!Info(s)\n!IconName(s)\n!InfoTitle(s)\n!InfoText(s)\nInfo(\"tutorial_SimpleRace\") {\n"
                 "  IconName(\"icon_race\")\n  InfoTitle(\"&Tut_Title&\")\n  InfoText(\"&press @a to go@\")\n}\n");
@@ -202,21 +203,15 @@ TEST_F(RaceModeServicesTest, TheTutorialCardOpensWithItsKeysAndItsFadeStartsTheF
   ASSERT_NE(mode, nullptr);
   ASSERT_EQ(mode->GetTutorialTable().size(), 1u);
   EXPECT_EQ(mode->GetTutorialTable()[0].name, "TUTORIAL_SIMPLERACE");
-  TestTutorialPanel* card = Make<TestTutorialPanel>(Module());
   // The game prepared the race as the level loaded.
   ASSERT_EQ(mode->GetRaceState(), race_mode::kPreparing);
   mode->NotifyOnPreparingEnd();
   EXPECT_EQ(mode->GetRaceState(), race_mode::kCountdown);
-  EXPECT_TRUE(card->visible);
-  EXPECT_EQ(card->shownTitle, "&TUT_TITLE&");
-  const std::wstring keyA = GetInputActionKeyName(0, g_pGameInputController, false);
-  EXPECT_EQ(card->text, L"&PRESS " + keyA + L" TO GO@");
+  EXPECT_TRUE(mode->IsTutorialPaused());
   Seconds(0.2);
   EXPECT_EQ(mode->GetRaceState(), race_mode::kCountdown) << "the fade waits 0.3 s";
   Seconds(0.3);
   EXPECT_EQ(mode->GetRaceState(), race_mode::kFinalCountdown);
-  Seconds(5.0);
-  EXPECT_FALSE(card->visible) << "a pausing card closes by itself";
 }
 
 TEST_F(RaceModeServicesTest, KeyMarkersNameTheBoundKeysOfTheirActions) {
@@ -234,7 +229,7 @@ TEST_F(RaceModeServicesTest, KeyMarkersNameTheBoundKeysOfTheirActions) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(GameModeKelvo::ReplaceKeyMarkers(text, false), expected) << text;
 }
 
-TEST_F(RaceModeServicesTest, DeveloperKeysNeedTheDebugSwitchButEnterAlwaysClosesTheCard) {
+TEST_F(RaceModeServicesTest, DeveloperKeysNeedTheDebugSwitch) {
   GameModeKelvoSimpleRace* mode = BootRace();
   ASSERT_NE(mode, nullptr);
   RunToStart(mode);
@@ -244,10 +239,8 @@ TEST_F(RaceModeServicesTest, DeveloperKeysNeedTheDebugSwitchButEnterAlwaysCloses
   constexpr int kKeyK = 0x25, kKey3 = 0x04, kKeyEnter = 0x1C;
   EXPECT_FALSE(mode->OnInputKey(kKeyK, true));
   EXPECT_TRUE(player->respawns.empty());
-  TestTutorialPanel* card = Make<TestTutorialPanel>(Module());
-  card->visible = true;
-  EXPECT_TRUE(mode->OnInputKey(kKeyEnter, true));
-  EXPECT_FALSE(card->visible);
+  // Without a tutorial window Enter is not the mode's.
+  EXPECT_FALSE(mode->OnInputKey(kKeyEnter, true));
   g_DeveloperOptions.EnableDebugKeys = true;
   EXPECT_TRUE(mode->OnInputKey(kKeyK, true));
   EXPECT_EQ(player->respawns, std::vector<int>{race_mode::kRespawnUser});

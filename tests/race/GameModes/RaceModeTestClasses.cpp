@@ -56,8 +56,6 @@ CRTTIGameScript<TestPathManager> TestPathManager::s_RTTI("TestPathManager", 0x7E
 CRTTIGameScript<TestAIManager> TestAIManager::s_RTTI("TestAIManager", 0x7E1004, &NoRTTIFields, &GameObject::s_RTTI);
 CRTTIGameScript<TestFeatManager> TestFeatManager::s_RTTI("TestFeatManager", 0x7E1005, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
-CRTTIGameScript<TestTutorialPanel> TestTutorialPanel::s_RTTI("TestTutorialPanel", 0x7E1007, &NoRTTIFields,
-                                                             &GameObject::s_RTTI);
 CRTTIGameScript<TestTournament> TestTournament::s_RTTI("TestTournament", 0x7E1008, &NoRTTIFields,
                                                        &GameObject::s_RTTI);
 CRTTIGameScript<TestSeriesMemory> TestSeriesMemory::s_RTTI("TestSeriesMemory", 0x7E1009, &NoRTTIFields,

@@ -228,22 +228,6 @@ inline constexpr const char* kFeatLooks =
     "Feat(\"LOOKING_DOWN_ON_THEM\") { Emblem(\"emblem_3\") }\n"
     "Feat(\"PUNCH_BAG\") { Emblem(\"emblem_5\") }\n";
 
-class TestTutorialPanel : public GameObject, public IRaceTutorialPanel {
- public:
-  static CRTTIGameScript<TestTutorialPanel> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void OpenCard(const std::string& title, const std::string&, const std::wstring& value) override {
-    visible = true;
-    shownTitle = title;
-    text = value;
-  }
-  void CloseCard() override { visible = false; }
-  bool IsCardVisible() const override { return visible; }
-  bool visible = false;
-  std::string shownTitle;
-  std::wstring text;
-};
-
 class TestTournament : public GameObject, public IRaceTournament {
  public:
   static CRTTIGameScript<TestTournament> s_RTTI;
