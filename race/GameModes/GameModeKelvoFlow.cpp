@@ -116,9 +116,10 @@ bool GameModeKelvo::WaitsForLobbyCountdown() const {
 }
 
 namespace {
-// The level's first race opens with its panel over the countdown, filled
-// from the race being played. Before it the HUD is hidden and a level's
-// intro film holds the clock the panel's schedule runs on.
+// A race that opens (not one a restart left waiting) shows its panel over
+// the countdown, filled from the race being played. Before it the HUD is
+// hidden and a level's intro film holds the clock the panel's schedule
+// runs on.
 void ShowIntroPanel(HUDManagerKelvo& hud, IModuleRaceInfo* race) {
   HUDIntroCutScene* intro = hud.GetIntroCutScene();
   if (!intro) return;
