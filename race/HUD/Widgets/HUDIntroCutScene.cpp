@@ -54,8 +54,6 @@ std::string BestTimeText(uint32_t hundredths) {
 
 }  // namespace
 
-const char* HUDIntroCutScene::GroupName(EGroup group) { return kGroupNames[group]; }
-
 void HUDIntroCutScene::OnInit() {
   HUDComponent::OnInit();
   m_TrackName = BindElement<IUIText>("T_TrackName");

@@ -49,7 +49,6 @@ class HUDIntroCutScene : public HUDComponent {
   int GetScheduleStep() const { return m_ScheduleStep; }
   int GetRaceType() const { return m_RaceType; }
   IUIElement* GetGroup(EGroup group) const { return m_Groups[group]; }
-  static const char* GroupName(EGroup group);
 
  private:
   void FillTrack(const RaceInfo* race);

@@ -98,7 +98,7 @@ TEST_F(HUDIntroDamageConsolesGameTest, TheCountdownBringsThePanelUpAndItsGroupsF
   double previous = -1.0;
   for (const HUDIntroCutScene::ScheduleRow& row : HUDIntroCutScene::kSchedule) {
     const double at = turned[{row.group, row.show}];
-    EXPECT_NEAR(at, row.time, 1.5 / 60.0) << HUDIntroCutScene::GroupName(row.group) << (row.show ? " Show_" : " Hide_");
+    EXPECT_NEAR(at, row.time, 1.5 / 60.0) << "group " << row.group << (row.show ? " Show_" : " Hide_");
     EXPECT_GE(at, previous) << "rows play in the table's order";
     previous = at;
   }
