@@ -15,7 +15,10 @@
 #include "foundation/TextUtils.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/core/frame_loop.h"
+#include "race/Cameras/BeingCameras.h"
+#include "race/Cameras/CamerasManager.h"
 #include "race/HUD/HUDScreen.h"
 #include "race/HUD/Widgets/HUDDamageIndicator.h"
 #include "race/HUD/Widgets/HUDIntroCutScene.h"
@@ -239,6 +242,15 @@ TEST_F(HUDIntroDamageConsolesGameTest, HitsTurnTheArrowsTheyReach) {
   hud->ShowDamage(10.0f);
   arrows->SetContext(nullptr, arrows->GetContextLevel(), hud);
   EXPECT_FALSE(marks[0]->IsIndicating()) << "no viewer, no arrows";
+
+  // The level's first-person camera reports its hits through its HUD hook.
+  const auto* module = dynamic_cast<const BrimelModule*>(mode->GetLevel());
+  const auto* cameras = module ? dynamic_cast<const CamerasManager*>(module->GetCamerasManager()) : nullptr;
+  auto* firstPerson = cameras ? dynamic_cast<FPPCamera*>(cameras->GetCamera(0)) : nullptr;
+  ASSERT_NE(firstPerson, nullptr);
+  firstPerson->HUDHook3(45);
+  EXPECT_TRUE(marks[0]->IsIndicating());
+  EXPECT_FLOAT_EQ(marks[0]->GetAngle(), 45.0f);
 }
 
 TEST_F(HUDIntroDamageConsolesGameTest, SplattersTakeTheMarksInTurnAndLandBelowTheHorizon) {
