@@ -352,9 +352,10 @@ void FPPCamera::HUDHook1() {
 }
 // The race HUD's managers take no notifications.
 void FPPCamera::HUDHook2(int) {}
-// The hit's direction belongs to the damage indicator, which this HUD's
-// layouts do not have.
-void FPPCamera::HUDHook3(int) {}
+// The hit's direction turns the HUD's damage arrows.
+void FPPCamera::HUDHook3(int value) {
+  if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ShowDamage(static_cast<float>(value));
+}
 void FPPCamera::HUDHook4(int) {}
 void FPPCamera::HUDHook5() {
   if (HUDManager* hud = camera_hooks::FindHUD(this)) hud->ShowHud();

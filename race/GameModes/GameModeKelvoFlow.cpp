@@ -7,6 +7,8 @@
 #include "race/HUD/HUDScreen.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDTimer.h"
+#include "race/HUD/Widgets/HUDIntroCutScene.h"
+#include "ui/Widgets/UIData.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/object_manager.h"
@@ -73,7 +75,11 @@ void GameModeKelvo::StartPreparing() {
 
 void GameModeKelvo::NotifyOnPreparingEnd() {
   if (m_RaceState != race_mode::kPreparing) return;
-  if (HUDManagerKelvo* hud = GetHUDManager()) hud->UpdateSpeedometer();
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
+    hud->UpdateSpeedometer();
+    // The opening panel belongs to the preparation, server and client alike.
+    if (HUDIntroCutScene* intro = hud->GetIntroCutScene()) intro->Hide();
+  }
   // The menu's music ends with the preparation; the race's starts with it.
   if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
   ActivateMutators();
@@ -110,6 +116,19 @@ bool GameModeKelvo::WaitsForLobbyCountdown() const {
   return local && !local->StartsRaceAtOnce() && !m_StartForced;
 }
 
+namespace {
+// A race that opens (not one a restart left waiting) shows its panel over
+// the countdown, filled from the race being played. Before it the HUD is
+// hidden and a level's intro film holds the clock the panel's schedule
+// runs on.
+void ShowIntroPanel(HUDManagerKelvo& hud, IModuleRaceInfo* race) {
+  HUDIntroCutScene* intro = hud.GetIntroCutScene();
+  if (!intro) return;
+  UIDataRTTIObject data(dynamic_cast<CRTTIObject*>(race));
+  intro->ShowComponent(&data);
+}
+}  // namespace
+
 void GameModeKelvo::StartCountdown() {
   m_CountdownStarted = true;
   StopMethod("CheckClients");
@@ -119,6 +138,7 @@ void GameModeKelvo::StartCountdown() {
   if (HUDManagerKelvo* hud = GetHUDManager()) {
     hud->ShowHud();
     hud->ResetComponents();
+    if (!IsNetworkGame() && !m_Restarted) ShowIntroPanel(*hud, GetSelectedRace());
   }
   UpdatePlaces(false);
   NotifyOnCountdownEnd();
@@ -347,6 +367,7 @@ void GameModeKelvo::ResetForRestart() {
   if (HUDManagerKelvo* hud = GetHUDManager()) {
     if (HUDTimer* timer = hud->GetTimer()) timer->StopCountdown();
     if (HUDKelvoHints* hints = hud->GetHints()) hints->Hide();
+    if (HUDIntroCutScene* intro = hud->GetIntroCutScene()) intro->Hide();
     hud->DisableHud(false);
   }
   if (IRaceRegionSounds* sounds = GetRegionSounds(true)) sounds->StopRegionSounds();

@@ -13,6 +13,8 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDIntroCutScene.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators.h"
 #include "race/HUD/Widgets/HUDKelvoFreeRace.h"
@@ -71,6 +73,8 @@ void GameModeKelvoFreeRaceMultiplayer::OnCreate() {
 
 void GameModeKelvoFreeRaceMultiplayer::StartPreparing() {
   GameModeKelvoSimpleRaceMultiplayer::StartPreparing();
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDIntroCutScene* intro = hud ? hud->GetIntroCutScene() : nullptr) intro->Hide();
   if (IsNetworkGame() && !IsServerSide() && OpenRaceMessage(race_mode::kMsgAskFreeRaceState)) {
     engine::Network().SendToServer();
   }

@@ -23,6 +23,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDLapIndicator.h"
+#include "race/HUD/Widgets/HUDOffroadDebugConsoles.h"
 #include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
 #include "race/HUD/Widgets/HUDKelvoStandings.h"
 #include "race/GameModes/TimeLeftPanel.h"
@@ -298,6 +299,17 @@ void GameModeKelvo::UpdateHintsHUD(HUDManagerKelvo* hud) {
   if (hints->GetCurrentGroup() && hints->GetCurrentHint() != kHudHintNone) hints->UpdateHintText();
 }
 
+namespace {
+// The developer's read-out of the viewed quad's engine, with the developer
+// keys only.
+void UpdateCarDebugConsoleHud(HUDManagerKelvo& hud) {
+  HUDOffroadCarDebugConsole* console = hud.GetCarDebugConsole();
+  if (!console || !g_DeveloperOptions.UseDeveloperKeys) return;
+  console->ShowComponent();
+  hud.UpdateCarDebugConsole();
+}
+}  // namespace
+
 void GameModeKelvo::UpdateHUD() {
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud || (g_pGame && g_pGame->IsGameInEditor())) return;
@@ -306,6 +318,7 @@ void GameModeKelvo::UpdateHUD() {
   hud->UpdateDragTimer();
   if (m_Spectating) m_SpectatingTimer += GetTimeDelta();
   UpdateHintsHUD(hud);
+  UpdateCarDebugConsoleHud(*hud);
   const IRaceReplay* replay = GetReplay();
   HUDKelvoDragTimer* clock = hud->GetDragTimer();
   const std::string& caption = replay && replay->GetReplayMode() == 2 ? m_ReplayTimeCaption : m_RaceTimeCaption;

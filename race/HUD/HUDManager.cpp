@@ -33,6 +33,12 @@
 #include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
 #include "race/HUD/Widgets/HUDKelvoSCScore.h"
 #include "race/HUD/Widgets/HUDKelvoTCTimer.h"
+// The opening panel, damage and mud, the developer consoles.
+#include "race/HUD/Widgets/HUDDamageIndicator.h"
+#include "race/HUD/Widgets/HUDIntroCutScene.h"
+#include "race/HUD/Widgets/HUDNetMessages.h"
+#include "race/HUD/Widgets/HUDOffroadDebugConsoles.h"
+#include "race/HUD/Widgets/HUDOffroadDirt.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -108,6 +114,7 @@ CRTTI* HUDManager::GetEntryClass(int index) const {
     static CRTTI* const messageList = engine::rtti::FindClassByName("HudMessageList");
     return messageList;
   }
+  if (index == HUDDamageIndicator::kHudIndex) return &HUDDamageIndicator::s_RTTI;
   return nullptr;
 }
 
@@ -328,6 +335,21 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoHillIndicator::s_RTTI;
     case HUDKelvoWindIndicator::kHudIndex:
       return &HUDKelvoWindIndicator::s_RTTI;
+    // The opening panel, the mud, the developer consoles.
+    case HUDIntroCutScene::kHudIndex:
+      return &HUDIntroCutScene::s_RTTI;
+    case HUDOffroadDirt::kHudIndex:
+      return &HUDOffroadDirt::s_RTTI;
+    case HUDOffroadAIDebugConsole::kHudIndex:
+      return &HUDOffroadAIDebugConsole::s_RTTI;
+    case HUDOffroadCarDebugConsole::kHudIndex:
+      return &HUDOffroadCarDebugConsole::s_RTTI;
+    case HUDOffroadMPLDebugConsole::kHudIndex:
+      return &HUDOffroadMPLDebugConsole::s_RTTI;
+    case HUDNetMessages::kHudIndex:
+      return &HUDNetMessages::s_RTTI;
+    case HUDKinectDebug::kHudIndex:
+      return &HUDKinectDebug::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -401,6 +423,30 @@ void HUDManagerKelvo::UpdateHillIndicator() {
 
 void HUDManagerKelvo::UpdateWindIndicator() {
   if (HUDKelvoWindIndicator* wind = GetWindIndicator()) wind->UpdateWind();
+HUDDamageIndicator* HUDManager::GetDamageIndicator() const { return Entry<HUDDamageIndicator>(*this); }
+
+void HUDManager::ShowDamage(float angle) {
+  if (HUDDamageIndicator* indicator = GetDamageIndicator()) indicator->ShowDamage(angle);
+}
+
+// The opening panel, the mud, the developer consoles.
+HUDIntroCutScene* HUDManagerKelvo::GetIntroCutScene() const { return Entry<HUDIntroCutScene>(*this); }
+HUDOffroadDirt* HUDManagerKelvo::GetOffroadDirt() const { return Entry<HUDOffroadDirt>(*this); }
+HUDOffroadAIDebugConsole* HUDManagerKelvo::GetAIDebugConsole() const {
+  return Entry<HUDOffroadAIDebugConsole>(*this);
+}
+HUDOffroadCarDebugConsole* HUDManagerKelvo::GetCarDebugConsole() const {
+  return Entry<HUDOffroadCarDebugConsole>(*this);
+}
+HUDNetMessages* HUDManagerKelvo::GetNetMessages() const { return Entry<HUDNetMessages>(*this); }
+HUDKinectDebug* HUDManagerKelvo::GetKinectDebug() const { return Entry<HUDKinectDebug>(*this); }
+
+void HUDManagerKelvo::UpdateCarDebugConsole() {
+  if (HUDOffroadCarDebugConsole* console = GetCarDebugConsole()) console->UpdateCarDebug();
+}
+
+void HUDManagerKelvo::ShowMPLDebugInfo(std::string line1, std::string line2, std::string line3) {
+  if (auto* console = Entry<HUDOffroadMPLDebugConsole>(*this)) console->ShowDebugLines(line1, line2, line3);
 }
 
 void HUDManagerKelvo::UpdateSpeedometer() {

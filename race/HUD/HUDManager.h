@@ -15,6 +15,14 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
 class HUDComponent;
+class HUDDamageIndicator;
+class HUDIntroCutScene;
+class HUDKinectDebug;
+class HUDNetMessages;
+class HUDOffroadAIDebugConsole;
+class HUDOffroadCarDebugConsole;
+class HUDOffroadDirt;
+class HUDOffroadMPLDebugConsole;
 class HUDKelvoCompetitorsGhost;
 class HUDKelvoFRTimes;
 class HUDKelvoFreeRace;
@@ -121,6 +129,10 @@ class HUDManager : public GameObject, public IModuleHudElements, public IModuleH
   const std::string& GetHudHintKey() const { return m_HintKey; }
   const std::wstring& GetHudHintText() const { return m_HintText; }
 
+  // The hit-direction arrows; the first-person camera reports its hits.
+  HUDDamageIndicator* GetDamageIndicator() const;
+  void ShowDamage(float angle);
+
   // Whether a manager has loaded the HUD textures since the last one was made.
   static bool AreHudTexturesLoaded();
 
@@ -205,6 +217,17 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoHangoverObstacle* GetHangoverObstacle() const;
   HUDKelvoHillIndicator* GetKelvoHillIndicator() const;
   HUDKelvoWindIndicator* GetWindIndicator() const;
+
+  // The race's opening panel, the mud, the developer consoles and the
+  // network and motion-controller boxes.
+  HUDIntroCutScene* GetIntroCutScene() const;
+  HUDOffroadDirt* GetOffroadDirt() const;
+  HUDOffroadAIDebugConsole* GetAIDebugConsole() const;
+  HUDOffroadCarDebugConsole* GetCarDebugConsole() const;
+  void UpdateCarDebugConsole();
+  void ShowMPLDebugInfo(std::string line1, std::string line2, std::string line3);
+  HUDNetMessages* GetNetMessages() const;
+  HUDKinectDebug* GetKinectDebug() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.
