@@ -423,6 +423,8 @@ void HUDManagerKelvo::UpdateHillIndicator() {
 
 void HUDManagerKelvo::UpdateWindIndicator() {
   if (HUDKelvoWindIndicator* wind = GetWindIndicator()) wind->UpdateWind();
+}
+
 HUDDamageIndicator* HUDManager::GetDamageIndicator() const { return Entry<HUDDamageIndicator>(*this); }
 
 void HUDManager::ShowDamage(float angle) {
