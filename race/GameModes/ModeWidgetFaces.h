@@ -12,7 +12,6 @@ class IRaceModeRacer;
 namespace mode_widgets {
 inline constexpr const char* kStuntWarningWidget = "HUDKelvoStuntWarningInfo";
 // The spectator's black screen over a respawn of the racer watched.
-inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
 inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
 inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
 inline constexpr const char* kExperienceManager = "ExperienceManager";

@@ -30,6 +30,10 @@
 #include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
 #include "race/HUD/Widgets/HUDKelvoSCScore.h"
 #include "race/HUD/Widgets/HUDKelvoTCTimer.h"
+// The pop-ups, the respawn black screen and the online-race offer.
+#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
+#include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
+#include "race/HUD/Widgets/HUDKelvoPopups.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -307,6 +311,17 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoSCScore::s_RTTI;
     case HUDKelvoGCCurrentScore::kHudIndex:
       return &HUDKelvoGCCurrentScore::s_RTTI;
+    // The pop-ups, the respawn black screen and the online-race offer.
+    case HUDKelvoAchievement::kHudIndex:
+      return &HUDKelvoAchievement::s_RTTI;
+    case HUDKelvoMusic::kHudIndex:
+      return &HUDKelvoMusic::s_RTTI;
+    case HUDKelvoLanding::kHudIndex:
+      return &HUDKelvoLanding::s_RTTI;
+    case HUDKelvoBlackScreen::kHudIndex:
+      return &HUDKelvoBlackScreen::s_RTTI;
+    case HUDKelvoMpFromSp::kHudIndex:
+      return &HUDKelvoMpFromSp::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -338,6 +353,12 @@ HUDKelvoFETimeLeft* HUDManagerKelvo::GetFETimeLeft() const { return Entry<HUDKel
 HUDKelvoTCTimer* HUDManagerKelvo::GetTCTimer() const { return Entry<HUDKelvoTCTimer>(*this); }
 HUDKelvoSCScore* HUDManagerKelvo::GetSCScore() const { return Entry<HUDKelvoSCScore>(*this); }
 HUDKelvoGCCurrentScore* HUDManagerKelvo::GetGCCurrentScore() const { return Entry<HUDKelvoGCCurrentScore>(*this); }
+// The pop-ups, the respawn black screen and the online-race offer.
+HUDKelvoAchievement* HUDManagerKelvo::GetAchievement() const { return Entry<HUDKelvoAchievement>(*this); }
+HUDKelvoMusic* HUDManagerKelvo::GetMusic() const { return Entry<HUDKelvoMusic>(*this); }
+HUDKelvoLanding* HUDManagerKelvo::GetLanding() const { return Entry<HUDKelvoLanding>(*this); }
+HUDKelvoBlackScreen* HUDManagerKelvo::GetBlackScreen() const { return Entry<HUDKelvoBlackScreen>(*this); }
+HUDKelvoMpFromSp* HUDManagerKelvo::GetMpFromSp() const { return Entry<HUDKelvoMpFromSp>(*this); }
 HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvoDragTimer>(*this); }
 HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
 HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }

@@ -45,6 +45,12 @@ class HUDOffroadSpeedometer;
 class HUDPlayerInfo;
 class HUDRespawn;
 class RaceCar;
+// The pop-ups, the respawn black screen and the online-race offer.
+class HUDKelvoAchievement;
+class HUDKelvoMusic;
+class HUDKelvoLanding;
+class HUDKelvoBlackScreen;
+class HUDKelvoMpFromSp;
 
 class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens, public IHudHintDisplay {
  public:
@@ -186,6 +192,12 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoTCTimer* GetTCTimer() const;
   HUDKelvoSCScore* GetSCScore() const;
   HUDKelvoGCCurrentScore* GetGCCurrentScore() const;
+  // The pop-ups, the respawn black screen and the online-race offer.
+  HUDKelvoAchievement* GetAchievement() const;
+  HUDKelvoMusic* GetMusic() const;
+  HUDKelvoLanding* GetLanding() const;
+  HUDKelvoBlackScreen* GetBlackScreen() const;
+  HUDKelvoMpFromSp* GetMpFromSp() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.
