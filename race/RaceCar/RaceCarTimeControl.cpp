@@ -83,6 +83,9 @@ void RaceCar::SetBlackScreen(bool show, float timeScale, float extra) {
   (void)extra;
   GameModeKelvo* mode = GetRaceMode();
   if (!mode || !mode->IsViewedRacer(this)) return;
+  // A respawn hands its delay in here: the countdown shows that, whatever
+  // becomes of the time scale.
+  const float penaltySeconds = timeScale;
   if (GetVehicleParams().SlowMotionOnCrashTimeMult == 1.0f) timeScale = 1.0f;
   if (!mode->IsPlayerVehicle(this) && !mode->IsRespawnOverride()) return;
   HUDKelvoBlackScreen* screen = GetBlackScreenHud();
@@ -90,8 +93,7 @@ void RaceCar::SetBlackScreen(bool show, float timeScale, float extra) {
   if (GetVehicleParams().RespawnScreenDelay != -1.0f) {
     if (show && screen && !screen->IsShown()) {
       SoundPlaySound2D(this, race_car_time::kBlackScreenSound, false, 1.0f, SoundGroups::kEnvironmentSfx, 0);
-      // The penalty's seconds come in the time-scale slot.
-      screen->StartCountdown(timeScale, race_car_time::kBlackScreenFade);
+      screen->StartCountdown(penaltySeconds, race_car_time::kBlackScreenFade);
       screen->Show();
       m_BlackScreen = true;
     } else if (!show && m_BlackScreen) {

@@ -14,6 +14,7 @@
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
 #include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
 #include "race/HUD/Widgets/HUDKelvoPopups.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
