@@ -447,7 +447,10 @@ void MpFromSpManager::ShowDecisionPrompt() {
   // The race's own rules decide whether the panel may take it now; an offer
   // it could not show still needs its answer, so it runs out on the log.
   GameModeKelvo* mode = RaceMode();
-  if (mode && mode->ShowSessionMessage(text)) return;
+  if (mode && mode->ShowSessionMessage(text)) {
+    LogOffer(text);
+    return;
+  }
   OfferWithoutPanel(text);
 }
 
@@ -455,6 +458,12 @@ void MpFromSpManager::ShowDecisionPrompt() {
 // by the headless platform itself. The rider's ready key takes it, as it
 // does on the panel, and its confirmation box follows.
 void MpFromSpManager::OfferWithoutPanel(const std::wstring& text) {
+  LogOffer(text);
+  m_OfferEnd = m_Clock + kPromptSeconds + 1.0f;
+}
+
+// A headless player reads the offer on the log, panel or not.
+void MpFromSpManager::LogOffer(const std::wstring& text) {
   std::wstring key;
   const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
   if (const InputSetting* binding = input ? input->GetBinding(kReadyAction) : nullptr) {
@@ -465,7 +474,6 @@ void MpFromSpManager::OfferWithoutPanel(const std::wstring& text) {
     line.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
   }
   CrashLog("[MpFromSpManager] offer: %s; open for %.0f s\n", line.c_str(), kPromptSeconds + 1.0f);
-  m_OfferEnd = m_Clock + kPromptSeconds + 1.0f;
 }
 
 void MpFromSpManager::OnDecision(int choice) {

@@ -164,6 +164,7 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   // A HUD without the offer panel: the offer is told on the log, and runs
   // out as the panel's would.
   void OfferWithoutPanel(const std::wstring& text);
+  void LogOffer(const std::wstring& text);
   // The session this manager opened stays out of the race's way.
   void KeepRaceAlone();
   // Leaves the server this manager joined and the game has not taken over.
