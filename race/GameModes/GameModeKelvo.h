@@ -399,8 +399,11 @@ class GameModeKelvo : public GameMode,
   void QueueAchievementPopup(int id);
   void TickAchievements();
   void ShowPendingAchievement();
-  void ShowSessionMessage(const std::wstring& text);
+  // Whether the offer panel took the text.
+  bool ShowSessionMessage(const std::wstring& text);
   void HideSessionMessage(bool force);
+  // Sends the offer panel away (the options' switch turned the offers off).
+  void CloseHUDPanel(bool force);
   const std::vector<int>& GetPendingAchievements() const { return m_PendingAchievements; }
   // The pop-up's text: the achievement's name and whether it is unlocked.
   static std::wstring AchievementPopupText(int id, bool complete);

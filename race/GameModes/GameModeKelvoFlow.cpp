@@ -69,6 +69,8 @@ void GameModeKelvo::StartPreparing() {
   m_Preparation = true;
   SetRaceState(race_mode::kPreparing);
   HideTutorialWindow();
+  // An offer left from the last race does not hang over the new one.
+  HideSessionMessage(false);
   for (IRaceModeRacer* racer : m_Racers) racer->Respawn(race_mode::kRespawnReset, false, false);
   if (!IsNetworkGame() && AutoEndsPreparing()) NotifyOnPreparingEnd();
 }

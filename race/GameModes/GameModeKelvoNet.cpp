@@ -23,6 +23,7 @@
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
+#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
@@ -548,7 +549,8 @@ void GameModeKelvo::AnnouncePlayerJoined(INetPlayer* player) {
 }
 
 void GameModeKelvo::UpdateSpectatorBlackScreen() {
-  auto* screen = dynamic_cast<IRaceToggledWidget*>(FindLiveObjectOfClass(mode_widgets::kBlackScreenWidget));
+  const HUDManagerKelvo* hud = GetHUDManager();
+  HUDKelvoBlackScreen* screen = hud ? hud->GetBlackScreen() : nullptr;
   IRaceModeRacer* followed = GetViewedRacer();
   const IRaceNetPlayer* record = followed ? GetNetRecord(followed) : nullptr;
   if (!screen || !record) return;

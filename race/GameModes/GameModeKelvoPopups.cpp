@@ -11,32 +11,37 @@
 #include "platform/engine/services/tools.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
+#include "race/HUD/Widgets/HUDKelvoPopups.h"
 
 namespace {
 constexpr const char* kAchievementsClass = "CAchievementsManager";
-constexpr const char* kAchievementPanelClass = "HUDKelvoAchievement";
-constexpr const char* kMusicPanelClass = "HUDKelvoMusic";
-constexpr const char* kSessionPanelClass = "HUDKelvoMpFromSp";
 constexpr float kSessionMessageTime = 10.0f;
-
-IRacePopupPanel* PopupOfClass(const char* className) {
-  return dynamic_cast<IRacePopupPanel*>(FindLiveObjectOfClass(className));
-}
-
-// A panel the HUD does not have holds nothing up.
-bool IsFree(const IRacePopupPanel* panel) { return !panel || panel->IsPopupFree(); }
 
 std::wstring Translated(const std::string& key) {
   if (!g_pTools) return std::wstring(key.begin(), key.end());
   return std::wstring(g_pTools->TranslateText(key.c_str()).c_str());
 }
 
+// The menu foreground's pop-up, while the menu level is the active one.
 IRacePopupPanel* MenuForegroundPopup() {
   ILevel* menu = g_GameMenuModules.mainMenuModule;
   if (!menu || g_BrimelGameState.activeGameModule != menu) return nullptr;
   auto* screens = dynamic_cast<IKelvoMenuScreens*>(menu);
   return screens ? dynamic_cast<IRacePopupPanel*>(screens->GetScreenByClass(kelvo_hooks::kForegroundScreenClassName))
                  : nullptr;
+}
+
+// A panel the HUD does not have holds nothing up.
+template <class Panel>
+bool IsShowing(const Panel* panel) {
+  return panel && panel->IsShowing();
+}
+
+// The callers' common test before they send the offer away.
+void SendOfferAway(HUDKelvoMpFromSp* offer) {
+  if (offer && offer->CanLeave()) offer->PlayTransOut();
 }
 }  // namespace
 
@@ -49,8 +54,8 @@ std::wstring GameModeKelvo::AchievementPopupText(int id, bool complete) {
 }
 
 bool GameModeKelvo::HasHudPopupLayout() const {
-  const auto* hud = dynamic_cast<const IRaceHudPopups*>(GetHUDManager());
-  return hud && hud->HasPopupLayout();
+  const HUDManagerKelvo* hud = GetHUDManager();
+  return hud && hud->IsShown();
 }
 
 void GameModeKelvo::QueueAchievementPopup(int id) { m_PendingAchievements.push_back(id); }
@@ -59,36 +64,48 @@ void GameModeKelvo::ShowPendingAchievement() {
   if (m_PendingAchievements.empty() || !GetLevel()) return;
   const int id = m_PendingAchievements.back();
   const auto* achievements = dynamic_cast<const IRaceAchievementPopups*>(FindLiveObjectOfClass(kAchievementsClass));
-  if (!achievements || !achievements->HasAchievement(id)) {
+  const CAchievementBase* achievement = achievements ? achievements->FindPopupAchievement(id) : nullptr;
+  if (!achievement) {
     m_PendingAchievements.pop_back();
     return;
   }
-  IRacePopupPanel* panel = PopupOfClass(kAchievementPanelClass);
-  const bool hudFree = HasHudPopupLayout() && panel && panel->IsPopupFree() && IsFree(PopupOfClass(kMusicPanelClass)) &&
-                       IsFree(PopupOfClass(kSessionPanelClass));
-  if (!hudFree) {
-    panel = MenuForegroundPopup();
-    if (!panel || !panel->IsPopupFree()) return;
+  const std::wstring text = AchievementPopupText(id, achievements->IsAchievementComplete(id));
+  const HUDManagerKelvo* hud = GetHUDManager();
+  HUDKelvoAchievement* panel = hud ? hud->GetAchievement() : nullptr;
+  const HUDKelvoMpFromSp* offer = hud ? hud->GetMpFromSp() : nullptr;
+  const bool hudFree = HasHudPopupLayout() && panel && !panel->IsShowing() && !IsShowing(hud->GetMusic()) &&
+                       !(offer && offer->IsVisible());
+  if (hudFree) {
+    panel->SetAchievement(*achievement, text);
+    panel->Show();
+  } else {
+    IRacePopupPanel* menu = MenuForegroundPopup();
+    if (!menu || !menu->IsPopupFree()) return;
+    menu->ShowPopup(text, 0.0f);
   }
-  panel->ShowPopup(AchievementPopupText(id, achievements->IsAchievementComplete(id)), 0.0f);
   m_PendingAchievements.pop_back();
 }
 
-void GameModeKelvo::ShowSessionMessage(const std::wstring& text) {
-  IRacePopupPanel* panel = PopupOfClass(kSessionPanelClass);
-  if (!panel) return;
+bool GameModeKelvo::ShowSessionMessage(const std::wstring& text) {
+  const HUDManagerKelvo* hud = GetHUDManager();
+  HUDKelvoMpFromSp* offer = hud ? hud->GetMpFromSp() : nullptr;
+  if (!offer) return false;
   const auto* settings = dynamic_cast<const IRaceSessionMessageSettings*>(g_pSettings);
   const bool allowed = !settings || settings->AreOnlineMessagesAllowed();
-  if (!IsRacing() || !allowed) {
-    if (panel->IsPopupVisible()) panel->PlayPopupLeave();
-    return;
+  if (IsRacing() && allowed && HasHudPopupLayout() && !IsShowing(hud->GetAchievement())) {
+    offer->ShowMessage(text, kSessionMessageTime);
+    return true;
   }
-  if (HasHudPopupLayout() && IsFree(PopupOfClass(kAchievementPanelClass))) panel->ShowPopup(text, kSessionMessageTime);
+  SendOfferAway(offer);
+  return false;
 }
 
 void GameModeKelvo::HideSessionMessage(bool force) {
-  IRacePopupPanel* panel = PopupOfClass(kSessionPanelClass);
-  if (!panel || panel->IsPopupLeaving()) return;
-  const bool visible = panel->IsPopupVisible();
-  if (visible || force != visible) panel->PlayPopupLeave();
+  const HUDManagerKelvo* hud = GetHUDManager();
+  HUDKelvoMpFromSp* offer = hud ? hud->GetMpFromSp() : nullptr;
+  if (!offer || offer->IsLeaving()) return;
+  const bool visible = offer->IsVisible();
+  if (visible || force != visible) offer->PlayTransOut();
 }
+
+void GameModeKelvo::CloseHUDPanel(bool force) { HideSessionMessage(force); }

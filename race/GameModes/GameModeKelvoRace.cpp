@@ -220,6 +220,7 @@ void GameModeKelvo::EndRace() {
   }
   NotifyMutators(&MutatorBase::OnRaceEnd);
   SetRaceState(race_mode::kFinished);
+  HideSessionMessage(false);
 }
 
 void GameModeKelvo::OnRaceEnd() {

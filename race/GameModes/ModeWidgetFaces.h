@@ -11,7 +11,6 @@ class IRaceModeRacer;
 
 namespace mode_widgets {
 // The spectator's black screen over a respawn of the racer watched.
-inline constexpr const char* kBlackScreenWidget = "HUDKelvoBlackScreen";
 inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
 inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
 inline constexpr const char* kExperienceManager = "ExperienceManager";

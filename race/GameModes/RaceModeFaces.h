@@ -358,6 +358,8 @@ class IRaceServerRoute {
   virtual int GetRouteIndex() const = 0;
 };
 
+class CAchievementBase;
+
 // The achievements manager ("CAchievementsManager") as its pop-ups see it: an
 // achievement by id.
 class IRaceAchievementPopups {
@@ -365,10 +367,11 @@ class IRaceAchievementPopups {
   virtual ~IRaceAchievementPopups() = default;
   virtual bool HasAchievement(int id) const = 0;
   virtual bool IsAchievementComplete(int id) const = 0;
+  // Null when there is none of that id.
+  virtual const CAchievementBase* FindPopupAchievement(int id) const = 0;
 };
 
-// A pop-up panel of the HUD (achievement, music, session message) or the
-// menu foreground screen's pop-up.
+// The menu foreground screen's pop-up.
 class IRacePopupPanel {
  public:
   virtual ~IRacePopupPanel() = default;
@@ -379,13 +382,6 @@ class IRacePopupPanel {
   // Shows the text; a time of 0 or less keeps it until it is sent away.
   virtual void ShowPopup(const std::wstring& text, float seconds) = 0;
   virtual void PlayPopupLeave() = 0;
-};
-
-// The HUD manager's pop-up layout.
-class IRaceHudPopups {
- public:
-  virtual ~IRaceHudPopups() = default;
-  virtual bool HasPopupLayout() const = 0;
 };
 
 // The settings' word on online-session messages.

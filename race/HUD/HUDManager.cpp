@@ -39,6 +39,10 @@
 #include "race/HUD/Widgets/HUDNetMessages.h"
 #include "race/HUD/Widgets/HUDOffroadDebugConsoles.h"
 #include "race/HUD/Widgets/HUDOffroadDirt.h"
+// The pop-ups, the respawn black screen and the online-race offer.
+#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
+#include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
+#include "race/HUD/Widgets/HUDKelvoPopups.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -350,6 +354,17 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDNetMessages::s_RTTI;
     case HUDKinectDebug::kHudIndex:
       return &HUDKinectDebug::s_RTTI;
+    // The pop-ups, the respawn black screen and the online-race offer.
+    case HUDKelvoAchievement::kHudIndex:
+      return &HUDKelvoAchievement::s_RTTI;
+    case HUDKelvoMusic::kHudIndex:
+      return &HUDKelvoMusic::s_RTTI;
+    case HUDKelvoLanding::kHudIndex:
+      return &HUDKelvoLanding::s_RTTI;
+    case HUDKelvoBlackScreen::kHudIndex:
+      return &HUDKelvoBlackScreen::s_RTTI;
+    case HUDKelvoMpFromSp::kHudIndex:
+      return &HUDKelvoMpFromSp::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -381,6 +396,12 @@ HUDKelvoFETimeLeft* HUDManagerKelvo::GetFETimeLeft() const { return Entry<HUDKel
 HUDKelvoTCTimer* HUDManagerKelvo::GetTCTimer() const { return Entry<HUDKelvoTCTimer>(*this); }
 HUDKelvoSCScore* HUDManagerKelvo::GetSCScore() const { return Entry<HUDKelvoSCScore>(*this); }
 HUDKelvoGCCurrentScore* HUDManagerKelvo::GetGCCurrentScore() const { return Entry<HUDKelvoGCCurrentScore>(*this); }
+// The pop-ups, the respawn black screen and the online-race offer.
+HUDKelvoAchievement* HUDManagerKelvo::GetAchievement() const { return Entry<HUDKelvoAchievement>(*this); }
+HUDKelvoMusic* HUDManagerKelvo::GetMusic() const { return Entry<HUDKelvoMusic>(*this); }
+HUDKelvoLanding* HUDManagerKelvo::GetLanding() const { return Entry<HUDKelvoLanding>(*this); }
+HUDKelvoBlackScreen* HUDManagerKelvo::GetBlackScreen() const { return Entry<HUDKelvoBlackScreen>(*this); }
+HUDKelvoMpFromSp* HUDManagerKelvo::GetMpFromSp() const { return Entry<HUDKelvoMpFromSp>(*this); }
 HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvoDragTimer>(*this); }
 HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
 HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }

@@ -62,6 +62,12 @@ class HUDKelvoSkip;
 class HUDKelvoHangoverObstacle;
 class HUDKelvoHillIndicator;
 class HUDKelvoWindIndicator;
+// The pop-ups, the respawn black screen and the online-race offer.
+class HUDKelvoAchievement;
+class HUDKelvoMusic;
+class HUDKelvoLanding;
+class HUDKelvoBlackScreen;
+class HUDKelvoMpFromSp;
 
 class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens, public IHudHintDisplay {
  public:
@@ -228,6 +234,12 @@ class HUDManagerKelvo : public HUDManager {
   void ShowMPLDebugInfo(std::string line1, std::string line2, std::string line3);
   HUDNetMessages* GetNetMessages() const;
   HUDKinectDebug* GetKinectDebug() const;
+  // The pop-ups, the respawn black screen and the online-race offer.
+  HUDKelvoAchievement* GetAchievement() const;
+  HUDKelvoMusic* GetMusic() const;
+  HUDKelvoLanding* GetLanding() const;
+  HUDKelvoBlackScreen* GetBlackScreen() const;
+  HUDKelvoMpFromSp* GetMpFromSp() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.

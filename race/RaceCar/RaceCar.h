@@ -37,6 +37,7 @@
 class Curve;
 struct SCollision;
 class GameModeKelvo;
+class HUDKelvoBlackScreen;
 class HillCollider;
 class LightObject;
 class RaceCarDriver;
@@ -643,8 +644,8 @@ class RaceCar : public CarWithSounds,
   // The network player record (NetPlayerKelvo) in a network game; null
   // without one.
   IRacerNetRecord* GetNetRecord();
-  // The race HUD's respawn screen; null without a HUD.
-  IRaceRespawnHud* GetRespawnHud() const;
+  // The race HUD's respawn black screen; null when the HUD has none.
+  HUDKelvoBlackScreen* GetBlackScreenHud() const;
   // The first HUD screen back at rest, as the screen goes black.
   void ResetHudShake() const;
 

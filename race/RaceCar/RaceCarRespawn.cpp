@@ -13,6 +13,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/AI/TarskPathPoint.h"
@@ -97,11 +98,11 @@ void RaceCar::Respawn(int reason, bool wreckFirst, bool explode) {
       return;
     }
   }
-  IRaceRespawnHud* hud = GetRespawnHud();
+  HUDKelvoBlackScreen* screen = GetBlackScreenHud();
   ResetHudShake();
   if (wreckFirst) Wreck(explode);
   if (const CRTTIVoidMethod* show = s_RTTI.FindMethod("ShowBlackScreenAndSpeedUpTime")) DisableCallMethod(show);
-  if (hud && hud->IsRespawnElementShown()) hud->HideRespawnElement();
+  if (screen && screen->IsShown()) screen->Hide();
   ComputeRespawnPlacement();
   if (IsAI() && !race_car_net::InNetworkGame()) Vanish();
   const float delay = ComputeRespawnDelay(mode);

@@ -56,16 +56,6 @@ class IRaceCurrentSensor {
   virtual int GetSensorIndex() const = 0;
 };
 
-// The race HUD's respawn screen: the fade to black.
-class IRaceRespawnHud {
- public:
-  virtual ~IRaceRespawnHud() = default;
-  virtual bool HasRespawnElement() const = 0;
-  virtual bool IsRespawnElementShown() const = 0;
-  virtual void ShowRespawnElement(float timeScale, float fade) = 0;
-  virtual void HideRespawnElement() = 0;
-};
-
 namespace race_car_net {
 inline constexpr const char* kNetPlayerClassName = "NetPlayerKelvo";
 }  // namespace race_car_net

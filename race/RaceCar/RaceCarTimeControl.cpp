@@ -13,6 +13,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
@@ -58,9 +59,10 @@ const CRTTIVoidMethod g_RaceCarUpdateValidPosMethod(&RaceCar::s_RTTI, "UpdateVal
 
 // ---- black screen and time ----
 
-IRaceRespawnHud* RaceCar::GetRespawnHud() const {
+HUDKelvoBlackScreen* RaceCar::GetBlackScreenHud() const {
   const GameModeKelvo* mode = GetRaceMode();
-  return mode ? dynamic_cast<IRaceRespawnHud*>(mode->GetHUDManager()) : nullptr;
+  const HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+  return hud ? hud->GetBlackScreen() : nullptr;
 }
 
 void RaceCar::ResetHudShake() const {
@@ -81,17 +83,21 @@ void RaceCar::SetBlackScreen(bool show, float timeScale, float extra) {
   (void)extra;
   GameModeKelvo* mode = GetRaceMode();
   if (!mode || !mode->IsViewedRacer(this)) return;
+  // A respawn hands its delay in here: the countdown shows that, whatever
+  // becomes of the time scale.
+  const float penaltySeconds = timeScale;
   if (GetVehicleParams().SlowMotionOnCrashTimeMult == 1.0f) timeScale = 1.0f;
   if (!mode->IsPlayerVehicle(this) && !mode->IsRespawnOverride()) return;
-  IRaceRespawnHud* hud = GetRespawnHud();
+  HUDKelvoBlackScreen* screen = GetBlackScreenHud();
   ResetHudShake();
   if (GetVehicleParams().RespawnScreenDelay != -1.0f) {
-    if (show && hud && hud->HasRespawnElement() && !hud->IsRespawnElementShown()) {
+    if (show && screen && !screen->IsShown()) {
       SoundPlaySound2D(this, race_car_time::kBlackScreenSound, false, 1.0f, SoundGroups::kEnvironmentSfx, 0);
-      hud->ShowRespawnElement(timeScale, race_car_time::kBlackScreenFade);
+      screen->StartCountdown(penaltySeconds, race_car_time::kBlackScreenFade);
+      screen->Show();
       m_BlackScreen = true;
     } else if (!show && m_BlackScreen) {
-      if (hud) hud->HideRespawnElement();
+      if (screen && screen->IsShown()) screen->Hide();
       m_BlackScreen = false;
     }
   }

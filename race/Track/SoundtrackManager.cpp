@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "foundation/Random.h"
+#include "foundation/qrv_string.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -13,6 +14,8 @@
 #include "platform/engine/services/tools.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoPopups.h"
 
 CRTTIGameScript<SoundtrackManager> SoundtrackManager::s_RTTI("SoundtrackManager", SoundtrackManager::kClassId,
                                                              &NoRTTIFields, &GameObject::s_RTTI);
@@ -40,11 +43,17 @@ ISoundtrackMusicInfo* MenuMusicInfo() {
                  : nullptr;
 }
 
-ISoundtrackMusicInfo* HudMusicInfo() {
+const HUDManagerKelvo* RaceHud() {
   const GameModeKelvo* mode = CurrentRaceMode();
-  if (!mode || !mode->GetHUDManager()) return nullptr;
-  return dynamic_cast<ISoundtrackMusicInfo*>(FindLiveObjectOfClass(SoundtrackManager::kMusicHudClassName));
+  return mode ? mode->GetHUDManager() : nullptr;
 }
+
+HUDKelvoMusic* HudMusic() {
+  const HUDManagerKelvo* hud = RaceHud();
+  return hud ? hud->GetMusic() : nullptr;
+}
+
+std::wstring Wide(const std::string& text) { return ToWideString(text.c_str()).c_str(); }
 
 }  // namespace
 
@@ -138,7 +147,8 @@ void SoundtrackManager::SkipTrack() {
   Cancel(&SoundtrackManager::PlayNextTrack);
   StopSound(m_MusicHandle, 0.2f);
   Schedule(&SoundtrackManager::PlayNextTrack, 0.4f, false);
-  if (ISoundtrackMusicInfo* hud = HudMusicInfo()) hud->CancelPendingHide();
+  // The next track's panel must not be cut short by this one's.
+  Cancel(&SoundtrackManager::TransOutMusicInfo);
 }
 
 bool SoundtrackManager::IsMusicPlaying() const { return m_MusicHandle > 0 && IsWavePlaying(m_MusicHandle); }
@@ -181,6 +191,27 @@ void SoundtrackManager::PlayTrack(int index, bool loop) {
   const bool inGame = m_State == kInGame || m_State == kResults;
   const int group = inGame ? SoundGroups::kInGameMusic : SoundGroups::kMenuMusic;
   m_MusicHandle = SoundPlayWave2D(wave.c_str(), loop, 0.0f, kMusicVolume, 1.0f, 0, group);
+  if (m_State == kInGame) AnnounceTrack(m_Tracks[static_cast<size_t>(index)]);
+}
+
+void SoundtrackManager::AnnounceTrack(const Track& track) {
+  HUDKelvoMusic* music = HudMusic();
+  if (!music) return;
+  // The track list names the band and the title; it knows no album.
+  music->SetPendingTexts(Wide(track.third), Wide(track.first), std::wstring());
+  const HUDKelvoAchievement* achievement = RaceHud()->GetAchievement();
+  if (achievement && achievement->IsShowing()) return;
+  music->ApplyPendingTexts();
+  music->Show();
+  // The once-a-second hide waits for the slide-out, as it does at start-up.
+  m_InfoCountdown = kInfoSeconds;
+  Cancel(&SoundtrackManager::TransOutMusicInfo);
+  Schedule(&SoundtrackManager::TransOutMusicInfo, kMusicInfoSeconds, false);
+}
+
+void SoundtrackManager::TransOutMusicInfo() {
+  HUDKelvoMusic* music = HudMusic();
+  if (music && music->IsShowing()) music->TransOut();
 }
 
 void SoundtrackManager::Shuffle() {
@@ -209,7 +240,7 @@ void SoundtrackManager::ShuffleDraws() {
 
 void SoundtrackManager::HideMusicInfo() {
   if (ISoundtrackMusicInfo* menu = MenuMusicInfo(); menu && menu->IsMusicInfoShown()) menu->HideMusicInfo();
-  if (ISoundtrackMusicInfo* hud = HudMusicInfo(); hud && hud->IsMusicInfoShown()) hud->HideMusicInfo();
+  if (HUDKelvoMusic* hud = HudMusic(); hud && hud->IsShowing()) hud->Hide();
 }
 
 // ---- the timer table ----

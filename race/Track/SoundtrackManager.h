@@ -13,22 +13,21 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Track/SoundRandomStream.h"
 
-// A menu screen or HUD element that shows which music plays.
+// The menu foreground's panel that shows which music plays.
 class ISoundtrackMusicInfo {
  public:
   virtual ~ISoundtrackMusicInfo() = default;
   virtual bool IsMusicInfoShown() const = 0;
   virtual void HideMusicInfo() = 0;
-  // The HUD hides its panel a while after a track began; a skipped track
-  // drops that pending call so the next track's panel is not cut short.
-  virtual void CancelPendingHide() {}
 };
 
 class SoundtrackManager : public GameObject, public ISoundtrackControl {
  public:
   static constexpr int kClassId = 0x28180;
   static constexpr const char* kTrackListPath = "Data/Music/soundtrack.scr";
-  static constexpr const char* kMusicHudClassName = "HUDKelvoMusic";
+  // The race HUD names a race track that starts, and slides it out again.
+  static constexpr float kMusicInfoSeconds = 3.0f;
+  static constexpr float kInfoSeconds = 6.0f;
   static constexpr int kTimerSlots = 16;
   static constexpr float kMusicVolume = 0.8f;
 
@@ -64,6 +63,8 @@ class SoundtrackManager : public GameObject, public ISoundtrackControl {
   bool Schedule(Callback callback, float delay, bool repeat);
   void Cancel(Callback callback);
   void PlayNextTrack();
+  // The race HUD's track panel slides out, a while after it came in.
+  void TransOutMusicInfo();
   void Shuffle();
 
   // ISoundtrackControl: the always-on module's side.
@@ -92,6 +93,7 @@ class SoundtrackManager : public GameObject, public ISoundtrackControl {
   // track count of unsuitable ones, the next one whatever it suits.
   int PickNextTrack();
   void PlayTrack(int index, bool loop);
+  void AnnounceTrack(const Track& track);
   void HideMusicInfo();
   void ResetTimers();
   void ShuffleDraws();
@@ -104,7 +106,7 @@ class SoundtrackManager : public GameObject, public ISoundtrackControl {
   int m_ForcedTrack = -1;
   int m_RetryCount = 0;
   int m_MusicHandle = -1;
-  float m_InfoCountdown = 6.0f;
+  float m_InfoCountdown = kInfoSeconds;
   uint32_t m_LastClock = 0;
   std::array<TimerSlot, kTimerSlots> m_Timers{};
   SoundRandomStream m_Random;

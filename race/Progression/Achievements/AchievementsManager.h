@@ -86,6 +86,7 @@ class CAchievementsManager : public GameObject,
   void ReportAchievement(int id) override;
   bool HasAchievement(int id) const override { return FindByPlatformId(id) != nullptr; }
   bool IsAchievementComplete(int id) const override;
+  const CAchievementBase* FindPopupAchievement(int id) const override { return FindByPlatformId(id); }
   void OnAchievementUnlockAnswered(int platformId, bool unlocked) override;
 
  private:

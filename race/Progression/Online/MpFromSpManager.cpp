@@ -1,5 +1,6 @@
 #include "race/Progression/Online/MpFromSpManager.h"
-#include "race/Progression/Online/MpFromSpPanel.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -175,16 +176,16 @@ float MpFromSpManager::DrawTimeout() {
   return kMinWait + (kMaxWait - kMinWait) * unit;
 }
 
-IRaceMpFromSpPanel* MpFromSpManager::Panel() {
+HUDKelvoMpFromSp* MpFromSpManager::Panel() {
   const GameModeKelvo* mode = RaceMode();
-  const auto* hud = dynamic_cast<const IRaceMpFromSpHud*>(mode ? mode->GetHUDManager() : nullptr);
-  return hud ? hud->GetMpFromSpPanel() : nullptr;
+  const HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+  return hud ? hud->GetMpFromSp() : nullptr;
 }
 
 void MpFromSpManager::HidePanel() {
   m_OfferEnd = -1.0f;
-  IRaceMpFromSpPanel* panel = Panel();
-  if (panel && panel->IsVisible() && !panel->IsLeaving()) panel->PlayTransOut();
+  HUDKelvoMpFromSp* panel = Panel();
+  if (panel && panel->CanLeave()) panel->PlayTransOut();
 }
 
 void MpFromSpManager::BlockWaitScreen(bool block) {
@@ -443,8 +444,11 @@ void MpFromSpManager::ShowDecisionPrompt() {
   if (m_State == CLIENT__JOINING) SetState(CLIENT__WAITING_FOR_DECISION);
   HidePanel();
   const std::wstring text = Translated("&MPlayer&") + L" " + Translated("&MpFromSp_Info_01&") + L" ";
-  if (IRaceMpFromSpPanel* panel = Panel()) {
-    panel->ShowMessage(text, kPromptSeconds);
+  // The race's own rules decide whether the panel may take it now; an offer
+  // it could not show still needs its answer, so it runs out on the log.
+  GameModeKelvo* mode = RaceMode();
+  if (mode && mode->ShowSessionMessage(text)) {
+    LogOffer(text);
     return;
   }
   OfferWithoutPanel(text);
@@ -454,6 +458,12 @@ void MpFromSpManager::ShowDecisionPrompt() {
 // by the headless platform itself. The rider's ready key takes it, as it
 // does on the panel, and its confirmation box follows.
 void MpFromSpManager::OfferWithoutPanel(const std::wstring& text) {
+  LogOffer(text);
+  m_OfferEnd = m_Clock + kPromptSeconds + 1.0f;
+}
+
+// A headless player reads the offer on the log, panel or not.
+void MpFromSpManager::LogOffer(const std::wstring& text) {
   std::wstring key;
   const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
   if (const InputSetting* binding = input ? input->GetBinding(kReadyAction) : nullptr) {
@@ -464,7 +474,6 @@ void MpFromSpManager::OfferWithoutPanel(const std::wstring& text) {
     line.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
   }
   CrashLog("[MpFromSpManager] offer: %s; open for %.0f s\n", line.c_str(), kPromptSeconds + 1.0f);
-  m_OfferEnd = m_Clock + kPromptSeconds + 1.0f;
 }
 
 void MpFromSpManager::OnDecision(int choice) {

@@ -22,7 +22,7 @@
 
 class IMatchmaking;
 class MultiplayerServerSettings;
-class IRaceMpFromSpPanel;
+class HUDKelvoMpFromSp;
 
 class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServerSearchListener {
  public:
@@ -159,11 +159,12 @@ class MpFromSpManager : public GameObject, public IMpFromSpManager, public IServ
   static void ShowWaitingTip();
   void RememberChosen();
   // The race HUD's offer panel; null when the HUD has none.
-  static IRaceMpFromSpPanel* Panel();
+  static HUDKelvoMpFromSp* Panel();
   void HidePanel();
   // A HUD without the offer panel: the offer is told on the log, and runs
   // out as the panel's would.
   void OfferWithoutPanel(const std::wstring& text);
+  void LogOffer(const std::wstring& text);
   // The session this manager opened stays out of the race's way.
   void KeepRaceAlone();
   // Leaves the server this manager joined and the game has not taken over.

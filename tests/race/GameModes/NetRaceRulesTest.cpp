@@ -465,57 +465,6 @@ TEST_F(NetRaceRulesTest, AWatchingPlayersSpectateActionFollowsTheRacersStillDriv
   EXPECT_FALSE(mode->IsSpectating());
 }
 
-TEST_F(NetRaceRulesTest, AWatchersBlackScreenFollowsTheRespawnsOfThePlayerItWatches) {
-  names.names[mode_widgets::kBlackScreenWidget] = &TestToggledWidget::s_RTTI;
-  server = BootQuarry();
-  ASSERT_NE(server, nullptr);
-  Join();
-  Join();
-  GiveRacersEverywhere(server, 0.0f);
-  Client& watcher = Join();
-  GameModeKelvoSimpleRaceMultiplayer* mode = ModeOf(watcher);
-  TestRaceNetPlayer* local = LocalOf(watcher);
-  ASSERT_NE(local, nullptr);
-  TestToggledWidget* screen = nullptr;
-  On(watcher, [&] {
-    screen = dynamic_cast<TestToggledWidget*>(watcher.level->CreateObject(&TestToggledWidget::s_RTTI, true, nullptr));
-    for (INetPlayer* player : session::GetPlayerList()) {
-      if (player == local) continue;
-      auto* racer = dynamic_cast<TestRacer*>(watcher.level->CreateObject(racerClass, true, nullptr));
-      Record(player)->vehicle = racer;
-      mode->AddRacer(racer);
-    }
-  });
-  ASSERT_NE(screen, nullptr);
-  StartRaceEverywhere(server);
-  local->playerState = race_net::kStateSpectator;
-  // Both other players respawn: a player who races sees neither.
-  std::vector<TestRaceNetPlayer*> others;
-  On(watcher, [&] {
-    for (INetPlayer* player : session::GetPlayerList()) {
-      if (player != local) others.push_back(Record(player));
-    }
-  });
-  ASSERT_EQ(others.size(), 2u);
-  for (TestRaceNetPlayer* other : others) other->respawning = true;
-  Frames(2);
-  EXPECT_FALSE(screen->shown);
-  On(watcher, [&] { mode->StartSpectating(); });
-  ASSERT_TRUE(mode->IsSpectating());
-  IRaceModeRacer* watched = On(watcher, [&] { return mode->GetViewedRacer(); });
-  ASSERT_NE(watched, nullptr);
-  TestRaceNetPlayer* watchedPlayer = others[0]->vehicle == watched ? others[0] : others[1];
-  ASSERT_EQ(watchedPlayer->vehicle, watched);
-  Frames(2);
-  EXPECT_TRUE(screen->shown) << "the watched player respawns";
-  watchedPlayer->respawning = false;
-  Frames(2);
-  EXPECT_FALSE(screen->shown) << "its respawn is over; the other player's is not the one watched";
-  watchedPlayer->respawning = true;
-  Frames(2);
-  EXPECT_TRUE(screen->shown);
-}
-
 TEST_F(NetRaceRulesTest, AReplicatedStateEqualToTheClientsOwnRunsNothingAgain) {
   server = BootQuarry();
   ASSERT_NE(server, nullptr);

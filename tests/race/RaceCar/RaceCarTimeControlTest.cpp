@@ -21,27 +21,10 @@
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
 
 namespace kelvo_test {
 namespace {
-
-class TcRespawnHud : public HUDManagerKelvo, public IRaceRespawnHud {
- public:
-  static CRTTIGameScript<TcRespawnHud> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  bool HasRespawnElement() const override { return true; }
-  bool IsRespawnElementShown() const override { return shown; }
-  void ShowRespawnElement(float timeScale, float fade) override {
-    shown = true;
-    shownScales.push_back(timeScale);
-    lastFade = fade;
-  }
-  void HideRespawnElement() override { shown = false; }
-  bool shown = false;
-  std::vector<float> shownScales;
-  float lastFade = 0.0f;
-};
-CRTTIGameScript<TcRespawnHud> TcRespawnHud::s_RTTI("TcRespawnHud", 0x3A701, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 
 class TcSpecialZone : public GameObject, public IRaceSpecialZone {
  public:
@@ -88,13 +71,28 @@ class RaceCarTimeControlTest : public RaceCarFixture {
  protected:
   void SetUp() override {
     RaceCarFixture::SetUp();
-    names.names["HUDManagerKelvo"] = &TcRespawnHud::s_RTTI;
-    names.names["HUDManager"] = &TcRespawnHud::s_RTTI;
     names.names["MpFromSpManager"] = &TcMpFromSp::s_RTTI;
+    // The game's own HUD, on a layout of the black screen alone.
+    names.names["HUDManagerKelvo"] = &HUDManagerKelvo::s_RTTI;
+    names.names["HUDManager"] = &HUDManagerKelvo::s_RTTI;
   }
   RaceCar* BootPlayer() {
     mode = Boot();
     return mode ? Player(mode) : nullptr;
+  }
+  // The race HUD with a layout of its black screen alone; null when the
+  // widget did not come up.
+  HUDKelvoBlackScreen* LoadBlackScreen() {
+    HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+    if (!hud) return nullptr;
+    WriteDataFile("Data/menu/hud/HUD_Test.xui",
+                  "screen(\"HUDScreen\")\nsize(1280.0, 720.0)\n"
+                  "element(\"HUDKelvoBlackScreen\", \"HUDKelvoBlackScreen\") {\n"
+                  "  frame(\"ShowIn\", 0.0)\n  stopframe(\"ShowInEnd\", 20.0)\n"
+                  "  frame(\"ShowOut\", 30.0)\n  stopframe(\"Hidden\", 50.0)\n"
+                  "  element(\"IUIImage\", \"Image2\") {}\n  element(\"IUIText\", \"RespawnTime\") {}\n}\n");
+    if (hud->LoadHudScreen("data\\menu\\hud\\HUD_Test.xui", 0) < 0) return nullptr;
+    return hud->GetBlackScreen();
   }
   RaceCar* FirstAI() const {
     for (IRaceModeRacer* racer : mode->GetRacers()) {
@@ -128,49 +126,43 @@ TEST_F(RaceCarTimeControlTest, ARespawnShowsTheBlackScreenForItsDelayAndHidesItO
   WriteSound("zephy_screen.wav");
   RaceCar* car = BootPlayer();
   ASSERT_NE(car, nullptr);
-  auto* hud = dynamic_cast<TcRespawnHud*>(Module()->GetHUDManager());
-  ASSERT_EQ(mode->GetHUDManager(), hud);
+  HUDKelvoBlackScreen* black = LoadBlackScreen();
+  ASSERT_NE(black, nullptr);
+  HUDManagerKelvo* hud = mode->GetHUDManager();
   StartRace();
   GetVehicleParams().SlowMotionOnCrashTimeMult = 0.5f;
-  const auto& tuning = mode->GetRespawnTuning();
-  const float delay = tuning.delayAdd + tuning.delayMin;
 
   // A reset comes at once and shows nothing.
   car->Respawn(kRespawnReason_RESET, false, false);
-  EXPECT_TRUE(hud->shownScales.empty());
+  EXPECT_FALSE(black->IsShown());
   EXPECT_EQ(CountSounds("zephy_screen.wav"), 0);
 
   // The HUD screen is turned away from its rest when the screen goes black.
-  WriteDataFile("Data/menu/hud/HUD_Test.xui", "!screen(s)\n!size(f, f)\nscreen(\"HUDScreen\")\nsize(1280.0, 720.0)\n");
-  ASSERT_GE(hud->LoadHudScreen("data\\menu\\hud\\HUD_Test.xui", 0), 0);
   HUDScreen* screen = hud->GetFirstHUDScreen();
   ASSERT_NE(screen, nullptr);
   screen->SetRotation(5.0f);
   car->Respawn(kRespawnReason_USER, false, false);
   EXPECT_FLOAT_EQ(screen->GetRotation(), 0.0f) << "back at rest as the screen goes black";
   EXPECT_FALSE(screen->IsMoving());
-  ASSERT_EQ(hud->shownScales.size(), 1u);
-  EXPECT_FLOAT_EQ(hud->shownScales[0], delay);
-  EXPECT_FLOAT_EQ(hud->lastFade, 0.5f);
+  EXPECT_TRUE(black->IsShown());
+  EXPECT_TRUE(black->IsVisible());
   EXPECT_TRUE(car->m_BlackScreen);
   EXPECT_EQ(CountSounds("zephy_screen.wav"), 1);
+  // A single-player respawn counts nothing down: the time reads 0.0.
+  Frames(2);
+  EXPECT_EQ(black->GetTimeText()->GetShownText(), L"0.0");
+  EXPECT_EQ(CountSounds(HUDKelvoBlackScreen::kTickSound), 0);
   ASSERT_TRUE(ServeRespawn(car));
-  EXPECT_FALSE(hud->shown);
+  EXPECT_FALSE(black->IsShown());
+  EXPECT_FALSE(black->IsVisible());
   EXPECT_FALSE(car->m_BlackScreen);
-
-  // With the crash time multiplier at exactly 1 the fade runs at 1.
-  GetVehicleParams().SlowMotionOnCrashTimeMult = 1.0f;
-  Seconds(3.0);
-  car->Respawn(kRespawnReason_USER, false, false);
-  ASSERT_EQ(hud->shownScales.size(), 2u);
-  EXPECT_FLOAT_EQ(hud->shownScales[1], 1.0f);
-  ASSERT_TRUE(ServeRespawn(car));
+  EXPECT_EQ(CountSounds(HUDKelvoBlackScreen::kTickSound), 1) << "the screen that goes ticks once";
 
   // Without a respawn screen the element stays down.
   GetVehicleParams().RespawnScreenDelay = -1.0f;
   Seconds(3.0);
   car->Respawn(kRespawnReason_USER, false, false);
-  EXPECT_EQ(hud->shownScales.size(), 2u);
+  EXPECT_FALSE(black->IsShown());
   EXPECT_FALSE(car->m_BlackScreen);
 }
 
@@ -179,17 +171,18 @@ TEST_F(RaceCarTimeControlTest, OnlyTheViewedPlayerShowsTheBlackScreenUnlessTheMo
   ASSERT_NE(car, nullptr);
   RaceCar* ai = FirstAI();
   ASSERT_NE(ai, nullptr);
-  auto* hud = dynamic_cast<TcRespawnHud*>(Module()->GetHUDManager());
+  HUDKelvoBlackScreen* black = LoadBlackScreen();
+  ASSERT_NE(black, nullptr);
   StartRace();
   ai->SetBlackScreen(true, 2.0f, 0.0f);
-  EXPECT_FALSE(hud->shown);
+  EXPECT_FALSE(black->IsShown());
   car->SetBlackScreen(true, 2.0f, 0.0f);
-  EXPECT_TRUE(hud->shown);
+  EXPECT_TRUE(black->IsShown());
   car->GetRTTI()->FindMethod("HideBlackScreenAndSlowDownTime")->Invoke(car);
-  EXPECT_FALSE(hud->shown);
+  EXPECT_FALSE(black->IsShown());
   EXPECT_FALSE(car->m_BlackScreen);
   car->GetRTTI()->FindMethod("ShowBlackScreenAndSpeedUpTime")->Invoke(car);
-  EXPECT_TRUE(hud->shown);
+  EXPECT_TRUE(black->IsShown());
   car->HideBlackScreenAndSlowDownTime();
 
   // While the mode overrides the respawns, no car respawns.

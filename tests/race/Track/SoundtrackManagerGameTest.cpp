@@ -182,15 +182,18 @@ TEST_F(SoundtrackManagerGameTest, ALoneTrackPlaysAgainEveryCycle) {
 TEST_F(SoundtrackManagerGameTest, TheTimerTableHoldsSixteenCallsAndRefusesTheSeventeenth) {
   Boot(kThreeTracks);
   manager->Cancel(&SoundtrackManager::PlayNextTrack);
+  // The race HUD named the first track and waits to send its panel out.
+  manager->Cancel(&SoundtrackManager::TransOutMusicInfo);
   EXPECT_EQ(manager->CountTimers(), 0);
   for (int i = 0; i < SoundtrackManager::kTimerSlots; ++i) {
     EXPECT_TRUE(manager->Schedule(&SoundtrackManager::PlayNextTrack, 5.0f + i, false)) << i;
   }
   EXPECT_FALSE(manager->Schedule(&SoundtrackManager::PlayNextTrack, 1.0f, false));
   EXPECT_EQ(manager->CountTimers(), SoundtrackManager::kTimerSlots);
-  // The first that comes due clears every pending one and leaves one for a second later.
+  // The first that comes due clears every pending one and leaves one for a
+  // second later, beside the slide-out of the track it started.
   Seconds(5.1);
-  EXPECT_EQ(manager->CountTimers(), 1);
+  EXPECT_EQ(manager->CountTimers(), 2);
 }
 
 // The music's draws and reseeds never shift the race's shared random stream,

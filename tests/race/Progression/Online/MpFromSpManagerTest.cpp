@@ -26,7 +26,7 @@
 #include "platform/engine/services/devices.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoRaceSource.h"
-#include "race/Progression/Online/MpFromSpPanel.h"
+#include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/TournamentManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -69,34 +69,6 @@ class TakeoverMenuDouble : public ILevel, public IMenuPlatformDialogs {
 };
 CRTTIGameScript<TakeoverMenuDouble> TakeoverMenuDouble::s_RTTI("TestTakeoverMenu", 0x2FCE1, &NoRTTIFields, nullptr,
                                                                ILevel::GetNativeClass());
-
-// The race HUD, standing in for its manager and its offer panel at once.
-class OfferPanelHud : public HUDManagerKelvo, public IRaceMpFromSpHud, public IRaceMpFromSpPanel {
- public:
-  static CRTTIGameScript<OfferPanelHud> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  IRaceMpFromSpPanel* GetMpFromSpPanel() const override { return const_cast<OfferPanelHud*>(this); }
-  void ShowMessage(const std::wstring& text, float seconds) override {
-    visible = true;
-    leaving = false;
-    messages.push_back(text);
-    shownFor = seconds;
-  }
-  void PlayTransOut() override {
-    leaving = true;
-    ++transOuts;
-  }
-  bool IsVisible() const override { return visible; }
-  bool IsLeaving() const override { return leaving; }
-
-  bool visible = false;
-  bool leaving = false;
-  std::vector<std::wstring> messages;
-  float shownFor = 0.0f;
-  int transOuts = 0;
-};
-CRTTIGameScript<OfferPanelHud> OfferPanelHud::s_RTTI("TestOfferPanelHud", 0x2FCE3, &NoRTTIFields,
-                                                     &HUDManagerKelvo::s_RTTI);
 
 namespace {
 
@@ -496,12 +468,11 @@ TEST_F(MpFromSpManagerTest, TheHostsStartClosesTheOpenInGameMenu) {
 }
 
 TEST_F(MpFromSpManagerTest, TheRaceHudsPanelAsksTheJoinedClientAndItsCloseDeclines) {
-  names.names["HUDManagerKelvo"] = &OfferPanelHud::s_RTTI;
-  names.names["HUDManager"] = &OfferPanelHud::s_RTTI;
   M* manager = BootRunning();
   ASSERT_NE(manager, nullptr);
-  auto* hud = dynamic_cast<OfferPanelHud*>(CurrentRaceMode()->GetHUDManager());
-  ASSERT_NE(hud, nullptr) << "the level made the race HUD";
+  HUDManagerKelvo* hud = CurrentRaceMode()->GetHUDManager();
+  HUDKelvoMpFromSp* panel = hud ? hud->GetMpFromSp() : nullptr;
+  ASSERT_NE(panel, nullptr) << "the race HUD's layout carries the offer panel";
   ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
   service.Answer({});
   Frames(1);
@@ -513,21 +484,28 @@ TEST_F(MpFromSpManagerTest, TheRaceHudsPanelAsksTheJoinedClientAndItsCloseDeclin
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
   const std::wstring offer = std::wstring(g_pTools->TranslateText("&MPlayer&").c_str()) + L" " +
                              std::wstring(g_pTools->TranslateText("&MpFromSp_Info_01&").c_str()) + L" ";
-  EXPECT_EQ(hud->messages, (std::vector<std::wstring>{offer}));
-  EXPECT_FLOAT_EQ(hud->shownFor, 10.0f);
-  EXPECT_EQ(hud->transOuts, 0) << "a hidden panel is not slid out first";
+  EXPECT_EQ(panel->GetMessage(), offer);
+  EXPECT_EQ(panel->GetInfoText()->GetShownText(), offer);
+  EXPECT_FLOAT_EQ(panel->GetDisplayTime(), 11.0f) << "ten seconds and one to slide";
+  EXPECT_TRUE(panel->IsVisible() && panel->IsShowing());
+  EXPECT_FALSE(panel->IsLeaving()) << "a hidden panel is not slid out first";
+  EXPECT_LT(manager->GetOfferEnd(), 0.0f) << "the panel, not the log, times the offer";
   Frames(2);
   EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes) << "the panel asks, not the platform";
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION) << "waiting for the player";
 
-  // The panel closes unanswered: a decline, which slides it out once.
+  // The player declines: the panel slides out once.
   manager->OnDecision(2);
-  EXPECT_EQ(hud->transOuts, 1);
+  EXPECT_TRUE(panel->IsLeaving());
   EXPECT_EQ(manager->GetReloadFlag(), 1);
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_SESSION_DELETE);
+  Frames(1);
+  const double leaving = panel->GetAnimationTime();
+  ASSERT_GT(leaving, panel->GetNamedFrameTime(panel->GetNFIdByName("TransOut")));
   manager->Cancel();
-  Frames(3);
-  EXPECT_EQ(hud->transOuts, 1) << "a panel already leaving is left alone";
+  EXPECT_EQ(panel->GetAnimationTime(), leaving) << "a panel already leaving is left alone";
+  Frames(60);
+  EXPECT_FALSE(panel->IsVisible()) << "its slide-out's end hides it";
 }
 
 TEST_F(MpFromSpManagerTest, HostingSetsUpItsServerFromThePlayersLimitsAndNamesTheHostedTrack) {
@@ -773,18 +751,25 @@ TEST_F(MpFromSpManagerTest, WithoutMatchmakingTheGameMakesNoManager) {
 // Without the HUD's panel the offer is told on the log and nobody answers
 // it for the player: it stays open for the panel's time, then runs out as a
 // decline, and the lone race goes on.
-TEST_F(MpFromSpManagerTest, AnOfferNobodyTakesRunsOutAsThePanelsWouldAndTheRaceStaysSingle) {
+// The race HUD's panel counts the offer down on the race clock and, run out,
+// declines it for the player.
+TEST_F(MpFromSpManagerTest, AnOfferNobodyTakesRunsOutOnThePanelAndTheRaceStaysSingle) {
   M* manager = BootJoiningAHost();
   ASSERT_NE(manager, nullptr);
+  HUDKelvoMpFromSp* panel = CurrentRaceMode()->GetHUDManager()->GetMpFromSp();
+  ASSERT_NE(panel, nullptr);
   const size_t boxes = engine::Platform().GetMessageBoxes().size();
   g_pKelvoGame->OnMakeMpFromSpDecision(0);
   ASSERT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
-  EXPECT_FLOAT_EQ(manager->GetOfferEnd(), manager->GetClock() + M::kPromptSeconds + 1.0f);
+  EXPECT_TRUE(panel->IsShowing());
+  EXPECT_LT(manager->GetOfferEnd(), 0.0f) << "the panel times it";
   engine::FrameLoop().RunSeconds(M::kPromptSeconds + 0.5, booted);
   EXPECT_EQ(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION) << "still open";
   EXPECT_EQ(engine::Platform().GetMessageBoxes().size(), boxes) << "no box answers in the player's place";
-  engine::FrameLoop().RunSeconds(1.0, booted);
+  engine::FrameLoop().RunSeconds(0.6, booted);
   EXPECT_NE(manager->GetMainState(), M::CLIENT__WAITING_FOR_DECISION);
+  EXPECT_FALSE(panel->IsShowing());
+  EXPECT_TRUE(panel->IsLeaving()) << "it slides out";
   EXPECT_LT(manager->GetOfferEnd(), 0.0f);
   EXPECT_EQ(manager->GetReloadFlag(), 1);
   EXPECT_TRUE(service.Called("LeaveSession"));
