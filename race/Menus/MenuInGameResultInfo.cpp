@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <string>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"

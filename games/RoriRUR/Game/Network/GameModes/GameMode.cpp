@@ -389,6 +389,7 @@ void GameMode::ScheduledGameStartActions() {
 
 void GameMode::OnFrame() {
   if (m_CameraPendingPawn) DelayedNetOwnerShowPawnCamera();
+  if (INetHudScreen* hud = GetNetHud()) hud->UpdateNet(this);
   // Last in the frame, so the phantom stands where its object ended up.
   if (INetPhantom* phantom = GetPhantom()) phantom->UpdatePhantom();
 }
