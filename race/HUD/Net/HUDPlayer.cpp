@@ -48,8 +48,9 @@ void HUDComponentBeing::StartHit() {
 void HUDComponentBeing::HideHit() {
   m_Hit = false;
   SetHitState(kStateNormal);
+  // The state is looked at again, but the last percent stays: the low
+  // warning marks the drop below a fifth once, not every hit below it.
   m_Dirty = true;
-  m_LastPercent = -1;
 }
 
 void HUDComponentBeing::UpdateHealthState(float health, float maximum) {
