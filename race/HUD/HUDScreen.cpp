@@ -10,6 +10,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDManager.h"
+#include "race/HUD/Net/HUDNetVoice.h"
 #include "race/HUD/Net/HudMessages.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -382,6 +383,16 @@ void HUDNetScreen::OpenChatEdit(int mode) {
 void HUDNetScreen::ShowConnectionProblems(int value) {
   // No layout of this game holds the indicator yet.
   (void)value;
+}
+
+bool HUDNetScreen::OpenVoiceMenu() {
+  for (HUDComponent* component : GetComponents()) {
+    auto* voice = dynamic_cast<HUDNetVoice*>(component);
+    if (!voice || voice->IsVisible()) continue;
+    voice->ShowMenu();
+    return true;
+  }
+  return false;
 }
 
 bool HUDNetScreen::IsTeamGame() const {

@@ -140,6 +140,8 @@ class HUDNetScreen : public HUDScreen, public INetHudScreen {
   void OpenChatEdit(int mode) override;
   void ShowConnectionProblems(int value) override;
   bool IsNetHudVisible() const override { return IsVisible(); }
+  void ShowNetScreen() override { ShowHudScreen(); }
+  bool OpenVoiceMenu() override;
   // A team game of the action framework that says it is one.
   virtual bool IsTeamGame() const;
 

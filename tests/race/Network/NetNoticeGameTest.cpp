@@ -63,6 +63,10 @@ class NoticeHud : public HUDManagerKelvo, public INetHudScreen {
     if (Real()) Real()->ShowConnectionProblems(value);
   }
   bool IsNetHudVisible() const override { return Real() && Real()->IsNetHudVisible(); }
+  void ShowNetScreen() override {
+    if (Real()) Real()->ShowNetScreen();
+  }
+  bool OpenVoiceMenu() override { return Real() && Real()->OpenVoiceMenu(); }
   std::vector<std::string> log, urgent, symbolic;
 
  private:

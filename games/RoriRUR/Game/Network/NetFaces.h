@@ -124,6 +124,11 @@ class INetHudScreen {
   virtual void OpenChatEdit(int mode) = 0;
   virtual void ShowConnectionProblems(int value) = 0;
   virtual bool IsNetHudVisible() const = 0;
+  // The screen's own show, as a menu screen shows.
+  virtual void ShowNetScreen() = 0;
+  // The voice-command menu of the layout, when it has one and it is
+  // closed; whether it opened.
+  virtual bool OpenVoiceMenu() = 0;
 };
 
 // The network game's panel on the HUD, as the game mode fills it.

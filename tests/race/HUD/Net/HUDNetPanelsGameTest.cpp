@@ -62,24 +62,6 @@ constexpr const char* kWidgetsLayout =
     "  element(\"IUIText\", \"ID_POINTS\") {\n"
     "  }\n"
     "}\n"
-    "element(\"HUDNetVoice\", \"Voice\") {\n"
-    "  element(\"UIListBox\", \"ID_LIST_BOX\") {\n"
-    "    size(400.0, 300.0)\n"
-    "    element(\"IUIGroup\", \"ID_LIST_BOX_ItemGroup\") {\n"
-    "      size(400.0, 300.0)\n"
-    "    }\n"
-    "    element(\"UISlider\", \"LBScrollBar\") {\n"
-    "      hidden(1)\n"
-    "    }\n"
-    "    element(\"UIButton\", \"ButtonDummy\") {\n"
-    "      size(400.0, 30.0)\n"
-    "      hidden(1)\n"
-    "      element(\"IUIText\", \"Label\") {\n"
-    "        size(400.0, 30.0)\n"
-    "      }\n"
-    "    }\n"
-    "  }\n"
-    "}\n"
     "element(\"HUDPlayer\", \"Player\") {\n"
     "  element(\"IUIText\", \"ID_HEALTH_TEXT\") {\n"
     "  }\n"
@@ -275,11 +257,11 @@ TEST_F(HUDNetPanelsGameTest, TheVoiceMenuListsWhatTheModeHasAndTheNumberKeysChoo
   ASSERT_NE(Boot(), nullptr);
   auto* mode = dynamic_cast<VoiceTestMode*>(CurrentGameMode());
   ASSERT_NE(mode, nullptr) << (CurrentGameMode() ? CurrentGameMode()->GetRTTI()->GetClassNameA() : "none");
-  HUDScreen* screen = LoadWidgets();
-  ASSERT_NE(screen, nullptr);
-  screen->ShowHudScreen();
-  auto* voice = dynamic_cast<HUDNetVoice*>(screen->FindElement("Voice", true));
-  ASSERT_TRUE(voice && voice->GetListBox());
+  HUDNetScreen* net = hud->GetNetScreen();
+  ASSERT_NE(net, nullptr);
+  auto* voice = dynamic_cast<HUDNetVoice*>(net->FindElement("HUD_NET_VOICE", true));
+  ASSERT_TRUE(voice && voice->GetListBox()) << "the network layout's voice menu";
+  EXPECT_FALSE(voice->IsVisible());
   ui_driver::UIDriver ui([this](int frames) { Frames(frames); });
   const auto rows = [&] {
     std::vector<std::wstring> out;
@@ -291,7 +273,9 @@ TEST_F(HUDNetPanelsGameTest, TheVoiceMenuListsWhatTheModeHasAndTheNumberKeysChoo
   };
   const auto line = [](int number, const std::string& key) { return L" " + std::to_wstring(number) + L". " + TranslateKeyWide(key.c_str()); };
 
-  voice->ShowMenu();
+  // The mode's voice key opens it through the network screen, once.
+  ASSERT_TRUE(net->OpenVoiceMenu());
+  EXPECT_FALSE(net->OpenVoiceMenu()) << "already open";
   EXPECT_EQ(rows(), (std::vector<std::wstring>{line(1, "&NetVoice_Orders&"), line(2, "&NetVoice_Strategy&"),
                                                line(3, "&NetVoice_Notifications&")}))
       << "empty categories get no row";

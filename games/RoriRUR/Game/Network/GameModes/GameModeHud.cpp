@@ -17,7 +17,11 @@ INetHudScreen* GameMode::GetNetHud() {
   const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
   const auto* manager = module ? dynamic_cast<const INetHudManager*>(module->GetHUDManager()) : nullptr;
   INetHudScreen* screen = manager ? manager->GetNetHudScreen() : nullptr;
-  if (const auto* object = dynamic_cast<const IGSObject*>(screen)) m_NetHudId = object->GetID();
+  const auto* object = dynamic_cast<const IGSObject*>(screen);
+  if (!object) return nullptr;
+  // Linked once: the screen shows as the mode takes it on.
+  m_NetHudId = object->GetID();
+  screen->ShowNetScreen();
   return screen;
 }
 
