@@ -12,6 +12,7 @@
 #include "race/HUD/Widgets/HUDKelvoHillWind.h"
 #include "race/HUD/Widgets/HUDKelvoTutorial.h"
 #include "race/HUD/Widgets/HUDKelvoWarnings.h"
+#include "race/HUD/Net/HudMessages.h"
 #include "race/HUD/Widgets/HUDKelvoFreeRace.h"
 #include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
 #include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
@@ -112,14 +113,27 @@ void HUDManager::PostLoad() {
 }
 
 CRTTI* HUDManager::GetEntryClass(int index) const {
-  // The network chat list is the message list's kin; the other network
-  // entries belong to classes this game does not build.
-  if (index == 27) {
-    static CRTTI* const messageList = engine::rtti::FindClassByName("HudMessageList");
-    return messageList;
+  // The network entries hold the message lists or their kin; the chat edit
+  // line and the connection indicator belong to classes looked up by name.
+  switch (index) {
+    case HUDNetScreen::kChatListIndex:
+    case HUDNetScreen::kUrgentListIndex:
+      return &HudMessageList::s_RTTI;
+    case HUDNetScreen::kSymbolicListIndex:
+      return &HudMessages::s_RTTI;
+    case HUDNetScreen::kChatEditIndex: {
+      static CRTTI* const chatEdit = engine::rtti::FindClassByName("HUDNetChatEdit");
+      return chatEdit;
+    }
+    case HUDNetScreen::kConnectionProblemsIndex: {
+      static CRTTI* const problems = engine::rtti::FindClassByName("HUDNetConnectionProblems");
+      return problems;
+    }
+    case HUDDamageIndicator::kHudIndex:
+      return &HUDDamageIndicator::s_RTTI;
+    default:
+      return nullptr;
   }
-  if (index == HUDDamageIndicator::kHudIndex) return &HUDDamageIndicator::s_RTTI;
-  return nullptr;
 }
 
 void HUDManager::RegisterComponent(int index, HUDComponent* component) {
@@ -254,6 +268,8 @@ HUDNetScreen* HUDManager::GetNetScreen() const {
   }
   return nullptr;
 }
+
+INetHudScreen* HUDManager::GetNetHudScreen() const { return GetNetScreen(); }
 
 HUDScreen* HUDManager::GetFirstHUDScreen() const { return m_HudScreens.empty() ? nullptr : m_HudScreens.front(); }
 

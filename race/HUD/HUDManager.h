@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/Modules/ModuleHudElements.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
 class HUDComponent;
@@ -69,7 +70,11 @@ class HUDKelvoLanding;
 class HUDKelvoBlackScreen;
 class HUDKelvoMpFromSp;
 
-class HUDManager : public GameObject, public IModuleHudElements, public IModuleHudScreens, public IHudHintDisplay {
+class HUDManager : public GameObject,
+                   public IModuleHudElements,
+                   public IModuleHudScreens,
+                   public IHudHintDisplay,
+                   public INetHudManager {
  public:
   static constexpr int kClassId = 0x220D1;
   static constexpr int kTableSize = 123;
@@ -116,6 +121,7 @@ class HUDManager : public GameObject, public IModuleHudElements, public IModuleH
   int LoadHudScreen(const std::string& path, int netLayout);
   void LoadHudTextures();
   HUDNetScreen* GetNetScreen() const;
+  INetHudScreen* GetNetHudScreen() const override;
   HUDScreen* GetFirstHUDScreen() const;
 
   // A widget of that index initialised: the later one owns the entry.
@@ -150,6 +156,7 @@ class HUDManager : public GameObject, public IModuleHudElements, public IModuleH
   // The class an entry's getter answers; null (no getter) when the class is
   // not part of this game.
   virtual CRTTI* GetEntryClass(int index) const;
+  void SetHudFlags(bool shown, bool hidden) { m_Shown = shown, m_Hidden = hidden; }
 
  private:
   bool m_Shown = true;

@@ -10,6 +10,8 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDComponent.h"
 #include "race/HUD/HUDManager.h"
+#include "race/HUD/Net/HUDNetVoice.h"
+#include "race/HUD/Net/HudMessages.h"
 #include "race/RaceCar/RaceCar.h"
 
 CRTTIGameScript<HUDScreen> HUDScreen::s_RTTI("HUDScreen", HUDScreen::kClassId, &NoRTTIFields, &UIScreen::s_RTTI);
@@ -350,8 +352,52 @@ HUDComponent* HUDNetScreen::GetNetWidget(int index) {
 
 bool HUDNetScreen::UpdateNet(IGSObject* gameMode) {
   RefreshComponents();
-  // No game mode of this game hides the network HUD.
-  if (gameMode) SetVisible(true);
+  if (const auto* mode = dynamic_cast<const GameMode*>(gameMode)) SetVisible(!mode->HidesNetHud());
   // The connection-problems indicator is not part of this game's layouts.
   return false;
+}
+
+namespace {
+vec3 Colour(const NetColor& colour) { return vec3(colour.r, colour.g, colour.b); }
+}  // namespace
+
+void HUDNetScreen::ShowChatMessage(const std::wstring& text, const NetColor& colour) {
+  if (auto* list = static_cast<HudMessages*>(GetNetWidget(kChatListIndex))) list->AddMessage(text, Colour(colour));
+}
+
+void HUDNetScreen::ShowUrgentMessage(const std::wstring& text, const NetColor& colour) {
+  if (auto* list = static_cast<HudMessages*>(GetNetWidget(kUrgentListIndex))) list->AddMessage(text, Colour(colour));
+}
+
+void HUDNetScreen::ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) {
+  if (auto* list = static_cast<HudMessages*>(GetNetWidget(kSymbolicListIndex))) list->AddMessage(html, Colour(colour));
+}
+
+void HUDNetScreen::OpenChatEdit(int mode) {
+  // The chat edit line keeps its mode itself; until it is part of the
+  // layouts the entry stays empty and nothing opens.
+  (void)mode;
+  if (HUDComponent* edit = GetNetWidget(kChatEditIndex)) edit->Activate();
+}
+
+void HUDNetScreen::ShowConnectionProblems(int value) {
+  // No layout of this game holds the indicator yet.
+  (void)value;
+}
+
+bool HUDNetScreen::OpenVoiceMenu() {
+  for (HUDComponent* component : GetComponents()) {
+    auto* voice = dynamic_cast<HUDNetVoice*>(component);
+    if (!voice || voice->IsVisible()) continue;
+    voice->ShowMenu();
+    return true;
+  }
+  return false;
+}
+
+bool HUDNetScreen::IsTeamGame() const {
+  // The team modes of the action framework say so through their class.
+  static CRTTI* const teamMode = engine::rtti::FindClassByName("GameModeTeam");
+  const GameMode* mode = CurrentGameMode();
+  return teamMode && mode && mode->GetRTTI()->FromClass(teamMode);
 }

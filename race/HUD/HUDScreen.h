@@ -9,6 +9,7 @@
 
 #include "foundation/Math/KeyCurve.h"
 #include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "ui/Screens/UIScreen.h"
 
 class HUDComponent;
@@ -115,10 +116,13 @@ class HUDScreen : public UIScreen {
 
 // The root of the network HUD layout: the network game mode's way to its
 // chat and message widgets.
-class HUDNetScreen : public HUDScreen {
+class HUDNetScreen : public HUDScreen, public INetHudScreen {
  public:
   static constexpr int kClassId = 0x220DF;
   static constexpr int kChatListIndex = 27;
+  static constexpr int kChatEditIndex = 28;
+  static constexpr int kUrgentListIndex = 29;
+  static constexpr int kSymbolicListIndex = 30;
   static constexpr int kConnectionProblemsIndex = 31;
   static CRTTIGameScript<HUDNetScreen> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -129,7 +133,17 @@ class HUDNetScreen : public HUDScreen {
   // Refreshes the widgets and, given the game mode, shows the screen unless
   // the mode hides the network HUD; the connection-problems state (none
   // without that widget).
-  virtual bool UpdateNet(IGSObject* gameMode);
+  bool UpdateNet(IGSObject* gameMode) override;
+  void ShowChatMessage(const std::wstring& text, const NetColor& colour) override;
+  void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) override;
+  void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) override;
+  void OpenChatEdit(int mode) override;
+  void ShowConnectionProblems(int value) override;
+  bool IsNetHudVisible() const override { return IsVisible(); }
+  void ShowNetScreen() override { ShowHudScreen(); }
+  bool OpenVoiceMenu() override;
+  // A team game of the action framework that says it is one.
+  virtual bool IsTeamGame() const;
 
   // The widget of a network entry (27 to 31), cached on first use; null
   // while the entry holds none of its class.

@@ -36,15 +36,41 @@ int CountNoticeHostCalls(CNetSession& session, const std::string& prefix) {
       std::count_if(calls.begin(), calls.end(), [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
 }
 
-// The race HUD's network part: what each of its three lines was given.
-class NoticeHud : public HUDManagerKelvo, public INetHudNotices {
+// The race HUD's network screen: what each of its three lines was given,
+// passed on to the layout's own screen.
+class NoticeHud : public HUDManagerKelvo, public INetHudScreen {
  public:
   static CRTTIGameScript<NoticeHud> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowNoticeLog(const std::wstring& text, const NetColor&) override { log.push_back(ShownText(text)); }
-  void ShowNoticeUrgent(const std::wstring& text, const NetColor&) override { urgent.push_back(ShownText(text)); }
-  void ShowNoticeSymbolic(const std::wstring& html, const NetColor&) override { symbolic.push_back(ShownText(html)); }
+  INetHudScreen* GetNetHudScreen() const override { return const_cast<NoticeHud*>(this); }
+  bool UpdateNet(IGSObject* mode) override { return Real() && Real()->UpdateNet(mode); }
+  void ShowChatMessage(const std::wstring& text, const NetColor& colour) override {
+    log.push_back(ShownText(text));
+    if (Real()) Real()->ShowChatMessage(text, colour);
+  }
+  void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) override {
+    urgent.push_back(ShownText(text));
+    if (Real()) Real()->ShowUrgentMessage(text, colour);
+  }
+  void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) override {
+    symbolic.push_back(ShownText(html));
+    if (Real()) Real()->ShowSymbolicMessage(html, colour);
+  }
+  void OpenChatEdit(int mode) override {
+    if (Real()) Real()->OpenChatEdit(mode);
+  }
+  void ShowConnectionProblems(int value) override {
+    if (Real()) Real()->ShowConnectionProblems(value);
+  }
+  bool IsNetHudVisible() const override { return Real() && Real()->IsNetHudVisible(); }
+  void ShowNetScreen() override {
+    if (Real()) Real()->ShowNetScreen();
+  }
+  bool OpenVoiceMenu() override { return Real() && Real()->OpenVoiceMenu(); }
   std::vector<std::string> log, urgent, symbolic;
+
+ private:
+  INetHudScreen* Real() const { return HUDManagerKelvo::GetNetHudScreen(); }
 };
 CRTTIGameScript<NoticeHud> NoticeHud::s_RTTI("TestNoticeHud", 0x7E1F31, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 

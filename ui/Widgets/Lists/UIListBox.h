@@ -113,6 +113,8 @@ class UIListBox : public UIElementStateControl, public IListBox {
   virtual void FitCapacityToElement(IUIElement* element);
   virtual void FitCapacityToTemplate(const char* templateName);
   virtual void RemoveAllItems();
+  // Focus cleared, every row deleted, no selection.
+  void ClearItems() { RemoveAllItems(); }
   virtual int GetCount() const { return static_cast<int>(m_Items.size()); }
   virtual IUIGroup* GetItemGroup() const { return m_ItemGroup; }
   virtual void OnItemsChanged(int index, bool inserted);

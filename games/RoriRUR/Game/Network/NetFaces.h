@@ -109,14 +109,45 @@ struct NetColor {
   bool operator==(const NetColor& other) const = default;
 };
 
-// The HUD manager's network part: the chat log, the urgent line and the
-// symbolic line (HTML with image tags) a notice shows on.
-class INetHudNotices {
+// The network HUD screen as the game mode keeps it: the chat log, the
+// urgent line and the symbolic line (HTML with image tags) a notice shows
+// on, the chat edit line and the connection-problems indicator.
+class INetHudScreen {
  public:
-  virtual ~INetHudNotices() = default;
-  virtual void ShowNoticeLog(const std::wstring& text, const NetColor& colour) = 0;
-  virtual void ShowNoticeUrgent(const std::wstring& text, const NetColor& colour) = 0;
-  virtual void ShowNoticeSymbolic(const std::wstring& html, const NetColor& colour) = 0;
+  virtual ~INetHudScreen() = default;
+  // Refreshes the network widgets and shows the screen unless the mode hides
+  // the network HUD; the connection-problems state.
+  virtual bool UpdateNet(IGSObject* gameMode) = 0;
+  virtual void ShowChatMessage(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) = 0;
+  virtual void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) = 0;
+  virtual void OpenChatEdit(int mode) = 0;
+  virtual void ShowConnectionProblems(int value) = 0;
+  virtual bool IsNetHudVisible() const = 0;
+  // The screen's own show, as a menu screen shows.
+  virtual void ShowNetScreen() = 0;
+  // The voice-command menu of the layout, when it has one and it is
+  // closed; whether it opened.
+  virtual bool OpenVoiceMenu() = 0;
+};
+
+// The network game's panel on the HUD, as the game mode fills it.
+class INetHudGameModePanel {
+ public:
+  virtual ~INetHudGameModePanel() = default;
+  virtual void SetPointsText(const std::wstring& text) = 0;
+  virtual void SetTimeSeconds(int seconds) = 0;
+  virtual void SetInfoText(const std::wstring& text) = 0;
+  virtual void SetWarningText(const std::string& text) = 0;
+  virtual void SetRankedWarningText(const std::wstring& text, bool blink, bool sound) = 0;
+};
+
+// A HUD manager with a network layout.
+class INetHudManager {
+ public:
+  virtual ~INetHudManager() = default;
+  // Null while no network layout is loaded.
+  virtual INetHudScreen* GetNetHudScreen() const = 0;
 };
 
 // The mode's face towards the notice manager: the three HUD lines, the

@@ -7,6 +7,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Menu/Names/FrameworkNameTables.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
@@ -49,6 +51,8 @@ constexpr int kModeScreenGroup = 6;
 constexpr const char* kResultInfoLayout = "MenuInGameResultInfo.xui";
 // The key that ends the session when the debug keys are on.
 constexpr int kEndSessionDebugKey = 18;
+// The network voice action of the input map.
+constexpr int kVoiceMenuAction = 47;
 }  // namespace
 
 CRTTIGameScript<GameMode> GameMode::s_RTTI("GameMode", GameMode::kClassId, &GameMode::RegisterFields,
@@ -389,6 +393,7 @@ void GameMode::ScheduledGameStartActions() {
 
 void GameMode::OnFrame() {
   if (m_CameraPendingPawn) DelayedNetOwnerShowPawnCamera();
+  if (INetHudScreen* hud = GetNetHud()) hud->UpdateNet(this);
   // Last in the frame, so the phantom stands where its object ended up.
   if (INetPhantom* phantom = GetPhantom()) phantom->UpdatePhantom();
 }
@@ -400,6 +405,11 @@ void GameMode::OnReplicatePrepare() {
 void GameMode::OnReplicateResolve() {}
 
 bool GameMode::OnInputKey(int key, bool pressed) {
+  // The voice action's key opens the voice menu; the open menu hears the
+  // same key as its close.
+  const InputAction* voice = g_pGameInputController ? g_pGameInputController->GetAction(kVoiceMenuAction) : nullptr;
+  INetHudScreen* hud = pressed && voice && voice->MatchesKey(-1, key, pressed) ? GetNetHud() : nullptr;
+  if (hud && hud->OpenVoiceMenu()) return true;
   if (!pressed || key != kEndSessionDebugKey) return false;
   if (!g_DeveloperOptions.EnableDebugKeys) return false;
   engine::Network().Host().EndSession();

@@ -207,7 +207,7 @@ class GameMode : public GameObject,
   virtual void SetScoreLimit(int score) { (void)score; }
   virtual void SetRespawnTimeSetting(int seconds) { (void)seconds; }
   // The client's connection quality, 0 (good) to 3, as its watcher reports it.
-  virtual void SetConnectionLevel(int level) { m_ConnectionLevel = level; }
+  virtual void SetConnectionLevel(int level);
   int GetConnectionLevel() const { return m_ConnectionLevel; }
 
   // ---- game flow (GameModeFlow.cpp) ----
@@ -433,8 +433,30 @@ class GameMode : public GameObject,
   virtual void CancelDisconnectTimeout();
   virtual void EnableDisconnectTimeout();
 
-  // INetMessageManagerCallback. The three HUD lines go to the level
-  // module's HUD manager, when it has a network part and HUD notices are on.
+  // ---- the network HUD (GameModeHud.cpp) ----
+  // The network HUD screen of the level's HUD manager, linked once it is
+  // found and kept by id, so a screen unloaded since reads as none.
+  INetHudScreen* GetNetHud();
+  // The game-mode panel's fill, every frame: score, information line, the
+  // mode's own part.
+  virtual void UpdateHud(INetHudGameModePanel* panel);
+  virtual void UpdateHudScore(INetHudGameModePanel* panel) { (void)panel; }
+  virtual void UpdateHudInfo(INetHudGameModePanel* panel);
+  virtual void UpdateHudMode(INetHudGameModePanel* panel) { (void)panel; }
+  // Whole seconds left of the game's interval (at most its length), -1 when
+  // no limit runs or it has passed; the panel shows them.
+  virtual int UpdateRemainingTime(INetHudGameModePanel* panel);
+  virtual void GetStatusText(std::wstring& text) const;
+  virtual bool IsWanted(INetPlayer* player) const { return (void)player, false; }
+  virtual bool HidesNetHud() const { return false; }
+  // The voice menu's messages of a group (0 to 4); none in the base.
+  virtual void GetVoiceGroup(int group, std::vector<const NetVoiceItem*>& items) const { (void)group, items.clear(); }
+  virtual void SendVoiceMessage(const NetVoiceItem& item) { SendVoice(item); }
+  virtual void OnVoiceMenuClosed() {}
+  void SetFixedStatusMessage(const std::wstring& text) { m_FixedStatusMessage = text; }
+
+  // INetMessageManagerCallback. The three HUD lines go to the network HUD
+  // screen, when there is one and HUD notices are on.
   void ShowLogMessage(const std::wstring& text, const NetColor& colour) override;
   void ShowUrgentMessage(const std::wstring& text, const NetColor& colour) override;
   void ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) override;
@@ -573,6 +595,8 @@ class GameMode : public GameObject,
   float m_PawnUpdateInterval = 0.02f;
   float m_LastPawnUpdate = 0.0f;
   bool m_HudNoticesOn = true;
+  int m_NetHudId = 0;
+  std::wstring m_FixedStatusMessage;
   float m_Ping = 0.0f;
   bool m_NoticesBlocked = false;
   bool m_ChatInputOpen = false;

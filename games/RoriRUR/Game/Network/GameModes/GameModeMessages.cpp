@@ -53,24 +53,16 @@ std::unique_ptr<INetNotice> GameMode::MakeNotice(int type) const {
 
 INetPlayer* GameMode::FindPlayerInterface(int netId) { return session::FindNetPlayerByNetID(netId); }
 
-namespace {
-// Asked each time: the module may replace its HUD manager between notices.
-INetHudNotices* HudNoticesOf(ILevel* level, bool on) {
-  const auto* module = on ? dynamic_cast<const BrimelModule*>(level) : nullptr;
-  return module ? dynamic_cast<INetHudNotices*>(module->GetHUDManager()) : nullptr;
-}
-}  // namespace
-
 void GameMode::ShowLogMessage(const std::wstring& text, const NetColor& colour) {
-  if (INetHudNotices* hud = HudNoticesOf(GetLevel(), m_HudNoticesOn)) hud->ShowNoticeLog(text, colour);
+  if (INetHudScreen* hud = m_HudNoticesOn ? GetNetHud() : nullptr) hud->ShowChatMessage(text, colour);
 }
 
 void GameMode::ShowUrgentMessage(const std::wstring& text, const NetColor& colour) {
-  if (INetHudNotices* hud = HudNoticesOf(GetLevel(), m_HudNoticesOn)) hud->ShowNoticeUrgent(text, colour);
+  if (INetHudScreen* hud = m_HudNoticesOn ? GetNetHud() : nullptr) hud->ShowUrgentMessage(text, colour);
 }
 
 void GameMode::ShowSymbolicMessage(const std::wstring& html, const NetColor& colour) {
-  if (INetHudNotices* hud = HudNoticesOf(GetLevel(), m_HudNoticesOn)) hud->ShowNoticeSymbolic(html, colour);
+  if (INetHudScreen* hud = m_HudNoticesOn ? GetNetHud() : nullptr) hud->ShowSymbolicMessage(html, colour);
 }
 
 // ---- dispatch ----

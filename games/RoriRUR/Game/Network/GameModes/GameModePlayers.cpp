@@ -359,6 +359,7 @@ void GameMode::OpenChatInput() {
     m_SavedInputState = !module->IsInputBlocked();
     module->SetInputBlocked(true);
   }
+  if (INetHudScreen* hud = GetNetHud()) hud->OpenChatEdit(0);
 }
 
 void GameMode::CloseChatInput() {
