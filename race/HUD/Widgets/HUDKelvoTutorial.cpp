@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
