@@ -11,6 +11,9 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/TarskFlag.h"
 #include "race/HUD/HUDManager.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/HUDKelvoFlagRace.h"
 #include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
 
 CRTTIGameScript<GameModeKelvoFlag> GameModeKelvoFlag::s_RTTI("GameModeKelvoFlag", GameModeKelvoFlag::kClassId,
@@ -58,10 +61,34 @@ void GameModeKelvoFlag::StartPreparing() {
   if (HUDManagerKelvo* hud = GetHUDManager()) {
     if (HUDKelvoPowerPlay* marker = hud->GetPowerPlay()) marker->Hide();
     if (HUDKelvoPowerPlayBar* bar = hud->GetPowerPlayBar()) bar->Hide();
+    // The score against the target replaces the clock; the rest waits for its moment.
+    if (HUDKelvoFRScore* score = hud->GetFRScore()) score->ShowComponent();
+    if (HUDKelvoFRToLead* toLead = hud->GetFRToLead()) toLead->Hide();
+    if (HUDKelvoFlagCarrierPoints* carrier = hud->GetFlagCarrierPoints()) carrier->Hide();
+    if (HUDKelvoDragTimer* clock = hud->GetDragTimer()) clock->Hide();
   }
   // A client's level may place its flag after the mode arrived.
   if (!m_Flag) m_Flag = FindLevelFlag(GetLevel());
   if (m_Flag && m_Ribbon && !m_Carrier) m_Ribbon->SetWorldMatrix(m_Flag->GetWorldMatrix());
+}
+
+void GameModeKelvoFlag::UpdateHUD() {
+  GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (!hud) return;
+  // The flag race runs against the target score, not the clock.
+  if (HUDKelvoDragTimer* clock = hud->GetDragTimer()) clock->Hide();
+  RaceCar* viewed = GetViewedVehicle();
+  IRaceModeRacer* leader = GetRacerAtPlace(0);
+  if (HUDKelvoFRToLead* toLead = hud->GetFRToLead()) {
+    if (viewed == leader) {
+      toLead->Hide();
+    } else {
+      toLead->ShowComponent();
+    }
+    if (toLead->IsVisible()) toLead->UpdateToLead(viewed, leader);
+  }
+  if (HUDKelvoFRScore* score = hud->GetFRScore()) score->Update();
 }
 
 int GameModeKelvoFlag::GetHoldTimeToWin() const { return static_cast<int>(std::floor(m_HoldTimeToWin + 0.5f)); }

@@ -20,6 +20,7 @@ class GameModeKelvoFlag : public GameModeKelvoSimpleRaceMultiplayer {
   void OnPostUpdate() override;
   void OnMessage() override;
   void StartPreparing() override;
+  void UpdateHUD() override;
   void OnRaceStart() override;
   void OnRacerFinished(IRaceModeRacer* racer, float time) override;
   void UpdatePlaces(bool reset) override;
@@ -32,6 +33,8 @@ class GameModeKelvoFlag : public GameModeKelvoSimpleRaceMultiplayer {
   virtual void DropFlag();
   // The hold time in whole seconds, halves up.
   virtual int GetHoldTimeToWin() const;
+  // The points the HUD shows as the race's target.
+  float GetScoreTarget() const { return m_HoldTimeToWin; }
 
   TarskFlag* GetFlag() const { return m_Flag; }
   IRaceModeRacer* GetCarrier() const { return m_Carrier; }

@@ -2,6 +2,8 @@
 
 #include "platform/engine/level/control_object.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoFlagRace.h"
 
 CRTTIGameScript<TarskFlag> TarskFlag::s_RTTI("TarskFlag", TarskFlag::kClassId, &TarskFlag::RegisterFields,
                                              &ModelObject::s_RTTI);
@@ -51,11 +53,19 @@ void TarskFlag::AttachTo(IControlObject* carrier, IControlObject* ribbon) {
   PlayCarrierSound("flag_captured.wav");
 }
 
+void TarskFlag::TellLocalCarrier() const {
+  const GameModeKelvo* mode = CurrentRaceMode();
+  if (!mode || !m_Carrier || mode->GetPlayerVehicle() != m_Carrier) return;
+  const HUDManagerKelvo* hud = mode->GetHUDManager();
+  if (HUDKelvoFlagCountdown* notice = hud ? hud->GetFlagCountdown() : nullptr) notice->ShowFlagLost();
+}
+
 void TarskFlag::Detach(bool returnHome) {
   if (!m_Carrier) return;
   DetachFromParent();
   if (m_Ribbon) m_Ribbon->DetachFromParent();
   PlayCarrierSound("flag_lost.wav");
+  TellLocalCarrier();
   m_Carrier = nullptr;
   if (!returnHome) return;
   SetWorldMatrix(m_HomeTransform);

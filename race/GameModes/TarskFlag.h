@@ -22,6 +22,8 @@ class TarskFlag : public ModelObject {
 
  private:
   void PlayCarrierSound(const char* name);
+  // The local player learns that their vehicle lost the flag.
+  void TellLocalCarrier() const;
 
   IControlObject* m_Carrier = nullptr;
   int m_RootElementId = -1;

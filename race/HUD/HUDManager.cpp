@@ -44,6 +44,8 @@
 #include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
 #include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
 #include "race/HUD/Widgets/HUDKelvoPopups.h"
+#include "race/HUD/Widgets/HUDKelvoDetonator.h"
+#include "race/HUD/Widgets/HUDKelvoFlagRace.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -381,6 +383,20 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoBlackScreen::s_RTTI;
     case HUDKelvoMpFromSp::kHudIndex:
       return &HUDKelvoMpFromSp::s_RTTI;
+    // The bomb race.
+    case HUDKelvoDetonator::kHudIndex:
+      return &HUDKelvoDetonator::s_RTTI;
+    case HUDKelvoBombSkip::kHudIndex:
+      return &HUDKelvoBombSkip::s_RTTI;
+    // The flag race.
+    case HUDKelvoFRScore::kHudIndex:
+      return &HUDKelvoFRScore::s_RTTI;
+    case HUDKelvoFRToLead::kHudIndex:
+      return &HUDKelvoFRToLead::s_RTTI;
+    case HUDKelvoFlagCountdown::kHudIndex:
+      return &HUDKelvoFlagCountdown::s_RTTI;
+    case HUDKelvoFlagCarrierPoints::kHudIndex:
+      return &HUDKelvoFlagCarrierPoints::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -418,6 +434,16 @@ HUDKelvoMusic* HUDManagerKelvo::GetMusic() const { return Entry<HUDKelvoMusic>(*
 HUDKelvoLanding* HUDManagerKelvo::GetLanding() const { return Entry<HUDKelvoLanding>(*this); }
 HUDKelvoBlackScreen* HUDManagerKelvo::GetBlackScreen() const { return Entry<HUDKelvoBlackScreen>(*this); }
 HUDKelvoMpFromSp* HUDManagerKelvo::GetMpFromSp() const { return Entry<HUDKelvoMpFromSp>(*this); }
+// The bomb race.
+HUDKelvoDetonator* HUDManagerKelvo::GetDetonator() const { return Entry<HUDKelvoDetonator>(*this); }
+HUDKelvoBombSkip* HUDManagerKelvo::GetBombSkip() const { return Entry<HUDKelvoBombSkip>(*this); }
+// The flag race.
+HUDKelvoFRScore* HUDManagerKelvo::GetFRScore() const { return Entry<HUDKelvoFRScore>(*this); }
+HUDKelvoFRToLead* HUDManagerKelvo::GetFRToLead() const { return Entry<HUDKelvoFRToLead>(*this); }
+HUDKelvoFlagCountdown* HUDManagerKelvo::GetFlagCountdown() const { return Entry<HUDKelvoFlagCountdown>(*this); }
+HUDKelvoFlagCarrierPoints* HUDManagerKelvo::GetFlagCarrierPoints() const {
+  return Entry<HUDKelvoFlagCarrierPoints>(*this);
+}
 HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvoDragTimer>(*this); }
 HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
 HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }

@@ -46,6 +46,12 @@ class HUDKelvoFETimeLeft;
 class HUDKelvoTCTimer;
 class HUDKelvoSCScore;
 class HUDKelvoGCCurrentScore;
+class HUDKelvoDetonator;
+class HUDKelvoBombSkip;
+class HUDKelvoFRScore;
+class HUDKelvoFRToLead;
+class HUDKelvoFlagCountdown;
+class HUDKelvoFlagCarrierPoints;
 class HUDKelvoVerticalSteering;
 class HUDKelvoRank;
 class HUDKinectInfo;
@@ -247,6 +253,12 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoLanding* GetLanding() const;
   HUDKelvoBlackScreen* GetBlackScreen() const;
   HUDKelvoMpFromSp* GetMpFromSp() const;
+  HUDKelvoDetonator* GetDetonator() const;
+  HUDKelvoBombSkip* GetBombSkip() const;
+  HUDKelvoFRScore* GetFRScore() const;
+  HUDKelvoFRToLead* GetFRToLead() const;
+  HUDKelvoFlagCountdown* GetFlagCountdown() const;
+  HUDKelvoFlagCarrierPoints* GetFlagCarrierPoints() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.

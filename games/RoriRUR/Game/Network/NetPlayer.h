@@ -63,6 +63,8 @@ class NetPlayer : public GameObject, public INetPlayer {
   void SetTyping(bool) override {}
 
   // ---- the player's own operations ----
+  // No mode of this game keeps a score on the player record yet.
+  virtual float GetScore() const { return 0.0f; }
   bool IsReady() const { return m_bReady; }
   void SetForceReady(bool on) { m_bForceReady = on; }
   int GetLatencyToServer() const { return m_LatencyToServer; }
