@@ -135,12 +135,10 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedUnderWayGoesOnFromItsClockAndLapsInTheLev
   g_pBrimelGame->DestroyActiveGameModule(false);
   Frames(1);
   BrimelGame::LoadLevel("midrace", nullptr);
-  Frames(1);
   ASSERT_NE(Mode(), nullptr);
   // Loading the level afresh drew from the game's stream; the load puts it
   // back where the saved game stood.
   EXPECT_EQ(rnd::GetState(), streamAtSave);
-  RunThroughLoadingScreen();
   Frames(1);
   EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
   EXPECT_EQ(RaceModesInLevel(), 1) << "the load left no second race mode behind";

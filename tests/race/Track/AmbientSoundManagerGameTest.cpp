@@ -259,9 +259,7 @@ TEST_F(AmbientSoundManagerGameTest, TheFilterInstantReachesTheManagersFiltersAnd
   g_pBrimelGame->DestroyActiveGameModule(false);
   Frames(1);
   BrimelGame::LoadLevel("ambient", nullptr);
-  Frames(1);
-  RunThroughLoadingScreen();
-  Frames(1);
+  Frames(2);
   AmbientSoundManager* loaded = Manager();
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetDefaultFilter().kind, 1);

@@ -168,7 +168,13 @@ void GameUILoading::Show(void* data) {
       module->SetLoadingReason(_PREPARE_LOADING_CUTSCENE);
     }
     if (FadeOutWindow* fade = GetFadeWindow(0)) fade->ForceFadeIn();
-    CallAtFrameEnd(s_LoadLevelAfterFade);
+    if (IsCaptureRun()) {
+      // A recording's frames count from the program's start: a run that
+      // records or plays one loads on the frame it always did.
+      LoadLevelAfterFade();
+    } else {
+      CallAtFrameEnd(s_LoadLevelAfterFade);
+    }
     const auto* content = dynamic_cast<const LevelContent*>(static_cast<IUIData*>(data));
     if (content && (content->m_LevelFlags3 & LevelContent::kSpecialBlackLoading)) m_bDeferredCallAllowed = true;
   }
@@ -501,7 +507,12 @@ void GameUILoading::StartMissionFade() {
     m_bInputConverterWasOn = false;
   }
   DisableCallMethod(&s_SpeechFinished);
-  FadeWindowOutThenInit();
+  if (IsCaptureRun()) {
+    // Nor does its race start a fade later than it did.
+    InitStartMissionFade();
+  } else {
+    FadeWindowOutThenInit();
+  }
   StartMusicFade();
 }
 

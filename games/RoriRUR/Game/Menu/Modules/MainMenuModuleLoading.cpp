@@ -62,8 +62,9 @@ void MainMenuModule::ShowLoadingScreen(IGameInitInfo* info) {
 }
 
 bool MainMenuModule::TakesPartInLoading() const {
-  // Every load goes behind the loading screen, a level named at start-up too.
-  return true;
+  // A level named on the command line is a developer's start: it loads at
+  // once and runs without the menu, and so does every load of that run.
+  return !BrimelGame::HasCommandLineStart();
 }
 
 ILevelLoadingScreen* MainMenuModule::GetCurrentLoadingScreen() {
