@@ -27,6 +27,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/HUD/HUDManager.h"
+#include "race/Menus/MenuNetPrepareRace.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
@@ -170,7 +171,10 @@ void GameModeKelvo::OnMessage() {
         ReadClientRecord(record);
         if (!record.name.empty()) list.push_back(record);
       }
-      if (net.EndMessageRead()) m_ClientList = std::move(list);
+      if (net.EndMessageRead()) {
+        m_ClientList = std::move(list);
+        HandClientListToLobby();
+      }
       return;
     }
     case race_mode::kMsgPingProbe: {
@@ -265,6 +269,18 @@ bool GameModeKelvo::AreClientsReady() {
   return false;
 }
 
+bool GameModeKelvo::CanForceStart() {
+  if (!IsServerSide() || CountReadyPlayers() < 2) return false;
+  if (!m_Probe.done) CheckPing();
+  return m_Probe.done;
+}
+
+void GameModeKelvo::RequestSpectate() {
+  INetPlayer* local = session::GetLocalPlayer();
+  if (!IsNetworkGame() || IsRaceFinished() || !local) return;
+  local->SetPlayerState(race_net::kStateSpectator);
+}
+
 bool GameModeKelvo::IsPlayerReady(INetPlayer* player) const {
   auto* record = dynamic_cast<IRaceNetPlayer*>(player);
   return record && record->IsReadyToRace();
@@ -317,6 +333,7 @@ void GameModeKelvo::UpdateClientsList() {
     list.push_back(entry);
   }
   m_ClientList = list;
+  HandClientListToLobby();
   const int counts[4] = {ready, connected, withId, static_cast<int>(list.size())};
   const bool changed = !std::equal(std::begin(counts), std::end(counts), std::begin(m_SentCounts));
   if (list.empty() || (!changed && !IsBeforeStart())) return;
@@ -325,6 +342,11 @@ void GameModeKelvo::UpdateClientsList() {
     WriteClientRecord(i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : race_mode::ClientRecord{});
   }
   if (engine::Network().SendToAll()) std::copy(std::begin(counts), std::end(counts), std::begin(m_SentCounts));
+}
+
+void GameModeKelvo::HandClientListToLobby() {
+  MenuNetPrepareRace* lobby = FindShownPrepareRace();
+  if (lobby && lobby->IsVisible()) lobby->SetClientsList(m_ClientList);
 }
 
 // ---- server set-up, rotation ----
