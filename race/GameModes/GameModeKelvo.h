@@ -203,6 +203,8 @@ class GameModeKelvo : public GameMode,
   void RequestSpectate();
   // The lobby, while it shows, lists the clients as this machine knows them.
   void HandClientListToLobby();
+  void ShowLobbyForLocalPlayer(INetPlayer* player);
+  void LeaveLobbyForRace();
   // The local network player's record takes its ranking points.
   void CopyRankingPoints();
   int GetRaceState() const override { return m_RaceState; }

@@ -504,6 +504,31 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
     }
   }
   m_LastLocalNetState = player->GetPlayerState();
+  ShowLobbyForLocalPlayer(player);
+}
+
+// The player who waits for the start waits in the lobby, unless another
+// in-game screen (the vehicle choice, the in-game menu) is up.
+void GameModeKelvo::ShowLobbyForLocalPlayer(INetPlayer* player) {
+  if (!IsNetworkGame() || m_RaceState != race_mode::kPreparing) return;
+  if (player->GetPlayerState() != race_net::kStateWaiting) return;
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  if (!module || !menus || module->IsInGameMenuShown()) return;
+  const int lobby = menus->GetMenuScreenId(kPrepareRaceLayout);
+  if (lobby >= 0) module->ShowInGameUi(lobby, false, false);
+}
+
+// The race leaves the lobby: its list keeps what it showed while the race
+// loads, then the lobby goes.
+void GameModeKelvo::LeaveLobbyForRace() {
+  MenuNetPrepareRace* lobby = FindShownPrepareRace();
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  if (!lobby || !module || !menus) return;
+  lobby->m_WaitingForServerInfo = true;
+  lobby->ReapplyClientsList();
+  if (module->IsInGameMenuScreen(menus->GetMenuScreenId(kPrepareRaceLayout))) module->HideInGameUi(false, true);
 }
 
 void GameModeKelvo::StartLobbyCountdown() {

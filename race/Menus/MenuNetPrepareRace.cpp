@@ -9,6 +9,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
@@ -262,6 +263,7 @@ void MenuNetPrepareRace::OnPostUpdate() {
   SetShown(m_pMenuStatic, !m_CountdownRunning);
   ShowCountdownTexts();
   MarkLocalPlayerRow(g_pBrimelGame && g_pBrimelGame->IsKeyboardLayoutUsed());
+  HideFillerRows();
   if (INetPlayer* local = session::GetLocalPlayer()) {
     SetShown(m_pSpectate, local->GetPlayerState() == kStateSpectator);
     if (local->GetPlayerState() == kStateSpectator && m_pTimeToStart) m_pTimeToStart->Hide();
@@ -349,9 +351,13 @@ std::string MenuNetPrepareRace::FindMapName() const {
     if (!name.empty()) return name;
   }
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
-  auto* local = dynamic_cast<NetPlayerKelvo*>(session::GetLocalPlayer());
-  if (!game || !local) return std::string();
-  return game->GetTrackMapName(local->m_ReplMapID, local->m_ReplTrackNum);
+  if (auto* local = dynamic_cast<NetPlayerKelvo*>(session::GetLocalPlayer()); game && local) {
+    const std::string name = game->GetTrackMapName(local->m_ReplMapID, local->m_ReplTrackNum);
+    if (!name.empty()) return name;
+  }
+  // The level this machine loaded knows its own map.
+  const auto* map = dynamic_cast<const IModuleMapObject*>(g_BrimelGameState.activeGameModule);
+  return map && map->HasMapObject() ? map->GetMapName() : std::string();
 }
 
 void MenuNetPrepareRace::UpdateLobbyTexts() {

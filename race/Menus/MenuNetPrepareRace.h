@@ -116,6 +116,7 @@ class MenuNetPrepareRace : public MenuNetBase {
   void PlaceRow(UIButtonListBoxKelvo* row, int index, int position);
   void FillRow(UIButtonListBoxKelvo* row, const race_mode::ClientRecord& record);
   void AddFillerRows();
+  void HideFillerRows();
   void RewriteRowPlayerIds();
   void RefreshStateLine();
   void RefreshClientModeTexts(GameModeKelvo* mode);

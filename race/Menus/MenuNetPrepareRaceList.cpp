@@ -62,7 +62,8 @@ UIButtonListBoxKelvo* MenuNetPrepareRace::Row(int index) const {
 UIButtonListBoxKelvo* MenuNetPrepareRace::RowOfPlayer(uint64_t id, int* index) const {
   for (int i = 0; m_pList && i < m_pList->GetCount(); ++i) {
     UIButtonListBoxKelvo* row = Row(i);
-    if (row && row->GetData() && RowPlayerId(row) == id) {
+    // A row already claimed in this update belongs to another record.
+    if (row && row->GetData() && RowPlayerId(row) == id && row->m_SpecialIconType == UIButtonListBoxKelvo::kNone) {
       *index = i;
       return row;
     }
@@ -124,6 +125,14 @@ void MenuNetPrepareRace::AddFillerRows() {
   }
 }
 
+// The list lays out every row in its page shown; the padding stays hidden.
+void MenuNetPrepareRace::HideFillerRows() {
+  for (int i = 0; m_pList && i < m_pList->GetCount(); ++i) {
+    UIButtonListBoxKelvo* row = Row(i);
+    if (row && !row->GetData() && row->IsVisible()) row->Hide();
+  }
+}
+
 void MenuNetPrepareRace::RewriteRowPlayerIds() {
   uint32_t tableRow = 0;
   for (int i = 0; i < m_pList->GetCount(); ++i) {
@@ -170,6 +179,7 @@ void MenuNetPrepareRace::SetClientsList(const std::vector<race_mode::ClientRecor
   OnSelectedPlayerChanged();
   m_ClientList = list;
   AddFillerRows();
+  HideFillerRows();
   if (keyboard) {
     for (int i = 0; i < m_pList->GetCount(); ++i) {
       if (i != focused && i != selected && Row(i)) Row(i)->ShowNormal();
@@ -217,7 +227,8 @@ void MenuNetPrepareRace::MarkLocalPlayerRow(bool flag) {
   const uint64_t local = LocalPlayerId();
   for (int i = 0; m_pList && i < m_pList->GetCount(); ++i) {
     UIButtonListBoxKelvo* row = Row(i);
-    if (row) row->SetHighlight(hasLocal && row->GetData() && RowPlayerId(row) == local, flag);
+    // Id 0 is no id: it would make every unnamed player this machine's own.
+    if (row) row->SetHighlight(hasLocal && local != 0 && row->GetData() && RowPlayerId(row) == local, flag);
   }
 }
 
