@@ -300,6 +300,8 @@ void MenuNetPrepareRace::ShowPlayerLeftNotice(const std::wstring& text) {
   auto* notice = dynamic_cast<IUIText*>(FindElement("T_PlayerLeftInfo"));
   if (!notice) return;
   m_NoticeShowing = true;
+  // Its animation's end tells the screen the notice has gone.
+  notice->SetAnimationSupervisor(this);
   notice->SetTextExplicit(text.c_str());
   const int frame = engine::ui::RegisterNFName("ShowInfo");
   notice->JumpToNamedFrame(frame, 0.0);
