@@ -349,7 +349,10 @@ std::string MenuNetPrepareRace::FindMapName() const {
   // The server's description first; a client copies the track from the
   // server into its own network player.
   if (INetServerRunningInfo* running = GetRunningServerInfo()) {
-    const std::string name = running->GetMapName();
+    // The description may name the level file: its map is the file's stem.
+    std::string name = running->GetMapName();
+    if (const size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
     if (!name.empty()) return name;
   }
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
