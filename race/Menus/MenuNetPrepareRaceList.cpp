@@ -371,13 +371,7 @@ void MenuNetPrepareRace::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog)
   UIMainMenuScreen::OnYesNoDialogYes(typeCode, dialog);
 }
 
-void MenuNetPrepareRace::QuitToMainMenu() {
-  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
-  if (FadeOutWindow* fade = GetFadeWindow(0); fade && menu) {
-    fade->FadeOutPleaseWait(CRTTIVoidFunctor(menu, &g_MainMenuModuleMenuInGameQuitFadeMethod), false);
-  }
-  if (GameModeKelvo* mode = RaceMode()) mode->OnLeaveRace();
-}
+void MenuNetPrepareRace::QuitToMainMenu() { QuitRaceToMainMenu(); }
 
 void MenuNetPrepareRace::RequestSpectate() {
   if (GameModeKelvo* mode = RaceMode()) mode->RequestSpectate();
