@@ -114,13 +114,7 @@ void MenuInGameResultBase::RequestQuit() {
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MenuInGameResultBaseQuitToMainMenuMethod));
 }
 
-void MenuInGameResultBase::QuitToMainMenu() {
-  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
-  if (FadeOutWindow* fade = GetFadeWindow(0); fade && menu) {
-    fade->FadeOutPleaseWait(CRTTIVoidFunctor(menu, &g_MainMenuModuleMenuInGameQuitFadeMethod), false);
-  }
-  if (GameModeKelvo* mode = RaceMode()) mode->OnLeaveRace();
-}
+void MenuInGameResultBase::QuitToMainMenu() { QuitRaceToMainMenu(); }
 
 void MenuInGameResultBase::LoadNextMap() {
   auto* game = dynamic_cast<KelvoGame*>(g_pGame);

@@ -1,5 +1,10 @@
 #include "race/Menus/MenuNetBase.h"
 
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "race/GameModes/GameModeKelvo.h"
+
 CRTTIGameScript<MenuNetBase> MenuNetBase::s_RTTI("MenuNetBase", MenuNetBase::kClassId, &NoRTTIFields,
                                                  &UIMainMenuScreen::s_RTTI);
 const CRTTIVoidMethod g_MenuNetBaseUpdateMethod(&MenuNetBase::s_RTTI, "Update",
@@ -36,4 +41,12 @@ void MenuNetBase::ShowSelectedGamerProfile() {
   const uint64_t id = m_PlayerIds[static_cast<size_t>(m_SelectedRow)];
   if (id == 0) return;
   ShowGamerProfile(static_cast<uint32_t>(id >> 32), static_cast<uint32_t>(id));
+}
+
+void MenuNetBase::QuitRaceToMainMenu() {
+  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  if (FadeOutWindow* fade = GetFadeWindow(0); fade && menu) {
+    fade->FadeOutPleaseWait(CRTTIVoidFunctor(menu, &g_MainMenuModuleMenuInGameQuitFadeMethod), false);
+  }
+  if (GameModeKelvo* mode = CurrentRaceMode()) mode->OnLeaveRace();
 }
