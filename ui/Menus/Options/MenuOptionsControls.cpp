@@ -158,6 +158,8 @@ void MenuOptionsControls::UpdateControllerView() {
 }
 
 void MenuOptionsControls::OnOptionChanged(UIOptionTextSelect* option) {
+  // The rows are filled while the screen waits hidden: no focus moves then.
+  if (!IsActuallyVisible()) return;
   if (option && option == m_pControllerType) {
     const OptionSelectOptionInfo* selected = option->GetSelectedOptionInfo();
     if (selected && selected->IsInt()) {

@@ -111,10 +111,7 @@ void MenuOptionsControls::AssignBinding(int action, InputSetting* binding) {
     for (int other : kListedActions) {
       const InputSetting* held = EditedBinding(other);
       if (other == action || !held || held->GetCode() != key) continue;
-      for (int i = 0; m_pKeyList && i < m_pKeyList->GetCount(); ++i) {
-        auto* row = dynamic_cast<UIOptionKeySelect*>(m_pKeyList->GetItem(i));
-        if (row && row->GetActionIndex() == other) row->SetBinding(other, nullptr);
-      }
+      if (UIOptionKeySelect* row = FindKeyRow(other)) row->SetBinding(other, nullptr);
       m_pEdited->SetBinding(other, nullptr);
     }
   }
