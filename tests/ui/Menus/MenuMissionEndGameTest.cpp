@@ -76,7 +76,7 @@ TEST_F(MenuMissionEndGameTest, ALevelScriptEndingTheMissionShowsTheTitleCommentA
   EXPECT_EQ(line, L"Press  - quit to menu,  - try again.");
   EXPECT_NE(screen->m_pTextComment->GetTextPosFlags() & MenuMissionEnd::kCommentPosFlag, 0);
   const std::string dump = engine::ui::DumpUI();
-  EXPECT_NE(dump.find("class MenuMissionEnd \"MenuMissionEnd\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("class MenuMissionEndKelvo \"MenuMissionEnd\""), std::string::npos) << dump;
   EXPECT_NE(dump.find("IUIText \"TextKey\" visible=1 text=\"" + Narrow(line) + "\""), std::string::npos) << dump;
   // The level's own fade and movie background stand hidden under it.
   for (const char* layout : {"Fade.xui\"", "MovieBackground.xui\""}) {
