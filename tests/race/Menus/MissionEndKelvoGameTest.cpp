@@ -4,8 +4,6 @@
 // the pad's back (or Quit, once the rider is in) leads to the main menu.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
@@ -17,6 +15,7 @@
 #include "race/Menus/MenuMissionEndKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/FailingMissionLevel.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -25,25 +24,6 @@ namespace {
 
 constexpr int kKeyEscape = 1;
 constexpr int kPadBack = 0xF01;
-
-// The Oval with a script that fails the mission two seconds in.
-constexpr const char* kMissionFails =
-    "\nobject(\"act_MissionEnd\", \"FailTheMission\") {\n"
-    "  text(\"sComment\", \"&MissionEnd_PlayerDeadComment&\")\n"
-    "  float(\"fFadeoutTime\", 0.5)\n"
-    "}\n"
-    "object(\"Trigger\", \"EndTheMission\") {\n"
-    "  ref(\"aActions\", \"FailTheMission\")\n"
-    "  float(\"fCheckInterval\", 2.0)\n"
-    "  int(\"nTimes\", 1)\n"
-    "}\n";
-
-std::string BundledText(const char* path) {
-  std::ifstream in(std::string(ZX_TEST_DATA_DIR "/../../data/Zephyrix/") + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class MissionEndKelvoGameTest : public menu_test::MenuGameFixture {
  protected:
@@ -57,7 +37,7 @@ class MissionEndKelvoGameTest : public menu_test::MenuGameFixture {
   }
   static bool ScreenShown() { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.missionEnd); }
   bool BootUntilTheMissionEnds() {
-    WriteDataFile("Data/Maps/Oval/Oval.exp", BundledText("Data/Maps/Oval/Oval.exp") + kMissionFails);
+    WriteDataFile("Data/Maps/Oval/Oval.exp", failing_mission_level::FailingOval());
     CopyBundledData();
     if (!StartGame("-nologos -level Oval")) return false;
     ui = std::make_unique<ui_driver::UIDriver>([this](int n) { Frames(n); });
