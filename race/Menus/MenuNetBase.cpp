@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Menus/MenuInGameResultBase.h"
 
 CRTTIGameScript<MenuNetBase> MenuNetBase::s_RTTI("MenuNetBase", MenuNetBase::kClassId, &NoRTTIFields,
                                                  &UIMainMenuScreen::s_RTTI);
@@ -43,10 +44,4 @@ void MenuNetBase::ShowSelectedGamerProfile() {
   ShowGamerProfile(static_cast<uint32_t>(id >> 32), static_cast<uint32_t>(id));
 }
 
-void MenuNetBase::QuitRaceToMainMenu() {
-  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
-  if (FadeOutWindow* fade = GetFadeWindow(0); fade && menu) {
-    fade->FadeOutPleaseWait(CRTTIVoidFunctor(menu, &g_MainMenuModuleMenuInGameQuitFadeMethod), false);
-  }
-  if (GameModeKelvo* mode = CurrentRaceMode()) mode->OnLeaveRace();
-}
+void MenuNetBase::QuitRaceToMainMenu() { race_end_actions::QuitToMainMenu(*this); }
