@@ -57,7 +57,7 @@ std::wstring Upper(std::wstring text) {
   return text;
 }
 
-void SetShown(IUIElement* element, bool shown) {
+void SetElementVisible(IUIElement* element, bool shown) {
   if (element && element->IsVisible() != shown) element->SetVisible(shown);
 }
 
@@ -137,7 +137,7 @@ void MenuNetPrepareRace::Show(void* data) {
   SetBackButtonEnabled(true);
   if (m_pTitle1) m_pTitle1->SetText("&MenuPrepareRace_NickName&");
   m_ShownOnce = true;
-  SetShown(m_pServerStart, OnServer());
+  SetElementVisible(m_pServerStart, OnServer());
   UpdateLobbyTexts();
   ScaleTitles();
   GameModeKelvo* mode = RaceMode();
@@ -146,11 +146,11 @@ void MenuNetPrepareRace::Show(void* data) {
   }
   if (INetPlayer* local = session::GetLocalPlayer()) {
     const bool spectator = local->GetPlayerState() == kStateSpectator;
-    SetShown(m_pSpectate, spectator);
+    SetElementVisible(m_pSpectate, spectator);
     if (spectator && m_pTimeToStart) m_pTimeToStart->Hide();
   }
   SetUpList();
-  SetShown(m_pDrum, false);
+  SetElementVisible(m_pDrum, false);
   if (OnServer()) UpdateListFocusAndSelection(0, 0);
   CallMethodEvery(&kListFocusClbk, 0.2f, 0.2f);
 }
@@ -217,9 +217,9 @@ void MenuNetPrepareRace::Update() {
   if (!m_CountdownRunning && mode) {
     if (m_WaitingForServerInfo) {
       m_StatusText = Tr("&ProgressDlg_WaitingForServerInfo&");
-      SetShown(m_pDrum, true);
+      SetElementVisible(m_pDrum, true);
     } else {
-      SetShown(m_pDrum, false);
+      SetElementVisible(m_pDrum, false);
       const int missing = mode->GetPlayersToStart() - mode->CountReadyPlayers();
       if (missing > 0) {
         m_SplitTextsShown = false;
@@ -236,7 +236,7 @@ void MenuNetPrepareRace::Update() {
       }
     }
   }
-  SetShown(m_pDrumSynch, synchronizing);
+  SetElementVisible(m_pDrumSynch, synchronizing);
   UpdateContinueButton();
   if (mode && mode->GetRaceState() == race_mode::kFinished && m_pSpectate) m_pSpectate->SetEnable(false);
   if (!OnServer() && mode) RefreshClientModeTexts(mode);
@@ -260,12 +260,12 @@ void MenuNetPrepareRace::OnPostUpdate() {
   ShowNextDepartedNotice();
   const bool lastSeconds = m_CountdownValue >= 0 && m_CountdownValue <= 2;
   SetBackButtonEnabled(!(lastSeconds || m_CountdownRunning));
-  SetShown(m_pMenuStatic, !m_CountdownRunning);
+  SetElementVisible(m_pMenuStatic, !m_CountdownRunning);
   ShowCountdownTexts();
   MarkLocalPlayerRow(g_pBrimelGame && g_pBrimelGame->IsKeyboardLayoutUsed());
   HideFillerRows();
   if (INetPlayer* local = session::GetLocalPlayer()) {
-    SetShown(m_pSpectate, local->GetPlayerState() == kStateSpectator);
+    SetElementVisible(m_pSpectate, local->GetPlayerState() == kStateSpectator);
     if (local->GetPlayerState() == kStateSpectator && m_pTimeToStart) m_pTimeToStart->Hide();
   }
   UIMainMenuScreen::OnPostUpdate();
