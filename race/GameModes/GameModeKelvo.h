@@ -194,6 +194,17 @@ class GameModeKelvo : public GameMode,
 
   // ---- race flow (GameModeKelvoFlow.cpp) ----
   void SetRaceState(int state);
+  // The lobby's start requests: a forced start needs two ready players and
+  // the ping probing done, and starts the probing when it has not run.
+  bool CanForceStart();
+  void SetForceStart(bool forced) { m_StartForced = forced; }
+  void StartCheckingClients() { CallScriptMethodEvery("CheckClients", 0.5f); }
+  // The local player watches instead of racing, while the race is not over.
+  void RequestSpectate();
+  // The lobby, while it shows, lists the clients as this machine knows them.
+  void HandClientListToLobby();
+  void ShowLobbyForLocalPlayer(INetPlayer* player);
+  void LeaveLobbyForRace();
   // The local network player's record takes its ranking points.
   void CopyRankingPoints();
   int GetRaceState() const override { return m_RaceState; }

@@ -47,7 +47,10 @@ void GameModeKelvo::SetRaceState(int state) {
   const bool wasCountingDown = IsCountingDown();
   m_RaceState = state;
   m_ReplicatedRaceState = static_cast<uint8_t>(state);
-  if (state == race_mode::kCountdown && IsNetworkGame()) CopyRankingPoints();
+  if (state == race_mode::kCountdown && IsNetworkGame()) {
+    CopyRankingPoints();
+    LeaveLobbyForRace();
+  }
   if (state == race_mode::kFinished) OnRaceEnd();
   if (wasCountingDown == IsCountingDown() && wasPreparing == (state == race_mode::kPreparing)) return;
   const bool frozen = IsBeforeStart();

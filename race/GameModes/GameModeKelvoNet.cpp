@@ -28,6 +28,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/HUD/HUDManager.h"
+#include "race/Menus/MenuNetPrepareRace.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
@@ -171,7 +172,10 @@ void GameModeKelvo::OnMessage() {
         ReadClientRecord(record);
         if (!record.name.empty()) list.push_back(record);
       }
-      if (net.EndMessageRead()) m_ClientList = std::move(list);
+      if (net.EndMessageRead()) {
+        m_ClientList = std::move(list);
+        HandClientListToLobby();
+      }
       return;
     }
     case race_mode::kMsgPingProbe: {
@@ -266,6 +270,18 @@ bool GameModeKelvo::AreClientsReady() {
   return false;
 }
 
+bool GameModeKelvo::CanForceStart() {
+  if (!IsServerSide() || CountReadyPlayers() < 2) return false;
+  if (!m_Probe.done) CheckPing();
+  return m_Probe.done;
+}
+
+void GameModeKelvo::RequestSpectate() {
+  INetPlayer* local = session::GetLocalPlayer();
+  if (!IsNetworkGame() || IsRaceFinished() || !local) return;
+  local->SetPlayerState(race_net::kStateSpectator);
+}
+
 bool GameModeKelvo::IsPlayerReady(INetPlayer* player) const {
   auto* record = dynamic_cast<IRaceNetPlayer*>(player);
   return record && record->IsReadyToRace();
@@ -318,6 +334,7 @@ void GameModeKelvo::UpdateClientsList() {
     list.push_back(entry);
   }
   m_ClientList = list;
+  HandClientListToLobby();
   const int counts[4] = {ready, connected, withId, static_cast<int>(list.size())};
   const bool changed = !std::equal(std::begin(counts), std::end(counts), std::begin(m_SentCounts));
   if (list.empty() || (!changed && !IsBeforeStart())) return;
@@ -326,6 +343,11 @@ void GameModeKelvo::UpdateClientsList() {
     WriteClientRecord(i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : race_mode::ClientRecord{});
   }
   if (engine::Network().SendToAll()) std::copy(std::begin(counts), std::end(counts), std::begin(m_SentCounts));
+}
+
+void GameModeKelvo::HandClientListToLobby() {
+  MenuNetPrepareRace* lobby = FindShownPrepareRace();
+  if (lobby && lobby->IsVisible()) lobby->SetClientsList(m_ClientList);
 }
 
 // ---- server set-up, rotation ----
@@ -483,6 +505,31 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
     }
   }
   m_LastLocalNetState = player->GetPlayerState();
+  ShowLobbyForLocalPlayer(player);
+}
+
+// The player who waits for the start waits in the lobby, unless another
+// in-game screen (the vehicle choice, the in-game menu) is up.
+void GameModeKelvo::ShowLobbyForLocalPlayer(INetPlayer* player) {
+  if (!IsNetworkGame() || m_RaceState != race_mode::kPreparing) return;
+  if (player->GetPlayerState() != race_net::kStateWaiting) return;
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  if (!module || !menus || module->IsInGameMenuShown()) return;
+  const int lobby = menus->GetMenuScreenId(kPrepareRaceLayout);
+  if (lobby >= 0) module->ShowInGameUi(lobby, false, false);
+}
+
+// The race leaves the lobby: its list keeps what it showed while the race
+// loads, then the lobby goes.
+void GameModeKelvo::LeaveLobbyForRace() {
+  MenuNetPrepareRace* lobby = FindShownPrepareRace();
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  if (!lobby || !module || !menus) return;
+  lobby->m_WaitingForServerInfo = true;
+  lobby->ReapplyClientsList();
+  if (module->IsInGameMenuScreen(menus->GetMenuScreenId(kPrepareRaceLayout))) module->HideInGameUi(false, true);
 }
 
 void GameModeKelvo::StartLobbyCountdown() {

@@ -26,14 +26,49 @@ const CRTTIVoidMethod g_MenuInGameResultBaseLoadNextMapMethod(
     &MenuInGameResultBase::s_RTTI, "LoadNextMap",
     &ScriptMethod<MenuInGameResultBase, &MenuInGameResultBase::LoadNextMap>);
 
-GameModeKelvo* MenuInGameResultBase::RaceMode() { return CurrentRaceMode(); }
+namespace race_end_actions {
 
-bool MenuInGameResultBase::IsNetworkGame() { return g_pGame && g_pGame->IsNetGame(); }
+bool IsNetworkGame() { return g_pGame && g_pGame->IsNetGame(); }
 
-bool MenuInGameResultBase::ServerHasLevel() {
+bool ServerHasLevel() {
   INetServerRunningInfo* info = GetRunningServerInfo();
   return info && info->HasNetLevel();
 }
+
+void RestartRace() {
+  if (GameModeKelvo* mode = CurrentRaceMode()) mode->RestartRace();
+}
+
+void StartReplay() {
+  GameModeKelvo* mode = CurrentRaceMode();
+  auto* module = mode ? dynamic_cast<BrimelModule*>(mode->GetLevel()) : nullptr;
+  if (!module) return;
+  mode->PlayBackRecordedRace();
+  module->ShowInGameUi(g_KelvoMenuScreenIds._UI_INGAME_REPLAY, false, false);
+}
+
+void QuitToMainMenu(const UIMainMenuScreen& screen) {
+  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  if (FadeOutWindow* fade = screen.GetFadeWindow(0); fade && menu) {
+    fade->FadeOutPleaseWait(CRTTIVoidFunctor(menu, &g_MainMenuModuleMenuInGameQuitFadeMethod), false);
+  }
+  if (GameModeKelvo* mode = CurrentRaceMode()) mode->OnLeaveRace();
+}
+
+void LoadNextMap() {
+  auto* game = dynamic_cast<KelvoGame*>(g_pGame);
+  if (!game || game->GetMenuStartState() != KelvoGame::kMenuStartStateRacePrepared) return;
+  if (!ServerHasLevel()) return;
+  if (GameModeKelvo* mode = CurrentRaceMode()) mode->LoadNextMap();
+}
+
+}  // namespace race_end_actions
+
+GameModeKelvo* MenuInGameResultBase::RaceMode() { return CurrentRaceMode(); }
+
+bool MenuInGameResultBase::IsNetworkGame() { return race_end_actions::IsNetworkGame(); }
+
+bool MenuInGameResultBase::ServerHasLevel() { return race_end_actions::ServerHasLevel(); }
 
 void MenuInGameResultBase::OnInit() {
   UIMainMenuScreen::OnInit();
@@ -88,9 +123,7 @@ void MenuInGameResultBase::OnRestartButton() {
   }
 }
 
-void MenuInGameResultBase::RestartRace() {
-  if (GameModeKelvo* mode = RaceMode()) mode->RestartRace();
-}
+void MenuInGameResultBase::RestartRace() { race_end_actions::RestartRace(); }
 
 void MenuInGameResultBase::RequestNextMap() {
   GameModeKelvo* mode = RaceMode();
@@ -102,29 +135,12 @@ void MenuInGameResultBase::RequestNextMap() {
                   "&OnNextMap_FinishRaceToProceed&");
 }
 
-void MenuInGameResultBase::StartReplay() {
-  GameModeKelvo* mode = RaceMode();
-  auto* module = mode ? dynamic_cast<BrimelModule*>(mode->GetLevel()) : nullptr;
-  if (!module) return;
-  mode->PlayBackRecordedRace();
-  module->ShowInGameUi(g_KelvoMenuScreenIds._UI_INGAME_REPLAY, false, false);
-}
+void MenuInGameResultBase::StartReplay() { race_end_actions::StartReplay(); }
 
 void MenuInGameResultBase::RequestQuit() {
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_MenuInGameResultBaseQuitToMainMenuMethod));
 }
 
-void MenuInGameResultBase::QuitToMainMenu() {
-  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
-  if (FadeOutWindow* fade = GetFadeWindow(0); fade && menu) {
-    fade->FadeOutPleaseWait(CRTTIVoidFunctor(menu, &g_MainMenuModuleMenuInGameQuitFadeMethod), false);
-  }
-  if (GameModeKelvo* mode = RaceMode()) mode->OnLeaveRace();
-}
+void MenuInGameResultBase::QuitToMainMenu() { QuitRaceToMainMenu(); }
 
-void MenuInGameResultBase::LoadNextMap() {
-  auto* game = dynamic_cast<KelvoGame*>(g_pGame);
-  if (!game || game->GetMenuStartState() != KelvoGame::kMenuStartStateRacePrepared) return;
-  if (!ServerHasLevel()) return;
-  if (GameModeKelvo* mode = RaceMode()) mode->LoadNextMap();
-}
+void MenuInGameResultBase::LoadNextMap() { race_end_actions::LoadNextMap(); }

@@ -60,5 +60,21 @@ class MenuInGameResultBase : public MenuNetBase {
   bool m_bFirstShowAfterRace = true;
 };
 
+// What every screen at a race's end does for its buttons, whatever its base:
+// the result screens and the mission-end screen share it.
+namespace race_end_actions {
+bool IsNetworkGame();
+bool ServerHasLevel();
+void RestartRace();
+// The recorded race played back on the replay screen.
+void StartReplay();
+// The fade to the main menu (the screen's fade window), and the race told
+// it is left.
+void QuitToMainMenu(const UIMainMenuScreen& screen);
+// Only while the game object reports its race prepared and the server's
+// session holds a level.
+void LoadNextMap();
+}  // namespace race_end_actions
+
 extern const CRTTIVoidMethod g_MenuInGameResultBaseQuitToMainMenuMethod;
 extern const CRTTIVoidMethod g_MenuInGameResultBaseLoadNextMapMethod;

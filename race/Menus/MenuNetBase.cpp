@@ -1,5 +1,11 @@
 #include "race/Menus/MenuNetBase.h"
 
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/Menus/MenuInGameResultBase.h"
+
 CRTTIGameScript<MenuNetBase> MenuNetBase::s_RTTI("MenuNetBase", MenuNetBase::kClassId, &NoRTTIFields,
                                                  &UIMainMenuScreen::s_RTTI);
 const CRTTIVoidMethod g_MenuNetBaseUpdateMethod(&MenuNetBase::s_RTTI, "Update",
@@ -37,3 +43,5 @@ void MenuNetBase::ShowSelectedGamerProfile() {
   if (id == 0) return;
   ShowGamerProfile(static_cast<uint32_t>(id >> 32), static_cast<uint32_t>(id));
 }
+
+void MenuNetBase::QuitRaceToMainMenu() { race_end_actions::QuitToMainMenu(*this); }

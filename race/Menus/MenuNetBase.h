@@ -40,6 +40,8 @@ class MenuNetBase : public UIMainMenuScreen {
   // The screen's keys and its quarter-second refresh; the result screens
   // start them in their own show.
   void StartRefresh();
+  // The fade to the main menu, and the race told it is being left.
+  void QuitRaceToMainMenu();
 
   int m_SelectedRow = -1;
   std::vector<uint64_t> m_PlayerIds;

@@ -1,5 +1,7 @@
 #include "race/Network/NetPlayerKelvo.h"
 
+#include "race/Menus/MenuNetPrepareRace.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -534,6 +536,10 @@ void NetPlayerKelvo::OnReplicatePrepare() {
     m_RepliReadyToRace = m_Car->m_ReplicatePhysics;
     if (m_RepliReadyToRace) CollectOwnerState();
   }
+  // The lobby's ready state, as every machine's list shows it.
+  if (GetNetIsOwner()) {
+    m_NetPlayerReadyState = m_nState == race_net::kStateSpectator ? 2 : m_RepliReadyToRace ? 1 : 0;
+  }
   if (OnServer()) {
     if (GameModeKelvo* mode = CurrentRaceMode()) m_ReplicatedLoopsToFinish = mode->GetLoopsToFinish();
   }
@@ -606,6 +612,13 @@ void NetPlayerKelvo::StartLobbyCountdown() {
     repl_LobbyCountdown = m_LobbyCountdownTime = 0.0f;
   }
   m_ShownCountdown = CountdownNumber(m_LobbyCountdownTime);
+  if (MenuNetPrepareRace* lobby = OwnLobby()) lobby->StartCountdownDisplay(m_ShownCountdown);
+}
+
+// The lobby shows the countdown of this machine's own player only.
+MenuNetPrepareRace* NetPlayerKelvo::OwnLobby() const {
+  if (session::GetLocalPlayer() != this) return nullptr;
+  return FindShownPrepareRace();
 }
 
 void NetPlayerKelvo::StopLobbyCountdown() {
@@ -615,6 +628,7 @@ void NetPlayerKelvo::StopLobbyCountdown() {
     repl_LobbyCountdown = 0.0f;
   }
   m_ShownCountdown = 0;
+  if (MenuNetPrepareRace* lobby = OwnLobby()) lobby->StopCountdownDisplay();
 }
 
 void NetPlayerKelvo::FollowLobbyCountdown() {
@@ -629,11 +643,14 @@ void NetPlayerKelvo::UpdateLobbyCountdown(GameModeKelvo* mode) {
     m_LobbyCountdownTime += static_cast<float>(GetTimeDelta());
     repl_LobbyCountdown = m_LobbyCountdownTime;
   }
+  MenuNetPrepareRace* lobby = OwnLobby();
   if (m_LobbyCountdownTime < kCountdownEnd) {
     m_ShownCountdown = CountdownNumber(m_LobbyCountdownTime);
+    if (lobby) lobby->SetCountdownTexts(m_ShownCountdown);
     return;
   }
   m_ShownCountdown = 0;
+  if (lobby) lobby->StopCountdownDisplay();
   m_bCountdownRanOut = true;
   if (mode) mode->NotifyOnPreparingEnd();
 }

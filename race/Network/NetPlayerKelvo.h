@@ -19,6 +19,7 @@
 
 class CarInfo;
 class GameModeKelvo;
+class MenuNetPrepareRace;
 
 class NetPlayerKelvo : public NetPlayer,
                        public IRaceNetPlayer,
@@ -193,6 +194,7 @@ class NetPlayerKelvo : public NetPlayer,
   void OnAcquired() override;
 
  private:
+  MenuNetPrepareRace* OwnLobby() const;
   CarInfo* GetCarInfo();
   void ClearSetupFields();
   void FillCarInfoFromFields();

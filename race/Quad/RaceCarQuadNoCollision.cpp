@@ -68,7 +68,11 @@ bool RaceCarQuad::SetNoCollisionMode(bool on) {
 }
 
 void RaceCarQuad::UpdatePendingNoCollision() {
-  if (!m_PendingNoCollision || GetTime() <= 1.0) return;
+  // The first second is the level's own: a level that waited behind its
+  // loading screen has not run it yet, whatever the engine clock says.
+  const ILevel* level = GetLevel();
+  const double now = level ? level->GetLevelTime() : GetTime();
+  if (!m_PendingNoCollision || now <= 1.0) return;
   SetNoCollisionMode(true);
   const uint32_t flags = m_NoCollisionFlags;
   if ((flags & kQuadCategories) == kQuadCategories || (flags & kRiderCategories) != 0) m_PendingNoCollision = false;

@@ -58,6 +58,8 @@ class Replay : public GameObject,
 
   void OnCreate() override;
   void OnFrame() override;
+  // A paused playback stops the level's timer; the next step starts it again.
+  bool HearsFramesWhileLevelStands() const override { return true; }
 
   void StartRecording(float raceTime) override;
   void StopRecording(float raceTime) override;

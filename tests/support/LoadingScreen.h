@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 
 namespace test_support {
@@ -31,6 +32,16 @@ inline bool IsOnLoadingScreen() {
 inline int RunThroughLoadingScreen(const std::function<void(int)>& frames, int limit = kLoadingScreenFrameLimit) {
   int stepped = 0;
   for (; stepped < limit && IsOnLoadingScreen(); ++stepped) frames(1);
+  return stepped;
+}
+
+// Past the loading screen, window 0 still fades back in; only when the fade
+// module lets go does the player's input reach the race undisturbed (its end
+// releases every action held through the fade). Steps like the above.
+inline int RunThroughFadeIn(const std::function<void(int)>& frames, int limit = kLoadingScreenFrameLimit) {
+  auto* fade = dynamic_cast<FadeOutModule*>(g_GameMenuModules.fadeOutModule);
+  int stepped = 0;
+  for (; stepped < limit && fade && fade->IsModuleActive(); ++stepped) frames(1);
   return stepped;
 }
 

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Menu/MenuCommon.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/ui/ui_timeline.h"
@@ -165,8 +166,8 @@ void MenuMain::OnButtonPressed(UIButton* button, int parameter) {
   } else if (IsButtonNamed(name, "B_SelectProfile", "ButtonLogOut")) {
     // The full profile dashboard comes with its own module; without it the
     // button has nothing to open.
-    if (auto* dashboard = dynamic_cast<IDashboardMessageBoxes*>(FindLiveObjectOfClass(kFullDashboardClassName))) {
-      dashboard->OpenSignInScreen();
+    if (auto* dashboard = dynamic_cast<DashboardModule*>(FindLiveObjectOfClass(kFullDashboardClassName))) {
+      dashboard->ShowScreen(DashboardScreenIds::kSignIn, nullptr);
     }
   } else if (IsButtonNamed(name, "B_Quit", "ButtonQuit")) {
     ShowExitDialog();

@@ -216,6 +216,9 @@ class IGSObject : public CRTTIObject {
   // A frame handler that answers false skips this frame's OnPostUpdate
   // (a UI element that cannot update does no per-frame work).
   virtual bool HearsPostUpdate() const { return true; }
+  // An object that stops and starts its level's timer from its own frame
+  // (a replay's playback) still hears its frames while the level stands.
+  virtual bool HearsFramesWhileLevelStands() const { return false; }
   // Debug drawing for this frame, while the game asked for visualisation.
   virtual void OnRenderVis() {}
   // A network message for this object; read it through engine::Network()

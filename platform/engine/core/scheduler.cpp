@@ -65,8 +65,8 @@ bool CScheduler::Restore(IGSObject* object, const SScheduledCall& call) {
   return true;
 }
 
-double CScheduler::ClockTime(int clockLevelId, double engineNow) {
-  if (clockLevelId == 0) return engineNow;
+const ILevel* CScheduler::ClockLevel(int clockLevelId) {
+  if (clockLevelId == 0) return nullptr;
   // Every due check asks for the same few level clocks: the level an id finds
   // is kept until the object set changes.
   static struct {
@@ -82,7 +82,12 @@ double CScheduler::ClockTime(int clockLevelId, double engineNow) {
     known.generation = objects.GetGeneration();
     known.valid = true;
   }
-  return known.level ? known.level->GetLevelTime() : engineNow;
+  return known.level;
+}
+
+double CScheduler::ClockTime(int clockLevelId, double engineNow) {
+  const ILevel* level = ClockLevel(clockLevelId);
+  return level ? level->GetLevelTime() : engineNow;
 }
 
 int CScheduler::ClockOf(const IGSObject* object) {
@@ -116,8 +121,12 @@ void CScheduler::RunDue(double now) {
   const uint64_t firstNew = nextOrder_;
   auto it = calls_.begin();
   while (it != calls_.end()) {
-    const double clockNow = ClockTime(it->second.clockLevelId, now);
-    if (it->first.second >= firstNew || it->first.first > clockNow + kSchedulerDueTolerance) {
+    // A level that stands still runs none of its calls, not even those due
+    // at once: they wait for its timer to start again.
+    const ILevel* level = ClockLevel(it->second.clockLevelId);
+    const double clockNow = level ? level->GetLevelTime() : now;
+    if (it->first.second >= firstNew || it->first.first > clockNow + kSchedulerDueTolerance ||
+        (level && level->StandsStill())) {
       ++it;
       continue;
     }
@@ -227,18 +236,25 @@ bool CFrameHandlers::IsCurrent(const Handler& handler) const {
   return it != handlers_.end() && it->serial == handler.serial && it->object == handler.object;
 }
 
+bool CFrameHandlers::InStandingLevel(const IGSObject* object) {
+  if (object->HearsFramesWhileLevelStands()) return false;
+  const ILevel* level = object->GetLevel();
+  if (!level) level = dynamic_cast<const ILevel*>(object);
+  return level && level->StandsStill();
+}
+
 void CFrameHandlers::Run() {
   const std::vector<Handler> snapshot = handlers_;
   const uint64_t removals = removals_;
   const auto current = [&](const Handler& handler) { return removals_ == removals || IsCurrent(handler); };
   for (const Handler& handler : snapshot) {
     if ((handler.mask & (kPostUpdateClass | kFrameClass)) == kPostUpdateClass) continue;
-    if (!current(handler)) continue;
+    if (!current(handler) || InStandingLevel(handler.object)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnFrame();
   }
   for (const Handler& handler : snapshot) {
-    if (!current(handler)) continue;
+    if (!current(handler) || InStandingLevel(handler.object)) continue;
     if (!handler.object->HearsPostUpdate()) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnPostUpdate();

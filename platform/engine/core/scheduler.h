@@ -16,6 +16,7 @@
 class CRTTIObject;
 class CRTTIVoidMethod;
 class IGSObject;
+class ILevel;
 
 // An object and one of its registered script methods.
 class CRTTIVoidFunctor {
@@ -63,6 +64,8 @@ class CScheduler {
   // The time of a clock now: the level's time, or the engine's for 0 and for
   // a level that is gone.
   static double ClockTime(int clockLevelId, double engineNow);
+  // The level of a clock; null for the engine's and for a level that is gone.
+  static const ILevel* ClockLevel(int clockLevelId);
   // The clock an object's own calls keep: its level's (a level keeps its
   // own), or the engine's for an object outside any level.
   static int ClockOf(const IGSObject* object);
@@ -129,7 +132,9 @@ class CFrameHandlers {
   static constexpr uint32_t kPostUpdateClass = 0x2000000;
   static constexpr uint32_t kFrameClass = 0x200000;
   // OnFrame of every handler, then OnPostUpdate of every handler; a handler
-  // registered during the pass waits for the next frame.
+  // registered during the pass waits for the next frame. The objects of a
+  // level that stands still (ILevel::StandsStill), the level among them,
+  // hear neither, unless they ask to (IGSObject::HearsFramesWhileLevelStands).
   void Run();
   void Reset() {
     handlers_.clear();
@@ -143,6 +148,7 @@ class CFrameHandlers {
     uint64_t serial;  // tells a new registration at a reused address apart
   };
   bool IsCurrent(const Handler& handler) const;
+  static bool InStandingLevel(const IGSObject* object);
 
   std::vector<Handler> handlers_;
   uint64_t nextSerial_ = 0;

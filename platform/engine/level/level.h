@@ -142,6 +142,12 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // engine freezes it while it blocks the level, e.g. behind a load).
   bool IsTimerFreezed() const { return timerFreezed_; }
   void SetTimerFreezed(bool freezed);
+  // A level whose timer is stopped or frozen stands still as a whole: the
+  // engine's frame steps none of its bodies, updates none of its objects
+  // (the level among them) and runs none of the calls on its clock, not even
+  // those due at once, until the timer runs again. So a level loaded behind
+  // a screen that stops it waits there as it was loaded.
+  bool StandsStill() const { return IsTimerStopped() || timerFreezed_; }
 
   // Terrain value maps: the id of the map read from the file (0 when the
   // file is missing or not a valid map); the value at (x, z), 0 outside the

@@ -430,8 +430,9 @@ void CPhysicsWorld::RemakeSavedBodies() {
 
 void CPhysicsWorld::AdvanceFrame(double seconds) {
   if (!(seconds > 0.0)) return;
-  // A level put to sleep (behind the game's pause menu) holds its bodies
-  // where they are: the world steps only while a level with bodies is awake.
+  // A level put to sleep (behind the game's pause menu) or standing still
+  // (its timer stopped) holds its bodies where they are: the world steps
+  // only while a level with bodies is awake.
   if (!AnyBodyLevelAwake()) {
     pending_ = 0.0;
     return;
@@ -456,7 +457,7 @@ bool CPhysicsWorld::AnyBodyLevelAwake() {
   if (live.empty()) return true;
   return std::any_of(live.begin(), live.end(), [](const SLive& entry) {
     const ILevel* level = entry.gsObject ? entry.gsObject->GetLevel() : nullptr;
-    return !level || level->IsActive();
+    return !level || (level->IsActive() && !level->StandsStill());
   });
 }
 

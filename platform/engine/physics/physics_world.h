@@ -147,7 +147,8 @@ class CPhysicsWorld : public IOdeManagerBind {
   // Kept until the object list or a binding changes: twice a step it would
   // otherwise walk every object and its binding, mostly to find nothing.
   const std::vector<SLive>& CollectLive();
-  // Whether some level holding a live body is active (or a body has no level).
+  // Whether some level holding a live body is active and not standing still
+  // (or a body has no level).
   bool AnyBodyLevelAwake();
   uint64_t NextMadeStamp() { return ++bodiesMade_; }
   // A loaded binding will make its bodies again, at the next step, in the

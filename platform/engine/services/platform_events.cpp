@@ -210,6 +210,8 @@ bool CPlatformService::OpenMpFromSpSession() {
 
 void CPlatformService::StartMpFromSpSession() { Log("platform: start mp-from-sp session"); }
 
+void CPlatformService::ShowShop(int item) { Log("platform: show shop " + std::to_string(item)); }
+
 void CPlatformService::ReselectStorageDevice() { Log("platform: select storage device"); }
 
 void CPlatformService::SetProfileReadEnabled(bool enabled) {
@@ -240,6 +242,7 @@ void CPlatformService::Reset() {
   mpFromSpAnswer_ = true;
   ratingRestricted_ = chatRestricted_ = false;
   platformQueryAnswer_ = false;
+  systemOverlayOpen_ = false;
   contentStatus_ = {};
   givenAnswer_ = 0;
   answers_.clear();

@@ -233,6 +233,12 @@ class CPlatformService {
   bool OpenMpFromSpSession();
   void SetMpFromSpSessionAnswer(bool accept) { mpFromSpAnswer_ = accept; }
   void StartMpFromSpSession();
+  // The system's store page for the item; headless it is only logged.
+  void ShowShop(int item);
+  // A system overlay (store, guide, keyboard) covers the game; false until a
+  // test opens one.
+  bool IsSystemOverlayOpen() const { return systemOverlayOpen_; }
+  void SetSystemOverlayOpen(bool open) { systemOverlayOpen_ = open; }
 
   void Reset();
 
@@ -267,6 +273,7 @@ class CPlatformService {
   bool ratingRestricted_ = false;
   bool chatRestricted_ = false;
   bool platformQueryAnswer_ = false;
+  bool systemOverlayOpen_ = false;
   std::array<uint32_t, 4> contentStatus_{};
 };
 

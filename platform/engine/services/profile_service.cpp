@@ -61,7 +61,11 @@ bool CProfileService::SignIn(const char* password, bool online) {
   // No accounts to check the password against; it is not kept or logged.
   (void)password;
   engine::HostCallLog().Add(std::string("SignInProfile online ") + (online ? "1" : "0"));
-  if (!engine::Profiles().LoadProfile(0)) return false;
+  if (!engine::Profiles().LoadProfile(0)) {
+    signInState_ = 7;
+    return false;
+  }
+  signInState_ = 2;
   local_ = true;
   online_ = online;
   ++signIns_;
@@ -77,6 +81,7 @@ void CProfileService::SignOut(int user) {
   engine::HostCallLog().Add("SignOutProfile " + std::to_string(user));
   local_ = false;
   online_ = false;
+  signInState_ = 0;
 }
 
 int CProfileService::IsSignedIn(int kind) const {

@@ -69,6 +69,9 @@ class CProfileService {
   bool SignIn(const char* password, bool online);
   void SignOut(int user);
   int IsSignedIn(int kind) const;
+  // 2 after a sign-in that opened its profile, 7 after one that could not,
+  // 0 before any and after a sign-out.
+  int GetSignInState() const { return signInState_; }
   // The profile the game loaded itself at start-up.
   void OnProfileLoaded();
 
@@ -91,6 +94,7 @@ class CProfileService {
   void LoadInboxFile();
 
   bool local_ = false;
+  int signInState_ = 0;
   bool online_ = false;
   int signIns_ = 0;
   size_t handedOut_ = 0;

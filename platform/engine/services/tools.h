@@ -136,6 +136,9 @@ class ITools {
   virtual bool SignInProfile(const char* password, bool online) = 0;
   virtual void SignOutProfile(int user) = 0;
   virtual int IsProfileSignedIn(int kind) = 0;
+  // Where user 0's last sign-in stands: 2 signed in, 7 no profile to read,
+  // 0 nothing started; detail is 0.
+  virtual int GetSignInState(int user, int& detail) = 0;
   // The next message record of engine::live::kMessageRecordBytes bytes (type 0
   // when none), its deletion and its read mark, by its two id words.
   virtual void GetNextMessage(void* record, int size) = 0;
@@ -360,6 +363,7 @@ class CTools final : public ITools {
   bool SignInProfile(const char* password, bool online) override;
   void SignOutProfile(int user) override;
   int IsProfileSignedIn(int kind) override;
+  int GetSignInState(int user, int& detail) override;
   void GetNextMessage(void* record, int size) override;
   void DeleteMessage(uint32_t idLow, uint32_t idHigh) override;
   void MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) override;

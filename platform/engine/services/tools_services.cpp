@@ -214,6 +214,11 @@ void CTools::SignOutProfile(int user) { engine::ProfileService().SignOut(user); 
 
 int CTools::IsProfileSignedIn(int kind) { return engine::ProfileService().IsSignedIn(kind); }
 
+int CTools::GetSignInState(int user, int& detail) {
+  detail = 0;
+  return user == 0 ? engine::ProfileService().GetSignInState() : 4;
+}
+
 void CTools::GetNextMessage(void* record, int size) { engine::ProfileService().NextMessage(record, size); }
 
 void CTools::DeleteMessage(uint32_t idLow, uint32_t idHigh) { engine::ProfileService().DeleteMessage(idLow, idHigh); }

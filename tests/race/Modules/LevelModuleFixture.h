@@ -69,6 +69,9 @@ class LevelModuleFixture : public KelvoGameFixture {
   int RunThroughLoadingScreen() {
     return test_support::RunThroughLoadingScreen([this](int frames) { Frames(frames); });
   }
+  int RunThroughFadeIn() {
+    return test_support::RunThroughFadeIn([this](int frames) { Frames(frames); });
+  }
   // The command-line switch that names the level (with any switches before it).
   std::string levelSwitch = "-level";
 

@@ -45,6 +45,8 @@ class RaceCarQuadInputTest : public QuadHarness {
 
 TEST_F(RaceCarQuadInputTest, TheRaceModesInputBlockHoldsEveryActionAndTheRiderLeansWithTheSteering) {
   ASSERT_NE(BootQuad(), nullptr);
+  // The steering is held from here on, so the race is handed over first.
+  RunThroughFadeIn();
   RaceCarQuad* player = PlayerQuad();
   ASSERT_NE(player, nullptr);
   auto* rider = dynamic_cast<RaceCarDriver*>(player->GetDriver());

@@ -17,7 +17,7 @@ class RaceCarQuadNoCollisionTest : public QuadHarness {
     if (!BootQuad()) return false;
     mode->SetRaceState(race_mode::kRunning);
     Drive(70, 0.0f);
-    return harness->GetTime() > 1.0 && Contacts() == 4;
+    return harness->GetLevel()->GetLevelTime() > 1.0 && Contacts() == 4;
   }
   void MoveHarnessTo(const vec3& position) {
     mtx43 m = harness->GetWorldMatrix();
@@ -54,13 +54,13 @@ TEST_F(RaceCarQuadNoCollisionTest, ThePendingRequestSwitchesTheQuadToPassThrough
 TEST_F(RaceCarQuadNoCollisionTest, TheRaceSwitchingRacerCollisionsOffAsksForTheModeUntilTheFirstSecondIsPast) {
   ASSERT_TRUE(BootQuad());
   mode->SetRaceState(race_mode::kRunning);
-  ASSERT_LT(harness->GetTime(), 1.0);
+  ASSERT_LT(harness->GetLevel()->GetLevelTime(), 1.0);
   // What the "NoCollisions" mutator does when it is attached.
   mode->SetRacerCollisions(false, true);
   EXPECT_TRUE(harness->m_PendingNoCollision);
   EXPECT_EQ(harness->m_NoCollisionFlags, 0u) << "not before the first second";
   Drive(70, 0.0f);
-  ASSERT_GT(harness->GetTime(), 1.0);
+  ASSERT_GT(harness->GetLevel()->GetLevelTime(), 1.0);
   EXPECT_FALSE(harness->m_PendingNoCollision);
   EXPECT_EQ(harness->m_NoCollisionFlags, RaceCarQuad::kNoCollisionFlags);
   EXPECT_EQ(Player(mode)->OdePhysicsBind()->GetCollisionCategory() & Bind()->GetCollisionMask(), 0u);

@@ -19,6 +19,8 @@
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/ui/Menus/FrameworkMainMenuLayout.h"
+#include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
+#include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "platform/engine/ui/ui_element.h"
 #include "ui/Menus/MenuMain.h"
@@ -159,6 +161,23 @@ TEST_F(MenuMainGameTest, TheOptionsButtonLeadsToTheOptionsScreen) {
   Frames(60);
   EXPECT_EQ(Menu()->GetCurrentScreenId(), Menu()->GetMenuScreenId("GameOptionsMenu.xui"));
   EXPECT_TRUE(MainMenuModule::IsScreenShown(Menu()->GetMenuScreenId("GameOptionsMenu.xui")));
+}
+
+TEST_F(MenuMainGameTest, TheProfileButtonOpensTheDashboardsSignInPage) {
+  MenuMain* menu = BootToMainMenu();
+  ASSERT_NE(menu, nullptr);
+  auto* dashboard = dynamic_cast<DashboardModule*>(g_GameMenuModules.dashboard);
+  ASSERT_NE(dashboard, nullptr);
+  FocusButton(menu, "B_SelectProfile");
+  ASSERT_EQ(FocusName(menu), "B_SelectProfile");
+  EXPECT_FALSE(dashboard->IsOpen());
+  Press(kEnter);
+  Frames(60);
+  EXPECT_TRUE(dashboard->IsOpen());
+  ASSERT_GE(g_DashboardScreenIds[DashboardScreenIds::kSignIn], 0);
+  EXPECT_TRUE(dashboard->IsUIScreenVisible(g_DashboardScreenIds[DashboardScreenIds::kSignIn]));
+  EXPECT_NE(dynamic_cast<MenuDashboardSignIn*>(dashboard->GetDashboardScreen(DashboardScreenIds::kSignIn, false)),
+            nullptr);
 }
 
 TEST_F(MenuMainGameTest, SinglePlayerSignedOutAsksFirstAndNoGoesOnWithoutASignIn) {

@@ -6,7 +6,6 @@
 // the record it keeps its texts and leaves the level unmarked.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -16,29 +15,11 @@
 #include "platform/engine/ui/ui_element.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/FailingMissionLevel.h"
 #include "ui/Menus/MenuMissionEnd.h"
 
 namespace menu_mission_end_test {
 namespace {
-
-// The Oval with a script that fails the mission two seconds in.
-constexpr const char* kMissionFails =
-    "\nobject(\"act_MissionEnd\", \"FailTheMission\") {\n"
-    "  text(\"sComment\", \"&MissionEnd_PlayerDeadComment&\")\n"
-    "  float(\"fFadeoutTime\", 0.5)\n"
-    "}\n"
-    "object(\"Trigger\", \"EndTheMission\") {\n"
-    "  ref(\"aActions\", \"FailTheMission\")\n"
-    "  float(\"fCheckInterval\", 2.0)\n"
-    "  int(\"nTimes\", 1)\n"
-    "}\n";
-
-std::string BundledText(const char* path) {
-  std::ifstream in(std::string(ZX_TEST_DATA_DIR "/../../data/Zephyrix/") + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class MenuMissionEndGameTest : public menu_test::MenuGameFixture {
  protected:
@@ -50,7 +31,7 @@ class MenuMissionEndGameTest : public menu_test::MenuGameFixture {
   // The Oval as the program starts it, with the failing script, run until
   // the mission-end screen stands.
   bool BootUntilTheMissionEnds() {
-    WriteDataFile("Data/Maps/Oval/Oval.exp", BundledText("Data/Maps/Oval/Oval.exp") + kMissionFails);
+    WriteDataFile("Data/Maps/Oval/Oval.exp", failing_mission_level::FailingOval());
     CopyBundledData();
     if (!StartGame("-nologos -level Oval")) return false;
     for (int i = 0; i < 60 * 60 && !ScreenShown(); ++i) Frames(1);
@@ -76,7 +57,7 @@ TEST_F(MenuMissionEndGameTest, ALevelScriptEndingTheMissionShowsTheTitleCommentA
   EXPECT_EQ(line, L"Press  - quit to menu,  - try again.");
   EXPECT_NE(screen->m_pTextComment->GetTextPosFlags() & MenuMissionEnd::kCommentPosFlag, 0);
   const std::string dump = engine::ui::DumpUI();
-  EXPECT_NE(dump.find("class MenuMissionEnd \"MenuMissionEnd\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("class MenuMissionEndKelvo \"MenuMissionEnd\""), std::string::npos) << dump;
   EXPECT_NE(dump.find("IUIText \"TextKey\" visible=1 text=\"" + Narrow(line) + "\""), std::string::npos) << dump;
   // The level's own fade and movie background stand hidden under it.
   for (const char* layout : {"Fade.xui\"", "MovieBackground.xui\""}) {

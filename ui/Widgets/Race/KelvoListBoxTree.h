@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/Widgets/Race/KelvoListBox.h"
+#include "ui/Widgets/UIButton.h"
 
 class IUIData;
 

@@ -72,6 +72,7 @@ IMenuLeaderboards*& MenuLeaderboards() {
 
 bool UIMainMenuScreen::IsWhooshPlayed() { return g_bMenuWhooshPlayed; }
 void UIMainMenuScreen::ResetWhoosh() { g_bMenuWhooshPlayed = false; }
+void UIMainMenuScreen::MarkWhooshPlayed() { g_bMenuWhooshPlayed = true; }
 
 UIMainMenuScreen::UIMainMenuScreen() = default;
 

@@ -251,6 +251,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   // Process-wide: one whoosh a screen change; buttons read the transition flag.
   static bool IsWhooshPlayed();
   static void ResetWhoosh();
+  // A screen that played the switch's whoosh itself: the exit plays none.
+  static void MarkWhooshPlayed();
 
   // Fields (see the layout record in Save/LoadObjectFields).
   int m_nUIID = -1;

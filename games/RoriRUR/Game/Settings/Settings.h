@@ -198,6 +198,9 @@ class Settings {
   uint8_t m_SaveRequested = 0;
   // The last write of the profile failed; told once, until one succeeds.
   bool m_SaveFailureReported = false;
+  // The system user name cannot serve as a profile name: the player makes
+  // one first, and nothing is saved until then.
+  bool m_ProfileNamePending = false;
   uint8_t m_StoryCompletedSeen = 0;
   uint8_t m_StoryCompletedNotified = 0;
   int32_t m_ExtrasCount = 0;

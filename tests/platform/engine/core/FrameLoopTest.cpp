@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -381,6 +382,46 @@ TEST_F(LevelClockTest, CallsOfALevelsObjectsRunOnTheLevelTime) {
   inLevel->CallMethodEvery(&g_TickMethod, 0.1f, 0.1f);
   loop.RunSeconds(1.0, nullptr);
   EXPECT_EQ(inLevel->tickTimes.size(), 2u);
+}
+
+TEST_F(LevelClockTest, ALevelWhoseTimerIsStoppedOrFrozenStandsStillUntilItRunsAgain) {
+  RecorderLevel* level = MakeLevel();
+  Recorder* inLevel = MakeIn(level, "in");
+  Recorder* outside = Make("out");
+  engine::FrameHandlers().Register(level, 0);
+  engine::FrameHandlers().Register(inLevel, 0);
+  engine::FrameHandlers().Register(outside, 0);
+  const auto count = [](const std::string& entry) {
+    return std::count(FrameLog().begin(), FrameLog().end(), entry);
+  };
+  for (const bool frozen : {false, true}) {
+    SCOPED_TRACE(frozen ? "frozen" : "stopped");
+    if (frozen) {
+      level->SetTimerFreezed(true);
+    } else {
+      level->TimerStop();
+    }
+    inLevel->CallMethodIn(&g_TickMethod, 0.0f);
+    outside->CallMethodIn(&g_TickMethod, 0.0f);
+    const size_t ticksIn = inLevel->tickTimes.size();
+    const size_t ticksOut = outside->tickTimes.size();
+    FrameLog().clear();
+    loop.RunFrames(3, nullptr);
+    EXPECT_EQ(inLevel->tickTimes.size(), ticksIn) << "not even a call due at once runs";
+    EXPECT_EQ(outside->tickTimes.size(), ticksOut + 1);
+    EXPECT_EQ(count("frame in") + count("postupdate in") + count("frame L"), 0);
+    EXPECT_EQ(count("frame out"), 3);
+    if (frozen) {
+      level->SetTimerFreezed(false);
+    } else {
+      level->TimerStart();
+    }
+    FrameLog().clear();
+    loop.RunFrames(1, nullptr);
+    EXPECT_EQ(inLevel->tickTimes.size(), ticksIn + 1) << "the held call runs once the timer runs";
+    EXPECT_EQ(count("frame in"), 1);
+    EXPECT_EQ(count("postupdate in"), 1);
+  }
 }
 
 }  // namespace

@@ -332,9 +332,9 @@ TEST_F(KelvoMainMenuGameTest, TheMainMenuMovesTheRunningTournamentOnEachTimeItSh
 TEST_F(KelvoMainMenuGameTest, AScreenWhoseLayoutIsMissingAndARaceWhoseMapIsMissingLeaveThePlayerOnTheMenu) {
   KelvoMainMenu* menu = BootToMainMenu();
   ASSERT_NE(menu, nullptr);
-  // No single-player hub in the data: the menu stays, nothing leaves it.
-  ASSERT_FALSE(std::filesystem::exists(dir_ / "data/Data/menu/scr/GameKelvaraMenu.xui"));
-  PressKey(kEnter);
+  // No achievements screen in the data: the menu stays, nothing leaves it.
+  ASSERT_FALSE(std::filesystem::exists(dir_ / "data/Data/menu/scr/GameAchievementMenu.xui"));
+  Press(menu, "ID_ACHIEVEMENTS");
   Frames(60);
   EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
   EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN));

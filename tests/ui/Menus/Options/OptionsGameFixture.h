@@ -63,8 +63,10 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
   bool BackOnOptions() const {
     return ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_OPTIONS_MENU); }, 300);
   }
-  // The key held for one frame, as a player's quick tap.
+  // The key held for one frame, as a player's quick tap, once the menus
+  // listen again after a focus move.
   void Tap(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { ui->Tick(frames); });
     engine::Devices().InjectKey(key, true);
     ui->Tick();
     engine::Devices().InjectKey(key, false);

@@ -1,0 +1,182 @@
+// The dashboard's sign-in page in the booted race game: the main menu calls
+// it up, it lists the profiles of the write folder, signs one in (the page
+// closes and the last user is written) and deletes one with its save folder
+// after the player confirms; save-folder names from odd profile file names
+// never reach past "out/save/".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
+#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/services/profile_service.h"
+#include "platform/engine/services/profile_store.h"
+#include "race/Menus/KelvoMenu.h"
+#include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
+#include "ui/Widgets/Lists/UIListBox.h"
+#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/UIData.h"
+
+namespace dashboard_sign_in_test {
+namespace {
+
+using Ids = DashboardScreenIds;
+
+class MenuDashboardSignInGameTest : public menu_test::MenuGameFixture {
+ protected:
+  void SetUp() override {
+    MenuGameFixture::SetUp();
+    DashboardModule::ResetScreenIds();
+  }
+  void TearDown() override {
+    MenuGameFixture::TearDown();
+    DashboardModule::ResetScreenIds();
+  }
+  // The race game on the bundled data with the profiles Ann and Bob in its
+  // write folder, Ann with a save folder; the sign-in page called up by the
+  // main menu.
+  MenuDashboardSignIn* OpenSignIn() {
+    CopyBundledData();
+    if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
+    Frames(60);
+    for (const char* name : {"Ann", "Bob"}) engine::Profiles().CreateProfile(name);
+    std::filesystem::create_directories(dir_ / "save/Ann");
+    std::ofstream(dir_ / "save/Ann/slot0.sav") << "race";
+    auto* mainScreen = dynamic_cast<UIMainMenuScreen*>(Menu()->GetCurrentMenuScreen(false));
+    if (!mainScreen) return nullptr;
+    mainScreen->CallDashboard(0);
+    Frames(120);
+    return Screen();
+  }
+  static DashboardPc* Dashboard() { return dynamic_cast<DashboardPc*>(g_GameMenuModules.dashboard); }
+  static MenuDashboardSignIn* Screen() {
+    return Dashboard() ? dynamic_cast<MenuDashboardSignIn*>(Dashboard()->GetDashboardScreen(Ids::kSignIn, false))
+                       : nullptr;
+  }
+  static std::vector<std::string> ListedFiles(const MenuDashboardSignIn* screen) {
+    std::vector<std::string> files;
+    UIListBox* list = screen->GetProfileList();
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+      const auto* holder = dynamic_cast<UIDataString*>(list->GetItemData(i));
+      files.emplace_back(holder ? holder->m_Value.c_str() : "");
+    }
+    return files;
+  }
+  static int IndexOf(const MenuDashboardSignIn* screen, const std::string& file) {
+    const std::vector<std::string> files = ListedFiles(screen);
+    for (size_t i = 0; i < files.size(); ++i) {
+      if (files[i] == file) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  static UIButton* Button(MenuDashboardSignIn* screen, const char* name) {
+    return dynamic_cast<UIButton*>(screen->FindElement(name, true));
+  }
+  // The dashboard's question of that id on show, or null.
+  static MenuYesNoDialog* DashboardDialog(int typeCode) {
+    for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
+      MenuYesNoDialog* dialog = Dashboard()->GetYesNoDialog(entry);
+      if (dialog && dialog->IsVisible() && dialog->m_nType == typeCode) return dialog;
+    }
+    return nullptr;
+  }
+  bool Exists(const std::string& path) const { return std::filesystem::exists(dir_ / path); }
+  std::string ReadOut(const std::string& path) const {
+    std::ifstream in(dir_ / path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(MenuDashboardSignInGameTest, TheMainMenuOpensTheListAndASignInClosesItAndWritesTheLastUser) {
+  MenuDashboardSignIn* screen = OpenSignIn();
+  ASSERT_NE(screen, nullptr) << "the layout names the sign-in class";
+  ASSERT_TRUE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kSignIn]));
+  const std::vector<std::string> files = ListedFiles(screen);
+  EXPECT_NE(IndexOf(screen, "Ann.pro"), -1);
+  EXPECT_NE(IndexOf(screen, "Bob.pro"), -1);
+  // Nothing selected yet: only a new profile can be made.
+  screen->GetProfileList()->SetSelected(-1, true);
+  screen->UpdateButtons();
+  EXPECT_FALSE(Button(screen, "B_SignIn")->IsEnabled());
+  EXPECT_FALSE(Button(screen, "B_DeleteProfile")->IsEnabled());
+  EXPECT_EQ(FocusName(screen), "B_CreateProfile");
+
+  // Picking Bob's row selects it; picking it again signs it in.
+  UIButton* bobRow = screen->GetProfileList()->GetItem(IndexOf(screen, "Bob.pro"));
+  screen->OnButtonPressed(bobRow, 2);
+  EXPECT_EQ(screen->GetSelectedProfileFile(), "Bob.pro");
+  EXPECT_TRUE(Button(screen, "B_SignIn")->IsEnabled());
+  screen->OnButtonPressed(bobRow, 2);
+  Frames(120);
+  EXPECT_EQ(engine::ProfileService().IsSignedIn(0), 1);
+  EXPECT_EQ(engine::Profiles().GetCurrentProfilePath(), "out/Profiles/Bob.pro");
+  EXPECT_EQ(ReadOut("LastUser.scr"), "User(\"Bob\")");
+  EXPECT_TRUE(Exists("FirstRun.scr"));
+  EXPECT_FALSE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kSignIn])) << "the page closed";
+  EXPECT_FALSE(screen->IsReturningToMainMenu());
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), Menu()->GetMainMenuScreenId()) << "back on the main menu";
+}
+
+TEST_F(MenuDashboardSignInGameTest, DeletingAfterTheQuestionRemovesTheProfileAndItsSaveFolder) {
+  MenuDashboardSignIn* screen = OpenSignIn();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(Exists("save/Ann/slot0.sav"));
+  const int ann = IndexOf(screen, "Ann.pro");
+  ASSERT_NE(ann, -1);
+  screen->GetProfileList()->SetSelected(ann, true);
+  screen->OnButtonPressed(Button(screen, "B_DeleteProfile"), 1);
+  Frames(30);
+  MenuYesNoDialog* question = DashboardDialog(MenuDashboardSignIn::kDlgDelete);
+  ASSERT_NE(question, nullptr) << "the player is asked first";
+  EXPECT_TRUE(Exists("Profiles/Ann.pro")) << "nothing removed before the answer";
+
+  screen->OnYesNoDialogYes(MenuDashboardSignIn::kDlgDelete, question);
+  Frames(30);
+  EXPECT_FALSE(Exists("Profiles/Ann.pro"));
+  EXPECT_FALSE(Exists("save/Ann"));
+  EXPECT_EQ(IndexOf(screen, "Ann.pro"), -1);
+  EXPECT_TRUE(Exists("Profiles/Bob.pro"));
+  EXPECT_EQ(screen->GetSelectedProfileFile(), ListedFiles(screen).empty() ? "" : ListedFiles(screen)[static_cast<size_t>(
+                                                   std::min(ann, static_cast<int>(ListedFiles(screen).size()) - 1))]);
+}
+
+TEST_F(MenuDashboardSignInGameTest, OddProfileFileNamesNeverRemoveTheSaveFolderItself) {
+  MenuDashboardSignIn* screen = OpenSignIn();
+  ASSERT_NE(screen, nullptr);
+  std::filesystem::create_directories(dir_ / "save/Cy");
+  struct Case {
+    const char* file;
+    bool removes;
+  };
+  for (const Case& c : {Case{"..pro", false}, Case{".pro", false}, Case{"", false}, Case{"../save.pro", false},
+                        Case{"dir/Ann.pro", true}, Case{"dir\\Cy.pro", true}}) {
+    EXPECT_EQ(MenuDashboardSignIn::RemoveProfileSaveFolder(c.file), c.removes) << c.file;
+    EXPECT_TRUE(Exists("save")) << c.file;
+  }
+  EXPECT_FALSE(Exists("save/Ann"));
+  EXPECT_FALSE(Exists("save/Cy"));
+}
+
+TEST(MenuDashboardSignInNames, TheUserNameBecomesAProfileFileName) {
+  struct Case {
+    const char* user;
+    const char* file;
+  };
+  for (const Case& c : {Case{"J. Doe", "J_ Doe.pro"}, Case{"Zo\xc3\xab", "Zo_.pro"}, Case{nullptr, "default.pro"},
+                        Case{"a/b\\c", "a_b_c.pro"}, Case{"Tomas_Wirth-2(x)", "Tomas_Wirth-2(x).pro"}}) {
+    EXPECT_EQ(MenuDashboardSignIn::ProfileFileFromUserName(c.user), c.file) << (c.user ? c.user : "(none)");
+  }
+}
+
+}  // namespace
+}  // namespace dashboard_sign_in_test
