@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "fuzz/booted_game.h"
 #include "platform/engine/level/level.h"
@@ -55,9 +57,21 @@ IGame* Game() {
   return game;
 }
 
-int CountFrames(const uint8_t* data, size_t size) {
-  int frames = 0;
-  for (size_t i = 0; i + 5 <= size; ++i) frames += std::equal(data + i, data + i + 5, "frame");
+// The frames the recording asks for, read as the player reads them: a
+// "frame" line is one frame, "frame N" N of them. Capped at the run's length.
+long long CountFrames(const uint8_t* data, size_t size) {
+  std::istringstream lines(std::string(reinterpret_cast<const char*>(data), size));
+  std::string line;
+  long long frames = 0;
+  while (std::getline(lines, line) && frames < kMostFrames) {
+    std::istringstream fields(line);
+    std::string word;
+    fields >> word;
+    if (word != "frame") continue;
+    long long count = 1;
+    if (!(fields >> count)) count = 1;
+    frames += std::max(count, 1LL);
+  }
   return frames;
 }
 
@@ -72,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool playing = game->EnableInputPlaying(kRecordingPath, 60.0f);
   const engine::capture::CaptureState& capture = engine::capture::Capture();
   if (playing != (capture.mode == engine::capture::Mode::kPlaying)) std::abort();
-  const int recorded = CountFrames(data, size);
+  const long long recorded = CountFrames(data, size);
   engine::FrameLoop().RunFrames(kMostFrames, game);
-  if (capture.frames > std::min(recorded, kMostFrames)) std::abort();
+  if (capture.frames > std::min<long long>(recorded, kMostFrames)) std::abort();
   engine::capture::ResetCapture();
   engine::Devices().Reset();
   return 0;

@@ -19,6 +19,7 @@
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoFlagRace.h"
 #include "race/Network/NetServerRunningInfo.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
 #include "platform/engine/level/control_object.h"
 #include "tests/race/Game/KelvoGameFixture.h"
@@ -41,6 +42,9 @@ class HUDFlagRaceGameTest : public KelvoGameFixture {
     WriteDataFile("alone_mp.scr", "");
   }
   void TearDown() override {
+    // The hosted game ends as leaving it does, so its running record goes
+    // with it rather than outliving the test.
+    if (booted) hosting::DestroyNetGameInitInfo();
     engine::CloseProgramNetwork();
     if (booted) UninitializeGameScript();
     KelvoGameFixture::TearDown();
