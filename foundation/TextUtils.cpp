@@ -95,6 +95,11 @@ void SplitByCharacters(qrv::vector<qrv::string>& pieces, std::string_view text, 
 
 }  // namespace
 
+std::wstring UpperCase(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+  return text;
+}
+
 qrv::string Vec2ToString(const vec2& v) { return NumberText("[%.4f %.4f]", double(v.x), double(v.y)); }
 
 qrv::string Vec3ToString(const vec3& v) {

@@ -5,6 +5,8 @@
 // Routines that need translated texts live with the engine binding
 // (games/GameEngine/LocalisedText.h).
 
+#include <string>
+
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 
@@ -24,6 +26,9 @@ qrv::string FloatToStringPrecision(int decimals, float x);
 // Puts the value in place of the first placeholder found, trying "%s", then
 // "%[skip]s", then "%0s", "%0[skip]s" ... "%8s", "%8[skip]s"; a skip
 // placeholder drops the value. Without a placeholder the text is unchanged.
+// Every letter in capitals, as titles and key names show them.
+std::wstring UpperCase(std::wstring text);
+
 qrv::wstring ReplaceTextArgument(const qrv::wstring& text, const qrv::wstring& value);
 qrv::wstring ReplaceTextArguments2(const qrv::wstring& text, const qrv::wstring& a, const qrv::wstring& b);
 qrv::wstring ReplaceTextArguments3(const qrv::wstring& text, const qrv::wstring& a, const qrv::wstring& b,

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "games/GameEngine/EngineServices.h"
+#include "foundation/TextUtils.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
@@ -48,9 +49,7 @@ void SendOfferAway(HUDKelvoMpFromSp* offer) {
 std::wstring GameModeKelvo::AchievementPopupText(int id, bool complete) {
   char key[32];
   std::snprintf(key, sizeof key, "&Ach_%03d_Name&", id);
-  std::wstring text = Translated(key) + L" " + Translated(complete ? "&UNLOCKED&" : "&AchievmentIcon_progress&");
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return text;
+  return UpperCase(Translated(key) + L" " + Translated(complete ? "&UNLOCKED&" : "&AchievmentIcon_progress&"));
 }
 
 bool GameModeKelvo::HasHudPopupLayout() const {

@@ -52,11 +52,6 @@ constexpr const char* kWaitingKey = "&ProgressDlg_WaitingForOtherPlayers&";
 std::wstring Tr(const char* key) { return TranslateKeyWide(key); }
 std::wstring Tr(const std::string& key) { return TranslateKeyWide(key.c_str()); }
 
-std::wstring Upper(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(towupper(c)); });
-  return text;
-}
-
 void SetElementVisible(IUIElement* element, bool shown) {
   if (element && element->IsVisible() != shown) element->SetVisible(shown);
 }
@@ -374,7 +369,7 @@ void MenuNetPrepareRace::UpdateLobbyTexts() {
     CallMethodIn(&kUpdateLobbyTexts, 0.1f);
     return;
   }
-  m_pMapName->SetTextExplicit(Upper(Tr("&" + map + "&")).c_str());
+  m_pMapName->SetTextExplicit(UpperCase(Tr("&" + map + "&")).c_str());
   std::string region;
   const size_t cut = map.find('_');
   if (cut != std::string::npos) {
@@ -382,7 +377,7 @@ void MenuNetPrepareRace::UpdateLobbyTexts() {
   } else if (map.find("track") != std::string::npos) {
     region = "RaceTrack";
   }
-  m_pRegionName->SetTextExplicit(Upper(Tr("&Region_" + region + "&")).c_str());
+  m_pRegionName->SetTextExplicit(UpperCase(Tr("&Region_" + region + "&")).c_str());
   GameModeKelvo* mode = RaceMode();
   if (!mode) return;
   const int type = mode->GetGameModeType();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "foundation/TextUtils.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
@@ -156,8 +157,8 @@ void HUDKelvoBoostFeat::ShowBoostFeat(const std::string& name, int points, bool 
   if (!found) return;
   const BoostFeatDescription& description = *found;
   if (m_Emblem) m_Emblem->SetTexture(description.emblem.c_str());
-  const std::wstring upper = hud_hint_texts::Upper(hud_hint_texts::Translate(description.textUp.c_str()));
-  const std::wstring lower = hud_hint_texts::Upper(hud_hint_texts::Translate(description.textDown.c_str()));
+  const std::wstring upper = UpperCase(hud_hint_texts::Translate(description.textUp.c_str()));
+  const std::wstring lower = UpperCase(hud_hint_texts::Translate(description.textDown.c_str()));
   if (m_Upper) m_Upper->SetTextExplicit(upper.c_str());
   if (m_Lower) m_Lower->SetTextExplicit(lower != upper ? lower.c_str() : L"");
   if (m_Points) m_Points->SetTextExplicit(std::to_wstring(points).c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/TextUtils.h"
 #include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
@@ -67,7 +68,7 @@ void HUDKelvoBoostFeatProgress::FinishProgress() {
 
 void HUDKelvoBoostFeatProgress::SetFeatText(const std::string& key) {
   if (!m_Text) return;
-  m_Text->SetTextExplicit(hud_hint_texts::Upper(hud_hint_texts::Translate(key.c_str())).c_str());
+  m_Text->SetTextExplicit(UpperCase(hud_hint_texts::Translate(key.c_str())).c_str());
 }
 
 void HUDKelvoBoostFeatProgress::UpdateKinectIcon(bool trigger) {

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <iterator>
 
+#include "foundation/TextUtils.h"
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
@@ -77,11 +78,6 @@ std::wstring Translate(const char* key) {
   if (!g_pTools) return std::wstring();
   const qrv::wstring text = g_pTools->TranslateText(key);
   return std::wstring(text.c_str(), text.length());
-}
-
-std::wstring Upper(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return text;
 }
 
 std::wstring ActionTokens(const char* key) { return ExpandKeyPlaceholders(Translate(key), false); }
@@ -174,7 +170,7 @@ void HUDKelvoHints::OnInit() {
   m_FreeRaceInfo = hint_box::Inside<IUIText>(m_FreeRace, "T_FreeRaceInfo");
   m_FreeRaceInfoPC = hint_box::Inside<IUIText>(m_FreeRace, "T_FreeRaceInfo_PC");
   if (m_VertTitleLeftRight && m_VertTitleUpDown) {
-    const std::wstring title = hud_hint_texts::Upper(hud_hint_texts::Translate("&GarageMenu_SterringInAir&"));
+    const std::wstring title = UpperCase(hud_hint_texts::Translate("&GarageMenu_SterringInAir&"));
     hint_box::SetExplicit(m_VertTitleLeftRight, title);
     hint_box::SetExplicit(m_VertTitleUpDown, title);
   }
@@ -357,7 +353,7 @@ void HUDKelvoHints::UpdateVertSteeringText(bool keyboard) {
   }
   if (!m_TextPC) return;
   m_TextPC->SetVisible(keyboard);
-  hint_box::SetExplicit(m_TextPC, hud_hint_texts::Upper(hud_hint_texts::ActionTokens(leftRight ? "&HUDSterringInAirLR_PC&" : "&HUDSterringInAirUD_PC&")));
+  hint_box::SetExplicit(m_TextPC, UpperCase(hud_hint_texts::ActionTokens(leftRight ? "&HUDSterringInAirLR_PC&" : "&HUDSterringInAirUD_PC&")));
 }
 
 void HUDKelvoHints::UpdateFlipsText(bool keyboard) {
@@ -381,7 +377,7 @@ void HUDKelvoHints::UpdateFlipsText(bool keyboard) {
   if (!m_FlipsPC) return;
   m_FlipsPC->SetVisible(keyboard);
   const char* key = m_CurrentHint == kHudHintFrontflip ? "&FrontFlip_TEXT_PC&" : "&BackFlip_TEXT_PC&";
-  hint_box::SetExplicit(m_FlipsPC, hud_hint_texts::Upper(hud_hint_texts::ActionTokens(key)));
+  hint_box::SetExplicit(m_FlipsPC, UpperCase(hud_hint_texts::ActionTokens(key)));
 }
 
 void HUDKelvoHints::UpdateNarrowSlideText(bool keyboard) {
@@ -390,12 +386,12 @@ void HUDKelvoHints::UpdateNarrowSlideText(bool keyboard) {
   m_NarrowSlideTitle->SetVisible(!keyboard);
   m_NarrowSlideInfoPC->SetVisible(keyboard);
   if (keyboard) {
-    hint_box::SetExplicit(m_NarrowSlideInfoPC, hud_hint_texts::Upper(hint_box::KeyAndVerb(hint_box::kActionBrake) + L" " + hud_hint_texts::Translate("&HUD_KelvoBreakSteering&")));
+    hint_box::SetExplicit(m_NarrowSlideInfoPC, UpperCase(hint_box::KeyAndVerb(hint_box::kActionBrake) + L" " + hud_hint_texts::Translate("&HUD_KelvoBreakSteering&")));
     return;
   }
   std::wstring binding;
   if (hud_hint_texts::BindingText(hint_box::kActionBrake, binding)) hint_box::SetExplicit(m_NarrowSlideAction, binding);
-  const std::wstring title = hud_hint_texts::Upper(hud_hint_texts::Translate("&HUD_KelvoBreakSteering&"));
+  const std::wstring title = UpperCase(hud_hint_texts::Translate("&HUD_KelvoBreakSteering&"));
   m_NarrowSlideTitle->SetFont("MenuTextMediumSmaller");
   m_NarrowSlideTitle->ClearText();
   hint_box::SetExplicit(m_NarrowSlideTitle, title);
@@ -414,7 +410,7 @@ void HUDKelvoHints::UpdateBoostText(bool keyboard) {
   m_BoostInfoAction->SetVisible(!keyboard);
   m_BoostInfoPC->SetVisible(keyboard);
   if (keyboard) {
-    hint_box::SetExplicit(m_BoostInfoPC, hud_hint_texts::Upper(hint_box::KeyAndVerb(hint_box::kActionBoost) + L" " + hud_hint_texts::Translate("&HUD_BoostInfo_part2&")));
+    hint_box::SetExplicit(m_BoostInfoPC, UpperCase(hint_box::KeyAndVerb(hint_box::kActionBoost) + L" " + hud_hint_texts::Translate("&HUD_BoostInfo_part2&")));
     return;
   }
   std::wstring binding;
@@ -437,13 +433,13 @@ void HUDKelvoHints::UpdateSpectatorText() {
   std::wstring text = hud_hint_texts::BindingBeforeVerb() ? binding + hud_hint_texts::Translate("&HUD_SpectatorInfo& ")
                                           : hud_hint_texts::Translate("&HUD_SpectatorInfo& ") + binding;
   text += hud_hint_texts::Translate(" &HUD_SpectatorInfo_part2&");
-  hint_box::SetExplicit(m_SpectatorInfo, hud_hint_texts::Upper(text));
+  hint_box::SetExplicit(m_SpectatorInfo, UpperCase(text));
 }
 
 void HUDKelvoHints::UpdateChangeViewText(bool keyboard) {
   auto* info = hint_box::Inside<IUIText>(m_ChangeSpectatorView, "T_SpectatorInfo");
   if (!info) return;
-  hint_box::SetExplicit(info, hud_hint_texts::Upper(hud_hint_texts::ActionTokens(keyboard ? "&Spec_ChangePlayer_PC&" : "&Spec_ChangePlayer&")));
+  hint_box::SetExplicit(info, UpperCase(hud_hint_texts::ActionTokens(keyboard ? "&Spec_ChangePlayer_PC&" : "&Spec_ChangePlayer&")));
   info->Show();
 }
 
@@ -453,7 +449,7 @@ void HUDKelvoHints::UpdateFreeRaceText(bool keyboard) {
   m_FreeRaceInfo->SetVisible(!keyboard);
   m_FreeRaceInfoPC->SetVisible(keyboard);
   if (keyboard) {
-    hint_box::SetExplicit(m_FreeRaceInfoPC, hud_hint_texts::Upper(hint_box::KeyAndVerb(hint_box::kActionRestart) + L" " + hud_hint_texts::Translate("&HUD_FreeRaceInfo2_PC&")));
+    hint_box::SetExplicit(m_FreeRaceInfoPC, UpperCase(hint_box::KeyAndVerb(hint_box::kActionRestart) + L" " + hud_hint_texts::Translate("&HUD_FreeRaceInfo2_PC&")));
     return;
   }
   std::wstring binding;

@@ -140,7 +140,6 @@ class HUDKelvoHints : public HUDComponent {
 namespace hud_hint_texts {
 // The engine's translation of a key.
 std::wstring Translate(const char* key);
-std::wstring Upper(std::wstring text);
 // The translation with every "%KEY(name)" replaced by the action's binding.
 std::wstring ActionTokens(const char* key);
 // The display text of the action's binding in the effective input mode;

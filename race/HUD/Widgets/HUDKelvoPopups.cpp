@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "foundation/TextUtils.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
@@ -80,7 +81,7 @@ void HUDKelvoAchievement::Hide() {
 }
 
 void HUDKelvoAchievement::SetAchievement(const CAchievementBase& achievement, const std::wstring& name) {
-  if (m_Name) m_Name->SetTextExplicit(hud_hint_texts::Upper(name).c_str());
+  if (m_Name) m_Name->SetTextExplicit(UpperCase(name).c_str());
   if (m_Icon) {
     std::string texture;
     achievement.GetIconTexture(texture);

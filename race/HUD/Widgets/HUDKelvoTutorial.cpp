@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/TextUtils.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -31,7 +32,7 @@ constexpr int kSoundSlotB = 4;
 constexpr int kQuietValue = 0;
 constexpr int kNormalValue = 39;
 
-std::wstring UpperTranslation(const char* key) { return hud_hint_texts::Upper(hud_hint_texts::Translate(key)); }
+std::wstring UpperTranslation(const char* key) { return UpperCase(hud_hint_texts::Translate(key)); }
 
 // The camera the player looks through; null outside a race.
 IBaseCamera* ActiveCamera() {
@@ -100,7 +101,7 @@ void HUDKelvoTutorial::SetIcon(const char* texture) {
 }
 
 void HUDKelvoTutorial::SetTutorialTexts(const std::wstring& text, const char* titleKey, bool pcPrompt) {
-  const std::wstring upper = hud_hint_texts::Upper(text);
+  const std::wstring upper = UpperCase(text);
   if (m_Info) {
     m_Info->SetTextExplicit(upper.c_str());
     m_ShortText = m_Info->GetTextLinesCount() < 3;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TextUtils.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
 #include "platform/engine/core/host_call_log.h"
@@ -116,10 +117,10 @@ TEST_F(HUDTutorialGameTest, TheStuntChallengeOpensWithItsLongCard) {
   EXPECT_TRUE(AtFrame(dialog, "ShowCenterLong"));
   EXPECT_TRUE(AtFrame(background, "ShowLong"));
   const std::wstring boost = GetInputActionKeyName(7, g_pGameInputController, false);
-  const std::wstring text = hud_hint_texts::Upper(hud_hint_texts::Translate("&Tutorial_StuntChallenge_Text_PC&"));
+  const std::wstring text = UpperCase(hud_hint_texts::Translate("&Tutorial_StuntChallenge_Text_PC&"));
   const size_t marker = text.find(L"@B");
   ASSERT_NE(marker, std::wstring::npos);
-  EXPECT_EQ(longInfo->GetShownText(), hud_hint_texts::Upper(std::wstring(text).replace(marker, 2, boost)));
+  EXPECT_EQ(longInfo->GetShownText(), UpperCase(std::wstring(text).replace(marker, 2, boost)));
   EXPECT_TRUE(info->GetShownText().empty()) << "three lines and more move to the long text";
   EXPECT_EQ(title->GetShownText(), L"STUNT CHALLENGE");
   EXPECT_EQ(prompt->GetShownText(), L"PRESS ENTER TO GO ON");

@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <strings.h>
 
+#include "foundation/TextUtils.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
@@ -60,11 +61,6 @@ constexpr EGroup kMainGroups[] = {AwardPopupDialog::kYouHaveJustWin,  AwardPopup
 
 std::wstring Translate(const std::string& key) {
   return g_pTools ? std::wstring(g_pTools->TranslateText(key.c_str()).c_str()) : fs::utf8::decode(key);
-}
-
-std::wstring Upper(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
-  return text;
 }
 
 std::string Lower(std::string text) {
@@ -371,7 +367,7 @@ void AwardPopupDialog::PresentQuad(const std::vector<MenuAward>& records, int ki
   }
   ShowIf(Child(kSpecialQuadReward, "I_IconChallenge"), kind == 7);
   SetPicture(Child(kSpecialQuadReward, "I_Icon"), records.front().icon);
-  ShowText(Child(kSpecialQuadReward, "T_Quad"), Upper(records.front().title));
+  ShowText(Child(kSpecialQuadReward, "T_Quad"), UpperCase(records.front().title));
 }
 
 void AwardPopupDialog::PresentDriver(const std::vector<MenuAward>& records, int) {
@@ -439,7 +435,7 @@ void AwardPopupDialog::PresentBoostFeat(const std::vector<MenuAward>& records, i
   SetPicture(Child(kBoostFeatReward, "I_Icon"), emblem != m_FeatEmblems.end() ? emblem->second : std::string());
   auto* title = dynamic_cast<IUIText*>(Child(kBoostFeatReward, "T_BoostFeat"));
   if (!title) return;
-  title->SetTextExplicit(Upper(first.title).c_str());
+  title->SetTextExplicit(UpperCase(first.title).c_str());
   title->SetTextScale(1.0f);
   float width = 0.0f;
   float height = 0.0f;
