@@ -229,6 +229,27 @@ TEST_F(MenuOptionsControlsGameTest, TheNextRaceRidesWithTheKeyAcceptedInTheMenu)
   EXPECT_LT(player->GetNitro(), full) << "the new key spends boost";
 }
 
+// The module's keyboard controls layout is the same screen with the key
+// list alone: it lists the fourteen actions and takes a key by the keys.
+TEST_F(MenuOptionsControlsGameTest, TheKeyboardLayoutIsTheControlsScreenWithItsKeyListAlone) {
+  ASSERT_TRUE(BootToMainMenu());
+  ASSERT_GE(g_MainMenuScreenIds.optionsKeyboard, 0);
+  Menu()->ShowMenuScreen(g_MainMenuScreenIds.optionsKeyboard, nullptr, false, -1);
+  ASSERT_TRUE(ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsKeyboard); }, 300));
+  ui->Tick(30);
+  auto* screen = dynamic_cast<C*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds.optionsKeyboard));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->GetControllerTypeControl(), nullptr);
+  EXPECT_TRUE(screen->GetPadLabels().empty());
+  ASSERT_NE(screen->GetKeyList(), nullptr);
+  EXPECT_EQ(screen->GetKeyList()->GetCount(), C::kListedActionCount);
+  Rebind(screen, kBoost, kKeyG);
+  EXPECT_EQ(Shown(screen, kBoost), L"G");
+  PressOk();
+  EXPECT_FALSE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsKeyboard));
+  EXPECT_EQ(LiveKey(kBoost), kKeyG);
+}
+
 std::vector<std::wstring> LabelTexts(const C* screen) {
   std::vector<std::wstring> texts;
   for (const C::PadLabel& label : screen->GetPadLabels()) texts.push_back(label.text->IsShown() ? label.text->GetShownText() : L"-");
