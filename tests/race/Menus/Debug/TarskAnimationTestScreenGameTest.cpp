@@ -247,6 +247,14 @@ TEST_F(TarskAnimationTestScreenGameTest, DisconnectedTheRiderHoldsItsStateUntilA
   const DriverAnimState* forced = graph->GetCurrentState();
   ui->Tick(30);
   EXPECT_TRUE(graph->GetCurrentState() != forced || graph->GetTimeInState() > before);
+
+  // The back button leaves for the race with its HUD.
+  IUIElement* back = screen->FindElement("ID_BACK", true);
+  ASSERT_NE(back, nullptr);
+  ClickMiddle(back);
+  EXPECT_FALSE(Menu()->IsModuleActive());
+  EXPECT_TRUE(HudShown());
+  EXPECT_TRUE(mode->IsRacing());
 }
 
 TEST_F(TarskAnimationTestScreenGameTest, TheSpeedSliderScalesThePlayingAnimationAndThePadStepsPushesAndLeaves) {
