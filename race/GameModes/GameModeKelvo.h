@@ -736,6 +736,8 @@ class GameModeKelvo : public GameMode,
   bool IsReplayMenuUp() const;
   bool RunDeveloperKey(int key);
   bool RunDeveloperSessionKey(int key);
+  // F3 with F4 held: the rider animation test screen over the race, or back.
+  void ToggleAnimationTestScreen();
   bool RunFeatKey(int key);
   bool RunReplayKey(int key);
   // Keys held and let go while the race camera shows its developer orbit.
