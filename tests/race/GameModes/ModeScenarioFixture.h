@@ -20,6 +20,7 @@ class ModeScenarioFixture : public RaceModeFixture {
     RaceModeFixture::SetUp();
     const std::pair<const char*, CRTTI*> served[] = {
         {"HUDKelvoDragTimer", &TestToggledWidget::s_RTTI},
+        {"HUDManagerKelvo", &HUDManagerKelvo::s_RTTI}, {"HUDManager", &HUDManagerKelvo::s_RTTI},
         {"HUDKelvoDetonator", &TestDetonatorWidget::s_RTTI},
         {"HUDKelvoBombSkip", &TestBombIcon::s_RTTI},
         {"ExperienceManager", &TestExperienceBadges::s_RTTI}};
