@@ -22,7 +22,7 @@
 #include "race/Cameras/FreeCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/Widgets/HUDPlayerInfo.h"
-#include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/Widgets/HUDArenaPointer.h"
 #include "race/HUD/HUDManager.h"
 #include "race/Menus/Debug/TarskAnimationTestScreen.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
@@ -326,8 +326,10 @@ bool GameModeKelvo::RunDeveloperSessionKey(int key) {
     return true;
   }
   if ((key == kKey3 || key == kKey4) && Held(kKeyShiftLeft, kKeyShiftRight)) {
-    if (auto* pointer = dynamic_cast<IRaceArenaPointerScale*>(GetHUDManager())) {
-      pointer->ScaleArenaPointer(key == kKey3 ? kArenaPointerScaleStep : -kArenaPointerScaleStep);
+    HUDArenaPointer* pointer = GetHUDManager() ? GetHUDManager()->GetArenaPointer() : nullptr;
+    if (pointer) {
+      const float step = key == kKey3 ? kArenaPointerScaleStep : -kArenaPointerScaleStep;
+      pointer->SetPointerScale(pointer->GetPointerScale() + step);
     }
     return true;
   }
