@@ -288,6 +288,8 @@ bool GameModeKelvo::IsPlayerReady(INetPlayer* player) const {
 }
 
 void GameModeKelvo::CheckClients() {
+  // The lobby's first seconds are the players' own: the start waits for them.
+  if (const MenuNetPrepareRace* lobby = FindShownPrepareRace(); lobby && lobby->m_InputBlock) return;
   if (!AreClientsReady()) return;
   StopMethod("CheckClients");
   m_CheckClientsRunning = false;

@@ -48,6 +48,11 @@ class MenuNetPrepareRace : public MenuNetBase {
   bool OnKeyPressed(int key, wchar_t character) override;
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
   void OnTransInStart() override;
+  void OnTransOutStart() override;
+  void OnFocusSetChild(IUIElementControl* child) override;
+  void UpdateNavigationHints() override;
+  void ChainNavigation(const std::vector<IUIElementControl*>& controls) override;
+  void OnMenuInputModeChanged() override;
   void Update() override;
   void OnButtonPressed(UIButton* button, int parameter) override;
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
@@ -89,6 +94,9 @@ class MenuNetPrepareRace : public MenuNetBase {
   void TransitionRunningEnd() { m_TransitionRunning = false; }
   void UpdateListFocusAndSelectionClbk();
   void CheckClientsDataList() {}
+  // Not reached by the menus: the idle frame of a layout whose timeline
+  // carries both idle flags.
+  virtual void PlayIdleFrame();
 
   // Written by the race mode when the race begins to load; never cleared here.
   bool m_WaitingForServerInfo = false;
