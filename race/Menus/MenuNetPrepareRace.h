@@ -8,11 +8,13 @@
 // list and reads its input block.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/MenuNetBase.h"
+#include "ui/Widgets/UIData.h"
 
 class IUIGroup;
 class IUIImage;
@@ -167,6 +169,7 @@ class MenuNetPrepareRace : public MenuNetBase {
   std::vector<std::wstring> m_DepartedNames;
   std::vector<race_mode::ClientRecord> m_ClientList;
   INetPlayer* m_pPlayerToKick = nullptr;
+  std::unique_ptr<UIDataInt> m_pMenuReturn;
   bool m_ShownOnce = false;
 };
 
