@@ -259,6 +259,8 @@ int GameModeKelvo::GetPingProbingTimeLeft() {
 // ---- readiness ----
 
 bool GameModeKelvo::AreClientsReady() {
+  // The lobby's first seconds are its players' own: the start waits for them.
+  if (const MenuNetPrepareRace* lobby = FindShownPrepareRace(); lobby && lobby->m_InputBlock) return false;
   if (fs::exists(kAloneFile)) return true;
   const bool enough = CountReadyPlayers() >= GetPlayersToStart();
   if (enough && !m_Probe.done) CheckPing();
@@ -288,8 +290,6 @@ bool GameModeKelvo::IsPlayerReady(INetPlayer* player) const {
 }
 
 void GameModeKelvo::CheckClients() {
-  // The lobby's first seconds are the players' own: the start waits for them.
-  if (const MenuNetPrepareRace* lobby = FindShownPrepareRace(); lobby && lobby->m_InputBlock) return;
   if (!AreClientsReady()) return;
   StopMethod("CheckClients");
   m_CheckClientsRunning = false;
