@@ -21,6 +21,7 @@
 #include "platform/engine/ui/ui_timeline.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/MenuBackgroundOverlay.h"
 #include "race/Network/NetPlayerKelvo.h"
@@ -211,6 +212,8 @@ void MenuNetPrepareRace::OnTransInStart() {
   m_TransitionRunning = true;
   CallMethodIn(&kTransitionEnd, 0.75f);
   EnterMenuBackgroundOverlay();
+  // The lobby names itself: the background's own screen name would stand over it.
+  KelvoMenuBackground::SetScreenName(KelvoMenuBackground::Current(), "");
   UIMainMenuScreen::OnTransInStart();
 }
 
