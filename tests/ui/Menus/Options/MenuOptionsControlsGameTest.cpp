@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/ui/ui_snapshot.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/FrontEnd/KelvoMainMenu.h"
