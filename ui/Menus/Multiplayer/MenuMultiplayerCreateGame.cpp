@@ -466,15 +466,16 @@ void MenuMultiplayerCreateGame::OnListBoxSelectionChanged(IUIElement* listBox) {
   UIButton* item = m_pMainList->GetItem(m_pMainList->GetFocused());
   const IUIText* labelText = item ? item->FindTextPresenter(0) : nullptr;
   if (!labelText) return;
-  const std::string label = labelText->GetText();
+  // The rows show their labels translated.
+  const auto labelIs = [labelText](const char* key) { return labelText->GetShownText() == TranslateKeyWide(key); };
   const char* key = nullptr;
-  if (label == "&BOOST MADNESS&") {
+  if (labelIs("&BOOST MADNESS&")) {
     key = "&Description_BOOSTMADNESS&";
-  } else if (label == "&NO COLLISION&") {
+  } else if (labelIs("&NO COLLISION&")) {
     key = "&Description_NOCOLLISIONS&";
-  } else if (label == "&EVENT&") {
+  } else if (labelIs("&EVENT&")) {
     key = "&Description_EVENT&";
-  } else if (label == "&GAME MODE&" || label == "&MATCH TYPE&") {
+  } else if (labelIs("&GAME MODE&") || labelIs("&MATCH TYPE&")) {
     ShowGameModeDescription(m_nGameType);
     return;
   }
