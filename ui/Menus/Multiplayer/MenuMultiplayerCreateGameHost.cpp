@@ -13,7 +13,11 @@
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Network/NetGameContent.h"
+#include "games/RoriRUR/Game/Network/NetServerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/main_loop.h"
+#include "platform/engine/net/net_program.h"
+#include "platform/engine/net/net_session.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
 
@@ -31,6 +35,14 @@ size_t HostMapListSize(int gameType) {
   std::vector<int32_t> maps;
   if (const MultiplayerSettings* choices = HostChoices()) choices->GetMapList(maps, gameType);
   return maps.size();
+}
+
+// The players' way in: the port the program was given, else the game's own.
+bool HostListenForPeers() {
+  if (engine::Network().IsNetGame()) return true;
+  const int switchPort = engine::GetEngineSwitches().port;
+  const int port = switchPort >= 0 ? switchPort : engine::kDefaultGamePort;
+  return engine::ListenForPeers(port, server_settings::MaxPlayersLimit());
 }
 
 void HostSetRandomMaps(bool on) {
@@ -94,12 +106,12 @@ void MenuMultiplayerCreateGame::ApplyHostingValues(bool forced) {
   MultiplayerServerSettings* stored = ProfileServerSettings();
   if (!stored || !g_pSettings) return;
   const Settings& hosting = *g_pSettings;
-  const int tracks = forced ? hosting.m_HostTracks : static_cast<int>(HostMapListSize(m_nGameType));
+  const int tracks = forced ? hosting.m_MpGameOption : static_cast<int>(HostMapListSize(m_nGameType));
   if (tracks > 0) stored->SetTrackNum(tracks);
-  if (hosting.m_HostMaxPlayers > 0) stored->SetMaxPlrs(hosting.m_HostMaxPlayers);
-  if (hosting.m_HostPlayersToStart > 0) stored->SetPlayersToStart(hosting.m_HostPlayersToStart);
+  if (hosting.m_MpMaxPlayers > 0) stored->SetMaxPlrs(hosting.m_MpMaxPlayers);
+  if (hosting.m_MpMinPlayers > 0) stored->SetPlayersToStart(hosting.m_MpMinPlayers);
   // A private game keeps every slot for invited players.
-  if (hosting.m_HostPrivateGame != 0 && IsOnline()) stored->SetPrivateSlots(hosting.m_HostMaxPlayers);
+  if (hosting.m_MpPrivateServer != 0 && IsOnline()) stored->SetPrivateSlots(hosting.m_MpMaxPlayers);
 }
 
 void MenuMultiplayerCreateGame::PrepareHostedSettings() {
@@ -149,7 +161,7 @@ void MenuMultiplayerCreateGame::OnStartGameFade() {
   SetMapSelectionFlag();
   m_nStartState = kStartHosting;
   if (g_pBrimelGame) g_pBrimelGame->ShowPauseWait();
-  if (hosting::HostNetGame(std::string(), IsOnline(), true, 1, std::string())) {
+  if (HostListenForPeers() && hosting::HostNetGame(std::string(), IsOnline(), true, 1, std::string())) {
     if (g_pBrimelGame) g_pBrimelGame->HidePauseWait();
     return;
   }

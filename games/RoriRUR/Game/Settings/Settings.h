@@ -175,11 +175,6 @@ class Settings {
   std::string m_RememberedPassword;
   std::string m_LastFullProfilePath;
   int32_t m_StartLevelChoice = -1;
-  // What the player-settings screen asks of a game hosted at once.
-  int32_t m_HostPlayersToStart = 2;
-  int32_t m_HostMaxPlayers = 10;
-  int32_t m_HostTracks = 5;
-  int32_t m_HostPrivateGame = 0;
   uint32_t m_GlobalSwitches = 0;
   uint32_t m_SeenMask = 0;
   uint8_t m_SeenMask2 = 0;
