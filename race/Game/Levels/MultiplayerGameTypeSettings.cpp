@@ -158,6 +158,11 @@ GameTypeMaps* MultiplayerGameTypeSettings::GetTypeMaps(int gameType) const {
 }
 
 void MultiplayerGameTypeSettings::CreateTypeMaps(const NetLevelList& levels) {
+  // The lists answer with copies of these levels.
+  if (&levels != &m_Catalogue) {
+    m_Catalogue.clear();
+    for (const auto& level : levels) m_Catalogue.push_back(std::make_unique<NetLevelContent>(*level));
+  }
   for (int type = 0; type <= kTypeCount; ++type) {
     auto maps = std::make_unique<GameTypeMaps>(type == kTypeCount ? GameTypeMaps::kAllTypes : type);
     maps->AddMaps(levels);

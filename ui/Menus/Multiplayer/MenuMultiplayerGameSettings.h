@@ -89,6 +89,7 @@ class MenuMultiplayerGameSettings : public UIMainMenuScreen {
   UIOptionTextSelect* GetMapRow() const { return m_pMap; }
   UIOptionTextSelect* GetTrackRow() const { return m_pTrack; }
   UIOptionTextSelect* GetLapsRow() const { return m_pLaps; }
+  UIOptionTextSelect* GetNoCollisionRow() const { return m_pNoCollision; }
   UIOptionTextSelect* GetFreeRaceTimeRow() const { return m_pFreeRaceTime; }
   UIOptionTextSelect* GetFlagPointsLimitRow() const { return m_pFlagPointsLimit; }
   UIOptionTextSelect* GetMinPlayersRow() const { return m_pMinPlayers; }
