@@ -48,9 +48,12 @@ class MenuCreateGameGameTest : public OptionsGameFixture {
   static int LanId() { return Menu()->GetUIScreenIdByScriptName("MenuLanCreateGame"); }
   static int MplId() { return Menu()->GetUIScreenIdByScriptName("MenuMplCreateGame"); }
   static CG* ScreenOf(int id) { return dynamic_cast<CG*>(Menu()->GetMenuScreenById(id)); }
-  // Up from the single-player button reaches the LAN game button; Enter opens it.
+  // Right of the multiplayer button is the LAN game button; Enter opens it.
   CG* OpenLanByKeys() {
-    for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME"); ++i) ui->Key(kUp);
+    if (!ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME")) {
+      for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_MULTIPLAYER"); ++i) ui->Key(kDown);
+      ui->Key(kRight);
+    }
     if (!ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME")) return nullptr;
     ui->Key(kEnter);
     if (!ui->RunUntil([] { return MainMenuModule::IsScreenShown(LanId()); }, 300)) return nullptr;

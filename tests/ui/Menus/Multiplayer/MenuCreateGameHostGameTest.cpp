@@ -48,7 +48,10 @@ class MenuCreateGameHostGameTest : public OptionsGameFixture {
   static CG* ScreenOf(int id) { return dynamic_cast<CG*>(Menu()->GetMenuScreenById(id)); }
   CG* OpenLan() {
     if (!BootToMainMenu("-port 0")) return nullptr;
-    for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME"); ++i) ui->Key(kUp);
+    if (!ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME")) {
+      for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_MULTIPLAYER"); ++i) ui->Key(kDown);
+      ui->Key(kRight);
+    }
     ui->Key(kEnter);
     if (!ui->RunUntil([] { return MainMenuModule::IsScreenShown(LanId()); }, 300)) return nullptr;
     ui->Tick(30);
