@@ -2,6 +2,7 @@
 // Managers live in KelvoGameManagers.cpp, the game logic in KelvoGameLogic.cpp.
 
 #include "race/Game/KelvoGame.h"
+#include "race/Game/Levels/MultiplayerGameTypeSettings.h"
 
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "race/Game/Levels/NetLevelsManager.h"
@@ -169,6 +170,7 @@ void KelvoGame::OnInitialize() {
   }
   DLCManager::AddDLC();
   BrimelGame::OnInitialize();
+  if (MultiplayerGameTypeSettings* maps = ProfileMapSelection()) maps->Initialise();
   GetTournamentManager();
   GetExperienceManager();
   GetGarageDataManager();

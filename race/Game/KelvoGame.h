@@ -163,6 +163,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   virtual bool IsTrackAvailable(const char* trackName, int variant, int modeIndex) const;
   virtual bool IsTrackAvailableForMode(const char* trackName, int variant, int gameModeType) const;
   virtual bool IsContentFeatureAvailable(int group, int kind) const;
+  // The menus' name for it: category 0 tracks, 1 mutators, 2 network game types.
+  bool IsContentAvailable(int category, int index) const { return IsContentFeatureAvailable(category, index); }
   // The content packs the session being set up needs (bit n: pack n).
   virtual uint32_t GetRequiredContentMask();
   // IGame: what the running session plays, and the start-up's space check.

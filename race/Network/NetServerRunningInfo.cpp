@@ -5,6 +5,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "race/Game/Levels/MultiplayerGameTypeSettings.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Game/NetGameModeNames.h"
 #include "race/Network/NetGameInitInfo.h"
@@ -20,8 +21,22 @@ NetServerRunningInfo::NetServerRunningInfo() {
   m_InitInfo = dynamic_cast<NetGameInitInfo*>(m_InitInfoObject);
   m_InitInfoId = m_InitInfo->GetID();
   if (const MultiplayerServerSettings* settings = ProfileServerSettings()) m_InitInfo->SetLoop(settings->GetLoopMaps(false));
+  TakeMenuRotation();
   // The first load reads the level index from the level.
   m_InitInfo->SetLevelNumberCache(-1);
+}
+
+// A game set up in the menus plays the rotation its map selection built; a
+// server that names its level replaces it later.
+void NetServerRunningInfo::TakeMenuRotation() {
+  const MultiplayerGameTypeSettings* maps = ProfileMapSelection();
+  if (!maps || !maps->GetLevelsManager() || maps->GetLevelsManager()->GetCount() == 0) return;
+  NetLevelList rotation;
+  maps->GetLevelsManager()->CopyListTo(rotation);
+  std::vector<const NetLevelContent*> levels;
+  for (const auto& level : rotation) levels.push_back(level.get());
+  m_InitInfo->GetNetLevels()->SetFromList(levels);
+  m_InitInfo->GetNetLevels()->SetCurrentIndex(0);
 }
 
 NetServerRunningInfo::~NetServerRunningInfo() {

@@ -67,6 +67,7 @@ class NetServerRunningInfo : public CRTTIObject, public NetServerInfo, public IN
   void GetLevelInfo(NetLevelInfo& out) const override;
 
  private:
+  void TakeMenuRotation();
   std::string m_HostAddress;
   NetGameInitInfo* m_InitInfo = nullptr;
   IGSObject* m_InitInfoObject = nullptr;

@@ -3,6 +3,7 @@
 // kind, so neither side of a pair of racers makes contact. The ground still
 // meets it: only the quad and rider categories are taken away.
 
+#include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"

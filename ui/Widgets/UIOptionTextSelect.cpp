@@ -233,6 +233,12 @@ void UIOptionTextSelect::SetOptionFontScale(float scale) {
   }
 }
 
+void UIOptionTextSelect::SetLabelScale(float scale) {
+  for (const char* name : {"OptionName", "OptionNameAlternate"}) {
+    if (auto* text = dynamic_cast<IUIText*>(FindElement(name, false))) text->SetTextScale(scale);
+  }
+}
+
 void UIOptionTextSelect::OnOptionsChanged() {
   if (!m_pSelected) SelectOption(0);
   UpdateButtonsState();

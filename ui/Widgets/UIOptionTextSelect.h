@@ -61,6 +61,8 @@ class UIOptionTextSelect : public UIButton {
   virtual void SetTextSelected();
   virtual void SetDecorationTexture(const char* texture);
   virtual void SetOptionFontScale(float scale);
+  // The row's label only, not its option.
+  void SetLabelScale(float scale);
   virtual void OnOptionsChanged();
 
   OptionSelectOptionInfo* AddOptionByKey(const char* key, IUIData* data);

@@ -306,7 +306,8 @@ TEST_F(KelvoGameWiringTest, TheProfilesMultiplayerChoicesSurviveAProfileSaveAndA
   ASSERT_NE(g_pSettings, nullptr);
   MultiplayerSettings* choices = g_pSettings->GetMultiplayerSettings();
   ASSERT_NE(choices, nullptr);
-  EXPECT_EQ(choices->GetGameTypeSettings(), nullptr) << "this build has no map selection";
+  ASSERT_NE(choices->GetMapSelection(), nullptr) << "the map selection is made by its class name";
+  EXPECT_STREQ(choices->GetGameTypeSettings()->GetRTTI()->GetClassNameA(), "MultiplayerGameTypeSettings");
   MultiplayerServerSettings* server = choices->GetServerSettings();
   ASSERT_NE(server, nullptr);
   EXPECT_EQ(server->GetPlayersToStart(false), 1);

@@ -20,6 +20,13 @@ class ISpeechStarterScreen {
   virtual void StartSpeech() = 0;
 };
 
+// The race game's loading screen, told that a game is being hosted.
+class IHostingLoadingScreen {
+ public:
+  virtual ~IHostingLoadingScreen() = default;
+  virtual void SetHosting(bool hosting) = 0;
+};
+
 class BackgroundLoadingScreen : public UIScreen {
  public:
   static constexpr int kClassId = 0x2208D;

@@ -27,6 +27,10 @@ class MenuBackground : public UIScreen {
   virtual void PlayChangeStart(bool end) { (void)end; }
   virtual void ChangeBackground(int mode, bool end) { (void)mode, (void)end; }
   virtual void RestartFilm() {}
+  // The hint a set-up screen gives for its focused row. This background has
+  // no line to show it on; it keeps the last key.
+  virtual void ShowDescription(const char* key) { m_LastDescription = key ? key : ""; }
+  const std::string& GetLastDescription() const { return m_LastDescription; }
 
   // Play false stops: the still goes, and a playing film.
   void PlayFilm(bool play, const std::string& film, bool aviFlag, bool force);
@@ -59,4 +63,5 @@ class MenuBackground : public UIScreen {
   int m_hStill = 0;
   std::string m_sStill;
   PendingFilmChange m_PendingFilm;
+  std::string m_LastDescription;
 };

@@ -5,6 +5,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Network/NetGameContent.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
@@ -238,6 +239,7 @@ void MultiplayerServerSettings::CopyFrom(const MultiplayerServerSettings* other)
   m_AutoAiming = other->m_AutoAiming;
   m_FriendlyFire = other->m_FriendlyFire;
   m_Afk = other->m_Afk;
+  m_RandomMaps = other->m_RandomMaps;
 }
 
 int32_t MultiplayerServerSettings::GetPublicSlots(bool a, bool b) const {
@@ -361,6 +363,32 @@ IGSObject* MultiplayerSettings::GetGameTypeSettings() const {
   return m_GameTypes;
 }
 
+IMultiplayerMapSelection* MultiplayerSettings::GetMapSelection() const {
+  return dynamic_cast<IMultiplayerMapSelection*>(GetGameTypeSettings());
+}
+
+namespace {
+int MpSettingsGameType(const MultiplayerServerSettings& server, int gameType) {
+  return gameType == 9 ? server.GetGameType() : gameType;
+}
+}  // namespace
+
+void MultiplayerSettings::FillMapEntries(std::vector<MultiplayerMapEntry>& out, int gameType) const {
+  out.clear();
+  if (IMultiplayerMapSelection* maps = GetMapSelection()) maps->FillMapEntries(MpSettingsGameType(*m_Server, gameType), out);
+}
+
+void MultiplayerSettings::GetMapList(std::vector<int32_t>& out, int gameType) const {
+  out.clear();
+  if (IMultiplayerMapSelection* maps = GetMapSelection()) maps->GetMapList(MpSettingsGameType(*m_Server, gameType), out);
+}
+
+void MultiplayerSettings::BuildRotation(bool random, bool useCount) const {
+  if (IMultiplayerMapSelection* maps = GetMapSelection()) {
+    maps->BuildRotation(m_Server->GetGameType(), m_Server->GetMap(), m_Server->GetTrackNum(), random, useCount);
+  }
+}
+
 void MultiplayerSettings::CopyFrom(const MultiplayerSettings* other) {
   if (!other) return;
   CopyCustomMatchSettings(other->GetCustomMatchSettings());
@@ -386,4 +414,9 @@ void MultiplayerSettings::Save() const {
 void MultiplayerSettings::Load(bool readStored) {
   m_CustomMatch->Load(readStored);
   m_Server->Load(readStored);
+}
+
+NetGameContent& GetNetGameContent() {
+  static NetGameContent content;
+  return content;
 }

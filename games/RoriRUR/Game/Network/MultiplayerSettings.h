@@ -146,6 +146,9 @@ class MultiplayerServerSettings : public IGSObject, public MultiplayerGameSettin
   bool GetAutoAiming() const { return m_AutoAiming; }
   bool GetFriendlyFire() const { return m_FriendlyFire; }
   bool GetAfk() const { return m_Afk; }
+  // The hosted game draws its maps at random.
+  bool GetRandomMaps() const { return m_RandomMaps; }
+  void SetRandomMaps(bool on) { m_RandomMaps = on; }
   int32_t GetPointsLimit(int gameType, bool ranked) const { return GetLimit(2, gameType, ranked); }
   int32_t GetBountyLimit(int gameType, bool ranked) const { return GetLimit(1, gameType, ranked); }
   int32_t GetTimeLimit(int gameType, bool ranked) const { return GetLimit(0, gameType, ranked); }
@@ -187,6 +190,7 @@ class MultiplayerServerSettings : public IGSObject, public MultiplayerGameSettin
   bool m_AutoAiming = false;
   bool m_FriendlyFire = false;
   bool m_Afk = false;
+  bool m_RandomMaps = false;
   MatchLimits m_Limits;
 };
 
@@ -195,6 +199,29 @@ class MultiplayerCustomMatchSettings : public MultiplayerGameSettings {
   MultiplayerCustomMatchSettings();
   void ResetToDefaults(bool flag) override;
   void FillSearchRecord(uint8_t (&record)[mp_settings::kSearchRecordSize]) const;
+};
+
+// One map of the multiplayer map list as the set-up menus list it.
+struct MultiplayerMapEntry {
+  // The level's display name, narrow.
+  std::string name;
+  int32_t map = -1;
+  int32_t sub = 0;
+};
+
+// What the menus and the hosting ask of the per-game-type map selection.
+class IMultiplayerMapSelection {
+ public:
+  virtual ~IMultiplayerMapSelection() = default;
+  // The type's maps (all for -1), sorted by name.
+  virtual void FillMapEntries(int gameType, std::vector<MultiplayerMapEntry>& out) = 0;
+  // The ids of the maps the player selected for the type.
+  virtual void GetMapList(int gameType, std::vector<int32_t>& out) = 0;
+  virtual void BuildRotation(int gameType, int map, int trackNum, bool random, bool useCount) = 0;
+  virtual bool GetRandomMaps() const = 0;
+  virtual void SetRandomMaps(bool on) = 0;
+  virtual void SetRememberedMap(int gameType, int map) = 0;
+  virtual int GetRememberedMap(int gameType) const = 0;
 };
 
 // The profile's network choices, saved and loaded with the profile: the
@@ -215,6 +242,13 @@ class MultiplayerSettings {
   virtual MultiplayerCustomMatchSettings* GetCustomMatchSettings() const { return m_CustomMatch.get(); }
   // Null when this build has no map selection or it was destroyed.
   virtual IGSObject* GetGameTypeSettings() const;
+  // The map selection's face; null without one.
+  IMultiplayerMapSelection* GetMapSelection() const;
+  // Nothing without a map selection. Game type 9 is the server settings' type.
+  void FillMapEntries(std::vector<MultiplayerMapEntry>& out, int gameType) const;
+  void GetMapList(std::vector<int32_t>& out, int gameType) const;
+  // The server settings' type, map and track count into the selection's rotation.
+  void BuildRotation(bool random, bool useCount) const;
   virtual void CopyServerSettings(const MultiplayerServerSettings* other);
   virtual MultiplayerServerSettings* GetServerSettings() const { return m_Server.get(); }
   virtual void ResetToDefaults(bool flag);

@@ -146,15 +146,15 @@ TEST_F(MenuModuleGameTest, TheGameMakesTheModuleByItsNameAndItLoadsItsDialogsFro
     EXPECT_FALSE(dialog->IsVisible());
   }
   EXPECT_NE(menu->GetYesNoDialog(0), menu->GetYesNoDialog(1)) << "one layout, four dialogs";
-  // The bundled layout builds the progress dialog's own class, which the
-  // module binds; without its class the server dialog stays unbound, and the
-  // module registers no password layout at all.
+  // The bundled layouts build the progress and server dialogs' own classes,
+  // which the module binds; it registers no password layout at all.
   EXPECT_GE(ids.progress, 0);
   ASSERT_NE(menu->GetProgressDialog(), nullptr);
   EXPECT_STREQ(menu->GetProgressDialog()->GetRTTI()->GetClassNameA(), "MenuProgressDialog");
   EXPECT_EQ(ids.password, -1);
   EXPECT_EQ(menu->GetPasswordDialog(), nullptr);
-  EXPECT_EQ(menu->GetServerInfoDialog(), nullptr);
+  ASSERT_NE(menu->GetServerInfoDialog(), nullptr);
+  EXPECT_STREQ(menu->GetServerInfoDialog()->GetRTTI()->GetClassNameA(), "MenuServerInfoDialog");
   EXPECT_EQ(Asking()->ShowProgressDialog(37, "&PleaseWait&"), menu->GetProgressDialog());
   EXPECT_TRUE(Asking()->HasModalDialog());
   Asking()->HideProgressDialog(true);
