@@ -169,7 +169,9 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   CNetSession& session = engine::Network();
   dsc::PutInt32(record, dsc::kKindOffset, dsc::kPlainServerKind);
   dsc::PutInt32(record, dsc::kGamePortOffset, engine::GetListenPort());
-  dsc::PutText(record, dsc::kNameOffset, dsc::kNameSize, info.GetServerName());
+  // A browser reads the name within 64 bytes and the short map name after it.
+  dsc::PutText(record, dsc::kNameOffset, dsc::kBrowserNameSize, info.GetServerName());
+  dsc::PutText(record, dsc::kShortMapNameOffset, dsc::kShortMapNameSize, info.GetMapName());
   dsc::PutInt32(record, dsc::kVersionOffset, server_info::kCompatibleVersion);
   const size_t players = session.GetPeerOwnerIDs().size() + (info.IsDedicated() ? 0 : 1);
   record[dsc::kPlayersOffset] = static_cast<uint8_t>(std::min<size_t>(players, 255));
@@ -179,6 +181,7 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   if (info.HasNetLevel()) info.GetLevelInfo(level);
   dsc::PutInt32(record, dsc::kLevelIdOffset, level.mapId);
   dsc::PutInt32(record, dsc::kRaceNumberOffset, level.raceNumber);
+  record[dsc::kMutatorsOffset] = static_cast<uint8_t>(MutatorFlags(RaceMutators()));
   const std::string path = info.GetCurrentLevelName();
   dsc::PutInt32(record, dsc::kChecksumOffset, path.empty() ? 0 : server_info::ComputeLevelChecksum(path));
   dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(info.GetNetGameMode()));
