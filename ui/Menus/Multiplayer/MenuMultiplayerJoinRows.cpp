@@ -8,6 +8,7 @@
 
 #include "foundation/ConfigScriptParser.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "platform/engine/services/tools.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Game/NetGameModeNames.h"
@@ -106,6 +107,12 @@ std::vector<std::pair<Key, std::wstring>> SortedByTitle(std::vector<std::pair<Ke
   return list;
 }
 
+// The catalogue names its maps by keys already; a plain name becomes one.
+std::string AsTextKey(const std::string& name) {
+  if (name.size() >= 2 && name.front() == '&' && name.back() == '&') return name;
+  return "&" + name + "&";
+}
+
 int CompareFolded(const std::string& a, const std::string& b, bool fold) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
@@ -200,6 +207,22 @@ constexpr const char* kHeaderKeys[MenuMultiplayerJoin::kColumnCount] = {
 constexpr const char* kRowModeNames[MenuMultiplayerJoin::kNetGameModeCount] = {
     "SimpleRace", "StuntChallenge", "Detonator", "FreeRace", "Arena", "Flag", "Eliminator"};
 
+// The maps' own titles live beside each map; the browser names maps no level has loaded yet.
+void LoadCatalogueTexts() {
+  static std::vector<std::string> loaded;
+  for (const auto& entry : GetCatalogue()) {
+    const std::string& path = entry->m_MapPath;
+    const size_t dot = path.rfind('.');
+    const char* language = g_pTools ? g_pTools->GetLanguageCode() : nullptr;
+    // Without a language of the engine's the maps speak the game's own, English.
+    const std::string suffix = language && *language ? level_files::LanguageTextsSuffix() : "_strings_en.scr";
+    const std::string texts = (dot == std::string::npos ? path : path.substr(0, dot)) + suffix;
+    if (std::find(loaded.begin(), loaded.end(), texts) != loaded.end()) continue;
+    loaded.push_back(texts);
+    level_files::AddTextsFileIfPresent(texts);
+  }
+}
+
 }  // namespace
 
 // ---- title orders -----------------------------------------------------------------------------
@@ -222,6 +245,7 @@ void MenuMultiplayerJoin::BuildModeTitleOrder() {
 void MenuMultiplayerJoin::BuildMapTitleOrder() {
   TitleOrders& orders = Orders();
   if (m_pMapCatalogue) m_pMapCatalogue->EnsureCatalogue();
+  LoadCatalogueTexts();
   const bool empty = GetCatalogue().empty();
   orders.maxMapId = empty ? -1 : GetMaxMapId();
   orders.minMapId = empty ? 990000 : GetMinMapId();
@@ -231,7 +255,7 @@ void MenuMultiplayerJoin::BuildMapTitleOrder() {
   for (int32_t id = 0; id <= orders.maxMapId; ++id) {
     std::string name;
     m_pMapCatalogue->GetMapTitleById(name, id);
-    std::wstring title = name.empty() ? std::wstring() : JoinTranslated("&" + name + "&");
+    std::wstring title = name.empty() ? std::wstring() : JoinTranslated(AsTextKey(name));
     for (wchar_t& c : title) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     if (!title.empty()) titles.emplace_back(id, std::move(title));
   }
@@ -247,7 +271,7 @@ void MenuMultiplayerJoin::FillServerRow(const Record& record, KelvoServerIcon& r
   // The server's own name for a map this catalogue does not know; '&' is
   // gone from it, so it can only ever name one key.
   if (map.empty()) map = record.MapName();
-  row.SetTrackName(JoinTranslated("&" + map + "&").c_str());
+  row.SetTrackName(JoinTranslated(AsTextKey(map)).c_str());
   row.SetServerName(ScriptAnsiToWide(record.Name()).c_str());
   row.SetFlagTexture(GetRegionIconName(record.Region()).c_str());
   const int32_t mode = record.GameMode();

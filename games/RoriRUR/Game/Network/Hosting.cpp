@@ -162,6 +162,14 @@ void FillSessionDescription(SessionDescription& description, int publishArgument
   std::memcpy(description.data() + 52, name.data(), std::min(name.size(), kSessionNameSize));
 }
 
+// "Data/Maps/Quarry/Quarry.exp" is "Quarry" to a browser.
+static std::string QueryMapBaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = base.find('.');
+  return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
 void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningInfo& info) {
   namespace dsc = net::discovery;
   static_assert(dsc::kRecordSize == 432);
@@ -171,7 +179,7 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   dsc::PutInt32(record, dsc::kGamePortOffset, engine::GetListenPort());
   // A browser reads the name within 64 bytes and the short map name after it.
   dsc::PutText(record, dsc::kNameOffset, dsc::kBrowserNameSize, info.GetServerName());
-  dsc::PutText(record, dsc::kShortMapNameOffset, dsc::kShortMapNameSize, info.GetMapName());
+  dsc::PutText(record, dsc::kShortMapNameOffset, dsc::kShortMapNameSize, QueryMapBaseName(info.GetMapName()));
   dsc::PutInt32(record, dsc::kVersionOffset, server_info::kCompatibleVersion);
   const size_t players = session.GetPeerOwnerIDs().size() + (info.IsDedicated() ? 0 : 1);
   record[dsc::kPlayersOffset] = static_cast<uint8_t>(std::min<size_t>(players, 255));
@@ -184,7 +192,8 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   record[dsc::kMutatorsOffset] = static_cast<uint8_t>(MutatorFlags(RaceMutators()));
   const std::string path = info.GetCurrentLevelName();
   dsc::PutInt32(record, dsc::kChecksumOffset, path.empty() ? 0 : server_info::ComputeLevelChecksum(path));
-  dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(info.GetNetGameMode()));
+  // A server told no mode plays the level's own race: a simple race.
+  dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(std::max(info.GetNetGameMode(), 0)));
   dsc::PutInt32(record, dsc::kTrackOffset, info.GetTrackId());
   dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, info.GetMapName());
 }
