@@ -441,6 +441,7 @@ void MenuMultiplayerJoin::JoinServer() {
                                                     : "&TU_NotUpdated_Client_Cannot_Join_$&");
   }
   engine::AfterJoinRequest();
+  UpdateButtons();
 }
 
 void MenuMultiplayerJoin::ShowHostPlayerCard() {
