@@ -327,6 +327,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   bool m_AutostartClientXbox = false;
   std::string m_JoinAddress;
   bool m_JoinSwitchGiven = false;
+  bool m_MultiplayerMenuContext = false;
+  bool m_OnlineMode = false;
   bool m_ProfileSaveRetry = false;
   bool m_StorageRemovedPending = false;
   bool m_NoStorageSelectedPending = false;
@@ -575,6 +577,13 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void SetOnlineGameRequested(bool on) { m_OnlineGameRequested = on; }
   bool IsOnlineGameRequested() const { return m_OnlineGameRequested; }
   bool GetCachedSignInState() const { return m_WasSignedIn; }
+  void RefreshCachedSignInState();
+  // The multiplayer choice screen is where the menus stand; the online
+  // branch of the menus is taken.
+  void SetMultiplayerMenuContext(bool on) { m_MultiplayerMenuContext = on; }
+  bool IsMultiplayerMenuContext() const { return m_MultiplayerMenuContext; }
+  void SetOnlineMode(bool on) { m_OnlineMode = on; }
+  bool IsOnlineMode() const { return m_OnlineMode; }
   void ClearReturnedAfterProfileChange() { m_ProfileChangedDuringGame = false; }
   bool HasReturnedAfterProfileChange() const { return m_ProfileChangedDuringGame; }
   int GetContentChangeNotice() const { return m_ContentChangeNotice; }

@@ -19,12 +19,13 @@
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_program.h"
 #include "platform/engine/net/net_session.h"
+#include "ui/Menus/Multiplayer/MenuMplPaths.h"
 
 namespace hosting {
 namespace {
 
 constexpr const char* kServerSettingsFile = "Out/Profiles/ServerSettings.scr";
-constexpr const char* kDefaultServerSettingsFile = "Data/DefaultServerSettings.scr";
+constexpr const char* kDefaultServerSettingsFile = kDefaultServerSettingsPath;
 // The description's fixed values: two sixteens and the port.
 constexpr int32_t kDescriptionSixteen = 16;
 
