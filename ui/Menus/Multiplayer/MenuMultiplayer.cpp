@@ -30,7 +30,7 @@ BrimelGame* ChoiceGame() { return dynamic_cast<BrimelGame*>(g_pGame); }
 
 bool MenuMultiplayer::IsSignedInOnline() {
   if (engine::ProfileService().IsSignedIn(1) == 0) return false;
-  return g_pSettings && !g_pSettings->GetProfileFileName().empty();
+  return g_pSettings && !g_pSettings->m_GamerName.empty();
 }
 
 void MenuMultiplayer::Show(void* data) {
