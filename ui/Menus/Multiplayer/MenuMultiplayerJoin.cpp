@@ -586,7 +586,7 @@ void MenuMultiplayerJoin::OnNetworkError(int type, const std::string& text) {
   UIMainMenuScreen::OnNetworkError(type, text);
 }
 
-void MenuMultiplayerJoin::LeaveNetworkGame() {
+void MenuMultiplayerJoin::LeaveAfterNetworkError() {
   UIMainMenuScreen::LeaveNetworkGame();
   if (m_bListShown) RefreshServerList(false);
 }

@@ -116,7 +116,9 @@ class MenuMultiplayerJoin : public UIMainMenuScreen, public IServerSearchListene
   void OnProgressDialogCancel(int typeCode) override;
   void OnProgressDialogTimeOut(int typeCode) override;
   void OnNetworkError(int type, const std::string& text) override;
-  void LeaveNetworkGame() override;
+  // The framework leaves after a network error through LeaveNetworkGame.
+  void LeaveNetworkGame() override { LeaveAfterNetworkError(); }
+  virtual void LeaveAfterNetworkError();
   bool IsOnlineNotJoining() const { return IsOnlineMode() && m_State != kStateJoining; }
   IUIElementControl* GetDefaultFocusElement() const;
 

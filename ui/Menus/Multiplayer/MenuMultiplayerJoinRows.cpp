@@ -134,7 +134,7 @@ int Compare(T a, T b) {
 
 // Position 0 is the greatest title: ascending positions run Z to A.
 int ModePosition(const JoinRecord& record) {
-  const std::vector<int>& order = Orders().modes;
+  const std::vector<int>& order = MenuMultiplayerJoin::ModeTitleOrder();
   const int32_t mode = record.GameMode();
   return mode >= 0 && mode < static_cast<int32_t>(order.size()) ? order[static_cast<size_t>(mode)] : 0;
 }
