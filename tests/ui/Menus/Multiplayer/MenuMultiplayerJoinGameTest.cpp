@@ -32,7 +32,7 @@ namespace dsc = net::discovery;
 using Record = NetworkInfo::SERVER_JOIN_INFO;
 using Column = ServerSortColumn;
 
-struct ServerSpec {
+struct ServerTraits {
   const char* name;
   int mode = 0;
   int slots = 8;
@@ -43,19 +43,19 @@ struct ServerSpec {
   const char* mapName = "Quarry";
 };
 
-dsc::Record MakeServer(const ServerSpec& spec) {
+dsc::Record MakeServer(const ServerTraits& traits) {
   dsc::Record record{};
   dsc::PutInt32(record, dsc::kKindOffset, dsc::kPlainServerKind);
   dsc::PutInt32(record, dsc::kAddressOffset, static_cast<int32_t>(dsc::kLoopbackAddress));
-  dsc::PutInt32(record, dsc::kGamePortOffset, spec.port);
-  dsc::PutText(record, dsc::kNameOffset, dsc::kBrowserNameSize, spec.name);
-  dsc::PutText(record, dsc::kShortMapNameOffset, dsc::kShortMapNameSize, spec.mapName);
-  std::memcpy(record.data() + dsc::kPingOffset, &spec.ping, sizeof(spec.ping));
+  dsc::PutInt32(record, dsc::kGamePortOffset, traits.port);
+  dsc::PutText(record, dsc::kNameOffset, dsc::kBrowserNameSize, traits.name);
+  dsc::PutText(record, dsc::kShortMapNameOffset, dsc::kShortMapNameSize, traits.mapName);
+  std::memcpy(record.data() + dsc::kPingOffset, &traits.ping, sizeof(traits.ping));
   dsc::PutInt32(record, dsc::kVersionOffset, 10001);
-  record[dsc::kPlayersOffset] = static_cast<uint8_t>(spec.players);
-  record[dsc::kSlotsOffset] = static_cast<uint8_t>(spec.slots);
-  dsc::PutInt32(record, dsc::kLevelIdOffset, spec.mapId);
-  dsc::PutInt32(record, dsc::kGameTypeOffset, spec.mode);
+  record[dsc::kPlayersOffset] = static_cast<uint8_t>(traits.players);
+  record[dsc::kSlotsOffset] = static_cast<uint8_t>(traits.slots);
+  dsc::PutInt32(record, dsc::kLevelIdOffset, traits.mapId);
+  dsc::PutInt32(record, dsc::kGameTypeOffset, traits.mode);
   return record;
 }
 
@@ -127,8 +127,8 @@ class MenuMultiplayerJoinGameTest : public menu_test::MenuGameFixture {
     return names;
   }
   // Reports as the engine's search hands them over, during a refresh.
-  static void Report(MenuMultiplayerJoin& browser, const std::vector<ServerSpec>& servers) {
-    for (const ServerSpec& spec : servers) browser.OnServerFound(MakeServer(spec));
+  static void Report(MenuMultiplayerJoin& browser, const std::vector<ServerTraits>& servers) {
+    for (const ServerTraits& traits : servers) browser.OnServerFound(MakeServer(traits));
   }
   bool ui_until(const std::function<bool()>& done, int frames) {
     for (int i = 0; i < frames && !done(); ++i) Frames(1);
