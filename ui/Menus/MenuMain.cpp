@@ -112,7 +112,9 @@ void MenuMain::Show(void* data) {
   if (game && game->IsAutostartClientRequested() && module) {
     const int join = module->IdIfShowable(g_MainMenuScreenIds.multiplayerJoin, kMultiplayerJoinLayout);
     if (join >= 0) {
-      SwitchToUI(join, new UIDataInt(1), 1, false, true);
+      // The LAN browser. Screens read their data as an IUIData: the holder
+      // goes over as one, not as the address of its first base.
+      SwitchToUI(join, static_cast<IUIData*>(new UIDataInt(1)), 1, false, true);
       return;
     }
   }

@@ -30,6 +30,7 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/engine/net/net_client.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/services/matchmaking_files.h"
 #include "platform/engine/core/object_manager.h"
@@ -194,6 +195,7 @@ void ResetEngine() {
   FrameHandlers().Reset();
   Network().Reset();
   Discovery().Reset();
+  ResetNetworkClient();
   SetMatchmaking(nullptr);
   FileMatchmaking().Reset();
   Platform().Reset();

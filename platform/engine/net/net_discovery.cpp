@@ -131,10 +131,11 @@ void CServerDiscovery::StopAnnouncing() {
   announcePort_ = 0;
 }
 
-bool CServerDiscovery::StartSearch(IServerSearchListener* listener, const dsc::Filter& filter) {
+bool CServerDiscovery::StartSearch(IServerSearchListener* listener, const dsc::Filter& filter, double window) {
   dsc::CloseSocket(searchSocket_);
   listener_ = nullptr;
   if (!listener) return false;
+  searchWindow_ = window > 0.0 ? window : dsc::kSearchWindow;
   searchSocket_ = dsc::OpenSocket(0);
   if (searchSocket_ < 0) return false;
   listener_ = listener;
@@ -214,7 +215,7 @@ void CServerDiscovery::GatherAnswers(double now) {
     std::memcpy(record.data() + dsc::kPingOffset, &ping, sizeof(ping));
     listener_->OnServerFound(record);
   }
-  if (listener_ && now - searchStart_ >= dsc::kSearchWindow) EndSearch();
+  if (listener_ && now - searchStart_ >= searchWindow_) EndSearch();
 }
 
 void CServerDiscovery::EndSearch() {

@@ -17,10 +17,13 @@
 //           behind a matchmaking session), 4 int32 content packs required,
 //   8 uint32 IPv4 address, lowest byte first (the first octet at byte 8),
 //   12 int32 game port.
-// Then: 76 name (zero-terminated within 96 bytes), 172 float ping in
+// Then: 76 name (zero-terminated within 96 bytes; a server writes at most
+// 63 bytes, as a browser reads 64), 140 the map's short name for a browser
+// that does not know the map (at most 31 bytes, zero-terminated within 32),
+// 172 float ping in
 // milliseconds (the searcher's), 180 int32 version, 184 uint8 players,
 // 185 uint8 slots, 188 int32 level identifier, 192 int32 race number,
-// 200 int32 level checksum, 204 int32 game type code, 208 int32 track value,
+// 196 uint8 mutator bits, 200 int32 level checksum, 204 int32 game type code, 208 int32 track value,
 // 224/228 two int32 of the session's 64-bit value, 236 map name
 // (zero-terminated within 64 bytes); every other byte zero.
 //
@@ -48,12 +51,17 @@ inline constexpr size_t kAddressOffset = 8;
 inline constexpr size_t kGamePortOffset = 12;
 inline constexpr size_t kNameOffset = 76;
 inline constexpr size_t kNameSize = 96;
+inline constexpr size_t kBrowserNameSize = 64;
+inline constexpr size_t kShortMapNameOffset = 140;
+inline constexpr size_t kShortMapNameSize = 32;
+static_assert(kNameOffset + kBrowserNameSize == kShortMapNameOffset);
 inline constexpr size_t kPingOffset = 172;
 inline constexpr size_t kVersionOffset = 180;
 inline constexpr size_t kPlayersOffset = 184;
 inline constexpr size_t kSlotsOffset = 185;
 inline constexpr size_t kLevelIdOffset = 188;
 inline constexpr size_t kRaceNumberOffset = 192;
+inline constexpr size_t kMutatorsOffset = 196;
 inline constexpr size_t kChecksumOffset = 200;
 inline constexpr size_t kGameTypeOffset = 204;
 inline constexpr size_t kTrackOffset = 208;
@@ -72,7 +80,7 @@ inline constexpr uint32_t kLoopbackAddress = 0x0100007Fu;  // 127.0.0.1, lowest 
 
 inline constexpr int kDefaultFirstPort = 10101;
 inline constexpr int kDefaultPortCount = 8;
-// Engine seconds a search waits for answers.
+// Engine seconds a search waits for answers unless its caller says otherwise.
 inline constexpr double kSearchWindow = 1.0;
 inline constexpr size_t kQuerySize = 4 + 4 * kFilterSize;
 
@@ -122,9 +130,11 @@ class CServerDiscovery {
   // What a query is answered with while announcing.
   const net::discovery::Record& GetAnnouncedRecord() const { return record_; }
 
-  // Replaces a running search. False (and nothing is heard) without a listener
-  // or when no socket can be had.
-  bool StartSearch(IServerSearchListener* listener, const net::discovery::Filter& filter);
+  // Replaces a running search, which ends `window` engine seconds after its
+  // first poll. False (and nothing is heard) without a listener or when no
+  // socket can be had.
+  bool StartSearch(IServerSearchListener* listener, const net::discovery::Filter& filter,
+                   double window = net::discovery::kSearchWindow);
   void CancelSearch(const IServerSearchListener* listener);
   bool IsSearching() const { return listener_ != nullptr; }
 
@@ -151,6 +161,7 @@ class CServerDiscovery {
   IServerSearchListener* listener_ = nullptr;
   net::discovery::Filter filter_{};
   double searchStart_ = -1.0;
+  double searchWindow_ = net::discovery::kSearchWindow;
   std::vector<int> answeredPorts_;
   uint64_t dropped_ = 0;
 };

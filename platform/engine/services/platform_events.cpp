@@ -194,6 +194,16 @@ bool CPlatformService::ShowInviteSending(int user) {
   return IsPlatformUser(user);
 }
 
+void CPlatformService::ShowSendInvites(const std::wstring& title, const std::wstring& text, int kind) {
+  Log("platform: send invitations ui " + std::to_string(title.size()) + " " + std::to_string(text.size()) + " " +
+      std::to_string(kind));
+}
+
+void CPlatformService::ShowReceivedInvites() { Log("platform: received invitations ui"); }
+void CPlatformService::NotifyOnlineMenu() { Log("platform: online menu"); }
+void CPlatformService::ShowSignInUI(bool online) { Log(std::string("platform: sign-in ui ") + (online ? "online" : "local")); }
+void CPlatformService::ContinueAfterSignIn(int value) { Log("platform: continue after sign-in " + std::to_string(value)); }
+
 void CPlatformService::LeaveSession() { Log("platform: leave session"); }
 
 void CPlatformService::CloseConnection(bool flag) { Log(std::string("platform: close connection ") + (flag ? "1" : "0")); }
@@ -241,6 +251,9 @@ void CPlatformService::Reset() {
   boxOpen_ = holdBoxes_ = busy_ = answerGiven_ = false;
   mpFromSpAnswer_ = true;
   ratingRestricted_ = chatRestricted_ = false;
+  multiplayerPrivilege_ = invitesAllowed_ = true;
+  receivedInvites_ = 0;
+  networkCheckFailing_ = false;
   platformQueryAnswer_ = false;
   systemOverlayOpen_ = false;
   contentStatus_ = {};

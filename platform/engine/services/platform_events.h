@@ -189,6 +189,23 @@ class CPlatformService {
   // it is only logged. False for a user the platform does not know.
   bool ShowInviteSending(int user);
   void SetSignInAnswer(bool ok) { signInAnswer_ = ok; }
+  // Online play: the multiplayer privilege (granted unless a test takes it),
+  // invitations (sending allowed, none received by default), the online
+  // menu's notice, the network check (passes) and the sign-in user interface
+  // and continue call of the online menus. Headless, each call is logged.
+  bool HasMultiplayerPrivilege() const { return multiplayerPrivilege_; }
+  void SetMultiplayerPrivilege(bool granted) { multiplayerPrivilege_ = granted; }
+  bool CanSendInvites() const { return invitesAllowed_; }
+  void SetCanSendInvites(bool allowed) { invitesAllowed_ = allowed; }
+  int GetReceivedInviteCount() const { return receivedInvites_; }
+  void SetReceivedInviteCount(int count) { receivedInvites_ = count < 0 ? 0 : count; }
+  void ShowSendInvites(const std::wstring& title, const std::wstring& text, int kind);
+  void ShowReceivedInvites();
+  void NotifyOnlineMenu();
+  bool IsNetworkCheckFailing() const { return networkCheckFailing_; }
+  void SetNetworkCheckFailing(bool failing) { networkCheckFailing_ = failing; }
+  void ShowSignInUI(bool online);
+  void ContinueAfterSignIn(int value);
   bool IsUserChangingStatus() const { return changingStatus_; }
   void SetUserChangingStatus(bool changing) { changingStatus_ = changing; }
   bool IsRankedGame() const { return ranked_; }
@@ -272,6 +289,10 @@ class CPlatformService {
   bool mpFromSpAnswer_ = true;
   bool ratingRestricted_ = false;
   bool chatRestricted_ = false;
+  bool multiplayerPrivilege_ = true;
+  bool invitesAllowed_ = true;
+  int receivedInvites_ = 0;
+  bool networkCheckFailing_ = false;
   bool platformQueryAnswer_ = false;
   bool systemOverlayOpen_ = false;
   std::array<uint32_t, 4> contentStatus_{};

@@ -288,7 +288,8 @@ void BrimelGame::DeferAutostart() {
   if (g_BrimelGameState.debug.AutostartServer) m_AutostartServer = true;
   if (!m_AutostartServer && !m_AutostartClient && !m_Dedicated) return;
   if (!m_AutostartServer && !m_Dedicated) {
-    DeferScriptMethod("AutostartClient");
+    // The developer file's client goes through the browser, which joins by name.
+    if (m_JoinSwitchGiven) DeferScriptMethod("AutostartClient");
     return;
   }
   DeferScriptMethod(m_InternetServer ? "AutostartServerInternet" : "AutostartServer");

@@ -207,6 +207,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // The rules of the dedicated server's file alone, without its map.
   void ReadDedicatedServerRules();
   virtual void AutostartClient();
+  // What any join needs before it is asked for: the password this player
+  // keeps for servers, the server's settings and levels when they arrive,
+  // and the end of a join that never got in.
+  void PrepareClientJoin();
   // The level a joined server names is loaded when it arrives, whoever
   // joined: the command line or a lone race moving online.
   void HearServerLevels();
@@ -322,6 +326,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   bool m_AutostartClient = false;
   bool m_AutostartClientXbox = false;
   std::string m_JoinAddress;
+  bool m_JoinSwitchGiven = false;
+  bool m_MultiplayerMenuContext = false;
+  bool m_OnlineMode = false;
   bool m_ProfileSaveRetry = false;
   bool m_StorageRemovedPending = false;
   bool m_NoStorageSelectedPending = false;
@@ -570,6 +577,13 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void SetOnlineGameRequested(bool on) { m_OnlineGameRequested = on; }
   bool IsOnlineGameRequested() const { return m_OnlineGameRequested; }
   bool GetCachedSignInState() const { return m_WasSignedIn; }
+  void RefreshCachedSignInState();
+  // The multiplayer choice screen is where the menus stand; the online
+  // branch of the menus is taken.
+  void SetMultiplayerMenuContext(bool on) { m_MultiplayerMenuContext = on; }
+  bool IsMultiplayerMenuContext() const { return m_MultiplayerMenuContext; }
+  void SetOnlineMode(bool on) { m_OnlineMode = on; }
+  bool IsOnlineMode() const { return m_OnlineMode; }
   void ClearReturnedAfterProfileChange() { m_ProfileChangedDuringGame = false; }
   bool HasReturnedAfterProfileChange() const { return m_ProfileChangedDuringGame; }
   int GetContentChangeNotice() const { return m_ContentChangeNotice; }
@@ -584,8 +598,11 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // Whether a storage device can take the profile; the warning is marked
   // when none can (and always with `force`).
   virtual bool CheckStorageDevice(bool force);
-  // The command line or the developer file asks to join a server at once.
-  bool IsAutostartClientRequested() const { return m_AutostartClient || m_AutostartClientXbox; }
+  // The developer file asks the menu to open the server browser at once (the
+  // "-join" switch joins without it).
+  bool IsAutostartClientRequested() const { return (m_AutostartClient && !m_JoinSwitchGiven) || m_AutostartClientXbox; }
+  // The server the browser joins by itself: the name the developer file gives.
+  const std::string& GetAutostartServerName() const { return m_JoinAddress; }
 
  protected:
   bool m_OnlineGameRequested = false;

@@ -85,6 +85,15 @@ void BrimelGame::AutostartClient() {
              host.c_str());
     return;
   }
+  PrepareClientJoin();
+  const int joinPort = port > 0 ? port : engine::kDefaultGamePort;
+  if (!engine::JoinServer(joinPort)) {
+    CrashLog("[BrimelGame::AutostartClient] cannot reach port %d\n", joinPort);
+    PostQuitMessage(kExitJoinFailed);
+  }
+}
+
+void BrimelGame::PrepareClientJoin() {
   // The password this player keeps for the servers it joins: the one of its
   // own server settings, sealed in its profile folder.
   NetServerSettings own;
@@ -96,11 +105,6 @@ void BrimelGame::AutostartClient() {
   session.SetPeerHandler([this](int owner, bool connected) {
     if (owner == net::kServerOwnerID && !connected) OnJoinLinkClosed();
   });
-  const int joinPort = port > 0 ? port : engine::kDefaultGamePort;
-  if (!engine::JoinServer(joinPort)) {
-    CrashLog("[BrimelGame::AutostartClient] cannot reach port %d\n", joinPort);
-    PostQuitMessage(kExitJoinFailed);
-  }
 }
 
 void BrimelGame::OnJoinLinkClosed() {
@@ -120,7 +124,7 @@ void BrimelGame::OnJoinLinkClosed() {
     CrashLog("[BrimelGame::AutostartClient] no server answered at %.64s\n", m_JoinAddress.c_str());
   }
   OnNetworkError(code, "[BrimelGame::AutostartClient]");
-  if (m_AutostartClient) PostQuitMessage(kExitJoinFailed);
+  if (m_JoinSwitchGiven) PostQuitMessage(kExitJoinFailed);
 }
 
 void BrimelGame::HearServerLevels() {

@@ -152,6 +152,7 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
     if (exact == "-nolocalplayer") m_NoLocalPlayer = true;
     if (exact == "-join") {
       m_AutostartClient = true;
+      m_JoinSwitchGiven = true;
       m_JoinAddress = next ? next : "";
     }
     if (exact == "-autostartserver") debug.AutostartServer = true;

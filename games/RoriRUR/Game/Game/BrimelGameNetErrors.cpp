@@ -489,3 +489,5 @@ void BrimelGame::SwitchMenuOnUserStateChangedNoDialog() {
   m_SwitchMenuOnUserStateChange = false;
   HandleProfileChange(false);
 }
+
+void BrimelGame::RefreshCachedSignInState() { m_WasSignedIn = engine::Platform().IsSignedIn(1); }

@@ -19,12 +19,13 @@
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_program.h"
 #include "platform/engine/net/net_session.h"
+#include "ui/Menus/Multiplayer/MenuMplPaths.h"
 
 namespace hosting {
 namespace {
 
 constexpr const char* kServerSettingsFile = "Out/Profiles/ServerSettings.scr";
-constexpr const char* kDefaultServerSettingsFile = "Data/DefaultServerSettings.scr";
+constexpr const char* kDefaultServerSettingsFile = kDefaultServerSettingsPath;
 // The description's fixed values: two sixteens and the port.
 constexpr int32_t kDescriptionSixteen = 16;
 
@@ -162,6 +163,14 @@ void FillSessionDescription(SessionDescription& description, int publishArgument
   std::memcpy(description.data() + 52, name.data(), std::min(name.size(), kSessionNameSize));
 }
 
+// "Data/Maps/Quarry/Quarry.exp" is "Quarry" to a browser.
+static std::string QueryMapBaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = base.find('.');
+  return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
 void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningInfo& info) {
   namespace dsc = net::discovery;
   static_assert(dsc::kRecordSize == 432);
@@ -169,7 +178,9 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   CNetSession& session = engine::Network();
   dsc::PutInt32(record, dsc::kKindOffset, dsc::kPlainServerKind);
   dsc::PutInt32(record, dsc::kGamePortOffset, engine::GetListenPort());
-  dsc::PutText(record, dsc::kNameOffset, dsc::kNameSize, info.GetServerName());
+  // A browser reads the name within 64 bytes and the short map name after it.
+  dsc::PutText(record, dsc::kNameOffset, dsc::kBrowserNameSize, info.GetServerName());
+  dsc::PutText(record, dsc::kShortMapNameOffset, dsc::kShortMapNameSize, QueryMapBaseName(info.GetMapName()));
   dsc::PutInt32(record, dsc::kVersionOffset, server_info::kCompatibleVersion);
   const size_t players = session.GetPeerOwnerIDs().size() + (info.IsDedicated() ? 0 : 1);
   record[dsc::kPlayersOffset] = static_cast<uint8_t>(std::min<size_t>(players, 255));
@@ -179,9 +190,11 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   if (info.HasNetLevel()) info.GetLevelInfo(level);
   dsc::PutInt32(record, dsc::kLevelIdOffset, level.mapId);
   dsc::PutInt32(record, dsc::kRaceNumberOffset, level.raceNumber);
+  record[dsc::kMutatorsOffset] = static_cast<uint8_t>(MutatorFlags(RaceMutators()));
   const std::string path = info.GetCurrentLevelName();
   dsc::PutInt32(record, dsc::kChecksumOffset, path.empty() ? 0 : server_info::ComputeLevelChecksum(path));
-  dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(info.GetNetGameMode()));
+  // A server told no mode plays the level's own race: a simple race.
+  dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(std::max(info.GetNetGameMode(), 0)));
   dsc::PutInt32(record, dsc::kTrackOffset, info.GetTrackId());
   dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, info.GetMapName());
 }

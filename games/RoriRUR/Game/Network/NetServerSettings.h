@@ -17,6 +17,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Levels/LevelContentBases.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "ui/Menus/Multiplayer/MenuMplPaths.h"
 
 class NetDataContainer;
 
@@ -28,7 +29,7 @@ inline constexpr size_t kMaxNameBytes = 63;
 inline constexpr size_t kMaxPasswordBytes = 64;
 inline constexpr int kVersion = 10001;
 inline constexpr const char* kSettingsFile = "Out/Profiles/ServerSettings.scr";
-inline constexpr const char* kDefaultSettingsFile = "Data/DefaultServerSettings.scr";
+inline constexpr const char* kDefaultSettingsFile = kDefaultServerSettingsPath;
 // The process-wide default and upper limit of max players ("-forcemaxplayers"
 // sets both).
 int DefaultMaxPlayers();

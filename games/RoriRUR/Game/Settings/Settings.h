@@ -172,6 +172,8 @@ class Settings {
   std::string m_Mail;
   std::string m_SpeechLanguage = "En";
   std::wstring m_NetNick;
+  // Character upgrades opened since the player last looked; the online menu marks its button.
+  int m_NewUpgrades = 0;
   std::string m_RememberedPassword;
   std::string m_LastFullProfilePath;
   int32_t m_StartLevelChoice = -1;
