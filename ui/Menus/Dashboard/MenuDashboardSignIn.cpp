@@ -159,6 +159,7 @@ void MenuDashboardSignIn::FillProfileList(const std::string& preselect) {
     } else {
       item->SetTextExplicit(name.c_str());
     }
+    item->SetFocusSetSelection(false);
     m_pProfiles->SetItemData(item, new UIDataString(record.fileName.c_str()));
     if (!preselect.empty() && preselect == record.displayName) m_pProfiles->SetSelected(m_pProfiles->IndexOfItem(item));
   }
