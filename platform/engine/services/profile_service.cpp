@@ -60,9 +60,9 @@ void CProfileService::SelectProfileFile(const char* fileName) {
 
 bool CProfileService::SignIn(const char* password, bool online) {
   engine::HostCallLog().Add(std::string("SignInProfile online ") + (online ? "1" : "0"));
-  if (nextFailure_ != 0) {
-    signInState_ = nextFailure_;
-    nextFailure_ = 0;
+  if (nextFailure_) {
+    signInState_ = *nextFailure_;
+    nextFailure_.reset();
     return false;
   }
   CProfileStore& store = engine::Profiles();

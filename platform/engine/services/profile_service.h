@@ -29,6 +29,7 @@
 // records filled. Empty by default.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,7 @@ class CProfileService {
   bool local_ = false;
   int signInState_ = 0;
   uint64_t signInFrame_ = 0;
-  int nextFailure_ = 0;
+  std::optional<int> nextFailure_;
   std::vector<std::string> enumeration_;
   size_t enumerated_ = 0;
   bool online_ = false;

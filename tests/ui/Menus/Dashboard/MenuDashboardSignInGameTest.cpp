@@ -15,7 +15,10 @@
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/MenuProgressDialog.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/online_service.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/services/profile_service.h"
 #include "platform/engine/services/profile_store.h"
 #include "race/Menus/KelvoMenu.h"
@@ -166,6 +169,87 @@ TEST_F(MenuDashboardSignInGameTest, OddProfileFileNamesNeverRemoveTheSaveFolderI
   EXPECT_FALSE(Exists("save/Ann"));
   EXPECT_FALSE(Exists("save/Cy"));
 }
+
+// How a sign-in ends with the online service on or off, an online answer
+// that failed (retried locally), and the engine's other failures.
+struct SignInCase {
+  const char* name;
+  bool onlineProfile;
+  bool serviceOn;
+  int failure;             // the engine's answer to the first sign-in, -1 none
+  const char* progress;    // the progress text on show right after the press, "" none
+  bool signedIn;
+  bool signedInOnline;
+  bool cantConnectShown;   // "you are signed in locally"
+  const wchar_t* error;    // the login error's text, null when none shows
+};
+
+class MenuDashboardSignInFlowGameTest : public MenuDashboardSignInGameTest,
+                                        public ::testing::WithParamInterface<SignInCase> {};
+
+TEST_P(MenuDashboardSignInFlowGameTest, TheSignInEndsSignedInOrWithItsMessage) {
+  const SignInCase& c = GetParam();
+  MenuDashboardSignIn* screen = OpenSignIn();
+  ASSERT_NE(screen, nullptr);
+  // Ann's account as the settings store it.
+  g_pTools->SelectProfileFile("Ann.pro");
+  ASSERT_TRUE(g_pTools->LoadProfile(0));
+  engine::accounts::Update account;
+  account.displayName = L"Ann";
+  account.online = c.onlineProfile;
+  ASSERT_TRUE(g_pTools->SetProfileAccount(account));
+  ASSERT_TRUE(g_pTools->SaveProfile(""));
+  g_pTools->SignOutProfile(0);
+  if (c.serviceOn) engine::Online().Enable(engine::online::kDefaultFolder);
+  if (c.failure >= 0) engine::ProfileService().FailNextSignIn(c.failure);
+
+  screen->GetProfileList()->SetSelected(IndexOf(screen, "Ann.pro"), true);
+  screen->OnButtonPressed(Button(screen, "B_SignIn"), 2);
+  auto* progress = dynamic_cast<MenuProgressDialog*>(Dashboard()->GetProgressDialog());
+  const bool progressShown = progress && progress->IsVisible();
+  EXPECT_EQ(progressShown ? std::wstring(progress->m_Question) : std::wstring(),
+            *c.progress ? std::wstring(g_pTools->TranslateText(c.progress).c_str()) : std::wstring());
+  Frames(120);
+  MenuYesNoDialog* cantConnect = DashboardDialog(MenuDashboardSignIn::kDlgCantConnect);
+  EXPECT_EQ(cantConnect != nullptr, c.cantConnectShown);
+  if (cantConnect) {
+    EXPECT_EQ(cantConnect->m_Question, L"The online service cannot be reached. You are signed in locally.");
+    screen->OnYesNoDialogYes(MenuDashboardSignIn::kDlgCantConnect, cantConnect);
+    Frames(60);
+  }
+  MenuYesNoDialog* error = DashboardDialog(MenuDashboardSignIn::kDlgLoginError);
+  ASSERT_EQ(error != nullptr, c.error != nullptr);
+  if (error) {
+    EXPECT_EQ(error->m_Question, c.error);
+  }
+  EXPECT_EQ(engine::ProfileService().IsSignedIn(0), c.signedIn ? 1 : 0);
+  EXPECT_EQ(engine::ProfileService().IsSignedIn(1), c.signedInOnline ? 1 : 0);
+  EXPECT_EQ(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kSignIn]), !c.signedIn);
+  if (c.signedIn) {
+    EXPECT_EQ(ReadOut("LastUser.scr"), "User(\"Ann\")");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuDashboardSignInFlowGameTest,
+    ::testing::Values(
+        SignInCase{"LocalProfile", false, true, -1, "", true, false, false, nullptr},
+        // Off: signed in locally at once, and nobody is told.
+        SignInCase{"OnlineProfileServiceOff", true, false, -1, "", true, false, false, nullptr},
+        SignInCase{"OnlineProfileServiceOn", true, true, -1, "&DashboardProgress_SigningIntoLive&", true, true, false,
+                   nullptr},
+        // The online part failed: retried locally, which completes at once.
+        SignInCase{"OnlineAnswered9", true, true, 9, "&DashboardProgress_SigningIntoLive&", true, false, true,
+                   nullptr},
+        SignInCase{"OnlineAnswered0", true, true, 0, "&DashboardProgress_SigningIntoLive&", true, false, true,
+                   nullptr},
+        SignInCase{"BadUser", false, false, 4, "&DashboardProgress_SigningIn&", false, false, false,
+                   L"Internal error: bad user index."},
+        SignInCase{"NoGamerProfile", false, false, 7, "&DashboardProgress_SigningIn&", false, false, false,
+                   L"Internal error: no gamer profile."},
+        SignInCase{"OnlineLayerNotReady", false, false, 8, "&DashboardProgress_SigningIn&", false, false, false,
+                   L"Internal error: the online layer is not ready."}),
+    [](const ::testing::TestParamInfo<SignInCase>& info) { return std::string(info.param.name); });
 
 TEST(MenuDashboardSignInNames, TheUserNameBecomesAProfileFileName) {
   struct Case {
