@@ -170,6 +170,26 @@ TEST_F(MenuDashboardSignInGameTest, OddProfileFileNamesNeverRemoveTheSaveFolderI
   EXPECT_FALSE(Exists("save/Cy"));
 }
 
+TEST_F(MenuDashboardSignInGameTest, TheReconnectPageListsOnlyTheNamedProfileAndSignsItInAtOnce) {
+  ASSERT_NE(OpenSignIn(), nullptr);
+  UIDataString named("Bob");
+  Dashboard()->ShowScreen(Ids::kReconnect, &named);
+  auto* reconnect = dynamic_cast<MenuDashboardReconnect*>(Dashboard()->GetDashboardScreen(Ids::kReconnect, false));
+  ASSERT_NE(reconnect, nullptr) << "the layout's second registration names the reconnect class";
+  EXPECT_EQ(ListedFiles(reconnect), std::vector<std::string>{"Bob.pro"});
+  auto* content = reconnect->FindElement("G_Content", true);
+  ASSERT_NE(content, nullptr);
+  EXPECT_FALSE(content->IsVisible()) << "only the sign-in's own dialogs show";
+  // No press: Bob is signed in, and the page hands back to the dashboard's
+  // main page, not to the main menu.
+  EXPECT_EQ(engine::ProfileService().IsSignedIn(0), 1);
+  EXPECT_EQ(engine::Profiles().GetCurrentProfilePath(), "out/Profiles/Bob.pro");
+  Frames(60);
+  EXPECT_FALSE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kReconnect]));
+  EXPECT_FALSE(reconnect->IsReturningToMainMenu());
+  EXPECT_FALSE(Exists("FirstRun.scr")) << "a reconnect is no first sign-in";
+}
+
 // How a sign-in ends with the online service on or off, an online answer
 // that failed (retried locally), and the engine's other failures.
 struct SignInCase {
