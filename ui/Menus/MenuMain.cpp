@@ -57,7 +57,7 @@ bool IsButtonNamed(const char* name, const char* a, const char* b = nullptr) {
 // A developer's configuration file was read: profiles are the developer's.
 bool DeveloperConfigurationLoaded() {
   auto* game = dynamic_cast<Game*>(g_pGame);
-  return game && !game->GetDebugConfigPath().empty() && fs::exists(game->GetDebugConfigPath());
+  return game && game->IsDebugConfigLoaded();
 }
 
 }  // namespace

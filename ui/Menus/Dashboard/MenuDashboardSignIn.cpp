@@ -150,7 +150,7 @@ void MenuDashboardSignIn::FillProfileList(const std::string& preselect) {
   std::vector<engine::accounts::Record> records = EnumerateProfileRecords();
   for (const engine::accounts::Record& record : records) {
     if (m_bReconnect && !preselect.empty() && record.displayName != preselect) continue;
-    UIButton* item = m_pProfiles->AddPlainItem("");
+    UIButton* item = m_pProfiles->AddPlainItem(UIListBox::kProfileTemplate);
     if (!item) continue;
     const qrv::wstring name = ToWideString(record.displayName.c_str());
     if (auto* row = dynamic_cast<KelvoProfileListButton*>(item)) {

@@ -24,6 +24,7 @@
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Widgets/Lists/UIListBox.h"
+#include "ui/Widgets/Race/KelvoTextButtons.h"
 #include "ui/Widgets/UIEditBox.h"
 
 namespace dashboard_sign_in_keys_test {
@@ -134,6 +135,17 @@ TEST_F(MenuDashboardSignInKeysGameTest, AWrongPasswordIsRefusedAndTheRightOneSig
   MenuDashboardSignIn* screen = OpenByKeys();
   ASSERT_NE(screen, nullptr) << "the main menu's profile button opens the page";
   ASSERT_EQ(screen->GetProfileList()->GetCount(), 2);
+  // Each row is the layout's profile row: the name and the lock mark.
+  auto* annRow = dynamic_cast<KelvoProfileListButton*>(screen->GetProfileList()->GetItem(0));
+  ASSERT_NE(annRow, nullptr);
+  auto* annName = dynamic_cast<IUIText*>(annRow->FindElement("T_Name", true));
+  ASSERT_NE(annName, nullptr);
+  EXPECT_EQ(annName->GetShownText(), L"Ann");
+  EXPECT_TRUE(annRow->FindElement("I_Lock", true)->IsVisible());
+  EXPECT_FALSE(annRow->FindElement("I_Internet", true)->IsVisible());
+  auto* bobRow = dynamic_cast<KelvoProfileListButton*>(screen->GetProfileList()->GetItem(1));
+  ASSERT_NE(bobRow, nullptr);
+  EXPECT_FALSE(bobRow->FindElement("I_Lock", true)->IsVisible());
   EXPECT_TRUE(screen->IsProfileProtected("Ann.pro"));
   EXPECT_FALSE(screen->IsProfileProtected("bob.PRO"));
   engine::HostCallLog().Clear();
