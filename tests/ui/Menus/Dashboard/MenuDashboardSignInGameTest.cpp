@@ -107,6 +107,8 @@ TEST_F(MenuDashboardSignInGameTest, TheMainMenuOpensTheListAndASignInClosesItAnd
   const std::vector<std::string> files = ListedFiles(screen);
   EXPECT_NE(IndexOf(screen, "Ann.pro"), -1);
   EXPECT_NE(IndexOf(screen, "Bob.pro"), -1);
+  screen->FillProfileList("Bob");
+  EXPECT_EQ(screen->GetSelectedProfileFile(), "Bob.pro") << "the name given selects its row";
   // Nothing selected yet: only a new profile can be made.
   screen->GetProfileList()->SetSelected(-1, true);
   screen->UpdateButtons();

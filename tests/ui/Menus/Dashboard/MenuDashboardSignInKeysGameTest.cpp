@@ -63,7 +63,8 @@ class MenuDashboardSignInKeysGameTest : public menu_test::MenuGameFixture {
     ASSERT_TRUE(std::filesystem::exists(dir_ / "Profiles" / file)) << file;
   }
   // The race game booted to its main menu with Ann (password "ab12") and
-  // Bob made through the settings; the profile page opened by the keys.
+  // Bob made through the settings, Bob the last user; the profile page opened
+  // by the keys.
   MenuDashboardSignIn* OpenByKeys() {
     CopyBundledData();
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
@@ -71,6 +72,8 @@ class MenuDashboardSignInKeysGameTest : public menu_test::MenuGameFixture {
     MakeProfile("Ann.pro", L"Ann", "ab12");
     MakeProfile("Bob.pro", L"Bob", "");
     g_pTools->SignOutProfile(0);
+    // Bob played last.
+    DashboardPc::WriteLastUser("Bob.pro");
     auto* main = dynamic_cast<KelvoMainMenu*>(Menu()->GetCurrentMenuScreen(false));
     if (!main) return nullptr;
     Tap(kKeyUp);
@@ -148,12 +151,14 @@ TEST_F(MenuDashboardSignInKeysGameTest, AWrongPasswordIsRefusedAndTheRightOneSig
   EXPECT_FALSE(bobRow->FindElement("I_Lock", true)->IsVisible());
   EXPECT_TRUE(screen->IsProfileProtected("Ann.pro"));
   EXPECT_FALSE(screen->IsProfileProtected("bob.PRO"));
+  EXPECT_EQ(screen->GetSelectedProfileFile(), "Bob.pro") << "the page opens on the last user's row";
   engine::HostCallLog().Clear();
 
   // Onto Ann's row and pick it: its password is asked.
   Tap(kKeyLeft);
   for (int i = 0; i < 4 && screen->GetProfileList()->GetFocused() != 0; ++i) Tap(kKeyUp);
-  if (screen->GetSelectedProfileFile() != "Ann.pro") Tap(kKeyEnter);
+  EXPECT_EQ(screen->GetSelectedProfileFile(), "Bob.pro") << "the arrows alone pick nothing";
+  Tap(kKeyEnter);
   ASSERT_EQ(screen->GetSelectedProfileFile(), "Ann.pro");
   Tap(kKeyEnter);
   Frames(30);
@@ -202,7 +207,7 @@ TEST_F(MenuDashboardSignInKeysGameTest, AProtectedProfileGoesOnlyWithItsPassword
   std::filesystem::create_directories(dir_ / "save/Ann");
   Tap(kKeyLeft);
   for (int i = 0; i < 4 && screen->GetProfileList()->GetFocused() != 0; ++i) Tap(kKeyUp);
-  if (screen->GetSelectedProfileFile() != "Ann.pro") Tap(kKeyEnter);
+  Tap(kKeyEnter);
   ASSERT_EQ(screen->GetSelectedProfileFile(), "Ann.pro");
   FocusByKeys(screen, "B_SignIn", kKeyRight);
   FocusByKeys(screen, "B_DeleteProfile", kKeyDown);
