@@ -60,6 +60,7 @@ void CProfileService::SelectProfileFile(const char* fileName) {
 
 bool CProfileService::SignIn(const char* password, bool online) {
   engine::HostCallLog().Add(std::string("SignInProfile online ") + (online ? "1" : "0"));
+  onlinePending_ = false;
   if (nextFailure_) {
     signInState_ = *nextFailure_;
     nextFailure_.reset();
@@ -84,6 +85,7 @@ bool CProfileService::SignIn(const char* password, bool online) {
   }
   // An online sign-in takes the service a frame to answer.
   signInState_ = online ? 1 : 2;
+  onlinePending_ = online;
   signInFrame_ = engine::FrameLoop().GetFrameCount();
   local_ = true;
   online_ = online;
@@ -97,7 +99,12 @@ bool CProfileService::SignIn(const char* password, bool online) {
 }
 
 int CProfileService::GetSignInState() {
-  if (signInState_ == 1 && engine::FrameLoop().GetFrameCount() != signInFrame_) signInState_ = 2;
+  // Only a sign-in that did open its profile is answered; an injected
+  // "still signing in" stays so.
+  if (signInState_ == 1 && onlinePending_ && engine::FrameLoop().GetFrameCount() != signInFrame_) {
+    signInState_ = 2;
+    onlinePending_ = false;
+  }
   return signInState_;
 }
 
@@ -135,6 +142,7 @@ void CProfileService::SignOut(int user) {
   engine::HostCallLog().Add("SignOutProfile " + std::to_string(user));
   local_ = false;
   online_ = false;
+  onlinePending_ = false;
   signInState_ = 0;
 }
 

@@ -9,7 +9,8 @@
 // answers 2 at once for a local sign-in, 1 for the frame of an online one and
 // 2 from the next, 3 for a wrong password, 0 when the online service was
 // asked for while it is off, 7 when the profile cannot be read. A test may
-// have the next sign-in fail with a code of its choice (4, 7, 8, 9).
+// have the next sign-in answer a code of its choice and sign nothing in (4,
+// 7, 8, 9, or 1: an online service that never answers).
 // The sign-in query answers 1 for kind 0 (a local profile is
 // signed in) and for kind 1 (that sign-in asked for the online service and
 // the online services are on, "-online"); 0 otherwise. A profile the game
@@ -113,6 +114,7 @@ class CProfileService {
   bool local_ = false;
   int signInState_ = 0;
   uint64_t signInFrame_ = 0;
+  bool onlinePending_ = false;
   std::optional<int> nextFailure_;
   std::vector<std::string> enumeration_;
   size_t enumerated_ = 0;

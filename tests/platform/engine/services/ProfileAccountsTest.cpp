@@ -130,9 +130,12 @@ TEST_F(ProfileAccountsTest, TheSignInStateFollowsThePasswordAndTheOnlineService)
 
 TEST_F(ProfileAccountsTest, AnInjectedFailureAnswersOnceAndSignsNothingIn) {
   MakeProfile("Bob.pro", L"Bob", false, "", "", "");
-  for (int code : {4, 7, 8, 9}) {
+  for (int code : {4, 7, 8, 9, 1}) {
     engine::ProfileService().FailNextSignIn(code);
     EXPECT_EQ(SignIn("Bob.pro", ""), code);
+    engine::FrameLoop().RunFrame(nullptr);
+    int detail = 0;
+    EXPECT_EQ(tools.GetSignInState(0, detail), code) << "an injected answer stays";
     EXPECT_EQ(tools.IsProfileSignedIn(0), 0);
     EXPECT_EQ(SignIn("Bob.pro", ""), 2) << "the next one signs in again";
   }

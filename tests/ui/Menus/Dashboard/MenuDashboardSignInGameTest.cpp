@@ -231,7 +231,8 @@ TEST_P(MenuDashboardSignInFlowGameTest, TheSignInEndsSignedInOrWithItsMessage) {
   const bool progressShown = progress && progress->IsVisible();
   EXPECT_EQ(progressShown ? std::wstring(progress->m_Question) : std::wstring(),
             *c.progress ? std::wstring(g_pTools->TranslateText(c.progress).c_str()) : std::wstring());
-  Frames(120);
+  // Past the 20 s a sign-in may take.
+  Frames(c.failure == 1 ? 1300 : 120);
   MenuYesNoDialog* cantConnect = DashboardDialog(MenuDashboardSignIn::kDlgCantConnect);
   EXPECT_EQ(cantConnect != nullptr, c.cantConnectShown);
   if (cantConnect) {
@@ -262,6 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr},
         // The online part failed: retried locally, which completes at once.
         SignInCase{"OnlineAnswered9", true, true, 9, "&DashboardProgress_SigningIntoLive&", true, false, true,
+                   nullptr},
+        // No answer within 20 s: retried locally.
+        SignInCase{"OnlineNeverAnswers", true, true, 1, "&DashboardProgress_SigningIntoLive&", true, false, true,
                    nullptr},
         SignInCase{"OnlineAnswered0", true, true, 0, "&DashboardProgress_SigningIntoLive&", true, false, true,
                    nullptr},
