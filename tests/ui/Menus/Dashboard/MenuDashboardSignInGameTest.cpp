@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Menu/MenuProgressDialog.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/online_service.h"
@@ -42,6 +43,7 @@ class MenuDashboardSignInGameTest : public menu_test::MenuGameFixture {
   void TearDown() override {
     MenuGameFixture::TearDown();
     DashboardModule::ResetScreenIds();
+    g_bSettingsSaveSuspended = false;
   }
   // The race game on the bundled data with the profiles Ann and Bob in its
   // write folder, Ann with a save folder; the sign-in page called up by the
@@ -170,6 +172,48 @@ TEST_F(MenuDashboardSignInGameTest, OddProfileFileNamesNeverRemoveTheSaveFolderI
   }
   EXPECT_FALSE(Exists("save/Ann"));
   EXPECT_FALSE(Exists("save/Cy"));
+}
+
+TEST_F(MenuDashboardSignInGameTest, WithoutAProfileNameThePlayerMakesOneAndTheLastProfileGoesCleanly) {
+  CopyBundledData();
+  ASSERT_TRUE(StartGame("-nologos") && StepUntilMenuRuns());
+  Frames(60);
+  for (const std::string& file : engine::Profiles().ListProfiles()) engine::Profiles().DeleteProfile(file.c_str());
+  auto* mainScreen = dynamic_cast<UIMainMenuScreen*>(Menu()->GetCurrentMenuScreen(false));
+  ASSERT_NE(mainScreen, nullptr);
+  // The user name made no profile name and no profile exists: the page
+  // hands over to the creation page at once.
+  g_bSettingsSaveSuspended = true;
+  mainScreen->CallDashboard(0);
+  Frames(120);
+  EXPECT_TRUE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kCreateProfile]));
+  EXPECT_TRUE(g_bSettingsSaveSuspended);
+
+  // With a profile there the flag goes and the page stays.
+  Dashboard()->CloseDashboard(true);
+  Frames(60);
+  engine::Profiles().CreateProfile("Bob");
+  mainScreen->CallDashboard(0);
+  Frames(120);
+  MenuDashboardSignIn* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(g_bSettingsSaveSuspended);
+  ASSERT_TRUE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kSignIn]));
+  ASSERT_EQ(ListedFiles(screen), std::vector<std::string>{"Bob.pro"});
+
+  // Deleting the last one leaves only a new profile to make.
+  screen->GetProfileList()->SetSelected(0, true);
+  screen->OnButtonPressed(Button(screen, "B_DeleteProfile"), 1);
+  Frames(30);
+  MenuYesNoDialog* question = DashboardDialog(MenuDashboardSignIn::kDlgDelete);
+  ASSERT_NE(question, nullptr);
+  screen->OnYesNoDialogYes(MenuDashboardSignIn::kDlgDelete, question);
+  Frames(30);
+  EXPECT_EQ(screen->GetProfileList()->GetCount(), 0);
+  EXPECT_FALSE(Button(screen, "B_SignIn")->IsEnabled());
+  EXPECT_FALSE(Button(screen, "B_DeleteProfile")->IsEnabled());
+  EXPECT_EQ(FocusName(screen), "B_CreateProfile");
+  EXPECT_FALSE(Exists("Profiles/Bob.pro"));
 }
 
 TEST_F(MenuDashboardSignInGameTest, TheReconnectPageListsOnlyTheNamedProfileAndSignsItInAtOnce) {
