@@ -38,6 +38,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
+#include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 
 CRTTIGameScript<KelvoGame> KelvoGame::s_RTTI("KelvoGame", KelvoGame::kClassId, &NoRTTIFields, &BrimelGame::s_RTTI,
                                              IGame::GetNativeClass());
@@ -163,6 +164,8 @@ void KelvoGame::LoadTelemetryClient() {
 }
 
 void KelvoGame::OnInitialize() {
+  // Only a profile the creation page has just made signs in by itself.
+  g_bDashboardAutoSignIn = false;
   // The race always has a single-player description to start from.
   auto* info = dynamic_cast<IGameInitInfo*>(g_BrimelGameState.currentInitInfo);
   if (!info || info->IsNetGameInitInfo()) {

@@ -57,7 +57,7 @@ bool IsButtonNamed(const char* name, const char* a, const char* b = nullptr) {
 // A developer's configuration file was read: profiles are the developer's.
 bool DeveloperConfigurationLoaded() {
   auto* game = dynamic_cast<Game*>(g_pGame);
-  return game && !game->GetDebugConfigPath().empty() && fs::exists(game->GetDebugConfigPath());
+  return game && game->IsDebugConfigLoaded();
 }
 
 }  // namespace
@@ -168,8 +168,9 @@ void MenuMain::OnButtonPressed(UIButton* button, int parameter) {
   } else if (IsButtonNamed(name, "B_SelectProfile", "ButtonLogOut")) {
     // The full profile dashboard comes with its own module; without it the
     // button has nothing to open.
-    if (auto* dashboard = dynamic_cast<DashboardModule*>(FindLiveObjectOfClass(kFullDashboardClassName))) {
-      dashboard->ShowScreen(DashboardScreenIds::kSignIn, nullptr);
+    // The sign-in page opens on the last user's row.
+    if (auto* dashboard = dynamic_cast<IDashboard*>(FindLiveObjectOfClass(kFullDashboardClassName))) {
+      dashboard->ShowSignIn(0);
     }
   } else if (IsButtonNamed(name, "B_Quit", "ButtonQuit")) {
     ShowExitDialog();

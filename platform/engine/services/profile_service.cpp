@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "foundation/ScriptCache.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/platform_events.h"
@@ -58,14 +59,34 @@ void CProfileService::SelectProfileFile(const char* fileName) {
 }
 
 bool CProfileService::SignIn(const char* password, bool online) {
-  // No accounts to check the password against; it is not kept or logged.
-  (void)password;
   engine::HostCallLog().Add(std::string("SignInProfile online ") + (online ? "1" : "0"));
-  if (!engine::Profiles().LoadProfile(0)) {
+  onlinePending_ = false;
+  if (nextFailure_) {
+    signInState_ = *nextFailure_;
+    nextFailure_.reset();
+    return false;
+  }
+  CProfileStore& store = engine::Profiles();
+  const auto values = store.ReadValuesOf(store.GetProfileFileName().c_str());
+  if (values && engine::accounts::HasVerifier(*values)) {
+    const auto* verifier = &values->at(engine::accounts::kVerifierValue).text;
+    if (!engine::accounts::Verify(*verifier, password ? password : "")) {
+      signInState_ = 3;
+      return false;
+    }
+  }
+  if (online && !engine::Online().IsEnabled()) {
+    signInState_ = 0;
+    return false;
+  }
+  if (!store.LoadProfile(0)) {
     signInState_ = 7;
     return false;
   }
-  signInState_ = 2;
+  // An online sign-in takes the service a frame to answer.
+  signInState_ = online ? 1 : 2;
+  onlinePending_ = online;
+  signInFrame_ = engine::FrameLoop().GetFrameCount();
   local_ = true;
   online_ = online;
   ++signIns_;
@@ -77,10 +98,51 @@ bool CProfileService::SignIn(const char* password, bool online) {
   return true;
 }
 
+int CProfileService::GetSignInState() {
+  // Only a sign-in that did open its profile is answered; an injected
+  // "still signing in" stays so.
+  if (signInState_ == 1 && onlinePending_ && engine::FrameLoop().GetFrameCount() != signInFrame_) {
+    signInState_ = 2;
+    onlinePending_ = false;
+  }
+  return signInState_;
+}
+
+bool CProfileService::EnumerateProfiles(engine::accounts::Record& record, bool restart) {
+  CProfileStore& store = engine::Profiles();
+  if (restart) {
+    enumeration_ = store.ListProfiles();
+    enumerated_ = 0;
+  }
+  if (enumerated_ >= enumeration_.size()) return false;
+  const std::string& file = enumeration_[enumerated_++];
+  const auto values = store.ReadValuesOf(file.c_str());
+  // A damaged profile is still listed, so the player can delete it.
+  record = engine::accounts::ReadRecord(values ? *values : std::map<std::string, engine::profiles::Value>(), file);
+  return true;
+}
+
+bool CProfileService::GetCurrentAccount(engine::accounts::Record& record) const {
+  const CProfileStore& store = engine::Profiles();
+  const std::string& path = store.GetCurrentProfilePath();
+  if (path.empty()) return false;
+  const std::string file = path.substr(path.find_last_of('/') + 1);
+  const auto values = store.ReadValuesOf(file.c_str());
+  if (!values) return false;
+  record = engine::accounts::ReadRecord(*values, file);
+  return true;
+}
+
+bool CProfileService::SetCurrentAccount(const engine::accounts::Update& update) {
+  if (engine::Profiles().GetCurrentProfilePath().empty()) return false;
+  return engine::accounts::Apply(engine::Profiles(), update);
+}
+
 void CProfileService::SignOut(int user) {
   engine::HostCallLog().Add("SignOutProfile " + std::to_string(user));
   local_ = false;
   online_ = false;
+  onlinePending_ = false;
   signInState_ = 0;
 }
 

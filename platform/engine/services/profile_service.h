@@ -3,9 +3,15 @@
 // online account service of its own, standing on the profile store.
 //
 // Sign-in: the game selects a profile file and signs in with a password and
-// whether it wants the online service too. The stand-in has no accounts, so
-// any password opens a profile the store can read; the password is neither
-// kept nor logged. The sign-in query answers 1 for kind 0 (a local profile is
+// whether it wants the online service too. A profile whose account record
+// (profile_accounts.h) holds a password verifier opens only with that
+// password; the password is neither kept nor logged. The sign-in state
+// answers 2 at once for a local sign-in, 1 for the frame of an online one and
+// 2 from the next, 3 for a wrong password, 0 when the online service was
+// asked for while it is off, 7 when the profile cannot be read. A test may
+// have the next sign-in answer a code of its choice and sign nothing in (4,
+// 7, 8, 9, or 1: an online service that never answers).
+// The sign-in query answers 1 for kind 0 (a local profile is
 // signed in) and for kind 1 (that sign-in asked for the online service and
 // the online services are on, "-online"); 0 otherwise. A profile the game
 // loads at start-up counts as a sign-in that asks for the online service.
@@ -24,8 +30,11 @@
 // records filled. Empty by default.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/services/profile_accounts.h"
 
 #pragma GCC visibility push(default)
 
@@ -71,9 +80,16 @@ class CProfileService {
   int IsSignedIn(int kind) const;
   // 2 after a sign-in that opened its profile, 7 after one that could not,
   // 0 before any and after a sign-out.
-  int GetSignInState() const { return signInState_; }
+  int GetSignInState();
   // The profile the game loaded itself at start-up.
   void OnProfileLoaded();
+
+  // Each profile's account record in the store's order; restart begins
+  // again. False when no record is left.
+  bool EnumerateProfiles(engine::accounts::Record& record, bool restart);
+  // The current profile's record; false without a current profile.
+  bool GetCurrentAccount(engine::accounts::Record& record) const;
+  bool SetCurrentAccount(const engine::accounts::Update& update);
 
   // Copies the next record not handed out yet; type 0 when none is left.
   void NextMessage(void* record, int size);
@@ -87,6 +103,8 @@ class CProfileService {
   const std::vector<MessageRecord>& GetInbox() const { return inbox_; }
   void SetFriends(std::vector<Friend> friends) { friends_ = std::move(friends); }
   int GetSignInCount() const { return signIns_; }
+  // The next sign-in answers this state and signs nothing in.
+  void FailNextSignIn(int state) { nextFailure_ = state; }
 
   void Reset();
 
@@ -95,6 +113,11 @@ class CProfileService {
 
   bool local_ = false;
   int signInState_ = 0;
+  uint64_t signInFrame_ = 0;
+  bool onlinePending_ = false;
+  std::optional<int> nextFailure_;
+  std::vector<std::string> enumeration_;
+  size_t enumerated_ = 0;
   bool online_ = false;
   int signIns_ = 0;
   size_t handedOut_ = 0;

@@ -295,6 +295,19 @@ std::vector<std::string> CProfileStore::ListProfiles() const {
   return names;
 }
 
+std::optional<std::string> CProfileStore::PathOf(const char* name) {
+  return engine::profiles::ProfilePathFor(name ? name : "");
+}
+
+std::optional<std::map<std::string, CProfileStore::Value>> CProfileStore::ReadValuesOf(const char* name) const {
+  const std::optional<std::string> path = PathOf(name);
+  if (!path) return std::nullopt;
+  if (!currentPath_.empty() && fs::same_path(*path, currentPath_)) return values_;
+  const std::optional<std::vector<uint8_t>> bytes = engine::profiles::ReadWholeFile(*path);
+  if (!bytes) return std::nullopt;
+  return engine::profiles::DecodeProfile(bytes->data(), bytes->size());
+}
+
 bool CProfileStore::Exists(const char* name) const { return Find(name) != nullptr; }
 
 const CProfileStore::Value* CProfileStore::Find(const char* name) const {

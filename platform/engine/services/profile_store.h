@@ -87,6 +87,12 @@ class CProfileStore {
   bool DeleteProfile(const char* name);
   // File names ("<stem>.pro") of every profile, sorted without regard to case.
   std::vector<std::string> ListProfiles() const;
+  // The values of the profile that name gives without making it current:
+  // the current profile's own values when it is that one; nothing when its
+  // file is missing or damaged.
+  std::optional<std::map<std::string, Value>> ReadValuesOf(const char* name) const;
+  // "out/Profiles/<stem>.pro" of a name; nothing when the name is refused.
+  static std::optional<std::string> PathOf(const char* name);
 
   bool Exists(const char* name) const;
   // The value of that name and kind, or null.

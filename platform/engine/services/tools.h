@@ -136,9 +136,17 @@ class ITools {
   virtual bool SignInProfile(const char* password, bool online) = 0;
   virtual void SignOutProfile(int user) = 0;
   virtual int IsProfileSignedIn(int kind) = 0;
-  // Where user 0's last sign-in stands: 2 signed in, 7 no profile to read,
-  // 0 nothing started; detail is 0.
+  // Where user 0's last sign-in stands: 1 signing in, 2 signed in, 3 wrong
+  // password, 7 no profile to read, 0 nothing started or the online service
+  // unusable; 4 for another user; detail is 0.
   virtual int GetSignInState(int user, int& detail) = 0;
+  // The profiles with their account records (profile_accounts.h): true to
+  // start again, false for the next; false when no record was filled.
+  virtual bool EnumerateProfiles(engine::accounts::Record& record, bool restart) = 0;
+  // The current profile's account record, and the settings' one call that
+  // stores its name, online flag, password, address and remembered password.
+  virtual bool GetProfileAccount(engine::accounts::Record& record) = 0;
+  virtual bool SetProfileAccount(const engine::accounts::Update& update) = 0;
   // The next message record of engine::live::kMessageRecordBytes bytes (type 0
   // when none), its deletion and its read mark, by its two id words.
   virtual void GetNextMessage(void* record, int size) = 0;
@@ -364,6 +372,9 @@ class CTools final : public ITools {
   void SignOutProfile(int user) override;
   int IsProfileSignedIn(int kind) override;
   int GetSignInState(int user, int& detail) override;
+  bool EnumerateProfiles(engine::accounts::Record& record, bool restart) override;
+  bool GetProfileAccount(engine::accounts::Record& record) override;
+  bool SetProfileAccount(const engine::accounts::Update& update) override;
   void GetNextMessage(void* record, int size) override;
   void DeleteMessage(uint32_t idLow, uint32_t idHigh) override;
   void MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) override;

@@ -219,6 +219,19 @@ int CTools::GetSignInState(int user, int& detail) {
   return user == 0 ? engine::ProfileService().GetSignInState() : 4;
 }
 
+bool CTools::EnumerateProfiles(engine::accounts::Record& record, bool restart) {
+  return engine::ProfileService().EnumerateProfiles(record, restart);
+}
+
+bool CTools::GetProfileAccount(engine::accounts::Record& record) {
+  return engine::ProfileService().GetCurrentAccount(record);
+}
+
+bool CTools::SetProfileAccount(const engine::accounts::Update& update) {
+  engine::HostCallLog().Add("SetProfileAccount");
+  return engine::ProfileService().SetCurrentAccount(update);
+}
+
 void CTools::GetNextMessage(void* record, int size) { engine::ProfileService().NextMessage(record, size); }
 
 void CTools::DeleteMessage(uint32_t idLow, uint32_t idHigh) { engine::ProfileService().DeleteMessage(idLow, idHigh); }

@@ -14,6 +14,8 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "platform/engine/services/data_protection.h"
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/engine/services/tools.h"
@@ -69,13 +71,27 @@ std::wstring WithArgument(const char* key, const std::string& value) {
 
 DashboardModule* Dashboard() { return dynamic_cast<DashboardModule*>(g_GameMenuModules.dashboard); }
 
-std::vector<std::string> EnumerateProfileFiles() {
-  std::vector<std::string> files;
-  if (!g_pTools) return files;
-  qrv::vector<qrv::string> list;
-  g_pTools->ListProfiles(list);
-  for (const qrv::string& name : list) files.emplace_back(name.c_str());
-  return files;
+// Every profile's record, in the engine's order.
+std::vector<engine::accounts::Record> EnumerateProfileRecords() {
+  std::vector<engine::accounts::Record> records;
+  if (!g_pTools) return records;
+  engine::accounts::Record record;
+  for (bool restart = true; g_pTools->EnumerateProfiles(record, restart); restart = false) {
+    records.push_back(record);
+    engine::protection::Wipe(record.rememberedPassword);
+  }
+  return records;
+}
+
+void WipeRecords(std::vector<engine::accounts::Record>& records) {
+  for (engine::accounts::Record& record : records) engine::protection::Wipe(record.rememberedPassword);
+}
+
+bool HasAnyProfile() {
+  engine::accounts::Record record;
+  const bool any = g_pTools && g_pTools->EnumerateProfiles(record, true);
+  engine::protection::Wipe(record.rememberedPassword);
+  return any;
 }
 
 }  // namespace
@@ -104,9 +120,10 @@ void MenuDashboardSignIn::Show(void* data) {
   UIDashboardScreen::Show(data);
   UpdateButtons();
   if (g_bDashboardAutoSignIn) AutoSignIn();
-  if (g_pSettings && g_pSettings->m_ProfileNamePending) {
-    if (!EnumerateProfileFiles().empty()) {
-      g_pSettings->m_ProfileNamePending = false;
+  // The system user name made no profile name: the player names one first.
+  if (g_bSettingsSaveSuspended) {
+    if (HasAnyProfile()) {
+      g_bSettingsSaveSuspended = false;
     } else {
       OpenCreateProfile();
     }
@@ -130,20 +147,23 @@ void MenuDashboardSignIn::UpdateButtons() {
 void MenuDashboardSignIn::FillProfileList(const std::string& preselect) {
   if (!m_pProfiles) return;
   m_pProfiles->RemoveAllItems();
-  for (const std::string& file : EnumerateProfileFiles()) {
-    const std::string name = Stem(file);
-    if (m_bReconnect && !preselect.empty() && name != preselect) continue;
-    UIButton* item = m_pProfiles->AddPlainItem("");
+  std::vector<engine::accounts::Record> records = EnumerateProfileRecords();
+  for (const engine::accounts::Record& record : records) {
+    if (m_bReconnect && !preselect.empty() && record.displayName != preselect) continue;
+    UIButton* item = m_pProfiles->AddPlainItem(UIListBox::kProfileTemplate);
     if (!item) continue;
+    const qrv::wstring name = ToWideString(record.displayName.c_str());
     if (auto* row = dynamic_cast<KelvoProfileListButton*>(item)) {
-      row->SetProfileName(ToWideString(name.c_str()).c_str());
-      row->SetProfileMarks(IsProfileProtected(file), IsOnlineProfile(file));
+      row->SetProfileName(name.c_str());
+      row->SetProfileMarks(record.isProtected != 0, record.online != 0);
     } else {
-      item->SetTextExplicit(ToWideString(name.c_str()).c_str());
+      item->SetTextExplicit(name.c_str());
     }
-    m_pProfiles->SetItemData(item, new UIDataString(file.c_str()));
-    if (!preselect.empty() && preselect == name) m_pProfiles->SetSelected(m_pProfiles->IndexOfItem(item));
+    item->SetFocusSetSelection(false);
+    m_pProfiles->SetItemData(item, new UIDataString(record.fileName.c_str()));
+    if (!preselect.empty() && preselect == record.displayName) m_pProfiles->SetSelected(m_pProfiles->IndexOfItem(item));
   }
+  WipeRecords(records);
   if (m_pProfiles->GetSelectedItem()) m_pProfiles->ScrollToItem(m_pProfiles->IndexOfItem(m_pProfiles->GetSelectedItem()), false);
 }
 
@@ -158,11 +178,32 @@ std::string MenuDashboardSignIn::GetSelectedProfileName(bool keepExtension) cons
   return name;
 }
 
-// The host's profile store keeps no account records yet: no profile is
-// protected or online, and none has a remembered password.
-bool MenuDashboardSignIn::IsProfileProtected(const std::string& file) const { return (void)file, false; }
-bool MenuDashboardSignIn::IsOnlineProfile(const std::string& file) const { return (void)file, false; }
-std::string MenuDashboardSignIn::GetRememberedPassword(const std::string& file) const { return (void)file, std::string(); }
+std::optional<engine::accounts::Record> MenuDashboardSignIn::FindProfile(const std::string& file) const {
+  if (!g_pTools || file.empty()) return std::nullopt;
+  engine::accounts::Record record;
+  for (bool restart = true; g_pTools->EnumerateProfiles(record, restart); restart = false) {
+    if (strcasecmp(record.fileName.c_str(), file.c_str()) == 0) return record;
+    engine::protection::Wipe(record.rememberedPassword);
+  }
+  return std::nullopt;
+}
+
+bool MenuDashboardSignIn::IsProfileProtected(const std::string& file) const {
+  std::optional<engine::accounts::Record> record = FindProfile(file);
+  if (record) engine::protection::Wipe(record->rememberedPassword);
+  return record && record->isProtected != 0;
+}
+
+bool MenuDashboardSignIn::IsOnlineProfile(const std::string& file) const {
+  std::optional<engine::accounts::Record> record = FindProfile(file);
+  if (record) engine::protection::Wipe(record->rememberedPassword);
+  return record && record->online != 0;
+}
+
+std::string MenuDashboardSignIn::GetRememberedPassword(const std::string& file) const {
+  std::optional<engine::accounts::Record> record = FindProfile(file);
+  return record ? record->rememberedPassword : std::string();
+}
 
 void MenuDashboardSignIn::OnButtonPressed(UIButton* button, int parameter) {
   if (m_pProfiles && button && m_pProfiles->IsListItem(button) && parameter != 0) {
@@ -212,8 +253,10 @@ void MenuDashboardSignIn::BeginSignIn(const std::string& password, const std::st
                                       bool askPassword) {
   if (file.empty()) return;
   if (askPassword && password.empty() && IsProfileProtected(file)) {
+    std::string remembered = GetRememberedPassword(file);
     ShowPasswordDialog(kDlgPassword, 0x100, WithArgument("&DashboardDlg_EnterProfilePassword_Info&", Stem(file)),
-                       GetRememberedPassword(file), true, kPasswordMaxChars);
+                       remembered, true, kPasswordMaxChars);
+    Wipe(remembered);
     return;
   }
   m_bRemember = remember;
@@ -309,19 +352,19 @@ std::string MenuDashboardSignIn::ProfileFileFromUserName(const char* userName) {
 void MenuDashboardSignIn::AutoSignIn() {
   g_bDashboardAutoSignIn = false;
   std::string file = GetSelectedProfileFile();
+  if (file.empty() && !g_BrimelGameState.profileNameOverride.empty()) file = g_BrimelGameState.profileNameOverride;
   if (file.empty()) {
     const char* user = std::getenv("USER");
     file = ProfileFileFromUserName(user && *user ? user : nullptr);
   }
-  bool known = false;
-  for (const std::string& name : EnumerateProfileFiles()) known = known || strcasecmp(name.c_str(), file.c_str()) == 0;
-  if (!known && g_pTools && g_pSettings) {
+  if (!FindProfile(file) && g_pTools && g_pSettings) {
     g_pTools->SelectProfileFile(file.c_str());
     g_pSettings->m_GamerName = std::wstring(ToWideString(Stem(file).c_str()).c_str());
-    g_pSettings->m_Password.clear();
+    g_pSettings->SetPassword(std::string());
     g_pSettings->SetRememberedPassword(std::string());
     g_pSettings->m_Mail.clear();
     g_pSettings->m_LiveProfile = 0;
+    g_pSettings->RefreshProgress(3, 0);
     g_pSettings->SaveSettings("");
   }
   BeginSignIn(g_DashboardHandOverPassword, file, g_bDashboardHandOverRemember, true);
@@ -414,6 +457,7 @@ void MenuDashboardSignIn::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog
 void MenuDashboardSignIn::OnPasswordDialogYes(int dialogId, const std::string& password, bool remember) {
   HidePasswordDialog(true);
   if (dialogId == kDlgPassword) {
+    if (g_pSettings) g_pSettings->SetPendingRememberedPassword(remember ? password : std::string());
     BeginSignIn(password, GetSelectedProfileFile(), remember, false);
   } else if (dialogId == kDlgDeletePassword) {
     RunDeleteFlow(password, GetSelectedProfileFile(), false);

@@ -4,9 +4,11 @@
 // and the automatic sign-in after a profile was just made. The reconnect
 // variant lists only the signed-in profile and signs it in again at once.
 
+#include <optional>
 #include <string>
 
 #include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "platform/engine/services/profile_accounts.h"
 
 class IUIGroup;
 class UIButton;
@@ -63,6 +65,8 @@ class MenuDashboardSignIn : public UIDashboardScreen {
 
   std::string GetSelectedProfileFile() const;
   std::string GetSelectedProfileName(bool keepExtension) const;
+  // The first enumerated record of that file name, ignoring case.
+  std::optional<engine::accounts::Record> FindProfile(const std::string& file) const;
   bool IsProfileProtected(const std::string& file) const;
   bool IsOnlineProfile(const std::string& file) const;
   std::string GetRememberedPassword(const std::string& file) const;

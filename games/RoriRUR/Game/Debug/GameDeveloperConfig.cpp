@@ -157,6 +157,7 @@ void Game::ReadDebugConfigFile(const char* path) {
     script.Release();
     return;
   }
+  debugConfigLoaded = true;
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) ReadDebugConfig(keyword);
   script.Release();
 }

@@ -134,6 +134,9 @@ class Game : public IGame, public GameObject {
   const std::vector<std::string>& GetConsoleCommands() const { return consoleCommands; }
   // Where "-debugconf=" pointed the developer file (default "debugconf.scr").
   const std::string& GetDebugConfigPath() const { return debugConfigPath; }
+  // Whether a developer file was read and taken (one the developer keys do
+  // not open is ignored and does not count).
+  bool IsDebugConfigLoaded() const { return debugConfigLoaded; }
 
  private:
   bool ReadDebugConfigValue(const ScriptRef& keyword);
@@ -152,6 +155,7 @@ class Game : public IGame, public GameObject {
   bool debugVisualisation = false;
   std::vector<std::string> consoleCommands;
   std::string debugConfigPath = "debugconf.scr";
+  bool debugConfigLoaded = false;
   // Both Ctrl keys as the game saw them go down and up.
   bool ctrlHeld[2] = {false, false};
 };

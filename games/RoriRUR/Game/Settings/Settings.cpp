@@ -177,18 +177,24 @@ void Settings::SetRememberedPassword(const std::string& text) {
   MarkDirty();
 }
 
-void Settings::QueueRememberedPassword(const std::string& text) {
+void Settings::SetPassword(const std::string& text) {
+  m_Password = text;
+  m_RemovePassword = text.empty();
+  MarkDirty();
+}
+
+void Settings::SetPendingRememberedPassword(const std::string& text) {
   m_QueuedPassword = text;
   m_HasQueuedPassword = true;
 }
 
-void Settings::OfferRememberedPassword(const std::string& text) {
+void Settings::StoreRememberedPassword(const std::string& text) {
   const bool busy = g_pTools && g_pTools->GetProfileStatus() == 1;
   const bool canSave = !m_Game || (!m_Game->CannotSaveNow() && m_Game->IsSaveSwitchOn());
   if (!busy && canSave) {
     SetRememberedPassword(text);
   } else {
-    QueueRememberedPassword(text);
+    SetPendingRememberedPassword(text);
   }
 }
 

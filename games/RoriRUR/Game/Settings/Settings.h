@@ -116,8 +116,12 @@ class Settings {
   static bool IsSpeechLanguageDifferent();
 
   void SetRememberedPassword(const std::string& text);
-  void QueueRememberedPassword(const std::string& text);
-  void OfferRememberedPassword(const std::string& text);
+  // Kept to apply with the next full load of the profile.
+  void SetPendingRememberedPassword(const std::string& text);
+  // At once when the profile may be written now, else with the next load.
+  void StoreRememberedPassword(const std::string& text);
+  // The profile's password from the next save on; empty: none.
+  void SetPassword(const std::string& text);
   void SetTrackAvailable(int n);
   void SetItemOwned(int n, bool on);
   // Network character classes bought (bit = class index); a new bit marks
@@ -168,7 +172,12 @@ class Settings {
   uint8_t m_HumanAIOption = 1;
   uint8_t m_LiveProfile = 0;
   std::wstring m_GamerName;
+  // A new password for the profile, handed to the account record by the
+  // next save and then wiped; empty keeps the one the profile has. The
+  // account keeps only a verifier, so a load never fills it.
   std::string m_Password;
+  // The next save takes the profile's password away.
+  bool m_RemovePassword = false;
   std::string m_Mail;
   std::string m_SpeechLanguage = "En";
   std::wstring m_NetNick;
@@ -200,9 +209,6 @@ class Settings {
   uint8_t m_SaveRequested = 0;
   // The last write of the profile failed; told once, until one succeeds.
   bool m_SaveFailureReported = false;
-  // The system user name cannot serve as a profile name: the player makes
-  // one first, and nothing is saved until then.
-  bool m_ProfileNamePending = false;
   uint8_t m_StoryCompletedSeen = 0;
   uint8_t m_StoryCompletedNotified = 0;
   int32_t m_ExtrasCount = 0;
@@ -243,13 +249,14 @@ class Settings {
   void ApplyPresetsFromOptions(int keyboard, int pad);
   void SetNewProfileDefaults();
   void ReadNamedValues(bool full, bool readGamerName);
+  void ReadAccount(bool full);
+  void WriteAccount();
   void ReadInputBindings(bool full);
   void WriteNamedValues();
   bool SaveBlocked();
   void FinishSave();
   void TellControllerToRebind();
   std::string ReadStoredSecret(const char* name) const;
-  void WriteStoredSecret(const char* name, const std::string& clear) const;
 
   ISettingsGame* m_Game = nullptr;
   std::unique_ptr<MultiplayerSettings> m_MultiplayerSettings;

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/data_protection.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs_file.h"
@@ -190,6 +191,15 @@ void Settings::TellControllerToRebind() {
   if (g_pGameInputController) g_pGameInputController->RefreshBindings();
 }
 
+namespace {
+
+// Where profiles kept these before the account record held them.
+constexpr const char* kLegacyPasswordValue = "Password";
+constexpr const char* kLegacyRememberedValue = "RememberedPassword";
+constexpr const char* kLegacyMailValue = "Mail";
+
+}  // namespace
+
 std::string Settings::ReadStoredSecret(const char* name) const {
   qrv::string stored;
   if (!g_pTools || !g_pTools->GetProfileValueText(name, stored) || stored.empty()) return std::string();
@@ -200,21 +210,6 @@ std::string Settings::ReadStoredSecret(const char* name) const {
     return std::string();
   }
   return std::string(clear.c_str(), clear.length());
-}
-
-void Settings::WriteStoredSecret(const char* name, const std::string& clear) const {
-  if (clear.empty()) {
-    g_pTools->SetProfileValueText(name, "");
-    return;
-  }
-  qrv::string sealed;
-  if (g_pTools->ProtectData(clear.c_str(), sealed)) {
-    g_pTools->SetProfileValueText(name, sealed.c_str());
-    return;
-  }
-  // Better no stored password than one in the clear.
-  g_pTools->DeleteProfileValue(name);
-  CrashLog("Settings: \"%s\" could not be protected and was not stored\n", name);
 }
 
 namespace {
@@ -237,6 +232,53 @@ constexpr UnlockValue kUnlockValues[] = {
 
 }  // namespace
 
+void Settings::ReadAccount(bool full) {
+  engine::protection::Wipe(m_Password);
+  m_RemovePassword = false;
+  m_RememberedPassword.clear();
+  m_Mail.clear();
+  if (!full) return;
+  engine::accounts::Record account;
+  const bool hasAccount = g_pTools->GetProfileAccount(account);
+  // Profiles written before the account record kept these as values of
+  // their own: they move into the record at the next save.
+  if (!hasAccount || !account.isProtected) m_Password = ReadStoredSecret(kLegacyPasswordValue);
+  m_RememberedPassword = !account.rememberedPassword.empty() ? account.rememberedPassword
+                                                             : ReadStoredSecret(kLegacyRememberedValue);
+  engine::protection::Wipe(account.rememberedPassword);
+  qrv::string mail;
+  if (!account.mail.empty()) {
+    m_Mail = account.mail;
+  } else if (g_pTools->GetProfileValueText(kLegacyMailValue, mail)) {
+    m_Mail.assign(mail.c_str(), mail.length());
+  }
+}
+
+void Settings::WriteAccount() {
+  engine::accounts::Update update;
+  update.displayName = m_GamerName;
+  update.online = m_LiveProfile != 0;
+  if (m_RemovePassword) {
+    update.password = engine::accounts::PasswordChange::kRemove;
+  } else if (!m_Password.empty()) {
+    update.password = engine::accounts::PasswordChange::kSet;
+    update.newPassword = m_Password;
+  }
+  update.mail = m_Mail;
+  update.rememberedPassword = m_RememberedPassword;
+  const bool stored = g_pTools->SetProfileAccount(update);
+  engine::protection::Wipe(update.newPassword);
+  engine::protection::Wipe(update.rememberedPassword);
+  if (stored) {
+    // The profile keeps only the verifier: the password is not held on.
+    engine::protection::Wipe(m_Password);
+    m_RemovePassword = false;
+  }
+  for (const char* legacy : {kLegacyPasswordValue, kLegacyRememberedValue, kLegacyMailValue}) {
+    g_pTools->DeleteProfileValue(legacy);
+  }
+}
+
 void Settings::ReadNamedValues(bool full, bool readGamerName) {
   for (const UnlockValue& value : kUnlockValues) {
     int stored = 0;
@@ -252,10 +294,7 @@ void Settings::ReadNamedValues(bool full, bool readGamerName) {
   m_NetNick = nick;
   int preferences = 0;
   if (g_pTools->GetProfileValueInt("preferences", preferences)) m_Preferences = preferences;
-  m_Password = full ? ReadStoredSecret("Password") : std::string();
-  m_RememberedPassword = full ? ReadStoredSecret("RememberedPassword") : std::string();
-  qrv::string mail;
-  m_Mail = full && g_pTools->GetProfileValueText("Mail", mail) ? std::string(mail.c_str(), mail.length()) : "";
+  ReadAccount(full);
   int yInverted = 0;
   if (!m_InputSettings) return;
   if (!full) {
@@ -362,9 +401,7 @@ void Settings::WriteNamedValues() {
   g_pTools->SetProfileValueWText("NetNickW", m_NetNick.c_str());
   g_pTools->SetProfileValueInt("preferences", m_Preferences);
   g_pTools->SetProfileValueInt("LiveProfile", m_LiveProfile);
-  WriteStoredSecret("Password", m_Password);
-  g_pTools->SetProfileValueText("Mail", m_Mail.c_str());
-  WriteStoredSecret("RememberedPassword", m_RememberedPassword);
+  WriteAccount();
   g_pTools->SetProfileValueInt("MenuKeyboardPreset", 1);
   for (const UnlockValue& value : kUnlockValues) {
     const int32_t stored = value.signedField ? this->*value.signedField

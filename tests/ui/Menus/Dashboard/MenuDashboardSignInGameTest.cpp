@@ -15,7 +15,11 @@
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Menu/MenuProgressDialog.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/online_service.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/services/profile_service.h"
 #include "platform/engine/services/profile_store.h"
 #include "race/Menus/KelvoMenu.h"
@@ -39,6 +43,7 @@ class MenuDashboardSignInGameTest : public menu_test::MenuGameFixture {
   void TearDown() override {
     MenuGameFixture::TearDown();
     DashboardModule::ResetScreenIds();
+    g_bSettingsSaveSuspended = false;
   }
   // The race game on the bundled data with the profiles Ann and Bob in its
   // write folder, Ann with a save folder; the sign-in page called up by the
@@ -104,6 +109,8 @@ TEST_F(MenuDashboardSignInGameTest, TheMainMenuOpensTheListAndASignInClosesItAnd
   const std::vector<std::string> files = ListedFiles(screen);
   EXPECT_NE(IndexOf(screen, "Ann.pro"), -1);
   EXPECT_NE(IndexOf(screen, "Bob.pro"), -1);
+  screen->FillProfileList("Bob");
+  EXPECT_EQ(screen->GetSelectedProfileFile(), "Bob.pro") << "the name given selects its row";
   // Nothing selected yet: only a new profile can be made.
   screen->GetProfileList()->SetSelected(-1, true);
   screen->UpdateButtons();
@@ -166,6 +173,153 @@ TEST_F(MenuDashboardSignInGameTest, OddProfileFileNamesNeverRemoveTheSaveFolderI
   EXPECT_FALSE(Exists("save/Ann"));
   EXPECT_FALSE(Exists("save/Cy"));
 }
+
+TEST_F(MenuDashboardSignInGameTest, WithoutAProfileNameThePlayerMakesOneAndTheLastProfileGoesCleanly) {
+  CopyBundledData();
+  ASSERT_TRUE(StartGame("-nologos") && StepUntilMenuRuns());
+  Frames(60);
+  for (const std::string& file : engine::Profiles().ListProfiles()) engine::Profiles().DeleteProfile(file.c_str());
+  auto* mainScreen = dynamic_cast<UIMainMenuScreen*>(Menu()->GetCurrentMenuScreen(false));
+  ASSERT_NE(mainScreen, nullptr);
+  // The user name made no profile name and no profile exists: the page
+  // hands over to the creation page at once.
+  g_bSettingsSaveSuspended = true;
+  mainScreen->CallDashboard(0);
+  Frames(120);
+  EXPECT_TRUE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kCreateProfile]));
+  EXPECT_TRUE(g_bSettingsSaveSuspended);
+
+  // With a profile there the flag goes and the page stays.
+  Dashboard()->CloseDashboard(true);
+  Frames(60);
+  engine::Profiles().CreateProfile("Bob");
+  mainScreen->CallDashboard(0);
+  Frames(120);
+  MenuDashboardSignIn* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(g_bSettingsSaveSuspended);
+  ASSERT_TRUE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kSignIn]));
+  ASSERT_EQ(ListedFiles(screen), std::vector<std::string>{"Bob.pro"});
+
+  // Deleting the last one leaves only a new profile to make.
+  screen->GetProfileList()->SetSelected(0, true);
+  screen->OnButtonPressed(Button(screen, "B_DeleteProfile"), 1);
+  Frames(30);
+  MenuYesNoDialog* question = DashboardDialog(MenuDashboardSignIn::kDlgDelete);
+  ASSERT_NE(question, nullptr);
+  screen->OnYesNoDialogYes(MenuDashboardSignIn::kDlgDelete, question);
+  Frames(30);
+  EXPECT_EQ(screen->GetProfileList()->GetCount(), 0);
+  EXPECT_FALSE(Button(screen, "B_SignIn")->IsEnabled());
+  EXPECT_FALSE(Button(screen, "B_DeleteProfile")->IsEnabled());
+  EXPECT_EQ(FocusName(screen), "B_CreateProfile");
+  EXPECT_FALSE(Exists("Profiles/Bob.pro"));
+}
+
+TEST_F(MenuDashboardSignInGameTest, TheReconnectPageListsOnlyTheNamedProfileAndSignsItInAtOnce) {
+  ASSERT_NE(OpenSignIn(), nullptr);
+  UIDataString named("Bob");
+  Dashboard()->ShowScreen(Ids::kReconnect, &named);
+  auto* reconnect = dynamic_cast<MenuDashboardReconnect*>(Dashboard()->GetDashboardScreen(Ids::kReconnect, false));
+  ASSERT_NE(reconnect, nullptr) << "the layout's second registration names the reconnect class";
+  EXPECT_EQ(ListedFiles(reconnect), std::vector<std::string>{"Bob.pro"});
+  auto* content = reconnect->FindElement("G_Content", true);
+  ASSERT_NE(content, nullptr);
+  EXPECT_FALSE(content->IsVisible()) << "only the sign-in's own dialogs show";
+  // No press: Bob is signed in, and the page hands back to the dashboard's
+  // main page, not to the main menu.
+  EXPECT_EQ(engine::ProfileService().IsSignedIn(0), 1);
+  EXPECT_EQ(engine::Profiles().GetCurrentProfilePath(), "out/Profiles/Bob.pro");
+  Frames(60);
+  EXPECT_FALSE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kReconnect]));
+  EXPECT_FALSE(reconnect->IsReturningToMainMenu());
+  EXPECT_FALSE(Exists("FirstRun.scr")) << "a reconnect is no first sign-in";
+}
+
+// How a sign-in ends with the online service on or off, an online answer
+// that failed (retried locally), and the engine's other failures.
+struct SignInCase {
+  const char* name;
+  bool onlineProfile;
+  bool serviceOn;
+  int failure;             // the engine's answer to the first sign-in, -1 none
+  const char* progress;    // the progress text on show right after the press, "" none
+  bool signedIn;
+  bool signedInOnline;
+  bool cantConnectShown;   // "you are signed in locally"
+  const wchar_t* error;    // the login error's text, null when none shows
+};
+
+class MenuDashboardSignInFlowGameTest : public MenuDashboardSignInGameTest,
+                                        public ::testing::WithParamInterface<SignInCase> {};
+
+TEST_P(MenuDashboardSignInFlowGameTest, TheSignInEndsSignedInOrWithItsMessage) {
+  const SignInCase& c = GetParam();
+  MenuDashboardSignIn* screen = OpenSignIn();
+  ASSERT_NE(screen, nullptr);
+  // Ann's account as the settings store it.
+  g_pTools->SelectProfileFile("Ann.pro");
+  ASSERT_TRUE(g_pTools->LoadProfile(0));
+  engine::accounts::Update account;
+  account.displayName = L"Ann";
+  account.online = c.onlineProfile;
+  ASSERT_TRUE(g_pTools->SetProfileAccount(account));
+  ASSERT_TRUE(g_pTools->SaveProfile(""));
+  g_pTools->SignOutProfile(0);
+  if (c.serviceOn) engine::Online().Enable(engine::online::kDefaultFolder);
+  if (c.failure >= 0) engine::ProfileService().FailNextSignIn(c.failure);
+
+  screen->GetProfileList()->SetSelected(IndexOf(screen, "Ann.pro"), true);
+  screen->OnButtonPressed(Button(screen, "B_SignIn"), 2);
+  auto* progress = dynamic_cast<MenuProgressDialog*>(Dashboard()->GetProgressDialog());
+  const bool progressShown = progress && progress->IsVisible();
+  EXPECT_EQ(progressShown ? std::wstring(progress->m_Question) : std::wstring(),
+            *c.progress ? std::wstring(g_pTools->TranslateText(c.progress).c_str()) : std::wstring());
+  // Past the 20 s a sign-in may take.
+  Frames(c.failure == 1 ? 1300 : 120);
+  MenuYesNoDialog* cantConnect = DashboardDialog(MenuDashboardSignIn::kDlgCantConnect);
+  EXPECT_EQ(cantConnect != nullptr, c.cantConnectShown);
+  if (cantConnect) {
+    EXPECT_EQ(cantConnect->m_Question, L"The online service cannot be reached. You are signed in locally.");
+    screen->OnYesNoDialogYes(MenuDashboardSignIn::kDlgCantConnect, cantConnect);
+    Frames(60);
+  }
+  MenuYesNoDialog* error = DashboardDialog(MenuDashboardSignIn::kDlgLoginError);
+  ASSERT_EQ(error != nullptr, c.error != nullptr);
+  if (error) {
+    EXPECT_EQ(error->m_Question, c.error);
+  }
+  EXPECT_EQ(engine::ProfileService().IsSignedIn(0), c.signedIn ? 1 : 0);
+  EXPECT_EQ(engine::ProfileService().IsSignedIn(1), c.signedInOnline ? 1 : 0);
+  EXPECT_EQ(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kSignIn]), !c.signedIn);
+  if (c.signedIn) {
+    EXPECT_EQ(ReadOut("LastUser.scr"), "User(\"Ann\")");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuDashboardSignInFlowGameTest,
+    ::testing::Values(
+        SignInCase{"LocalProfile", false, true, -1, "", true, false, false, nullptr},
+        // Off: signed in locally at once, and nobody is told.
+        SignInCase{"OnlineProfileServiceOff", true, false, -1, "", true, false, false, nullptr},
+        SignInCase{"OnlineProfileServiceOn", true, true, -1, "&DashboardProgress_SigningIntoLive&", true, true, false,
+                   nullptr},
+        // The online part failed: retried locally, which completes at once.
+        SignInCase{"OnlineAnswered9", true, true, 9, "&DashboardProgress_SigningIntoLive&", true, false, true,
+                   nullptr},
+        // No answer within 20 s: retried locally.
+        SignInCase{"OnlineNeverAnswers", true, true, 1, "&DashboardProgress_SigningIntoLive&", true, false, true,
+                   nullptr},
+        SignInCase{"OnlineAnswered0", true, true, 0, "&DashboardProgress_SigningIntoLive&", true, false, true,
+                   nullptr},
+        SignInCase{"BadUser", false, false, 4, "&DashboardProgress_SigningIn&", false, false, false,
+                   L"Internal error: bad user index."},
+        SignInCase{"NoGamerProfile", false, false, 7, "&DashboardProgress_SigningIn&", false, false, false,
+                   L"Internal error: no gamer profile."},
+        SignInCase{"OnlineLayerNotReady", false, false, 8, "&DashboardProgress_SigningIn&", false, false, false,
+                   L"Internal error: the online layer is not ready."}),
+    [](const ::testing::TestParamInfo<SignInCase>& info) { return std::string(info.param.name); });
 
 TEST(MenuDashboardSignInNames, TheUserNameBecomesAProfileFileName) {
   struct Case {

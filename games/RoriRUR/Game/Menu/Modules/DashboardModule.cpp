@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -11,6 +13,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/data_protection.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "ui/Screens/UIScreen.h"
@@ -610,9 +613,19 @@ void DashboardModule::UpdateSignInState(bool notifyDisconnect) {
 void DashboardModule::SignInProfile(const char* password, const char* profileFile, bool localOnly) {
   if (auto* game = dynamic_cast<Game*>(g_pGame)) game->ReloadConfiguration(false);
   if (!g_pTools) return;
-  g_pTools->SelectProfileFile(profileFile ? profileFile : "");
-  const bool online = !localOnly && g_pSettings && g_pSettings->m_LiveProfile != 0;
-  g_pTools->SignInProfile(password ? password : "", online);
+  const std::string file = profileFile ? profileFile : "";
+  g_pTools->SelectProfileFile(file.c_str());
+  // The profile signing in says whether it is an online one: the settings
+  // still hold the one signed in before.
+  bool live = false;
+  engine::accounts::Record record;
+  for (bool restart = true; g_pTools->EnumerateProfiles(record, restart); restart = false) {
+    engine::protection::Wipe(record.rememberedPassword);
+    if (strcasecmp(record.fileName.c_str(), file.c_str()) != 0) continue;
+    live = record.online != 0;
+    break;
+  }
+  g_pTools->SignInProfile(password ? password : "", !localOnly && live);
 }
 
 void DashboardModule::SignOutProfile() {

@@ -141,6 +141,7 @@ TEST_F(GameTest, DeveloperFileWithDeveloperKeys) {
   Game game;
   Load(game, {"-debugconf=dev.scr"});
   EXPECT_TRUE(game.AreDeveloperKeysActive());
+  EXPECT_TRUE(game.IsDebugConfigLoaded());
   EXPECT_TRUE(g_DeveloperOptions.UseDeveloperKeys);
   EXPECT_TRUE(g_DeveloperOptions.EnableDebugKeys);
   EXPECT_FLOAT_EQ(g_DeveloperOptions.SandsOfTimeAmount, 0.0f);  // an int is no float
@@ -162,6 +163,7 @@ TEST_F(GameTest, DeveloperFileWithoutDeveloperKeysChangesNothing) {
   Game game;
   Load(game, {});
   EXPECT_FALSE(game.AreDeveloperKeysActive());
+  EXPECT_FALSE(game.IsDebugConfigLoaded()) << "an ignored file is no developer's configuration";
   EXPECT_FALSE(g_DeveloperOptions.EnableDebugKeys);
   EXPECT_FLOAT_EQ(g_DeveloperOptions.SandsOfTimeAmount, 10.0f);
   EXPECT_TRUE(game.GetConsoleCommands().empty());

@@ -46,12 +46,14 @@ TEST_F(SettingsTest, EverySettingSurvivesARestartThroughTheProfileFile) {
   EXPECT_EQ(s.m_Dirty, 0);
   EXPECT_EQ(game.profileDataSaves, 1);
 
-  // The passwords never reach the file in the clear.
+  // The passwords and the address never reach the file in the clear, and
+  // the password is not held on once it is stored.
   const std::string bytes = ProfileBytes("rider.pro");
   ASSERT_FALSE(bytes.empty());
   EXPECT_EQ(bytes.find("hunter2-secret"), std::string::npos);
   EXPECT_EQ(bytes.find("remembered-secret"), std::string::npos);
-  EXPECT_NE(bytes.find("rider@example.org"), std::string::npos);
+  EXPECT_EQ(bytes.find("rider@example.org"), std::string::npos);
+  EXPECT_TRUE(s.m_Password.empty());
 
   engine::ResetEngine();  // a new process
   ResetGlobals();
@@ -76,8 +78,12 @@ TEST_F(SettingsTest, EverySettingSurvivesARestartThroughTheProfileFile) {
   EXPECT_EQ(r.m_NetNick, L"Quad \u263a");
   EXPECT_EQ(r.m_Preferences, -7);
   EXPECT_EQ(r.m_Mail, "rider@example.org");
-  EXPECT_EQ(r.m_Password, "hunter2-secret");
+  EXPECT_TRUE(r.m_Password.empty()) << "only a verifier is kept";
   EXPECT_EQ(r.m_RememberedPassword, "remembered-secret");
+  engine::accounts::Record account;
+  ASSERT_TRUE(engine::Tools().GetProfileAccount(account));
+  EXPECT_EQ(account.isProtected, 1);
+  EXPECT_EQ(account.displayName, "R\xc3\xb6ri");
   EXPECT_FALSE(g_bAnnouncerOn);
   const InputSettings& back = *r.GetInputSettings();
   EXPECT_EQ(back.m_YAxisInverted, 1);
@@ -96,6 +102,26 @@ TEST_F(SettingsTest, AStoredPasswordThatDoesNotUnprotectIsRefused) {
   s.LoadSettings(true);
   EXPECT_EQ(s.m_Password, "");
   EXPECT_EQ(s.m_RememberedPassword, "");
+}
+
+TEST_F(SettingsTest, SecretsKeptTheOldWayMoveIntoTheAccountAtTheNextSave) {
+  qrv::string sealed;
+  ASSERT_TRUE(engine::Tools().ProtectData("old-pass", sealed));
+  engine::Tools().SetProfileValueText("Password", sealed.c_str());
+  engine::Tools().SetProfileValueText("Mail", "m@example.org");
+  Settings& s = MakeSettings();
+  s.LoadSettings(true);
+  EXPECT_EQ(s.m_Mail, "m@example.org");
+  s.m_Dirty = 1;
+  s.SaveSettings("");
+  EXPECT_FALSE(engine::Tools().ProfileValueExists("Password"));
+  EXPECT_FALSE(engine::Tools().ProfileValueExists("Mail"));
+  engine::accounts::Record account;
+  ASSERT_TRUE(engine::Tools().GetProfileAccount(account));
+  EXPECT_EQ(account.isProtected, 1);
+  EXPECT_EQ(account.mail, "m@example.org");
+  EXPECT_FALSE(engine::Tools().SignInProfile("other", false));
+  EXPECT_TRUE(engine::Tools().SignInProfile("old-pass", false));
 }
 
 TEST_F(SettingsTest, AShortOptionsBlockReadsItsMissingBytesAsZero) {
