@@ -572,6 +572,10 @@ void KelvoEventMenu::OnTransInEnd() {
   UIMainMenuScreen::OnTransInEnd();
   if (!m_pOptionList) return;
   m_pOptionList->ShowWithItemsHidden();
+  // Showing the list shows every row it holds, the excluded ones too.
+  for (UIOptionTextSelect* row : {m_pGameModeRow, m_pMapRow, m_pTracksRow, m_pLoopsRow, m_pBoostMadnessRow, m_pNoCollisionRow}) {
+    if (row && m_pOptionList->IsExcluded(row)) row->Hide();
+  }
   m_pOptionList->StartItemsAnimation();
   // The rows were hidden while the screen came in: only now can the quick
   // event's track row take the focus the screen mode gave it.

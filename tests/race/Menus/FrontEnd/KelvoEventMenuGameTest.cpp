@@ -196,6 +196,8 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
       << "loops stay out; no mutator the logic has not opened";
   EXPECT_EQ(menu->m_pBoostMadnessRow, nullptr);
   EXPECT_EQ(menu->m_pNoCollisionRow, nullptr);
+  ASSERT_NE(menu->m_pLoopsRow, nullptr);
+  EXPECT_FALSE(menu->m_pLoopsRow->IsVisible()) << "an excluded row stays out of sight";
   EXPECT_EQ(menu->m_pGameModeRow->FindTextPresenter(0, true)->GetShownText(), L"Game mode");
   EXPECT_EQ(Texts(menu->m_pGameModeRow), (std::vector<std::wstring>{L"Race"}));
   EXPECT_EQ(Values(menu->m_pMapRow), (std::vector<int>{1, 5, 6, 7})) << "china, tropic, zambia, arena";
