@@ -151,9 +151,9 @@ void KelvoEventMenu::InitScreen() {
   m_pSelectMapsButton = dynamic_cast<UIButton*>(FindElement("ID_SELECT_MAPS", true));
   m_pOptionList = dynamic_cast<KelvoListBox*>(FindElement("EventListBox", true));
   if (!m_pOptionList) return;
+  // Every entrance builds the rows afresh from the logic as it stands now.
+  ReleaseScreen();
   m_pOptionList->RemoveAllItems();
-  // The rows were the list's: they went with it.
-  m_pGameModeRow = m_pMapRow = m_pTracksRow = m_pLoopsRow = m_pBoostMadnessRow = m_pNoCollisionRow = nullptr;
   if (TournamentManager* manager = GetTournamentManager()) manager->RefreshUnlocks(true);
   KelvoLogic* logic = EventLogic();
   BuildGameModeList(logic);
@@ -191,6 +191,7 @@ void KelvoEventMenu::ReleaseScreen() {
   if (!m_bInitialised) return;
   m_GameModes.clear();
   if (m_pOptionList) m_pOptionList->RemoveAllItems();
+  // The rows were the list's: they went with it.
   m_pGameModeRow = m_pMapRow = m_pTracksRow = m_pLoopsRow = m_pBoostMadnessRow = m_pNoCollisionRow = nullptr;
   m_bInitialised = false;
 }
