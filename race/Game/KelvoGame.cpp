@@ -289,11 +289,10 @@ void KelvoGame::StartCommandLineLevel() {
 }
 
 void KelvoGame::OnLoadingScreenFinished() {
-  // A level loaded without the menu's loading screen takes the menu down
-  // itself; with the screen, the screen's end has done so.
+  // The race takes the screen: the menu goes down, whether the loading
+  // screen's end took it down already or the level came up without one.
   auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
-  auto* loadMenu = dynamic_cast<ILevelLoadMenu*>(menu);
-  if (menu && !(loadMenu && loadMenu->TakesPartInLoading()) && menu->IsModuleActive()) menu->Deactivate();
+  if (menu && menu->IsModuleActive()) menu->Deactivate();
   // A network level, hosted or joined, has no race menu in front of it: its
   // race starts preparing as it comes up, as a command-line level's does.
   const bool netGame = g_pGame && g_pGame->IsNetGame();

@@ -19,6 +19,8 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Mutators.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDKelvoIndicators.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Track/SoundtrackManager.h"
 
@@ -164,6 +166,10 @@ void GameModeKelvo::OnCreate() {
   CallMethodEvery(&g_KelvoUpdateRespawns, 0.1f, 0.1f);
   CallMethodEvery(&g_KelvoUpdatePlacesNoReset, 0.1f, 0.1f);
   CreatePathManager();
+  // No race mode uses the evolution scale.
+  if (HUDManagerKelvo* hud = GetHUDManager()) {
+    if (HUDEvoIndicator* evo = hud->GetEvoIndicator()) evo->Hide();
+  }
   // A mode made active with its level hears no separate activation notice.
   if (IsActiveOnModule()) StartModuleWork();
 }

@@ -563,6 +563,7 @@ class GameModeKelvo : public GameMode,
   bool IsFinishing() const { return m_RaceState == 6; }
   // The names the HUD asks by.
   bool IsRaceRunning() const { return IsRacing(); }
+  bool IsStartPending() const { return IsInFinalCountdown(); }
   bool IsLeaderFinished() const { return IsFinishing(); }
   bool IsRaceFinished() const { return m_RaceState == 7; }
   int GetLoopsToFinish() const { return m_LoopsToFinish; }
@@ -685,6 +686,11 @@ class GameModeKelvo : public GameMode,
   void SetRoundOverRequested() { m_RoundOverRequested = true; }
   bool IsLevelChangeStarted() const { return m_LevelChangeStarted; }
   bool IsNextLevelAllowed() const { return m_NextLevelAllowed; }
+  // The network pause menu asked for the next map.
+  void RequestNextLevel() { m_NextLevelRequested = true; }
+  bool IsNextLevelRequested() const { return m_NextLevelRequested; }
+  // The name the race's leaderboards go by; empty where there is none.
+  virtual std::string GetLeaderboardTrackName() const { return std::string(); }
   const std::vector<race_mode::ClientRecord>& GetClientList() const { return m_ClientList; }
   // The network record of a racer, of the local player, and a racer's owner.
   IRaceNetPlayer* GetNetRecord(const IRaceModeRacer* racer) const;
@@ -736,6 +742,8 @@ class GameModeKelvo : public GameMode,
   bool IsReplayMenuUp() const;
   bool RunDeveloperKey(int key);
   bool RunDeveloperSessionKey(int key);
+  // F3 with F4 held: the rider animation test screen over the race, or back.
+  void ToggleAnimationTestScreen();
   bool RunFeatKey(int key);
   bool RunReplayKey(int key);
   // Keys held and let go while the race camera shows its developer orbit.
@@ -880,6 +888,7 @@ class GameModeKelvo : public GameMode,
   bool m_DeferredStart = false;
   bool m_LevelChangeStarted = false;
   bool m_NextLevelAllowed = false;
+  bool m_NextLevelRequested = false;
   bool m_RoundOverRequested = false;
   bool m_JoinPending = false;
   bool m_CheckClientsRunning = false;

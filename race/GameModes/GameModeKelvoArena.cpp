@@ -8,7 +8,7 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
-#include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/ArenaPointerHud.h"
 #include "race/GameModes/RacerRanking.h"
 #include "race/Track/ArenaGateSensor.h"
 
@@ -20,7 +20,6 @@ namespace {
 constexpr const char* kArenaGateSound = "time_left.wav";
 constexpr int kArenaGateSoundGroup = 3;
 constexpr float kArenaNoReferenceEstimate = 7.0f;
-constexpr float kArenaMetresPerUnit = 0.01f;
 // Above this many racers the ranking gives equal racers no order.
 constexpr size_t kArenaStableSortLimit = 32;
 
@@ -101,10 +100,7 @@ void GameModeKelvoArena::StartRace() {
 
 void GameModeKelvoArena::OnRaceStart() {
   GameModeKelvoSimpleRace::OnRaceStart();
-  if (auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager())) {
-    hud->ShowArenaPointer();
-    hud->HideStartPanel();
-  }
+  arena_pointer_hud::ShowAtRaceStart(GetHUDManager());
   for (sensor_ArenaGate* gate : m_Gates) gate->ClearReached();
 }
 
@@ -115,7 +111,7 @@ void GameModeKelvoArena::OnArenaGatePassed(IRaceModeRacer* racer, IGSObject* obj
   SetRacerGateCount(racer, GetRacerGateCount(racer) + 1);
   PlaySound2D(kArenaGateSound, false, 1.0f, 0.0f, 0.0f, kArenaGateSoundGroup);
   if (gate->m_NextGate) {
-    if (auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager())) hud->PlayArenaPointerSuccess();
+    arena_pointer_hud::PlaySuccess(GetHUDManager());
     SetRacerTargetGate(racer, gate->m_NextGate);
     return;
   }
@@ -172,21 +168,8 @@ float GameModeKelvoArena::EstimateFinishTime(IRaceModeRacer* reference, IRaceMod
 
 void GameModeKelvoArena::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
-  auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager());
-  ILevel* level = GetLevel();
-  if (!hud || !level || !m_LocalRacer) return;
-  IBaseCamera* camera = level->GetViewCamera(0);
-  sensor_ArenaGate* target = GetRacerTargetGate(m_LocalRacer);
-  IControlObject* body = m_LocalRacer->GetRacerBody();
-  if (!camera || !target || !body) return;
-  const vec3 screen = camera->PointToScreenClampToFrustum(target->GetWorldPosition());
-  const float metres = (target->GetWorldPosition() - body->GetWorldPosition()).Length() * kArenaMetresPerUnit;
-  hud->SetArenaPointerTarget(screen.x, screen.y, metres);
-  if (!m_LocalRacer->IsDead() && IsRacing()) {
-    hud->ShowArenaPointer();
-  } else {
-    hud->HideArenaPointer();
-  }
+  if (!m_LocalRacer) return;
+  arena_pointer_hud::Update(GetHUDManager(), GetLevel(), m_LocalRacer, GetRacerTargetGate(m_LocalRacer), IsRacing());
 }
 
 void GameModeKelvoArena::UpdateGateArrow() {

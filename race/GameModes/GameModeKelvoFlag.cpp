@@ -12,6 +12,7 @@
 #include "race/GameModes/TarskFlag.h"
 #include "race/HUD/HUDManager.h"
 #include "race/RaceCar/RaceCar.h"
+#include "race/HUD/Widgets/HUDArenaPointer.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoFlagRace.h"
 #include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
@@ -27,6 +28,11 @@ constexpr float kFlagChangeInterval = 3.0f;
 constexpr float kFlagClockTolerance = 1e-4f;
 constexpr float kCarrierThrottleReduction = 0.1f;
 constexpr float kRibbonScale = 3.0f;
+constexpr float kPointerMetresPerUnit = 0.01f;
+// The pointer shrinks as the target comes within a hundred metres.
+constexpr float kPointerFarMetres = 100.0f;
+constexpr float kPointerFarScale = 0.8f;
+constexpr float kPointerNearScale = 0.5f;
 
 TarskFlag* FindLevelFlag(ILevel* level) {
   if (!level) return nullptr;
@@ -59,6 +65,7 @@ void GameModeKelvoFlag::StartPreparing() {
   GameModeKelvoSimpleRaceMultiplayer::StartPreparing();
   // No power play in the flag race.
   if (HUDManagerKelvo* hud = GetHUDManager()) {
+    if (HUDArenaPointer* pointer = hud->GetArenaPointer()) pointer->ShowPointer();
     if (HUDKelvoPowerPlay* marker = hud->GetPowerPlay()) marker->Hide();
     if (HUDKelvoPowerPlayBar* bar = hud->GetPowerPlayBar()) bar->Hide();
     // The score against the target replaces the clock; the rest waits for its moment.
@@ -89,6 +96,47 @@ void GameModeKelvoFlag::UpdateHUD() {
     if (toLead->IsVisible()) toLead->UpdateToLead(viewed, leader);
   }
   if (HUDKelvoFRScore* score = hud->GetFRScore()) score->Update();
+  UpdateFlagPointer(*hud);
+}
+
+vec3 GameModeKelvoFlag::NearestRivalPosition(const vec3& from, const vec3& otherwise) const {
+  vec3 nearest = otherwise;
+  float best = -1.0f;
+  for (IRaceModeRacer* racer : m_Racers) {
+    IControlObject* body = racer == m_LocalRacer ? nullptr : racer->GetRacerBody();
+    if (!body) continue;
+    const float distance = (body->GetWorldPosition() - from).Length();
+    if (best >= 0.0f && distance >= best) continue;
+    best = distance;
+    nearest = body->GetWorldPosition();
+  }
+  return nearest;
+}
+
+void GameModeKelvoFlag::UpdateFlagPointer(HUDManagerKelvo& hud) {
+  HUDArenaPointer* pointer = hud.GetArenaPointer();
+  IControlObject* body = m_LocalRacer ? m_LocalRacer->GetRacerBody() : nullptr;
+  ILevel* level = GetLevel();
+  if (!pointer || !m_Flag || !body || !level || !level->GetViewCamera(0)) return;
+  const vec3 own = body->GetWorldPosition();
+  const bool carrying = m_Carrier && m_Carrier == m_LocalRacer;
+  const vec3 target = carrying ? NearestRivalPosition(own, m_Flag->GetWorldPosition()) : m_Flag->GetWorldPosition();
+  const float metres = (target - own).Length() * kPointerMetresPerUnit;
+  const float scale = metres >= kPointerFarMetres
+                          ? kPointerFarScale
+                          : std::clamp(1.0f - (kPointerFarMetres - metres) * 0.01f, kPointerNearScale, kPointerFarScale);
+  pointer->SetPointerScale(scale);
+  pointer->UpdatePointer(target, metres);
+  IUIImage* flagIcon = pointer->GetFlagIcon();
+  IUIImage* rivalIcon = pointer->GetOpponentIcon();
+  if (carrying) {
+    if (rivalIcon && !rivalIcon->IsVisible()) {
+      rivalIcon->Show();
+      if (flagIcon) flagIcon->Hide();
+    }
+  } else if (!flagIcon || !flagIcon->IsVisible()) {
+    pointer->ShowFlagIcon();
+  }
 }
 
 int GameModeKelvoFlag::GetHoldTimeToWin() const { return static_cast<int>(std::floor(m_HoldTimeToWin + 0.5f)); }
@@ -96,6 +144,12 @@ int GameModeKelvoFlag::GetHoldTimeToWin() const { return static_cast<int>(std::f
 void GameModeKelvoFlag::OnRaceStart() {
   GameModeKelvoSimpleRaceMultiplayer::OnRaceStart();
   m_FlagWon = false;
+}
+
+void GameModeKelvoFlag::OnRaceEnd() {
+  GameModeKelvoSimpleRaceMultiplayer::OnRaceEnd();
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (HUDArenaPointer* pointer = hud ? hud->GetArenaPointer() : nullptr) pointer->Hide();
 }
 
 void GameModeKelvoFlag::OnPostUpdate() {

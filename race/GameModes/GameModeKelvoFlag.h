@@ -6,6 +6,7 @@
 
 #include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
 
+class HUDManagerKelvo;
 class TarskFlag;
 
 class GameModeKelvoFlag : public GameModeKelvoSimpleRaceMultiplayer {
@@ -22,6 +23,7 @@ class GameModeKelvoFlag : public GameModeKelvoSimpleRaceMultiplayer {
   void StartPreparing() override;
   void UpdateHUD() override;
   void OnRaceStart() override;
+  void OnRaceEnd() override;
   void OnRacerFinished(IRaceModeRacer* racer, float time) override;
   void UpdatePlaces(bool reset) override;
   void OnRacerRespawn(IRaceModeRacer* racer, bool flag) override;
@@ -44,6 +46,9 @@ class GameModeKelvoFlag : public GameModeKelvoSimpleRaceMultiplayer {
 
  private:
   float FlagTimeOf(IRaceModeRacer* racer) const;
+  // The HUD pointer at the flag, or at the nearest rival while carrying it.
+  void UpdateFlagPointer(HUDManagerKelvo& hud);
+  vec3 NearestRivalPosition(const vec3& from, const vec3& otherwise) const;
 
   TarskFlag* m_Flag = nullptr;
   IRaceModeRacer* m_Carrier = nullptr;

@@ -8,6 +8,8 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "platform/engine/services/devices.h"
@@ -20,8 +22,12 @@
 #include "race/Cameras/FreeCamera.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/Widgets/HUDPlayerInfo.h"
-#include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/Widgets/HUDArenaPointer.h"
 #include "race/HUD/HUDManager.h"
+#include "race/Menus/Debug/TarskAnimationTestScreen.h"
+#include "race/Quad/Rider/RaceCarDriver.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/RaceCar/RaceCarCasts.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/Track/RaceFlowHelpers.h"
 #include "race/Track/SoundtrackManager.h"
@@ -36,6 +42,7 @@ constexpr int kKeyK = 0x25;
 constexpr int kKeyL = 0x26;
 constexpr int kKeyX = 0x2D;
 constexpr int kKeyF3 = 0x3D;
+constexpr int kKeyF4 = 0x3E;
 constexpr int kKeySpace = 0x39;
 constexpr int kKeyPhantom = 0x0A;
 constexpr int kKeyFreeCameraInput = 0x21;
@@ -319,15 +326,43 @@ bool GameModeKelvo::RunDeveloperSessionKey(int key) {
     return true;
   }
   if ((key == kKey3 || key == kKey4) && Held(kKeyShiftLeft, kKeyShiftRight)) {
-    if (auto* pointer = dynamic_cast<IRaceArenaPointerScale*>(GetHUDManager())) {
-      pointer->ScaleArenaPointer(key == kKey3 ? kArenaPointerScaleStep : -kArenaPointerScaleStep);
+    HUDArenaPointer* pointer = GetHUDManager() ? GetHUDManager()->GetArenaPointer() : nullptr;
+    if (pointer) {
+      const float step = key == kKey3 ? kArenaPointerScaleStep : -kArenaPointerScaleStep;
+      pointer->SetPointerScale(pointer->GetPointerScale() + step);
     }
     return true;
   }
   return false;
 }
 
+void GameModeKelvo::ToggleAnimationTestScreen() {
+  auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  if (!menu) return;
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (menu->IsModuleActive()) {
+    menu->Deactivate();
+    if (hud) hud->ShowHud();
+    return;
+  }
+  menu->Activate(true);
+  const int id = g_MainMenuScreenIds.animationTest;
+  menu->ShowMenuScreen(id, nullptr, false, -1);
+  if (hud) hud->HideHud(false);
+  auto* screen = id >= 0 ? dynamic_cast<TarskAnimationTestScreen*>(menu->GetUIScreen(id, false)) : nullptr;
+  auto* car = dynamic_cast<RaceCar*>(GetPlayerVehicle());
+  auto* rider = car ? race_casts::LiveCast<RaceCarDriver>(car->GetDriver()) : nullptr;
+  if (screen && rider) {
+    screen->SetRider(rider);
+    screen->BuildStateIcons(rider->GetAnimGraph());
+  }
+}
+
 bool GameModeKelvo::RunDeveloperKey(int key) {
+  if (key == kKeyF3 && Held(kKeyF4, kKeyF4)) {
+    ToggleAnimationTestScreen();
+    return true;
+  }
   if (RunDeveloperSessionKey(key)) return true;
   if (RunReplayKey(key)) return true;
   if (RunFeatKey(key)) return true;

@@ -259,6 +259,8 @@ int GameModeKelvo::GetPingProbingTimeLeft() {
 // ---- readiness ----
 
 bool GameModeKelvo::AreClientsReady() {
+  // The lobby's first seconds are its players' own: the start waits for them.
+  if (const MenuNetPrepareRace* lobby = FindShownPrepareRace(); lobby && lobby->m_InputBlock) return false;
   if (fs::exists(kAloneFile)) return true;
   const bool enough = CountReadyPlayers() >= GetPlayersToStart();
   if (enough && !m_Probe.done) CheckPing();

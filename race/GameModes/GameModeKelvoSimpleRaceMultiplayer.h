@@ -32,6 +32,7 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   void OnFeatScored(IRaceModeRacer* racer, int feat, float score, int points) override;
   void OnRacerEvent(IRaceModeRacer* racer, int event) override;
   std::string GetMapName() const override;
+  std::string GetLeaderboardTrackName() const override { return GetMapName(); }
   void OnPostUpdate() override;
   // The server's start of the final countdown once its camera is in its
   // start state.

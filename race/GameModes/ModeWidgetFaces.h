@@ -1,5 +1,5 @@
 #pragma once
-// What the stunt, arena and bomb races need of the HUD widgets, the bomb
+// What the stunt and bomb races need of the HUD widgets, the bomb
 // models and the experience badges. Those classes come with the HUD and
 // progression areas and take these interfaces as further bases; the race
 // modes find them by class name and skip whatever is missing.
@@ -23,26 +23,6 @@ class IRaceToggledWidget {
   virtual bool IsShown() const = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
-};
-
-// The HUD manager's arena pointer grown or shrunk by the developer's keys.
-class IRaceArenaPointerScale {
- public:
-  virtual ~IRaceArenaPointerScale() = default;
-  virtual void ScaleArenaPointer(float delta) = 0;
-};
-
-// The HUD manager's arena pointer and the panel shown at the start.
-class IRaceArenaHud {
- public:
-  virtual ~IRaceArenaHud() = default;
-  virtual void ShowArenaPointer() = 0;
-  virtual void HideArenaPointer() = 0;
-  // The pointer's success group plays its "Show" frame.
-  virtual void PlayArenaPointerSuccess() = 0;
-  // Screen position (clamped to the view) and distance in metres of the target.
-  virtual void SetArenaPointerTarget(float screenX, float screenY, float metres) = 0;
-  virtual void HideStartPanel() = 0;
 };
 
 // The bomb race's text lines.

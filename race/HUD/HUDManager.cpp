@@ -46,6 +46,8 @@
 #include "race/HUD/Widgets/HUDKelvoPopups.h"
 #include "race/HUD/Widgets/HUDKelvoDetonator.h"
 #include "race/HUD/Widgets/HUDKelvoFlagRace.h"
+#include "race/HUD/Widgets/HUDArenaPointer.h"
+#include "race/HUD/Widgets/HUDKelvoIndicators.h"
 
 CRTTIGameScript<HUDManager> HUDManager::s_RTTI("HUDManager", HUDManager::kClassId, &NoRTTIFields,
                                                &GameObject::s_RTTI);
@@ -397,6 +399,19 @@ CRTTI* HUDManagerKelvo::GetEntryClass(int index) const {
       return &HUDKelvoFlagCountdown::s_RTTI;
     case HUDKelvoFlagCarrierPoints::kHudIndex:
       return &HUDKelvoFlagCarrierPoints::s_RTTI;
+    // The pointer and the small indicators.
+    case HUDArenaPointer::kHudIndex:
+      return &HUDArenaPointer::s_RTTI;
+    case HUDEvoIndicator::kHudIndex:
+      return &HUDEvoIndicator::s_RTTI;
+    case HUDArenaBadgeInfo::kHudIndex:
+      return &HUDArenaBadgeInfo::s_RTTI;
+    case HUDCheckpoint::kHudIndex:
+      return &HUDCheckpoint::s_RTTI;
+    case HUDKelvoBoostInfo::kHudIndex:
+      return &HUDKelvoBoostInfo::s_RTTI;
+    case HUDKelvoBreakSteering::kHudIndex:
+      return &HUDKelvoBreakSteering::s_RTTI;
     default:
       return HUDManager::GetEntryClass(index);
   }
@@ -444,6 +459,14 @@ HUDKelvoFlagCountdown* HUDManagerKelvo::GetFlagCountdown() const { return Entry<
 HUDKelvoFlagCarrierPoints* HUDManagerKelvo::GetFlagCarrierPoints() const {
   return Entry<HUDKelvoFlagCarrierPoints>(*this);
 }
+// The pointer and the small indicators.
+HUDArenaPointer* HUDManagerKelvo::GetArenaPointer() const { return Entry<HUDArenaPointer>(*this); }
+HUDEvoIndicator* HUDManagerKelvo::GetEvoIndicator() const { return Entry<HUDEvoIndicator>(*this); }
+HUDEvoIndicator* HUDManagerKelvo::GetEvoIndicator2() const { return GetEvoIndicator(); }
+HUDArenaBadgeInfo* HUDManagerKelvo::GetArenaBadgeInfo() const { return Entry<HUDArenaBadgeInfo>(*this); }
+HUDCheckpoint* HUDManagerKelvo::GetCheckpoint() const { return Entry<HUDCheckpoint>(*this); }
+HUDKelvoBoostInfo* HUDManagerKelvo::GetBoostInfo() const { return Entry<HUDKelvoBoostInfo>(*this); }
+HUDKelvoBreakSteering* HUDManagerKelvo::GetBreakSteering() const { return Entry<HUDKelvoBreakSteering>(*this); }
 HUDKelvoDragTimer* HUDManagerKelvo::GetDragTimer() const { return Entry<HUDKelvoDragTimer>(*this); }
 HUDRespawn* HUDManagerKelvo::GetRespawn() const { return Entry<HUDRespawn>(*this); }
 HUDPlayerInfo* HUDManagerKelvo::GetPlayerInfo() const { return Entry<HUDPlayerInfo>(*this); }

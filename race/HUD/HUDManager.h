@@ -52,6 +52,12 @@ class HUDKelvoFRScore;
 class HUDKelvoFRToLead;
 class HUDKelvoFlagCountdown;
 class HUDKelvoFlagCarrierPoints;
+class HUDArenaPointer;
+class HUDEvoIndicator;
+class HUDArenaBadgeInfo;
+class HUDCheckpoint;
+class HUDKelvoBoostInfo;
+class HUDKelvoBreakSteering;
 class HUDKelvoVerticalSteering;
 class HUDKelvoRank;
 class HUDKinectInfo;
@@ -259,6 +265,15 @@ class HUDManagerKelvo : public HUDManager {
   HUDKelvoFRToLead* GetFRToLead() const;
   HUDKelvoFlagCountdown* GetFlagCountdown() const;
   HUDKelvoFlagCarrierPoints* GetFlagCarrierPoints() const;
+  // The pointer at the next target, and the small indicators.
+  HUDArenaPointer* GetArenaPointer() const;
+  HUDEvoIndicator* GetEvoIndicator() const;
+  // The same entry as GetEvoIndicator.
+  HUDEvoIndicator* GetEvoIndicator2() const;
+  HUDArenaBadgeInfo* GetArenaBadgeInfo() const;
+  HUDCheckpoint* GetCheckpoint() const;
+  HUDKelvoBoostInfo* GetBoostInfo() const;
+  HUDKelvoBreakSteering* GetBreakSteering() const;
 
   // The race's per-frame fills of its widgets.
   // The boost gauge, then the power-play meter.

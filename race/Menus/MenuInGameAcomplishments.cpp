@@ -749,7 +749,7 @@ void MenuInGameAcomplishments::OpenMenu() {
   SetState(kStateLeaving, true);
   const int self = network ? ids._UI_NET_ACOMPLISHMENTS : ids._UI_ACOMPLISHMENTS;
   m_pLeaveData = std::make_unique<UIDataInt>(self);
-  SwitchToUI(target, m_pLeaveData.get(), acd::kLeaveShowMode, true, true);
+  SwitchToUI(target, static_cast<IUIData*>(m_pLeaveData.get()), acd::kLeaveShowMode, true, true);
 }
 
 void MenuInGameAcomplishments::OnBack() {

@@ -26,6 +26,8 @@ CRTTIGameScript<MenuInGameResultEvent> MenuInGameResultEvent::s_RTTI(
 CRTTIGameScript<MenuInGameResultTimeChallenge> MenuInGameResultTimeChallenge::s_RTTI(
     "MenuInGameResultTimeChallenge", MenuInGameResultTimeChallenge::kClassId, &NoRTTIFields,
     &MenuInGameResultSimpleRace::s_RTTI);
+CRTTIGameScript<MenuNetStats> MenuNetStats::s_RTTI("MenuNetStats", MenuNetStats::kClassId, &NoRTTIFields,
+                                                   &MenuInGameResultSimpleRace::s_RTTI);
 
 namespace {
 

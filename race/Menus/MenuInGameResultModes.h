@@ -93,3 +93,17 @@ class MenuInGameResultEvent : public MenuInGameResultSimpleRace {
  private:
   void FillStandingRow(int row, const Standing& standing, int place);
 };
+
+// The network statistics screen: the simple-race table under a name of its
+// own, with neither the mouse cursor nor the result menu's buttons.
+class MenuNetStats : public MenuInGameResultSimpleRace {
+ public:
+  static constexpr int kClassId = 0x2802E;
+  static CRTTIGameScript<MenuNetStats> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  MenuNetStats() {
+    m_bShowCursor = false;
+    m_bMenuShown = false;
+  }
+};

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/MenuCommon.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/net/net_session.h"
@@ -20,9 +21,12 @@
 #include "platform/engine/ui/ui_timeline.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Menus/MenuBackgroundOverlay.h"
 #include "race/Network/NetPlayerKelvo.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
+#include "ui/Widgets/Race/KelvoNaviHintButton.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIData.h"
@@ -57,6 +61,14 @@ void SetElementVisible(IUIElement* element, bool shown) {
 }
 
 float Now() { return static_cast<float>(engine::Tools().GetTime()); }
+
+bool IsLobbyButtonName(const char* name) {
+  if (!name) return false;
+  for (const char* button : {"ID_CONTINUE", "ID_BACK", "B_MenuStatic", "ID_KICK", "ID_SPECT"}) {
+    if (std::strcmp(name, button) == 0) return true;
+  }
+  return false;
+}
 }  // namespace
 
 MenuNetPrepareRace* FindShownPrepareRace() {
@@ -199,10 +211,88 @@ void MenuNetPrepareRace::HideScreen(bool immediate) {
 void MenuNetPrepareRace::OnTransInStart() {
   m_TransitionRunning = true;
   CallMethodIn(&kTransitionEnd, 0.75f);
+  EnterMenuBackgroundOverlay();
+  // The lobby names itself: the background's own screen name would stand over it.
+  KelvoMenuBackground::SetScreenName(KelvoMenuBackground::Current(), "");
   UIMainMenuScreen::OnTransInStart();
 }
 
+void MenuNetPrepareRace::OnTransOutStart() {
+  UIMainMenuScreen::OnTransOutStart();
+  LeaveMenuBackgroundOverlay();
+}
+
 bool MenuNetPrepareRace::IsInTransition() const { return m_TransitionRunning || UIScreen::IsInTransition(); }
+
+void MenuNetPrepareRace::PlayIdleFrame() {
+  // The two layout flags stand for the timeline's idle bits; the idle frame
+  // is the one the screen hides at.
+  if (m_bLayoutFlagA && m_bLayoutFlagB) JumpToNamedFrame(m_iHideNF, 0.0);
+}
+
+void MenuNetPrepareRace::OnMenuInputModeChanged() { CallMethodIn(&kClearInput, 1.0f); }
+
+// ---- navigation and the hint row ----
+
+void MenuNetPrepareRace::OnFocusSetChild(IUIElementControl* child) {
+  // Leaving the list downwards comes back to the button used last.
+  if (m_pList && child && IsLobbyButtonName(child->GetName())) {
+    m_pList->SetNewNavigationConnection(engine::ui::kNavDown, child);
+  }
+  UIMainMenuScreen::OnFocusSetChild(child);
+}
+
+void MenuNetPrepareRace::ChainNavigation(const std::vector<IUIElementControl*>& controls) {
+  if (!controls.empty() && m_pList) {
+    IUIElementControl* first = nullptr;
+    IUIElementControl* last = nullptr;
+    for (IUIElementControl* control : controls) {
+      if (!control) continue;
+      control->SetObjectProperty("AutoAdjustWidth", "true");
+      control->SetNewNavigationConnection(engine::ui::kNavUp, m_pList);
+      if (!first) first = control;
+      last = control;
+    }
+    if (last) {
+      last->SetNewNavigationConnection(engine::ui::kNavNext, m_pList);
+      m_pList->SetNewNavigationConnection(engine::ui::kNavPrevious, last);
+    }
+    if (first) {
+      m_pList->SetNewNavigationConnection(engine::ui::kNavNext, first);
+      first->SetNewNavigationConnection(engine::ui::kNavPrevious, m_pList);
+    }
+    const IUIElementControl* down = m_pList->GetNavigationConnection(engine::ui::kNavDown);
+    if (!down || !down->CanFocus() || !down->IsEnabled()) {
+      for (IUIElementControl* control : controls) {
+        if (!control || !control->CanFocus()) continue;
+        m_pList->SetNewNavigationConnection(engine::ui::kNavDown, control);
+        break;
+      }
+    }
+  }
+  UIMainMenuScreen::ChainNavigation(controls);
+}
+
+void MenuNetPrepareRace::UpdateNavigationHints() {
+  UIMainMenuScreen::UpdateNavigationHints();
+  if (g_pBrimelGame && g_pBrimelGame->IsKeyboardLayoutUsed()) return;
+  const float width = g_pGame ? static_cast<float>(g_pGame->GetScreenWidth()) : 1280.0f;
+  const float y = 590.0f * (g_pGame ? g_pGame->GetScreenResolutionScale(2) : 1.0f);
+  const MenuCommon* common = MenuCommon::Find();
+  float x = width * 0.075f;
+  int places = 0;
+  for (const char* name : {"ID_INVITE_LOBBY", "ID_RECEIVE", "B_MenuStatic", "ID_GAMERCARD_MP_LOBBY"}) {
+    auto* button = dynamic_cast<KelvoNaviHintButton*>(FindElement(name, true));
+    if (!button || !button->IsVisible() || places == 5) continue;
+    ++places;
+    button->SetRelativePos(vec3(x, y, 0.0f));
+    button->SetCanFocus(false);
+    if (!common) continue;
+    IUIText* label = button->FindTextPresenter(0, true);
+    x += MenuCommon::MeasureHintText(L"", common, label ? label->GetShownText() : std::wstring(), true) +
+         width * 0.04f;
+  }
+}
 
 // ---- the refresh and the frame ----
 

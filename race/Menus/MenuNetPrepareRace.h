@@ -8,11 +8,13 @@
 // list and reads its input block.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/MenuNetBase.h"
+#include "ui/Widgets/UIData.h"
 
 class IUIGroup;
 class IUIImage;
@@ -48,6 +50,11 @@ class MenuNetPrepareRace : public MenuNetBase {
   bool OnKeyPressed(int key, wchar_t character) override;
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
   void OnTransInStart() override;
+  void OnTransOutStart() override;
+  void OnFocusSetChild(IUIElementControl* child) override;
+  void UpdateNavigationHints() override;
+  void ChainNavigation(const std::vector<IUIElementControl*>& controls) override;
+  void OnMenuInputModeChanged() override;
   void Update() override;
   void OnButtonPressed(UIButton* button, int parameter) override;
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
@@ -89,6 +96,9 @@ class MenuNetPrepareRace : public MenuNetBase {
   void TransitionRunningEnd() { m_TransitionRunning = false; }
   void UpdateListFocusAndSelectionClbk();
   void CheckClientsDataList() {}
+  // Not reached by the menus: the idle frame of a layout whose timeline
+  // carries both idle flags.
+  virtual void PlayIdleFrame();
 
   // Written by the race mode when the race begins to load; never cleared here.
   bool m_WaitingForServerInfo = false;
@@ -159,6 +169,7 @@ class MenuNetPrepareRace : public MenuNetBase {
   std::vector<std::wstring> m_DepartedNames;
   std::vector<race_mode::ClientRecord> m_ClientList;
   INetPlayer* m_pPlayerToKick = nullptr;
+  std::unique_ptr<UIDataInt> m_pMenuReturn;
   bool m_ShownOnce = false;
 };
 

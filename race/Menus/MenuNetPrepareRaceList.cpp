@@ -391,7 +391,10 @@ void MenuNetPrepareRace::OpenInGameMenu() {
   const bool network = g_pGame && g_pGame->IsNetGame();
   const int target = menu->GetMenuScreenId(network ? "MenuNetInGame.xui" : "MenuInGame.xui");
   if (target < 0) return;
-  SwitchToUI(target, new UIDataInt(menu->GetMenuScreenId(GameModeKelvo::kPrepareRaceLayout)), 0, false, false);
+  // The menus hand screens their data as the holder's interface, and leave
+  // it to the sender.
+  m_pMenuReturn = std::make_unique<UIDataInt>(menu->GetMenuScreenId(GameModeKelvo::kPrepareRaceLayout));
+  SwitchToUI(target, static_cast<IUIData*>(m_pMenuReturn.get()), 0, false, false);
 }
 
 void MenuNetPrepareRace::OnButtonPressed(UIButton* button, int parameter) {

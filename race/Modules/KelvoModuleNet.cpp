@@ -5,10 +5,13 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/services/host_readiness.h"
 #include "platform/engine/core/scheduler.h"
+#include "race/GameModes/RaceNetPlayer.h"
 #include "race/Network/DetonatorBombs.h"
 #include "race/Modules/KelvoModuleSingle.h"
 
@@ -17,6 +20,8 @@ CRTTIGameScript<KelvoModuleNet> KelvoModuleNet::s_RTTI("KelvoModuleNet", KelvoMo
 
 extern const CRTTIVoidMethod g_BrimelModuleNetApplyNetChangeTeamMethod;
 extern const CRTTIVoidMethod g_BrimelModuleNetApplyNetChangeTeamDoMethod;
+const CRTTIVoidMethod g_KelvoModuleNetShowNetInGameMenuMethod(
+    &KelvoModuleNet::s_RTTI, "ShowNetInGameMenu", &ScriptMethod<KelvoModuleNet, &KelvoModuleNet::ShowNetInGameMenu>);
 
 namespace {
 
@@ -125,7 +130,9 @@ vec3 KelvoModuleNet::GetPlayerPosition() {
   return vehicle ? vehicle->GetWorldPosition() : vec3();
 }
 
-// The in-game menu of a network race is the change of sides.
+// The in-game menu of a network race is the change of sides, except for a
+// racer on its quad once the start is under way: the race would hand the
+// vehicle choice straight back, so that racer gets the pause menu instead.
 bool KelvoModuleNet::ClearMenuRequest() {
   if (m_MenuRequest) return true;
   if (!CanProcessInput()) return false;
@@ -135,8 +142,24 @@ bool KelvoModuleNet::ClearMenuRequest() {
     }
   }
   engine::HostInterruptionNotice();
-  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleNetApplyNetChangeTeamMethod));
+  const CRTTIVoidMethod& apply = LocalPlayerRides() ? g_KelvoModuleNetShowNetInGameMenuMethod
+                                                    : g_BrimelModuleNetApplyNetChangeTeamMethod;
+  if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &apply));
   return true;
+}
+
+bool KelvoModuleNet::LocalPlayerRides() const {
+  if (!IsRaceCountdownOrRacing()) return false;
+  INetPlayer* local = session::GetLocalPlayer();
+  const auto* record = dynamic_cast<const IRaceNetPlayer*>(local);
+  return record && record->GetRaceVehicle() && local->GetPlayerState() == race_net::kStateRacing;
+}
+
+void KelvoModuleNet::ShowNetInGameMenu() {
+  if (!CanProcessInput()) return;
+  const auto* host = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  const int screen = host ? host->GetMenuScreenId("MenuNetInGame.xui") : -1;
+  if (screen >= 0) ShowInGameUi(screen, false, false);
 }
 
 void KelvoModuleNet::LevelBreak() {

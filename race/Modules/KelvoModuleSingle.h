@@ -163,12 +163,15 @@ class KelvoModuleNet : public BrimelModuleNet {
 
   virtual void CreateModuleScreens();
   virtual void CreateAreaManagerAndNotify();
+  // "ShowNetInGameMenu": the network race's pause menu over the race.
+  virtual void ShowNetInGameMenu();
   int ClassifySurface(const vec3& position, int materialIndex = -1) const;
   bool IsRaceGameMode() const { return m_RaceGameMode; }
   IGSObject* GetAreaManager() const { return m_AreaManager; }
 
  protected:
   IModuleRaceGameMode* RaceGameMode() const;
+  bool LocalPlayerRides() const;
   IGSObject* m_AreaManager = nullptr;
   IGSObject* m_Replay = nullptr;
   bool m_RaceGameMode = false;

@@ -4,6 +4,7 @@
 // meets it: only the quad and rider categories are taken away.
 
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Quad/RaceCarQuad.h"
 

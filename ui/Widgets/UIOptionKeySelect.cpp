@@ -42,7 +42,11 @@ bool KeySelectHasKey(const InputSetting* binding) {
   return binding && binding->m_Device != InputDevices::kNone && binding->GetCode() >= 0;
 }
 
-int KeySelectFocusFrame() { return static_cast<int>(EUIElementState::Focus); }
+// The focused look's own frame, where a row goes back once its capture ends.
+int KeySelectFocusFrame() {
+  static const int id = engine::ui::RegisterNFName("Focus");
+  return id;
+}
 int KeySelectFocusEditingFrame() {
   static const int id = engine::ui::RegisterNFName("FocusEditing");
   return id;

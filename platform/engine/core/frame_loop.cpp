@@ -80,12 +80,18 @@ void CFrameLoop::AdvanceClock() {
   tools.SetTime(baseTime_ + static_cast<double>(framesSinceBase_) * step_);
 }
 
-void CFrameLoop::HoldLogic(StageHook heldFrame) { heldFrame_ = std::move(heldFrame); }
+void CFrameLoop::HoldLogic(StageHook heldFrame, std::function<bool()> inForce) {
+  heldFrame_ = std::move(heldFrame);
+  holdInForce_ = std::move(inForce);
+}
 
-void CFrameLoop::ReleaseLogic() { heldFrame_ = nullptr; }
+void CFrameLoop::ReleaseLogic() {
+  heldFrame_ = nullptr;
+  holdInForce_ = nullptr;
+}
 
 void CFrameLoop::RunFrame(IGame* game) {
-  if (heldFrame_) {
+  if (IsHoldInForce()) {
     RunHeldFrame(game);
     return;
   }
@@ -95,7 +101,7 @@ void CFrameLoop::RunFrame(IGame* game) {
   engine::DebugDraw().Clear();
   RunInputPhase(game);
   engine::Scheduler().RunDue(engine::Tools().GetTime());
-  if (heldFrame_) return;
+  if (IsHoldInForce()) return;
   RunFrameRest(game);
 }
 
@@ -166,6 +172,7 @@ void CFrameLoop::Reset() {
   // Handles keep counting, so one taken before the reset never names a later hook.
   hooks_.clear();
   heldFrame_ = nullptr;
+  holdInForce_ = nullptr;
   frames_ = 0;
   baseTime_ = 0.0;
   framesSinceBase_ = 0;

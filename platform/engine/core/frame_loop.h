@@ -80,9 +80,13 @@ class CFrameLoop {
   // until ReleaseLogic, whereupon the held frame goes on from where it
   // stopped. So the game's time passes as if the film took none. "Input"
   // is the whole of stage 1, the network pump included.
-  void HoldLogic(StageHook heldFrame);
+  // While `inForce` (when given) answers false the hold waits and frames
+  // run whole: a film of a level that stands still anyway (behind its
+  // loading screen) goes on only once that level runs again.
+  void HoldLogic(StageHook heldFrame, std::function<bool()> inForce = nullptr);
   void ReleaseLogic();
   bool IsLogicHeld() const { return static_cast<bool>(heldFrame_); }
+  bool IsHoldInForce() const { return heldFrame_ && (!holdInForce_ || holdInForce_()); }
 
   // Step, hooks, frame count and clock back to a fresh start.
   void Reset();
@@ -95,6 +99,7 @@ class CFrameLoop {
   void RunFrameRest(IGame* game);
   void RunHeldFrame(IGame* game);
   StageHook heldFrame_;
+  std::function<bool()> holdInForce_;
   struct Hook {
     int handle;
     EFrameStage stage;

@@ -11,6 +11,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/level/level_media.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
@@ -137,7 +138,15 @@ void CLevelMedia::UpdateMovies() {
 
 void CLevelMedia::HoldLogic(bool hold) {
   CFrameLoop& loop = engine::FrameLoop();
-  if (hold && !holdingLogic_) loop.HoldLogic([this] { RunHeldFrame(); });
+  // A level standing still behind its loading screen keeps its film where
+  // it stands too, and the screen's own road runs meanwhile.
+  if (hold && !holdingLogic_) {
+    loop.HoldLogic([this] { RunHeldFrame(); },
+                   [this] {
+                     const auto* level = dynamic_cast<const ILevel*>(this);
+                     return !level || !level->StandsStill();
+                   });
+  }
   if (!hold && holdingLogic_) loop.ReleaseLogic();
   holdingLogic_ = hold;
 }

@@ -432,11 +432,9 @@ void CPhysicsWorld::AdvanceFrame(double seconds) {
   if (!(seconds > 0.0)) return;
   // A level put to sleep (behind the game's pause menu) or standing still
   // (its timer stopped) holds its bodies where they are: the world steps
-  // only while a level with bodies is awake.
-  if (!AnyBodyLevelAwake()) {
-    pending_ = 0.0;
-    return;
-  }
+  // only while a level with bodies is awake. What was left of a step stays,
+  // so the level goes on stepping on the frames it would have.
+  if (!AnyBodyLevelAwake()) return;
   pending_ += seconds;
   int steps = 0;
   while (pending_ + kWorldStepSlack >= kWorldStep) {

@@ -76,7 +76,13 @@ void IUIElement::SetVisible(bool visible) {
 }
 
 void IUIElement::ApplyPropertyValue(const std::string& property, float value) {
-  if (property == "opacity") SetOpacity(value);
+  if (property == "opacity") {
+    SetOpacity(value);
+  } else if (property == "x") {
+    pos_.x = value;
+  } else if (property == "y") {
+    pos_.y = value;
+  }
 }
 
 bool IUIElement::IsActuallyVisible() const {

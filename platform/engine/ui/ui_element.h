@@ -187,7 +187,10 @@ class IUIElement : public IUIElementTimeLine {
   // Each class copies its own engine state after its base's (Clone).
   virtual void CopyUIState(const IUIElement& from);
   // "opacity" is keyed on every element's timeline.
-  bool IsKeyableProperty(const std::string& property) const override { return property == "opacity"; }
+  // Opacity, and the relative position along x or y (a marker slid along a scale).
+  bool IsKeyableProperty(const std::string& property) const override {
+    return property == "opacity" || property == "x" || property == "y";
+  }
   void ApplyPropertyValue(const std::string& property, float value) override;
   // The engine's own note of a change of the flag, after OnShow or OnHide:
   // a screen root takes its place among the shown screens here, whatever

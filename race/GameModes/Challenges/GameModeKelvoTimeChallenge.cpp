@@ -17,6 +17,7 @@
 #include "race/GameModes/RaceEndTime.h"
 #include "race/Track/TrackRaceFaces.h"
 #include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/HUDKelvoIndicators.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
 #include "race/HUD/Widgets/HUDKelvoTCTimer.h"
 
@@ -30,11 +31,6 @@ constexpr int kWarningSoundGroup = 3;
 // The warning is cut to the last seconds of its wave.
 constexpr float kWarningOffset = 5.0f;
 constexpr const char* kReportPrefix = "out/TC_CP_Report_";
-
-template <typename T>
-T* Widget(const char* className) {
-  return dynamic_cast<T*>(FindLiveObjectOfClass(className));
-}
 
 std::string KeyOf(const std::string& name, int number) { return name + "@" + std::to_string(number); }
 
@@ -151,9 +147,7 @@ void GameModeKelvoTimeChallenge::OnRacerPathEvent(IRaceModeRacer* racer, IGSObje
   m_TimeLeftToForcedRaceFinish += gain;
   if (!GetHUDManager()) return;
   if (HUDKelvoTCTimer* timer = GetHUDManager()->GetTCTimer()) timer->ShowTimeAdded(gain);
-  if (auto* panel = time_challenge::Widget<IRaceHudWidget>(race_challenge::kCheckpointWidget)) {
-    panel->ShowWidget(false);
-  }
+  if (HUDCheckpoint* flash = GetHUDManager()->GetCheckpoint()) flash->Hide();
 }
 
 void GameModeKelvoTimeChallenge::OnRacerFinished(IRaceModeRacer* racer, float time) {

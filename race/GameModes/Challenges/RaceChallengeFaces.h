@@ -14,7 +14,6 @@ class IRaceModeRacer;
 namespace race_challenge {
 // Class names the challenges look up.
 inline constexpr const char* kGhostClass = "GhostHelper";
-inline constexpr const char* kCheckpointWidget = "HUDCheckpoint";
 // GetGhostState values.
 inline constexpr int kGhostRecording = 0;
 inline constexpr int kGhostPlaying = 1;

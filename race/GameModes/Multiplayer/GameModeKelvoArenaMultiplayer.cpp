@@ -14,7 +14,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
-#include "race/GameModes/ModeWidgetFaces.h"
+#include "race/GameModes/ArenaPointerHud.h"
 #include "race/GameModes/RacerRanking.h"
 #include "race/Track/ArenaGateSensor.h"
 
@@ -25,7 +25,6 @@ CRTTIGameScript<GameModeKelvoArenaMultiplayer> GameModeKelvoArenaMultiplayer::s_
 namespace arena_net {
 constexpr const char* kGateSound = "time_left.wav";
 constexpr int kGateSoundGroup = 3;
-constexpr float kMetresPerUnit = 0.01f;
 constexpr float kGapSecondsPerUnit = 0.00039169606f;
 constexpr int32_t kSeedModulus = 0x7FFFFFFF;
 constexpr size_t kStableSortLimit = 32;
@@ -181,10 +180,7 @@ void GameModeKelvoArenaMultiplayer::OnRaceStart() {
   GameModeKelvoSimpleRaceMultiplayer::OnRaceStart();
   if (m_FirstGate && m_LocalRacer) SetRacerTargetGate(m_LocalRacer, m_FirstGate);
   ResetRacerGates();
-  if (auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager())) {
-    hud->ShowArenaPointer();
-    hud->HideStartPanel();
-  }
+  arena_pointer_hud::ShowAtRaceStart(GetHUDManager());
   for (sensor_ArenaGate* gate : m_Gates) gate->ClearReached();
 }
 
@@ -200,7 +196,7 @@ void GameModeKelvoArenaMultiplayer::OnArenaGatePassed(IRaceModeRacer* racer, IGS
   SetRacerGateCount(racer, GetRacerGateCount(racer) + 1);
   PlaySound2D(arena_net::kGateSound, false, 1.0f, 0.0f, 0.0f, arena_net::kGateSoundGroup);
   if (gate->m_NextGate) {
-    if (auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager())) hud->PlayArenaPointerSuccess();
+    arena_pointer_hud::PlaySuccess(GetHUDManager());
     SetRacerTargetGate(racer, gate->m_NextGate);
     return;
   }
@@ -307,22 +303,9 @@ void GameModeKelvoArenaMultiplayer::OnPostUpdate() {
 
 void GameModeKelvoArenaMultiplayer::UpdateHUD() {
   GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
-  auto* hud = dynamic_cast<IRaceArenaHud*>(GetHUDManager());
-  ILevel* level = GetLevel();
   IRaceModeRacer* viewed = GetViewedRacer();
-  if (!hud || !level || !viewed) return;
-  IBaseCamera* camera = level->GetViewCamera(0);
-  sensor_ArenaGate* target = GetRacerTargetGate(viewed);
-  IControlObject* body = viewed->GetRacerBody();
-  if (!camera || !target || !body) return;
-  const vec3 screen = camera->PointToScreenClampToFrustum(target->GetWorldPosition());
-  const float metres = (target->GetWorldPosition() - body->GetWorldPosition()).Length() * arena_net::kMetresPerUnit;
-  hud->SetArenaPointerTarget(screen.x, screen.y, metres);
-  if (!viewed->IsDead() && IsRacing()) {
-    hud->ShowArenaPointer();
-  } else {
-    hud->HideArenaPointer();
-  }
+  if (!viewed) return;
+  arena_pointer_hud::Update(GetHUDManager(), GetLevel(), viewed, GetRacerTargetGate(viewed), IsRacing());
 }
 
 // ---- messages ----

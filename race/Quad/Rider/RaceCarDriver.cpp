@@ -10,6 +10,7 @@
 #include "platform/engine/save/save_chunks.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Menus/Debug/TarskAnimationTestScreen.h"
 #include "race/Quad/Rider/DriverVehicle.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/Track/TrackRaceFaces.h"
@@ -313,14 +314,16 @@ void RaceCarDriver::OnPostUpdate() {
     }
   }
   m_ArmIKWeight = 1.0f;
-  if (vehicle->IsLocalPlayerVehicle() || !IsFlagSet(kEngineFlag4)) {
+  // Disconnected on the animation test screen, the graph is the screen's alone.
+  const bool held = TarskAnimationTestScreen::HoldsRiderAnimations();
+  if (!held && (vehicle->IsLocalPlayerVehicle() || !IsFlagSet(kEngineFlag4))) {
     m_AnimGraph->Resume();
     if (car) UpdateAnimation();
     else SelectCountdownPose();
   }
   // In playback the rider's poses run on the replay's clock: paused, slowed
   // or played backwards with it.
-  m_AnimGraph->UpdateAll(replay && car ? car->m_ReplayStep : GetTimeDelta());
+  if (!held) m_AnimGraph->UpdateAll(replay && car ? car->m_ReplayStep : GetTimeDelta());
   if (interval != 1) return;
   if (!vehicle->IsAIDriven()) SwaySpine();
   const IModelObject::ElementFrames self(this);

@@ -169,6 +169,9 @@ class RaceCarDriver : public ModelObject {
   float m_SteerRightInput = 0.0f;
   bool m_RightArmIK = true;
   bool m_LeftArmIK = true;
+  // Stepped 0 to 5 from the animation test screen's pad.
+  int m_LeftHandCounter = 0;
+  int m_RightHandCounter = 0;
   vec4 m_SavedAttributes[3] = {{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}};
 
  private:

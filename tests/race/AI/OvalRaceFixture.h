@@ -97,8 +97,8 @@ class OvalRaceFixture : public kelvo_test::SingleModuleFixture {
     realQuads = true;
     engine::FrameLoop().SetStep(1.0 / 60.0);
   }
-  // Boots the Oval as the program does: no loading screen ends, no
-  // switching the level off and on, the level runs as the engine loaded it.
+  // Boots the Oval as the program does: through the game's own loading
+  // screen, with no switching the level off and on.
   void BootAsTheProgram() {
     BootWithLevel("Oval");
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());

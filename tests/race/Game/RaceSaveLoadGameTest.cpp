@@ -135,10 +135,12 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedUnderWayGoesOnFromItsClockAndLapsInTheLev
   g_pBrimelGame->DestroyActiveGameModule(false);
   Frames(1);
   BrimelGame::LoadLevel("midrace", nullptr);
+  Frames(1);
   ASSERT_NE(Mode(), nullptr);
   // Loading the level afresh drew from the game's stream; the load puts it
   // back where the saved game stood.
   EXPECT_EQ(rnd::GetState(), streamAtSave);
+  RunThroughLoadingScreen();
   Frames(1);
   EXPECT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
   EXPECT_EQ(RaceModesInLevel(), 1) << "the load left no second race mode behind";
@@ -270,14 +272,14 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinis
 }
 
 // Saved while the Oval's intro film stands the game still, the race loaded
-// afresh stands still again for the rest of the film, and only then counts
-// down and races.
+// afresh stands still behind its loading screen, film and all, then stands
+// still again for the rest of the film, and only then counts down and races.
 TEST_F(RaceSaveLoadGameTest, ARaceSavedDuringTheIntroFilmStandsStillAgainUntilTheFilmEnds) {
   ASSERT_NE(BootGameOval(1), nullptr);
   for (int i = 0; i < 600 && !engine::FrameLoop().IsLogicHeld(); ++i) Frames(1);
   ASSERT_TRUE(engine::FrameLoop().IsLogicHeld()) << "the intro film stops the game";
   Frames(50);
-  const double clock = engine::Tools().GetTime();
+  const double levelClock = Module()->GetLevelTime();
   Save("intro");
   const int unsavedRest = RunThroughIntroFilm();
   ASSERT_GT(unsavedRest, 50);
@@ -286,11 +288,14 @@ TEST_F(RaceSaveLoadGameTest, ARaceSavedDuringTheIntroFilmStandsStillAgainUntilTh
   LoadFromMenu("intro");
   ASSERT_NE(Mode(), nullptr);
   EXPECT_TRUE(engine::FrameLoop().IsLogicHeld()) << "the loaded film holds the game again";
-  EXPECT_EQ(engine::Tools().GetTime(), clock);
+  EXPECT_TRUE(engine::FrameLoop().IsHoldInForce()) << "once the loading screen has let the level run";
+  EXPECT_EQ(Module()->GetLevelTime(), levelClock);
   EXPECT_LT(Mode()->GetRaceState(), race_mode::kFinalCountdown);
+  const double clock = engine::Tools().GetTime();
   const int loadedRest = RunThroughIntroFilm();
-  EXPECT_EQ(loadedRest, unsavedRest - 1) << "the film goes on for what was left of it (one frame went in the load)";
+  EXPECT_EQ(loadedRest, unsavedRest) << "the film goes on for all that was left of it, none of it behind the screen";
   EXPECT_EQ(engine::Tools().GetTime(), clock) << "and the clock stood through it";
+  EXPECT_EQ(Module()->GetLevelTime(), levelClock);
   EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
   const Outcome loaded = RunToTheEnd();
   EXPECT_EQ(loaded.table, unsaved.table);

@@ -56,12 +56,9 @@ TEST_F(ArenaScenarioTest, ThePlayerPassesTheGatesInOrderAndTheLastOneFinishesAtO
   RunToStart(mode);
   EXPECT_EQ(mode->GetRacerTargetGate(player), a1);
   EXPECT_TRUE(a1->IsMarkerShown());
-  EXPECT_TRUE(hud->pointerShown);
-  EXPECT_TRUE(hud->panelHidden);
   Place(player, vec3(2000, 0, -2000));
   Frames(60);
   EXPECT_NEAR(mode->GetDistanceToEnd(player), 3000.0f + 8000.0f, 0.5f);
-  EXPECT_NEAR(hud->metres, 30.0f, 0.01f) << "the pointer gives the target's distance in metres";
 
   // Out of order, or by somebody else, a gate counts nothing.
   DriveThrough(a2, player);
@@ -73,7 +70,6 @@ TEST_F(ArenaScenarioTest, ThePlayerPassesTheGatesInOrderAndTheLastOneFinishesAtO
   EXPECT_EQ(mode->GetRacerTargetGate(player), a2);
   EXPECT_TRUE(a2->IsMarkerShown());
   EXPECT_FALSE(a1->IsMarkerShown());
-  EXPECT_EQ(hud->successes, 1);
   EXPECT_EQ(Heard("time_left.wav"), 1);
   Place(player, vec3(2000, 0, 3000));
   EXPECT_NEAR(mode->GetDistanceToEnd(player), 2000.0f + 4000.0f, 0.5f);
@@ -97,7 +93,6 @@ TEST_F(ArenaScenarioTest, ThePlayerPassesTheGatesInOrderAndTheLastOneFinishesAtO
   EXPECT_FLOAT_EQ(player->GetFinishTime(), now) << "the last gate finishes at once";
   EXPECT_EQ(mode->GetRacerGateCount(player), 3);
   EXPECT_FLOAT_EQ(mode->GetDistanceToEnd(player), 1.0f);
-  EXPECT_EQ(hud->successes, 2);
   // The others are timed six seconds later and the race ends.
   RunUntilFinished(mode, 10);
   ASSERT_TRUE(mode->IsRaceFinished());

@@ -20,7 +20,7 @@ class ModeScenarioFixture : public RaceModeFixture {
     RaceModeFixture::SetUp();
     const std::pair<const char*, CRTTI*> served[] = {
         {"HUDKelvoDragTimer", &TestToggledWidget::s_RTTI},
-        {"HUDManagerKelvo", &TestArenaHud::s_RTTI}, {"HUDManager", &TestArenaHud::s_RTTI},
+        {"HUDManagerKelvo", &HUDManagerKelvo::s_RTTI}, {"HUDManager", &HUDManagerKelvo::s_RTTI},
         {"HUDKelvoDetonator", &TestDetonatorWidget::s_RTTI},
         {"HUDKelvoBombSkip", &TestBombIcon::s_RTTI},
         {"ExperienceManager", &TestExperienceBadges::s_RTTI}};
@@ -35,7 +35,6 @@ class ModeScenarioFixture : public RaceModeFixture {
     if (!mode) return nullptr;
     BrimelModule* module = Module();
     timer = Make<TestToggledWidget>(module);
-    hud = dynamic_cast<TestArenaHud*>(module->GetHUDManager());
     lines = Make<TestDetonatorWidget>(module);
     icon = Make<TestBombIcon>(module);
     return mode;
@@ -60,7 +59,6 @@ class ModeScenarioFixture : public RaceModeFixture {
   }
 
   TestToggledWidget* timer = nullptr;
-  TestArenaHud* hud = nullptr;
   TestDetonatorWidget* lines = nullptr;
   TestBombIcon* icon = nullptr;
 };

@@ -8,7 +8,6 @@ namespace kelvo_test {
 
 CRTTIGameScript<TestToggledWidget> TestToggledWidget::s_RTTI("TestToggledWidget", 0x7E1143, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
-CRTTIGameScript<TestArenaHud> TestArenaHud::s_RTTI("TestArenaHud", 0x7E1144, &NoRTTIFields, &HUDManagerKelvo::s_RTTI);
 CRTTIGameScript<TestDetonatorWidget> TestDetonatorWidget::s_RTTI("TestDetonatorWidget", 0x7E1145, &NoRTTIFields,
                                                                  &GameObject::s_RTTI);
 CRTTIGameScript<TestBombIcon> TestBombIcon::s_RTTI("TestBombIcon", 0x7E1146, &NoRTTIFields, &GameObject::s_RTTI);

@@ -1,6 +1,6 @@
 #pragma once
 // Test doubles for the HUD widgets and experience badges the
-// stunt, arena and bomb races reach by class name: each records what it was
+// stunt and bomb races reach by class name: each records what it was
 // asked, and logs it to the race's event log.
 
 #include <map>
@@ -21,25 +21,6 @@ class TestToggledWidget : public GameObject, public IRaceToggledWidget {
   void Show() override { shown = true; }
   void Hide() override { shown = false; }
   bool shown = false;
-};
-
-class TestArenaHud : public HUDManagerKelvo, public IRaceArenaHud {
- public:
-  static CRTTIGameScript<TestArenaHud> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowArenaPointer() override { pointerShown = true; }
-  void HideArenaPointer() override { pointerShown = false; }
-  void PlayArenaPointerSuccess() override { ++successes; }
-  void SetArenaPointerTarget(float x, float y, float m) override {
-    screenX = x;
-    screenY = y;
-    metres = m;
-  }
-  void HideStartPanel() override { panelHidden = true; }
-  bool pointerShown = false;
-  bool panelHidden = false;
-  int successes = 0;
-  float screenX = -1.0f, screenY = -1.0f, metres = -1.0f;
 };
 
 class TestDetonatorWidget : public GameObject, public IRaceDetonatorWidget {

@@ -92,6 +92,7 @@ class NetRaceFixture : public RaceModeFixture {
     if (!booted) return nullptr;
     EXPECT_EQ(booted->Initialize("--wd -level Quarry", 1, nullptr, 0, 0), 0);
     Frames(1);
+    RunThroughLoadingScreen();
     return dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode());
   }
 

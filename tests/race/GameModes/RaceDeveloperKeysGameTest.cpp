@@ -13,23 +13,12 @@
 #include "race/AI/TarskAI.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
-#include "race/GameModes/ModeWidgetFaces.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDArenaPointer.h"
 
 namespace dev_keys_test {
 namespace {
-
-// The arena pointer comes with the HUD; here it only keeps its size.
-class TestPointerHud : public HUDManagerKelvo, public IRaceArenaPointerScale {
- public:
-  static CRTTIGameScript<TestPointerHud> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ScaleArenaPointer(float delta) override { scale += delta; }
-  float scale = 1.0f;
-};
-CRTTIGameScript<TestPointerHud> TestPointerHud::s_RTTI("TestPointerHud", 0x2FF22, &NoRTTIFields,
-                                                       &HUDManagerKelvo::s_RTTI);
 
 constexpr int kCtrl = 0x1D, kShift = 0x2A;
 constexpr int kKey3 = 0x04, kKey4 = 0x05, kKey7 = 0x08, kKeySlash = 0x35, kKeyPad0 = 0x52;
@@ -40,8 +29,6 @@ class RaceDeveloperKeysGameTest : public ai_test::OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
-    names.names["HUDManagerKelvo"] = &TestPointerHud::s_RTTI;
-    names.names["HUDManager"] = &TestPointerHud::s_RTTI;
   }
   void TearDown() override {
     g_DeveloperOptions.EnableDebugKeys = false;
@@ -84,9 +71,10 @@ class RaceDeveloperKeysGameTest : public ai_test::OvalRaceFixture {
     }
     return {flagged, all};
   }
-  TestPointerHud* Hud() {
-    if (auto* hud = dynamic_cast<TestPointerHud*>(Module()->GetHUDManager())) return hud;
-    return dynamic_cast<TestPointerHud*>(Module()->GetHUDManager());
+  // The HUD layout's own arrow.
+  HUDArenaPointer* Pointer() {
+    auto* hud = dynamic_cast<HUDManagerKelvo*>(Module()->GetHUDManager());
+    return hud ? hud->GetArenaPointer() : nullptr;
   }
 };
 
@@ -95,8 +83,8 @@ TEST_F(RaceDeveloperKeysGameTest, ShakeTimersAndPointerKeysActOnlyWithTheDebugKe
   ASSERT_NE(mode, nullptr);
   RunToStart(mode);
   CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
-  TestPointerHud* hud = Hud();
-  ASSERT_TRUE(camera && hud);
+  HUDArenaPointer* pointer = Pointer();
+  ASSERT_TRUE(camera && pointer);
   IRaceModeRacer* player = mode->GetLocalRacer();
   ASSERT_NE(player, nullptr);
 
@@ -104,13 +92,13 @@ TEST_F(RaceDeveloperKeysGameTest, ShakeTimersAndPointerKeysActOnlyWithTheDebugKe
   PressAll();
   EXPECT_EQ(camera->GetShakeCount(), shakes);
   EXPECT_FALSE(engine::GameRequests().timersStopped);
-  EXPECT_FLOAT_EQ(hud->scale, 1.0f);
+  EXPECT_FLOAT_EQ(pointer->GetPointerScale(), 1.0f);
 
   g_DeveloperOptions.EnableDebugKeys = true;
   PressAll();
   EXPECT_GT(camera->GetShakeCount(), shakes) << "keypad 0 shakes the race camera";
   EXPECT_TRUE(engine::GameRequests().timersStopped) << "'/' stands the engine's timers still";
-  EXPECT_NEAR(hud->scale, 0.95f, 1e-5f) << "Shift+3 grows the pointer, Shift+4 shrinks it";
+  EXPECT_NEAR(pointer->GetPointerScale(), 0.95f, 1e-5f) << "Shift+3 grows the pointer, Shift+4 shrinks it";
   EXPECT_FALSE(player->HasFinished()) << "Shift+3 is not the finishing 3";
   Press(kKeySlash);
   EXPECT_FALSE(engine::GameRequests().timersStopped) << "and sets them going again";

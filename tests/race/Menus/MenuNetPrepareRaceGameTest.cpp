@@ -198,5 +198,37 @@ TEST_F(MenuNetPrepareRaceGameTest, PlayersWhoLeaveGetOneNoticeAtATimeOnlyAfterTh
   EXPECT_TRUE(lobby->GetDepartedNames().empty());
 }
 
+TEST_F(MenuNetPrepareRaceGameTest, TheStartWaitsOutTheLobbysFirstSeconds) {
+  // Alone on the server, the clients count as ready at once.
+  WriteDataFile("alone_mp.scr", "");
+  ASSERT_NE(Boot(), nullptr);
+  MenuNetPrepareRace* lobby = ShowLobby();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(lobby->m_InputBlock);
+  server->NotifyOnPreparingEnd();
+  Seconds(1.0);
+  EXPECT_EQ(server->GetRaceState(), race_mode::kPreparing) << "held back while the lobby blocks its input";
+  Seconds(1.5);
+  EXPECT_FALSE(lobby->m_InputBlock);
+  EXPECT_GT(server->GetRaceState(), race_mode::kPreparing) << "the readiness poll goes on once the block is over";
+}
+
+TEST_F(MenuNetPrepareRaceGameTest, LeavingTheListDownwardsReturnsToTheButtonUsedLast) {
+  ASSERT_NE(Boot(), nullptr);
+  MenuNetPrepareRace* lobby = ShowLobby();
+  ASSERT_NE(lobby, nullptr);
+  KelvoListBox* list = lobby->GetPlayerList();
+  auto* back = dynamic_cast<UIButton*>(lobby->FindElement("ID_BACK"));
+  auto* menuButton = dynamic_cast<IUIElementControl*>(lobby->FindElement("B_MenuStatic"));
+  ASSERT_TRUE(list && back && menuButton);
+  for (IUIElementControl* button : {static_cast<IUIElementControl*>(back), menuButton}) {
+    ASSERT_TRUE(lobby->FocusControl(button, false));
+    EXPECT_EQ(list->GetNavigationConnection(engine::ui::kNavDown), button) << button->GetName();
+  }
+  // A control that is none of the lobby's buttons leaves the link alone.
+  ASSERT_TRUE(lobby->FocusControl(list, false));
+  EXPECT_EQ(list->GetNavigationConnection(engine::ui::kNavDown), menuButton);
+}
+
 }  // namespace
 }  // namespace kelvo_test

@@ -107,5 +107,22 @@ TEST_F(MissionEndKelvoGameTest, OnceThePlayerHasFinishedQuitAndRestartAreOffered
   EXPECT_EQ(CurrentRaceMode(), nullptr);
 }
 
+// Trying again from the mission's end: Restart takes the race back before
+// its start, with a rider who has no time yet and the screen gone.
+TEST_F(MissionEndKelvoGameTest, RestartTakesTheRaceBackBeforeItsStart) {
+  ASSERT_TRUE(BootUntilTheMissionEnds());
+  MenuMissionEndKelvo* screen = Screen();
+  ASSERT_NE(Player(), nullptr);
+  Player()->SetFinishTime(30.0f);
+  screen->Show(nullptr);
+  ui->Advance(0.5);
+  ASSERT_TRUE(screen->GetRestartButton()->IsVisible());
+  ASSERT_TRUE(ui->ClickElement("MenuMissionEnd/G_Menu/ButtonRestart"));
+  ASSERT_TRUE(ui->RunUntil([] { return !ScreenShown() && CurrentRaceMode() && Player(); }, 60 * 20));
+  EXPECT_FALSE(Player()->HasFinishTime()) << "the restarted race has no time yet";
+  EXPECT_FALSE(CurrentRaceMode()->IsRacing()) << "back before the start";
+  EXPECT_TRUE(CurrentRaceMode()->IsBeforeStart());
+}
+
 }  // namespace
 }  // namespace mission_end_kelvo_test

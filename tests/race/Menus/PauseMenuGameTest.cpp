@@ -175,18 +175,29 @@ TEST_F(PauseMenuGameTest, RestartFromThePausePlaysTheCountdownAndRacesAgain) {
   PressKey(kLeft);
   PressKey(kEnter);
 
-  // The race goes back to its start: out of racing, through the countdown.
+  // The race goes back to its start: out of racing, behind the loading
+  // screen, through the countdown.
   bool leftRacing = false;
+  bool behindTheScreen = false;
+  const auto step = [this, &behindTheScreen](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      behindTheScreen = behindTheScreen || Menu()->IsLoadingScreenVisible();
+    }
+  };
   for (int i = 0; i < kStepLimit && !leftRacing; ++i) {
-    Frames(1);
+    step(1);
     GameModeKelvo* now = CurrentRaceMode();
     leftRacing = now && !now->IsRacing();
   }
   ASSERT_TRUE(leftRacing);
   GameModeKelvo* again = CurrentRaceMode();
   ASSERT_NE(again, nullptr);
-  test_support::RunUntilRacing(*again, [this](int frames) { Frames(frames); });
+  test_support::RunUntilRacing(*again, step);
   ASSERT_TRUE(again->IsRacing());
+  EXPECT_TRUE(behindTheScreen);
+  EXPECT_FALSE(Menu()->IsLoadingScreenVisible());
+  EXPECT_FALSE(Menu()->IsModuleActive()) << "the loading screen's end took the menu down";
   EXPECT_LT(again->GetRaceTime(), before);
   ASSERT_NE(RaceLevel(), nullptr);
   EXPECT_TRUE(RaceLevel()->IsActive());

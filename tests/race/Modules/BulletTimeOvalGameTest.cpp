@@ -155,6 +155,8 @@ TEST_F(BulletTimeOvalGameTest, AGameSavedWhileSlowedLoadsIntoTheFreshOvalAndGoes
   Frames(1);
   EXPECT_EQ(engine::Sound().GetForcedEnvironment(), -1);
   BrimelGame::LoadLevel("slowed", nullptr);
+  Frames(1);
+  RunThroughLoadingScreen();
   ASSERT_NE(Slow(), nullptr);
   ASSERT_FALSE(BrimelGame::GetLevelLoadState().lastLoadFailed);
   EXPECT_NE(Slow(), slow) << "the fresh level's own slow motion";

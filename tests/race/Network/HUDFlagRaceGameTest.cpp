@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/core/frame_loop.h"
@@ -16,6 +17,7 @@
 #include "race/GameModes/GameModeKelvoFlag.h"
 #include "race/GameModes/TarskFlag.h"
 #include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/HUDArenaPointer.h"
 #include "race/HUD/Widgets/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/HUDKelvoFlagRace.h"
 #include "race/Network/NetServerRunningInfo.h"
@@ -137,6 +139,37 @@ TEST_F(HUDFlagRaceGameTest, LosingTheFlagShowsTheNoticeUntilTwoSecondsAfterTheLa
   EXPECT_FALSE(notice->IsVisible());
   Frames(60);
   EXPECT_FALSE(notice->IsShowing()) << "its fade-out ended";
+}
+
+// The arena pointer leads to the flag; while the host carries it, it turns to
+// the rival icon and points at the nearest rival (none here: the flag itself).
+TEST_F(HUDFlagRaceGameTest, ThePointerLeadsToTheFlagAndShowsTheRivalIconWhileCarrying) {
+  ASSERT_TRUE(HostFlagRace());
+  HUDArenaPointer* pointer = hud->GetArenaPointer();
+  ASSERT_NE(pointer, nullptr);
+  ASSERT_TRUE(pointer->GetFlagIcon() && pointer->GetOpponentIcon());
+  IRaceModeRacer* host = mode->GetRacer(0);
+  Frames(2);
+  EXPECT_TRUE(pointer->IsVisible()) << "shown from the preparation on";
+  const float metres = (mode->GetFlag()->GetWorldPosition() - host->GetRacerBody()->GetWorldPosition()).Length() * 0.01f;
+  const std::wstring text = pointer->IsOnRightSide() ? Shown(pointer->GetDistanceLeft()) : Shown(pointer->GetDistanceRight());
+  EXPECT_NEAR(std::stoi(text), static_cast<int>(metres), 1) << std::string(text.begin(), text.end());
+  const float size = metres >= 100.0f ? 0.8f : std::clamp(1.0f - (100.0f - metres) * 0.01f, 0.5f, 0.8f);
+  EXPECT_NEAR(pointer->GetPointerScale(), size, 0.01f) << "nearer flags shrink the pointer";
+  EXPECT_TRUE(pointer->GetFlagIcon()->IsVisible());
+  EXPECT_FALSE(pointer->GetOpponentIcon()->IsVisible());
+
+  mode->GetFlag()->SetWorldPosition(host->GetRacerBody()->GetWorldPosition());
+  for (int frame = 0; frame < 60 * 5 && mode->GetCarrier() != host; ++frame) Frames(1);
+  ASSERT_EQ(mode->GetCarrier(), host);
+  Frames(1);
+  EXPECT_TRUE(pointer->GetOpponentIcon()->IsVisible());
+  EXPECT_FALSE(pointer->GetFlagIcon()->IsVisible());
+  EXPECT_FLOAT_EQ(pointer->GetPointerScale(), 0.5f) << "the flag rides with the host";
+  mode->DropFlag();
+  Frames(1);
+  EXPECT_TRUE(pointer->GetFlagIcon()->IsVisible());
+  EXPECT_FALSE(pointer->GetOpponentIcon()->IsVisible());
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
 #include "tests/race/Game/KelvoGameFixture.h"
+#include "tests/support/LoadingScreen.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
 extern "C" void ShutdownGameScriptDLL();
@@ -177,6 +178,9 @@ TEST_F(NetServerRunningInfoGameTest, TheChosenNetworkModeAndMutatorsAreTheHosted
     ASSERT_NE(created, nullptr);
     ASSERT_NE(Hosting(), nullptr);
     EXPECT_EQ(KelvoRaceSource::Instance().GetNetGameModeNumber(), number);
+    // The hosted race is prepared as the loading screen ends; its mode sets
+    // out its racers and the flag on the frames after.
+    test_support::RunThroughLoadingScreen([created](int frames) { engine::FrameLoop().RunFrames(frames, created); });
     engine::FrameLoop().RunFrames(2, created);
     GameModeKelvo* mode = CurrentRaceMode();
     ASSERT_NE(mode, nullptr);
@@ -233,6 +237,9 @@ TEST_F(NetServerRunningInfoGameTest, EveryHostedModeRacesToItsEndAndPrintsItsTab
     IGame* created = HostQuarry(std::string(" -gamemode ") + name);
     ASSERT_NE(created, nullptr);
     ASSERT_NE(Hosting(), nullptr);
+    // The hosted race is prepared as the loading screen ends; its mode sets
+    // out its racers and the flag on the frames after.
+    test_support::RunThroughLoadingScreen([created](int frames) { engine::FrameLoop().RunFrames(frames, created); });
     engine::FrameLoop().RunFrames(2, created);
     GameModeKelvo* mode = CurrentRaceMode();
     ASSERT_NE(mode, nullptr);

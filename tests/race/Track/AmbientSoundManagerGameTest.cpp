@@ -259,7 +259,9 @@ TEST_F(AmbientSoundManagerGameTest, TheFilterInstantReachesTheManagersFiltersAnd
   g_pBrimelGame->DestroyActiveGameModule(false);
   Frames(1);
   BrimelGame::LoadLevel("ambient", nullptr);
-  Frames(2);
+  Frames(1);
+  RunThroughLoadingScreen();
+  Frames(1);
   AmbientSoundManager* loaded = Manager();
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetDefaultFilter().kind, 1);

@@ -64,7 +64,7 @@ CRTTI* KeyOwnerScreen::GetNativeClass() {
 
 std::string RowLayout(const char* name, float y) {
   return std::string("element(\"UIOptionKeySelect\", \"") + name + "\") {\n pos(100.0, " + std::to_string(y) +
-         ")\n size(400.0, 40.0)\n frame(\"FocusEditing\", 30.0)\n element(\"IUIText\", \"Action\") {\n }\n"
+         ")\n size(400.0, 40.0)\n stopframe(\"Focus\", 0.0)\n stopframe(\"FocusEditing\", 30.0)\n element(\"IUIText\", \"Action\") {\n }\n"
          " element(\"IUIText\", \"Key\") {\n }\n}\n";
 }
 
@@ -99,6 +99,7 @@ TEST_F(UIOptionKeySelectGameTest, EscapeKeepsTheOldKeyAndANewKeyMovesOverFromThe
   ASSERT_TRUE(row->SetFocus(true));
   ui->Key(kEnter);
   ASSERT_TRUE(row->IsCapturing());
+  EXPECT_DOUBLE_EQ(row->GetAnimationTime(), 30.0) << "a capturing row shows its editing look";
   EXPECT_EQ(engine::ui::GetCaptureControl(engine::ui::kCaptureKeyboard), row);
   EXPECT_EQ(engine::ui::GetCaptureControl(engine::ui::kCaptureJoy), row);
   EXPECT_NE(engine::ui::DumpUI().find("UIOptionKeySelect \"Row0\""), std::string::npos);
@@ -106,6 +107,7 @@ TEST_F(UIOptionKeySelectGameTest, EscapeKeepsTheOldKeyAndANewKeyMovesOverFromThe
   EXPECT_FALSE(row->IsCapturing());
   EXPECT_EQ(engine::ui::GetCaptureControl(), nullptr);
   EXPECT_EQ(Shown(row), L"Q");
+  EXPECT_DOUBLE_EQ(row->GetAnimationTime(), 0.0) << "a cancelled capture goes back to the focused look";
 
   // Enter is never bound: it presses the row, which goes on capturing.
   ui->Key(kEnter);
@@ -115,6 +117,7 @@ TEST_F(UIOptionKeySelectGameTest, EscapeKeepsTheOldKeyAndANewKeyMovesOverFromThe
   EXPECT_EQ(Shown(row), L"Q");
   ui->Key(kKeyF);
   EXPECT_FALSE(row->IsCapturing());
+  EXPECT_DOUBLE_EQ(row->GetAnimationTime(), 0.0) << "so does a taken key";
   EXPECT_EQ(Shown(row), L"F");
   EXPECT_EQ(Shown(Row(1)), L"");
   EXPECT_EQ(Bindings()->GetBinding(0)->GetCode(), kKeyF);

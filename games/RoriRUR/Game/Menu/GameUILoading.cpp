@@ -168,13 +168,7 @@ void GameUILoading::Show(void* data) {
       module->SetLoadingReason(_PREPARE_LOADING_CUTSCENE);
     }
     if (FadeOutWindow* fade = GetFadeWindow(0)) fade->ForceFadeIn();
-    if (IsCaptureRun()) {
-      // A recording's frames count from the program's start: a run that
-      // records or plays one loads on the frame it always did.
-      LoadLevelAfterFade();
-    } else {
-      CallAtFrameEnd(s_LoadLevelAfterFade);
-    }
+    CallAtFrameEnd(s_LoadLevelAfterFade);
     const auto* content = dynamic_cast<const LevelContent*>(static_cast<IUIData*>(data));
     if (content && (content->m_LevelFlags3 & LevelContent::kSpecialBlackLoading)) m_bDeferredCallAllowed = true;
   }
@@ -399,6 +393,14 @@ void GameUILoading::OnLevelLoaded() {
   }
 }
 
+void GameUILoading::ContinueAfterLoad() {
+  PauseLevelForStart();
+  // A level loaded again while it ran (a restart, a quick load) stands
+  // behind this screen with its timer stopped: it goes on down the same road
+  // as a level loaded from the menu, or nothing would ever lift the screen.
+  OnLevelLoaded();
+}
+
 void GameUILoading::ScheduleContinuation() { CallMethodIn(&s_ShowProperEndingHintText, 0.0f); }
 
 void GameUILoading::OnLevelLoadFailed(bool restoreFailed) { ShowLoadingSaveError(restoreFailed); }
@@ -507,12 +509,7 @@ void GameUILoading::StartMissionFade() {
     m_bInputConverterWasOn = false;
   }
   DisableCallMethod(&s_SpeechFinished);
-  if (IsCaptureRun()) {
-    // Nor does its race start a fade later than it did.
-    InitStartMissionFade();
-  } else {
-    FadeWindowOutThenInit();
-  }
+  FadeWindowOutThenInit();
   StartMusicFade();
 }
 

@@ -88,7 +88,7 @@ class GameUILoading : public UIMainMenuScreen, public ISpeechStarterScreen, publ
   // ILevelLoadingScreen: the level-loading road's calls.
   void OnLevelLoadFailed(bool restoreFailed) override;
   void EndFadeOut() override { OnLevelLoaded(); }
-  void ContinueAfterLoad() override { PauseLevelForStart(); }
+  void ContinueAfterLoad() override;
   void OnLoadingEnded() override;
   void ScheduleContinuation() override;
 

@@ -186,7 +186,7 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   KelvoNaviHintButton* FindHintButtonE();
   virtual bool HintButtonsCanFocus() const { return true; }
   // Links the visible controls one after another (null places skipped).
-  static void ChainNavigation(const std::vector<IUIElementControl*>& controls);
+  virtual void ChainNavigation(const std::vector<IUIElementControl*>& controls);
   // The hint bar at the foot of the menu.
   virtual void UpdateNavigationHints();
   // The visible menu buttons in one centred row.

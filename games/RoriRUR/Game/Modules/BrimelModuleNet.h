@@ -162,6 +162,10 @@ class BrimelModuleNet : public BrimelModule,
   virtual void ToggleModeScreenAlt();
   virtual void ApplyScoreboardToggle();
   virtual void CloseGameModeMenu();
+  // The in-game menu may go while one is up and no dialog of its screen waits.
+  virtual bool CanHideInGameMenu(bool weak) const;
+  // Hides the module's in-game menu screen and forgets it; false when none went.
+  virtual bool HideInGameMenu(bool flag, bool weak);
   virtual void SetScoreboardHeld(bool held) { m_ScoreboardHeld = held ? 1 : 0; }
   virtual void SetScoreboardShown(bool shown);
   virtual void SetGameModeMenuShown(bool shown);

@@ -3,7 +3,9 @@
 // the weapon-upgrade hint.
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/level_module_services.h"
@@ -84,6 +86,19 @@ void BrimelModuleNet::ApplyNetChangeTeam() {
 
 void BrimelModuleNet::ApplyNetChangeTeamDo() {
   if (GameMode* mode = ActiveMode()) mode->ShowSelectScreenForLocalPlayer();
+}
+
+bool BrimelModuleNet::CanHideInGameMenu(bool weak) const {
+  if (!IsInGameMenuShown()) return false;
+  if (weak) return true;
+  const auto* ui = dynamic_cast<const IModuleMenuUi*>(g_GameMenuModules.mainMenuModule);
+  return !ui || !ui->IsCurrentScreenInTransition();
+}
+
+bool BrimelModuleNet::HideInGameMenu(bool flag, bool weak) {
+  if (!CanHideInGameMenu(weak)) return false;
+  HideInGameUi(flag, true);
+  return true;
 }
 
 void BrimelModuleNet::ToggleModeScreen() {

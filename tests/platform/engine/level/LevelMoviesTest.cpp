@@ -205,6 +205,37 @@ TEST_F(LevelMoviesTest, AFilmWithTheLogicOffHoldsTheGameForItsLength) {
   level->MovieStopAll(false);
 }
 
+// A level whose timer stops (behind the loading screen) keeps its film where
+// it stands: the hold waits and the rest of the game runs whole frames on a
+// running clock; once the timer runs again the film holds the game for what
+// was left of it.
+TEST_F(LevelMoviesTest, AFilmOfALevelThatStandsStillWaitsWithItsLevel) {
+  level->MovieEnableLevelLogic(false);
+  ASSERT_NE(level->MoviePlay("Film07", false, true, crane, 0.0f, 0.0f, 1.0f, true), 0);
+  engine::FrameLoop().RunFrames(3, nullptr);
+  level->TimerStop();
+  EXPECT_TRUE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_FALSE(engine::FrameLoop().IsHoldInForce());
+  const double clock = engine::Tools().GetTime();
+  const double levelClock = level->GetLevelTime();
+  engine::FrameLoop().RunFrames(20, nullptr);
+  EXPECT_DOUBLE_EQ(engine::Tools().GetTime(), clock + 20 * 0.25) << "the game's frames run whole";
+  EXPECT_EQ(level->GetLevelTime(), levelClock);
+  EXPECT_NE(level->MovieFind("Film07"), 0) << "the film stands with its level";
+
+  level->TimerStart();
+  ASSERT_TRUE(engine::FrameLoop().IsHoldInForce());
+  const double heldAt = engine::Tools().GetTime();
+  for (int frame = 4; frame < 8; ++frame) {
+    engine::FrameLoop().RunFrame(nullptr);
+    EXPECT_NE(level->MovieFind("Film07"), 0) << "frame " << frame << " of the film's eight";
+  }
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(level->MovieFind("Film07"), 0);
+  EXPECT_FALSE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_EQ(engine::Tools().GetTime(), heldAt) << "the clock stood through the rest of the film";
+}
+
 TEST_F(LevelMoviesTest, ALevelGoneWhileItsFilmHoldsTheGameLetsItGo) {
   level->MovieEnableLevelLogic(false);
   ASSERT_NE(level->MoviePlay("Film07", false, true, crane, 0.0f, 0.0f, 1.0f, true), 0);

@@ -145,6 +145,23 @@ TEST_F(PhysicsWorldTest, HooksRunInObjectOrderAroundEachStepAndContactsReachBoth
   EXPECT_EQ(high.ragdollRequests, 0);
 }
 
+// A level that stands still (its timer stopped) steps no body, and keeps
+// what was left of the step it stood in: it steps again on the frame it
+// would have, as if it had never stopped.
+TEST_F(PhysicsWorldTest, ALevelThatStandsStillKeepsTheRestOfItsStep) {
+  std::vector<std::string> log;
+  HookBox box(log, "box");
+  Live(box, vec3(30, 3.0f, 30));
+  Frames(1);  // 1/60 s of the 1/50 s step
+  ASSERT_TRUE(log.empty());
+  level->TimerStop();
+  Frames(5);
+  EXPECT_TRUE(log.empty()) << "no step while the level stands";
+  level->TimerStart();
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"box pre 0.020000", "box post"})) << "the second frame of the step";
+}
+
 TEST_F(PhysicsWorldTest, UpdatePriorityOrdersTheHooksAndAGeomsOwnFlagsDecideItsContacts) {
   std::vector<std::string> log;
   HookBox early(log, "early"), late(log, "late");

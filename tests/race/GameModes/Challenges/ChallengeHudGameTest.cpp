@@ -15,6 +15,7 @@
 #include "race/HUD/RaceTimeText.h"
 #include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
 #include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
+#include "race/HUD/Widgets/HUDKelvoIndicators.h"
 #include "race/HUD/Widgets/HUDKelvoSCScore.h"
 #include "race/HUD/Widgets/HUDKelvoTCTimer.h"
 #include "race/RaceCar/RaceCar.h"
@@ -101,6 +102,10 @@ TEST_F(ChallengeHudGameTest, TheTimeChallengeCountsItsBudgetDownAndAddsEachCheck
   EXPECT_TRUE(hud->GetTCTimer()->IsVisible());
   EXPECT_TRUE(hud->GetFETimeLeft()->IsVisible());
   EXPECT_EQ(DumpedText(ui->Dump(), "FE_TIME_LEFT_LABEL0"), "TIME LEFT");
+  // A checkpoint flash on show goes at the next crossing.
+  HUDCheckpoint* flash = hud->GetCheckpoint();
+  ASSERT_NE(flash, nullptr);
+  flash->Show();
   // Each second the panel shows less, until a checkpoint adds its time.
   std::vector<std::string> shown;
   bool added = false;
@@ -112,6 +117,7 @@ TEST_F(ChallengeHudGameTest, TheTimeChallengeCountsItsBudgetDownAndAddsEachCheck
     if (added) {
       // The checkpoints of the Oval add their own 20 s.
       EXPECT_EQ(DumpedText(dump, "TC_TIME_ADDED"), "+ 00:20");
+      EXPECT_FALSE(flash->IsVisible()) << "the crossing put the checkpoint flash away";
     } else {
       ASSERT_GE(shown.size(), 1u);
       ASSERT_TRUE(shown.size() < 2 || shown[shown.size() - 1] < shown[shown.size() - 2])

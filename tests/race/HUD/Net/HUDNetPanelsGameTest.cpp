@@ -191,7 +191,13 @@ TEST_F(HUDNetPanelsGameTest, TheSameWarningTwiceBlinksOnceAndTheWarningSoundsNev
   ASSERT_NE(panel, nullptr);
   auto* warning = panel->FindElement("ID_WARNING", true);
   ASSERT_NE(warning, nullptr);
-  const size_t sounds = engine::Sound().GetLog().size();
+  // The loading screen's fade-in still sets the channels' volumes: only a
+  // played sound counts.
+  const auto playedSounds = [] {
+    const auto& log = engine::Sound().GetLog();
+    return std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("Play", 0) == 0; });
+  };
+  const auto sounds = playedSounds();
   panel->SetWarningText("Leave the arena!");
   Seconds(0.1);
   panel->SetWarningText("Leave the arena!");
@@ -200,7 +206,7 @@ TEST_F(HUDNetPanelsGameTest, TheSameWarningTwiceBlinksOnceAndTheWarningSoundsNev
   EXPECT_TRUE(panel->IsWarningBlinking());
   panel->SetRankedWarningText(L"Ranked match", true, true);
   EXPECT_TRUE(panel->IsRankedWarningBlinking());
-  EXPECT_EQ(engine::Sound().GetLog().size(), sounds) << "the warning sounds have no names";
+  EXPECT_EQ(playedSounds(), sounds) << "the warning sounds have no names";
   panel->SetWarningText("");
   EXPECT_FALSE(panel->IsWarningBlinking());
   EXPECT_FALSE(warning->IsVisible());

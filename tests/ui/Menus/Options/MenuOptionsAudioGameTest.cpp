@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/ui/ui_snapshot.h"
 #include "platform/engine/services/input_capture.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "platform/engine/services/tools.h"

@@ -6,11 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/ui/ui_snapshot.h"
+#include "race/Game/KelvoGame.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/Menus/FrontEnd/KelvoMainMenu.h"
+#include "race/Progression/RaceInfo.h"
+#include "race/RaceCar/RaceCar.h"
+#include "tests/support/RaceStart.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "ui/Menus/Options/MenuOptionsControls.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
@@ -24,6 +33,7 @@ using C = MenuOptionsControls;
 
 constexpr int kForward = 0, kBoost = 7;
 constexpr int kKeyG = 34;
+constexpr int kLeftShift = 42;
 
 InputSettings* LiveInput() { return g_pSettings ? g_pSettings->GetInputSettings() : nullptr; }
 int LiveKey(int action) {
@@ -165,6 +175,80 @@ TEST_F(MenuOptionsControlsGameTest, EveryShowDiscardsUnacceptedEditsAndBackAsksF
   EXPECT_EQ(Shown(screen, kBoost), shown);
   EXPECT_EQ(screen->GetEditedSettings()->GetBinding(kBoost)->GetCode(), boostKey);
   EXPECT_FALSE(screen->HasChanges());
+}
+
+// Rebound in the menu by keys and accepted, the Boost key rides into the next
+// race the menu starts: the new key spends boost, the old one no longer does.
+TEST_F(MenuOptionsControlsGameTest, TheNextRaceRidesWithTheKeyAcceptedInTheMenu) {
+  MenuOptionsControls* screen = OpenControls(0);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(LiveKey(kBoost), kLeftShift);
+  Rebind(screen, kBoost, kKeyG);
+  const std::filesystem::path profile = dir_ / "Profiles" / "root.pro";
+  std::filesystem::remove(profile);
+  PressOk();
+  EXPECT_TRUE(std::filesystem::exists(profile)) << "accepting saves the profile";
+  ASSERT_TRUE(BackOnOptions());
+  ui->Tick(30);
+  ui->Key(kEscape);
+  ASSERT_TRUE(ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MAIN); }, 300));
+
+  // The race the player chose starts as the main menu starts it.
+  auto* main = dynamic_cast<KelvoMainMenu*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN));
+  ASSERT_NE(main, nullptr);
+  IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic();
+  ASSERT_NE(logic, nullptr);
+  for (int i = 0; i < logic->GetRaceCount() && !g_KelvoLogic.currentRace; ++i) {
+    RaceInfo* race = logic->GetRace(i);
+    if (race && race->m_StartScript.find("Oval_StartProp") != std::string::npos) g_KelvoLogic.currentRace = race;
+  }
+  ASSERT_NE(g_KelvoLogic.currentRace, nullptr);
+  const CRTTIVoidMethod* load = main->GetRTTI()->FindMethod("LoadLevel");
+  ASSERT_NE(load, nullptr);
+  load->Invoke(main);
+  g_KelvoLogic.currentRace = nullptr;
+  GameModeKelvo* mode = nullptr;
+  ASSERT_TRUE(ui->RunUntil([&mode] { return (mode = CurrentRaceMode()) != nullptr; }, test_support::kRaceStartFrameLimit));
+  test_support::RunUntilRacing(*mode, [this](int frames) { Frames(frames); });
+  ASSERT_TRUE(mode->IsRacing());
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+
+  // A full tank (earning boost is the feats' business), then each key held.
+  auto hold = [this](int key) {
+    engine::Devices().InjectKey(key, true);
+    Frames(30);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  };
+  player->m_Nitro = player->GetNitroCapacity();
+  const float full = player->GetNitro();
+  ASSERT_GT(full, 0.0f);
+  hold(kLeftShift);
+  EXPECT_GE(player->GetNitro(), full) << "the old key is bound to nothing now";
+  hold(kKeyG);
+  EXPECT_LT(player->GetNitro(), full) << "the new key spends boost";
+}
+
+// The module's keyboard controls layout is the same screen with the key
+// list alone: it lists the fourteen actions and takes a key by the keys.
+TEST_F(MenuOptionsControlsGameTest, TheKeyboardLayoutIsTheControlsScreenWithItsKeyListAlone) {
+  ASSERT_TRUE(BootToMainMenu());
+  ASSERT_GE(g_MainMenuScreenIds.optionsKeyboard, 0);
+  Menu()->ShowMenuScreen(g_MainMenuScreenIds.optionsKeyboard, nullptr, false, -1);
+  ASSERT_TRUE(ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsKeyboard); }, 300));
+  ui->Tick(30);
+  auto* screen = dynamic_cast<C*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds.optionsKeyboard));
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->GetControllerTypeControl(), nullptr);
+  EXPECT_TRUE(screen->GetPadLabels().empty());
+  ASSERT_NE(screen->GetKeyList(), nullptr);
+  EXPECT_EQ(screen->GetKeyList()->GetCount(), C::kListedActionCount);
+  Rebind(screen, kBoost, kKeyG);
+  EXPECT_EQ(Shown(screen, kBoost), L"G");
+  PressOk();
+  EXPECT_FALSE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsKeyboard));
+  EXPECT_EQ(LiveKey(kBoost), kKeyG);
 }
 
 std::vector<std::wstring> LabelTexts(const C* screen) {

@@ -62,9 +62,8 @@ void MainMenuModule::ShowLoadingScreen(IGameInitInfo* info) {
 }
 
 bool MainMenuModule::TakesPartInLoading() const {
-  // A level named on the command line is a developer's start: it loads at
-  // once and runs without the menu, and so does every load of that run.
-  return !BrimelGame::HasCommandLineStart();
+  // Every load goes behind the loading screen, a level named at start-up too.
+  return true;
 }
 
 ILevelLoadingScreen* MainMenuModule::GetCurrentLoadingScreen() {

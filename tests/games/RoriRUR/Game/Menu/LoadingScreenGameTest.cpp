@@ -24,6 +24,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/ui/ui_element.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/filesystem/crash_log.h"
@@ -173,6 +174,35 @@ TEST_F(LoadingScreenGameTest, TheOvalLoadsBehindTheLoadingScreenWhichThenFadesIn
   ASSERT_NE(MenuFade(), nullptr);
   EXPECT_EQ(MenuFade()->GetFadeState(), FadeOutWindow::kFadingIn) << "the level fades in";
   EXPECT_EQ(screen->GetPending(), 0);
+}
+
+TEST_F(LoadingScreenGameTest, ALevelGivenAtStartUpStandsStillBehindTheLoadingScreenAndStartsAtItsEnd) {
+  ASSERT_NE(Boot("-nologos -level Oval"), nullptr);
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds.loading);
+  for (int frame = 0; frame < 10 && !g_BrimelGameState.activeGameModule; ++frame) Frames(1);
+  ILevel* level = g_BrimelGameState.activeGameModule;
+  ASSERT_NE(level, nullptr);
+  const double loadedAt = level->GetLevelTime();
+  int behindTheScreen = 0;
+  for (; behindTheScreen < 600 && Menu()->IsActive(); ++behindTheScreen) {
+    ASSERT_EQ(g_BrimelGameState.activeGameModule, level);
+    EXPECT_TRUE(level->StandsStill()) << "frame " << behindTheScreen;
+    EXPECT_EQ(level->GetLevelTime(), loadedAt);
+    EXPECT_FALSE(engine::FrameLoop().IsLogicHeld()) << "the intro film waits for the race";
+    EXPECT_EQ(RaceState(), race_mode::kIdle);
+    Frames(1);
+  }
+  // A second's wait and the fade to black.
+  EXPECT_GT(behindTheScreen, 60);
+  EXPECT_FALSE(Menu()->IsActive()) << "the loading screen's end takes the menu down";
+  EXPECT_FALSE(level->StandsStill());
+  EXPECT_NE(RaceState(), race_mode::kIdle);
+  bool filmHeld = false;
+  for (int frame = 0; frame < 10 && !filmHeld; ++frame) {
+    Frames(1);
+    filmHeld = engine::FrameLoop().IsLogicHeld();
+  }
+  EXPECT_TRUE(filmHeld) << "the level's script starts the intro film once the level runs";
 }
 
 TEST_F(LoadingScreenGameTest, OnlyTheKeysOfThePadPresetEndTheWaitAndTheBarTakesTheEnginesFraction) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
@@ -493,7 +494,11 @@ TEST_F(MainMenuModuleGameTest, TheUnreadableSaveAnsweredOnAnotherScreenLeadsBack
 
 TEST_F(MainMenuModuleGameTest, LeavingForTheMainMenuDuringARaceQuitsTheLevelThroughTheFade) {
   ASSERT_NE(Boot("-level Oval"), nullptr);
-  Frames(120);
+  // The loading screen's fade into the race is over first.
+  FadeOutWindow* fade = Menu()->GetFadeWindow(0);
+  ASSERT_NE(fade, nullptr);
+  for (int i = 0; i < 240 && fade->IsFading(true); ++i) Frames(1);
+  ASSERT_FALSE(fade->IsFading(true));
   ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   ASSERT_NE(game, nullptr);
