@@ -92,4 +92,10 @@ std::vector<PendingAward> PendingAwards::TakeAwards(int kind, int maxCount, cons
   return taken;
 }
 
+const std::vector<PendingAward>& PendingAwards::Find(int kind) {
+  static const std::vector<PendingAward> kNone;
+  const auto found = Queue().find(kind);
+  return found == Queue().end() ? kNone : found->second;
+}
+
 void PendingAwards::ResetForTests() { Queue().clear(); }

@@ -25,5 +25,10 @@ class PendingAwards {
   // maxCount 0 takes every award of the kind; a name filter applies to kind
   // 13 only.
   static std::vector<PendingAward> TakeAwards(int kind, int maxCount, const std::string& nameFilter, int group);
+  // The records of a kind still queued; empty when none are.
+  static const std::vector<PendingAward>& Find(int kind);
+  // Up to `most` records of the kind (0 takes them all), the lowest award
+  // group first.
+  static std::vector<PendingAward> Take(int kind, int most) { return TakeAwards(kind, most, std::string(), -1); }
   static void ResetForTests();
 };

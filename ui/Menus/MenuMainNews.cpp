@@ -137,7 +137,7 @@ void MenuMain::TryToJoinOnInvite() {
   BrimelGame* game = NewsGame();
   if (!game->HasPendingInvitation()) return;
   if (MainMenuModule* module = Module()) module->CloseAllDialogs();
-  if (MenuCommon* common = MenuCommon::Find()) common->OnCommonMenuHook();
+  if (MenuCommon* common = MenuCommon::Find()) common->CloseAwardPopup();
   m_bJoinOnInviteOnNextShow = false;
   m_bConnectionLostPending = false;
   m_bLoadingSaveErrorPending = false;

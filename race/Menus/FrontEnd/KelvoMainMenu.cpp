@@ -315,7 +315,9 @@ void KelvoMainMenu::OnProfileDashboardClosed() {
 
 // ---- starting the race -------------------------------------------------------------------------
 
-void KelvoMainMenu::LoadLevel() {
+void KelvoMainMenu::LoadLevel() { StartSelectedRace(); }
+
+void KelvoMainMenu::StartSelectedRace() {
   KelvoGame* game = MainMenuGame();
   if (!game) return;
   const int flow = game->GetMenuStartState();

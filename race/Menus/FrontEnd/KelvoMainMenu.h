@@ -44,6 +44,9 @@ class KelvoMainMenu : public MenuMain {
 
   // Script method: the current race from the menus.
   virtual void LoadLevel();
+  // The selected race's level from the front end, as every screen that
+  // starts a single-player race starts it.
+  static void StartSelectedRace();
   virtual void EnsureButtonFocus();
   void RefreshUnlockQuadsButton(bool allowed);
 

@@ -19,8 +19,8 @@ void MenuCommon::OnInit() {
 void MenuCommon::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
   UIMainMenuScreen::OnYesNoDialogYes(typeCode, dialog);
   if (typeCode == kCodeRewardNotice) {
-    m_bRewardFlagA = false;
-    m_bRewardFlagB = false;
+    m_bAwardPopupOpen = false;
+    m_bLevelAwardShown = false;
   }
 }
 

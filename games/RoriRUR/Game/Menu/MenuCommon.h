@@ -7,6 +7,8 @@
 
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 
+class AwardPopupDialog;
+
 class MenuCommon : public UIMainMenuScreen {
  public:
   static constexpr int kClassId = 0x2202C;
@@ -21,8 +23,9 @@ class MenuCommon : public UIMainMenuScreen {
   void SetInputRequests(bool on, bool all) override { (void)on, (void)all; }
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
   void OnYesNoDialogCancel(int typeCode, MenuYesNoDialog* dialog) override;
-  // The race game's common menu fills this in.
-  virtual void OnCommonMenuHook() {}
+  // Ends an open award pop-up as if answered; the race game's common menu
+  // fills this in (the framework shows no pop-ups of its own).
+  virtual void CloseAwardPopup() {}
 
   // The width a hint takes: its glyph and its label (the label measured in
   // the multi-line mode asked for, then back to one line); 0 without a
@@ -32,10 +35,12 @@ class MenuCommon : public UIMainMenuScreen {
   // The common screen of the running menu module, or null.
   static MenuCommon* Find();
 
-  bool m_bRewardFlagA = false;
-  bool m_bRewardFlagB = false;
+  bool m_bAwardPopupOpen = false;
+  // The open pop-up began with level records.
+  bool m_bLevelAwardShown = false;
   IUIImage* m_pRewardBackgroundMovie = nullptr;
   IUIGroup* m_pNaviButtonText = nullptr;
   IUIText* m_pGlyphText = nullptr;
   IUIText* m_pLabelText = nullptr;
+  AwardPopupDialog* m_pAwardPopup = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Menu/UIMenuScreen.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/tools.h"
 #include "race/Progression/ExperienceManager.h"
 #include "race/Progression/PendingAwards.h"
@@ -37,6 +38,7 @@ class AwardPopupDialogGameTest : public menu_test::MenuGameFixture {
   }
   void TearDown() override {
     ui.reset();
+    engine::Platform().Reset();
     PendingAwards::ResetForTests();
     MenuGameFixture::TearDown();
   }
@@ -47,6 +49,9 @@ class AwardPopupDialogGameTest : public menu_test::MenuGameFixture {
     KelvoMenu* menu = StepUntilMenuRuns(900);
     if (!menu) return nullptr;
     Frames(60);
+    // The race's common overlay would open its own pop-up on the records
+    // these tests queue; it waits while a system overlay is open.
+    engine::Platform().SetSystemOverlayOpen(true);
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     return menu;
   }

@@ -113,7 +113,7 @@ TEST_F(MenuPresentationGameTest, WithTheKeyboardTheMainMenusHintsStandFromTheLef
 
   // The common overlay is the menu's measuring screen.
   const std::string dump = engine::ui::DumpUI();
-  EXPECT_NE(dump.find("class MenuCommon \"GameCommonMenu\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("class KelvoCommonMenu \"GameCommonMenu\""), std::string::npos) << dump;
   ASSERT_NE(MenuCommon::Find(), nullptr);
   EXPECT_GT(Measured(L"&[A]&", L""), 0.0f);
   EXPECT_FLOAT_EQ(MenuCommon::MeasureHintText(L"&[A]&", nullptr, L"Select", true), 0.0f)
@@ -160,13 +160,13 @@ TEST_F(MenuPresentationGameTest, YesToTheRewardNoticeOnTheCommonOverlayClearsBot
   MenuCommon* common = MenuCommon::Find();
   ASSERT_NE(common, nullptr);
   for (int code : {5, MenuCommon::kCodeRewardNotice}) {
-    common->m_bRewardFlagA = common->m_bRewardFlagB = true;
+    common->m_bAwardPopupOpen = common->m_bLevelAwardShown = true;
     MenuYesNoDialog* dialog = common->ShowYesNoDialog(code, MenuYesNoDialogInfo::kOneButton, "", "");
     ASSERT_NE(dialog, nullptr) << code;
     dialog->OnYes();
     const bool cleared = code == MenuCommon::kCodeRewardNotice;
-    EXPECT_EQ(common->m_bRewardFlagA, !cleared) << code;
-    EXPECT_EQ(common->m_bRewardFlagB, !cleared) << code;
+    EXPECT_EQ(common->m_bAwardPopupOpen, !cleared) << code;
+    EXPECT_EQ(common->m_bLevelAwardShown, !cleared) << code;
     Frames(30);
   }
 }
