@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/TextUtils.h"
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
