@@ -17,6 +17,7 @@
 #include "race/Menus/MenuNetInGame.h"
 #include "race/Menus/MenuNetPrepareRace.h"
 #include "tests/race/Network/NetPlayerKelvoFixture.h"
+#include "tests/support/LoadingScreen.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -48,6 +49,9 @@ class MenuNetInGameGameTest : public NetPlayerKelvoFixture {
                                std::filesystem::copy_options::overwrite_existing);
     server = BootQuarry();
     if (!server) return nullptr;
+    // The race comes up fading in, and the fade holds every key and click
+    // until it lets go: a player's first press lands after it.
+    test_support::RunThroughFadeIn([this](int frames) { Frames(frames); });
     if (!session::GetLocalPlayer()) {
       session::CreatePlayerSlots(server->GetLevel(), 1, &NetPlayerKelvo::s_RTTI);
       session::AddPlayer(session::GetSlotList().front());
