@@ -51,6 +51,8 @@ const CRTTIVoidMethod kNetMenuTransitionEnd(&NetMenu::s_RTTI, "TransitionRunning
                                             &ScriptMethod<NetMenu, &NetMenu::TransitionRunningEnd>);
 
 constexpr int kNetMenuSwitchMode = 17;
+// The menu mode the options read to know they stand over a network game.
+constexpr int kNetMenuOptionsMode = 4;
 constexpr int kNetMenuSpectator = race_net::kStateSpectator;
 constexpr int kNetMenuRacing = race_net::kStateRacing;
 constexpr float kNetMenuSendInvitesPeriod = 0.5f;
@@ -206,6 +208,9 @@ void MenuNetInGame::OpenOptions() {
   if (auto* level = dynamic_cast<IGSObject*>(g_BrimelGameState.activeGameModule); level && g_pGame) {
     g_pGame->RemoveFromFrameEnd(CRTTIVoidFunctor(level, &g_BrimelModuleNetApplyNetChangeTeamMethod));
     g_pGame->RemoveFromFrameEnd(CRTTIVoidFunctor(level, &g_BrimelModuleNetApplyNetChangeTeamDoMethod));
+  }
+  if (auto* module = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule)) {
+    module->SetMenuMode(kNetMenuOptionsMode);
   }
   const MainMenuModule* menu = NetMenuModule();
   SwitchToUI(menu ? menu->GetOptionsScreenId() : -1, nullptr, kNetMenuSwitchMode, true, true);

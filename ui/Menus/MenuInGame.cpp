@@ -57,6 +57,8 @@ constexpr const char* kMainMenuLayout = "MenuMain.xui";
 constexpr int kMusicGroup = 2;
 constexpr float kVolumeLevelStep = 0.025f;
 constexpr float kScreenNameScale = 0.6f;
+// The menu mode the options read to know they stand over a paused race.
+constexpr int kMenuModePausedRace = 3;
 
 MainMenuModule* TheMenuModule() { return dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule); }
 ILevel* GameLevel() { return g_BrimelGameState.activeGameModule; }
@@ -302,6 +304,7 @@ void MenuInGame::OnSave() { SwitchToUI(-1, nullptr, 17, true, true); }
 
 void MenuInGame::OnOptions() {
   MainMenuModule* module = TheMenuModule();
+  if (module) module->SetMenuMode(kMenuModePausedRace);
   SwitchToUI(module ? module->GetOptionsScreenId() : -1, nullptr, 17, true, true);
 }
 

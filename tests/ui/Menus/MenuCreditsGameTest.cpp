@@ -26,7 +26,7 @@
 namespace menu_credits_test {
 namespace {
 
-constexpr int kEscape = 1, kEnter = 28, kDown = 208, kRight = 205;
+constexpr int kEscape = 1, kEnter = 28, kDown = 208;
 
 // A short roll: a few lines fast, so a one-shot roll ends within seconds.
 constexpr const char* kShortCredits =
@@ -62,8 +62,9 @@ class MenuCreditsGameTest : public menu_test::MenuGameFixture {
       if (!ui().RunUntil([&] { return ui().FocusPath().rfind("GameOptionsMenu/", 0) == 0; }, 300)) return nullptr;
       ui().Tick(30);
     }
-    for (int i = 0; i < 6 && ui().FocusPath() != "GameOptionsMenu/ID_CREDITS"; ++i) ui().Key(kRight);
-    if (ui().FocusPath() != "GameOptionsMenu/ID_CREDITS") return nullptr;
+    constexpr const char* kCreditsPath = "GameOptionsMenu/ID_BUTTONS/ID_CREDITS";
+    for (int i = 0; i < 6 && ui().FocusPath() != kCreditsPath; ++i) ui().Key(kDown);
+    if (ui().FocusPath() != kCreditsPath) return nullptr;
     ui().Key(kEnter);
     return ui().RunUntil(CreditsShown, 300) ? Credits() : nullptr;
   }

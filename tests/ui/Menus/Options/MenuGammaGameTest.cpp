@@ -26,7 +26,7 @@ class MenuGammaGameTest : public OptionsGameFixture {
  protected:
   MenuGamma* OpenGamma() {
     if (!BootToMainMenu()) return nullptr;
-    return OpenFromOptions({kRight, kDown, kRight}, g_MainMenuScreenIds.gamma) ? Screen() : nullptr;
+    return OpenFromOptions({kDown, kDown}, g_MainMenuScreenIds.gamma) ? Screen() : nullptr;
   }
   static MenuGamma* Screen() { return dynamic_cast<MenuGamma*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds.gamma)); }
   static float EngineGamma() { return g_pTools->GetGamma(); }
@@ -106,10 +106,10 @@ TEST_F(MenuGammaGameTest, AcceptSavesAndSetsTheDeviceAndADeviceOfThreeChangesNoG
     g_pSettings->m_Gamma.fill(1.0f);
     engine::video::SetDisplayDevice(c.device, 0.0f, 1.0f, 1.0f, 1.0f);
     if (first) {
-      ASSERT_TRUE(OpenFromOptions({kRight, kDown, kRight}, g_MainMenuScreenIds.gamma));
+      ASSERT_TRUE(OpenFromOptions({kDown, kDown}, g_MainMenuScreenIds.gamma));
     } else {
-      // Back on the options screen, its focus where the player left it.
-      ASSERT_TRUE(ui->FocusPath().ends_with("/ID_OPTIONS_GAMMA")) << ui->FocusPath();
+      // Back on the settings, their focus where the player left it.
+      ASSERT_TRUE(ui->FocusPath().ends_with("/ID_GAMMA")) << ui->FocusPath();
       ui->Key(kEnter);
       ASSERT_TRUE(ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.gamma); }, 300));
       ui->Tick(30);

@@ -36,7 +36,7 @@ class MenuOptionsAudioGameTest : public OptionsGameFixture {
     if (!BootToMainMenu()) return nullptr;
     for (const auto& [group, volume] : volumes) g_pSettings->m_Volumes[static_cast<size_t>(group)] = volume;
     g_bAnnouncerOn = commentator;
-    return OpenFromOptions({kRight, kDown}, g_MainMenuScreenIds.optionsAudio) ? Screen() : nullptr;
+    return OpenFromOptions({kDown}, g_MainMenuScreenIds.optionsAudio) ? Screen() : nullptr;
   }
   static MenuOptionsAudio* Screen() {
     return dynamic_cast<MenuOptionsAudio*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds.optionsAudio));
@@ -193,6 +193,8 @@ TEST_F(MenuOptionsAudioGameTest, TheBundledRecordingDiscardsTheVehicleStepsAndSa
   const size_t from = engine::Sound().GetLog().size();
   const A::Volumes before = SettingsVolumes();
   ASSERT_TRUE(ui->RunUntil([] { return engine::capture::Capture().mode == engine::capture::Mode::kNone; }, 2000));
+  // The recording walks to the audio through the game settings.
+  optionsParent = g_KelvoMenuScreenIds._UI_SETTINGS_MENU;
   ASSERT_TRUE(BackOnOptions());
   EXPECT_EQ(ExamplesPlayed(A::kVehicleExample, from), 1);
   A::Volumes expected = before;

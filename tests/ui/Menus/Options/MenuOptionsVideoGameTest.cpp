@@ -47,7 +47,7 @@ class MenuOptionsVideoGameTest : public OptionsGameFixture {
   // The game on the bundled data, walked to the display options by keys.
   MenuOptionsVideo* BootToVideoOptions() {
     if (!BootToMainMenu()) return nullptr;
-    return OpenFromOptions({kRight}, g_MainMenuScreenIds.optionsDisplay, beforeDisplay) ? Screen() : nullptr;
+    return OpenFromOptions({}, g_MainMenuScreenIds.optionsDisplay, beforeDisplay) ? Screen() : nullptr;
   }
   static MenuOptionsVideo* Screen() {
     return dynamic_cast<MenuOptionsVideo*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds.optionsDisplay));
@@ -194,7 +194,7 @@ TEST_F(MenuOptionsVideoGameTest, EscapeAsksBeforeDiscardingAndYesLeaves) {
   FocusDialogButton("ButtonYes");
   ASSERT_EQ(FocusName(), "ButtonYes");
   ui->Key(kEnter);
-  EXPECT_TRUE(ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_OPTIONS_MENU; }, 300));
+  EXPECT_TRUE(ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_SETTINGS_MENU; }, 300));
   EXPECT_EQ(engine::video::GetEffectsQuality(), 2);
 }
 
@@ -207,7 +207,7 @@ TEST_F(MenuOptionsVideoGameTest, TheHintBarsBackLeavesWithoutTheQuestion) {
   ASSERT_TRUE(ui->ClickElement("GameOptionsDisplayMenu/ID_BACK"));
   ui->Tick(2);
   EXPECT_EQ(VisibleDialogType(), -1);
-  EXPECT_TRUE(ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_OPTIONS_MENU; }, 300));
+  EXPECT_TRUE(ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_SETTINGS_MENU; }, 300));
 }
 
 TEST_F(MenuOptionsVideoGameTest, AnEngineValueNoPresetHoldsAlwaysShowsCustom) {

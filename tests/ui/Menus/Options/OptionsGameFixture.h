@@ -1,9 +1,9 @@
 #pragma once
 // The race game booted on the bundled data and walked by keys from the main
-// menu to its options screen, where the option screens' entries are: Right
-// the display options, Down from there the audio options, Right again the
-// brightness. Sliders step while an arrow key is held, so a tap holds it for
-// one frame.
+// menu to its options hub, where Down leads to the controls, and on to the
+// game settings below it, whose column holds the display options, then the
+// audio options, then the brightness. Sliders step while an arrow key is
+// held, so a tap holds it for one frame.
 
 #include <filesystem>
 #include <functional>
@@ -42,8 +42,10 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
     ui->Tick(60);
     return true;
   }
-  // From the main menu to the options screen, then (after `onOptions`, when
-  // given) the entry's keys and Enter; true once the screen of that id stands.
+  // From the main menu to the options hub (and for the display, audio and
+  // brightness on to the game settings), then (after `onOptions`, when given)
+  // the entry's keys from that screen's first button and Enter; true once
+  // the screen of that id stands.
   bool OpenFromOptions(std::initializer_list<int> keys, int screenId, const std::function<void()>& onOptions = {}) {
     for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_OPTIONS"); ++i) ui->Key(kDown);
     if (!ui->FocusPath().ends_with("/ID_OPTIONS")) return false;
@@ -52,6 +54,18 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
       return false;
     }
     ui->Tick(60);
+    optionsParent = g_KelvoMenuScreenIds._UI_OPTIONS_MENU;
+    const MainMenuScreenIds& ids = g_MainMenuScreenIds;
+    if (screenId == ids.optionsDisplay || screenId == ids.optionsAudio || screenId == ids.gamma) {
+      for (int i = 0; i < 4 && !ui->FocusPath().ends_with("/ID_SETTINGS"); ++i) ui->Key(kDown);
+      if (!ui->FocusPath().ends_with("/ID_SETTINGS")) return false;
+      ui->Key(kEnter);
+      optionsParent = g_KelvoMenuScreenIds._UI_SETTINGS_MENU;
+      if (!ui->RunUntil([] { return Menu()->GetCurrentScreenId() == g_KelvoMenuScreenIds._UI_SETTINGS_MENU; }, 300)) {
+        return false;
+      }
+      ui->Tick(60);
+    }
     if (onOptions) onOptions();
     for (int key : keys) ui->Key(key);
     ui->Key(kEnter);
@@ -60,8 +74,10 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
     ui->Tick(30);
     return true;
   }
+  // Back on the hub or settings screen the entry was opened from.
   bool BackOnOptions() const {
-    return ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_OPTIONS_MENU); }, 300);
+    const int parent = optionsParent;
+    return ui->RunUntil([parent] { return MainMenuModule::IsScreenShown(parent); }, 300);
   }
   // The key held for one frame, as a player's quick tap, once the menus
   // listen again after a focus move.
@@ -102,6 +118,7 @@ class OptionsGameFixture : public menu_test::MenuGameFixture {
   }
 
   std::unique_ptr<ui_driver::UIDriver> ui;
+  int optionsParent = -1;
 };
 
 }  // namespace options_test

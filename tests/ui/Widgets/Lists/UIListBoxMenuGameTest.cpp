@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +34,11 @@ class UIListBoxMenuGameTest : public menu_test::MenuGameFixture {
     ui.reset();
     MenuGameFixture::TearDown();
   }
-  // The game on the bundled data, on its options screen.
+  // The game on the bundled data, on its options screen, the list host's
+  // layout in the hub's place.
   UIListBox* BootToOptionsList() {
+    std::ifstream host(ZX_TEST_DATA_DIR "/ui/options_list_host.xui", std::ios::binary);
+    WriteDataFile("Data/menu/scr/GameOptionsMenu.xui", std::string(std::istreambuf_iterator<char>(host), {}));
     CopyBundledData();
     if (!StartGame("-nologos")) return nullptr;
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });

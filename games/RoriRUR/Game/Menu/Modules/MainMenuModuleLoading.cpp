@@ -28,7 +28,11 @@ void MainMenuModule::OnLoadingProgress(float progress) {
   if (auto* screen = dynamic_cast<GameUILoading*>(CurrentMainMenuScreen(true))) screen->OnLoadingProgress(progress);
 }
 
-void MainMenuModule::OnGameModuleDestroyed() { ClearInGameMenuFlag(); }
+void MainMenuModule::OnGameModuleDestroyed() {
+  ClearInGameMenuFlag();
+  // No race is left to return to from the options.
+  SetMenuMode(0);
+}
 
 void MainMenuModule::ShowInGameMenuScreen() {
   const int id = IdIfShowable(g_MainMenuScreenIds.inGame, "MenuInGame.xui");

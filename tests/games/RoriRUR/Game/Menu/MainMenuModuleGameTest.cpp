@@ -36,7 +36,7 @@
 namespace main_menu_module_test {
 namespace {
 
-constexpr int kUp = 200, kEnter = 28, kSpace = 57;
+constexpr int kUp = 200, kEnter = 28, kSpace = 57, kEscape = 1;
 
 // A menu screen that keeps what it was shown with.
 class DataScreen : public UIMainMenuScreen {
@@ -130,8 +130,9 @@ TEST_F(MainMenuModuleGameTest, RecordingWithoutLevelWalksToTheOptionsAndBackThro
   std::string recording = "\ngrain 60\n";
   for (int frame = 0; frame < 400; ++frame) {
     // Up three times from the first button: round the column to the options,
-    // each press once the menu listens again after the last focus move.
-    for (auto [at, key] : {std::pair{100, kUp}, {120, kUp}, {140, kUp}, {160, kEnter}, {300, kEnter}}) {
+    // each press once the menu listens again after the last focus move; then
+    // Back.
+    for (auto [at, key] : {std::pair{100, kUp}, {120, kUp}, {140, kUp}, {160, kEnter}, {300, kEscape}}) {
       if (frame == at) recording += "event 0 -1 " + std::to_string(key) + " 0 0 1\nevent 0 -1 " +
                                     std::to_string(key) + " 0 0 0\n";
     }

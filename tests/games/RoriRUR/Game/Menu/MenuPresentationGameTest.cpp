@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ class MenuPresentationGameTest : public menu_test::MenuGameFixture {
   KelvoMenu* BootToMenu() {
     // The framework's main menu, on the layout its buttons are named in.
     WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
+    // A plain menu screen with a focused back button in the options' place.
+    std::ifstream host(ZX_TEST_DATA_DIR "/ui/options_list_host.xui", std::ios::binary);
+    WriteDataFile("Data/menu/scr/GameOptionsMenu.xui", std::string(std::istreambuf_iterator<char>(host), {}));
     CopyBundledData();
     if (!StartGame("-nologos")) return nullptr;
     KelvoMenu* menu = StepUntilMenuRuns();
