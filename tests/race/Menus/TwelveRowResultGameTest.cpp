@@ -13,7 +13,9 @@
 #include "platform/engine/ui/ui_element.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
+#include "race/HUD/RaceTimeText.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Menus/ResultTableText.h"
 #include "race/Menus/Tarsk2MenuInGameResultSimpleRace.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
@@ -39,9 +41,10 @@ class TwelveRowResultGameTest : public menu_test::MenuGameFixture {
   }
   // The free race hosted as "-server -level Quarry -gamemode freerace"
   // would, alone on the server, racing.
-  GameModeKelvoFreeRaceMultiplayer* HostFreeRace() {
+  GameModeKelvoFreeRaceMultiplayer* HostFreeRace(const std::string& layout = "") {
     CopyBundledData();
     WriteDataFile("alone_mp.scr", "");
+    if (!layout.empty()) WriteDataFile(std::string("Data/menu/scr/") + Screen::kLayout, layout);
     if (!StartGame("-nologos -server -level Quarry -port 0 -gamemode freerace")) return nullptr;
     test_support::RunThroughLoadingScreen([this](int n) { Frames(n); });
     GameModeKelvoFreeRaceMultiplayer* mode = nullptr;
@@ -57,6 +60,7 @@ class TwelveRowResultGameTest : public menu_test::MenuGameFixture {
   }
   static bool ResultsShown() { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_NET_RESULT_TWELVE_ROWS); }
   static std::wstring Shown(const IUIText* text) { return text ? text->GetShownText() : L"<none>"; }
+  static std::wstring Translated(const char* key) { return result_text::Translated(key); }
   // The rows whose texts have come in: their timelines have left HideAnim.
   static int RevealedRows(const Screen& screen) {
     int revealed = 0;
@@ -119,6 +123,115 @@ TEST_F(TwelveRowResultGameTest, AFreeRaceLapEndShowsTheRunningResultsWithTheTime
   Frames(2);
   EXPECT_FALSE(ResultsShown());
   EXPECT_TRUE(mode->IsWaitingForLapStart()) << "back to the free race's next lap";
+}
+
+
+// The time column follows the mode, the name column shrinks a long name to
+// the drivers' column and back, and a racer still out is dimmed.
+TEST_F(TwelveRowResultGameTest, TheRowRulesFollowTheModeTheNameWidthAndTheRacersState) {
+  GameModeKelvoFreeRaceMultiplayer* mode = HostFreeRace();
+  ASSERT_NE(mode, nullptr);
+  mode->ShowResultsOnLapEnd();
+  for (int i = 0; i < 60 * 5 && !ResultsShown(); ++i) Frames(1);
+  Screen* screen = Results();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->HasRows());
+  auto* racer = dynamic_cast<RaceCar*>(mode->GetRacer(0));
+  ASSERT_NE(racer, nullptr);
+  Screen::Row row = screen->GetRow(5);
+  IUIElement* drivers = screen->FindElement("G_Drivers", true);
+  ASSERT_NE(drivers, nullptr);
+  EXPECT_FLOAT_EQ(Screen::GetWidestDriverName(), drivers->GetSizeX());
+
+  racer->SetScore(153.9f);
+  racer->SetFinishedMark(false);
+  screen->FillRacerRow(row, racer, 6, 2, false);
+  EXPECT_EQ(Shown(row.position), L"6");
+  EXPECT_EQ(Shown(row.time), L"153") << "stunt points are cut, not rounded";
+  EXPECT_FLOAT_EQ(row.time->GetTextColor().x, Screen::kStillRacingDim) << "the stunt rider is still out";
+  racer->SetFinishedMark(true);
+  screen->FillRacerRow(row, racer, 6, 2, false);
+  EXPECT_FLOAT_EQ(row.time->GetTextColor().x, 1.0f);
+
+  screen->FillRacerRow(row, racer, 6, 4, false);
+  EXPECT_EQ(Shown(row.time), L"---") << "no lap in the free race yet";
+  racer->SetFinishTime(0.0f);
+  screen->FillRacerRow(row, racer, 6, 1, false);
+  EXPECT_EQ(Shown(row.time), Translated("&MResultInfo_StillRacing&"));
+  racer->SetFinishTime(61.25f);
+  screen->FillRacerRow(row, racer, 6, 1, false);
+  EXPECT_EQ(Shown(row.time), std::wstring(FormatRaceTime(61.25f, 2).c_str()));
+
+  // The own texts take the row's place; the normal ones step aside.
+  screen->FillRacerRow(row, racer, 6, 1, true);
+  EXPECT_TRUE(row.ownTime->IsVisible());
+  EXPECT_FALSE(row.time->IsVisible());
+  EXPECT_EQ(Shown(row.ownTime), std::wstring(FormatRaceTime(61.25f, 2).c_str()));
+
+  // A column narrower than the name: the name is shrunk to it; a column as
+  // wide as the layout's again: back to full size.
+  const std::wstring name = racer->GetRacerName();
+  ASSERT_FALSE(name.empty());
+  float full = 0.0f;
+  float height = 0.0f;
+  row.driver->GetTextExtentOf(name, full, height);
+  ASSERT_GT(full, 4.0f);
+  Screen::ResetTableSharedValues(full / 4.0f);
+  screen->FillRacerRow(row, racer, 6, 1, false);
+  EXPECT_FLOAT_EQ(row.driver->GetFontScale(), 0.25f);
+  EXPECT_EQ(Shown(row.driver), name);
+  Screen::ResetTableSharedValues(drivers->GetSizeX());
+  screen->FillRacerRow(row, racer, 6, 1, false);
+  EXPECT_FLOAT_EQ(row.driver->GetFontScale(), 1.0f);
+}
+
+// A layout short of one template text builds no rows: the table stays
+// empty, and the screen still stands and leaves.
+TEST_F(TwelveRowResultGameTest, ALayoutWithoutTheWholeTemplateRowShowsAnEmptyTable) {
+  const std::string layout =
+      "screen(\"Tarsk2MenuInGameResultSimpleRace\")\n"
+      "element(\"IUIText\", \"SingleResult.Position\") {\n  size(90.0, 32.0)\n}\n"
+      "element(\"IUIText\", \"SingleResult.Driver\") {\n  size(420.0, 32.0)\n}\n"
+      "element(\"IUIText\", \"SingleResult.Time\") {\n  size(200.0, 32.0)\n}\n"
+      "element(\"IUIText\", \"SingleResult.Position_Player\") {\n  size(90.0, 32.0)\n}\n"
+      "element(\"IUIText\", \"SingleResult.Driver_Player\") {\n  size(420.0, 32.0)\n}\n";
+  GameModeKelvoFreeRaceMultiplayer* mode = HostFreeRace(layout);
+  ASSERT_NE(mode, nullptr);
+  mode->ShowResultsOnLapEnd();
+  for (int i = 0; i < 60 * 5 && !ResultsShown(); ++i) Frames(1);
+  ASSERT_TRUE(ResultsShown());
+  Screen* screen = Results();
+  ASSERT_NE(screen, nullptr);
+  Frames(60);
+  EXPECT_FALSE(screen->HasRows());
+  for (int i = 0; i < Screen::kRowCount; ++i) EXPECT_EQ(screen->GetRow(i).position, nullptr) << i;
+  auto* sole = dynamic_cast<IUIText*>(screen->FindElement("SingleResult.Position", true));
+  ASSERT_NE(sole, nullptr);
+  EXPECT_EQ(Shown(sole), L"") << "nothing is written into a half row";
+}
+
+// The rows stand 0.75 of a text height apart, each row's own texts exactly
+// over its normal ones.
+TEST_F(TwelveRowResultGameTest, TheTwelveRowsAreClonedFromTheTemplateAndSpacedByThreeQuartersOfATextHeight) {
+  GameModeKelvoFreeRaceMultiplayer* mode = HostFreeRace();
+  ASSERT_NE(mode, nullptr);
+  mode->ShowResultsOnLapEnd();
+  for (int i = 0; i < 60 * 5 && !ResultsShown(); ++i) Frames(1);
+  Screen* screen = Results();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->HasRows());
+  const Screen::Row& first = screen->GetRow(0);
+  const float step = first.driver->GetSizeY() * Screen::kRowSpacing;
+  for (int i = 0; i < Screen::kRowCount; ++i) {
+    const Screen::Row& row = screen->GetRow(i);
+    ASSERT_TRUE(row.position && row.driver && row.time && row.ownPosition && row.ownDriver && row.ownTime) << i;
+    EXPECT_NEAR(row.driver->GetRelativePos().y - first.driver->GetRelativePos().y, step * static_cast<float>(i), 1e-3f);
+    EXPECT_EQ(row.ownDriver->GetRelativePos().y, row.driver->GetRelativePos().y);
+    EXPECT_EQ(row.ownTime->GetRelativePos().x, row.time->GetRelativePos().x);
+    if (i > 0) {
+      EXPECT_NE(row.driver, first.driver) << "each row has texts of its own";
+    }
+  }
 }
 
 }  // namespace
