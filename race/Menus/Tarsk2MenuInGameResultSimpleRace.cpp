@@ -192,8 +192,10 @@ void Tarsk2MenuInGameResultSimpleRace::InitButtonTexts() {
   }
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   const bool keyboard = game && game->IsKeyboardLayoutUsed();
-  auto* proceed = dynamic_cast<KelvoNaviHintButton*>(m_pContinue);
-  auto* restart = dynamic_cast<KelvoNaviHintButton*>(m_pRestart);
+  // The press keys are added once: every show comes through here.
+  auto* proceed = m_bPressKeysAdded ? nullptr : dynamic_cast<KelvoNaviHintButton*>(m_pContinue);
+  auto* restart = m_bPressKeysAdded ? nullptr : dynamic_cast<KelvoNaviHintButton*>(m_pRestart);
+  m_bPressKeysAdded = true;
   if (keyboard) {
     if (m_pContinue) {
       const std::wstring enter = L"[" + Translated("&ENTER&") + L"]";
@@ -307,7 +309,8 @@ void Tarsk2MenuInGameResultSimpleRace::OnContinue() {
   GameModeKelvo* mode = RaceMode();
   if (!mode) return;
   if (m_DisplayState == kRunningFreeRace) {
-    UIScreen::HideScreen(true);
+    // Hidden through this screen's own hide, so its refresh stops as well.
+    HideScreen(true);
     if (auto* freeRace = dynamic_cast<GameModeKelvoFreeRaceMultiplayer*>(mode)) freeRace->ContinueFreeRace();
     return;
   }

@@ -130,6 +130,7 @@ class Tarsk2MenuInGameResultSimpleRace : public MenuInGameResultBase {
   int m_OwnRow = -1;
   bool m_bShown = false;
   bool m_bRowsBuilt = false;
+  bool m_bPressKeysAdded = false;
   Row m_Rows[kRowCount];
   bool m_bHighlightOn = false;
   int m_HighlightRow = -1;

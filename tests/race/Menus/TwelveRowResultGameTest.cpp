@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/core/frame_loop.h"
@@ -122,6 +123,7 @@ TEST_F(TwelveRowResultGameTest, AFreeRaceLapEndShowsTheRunningResultsWithTheTime
   screen->OnButtonPressed(proceed, UIButton::kPressMouse);
   Frames(2);
   EXPECT_FALSE(ResultsShown());
+  EXPECT_FALSE(screen->IsShown());
   EXPECT_TRUE(mode->IsWaitingForLapStart()) << "back to the free race's next lap";
 }
 
@@ -232,6 +234,20 @@ TEST_F(TwelveRowResultGameTest, TheTwelveRowsAreClonedFromTheTemplateAndSpacedBy
       EXPECT_NE(row.driver, first.driver) << "each row has texts of its own";
     }
   }
+}
+
+// The event's points by name: a race run again (a restart) replaces its own
+// entry instead of counting twice; a name never scored starts with none.
+TEST(EventRacerPointsTest, ARaceRunAgainReplacesItsOwnEntryAndAnUnknownNameHasNone) {
+  ResetEventRacerPoints();
+  EXPECT_TRUE(EventRacerPoints(L"Nobody").empty());
+  RecordEventRacerPoints(L"Ann", 0, 3);
+  RecordEventRacerPoints(L"Ann", 1, 1);
+  RecordEventRacerPoints(L"Ann", 1, 2);
+  RecordEventRacerPoints(L"Ann", -1, 9);
+  EXPECT_EQ(EventRacerPoints(L"Ann"), (std::vector<int>{3, 2}));
+  ResetEventRacerPoints();
+  EXPECT_TRUE(EventRacerPoints(L"Ann").empty());
 }
 
 }  // namespace
