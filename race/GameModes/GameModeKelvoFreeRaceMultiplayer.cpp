@@ -63,6 +63,8 @@ GameModeKelvoFreeRaceMultiplayer::GameModeKelvoFreeRaceMultiplayer() {
   m_GameModeType = race_mode::kModeFreeRace;
   m_TimeLeftPanel = false;
   UseOwnResultScreen(g_KelvoMenuScreenIds._UI_NET_RESULT_FREE_RACE, true);
+  // Each lap's end shows the running results of the whole field.
+  m_ScreenIds[1] = g_KelvoMenuScreenIds._UI_NET_RESULT_TWELVE_ROWS;
 }
 
 void GameModeKelvoFreeRaceMultiplayer::OnCreate() {
@@ -171,12 +173,17 @@ void GameModeKelvoFreeRaceMultiplayer::SpawnCarOnStart() {
 
 void GameModeKelvoFreeRaceMultiplayer::ShowResultsOnLapEnd() {
   m_LapResultsShown = true;
-  if (IGameModeModule* module = GetLevelModule()) module->ShowInGameScreen(GetResultsScreenId());
+  IGameModeModule* module = GetLevelModule();
+  if (module && module->ShowInGameScreen(GetResultsScreenId())) return;
+  // A level module that keeps no in-game screens of the mode's own shows
+  // the results as its in-game screen.
+  if (auto* level = dynamic_cast<BrimelModule*>(GetLevel())) level->ShowInGameUi(GetResultsScreenId(), false, false);
 }
 
 void GameModeKelvoFreeRaceMultiplayer::EndLapResults() {
   if (!m_StartSpawningEnabled) return;
   if (IGameModeModule* module = GetLevelModule()) module->CloseInGameScreen();
+  if (auto* level = dynamic_cast<BrimelModule*>(GetLevel()); level && m_LapResultsShown) level->HideInGameUi(false, false);
   m_LapResultsShown = false;
   m_LapEnd = false;
   if (m_LocalRacer) {

@@ -52,6 +52,11 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   bool IsLocalBestLap() const { return m_NewBestLap; }
   void ClearLocalBestLap() { m_NewBestLap = false; }
   virtual void EndLapResults();
+  // The timed phase in which everyone drives laps of their own still runs.
+  bool IsFreeRaceRunning() const { return !m_TimeOver; }
+  float GetFreeRaceTimeLimit() const { return m_TimeLimit; }
+  // Back from a lap's results to the next lap.
+  void ContinueFreeRace() { EndLapResults(); }
   virtual void ShowResultsOnLapEnd();
   virtual void StartNextLap();
   void SpawnCarOnStart();

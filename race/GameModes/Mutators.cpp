@@ -1,4 +1,6 @@
 #include "race/GameModes/Mutators.h"
+#include "race/RaceCar/RaceCar.h"
+#include "race/Menus/Tarsk2MenuInGameResultSimpleRace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -181,6 +183,8 @@ void MutatorEvent::OnRaceStart() {
   }
   mutators::EventPoints& points = mutators::GetEventPoints();
   points.start = points.total;
+  GameModeKelvo* mode = CurrentRaceMode();
+  if (mode && !engine::Network().IsNetGame() && IsFirstRaceOfSeries(*mode)) ResetEventRacerPoints();
 }
 
 void MutatorEvent::OnRestart() {
@@ -210,6 +214,9 @@ void MutatorEvent::OnRaceEnd() {
     for (int i = 0; i < mode->GetRacerCount(); ++i) {
       IRaceModeRacer* racer = mode->GetRacerOrNull(i);
       if (racer) SetTotalPoints(racer, GetStartPoints(racer) + GetRacePointsFor(racer));
+      if (auto* car = dynamic_cast<RaceCar*>(racer)) {
+        RecordEventRacerPoints(car->GetRacerName(), GetLevelListIndex(), GetRacePointsForPlace(car));
+      }
     }
     return;
   }

@@ -84,6 +84,7 @@ constexpr KelvoScreenRow kRows[] = {
     {"MenuInGameResultSimpleRace.xui", "MenuInGameResultFreeRace", 1, 5, &K::_UI_NET_RESULT_FREE_RACE, nullptr},
     {"MenuInGameResultSimpleRace.xui", "MenuInGameResultStuntChallenge", 1, 5, &K::_UI_NET_RESULT_STUNT_CHALLENGE, nullptr},
     {"MenuInGameResultSimpleRace.xui", "MenuInGameResultTimeChallenge", 1, 5, &K::_UI_NET_RESULT_TIME_CHALLENGE, nullptr},
+    {"Tarsk2MenuInGameResultSimpleRace.xui", "", 1, 5, &K::_UI_NET_RESULT_TWELVE_ROWS, nullptr},
 };
 // The skin is registered between the cutscene and the network hold screens.
 constexpr size_t kSkinAfterRow = 33;

@@ -92,6 +92,13 @@ bool InNetworkGame();
 // The wheel-trail effect files, for a resource list.
 void AddWheelTrailResources(qrv::vector<qrv::string>& list);
 int GetRacerPoints(RaceCar* car);
+// The points each racer scored in each race of the current single-player
+// event, by display name; a name not held yet is added with no races.
+std::vector<int>& EventRacerPoints(const std::wstring& name);
+// The event's race at that index scored these points for the name; a race
+// run again replaces its own entry.
+void RecordEventRacerPoints(const std::wstring& name, int raceIndex, int points);
+void ResetEventRacerPoints();
 // Sets v to (x, y, z), then its height to h (within 0.99 of its length)
 // while the horizontal part shrinks or grows so that the length stays.
 void SetHeightKeepLength(vec3& v, float x, float y, float z, float h);

@@ -3,6 +3,7 @@
 // finishing, the rider, the sensor records and the small queries of the race
 // mode, the rider and the cameras.
 
+#include <map>
 #include <algorithm>
 #include <cmath>
 
@@ -180,6 +181,24 @@ bool IsRacerFinished(RaceCar* car) {
   const IRaceNetPlayer* record = mode ? mode->GetNetRecord(car) : nullptr;
   return !record || !record->HasRanOutOfTime();
 }
+
+namespace {
+std::map<std::wstring, std::vector<int>>& EventRacerPointsTable() {
+  static std::map<std::wstring, std::vector<int>> table;
+  return table;
+}
+}  // namespace
+
+std::vector<int>& EventRacerPoints(const std::wstring& name) { return EventRacerPointsTable()[name]; }
+
+void RecordEventRacerPoints(const std::wstring& name, int raceIndex, int points) {
+  if (raceIndex < 0) return;
+  std::vector<int>& races = EventRacerPoints(name);
+  if (races.size() <= static_cast<size_t>(raceIndex)) races.resize(static_cast<size_t>(raceIndex) + 1, 0);
+  races[static_cast<size_t>(raceIndex)] = points;
+}
+
+void ResetEventRacerPoints() { EventRacerPointsTable().clear(); }
 
 int GetRacerPoints(RaceCar* car) {
   if (!IsRacerFinished(car)) return 0;

@@ -16,6 +16,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/ui/Menus/FailingMissionLevel.h"
+#include "tests/support/RaceStart.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -108,8 +109,9 @@ TEST_F(MissionEndKelvoGameTest, OnceThePlayerHasFinishedQuitAndRestartAreOffered
 }
 
 // Trying again from the mission's end: Restart takes the race back before
-// its start, with a rider who has no time yet and the screen gone.
-TEST_F(MissionEndKelvoGameTest, RestartTakesTheRaceBackBeforeItsStart) {
+// its start, with a rider who has no time yet and the screen gone, and the
+// countdown then starts the race again.
+TEST_F(MissionEndKelvoGameTest, RestartTakesTheRaceBackBeforeItsStartAndRacesAgain) {
   ASSERT_TRUE(BootUntilTheMissionEnds());
   MenuMissionEndKelvo* screen = Screen();
   ASSERT_NE(Player(), nullptr);
@@ -122,6 +124,11 @@ TEST_F(MissionEndKelvoGameTest, RestartTakesTheRaceBackBeforeItsStart) {
   EXPECT_FALSE(Player()->HasFinishTime()) << "the restarted race has no time yet";
   EXPECT_FALSE(CurrentRaceMode()->IsRacing()) << "back before the start";
   EXPECT_TRUE(CurrentRaceMode()->IsBeforeStart());
+  GameModeKelvo* again = CurrentRaceMode();
+  test_support::RunUntilRacing(*again, [this](int n) { Frames(n); });
+  EXPECT_TRUE(again->IsRacing()) << "the restarted race stays before its start";
+  Frames(30);
+  EXPECT_GT(again->GetRaceTime(), 0.0f) << "the restarted race's clock runs";
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Menus/ResultMenuFixture.h"
+#include "tests/support/RaceStart.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/EventSeries.h"
 #include "ui/Widgets/UIButton.h"
@@ -80,6 +81,16 @@ class ResultTableGameTest : public result_menu_test::ResultMenuFixture {
   static std::string Key(IUIText* text) { return text ? text->GetText() : "<none>"; }
   static std::wstring RaceTime(float seconds) { return std::wstring(FormatRaceTime(seconds, 2).c_str()); }
   static std::wstring Translated(const char* key) { return std::wstring(g_pTools->TranslateText(key).c_str()); }
+  // A restarted race counts down and runs again; it does not stand at its
+  // start with the clock at zero.
+  void ExpectRacingAgain() {
+    ASSERT_NE(mode, nullptr);
+    test_support::RunUntilRacing(*mode, [this](int n) { ui->Tick(n); });
+    EXPECT_TRUE(mode->IsRacing()) << "the restarted race stays in its preparation";
+    ui->Tick(30);
+    EXPECT_GT(mode->GetRaceTime(), 0.0f);
+    EXPECT_FALSE(mode->IsRaceOver());
+  }
 
   GameModeKelvo* mode = nullptr;
 };
@@ -209,6 +220,7 @@ TEST_F(ResultTableGameTest, RestartDuringTheRaceAsksFirstAndItsYesRestarts) {
   table->OnYesNoDialogYes(Screen::kDialogRestart, dialogs[0]);
   table->CloseAllYesNoDialogs(true);
   ASSERT_TRUE(ui->RunUntil([this] { mode = CurrentRaceMode(); return mode && mode->IsBeforeStart(); }, 60 * 5));
+  ExpectRacingAgain();
 }
 
 TEST_F(ResultTableGameTest, RestartAfterTheEndAsksOnlyWhenTheRaceAsksForIt) {
@@ -235,6 +247,8 @@ TEST_F(ResultTableGameTest, RestartAfterTheEndAsksOnlyWhenTheRaceAsksForIt) {
   EXPECT_TRUE(table->GetYesNoDialogs().empty());
   ASSERT_TRUE(ui->RunUntil([this] { mode = CurrentRaceMode(); return mode && mode->IsBeforeStart(); }, 60 * 5));
   EXPECT_TRUE(table->IsFirstShowAfterRace()) << "the race's restart readied the next show";
+  EXPECT_FALSE(TableVisible());
+  ExpectRacingAgain();
   EXPECT_FALSE(TableVisible());
 }
 
