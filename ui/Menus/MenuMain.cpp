@@ -114,7 +114,7 @@ void MenuMain::Show(void* data) {
     if (join >= 0) {
       // The LAN browser. Screens read their data as an IUIData: the holder
       // goes over as one, not as the address of its first base.
-      SwitchToUI(join, static_cast<IUIData*>(new UIDataInt(1)), 1, false, true);
+      SwitchToUIOwned(join, new UIDataInt(1), 1, false, true);
       return;
     }
   }

@@ -511,7 +511,7 @@ void KelvoEventMenu::ContinueToMapChooser() {
   if (chooser < 0) return;
   // The switch hands the holder on as an IUIData.
   IUIData* data = new UIDataString(("0_" + std::to_string(kind)).c_str());
-  SwitchToUI(chooser, data, kEventSwitchMode, false, true);
+  SwitchToUIOwned(chooser, data, kEventSwitchMode, false, true);
 }
 
 void KelvoEventMenu::LoadLevel() { KelvoMainMenu::StartSelectedRace(); }

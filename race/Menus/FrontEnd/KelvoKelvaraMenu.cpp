@@ -109,7 +109,7 @@ bool KelvoKelvaraMenu::SwitchToScreen(int id, const char* layout, IUIData* data,
     delete data;
     return false;
   }
-  SwitchToUI(id, data, mode, false, true);
+  SwitchToUIOwned(id, data, mode, false, true);
   return true;
 }
 

@@ -233,7 +233,7 @@ bool KelvoMainMenu::SwitchToScreen(int id, const char* layout, IUIData* data) {
     delete data;
     return false;
   }
-  SwitchToUI(id, data, kMainMenuSwitchMode, false, true);
+  SwitchToUIOwned(id, data, kMainMenuSwitchMode, false, true);
   return true;
 }
 

@@ -268,7 +268,10 @@ void KelvoOptionsMenu::OnBack() {
 void KelvoOptionsMenu::ShowProfileDashboard() {
   m_bDashboardOpen = true;
   auto* dashboard = dynamic_cast<DashboardPc*>(g_GameMenuModules.dashboard);
-  if (dashboard) dashboard->ShowMain(new UIDataInt(0));
+  if (!dashboard) return;
+  // The dashboard only reads the holder, as a switched-to screen does.
+  m_pOwnedSwitchData = std::make_unique<UIDataInt>(0);
+  dashboard->ShowMain(m_pOwnedSwitchData.get());
 }
 
 void KelvoOptionsMenu::OnProfileDashboardClosed() {

@@ -426,6 +426,11 @@ void UIMainMenuScreen::SwitchToUI(int id, void* data, int mode, bool nextFlag, b
   if (!wasVisible && !IsActuallyVisible()) ShowScreenToShowOnHide();
 }
 
+void UIMainMenuScreen::SwitchToUIOwned(int id, IUIData* data, int mode, bool nextFlag, bool sceneSwitch) {
+  m_pOwnedSwitchData.reset(data);
+  SwitchToUI(id, data, mode, nextFlag, sceneSwitch);
+}
+
 void UIMainMenuScreen::BackToPreviousUI(int id, void* data, bool sceneSwitch) {
   if (id == -1 && !m_bBackWithoutTarget) return;
   m_bWaitingForFade = false;

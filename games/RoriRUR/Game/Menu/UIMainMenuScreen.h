@@ -7,6 +7,7 @@
 // menu may show (destructive-action warnings, lost connections, an
 // unreadable save, a disconnected pad).
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Menu/UIMenuScreen.h"
 #include "platform/engine/services/online_service.h"
+#include "ui/Widgets/UIData.h"
 
 class FadeOutWindow;
 class IMainMenuScreenHost;
@@ -106,6 +108,9 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void OnDestructiveActionConfirmed(bool flag) { (void)flag; }
   virtual void OnShowScreenFade();
   virtual void SwitchToUI(int id, void* data, int mode, bool nextFlag, bool sceneSwitch);
+  // A switch with a value made for it: the holder stays with this screen
+  // until its next such switch, as the screen it opens only reads it.
+  void SwitchToUIOwned(int id, IUIData* data, int mode, bool nextFlag, bool sceneSwitch);
   virtual void SwitchToNextUI();
   virtual void BackToPreviousUI(int id, void* data, bool sceneSwitch);
   virtual void ShowPreviousUI(int id, void* data);
@@ -272,6 +277,7 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   bool m_bLeaving = false;
   int m_nNextUI = -1;
   void* m_pNextUIData = nullptr;
+  std::unique_ptr<IUIData> m_pOwnedSwitchData;
   int m_eNextUIMode = 17;
   bool m_bNextUIFlag = false;
   bool m_bSceneSwitch = true;
