@@ -25,7 +25,8 @@ namespace {
 using namespace front_end_test;
 
 // A screen the hub opens, standing in for screens of later work: it keeps
-// what the switch handed it and, as the tournament browser, the mode set.
+// what the switch handed it (the hub keeps the holder) and, as the
+// tournament browser, the mode set.
 class HubTargetProbe : public UIMainMenuScreen, public IKelvoTournamentBrowser {
  public:
   static CRTTIGameScript<HubTargetProbe> s_RTTI;
@@ -34,7 +35,6 @@ class HubTargetProbe : public UIMainMenuScreen, public IKelvoTournamentBrowser {
     ++shows;
     auto* value = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data));
     received = value ? value->m_Value : -1;
-    delete static_cast<IUIData*>(data);
     UIMainMenuScreen::Show(nullptr);
   }
   void SetBrowserMode(int value) override { mode = value; }

@@ -44,7 +44,6 @@ class DataProbeScreen : public UIMainMenuScreen {
     auto* value = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data));
     received = value ? value->m_Value : -1;
     gotData = data != nullptr;
-    delete static_cast<IUIData*>(data);
     UIMainMenuScreen::Show(nullptr);
   }
   int shows = 0;
