@@ -748,8 +748,7 @@ void MenuInGameAcomplishments::OpenMenu() {
   if (!menu || menu->IdIfShowable(target, network ? "MenuNetInGame.xui" : "MenuInGame.xui") < 0) return;
   SetState(kStateLeaving, true);
   const int self = network ? ids._UI_NET_ACOMPLISHMENTS : ids._UI_ACOMPLISHMENTS;
-  m_pLeaveData = std::make_unique<UIDataInt>(self);
-  SwitchToUI(target, static_cast<IUIData*>(m_pLeaveData.get()), acd::kLeaveShowMode, true, true);
+  SwitchToUIOwned(target, new UIDataInt(self), acd::kLeaveShowMode, true, true);
 }
 
 void MenuInGameAcomplishments::OnBack() {

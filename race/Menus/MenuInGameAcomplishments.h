@@ -83,8 +83,6 @@ class MenuInGameAcomplishments : public MenuInGameResultBase {
   bool AreStarsShown() const { return m_bStarsShown; }
 
  private:
-  // The screen left for is handed this; it stays this screen's.
-  std::unique_ptr<UIDataInt> m_pLeaveData;
   struct Card {
     IUIGroup* group = nullptr;
     IUIText* title = nullptr;

@@ -169,7 +169,6 @@ class MenuNetPrepareRace : public MenuNetBase {
   std::vector<std::wstring> m_DepartedNames;
   std::vector<race_mode::ClientRecord> m_ClientList;
   INetPlayer* m_pPlayerToKick = nullptr;
-  std::unique_ptr<UIDataInt> m_pMenuReturn;
   bool m_ShownOnce = false;
 };
 

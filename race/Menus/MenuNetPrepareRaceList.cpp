@@ -395,8 +395,7 @@ void MenuNetPrepareRace::OpenInGameMenu() {
   if (target < 0) return;
   // The menus hand screens their data as the holder's interface, and leave
   // it to the sender.
-  m_pMenuReturn = std::make_unique<UIDataInt>(menu->GetMenuScreenId(GameModeKelvo::kPrepareRaceLayout));
-  SwitchToUI(target, static_cast<IUIData*>(m_pMenuReturn.get()), 0, false, false);
+  SwitchToUIOwned(target, new UIDataInt(menu->GetMenuScreenId(GameModeKelvo::kPrepareRaceLayout)), 0, false, false);
 }
 
 void MenuNetPrepareRace::OnButtonPressed(UIButton* button, int parameter) {
