@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/scheduler.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/MenuInGameResultBase.h"
@@ -18,7 +21,32 @@ const CRTTIVoidMethod g_QuitToMainMenuMethod(&MenuMissionEndKelvo::s_RTTI, "Quit
                                              &ScriptMethod<MenuMissionEndKelvo, &MenuMissionEndKelvo::QuitToMainMenu>);
 const CRTTIVoidMethod g_LoadNextMapMethod(&MenuMissionEndKelvo::s_RTTI, "LoadNextMap",
                                           &ScriptMethod<MenuMissionEndKelvo, &MenuMissionEndKelvo::LoadNextMap>);
+
+bool MissionBindingIs(const InputSetting* binding, int key) { return binding && binding->GetCode() == key; }
+
+// Whether the key gives the action, from the keyboard or from the pad.
+bool KeyGivesRaceAction(int key, int action) {
+  const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
+  if (!input) return false;
+  return MissionBindingIs(input->GetBinding(action), key) ||
+         MissionBindingIs(input->GetSetting(input->GetPadPreset(), action), key);
+}
+
+bool MissionActionBound(int action) {
+  const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
+  return input && input->GetBinding(action);
+}
+
 }  // namespace
+
+int MenuMissionEndKelvo::RaceActionFor(int missionAction) {
+  return missionAction == kActionMissionEnd ? kRaceActionInGameMenu : kRaceActionRestart;
+}
+
+std::wstring MenuMissionEndKelvo::MissionActionKeyText(int action) const {
+  if (MissionActionBound(action)) return MenuMissionEnd::MissionActionKeyText(action);
+  return GetInputActionBindingText(RaceActionFor(action), g_pGameInputController);
+}
 
 void MenuMissionEndKelvo::OnInit() {
   MenuMissionEnd::OnInit();
@@ -58,6 +86,16 @@ bool MenuMissionEndKelvo::OnKeyPressed(int key, wchar_t character) {
     RequestQuit();
     return true;
   }
+  // Where the game binds the mission actions themselves, the level takes them.
+  if (!MissionActionBound(kActionMissionEnd) &&
+      (KeyGivesRaceAction(key, kRaceActionInGameMenu) || KeyGivesRaceAction(key, kRaceActionInGameMenuAlternate))) {
+    RequestQuit();
+    return true;
+  }
+  if (!MissionActionBound(kActionMissionContinue) && KeyGivesRaceAction(key, kRaceActionRestart)) {
+    TryAgain();
+    return true;
+  }
   return UIMainMenuScreen::OnKeyPressed(key, character);
 }
 
@@ -70,6 +108,10 @@ void MenuMissionEndKelvo::OnRestartButton() {
 }
 
 void MenuMissionEndKelvo::RestartRace() { race_end_actions::RestartRace(); }
+
+void MenuMissionEndKelvo::TryAgain() {
+  if (!race_end_actions::IsNetworkGame()) RestartRace();
+}
 
 // Unlike the result screens, the next map is not held back until the race
 // is over: the mission has ended it.

@@ -1,7 +1,10 @@
 #pragma once
 // The mission end as the race game shows it: the framework's texts and key
 // line, plus the buttons of the race's result screens (restart or next map,
-// replay, quit) and the "lose" picture.
+// replay, quit) and the "lose" picture. The race's binding set has no slot
+// for the two mission actions, so here they ride on the race's own actions
+// that mean the same: its restart key tries again, its in-game menu key
+// leaves; the key line names those keys.
 
 #include "ui/Menus/MenuMissionEnd.h"
 
@@ -13,6 +16,9 @@ class MenuMissionEndKelvo : public MenuMissionEnd {
  public:
   static constexpr int kClassId = 0x2802B;
   static constexpr int kPadBackKey = 0xF01;
+  static constexpr int kRaceActionRestart = 6;
+  static constexpr int kRaceActionInGameMenu = 17;
+  static constexpr int kRaceActionInGameMenuAlternate = 20;
   static CRTTIGameScript<MenuMissionEndKelvo> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -24,6 +30,10 @@ class MenuMissionEndKelvo : public MenuMissionEnd {
   void OnKeyEscape() override {}
   void OnPadBack() override { RequestQuit(); }
 
+  std::wstring MissionActionKeyText(int action) const override;
+  // The race action a mission action stands on when the game binds none.
+  static int RaceActionFor(int missionAction);
+
   virtual void OnRestartButton();
   virtual void RestartRace();
   virtual void RequestNextMap();
@@ -33,6 +43,9 @@ class MenuMissionEndKelvo : public MenuMissionEnd {
   virtual void UpdateButtons();
   virtual void QuitToMainMenu();
   virtual void LoadNextMap();
+  // The try-again key: the race again, outside network games (there the
+  // next map is the server's, offered by the button).
+  void TryAgain();
 
   UIButton* GetRestartButton() const { return m_pRestartButton; }
   UIButton* GetReplayButton() const { return m_pReplayButton; }

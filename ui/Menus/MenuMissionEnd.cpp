@@ -31,14 +31,18 @@ void MenuMissionEnd::OnInit() {
   if (m_pTextComment) m_pTextComment->SetTextPosFlags(m_pTextComment->GetTextPosFlags() + kCommentPosFlag);
 }
 
-std::wstring MenuMissionEnd::BuildKeyLine() {
+std::wstring MenuMissionEnd::MissionActionKeyText(int action) const {
+  return GetInputActionBindingText(action, g_pGameInputController);
+}
+
+std::wstring MenuMissionEnd::BuildKeyLine() const {
   std::wstring line = TranslateKeyWide("&MissionEnd_Press_$&");
-  line += GetInputActionBindingText(kActionMissionEnd, g_pGameInputController);
+  line += MissionActionKeyText(kActionMissionEnd);
   line += L" - ";
   line += TranslateKeyWide("&MissionEnd_QuitToMenu&");
   line += TranslateKeyWide("&PunctuationMark_Comma&");
   line += L" ";
-  line += GetInputActionBindingText(kActionMissionContinue, g_pGameInputController);
+  line += MissionActionKeyText(kActionMissionContinue);
   line += L" - ";
   line += TranslateKeyWide("&MissionEnd_TryAgain&");
   line += TranslateKeyWide("&PunctuationMark_FullStop&");

@@ -59,7 +59,9 @@ class MenuMissionEnd : public UIMainMenuScreen {
 
   // "Press <end key> - quit to menu, <continue key> - try again." in the
   // player's language; an unbound action names no key.
-  static std::wstring BuildKeyLine();
+  std::wstring BuildKeyLine() const;
+  // The key that gives the mission action (57 or 58) on this screen.
+  virtual std::wstring MissionActionKeyText(int action) const;
   // The image takes the text's extent plus the margins, centred on the text.
   static void FitImageToText(IUIImage* image, const IUIText* text);
 

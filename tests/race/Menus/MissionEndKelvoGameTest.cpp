@@ -1,13 +1,15 @@
 // The race game's mission end on the booted game: a level whose script fails
 // the mission shows it over the track with the mission's texts; a rider who
-// has not finished gets no buttons, escape leaves the screen standing, and
-// the pad's back (or Quit, once the rider is in) leads to the main menu.
+// has not finished gets no buttons, and leaves by the keys the key line names
+// (the race's in-game menu key, its restart key) or the pad's back; Quit,
+// once the rider is in, leads to the main menu too.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "platform/engine/ui/ui_element.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -24,6 +26,7 @@ namespace mission_end_kelvo_test {
 namespace {
 
 constexpr int kKeyEscape = 1;
+constexpr int kKeyBackspace = 14;
 constexpr int kPadBack = 0xF01;
 
 class MissionEndKelvoGameTest : public menu_test::MenuGameFixture {
@@ -64,6 +67,8 @@ class MissionEndKelvoGameTest : public menu_test::MenuGameFixture {
   std::unique_ptr<ui_driver::UIDriver> ui;
 };
 
+static std::wstring RaceKeyName(int action) { return GetInputActionBindingText(action, g_pGameInputController); }
+
 TEST_F(MissionEndKelvoGameTest, AFailedMissionShowsTheRaceScreenWithoutButtonsAndThePadsBackQuitsToTheMainMenu) {
   ASSERT_TRUE(BootUntilTheMissionEnds());
   MenuMissionEndKelvo* screen = Screen();
@@ -71,22 +76,53 @@ TEST_F(MissionEndKelvoGameTest, AFailedMissionShowsTheRaceScreenWithoutButtonsAn
   EXPECT_NE(dump.find("class MenuMissionEndKelvo \"MenuMissionEnd\""), std::string::npos) << dump;
   EXPECT_EQ(std::wstring(screen->m_pTextTitle->GetShownText()), L"Mission failed");
   EXPECT_EQ(std::wstring(screen->m_pTextComment->GetShownText()), L"You were knocked out.");
-  EXPECT_EQ(std::wstring(screen->m_pTextKey->GetShownText()), MenuMissionEnd::BuildKeyLine());
   ASSERT_TRUE(screen->GetRestartButton() && screen->GetReplayButton() && screen->GetQuitButton());
   EXPECT_EQ(Label(screen->GetRestartButton()), L"Restart") << "no network game: the restart reads restart";
   ASSERT_NE(Player(), nullptr);
   ASSERT_FALSE(Player()->HasFinishTime());
   EXPECT_FALSE(AnyButtonVisible(*screen)) << "the rider has not finished";
 
-  ui->Key(kKeyEscape);
-  ui->Advance(1.0);
-  EXPECT_TRUE(ScreenShown()) << "escape does not leave the mission's end";
-  EXPECT_NE(CurrentRaceMode(), nullptr);
-
   ui->Pad(kPadBack);
   ASSERT_TRUE(RunUntilMainMenu());
   EXPECT_EQ(CurrentRaceMode(), nullptr) << "the level went with the quit";
   EXPECT_NE(engine::ui::DumpUI().find("\"MenuMain\""), std::string::npos) << engine::ui::DumpUI();
+}
+
+// The race binds no mission action: the key line names the race's in-game
+// menu and restart keys, and those keys do what it says, with no button up.
+TEST_F(MissionEndKelvoGameTest, TheKeyLineNamesTheRacesOwnKeysAndEscapeQuitsToTheMainMenu) {
+  ASSERT_TRUE(BootUntilTheMissionEnds());
+  MenuMissionEndKelvo* screen = Screen();
+  const std::wstring quitKey = RaceKeyName(MenuMissionEndKelvo::kRaceActionInGameMenu);
+  const std::wstring retryKey = RaceKeyName(MenuMissionEndKelvo::kRaceActionRestart);
+  ASSERT_FALSE(quitKey.empty());
+  ASSERT_FALSE(retryKey.empty());
+  EXPECT_TRUE(RaceKeyName(MenuMissionEnd::kActionMissionEnd).empty()) << "the race has no slot for it";
+  EXPECT_EQ(std::wstring(screen->m_pTextKey->GetShownText()),
+            L"Press " + quitKey + L" - quit to menu, " + retryKey + L" - try again.");
+  EXPECT_EQ(std::wstring(screen->m_pTextKey->GetShownText()), screen->BuildKeyLine());
+
+  ui->Key(kKeyEscape);
+  EXPECT_TRUE(ScreenShown()) << "the quit waits for the frame's end";
+  ASSERT_TRUE(RunUntilMainMenu());
+  EXPECT_EQ(CurrentRaceMode(), nullptr) << "the level went with the quit";
+}
+
+TEST_F(MissionEndKelvoGameTest, TheRestartKeyTriesTheRaceAgainWithoutAFinishTime) {
+  ASSERT_TRUE(BootUntilTheMissionEnds());
+  ASSERT_NE(Player(), nullptr);
+  ASSERT_FALSE(Player()->HasFinishTime());
+  ui->Advance(5.0);
+  ASSERT_NE(CurrentRaceMode(), nullptr);
+  ASSERT_FALSE(CurrentRaceMode()->IsRacing()) << "the ended mission holds the race";
+
+  ui->Key(kKeyBackspace);
+  ASSERT_TRUE(ui->RunUntil([] { return !ScreenShown() && CurrentRaceMode() && Player(); }, 60 * 20));
+  EXPECT_TRUE(CurrentRaceMode()->IsBeforeStart()) << "the race again, from before its start";
+  EXPECT_NE(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
+  GameModeKelvo* again = CurrentRaceMode();
+  test_support::RunUntilRacing(*again, [this](int n) { Frames(n); });
+  EXPECT_TRUE(again->IsRacing());
 }
 
 TEST_F(MissionEndKelvoGameTest, OnceThePlayerHasFinishedQuitAndRestartAreOfferedAndQuitLeavesForTheMainMenu) {
