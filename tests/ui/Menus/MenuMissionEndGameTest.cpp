@@ -50,11 +50,13 @@ TEST_F(MenuMissionEndGameTest, ALevelScriptEndingTheMissionShowsTheTitleCommentA
   EXPECT_TRUE(Level()->IsMissionEndScreenVisible());
   EXPECT_EQ(std::wstring(screen->m_pTextTitle->GetShownText()), L"Mission failed");
   EXPECT_EQ(std::wstring(screen->m_pTextComment->GetShownText()), L"You were knocked out.");
-  const std::wstring line = L"Press " + KeyName(MenuMissionEnd::kActionMissionEnd) + L" - quit to menu, " +
-                            KeyName(MenuMissionEnd::kActionMissionContinue) + L" - try again.";
+  const std::wstring line = screen->BuildKeyLine();
   EXPECT_EQ(std::wstring(screen->m_pTextKey->GetShownText()), line);
-  // The race game binds neither mission action: the labels stand alone.
-  EXPECT_EQ(line, L"Press  - quit to menu,  - try again.");
+  // The race game binds neither mission action: its screen names the race's
+  // own in-game menu and restart keys in their place.
+  EXPECT_TRUE(KeyName(MenuMissionEnd::kActionMissionEnd).empty());
+  EXPECT_TRUE(KeyName(MenuMissionEnd::kActionMissionContinue).empty());
+  EXPECT_EQ(line, L"Press Esc - quit to menu, Backspace - try again.");
   EXPECT_NE(screen->m_pTextComment->GetTextPosFlags() & MenuMissionEnd::kCommentPosFlag, 0);
   const std::string dump = engine::ui::DumpUI();
   EXPECT_NE(dump.find("class MenuMissionEndKelvo \"MenuMissionEnd\""), std::string::npos) << dump;
