@@ -14,6 +14,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
 #include "race/GameModes/Mutators.h"
+#include "race/GameModes/RaceEndTime.h"
 #include "race/HUD/RaceTimeText.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/ResultTableText.h"
@@ -128,6 +129,9 @@ void Tarsk2MenuInGameResultSimpleRace::Show(void* data) {
   for (Row& row : m_Rows) {
     ClearRow(row);
     HideRowAnimation(row);
+  }
+  if (InNetworkGame() && mode && mode->IsTooFewPlayers()) {
+    ShowYesNoDialog(kDialogNotEnoughPlayers, MenuYesNoDialogInfo::kOneButton, "&NotEnoughPlayers&", "");
   }
   UpdateContinueEnabled();
   auto* freeRace = dynamic_cast<GameModeKelvoFreeRaceMultiplayer*>(mode);
@@ -428,7 +432,9 @@ void Tarsk2MenuInGameResultSimpleRace::OnPostUpdate() {
     SetWide(m_pTimeLeft, RaceTime(left > 0.0f ? left : 0.0f));
   }
   if (m_pRestart) {
-    const bool offered = !InNetworkGame();
+    const float end = GetRaceEndTimeMark();
+    const bool held = end != 0.0f && static_cast<float>(GetTime()) - end <= kRestartHoldSeconds;
+    const bool offered = !InNetworkGame() && !held;
     SetControlVisible(m_pRestart, offered);
     SetControlEnabled(m_pRestart, offered);
   }

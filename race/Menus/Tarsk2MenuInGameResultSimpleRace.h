@@ -22,6 +22,8 @@ class Tarsk2MenuInGameResultSimpleRace : public MenuInGameResultBase {
   static constexpr int kRowCount = 12;
   static constexpr int kDialogSeriesFinished = 1;
   static constexpr int kDialogRestart = 889;
+  // The restart waits while the race's end lies this far ahead.
+  static constexpr float kRestartHoldSeconds = -4.0f;
   static constexpr int kDialogNotEnoughPlayers = 899;
   // Display states.
   static constexpr int kRaceResults = 0;
