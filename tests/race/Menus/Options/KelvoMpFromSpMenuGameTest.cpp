@@ -210,6 +210,17 @@ TEST_F(KelvoMpFromSpMenuGameTest, ARestrictedProfileKeepsTheSwitchOffAndSaysWhy)
                       "Online features are not allowed for this profile's content rating.");
 }
 
+TEST_F(KelvoMpFromSpMenuGameTest, TheRecordingSwitchesTheSystemOffAndOnAgainThroughTheSettings) {
+  ASSERT_NE(BootToMainMenu("-nologos -online -input=Data/Recordings/MpFromSpSwitch.rec -play"), nullptr);
+  ASSERT_TRUE(StepUntil(PageStands, 900));
+  ASSERT_TRUE(StepUntil([] { return g_pSettings->m_MpFromSpOption == 0; }, 400)) << "switched off and saved";
+  EXPECT_EQ(g_pSettings->m_MpFromSpOptionSet, 1);
+  ASSERT_TRUE(StepUntil(SettingsStand));
+  ASSERT_TRUE(StepUntil([] { return g_pSettings->m_MpFromSpOption == 1; }, 600)) << "switched on again and saved";
+  EXPECT_TRUE(StepUntil(SettingsStand));
+  EXPECT_EQ(g_pSettings->m_Preferences, 0);
+}
+
 TEST_F(KelvoMpFromSpMenuGameTest, StoredModePreferencesPackIntoTheSettingsMaskAndAreSaved) {
   ASSERT_NE(BootToMainMenu("-nologos"), nullptr);
   // Values 1 take each mode's first bit, 2 and above its second.
