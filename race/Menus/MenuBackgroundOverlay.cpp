@@ -7,7 +7,6 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "platform/engine/level/level.h"
-#include "platform/engine/services/platform_events.h"
 
 namespace {
 
@@ -48,13 +47,6 @@ LevelNameParts GetLevelNameParts() {
   }
   ILevel* level = g_BrimelGameState.activeGameModule;
   return level ? SplitLevelName(MapOfLevelFile(level->GetLevelFileName())) : LevelNameParts{};
-}
-
-bool SendSessionInvites() {
-  if (!g_pGame || !g_pGame->IsNetGame()) return false;
-  CPlatformService& platform = engine::Platform();
-  if (!platform.IsCurrentUserValid()) return false;
-  return platform.ShowInviteSending(platform.GetCurrentUser());
 }
 
 void EnterMenuBackgroundOverlay() {

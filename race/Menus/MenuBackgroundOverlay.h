@@ -26,9 +26,6 @@ struct LevelNameParts {
 // server's map entry); a name without "_" is the track alone.
 LevelNameParts GetLevelNameParts();
 LevelNameParts SplitLevelName(const std::string& name);
-// Asks the platform to send invitations to the running network game; false
-// outside one.
-bool SendSessionInvites();
 void EnterMenuBackgroundOverlay();
 void LeaveMenuBackgroundOverlay();
 // The in-game menus use only the top and bottom frames of the decoration.

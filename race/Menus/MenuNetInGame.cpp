@@ -23,6 +23,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/MenuBackgroundOverlay.h"
 #include "race/Menus/MenuInGameResultBase.h"
+#include "race/Menus/Options/KelvoOptionsHubs.h"
 #include "race/Network/NetPlayerKelvo.h"
 #include "race/Quad/RaceCarNet.h"
 #include "ui/Menus/MenuInGame.h"
@@ -179,7 +180,7 @@ void MenuNetInGame::OnButtonPressed(UIButton* button, int parameter) {
   if (NetMenuIs(id, "ID_MENU_NET_INGAME_EXIT")) {
     OnButtonBackPressed();
   } else if (NetMenuIs(id, "ID_MENU_NET_INGAME_INVITE") || NetMenuIs(id, "ID_MENU_NET_INGAME_INVITE_SMALLER")) {
-    SendSessionInvites();
+    SendGameInvites(this);
   } else if (NetMenuIs(id, "ButtonOptions")) {
     OpenOptions();
   } else if (NetMenuIs(id, "ID_MENU_NET_INGAME_LEADERBOARDS")) {

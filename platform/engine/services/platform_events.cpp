@@ -189,8 +189,8 @@ bool CPlatformService::SignInUser(int user) {
   return true;
 }
 
-bool CPlatformService::ShowInviteSending(int user) {
-  Log("platform: send invitations " + std::to_string(user));
+bool CPlatformService::SendInvitation(int user, const std::wstring& text) {
+  Log("platform: send invitations " + std::to_string(user) + " " + std::to_string(text.size()));
   return IsPlatformUser(user);
 }
 
@@ -253,6 +253,7 @@ void CPlatformService::Reset() {
   ratingRestricted_ = chatRestricted_ = false;
   multiplayerPrivilege_ = invitesAllowed_ = true;
   receivedInvites_ = 0;
+  directInvites_ = false;
   networkCheckFailing_ = false;
   platformQueryAnswer_ = false;
   systemOverlayOpen_ = false;

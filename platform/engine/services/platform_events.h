@@ -185,9 +185,13 @@ class CPlatformService {
   void SetProfile(int user, const char* name, uint64_t id);
   // Signs the user in (and makes it current) unless a test refuses it.
   bool SignInUser(int user);
-  // The system's invitation sending for the user's current session; headless
-  // it is only logged. False for a user the platform does not know.
-  bool ShowInviteSending(int user);
+  // Whether the platform sends invitations itself, with the game's text, or
+  // only through its own invitation interface (a PC: the interface).
+  bool CanSendInvitesDirectly() const { return directInvites_; }
+  void SetCanSendInvitesDirectly(bool direct) { directInvites_ = direct; }
+  // Sends the user's invitation to its current session with the text;
+  // headless it is only logged. False for a user the platform does not know.
+  bool SendInvitation(int user, const std::wstring& text);
   void SetSignInAnswer(bool ok) { signInAnswer_ = ok; }
   // Online play: the multiplayer privilege (granted unless a test takes it),
   // invitations (sending allowed, none received by default), the online
@@ -292,6 +296,7 @@ class CPlatformService {
   bool multiplayerPrivilege_ = true;
   bool invitesAllowed_ = true;
   int receivedInvites_ = 0;
+  bool directInvites_ = false;
   bool networkCheckFailing_ = false;
   bool platformQueryAnswer_ = false;
   bool systemOverlayOpen_ = false;

@@ -1,6 +1,8 @@
 #include "race/Menus/Options/KelvoOptionsHubs.h"
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int kMenuModePause = 3, kMenuModeNetInGame = 4;
 constexpr uint32_t kForceFeedbackMenuBlock = 2;
+constexpr int kSendInvitesInterfaceKind = 3, kInviteSentDialog = 63;
 
 MainMenuModule* OptionsMenuModule() { return dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule); }
 
@@ -39,6 +42,20 @@ int ShowableScreen(int id, const char* layout) {
 }
 
 }  // namespace
+
+bool SendGameInvites(UIMenuScreen* screen) {
+  if (!g_pGame || !g_pGame->IsNetGame()) return false;
+  CPlatformService& platform = engine::Platform();
+  const std::wstring text = TranslateKeyWide("&PS3_INVITE_DEFAULT_TEXT&");
+  if (!platform.CanSendInvitesDirectly()) {
+    platform.ShowSendInvites(TranslateKeyWide("&PS3_INVITE_HEADER&"), text, kSendInvitesInterfaceKind);
+    return true;
+  }
+  // Only an invitation that went out is confirmed.
+  if (!platform.IsCurrentUserValid() || !platform.SendInvitation(platform.GetCurrentUser(), text)) return false;
+  if (screen) screen->ShowYesNoDialog(kInviteSentDialog, MenuYesNoDialogInfo::kOneButton, "", "&Dashboard_InviteSent&");
+  return true;
+}
 
 // ---- registrations -----------------------------------------------------------------------------
 
@@ -331,5 +348,8 @@ void KelvoSettingsMenu::OnButtonPressed(UIButton* button, int parameter) {
 
 void KelvoSettingsMenu::ShowProfileDashboard() {
   auto* dashboard = dynamic_cast<DashboardPc*>(g_GameMenuModules.dashboard);
-  if (dashboard) dashboard->ShowMain(new UIDataInt(0));
+  if (!dashboard) return;
+  // The dashboard only reads the holder, as a switched-to screen does.
+  m_pOwnedSwitchData = std::make_unique<UIDataInt>(0);
+  dashboard->ShowMain(m_pOwnedSwitchData.get());
 }

@@ -12,6 +12,13 @@
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 
 class IUIGroup;
+class UIMenuScreen;
+
+// Invites riders to the running network game: where the platform sends
+// invitations itself the screen confirms it with a one-button dialog,
+// elsewhere the platform's own invitation interface opens. False outside a
+// network game or when nothing went out.
+bool SendGameInvites(UIMenuScreen* screen);
 
 // What the hubs share: their button group's frames, the background's logo,
 // the dashboard's return and the invite buttons they never show.

@@ -208,10 +208,11 @@ void MpFromSpManager::Update() {
     if (std::find(std::begin(kShuttingDown), std::end(kShuttingDown), m_State) == std::end(kShuttingDown)) {
       m_Reload = 0;
       Stop(true, false);
+      return;
     }
-    return;
-  }
-  if (m_State == NONE) {
+    // A session being ended or deleted still has to get there: switched off
+    // on the way, the manager would otherwise never come back to idle.
+  } else if (m_State == NONE) {
     const bool invited = g_pKelvoGame && g_pKelvoGame->HasPendingInvitation();
     if (!invited && m_Clock >= m_NextSearchTime) StartSearching();
     return;
