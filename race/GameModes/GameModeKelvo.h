@@ -262,6 +262,8 @@ class GameModeKelvo : public GameMode,
 
   // ---- racers, grid (GameModeKelvoRacers.cpp) ----
   virtual void InitVehicles();
+  // The AI opponents the race starts with: as many as the race asks for.
+  virtual int GetOpponentsToStart(const IRaceModeRaceInfo& details) const { return details.GetOpponentCount(); }
   virtual IRaceModeRacer* CreateRacer(IGSObject* carInfo, int driver, bool isAI, IGSObject* netPlayer, int aiIndex);
   void ListRacerResources(IGSObject* racer);
   // How the mode puts a racer in front of the player; the plain race shows

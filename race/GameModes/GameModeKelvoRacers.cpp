@@ -130,7 +130,8 @@ void GameModeKelvo::InitVehicles() {
   IRaceModeRaceInfo* details = GetSelectedRaceDetails();
   if (details) {
     const int spawners = static_cast<int>(m_Spawners.size());
-    for (int i = 0; i < details->GetOpponentCount() && i + 1 < spawners; ++i) {
+    const int opponents = GetOpponentsToStart(*details);
+    for (int i = 0; i < opponents && i + 1 < spawners; ++i) {
       IGSObject* vehicle = m_AIManager ? m_AIManager->BuildOpponentCarInfo(i) : carInfo;
       if (IRaceModeRacer* ai = CreateRacer(vehicle ? vehicle : carInfo, -1, true, nullptr, i)) AddRacer(ai);
     }

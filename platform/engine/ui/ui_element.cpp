@@ -205,6 +205,13 @@ void IUIElementView::SetMaskPositionFrom(const IUIElement* source) {
                          : vec4(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+void IUIImage::SetTextureTrimExtension(const char* texture) {
+  texture_ = texture ? texture : "";
+  const size_t dot = texture_.find_last_of('.');
+  const size_t folder = texture_.find_last_of("/\\");
+  if (dot != std::string::npos && (folder == std::string::npos || dot > folder)) texture_.erase(dot);
+}
+
 vec4 IUIImage::GetConst(int index) const {
   const auto found = shaderConstants_.find(index);
   return found == shaderConstants_.end() ? vec4(0.0f, 0.0f, 0.0f, 0.0f) : found->second;

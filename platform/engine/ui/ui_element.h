@@ -260,6 +260,11 @@ class IUIImage : public IUIElementView {
   void SetTexture(const char* texture) { texture_ = texture ? texture : ""; }
   const char* GetTexture() const { return texture_.c_str(); }
   const char* GetTextureName() const { return texture_.c_str(); }
+  // The picture by the name the data gives ("menu_race_oval.tga" shows
+  // "menu_race_oval"): the renderer finds each texture under its base name.
+  void SetTextureTrimExtension(const char* texture);
+  // The image shows no picture at all.
+  void SetNoTexture() { texture_.clear(); }
   void SetBackgroundAlpha(float alpha) { backgroundAlpha_ = alpha; }
   float GetBackgroundAlpha() const { return backgroundAlpha_; }
   // Stops a movie the image shows as its texture; a plain image shows none.

@@ -11,11 +11,13 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
 #include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/Replay/GhostHelper.h"
 
 CRTTIGameScript<GameModeKelvoTimeAttack> GameModeKelvoTimeAttack::s_RTTI("GameModeKelvoTimeAttack",
                                                                          GameModeKelvoTimeAttack::kClassId,
@@ -88,12 +90,20 @@ std::string GameModeKelvoTimeAttack::GhostFilePath(int kind, const std::string& 
   }
 }
 
-std::string GameModeKelvoTimeAttack::RaceName() const {
-  IRaceModeRaceInfo* details = GetSelectedRaceDetails();
-  if (!details) return std::string();
-  const std::string name = details->GetRaceName();
+std::string GetRaceGhostName(const IRaceModeRaceInfo* race) {
+  if (!race) return std::string();
+  const std::string name = race->GetRaceName();
   return name.substr(0, name.find('.'));
 }
+
+bool HasPlayerGhost(const std::string& ghostName) {
+  if (ghostName.empty()) return false;
+  if (g_DeveloperOptions.UseGhostManager) return GhostCache::Find(ghostName) != nullptr;
+  const std::string profile = g_pSettings ? g_pSettings->GetProfileName() : std::string();
+  return fs::exists(GameModeKelvoTimeAttack::GhostFilePath(2, ghostName, profile));
+}
+
+std::string GameModeKelvoTimeAttack::RaceName() const { return GetRaceGhostName(GetSelectedRaceDetails()); }
 
 bool GameModeKelvoTimeAttack::IsGhostStoreEnabled() const { return g_DeveloperOptions.UseGhostManager; }
 

@@ -12,6 +12,15 @@
 
 class IGSObject;
 class IRaceGhost;
+class IRaceModeRaceInfo;
+
+// The name a race's ghosts are filed under: the race's name cut before its
+// first "."; empty without a race. The time attack set-up asks by it whether
+// the player has a ghost of the track, so both must name it alike.
+std::string GetRaceGhostName(const IRaceModeRaceInfo* race);
+// Whether the player's own best ghost of that name exists: in the in-memory
+// ghost store while that is in use, else as the profile's best-ghost file.
+bool HasPlayerGhost(const std::string& ghostName);
 
 class GameModeKelvoTimeAttack : public GameModeKelvoSimpleRace {
  public:
@@ -35,6 +44,9 @@ class GameModeKelvoTimeAttack : public GameModeKelvoSimpleRace {
   void UpdateHUD() override;
   bool OnInputKey(int key, bool pressed) override;
   bool IsGhostRacer(const IRaceModeRacer* racer) const override;
+  // The player rides alone against the clock, whatever the race definition
+  // set up for a plain race asks for.
+  int GetOpponentsToStart(const IRaceModeRaceInfo& details) const override { return (void)details, 0; }
 
   // The race time of the ghost run's last frame; kNoGhostTime without one.
   virtual float GetGhostTime() const;

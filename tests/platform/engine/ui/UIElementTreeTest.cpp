@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/core/object_manager.h"
@@ -97,6 +98,29 @@ TEST_F(UIElementTreeTest, AParentsJumpPassesByAChildThatRefusesItAndEverythingBe
   IUIElement* copy = refuser->Clone(nullptr);
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->AllowsJumpsFromParents());
+}
+
+TEST_F(UIElementTreeTest, AnImageTakesATextureByItsBaseNameOrNoneAtAll) {
+  auto* image = Make<IUIImage>(IUIImage::GetNativeClass(), "Slot", nullptr);
+  ASSERT_NE(image, nullptr);
+  const std::pair<const char*, const char*> cases[] = {
+      {"menu_race_oval.tga", "menu_race_oval"},
+      {"menu.race.dds", "menu.race"},
+      {"Data/Menu.v2/picture", "Data/Menu.v2/picture"},
+      {"Data\\Menu.v2\\picture.png", "Data\\Menu.v2\\picture"},
+      {"plain", "plain"},
+      {"", ""},
+  };
+  for (const auto& [given, shown] : cases) {
+    image->SetTexture("before");
+    image->SetTextureTrimExtension(given);
+    EXPECT_STREQ(image->GetTexture(), shown) << given;
+  }
+  image->SetTextureTrimExtension(nullptr);
+  EXPECT_STREQ(image->GetTexture(), "");
+  image->SetTexture("menu_race_oval");
+  image->SetNoTexture();
+  EXPECT_STREQ(image->GetTexture(), "");
 }
 
 }  // namespace
