@@ -53,19 +53,20 @@ class StatisticsGameTest : public OvalRaceFixture {
 };
 
 TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSurviveANewStart) {
+  // Signed in before the race, as a player is: a profile loaded later reads
+  // the logic afresh and the race would run without its definition.
+  engine::Tools().SetProfileFileName("rider.pro");
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
   KelvoStatisticsManager* stats = Statistics();
   ASSERT_NE(stats, nullptr) << "the game object made the game's own manager";
-  engine::Tools().SetProfileFileName("rider.pro");
-  ASSERT_TRUE(engine::Tools().LoadProfile(0));
 
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   RunRaceDriven(mode, 400.0f);
   ASSERT_TRUE(mode->GetLocalRacer()->HasFinishedOnTrack()) << "the player rode home";
   EXPECT_TRUE(stats->IsCurrentPlayer()) << "the first report bound the signed-in player";
-  const uint8_t oval = FindStatisticMapIndex("Oval");
+  const uint8_t oval = FindStatisticMapIndex("tropic_oval");
   ASSERT_EQ(oval, 0);
   // The bundled masks: the finish counts in the total and under the Oval's
   // single-player simple race; the distance in the total only.
@@ -96,7 +97,7 @@ TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSur
   fresh->LoadProfileData(true);
   EXPECT_EQ(fresh->GetStatistic(STAT_RACES_FINISHED, 255), 1u);
   EXPECT_EQ(fresh->GetStatistic(STAT_TRAVELLED_DIST, 255), distance);
-  EXPECT_EQ(fresh->GetMapStatistic(STAT_RACES_FINISHED, "Oval", 0, kSinglePlayer), 1u);
+  EXPECT_EQ(fresh->GetMapStatistic(STAT_RACES_FINISHED, "tropic_oval", 0, kSinglePlayer), 1u);
   fresh->OnDestroy();
 }
 
