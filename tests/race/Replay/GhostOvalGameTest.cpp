@@ -150,7 +150,7 @@ TEST_F(GhostOvalGameTest, TheGhostOfAWholeRunFinishesWithEveryLap) {
 // The races were once named after their tracks, and a player's best run
 // was kept under the track's name: with no best under the race's name, the
 // one under the name of the level's track is raced, and no other.
-TEST_F(GhostOvalGameTest, ABestRunKeptUnderTheTracksOldNameIsRacedUntilANewBestReplacesIt) {
+TEST_F(GhostOvalGameTest, ABestRunKeptUnderTheTracksOldNameIsRacedWhenTheRaceHasNone) {
   struct Case {
     const char* keptAs;
     bool raced;
