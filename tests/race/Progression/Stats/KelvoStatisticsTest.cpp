@@ -230,8 +230,6 @@ TEST_F(KelvoStatisticsTest, AProfileStoredUnderTheTrackNamedRacesLoadsUnderTheBu
   EXPECT_EQ(Blob("St_Damaged"), std::vector<uint8_t>{0xEE}) << "nothing set aside";
   for (const auto& race : races) {
     EXPECT_EQ(after.GetMapStatistic(STAT_BEST_TIME, race.renamed, 0, 255), race.time) << race.renamed;
-    EXPECT_EQ(after.GetMapStatistic(STAT_BEST_TIME, race.stored, 0, 255), race.stored == race.renamed ? race.time : 0u)
-        << race.stored << " names no race any more";
   }
   after.Save();
   EXPECT_EQ(Blob("St"), stored) << "written back byte for byte";

@@ -101,6 +101,29 @@ TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSur
   fresh->OnDestroy();
 }
 
+// A network race reports the name of its map, the plain races the names of
+// their region and track: a map whose race was renamed finds the race ridden
+// on it, so its results stay where profiles have kept them.
+TEST_F(StatisticsGameTest, ANetworkRacesMapFindsTheBundledRaceRiddenOnIt) {
+  engine::Tools().SetProfileFileName("rider.pro");
+  ASSERT_NE(BootGameOval(1), nullptr);
+  KelvoStatisticsManager* stats = Statistics();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_EQ(LoadStatisticsRaceList(), 4u) << "the bundled list";
+  const struct {
+    const char* map;
+    uint8_t index;
+  } cases[] = {{"Quarry", 2}, {"meadow", 1}, {"Oval", 0}, {"Data\\Maps\\Quarry", 2},
+               {"Dunes", 3}, {"zambia_quarry", 2}, {"Nowhere", 255}, {"", 255}};
+  for (const auto& c : cases) EXPECT_EQ(FindStatisticMapIndex(c.map), c.index) << c.map;
+
+  // As the network race reports its win and the result screen reads it.
+  stats->UpdateMapStatistic(1, STAT_RACES_WON, "Quarry", 0, kMultiPlayer, true);
+  EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_WON, 2, 0, kMultiPlayer)), 1u);
+  EXPECT_EQ(stats->GetMapStatistic(STAT_RACES_WON, "Quarry", 0, kMultiPlayer), 1u);
+  EXPECT_EQ(stats->GetMapStatistic(STAT_RACES_WON, "zambia_quarry", 0, kMultiPlayer), 1u);
+}
+
 // Every racer asks whether a replay plays several times a frame, and the
 // answer follows the replay object: its playback is asked live, a deleted
 // replay is never asked again, and one made later is found.
