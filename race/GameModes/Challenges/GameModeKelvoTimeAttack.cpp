@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "foundation/RuntimeRand.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -36,6 +37,15 @@ constexpr int kKeyRewind = 57;
 constexpr float kNoBestTime = 0.1f;
 
 uint32_t Milliseconds() { return g_pTools ? g_pTools->GetTickCount() : 0; }
+
+// "Data/Maps/Oval/Oval.exp" lies in the track folder "Oval".
+std::string TrackFolderOfLevel(const char* levelFile) {
+  const std::string file = levelFile ? levelFile : "";
+  const size_t end = file.find_last_of("/\\");
+  if (end == std::string::npos || end == 0) return std::string();
+  const size_t begin = file.find_last_of("/\\", end - 1);
+  return file.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1));
+}
 
 bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   fs::file out;
@@ -154,7 +164,12 @@ void GameModeKelvoTimeAttack::LoadGhostOfKind() {
   const std::string raceName = RaceName();
   if (m_GhostKind == 2 && IsGhostStoreEnabled() && player->TakeStoredRun(raceName)) return;
   const std::string profile = g_pSettings ? g_pSettings->GetProfileName() : std::string();
-  player->LoadGhost(GhostFilePath(m_GhostKind, raceName, profile), false);
+  if (player->LoadGhost(GhostFilePath(m_GhostKind, raceName, profile), false) || m_GhostKind != 2) return;
+  // The races were once named after their tracks: a player's best run kept
+  // from then lies under the track's name until a new best replaces it.
+  const ILevel* level = GetLevel();
+  const std::string track = level ? time_attack::TrackFolderOfLevel(level->GetLevelFileName()) : std::string();
+  if (!track.empty() && track != raceName) player->LoadGhost(GhostFilePath(2, track, profile), false);
 }
 
 void GameModeKelvoTimeAttack::StartRace() {

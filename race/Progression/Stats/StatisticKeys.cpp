@@ -6,6 +6,9 @@
 #include "foundation/ScriptCache.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/GameModeTypeNames.h"
+#include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoLogicRecord.h"
+#include "race/Progression/RaceInfo.h"
 
 namespace {
 
@@ -72,6 +75,31 @@ uint8_t PatternByte(const std::string& word, int position) {
     default:
       return PlayerKindFromName(word);
   }
+}
+
+bool SameStatisticName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t c = 0; c < a.size(); ++c) {
+    if (std::tolower(static_cast<unsigned char>(a[c])) != std::tolower(static_cast<unsigned char>(b[c]))) return false;
+  }
+  return true;
+}
+
+uint8_t StatisticListedRaceIndex(const std::string& name) {
+  const std::vector<StatisticsRaceEntry>& races = RaceList();
+  for (size_t i = 0; i < races.size(); ++i) {
+    if (SameStatisticName(races[i].name, name)) return static_cast<uint8_t>(i);
+  }
+  return kStatisticAll;
+}
+
+// "Data/Maps/Quarry/Quarry_race_00.scr" lies in "Quarry".
+std::string StatisticStartScriptFolder(const std::string& path) {
+  const size_t end = path.find_last_of("/\\");
+  if (end == std::string::npos || end == 0) return std::string();
+  const size_t begin = path.find_last_of("/\\", end - 1);
+  const size_t first = begin == std::string::npos ? 0 : begin + 1;
+  return path.substr(first, end - first);
 }
 
 void ReadRaceScript(const std::string& path) {
@@ -188,15 +216,19 @@ void LowerStatisticMapName(std::string& name) {
 uint8_t FindStatisticMapIndex(const std::string& name) {
   std::string wanted = name;
   MakeStatisticMapName(wanted);
-  const std::vector<StatisticsRaceEntry>& races = RaceList();
-  for (size_t i = 0; i < races.size(); ++i) {
-    const std::string& race = races[i].name;
-    if (race.size() != wanted.size()) continue;
-    bool same = true;
-    for (size_t c = 0; c < race.size() && same; ++c) {
-      same = std::tolower(static_cast<unsigned char>(race[c])) == std::tolower(static_cast<unsigned char>(wanted[c]));
+  if (wanted.empty()) return kStatisticAll;
+  const uint8_t listed = StatisticListedRaceIndex(wanted);
+  if (listed != kStatisticAll) return listed;
+  // A network race reports its map ("Quarry"), which the list holds under
+  // the name of the race ridden on that map ("zambia_quarry"): the first
+  // race of the game logics whose level lies in the map's folder.
+  for (const IKelvoLogicRecord* logic : g_KelvoLogic.logic) {
+    for (int i = 0; logic && i < logic->GetRaceCount(); ++i) {
+      const RaceInfo* race = logic->GetRace(i);
+      if (!race || !SameStatisticName(StatisticStartScriptFolder(race->m_StartScript), wanted)) continue;
+      const uint8_t index = StatisticListedRaceIndex(race->GetName());
+      if (index != kStatisticAll) return index;
     }
-    if (same) return static_cast<uint8_t>(i);
   }
   return kStatisticAll;
 }

@@ -95,6 +95,9 @@ const std::vector<StatisticsRaceEntry>& GetStatisticsRaceList();
 void MakeStatisticMapName(std::string& name);
 // Lower case, except the mask words "ANY", "S" and "X".
 void LowerStatisticMapName(std::string& name);
+// The race list's number of a race or map name, ignoring case; a map the
+// list does not name finds the race of the game logics ridden on it (whose
+// level lies in the map's folder). 255 for none.
 uint8_t FindStatisticMapIndex(const std::string& name);
 std::string GetStatisticMapName(int index);
 

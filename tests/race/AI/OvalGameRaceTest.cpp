@@ -48,7 +48,7 @@ TEST_F(OvalGameRaceTest, TheGamesOwnRaceFieldsTheAIQuadsAndEveryoneFinishes) {
   auto* race = dynamic_cast<RaceInfo*>(g_KelvoLogic.currentRace);
   ASSERT_NE(race, nullptr);
   EXPECT_NE(race, KelvoRaceSource::GetGameRace());
-  EXPECT_EQ(race->GetName(), std::string("Oval"));
+  EXPECT_EQ(race->GetName(), std::string("tropic_oval"));
   EXPECT_EQ(GetModuleRaceSource()->GetRaceInfo(), race);
   EXPECT_EQ(mode->GetLoopsToFinish(), race->m_Loops);
 

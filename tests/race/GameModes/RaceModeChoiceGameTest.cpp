@@ -64,7 +64,7 @@ TEST_P(RaceModeChoiceModeTest, TheModeNameStartsItsModeWhichRunsToItsEnd) {
   EXPECT_STREQ(mode->GetRTTI()->GetClassNameA(), entry.modeClass);
   auto* race = dynamic_cast<RaceInfo*>(g_KelvoLogic.currentRace);
   ASSERT_NE(race, nullptr);
-  EXPECT_EQ(race->GetName(), std::string("Oval"));
+  EXPECT_EQ(race->GetName(), std::string("tropic_oval"));
   EXPECT_TRUE(mode->GetMutators().empty());
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());

@@ -41,7 +41,7 @@ TEST_F(KelvoLogicGameTest, TheOvalRacesTheShippedRaceRecordWithTheShippedRealmsR
   RaceInfo* race = g_KelvoLogic.currentRace;
   ASSERT_NE(race, nullptr);
   EXPECT_EQ(race, logic->GetRace(0));
-  EXPECT_EQ(race->GetName(), std::string("Oval"));
+  EXPECT_EQ(race->GetName(), std::string("tropic_oval"));
   EXPECT_NE(logic->FindRealm(race->m_Realm), nullptr);
   EXPECT_EQ(mode->GetLoopsToFinish(), race->m_Loops);
 
@@ -51,8 +51,8 @@ TEST_F(KelvoLogicGameTest, TheOvalRacesTheShippedRaceRecordWithTheShippedRealmsR
   EXPECT_FALSE(DLCManager::IsContentPresent(0, 8)) << "the arena comes with the first pack";
 
   // Both content-bit forms answer from the same race records.
-  EXPECT_EQ(GetRaceMaskBit("Oval"), 0u);
-  EXPECT_EQ(KelvoGame::GetRaceMaskBit("Oval", 0), 0u);
+  EXPECT_EQ(GetRaceMaskBit("tropic_oval"), 0u);
+  EXPECT_EQ(KelvoGame::GetRaceMaskBit("tropic_oval", 0), 0u);
   EXPECT_EQ(KelvoGame::GetRaceMaskBit("Dunes", 1), 2u);
   EXPECT_EQ(KelvoGame::GetRaceMaskBit("Dunes", 0), 0u);
 

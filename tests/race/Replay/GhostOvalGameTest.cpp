@@ -8,7 +8,9 @@
 
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/filesystem/fs.h"
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/Challenges/GameModeKelvoTimeAttack.h"
@@ -143,6 +145,41 @@ TEST_F(GhostOvalGameTest, TheGhostOfAWholeRunFinishesWithEveryLap) {
   EXPECT_EQ(ghost->GetController()->GetLapCount(), laps);
   const std::string table = race_results::FormatResults(*mode);
   EXPECT_NE(table.find("  " + std::to_string(laps) + "  "), std::string::npos) << table;
+}
+
+// The races were once named after their tracks, and a player's best run
+// was kept under the track's name: with no best under the race's name, the
+// one under the name of the level's track is raced, and no other.
+TEST_F(GhostOvalGameTest, ABestRunKeptUnderTheTracksOldNameIsRacedWhenTheRaceHasNone) {
+  struct Case {
+    const char* keptAs;
+    bool raced;
+  };
+  const Case cases[] = {{"tropic_oval", true}, {"Oval", true}, {"Meadow", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keptAs);
+    source.race.raceName = "tropic_oval";
+    GameModeKelvoTimeAttack* mode = BootTimeAttack();
+    ASSERT_NE(mode, nullptr);
+    RideAndFinish(mode, 6.0f);
+    const int recorded = mode->GetRecorder()->GetRunFrameCount();
+    ASSERT_GT(recorded, 0);
+    const std::string profile = g_pSettings ? g_pSettings->GetProfileName() : std::string();
+    const std::string best = GameModeKelvoTimeAttack::GhostFilePath(2, "tropic_oval", profile);
+    ASSERT_TRUE(fs::exists(best)) << best;
+    const std::string kept = GameModeKelvoTimeAttack::GhostFilePath(2, c.keptAs, profile);
+    if (kept != best) {
+      ASSERT_TRUE(fs::copy(best, kept, 0));
+      ASSERT_TRUE(fs::rem_file(best));
+    }
+
+    mode = NextRace();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->GetGhostPlayer(), nullptr);
+    EXPECT_EQ(mode->GetGhostPlayer()->GetRunFrameCount(), c.raced ? recorded : 0);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(GhostOvalGameTest, ARecordingGhostHoldsTwelveMinutesWithoutGrowing) {

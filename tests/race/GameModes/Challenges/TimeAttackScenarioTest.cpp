@@ -117,21 +117,26 @@ TEST_F(TimeAttackScenarioTest, EachGhostKindLoadsItsFile) {
     int kind;
     std::wstring profile;
     const char* path;
+    // Where a best run missing under the race's name is looked for next:
+    // under the name of the level's track ("Track" here).
+    const char* trackPath;
   };
-  const Case cases[] = {{0, L"anna", "Data/Replay/track_02.rpl"},
-                        {1, L"anna", "Data/Replay/chl_track_02.rpl"},
-                        {2, L"anna", "out/Replay/UsrBest/anna_track_02.rpl"},
+  const Case cases[] = {{0, L"anna", "Data/Replay/track_02.rpl", nullptr},
+                        {1, L"anna", "Data/Replay/chl_track_02.rpl", nullptr},
+                        {2, L"anna", "out/Replay/UsrBest/anna_track_02.rpl", "out/Replay/UsrBest/anna_Track.rpl"},
                         // A name never leads out of the best-ghost folder.
-                        {2, L"../../x", "out/Replay/UsrBest/______x_track_02.rpl"},
-                        {3, L"anna", nullptr}};
+                        {2, L"../../x", "out/Replay/UsrBest/______x_track_02.rpl",
+                         "out/Replay/UsrBest/______x_Track.rpl"},
+                        {3, L"anna", nullptr, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     GameModeKelvoTimeAttack* mode = Boot(c.kind, c.profile);
     ASSERT_NE(mode, nullptr);
     ASSERT_EQ(mode->GetRaceState(), race_mode::kPreparing);
     if (c.path) {
-      ASSERT_EQ(GhostRecords().loads.size(), 1u);
-      EXPECT_EQ(GhostRecords().loads[0], c.path);
+      std::vector<std::string> expected{c.path};
+      if (c.trackPath) expected.push_back(c.trackPath);
+      EXPECT_EQ(GhostRecords().loads, expected) << "no ghost file exists";
     } else {
       EXPECT_TRUE(GhostRecords().loads.empty());
       EXPECT_EQ(mode->GetGhostPlayer(), nullptr);

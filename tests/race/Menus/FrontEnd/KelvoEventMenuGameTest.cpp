@@ -236,6 +236,39 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
   EXPECT_NE(std::string(g_BrimelGameState.activeGameModule->GetLevelFileName()).find("Oval"), std::string::npos);
 }
 
+// The bundled races and the bundled recording, as a player starts the game:
+// main menu, the hub's quick event, Up, Right, Down and Enter on the first
+// track. The shipped logic names its races by region, so the rows offer the
+// tropic's two open tracks and Continue races the Oval's definition.
+TEST_F(KelvoEventMenuGameTest, TheBundledRecordingRacesTheBundledOvalFromTheTropicRegion) {
+  ASSERT_NE(BootToMainMenu("-nologos -input=Data/Recordings/QuickEventContinue.rec -play"), nullptr);
+  KelvoEventMenu* menu = StepUntilEventMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GT(menu->m_pMapRow->GetOptionCount(), 0) << "the bundled races name no region of the table";
+  EXPECT_EQ(Values(menu->m_pMapRow).front(), 5) << "tropic, the first region with an open race";
+  EXPECT_EQ(Shown(menu->m_pMapRow), L"tropic");
+  EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Oval", L"Meadow"}))
+      << "the tropic's races by their shown names";
+  EXPECT_EQ(Shown(menu->m_pTracksRow), L"Oval");
+
+  GameModeKelvo* mode = nullptr;
+  ASSERT_TRUE(StepUntil([&mode] { return (mode = CurrentRaceMode()) != nullptr; }, test_support::kRaceStartFrameLimit))
+      << "Continue on the track started no race";
+  RaceInfo* race = g_KelvoLogic.currentRace;
+  ASSERT_NE(race, nullptr);
+  EXPECT_STREQ(race->GetName(), "tropic_oval");
+  EXPECT_EQ(race->m_StartScript, "Data/Maps/Oval/Oval_StartProp.scr");
+  EXPECT_EQ(race->m_GameMode, 0);
+  EXPECT_TRUE(race->m_Mutators.empty());
+  EXPECT_EQ(race->m_AiCars.size(), 9u);
+  EXPECT_EQ(race->m_Loops, 3);
+  test_support::RunUntilRacing(*mode, [this](int frames) { Frames(frames); });
+  EXPECT_TRUE(mode->IsRacing());
+  ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
+  EXPECT_NE(std::string(g_BrimelGameState.activeGameModule->GetLevelFileName()).find("Data/Maps/Oval/Oval.exp"),
+            std::string::npos);
+}
+
 TEST_F(KelvoEventMenuGameTest, TheCustomTournamentGoesToTheMapChooserWithTheEventMutatorAndBackClearsIt) {
   KelvoEventMenu* quick = OpenByKeys();
   ASSERT_NE(quick, nullptr);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +199,40 @@ TEST_F(KelvoStatisticsTest, TheStoredKeysFollowTheStatisticThenMapModeAndKindAnd
   again.BindToCurrentPlayer();
   EXPECT_EQ(again.GetMapStatistic(STAT_BEST_TIME, "mp_tropic_01", 12, 255), 0x01020304u);
   EXPECT_EQ(again.GetStatistic(STAT_RACES_WON, 255), 0xFFFFu);
+}
+
+// The bundled race list once named its races after their tracks. A profile
+// stored then holds its values by race number, so under the renamed list it
+// loads whole, every value under the race at the same place.
+TEST_F(KelvoStatisticsTest, AProfileStoredUnderTheTrackNamedRacesLoadsUnderTheBundledRegionNames) {
+  WriteDataFile("Races.scr", std::string(kRaceDeclarations) +
+                                 "Race(\"Oval\") { DLCMask(0) }\nRace(\"Meadow\") { DLCMask(0) }\n"
+                                 "Race(\"Quarry\") { DLCMask(0) }\nRace(\"Dunes\") { DLCMask(0) }\n");
+  KelvoStatisticsManager& before = Make(kStoreMasks);
+  before.BindToCurrentPlayer();
+  const struct {
+    const char *stored, *renamed;
+    uint32_t time;
+  } races[] = {{"Oval", "tropic_oval", 6120}, {"Meadow", "tropic_meadow", 7345}, {"Quarry", "zambia_quarry", 9001},
+               {"Dunes", "Dunes", 4400}};
+  for (const auto& race : races) before.UpdateMapStatistic(race.time, STAT_BEST_TIME, race.stored, 0, 255, true);
+  before.Save();
+  const std::vector<uint8_t> stored = Blob("St");
+  ASSERT_FALSE(stored.empty());
+
+  std::ifstream bundled(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Races.scr");
+  ASSERT_TRUE(bundled.is_open());
+  WriteDataFile("Races.scr", std::string(std::istreambuf_iterator<char>(bundled), {}));
+  KelvoStatisticsManager& after = Make(kStoreMasks);
+  fs::crashlog::Capture log;
+  after.BindToCurrentPlayer();
+  EXPECT_TRUE(log.lines().empty()) << "the stored layout fits the renamed list";
+  EXPECT_EQ(Blob("St_Damaged"), std::vector<uint8_t>{0xEE}) << "nothing set aside";
+  for (const auto& race : races) {
+    EXPECT_EQ(after.GetMapStatistic(STAT_BEST_TIME, race.renamed, 0, 255), race.time) << race.renamed;
+  }
+  after.Save();
+  EXPECT_EQ(Blob("St"), stored) << "written back byte for byte";
 }
 
 TEST_F(KelvoStatisticsTest, ABlobOfAnotherLayoutIsDroppedAndRewrittenWhileTheContentBlobIsKept) {

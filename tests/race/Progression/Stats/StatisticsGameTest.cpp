@@ -53,19 +53,20 @@ class StatisticsGameTest : public OvalRaceFixture {
 };
 
 TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSurviveANewStart) {
+  // Signed in before the race, as a player is: a profile loaded later reads
+  // the logic afresh and the race would run without its definition.
+  engine::Tools().SetProfileFileName("rider.pro");
   GameModeKelvo* mode = BootGameOval(1);
   ASSERT_NE(mode, nullptr);
   KelvoStatisticsManager* stats = Statistics();
   ASSERT_NE(stats, nullptr) << "the game object made the game's own manager";
-  engine::Tools().SetProfileFileName("rider.pro");
-  ASSERT_TRUE(engine::Tools().LoadProfile(0));
 
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   RunRaceDriven(mode, 400.0f);
   ASSERT_TRUE(mode->GetLocalRacer()->HasFinishedOnTrack()) << "the player rode home";
   EXPECT_TRUE(stats->IsCurrentPlayer()) << "the first report bound the signed-in player";
-  const uint8_t oval = FindStatisticMapIndex("Oval");
+  const uint8_t oval = FindStatisticMapIndex("tropic_oval");
   ASSERT_EQ(oval, 0);
   // The bundled masks: the finish counts in the total and under the Oval's
   // single-player simple race; the distance in the total only.
@@ -96,8 +97,31 @@ TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSur
   fresh->LoadProfileData(true);
   EXPECT_EQ(fresh->GetStatistic(STAT_RACES_FINISHED, 255), 1u);
   EXPECT_EQ(fresh->GetStatistic(STAT_TRAVELLED_DIST, 255), distance);
-  EXPECT_EQ(fresh->GetMapStatistic(STAT_RACES_FINISHED, "Oval", 0, kSinglePlayer), 1u);
+  EXPECT_EQ(fresh->GetMapStatistic(STAT_RACES_FINISHED, "tropic_oval", 0, kSinglePlayer), 1u);
   fresh->OnDestroy();
+}
+
+// A network race reports the name of its map, the plain races the names of
+// their region and track: a map whose race was renamed finds the race ridden
+// on it, so its results stay where profiles have kept them.
+TEST_F(StatisticsGameTest, ANetworkRacesMapFindsTheBundledRaceRiddenOnIt) {
+  engine::Tools().SetProfileFileName("rider.pro");
+  ASSERT_NE(BootGameOval(1), nullptr);
+  KelvoStatisticsManager* stats = Statistics();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_EQ(LoadStatisticsRaceList(), 4u) << "the bundled list";
+  const struct {
+    const char* map;
+    uint8_t index;
+  } cases[] = {{"Quarry", 2}, {"meadow", 1}, {"Oval", 0}, {"Data\\Maps\\Quarry", 2},
+               {"Dunes", 3}, {"zambia_quarry", 2}, {"Nowhere", 255}, {"", 255}};
+  for (const auto& c : cases) EXPECT_EQ(FindStatisticMapIndex(c.map), c.index) << c.map;
+
+  // As the network race reports its win and the result screen reads it.
+  stats->UpdateMapStatistic(1, STAT_RACES_WON, "Quarry", 0, kMultiPlayer, true);
+  EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_WON, 2, 0, kMultiPlayer)), 1u);
+  EXPECT_EQ(stats->GetMapStatistic(STAT_RACES_WON, "Quarry", 0, kMultiPlayer), 1u);
+  EXPECT_EQ(stats->GetMapStatistic(STAT_RACES_WON, "zambia_quarry", 0, kMultiPlayer), 1u);
 }
 
 // Every racer asks whether a replay plays several times a frame, and the
