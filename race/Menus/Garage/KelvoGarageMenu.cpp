@@ -193,7 +193,7 @@ void KelvoGarageMenu::Show(void* data) {
   m_State = GarageState::Vehicles;
   EnterState(GarageState::Vehicles);
 
-  if (g_BrimelGameState.activeGameModule) {
+  if (GetLevel()) {
     if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
     SetSoundtrackState(kMusicGarage);
   }
@@ -262,7 +262,7 @@ void KelvoGarageMenu::HideScreen(bool immediate) {
   m_fTransitionElapsed = 0.0f;
   m_State = GarageState::CameraMove;
   m_pScene.reset();
-  if (g_BrimelGameState.activeGameModule) {
+  if (GetLevel()) {
     if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
     SetSoundtrackState(kMusicMenu);
   }

@@ -14,13 +14,24 @@
 
 #include "foundation/ScriptCache.h"
 #include "platform/engine/ui/ui_snapshot.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/media/sound_layer.h"
+#include "platform/engine/services/tools.h"
+#include "race/Game/KelvoGame.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/Garage/KelvoGarageMenu.h"
 #include "race/Menus/KelvoMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuScene3DModule.h"
+#include "race/Progression/CarInfo.h"
 #include "race/Progression/GarageDataManager.h"
+#include "race/Progression/KelvoLogic.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Progression/TournamentManager.h"
+#include "race/Track/SoundtrackManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
+#include "tests/support/RaceStart.h"
 #include "ui/Widgets/Race/KelvoColorPicker.h"
 #include "ui/Widgets/Race/KelvoGarageListBox.h"
 #include "ui/Widgets/UIButton.h"
@@ -105,6 +116,13 @@ class KelvoGarageMenuGameTest : public FrontEndFixture {
     IUIText* text = button ? button->FindTextPresenter(0, true) : nullptr;
     return text ? text->GetShownText() : L"<none>";
   }
+  // The sounds played since the log held `from` entries that name `sound`.
+  static int SoundsSince(size_t from, const char* sound) {
+    int count = 0;
+    const auto& log = engine::Sound().GetLog();
+    for (size_t i = from; i < log.size(); ++i) count += log[i].find(sound) != std::string::npos ? 1 : 0;
+    return count;
+  }
   static uint32_t PartColour(int vehicle, int slot) {
     return Data()->m_Vehicles[static_cast<size_t>(vehicle)].parts[static_cast<size_t>(slot)].color & 0xFFFFFFu;
   }
@@ -154,11 +172,19 @@ TEST_F(KelvoGarageMenuGameTest, TheHubOpensTheGarageOnItsLayoutWithTheQuadAndThe
     EXPECT_EQ(scene->GetTrophies()[i]->IsRenderingEnabled(), tournaments->IsMedalEarned(static_cast<int>(i))) << i;
   }
 
+  SoundtrackManager* soundtrack = SoundtrackManager::Get();
+  ASSERT_NE(soundtrack, nullptr);
+  ASSERT_TRUE(g_pTools->IsMusicEnabled());
+  EXPECT_EQ(soundtrack->GetState(), KelvoGarageMenu::kMusicGarage);
+
   // Confirming with nothing changed goes back to the hub.
+  const size_t sounds = engine::Sound().GetLog().size();
   PressKey(kEnter);
+  EXPECT_EQ(SoundsSince(sounds, "click.wav"), 1);
   const int hub = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
   EXPECT_TRUE(StepUntil([hub] { return IsUIScreenVisibleAndIdle(hub); }));
   EXPECT_EQ(garage->GetScene(), nullptr) << "the scene goes with the screen";
+  EXPECT_EQ(soundtrack->GetState(), KelvoGarageMenu::kMusicMenu);
 }
 
 TEST_F(KelvoGarageMenuGameTest, ARecolouredPartIsStoredOnConfirmAndYesOnTheCancelQuestionRestoresEverySetup) {
@@ -300,7 +326,9 @@ TEST_F(KelvoGarageMenuGameTest, TheRiderAndPaintJobButtonsTakeNewItemsFirstAndSk
   drivers[0].unlocked = true;
   Data()->SetSelectedDriver(0);
   ASSERT_TRUE(FocusByKeys(garage, "ID_BUTTON_CHANGE_DRIVER_PC"));
+  const size_t sounds = engine::Sound().GetLog().size();
   PressKey(kEnter);
+  EXPECT_EQ(SoundsSince(sounds, "driver_select_garage.wav"), 1);
   EXPECT_EQ(Data()->GetSelectedDriver(), 0) << "the one available rider stays";
   drivers.back().unlocked = true;
   drivers.back().newlyUnlocked = true;
@@ -322,7 +350,9 @@ TEST_F(KelvoGarageMenuGameTest, TheRiderAndPaintJobButtonsTakeNewItemsFirstAndSk
   setup.defaultPaintJob = 2;
   PressKey(kDown);
   ASSERT_EQ(FocusName(garage), "ID_BUTTON_CHANGE_PAINTJOB_PC");
+  const size_t paintSounds = engine::Sound().GetLog().size();
   PressKey(kEnter);
+  EXPECT_EQ(SoundsSince(paintSounds, "paint_job_garage.wav"), 1);
   EXPECT_EQ(setup.paintJob, 2) << "the vehicle's own paint job";
   Frames(20);
   PressKey(kEnter);
@@ -382,6 +412,53 @@ TEST_F(KelvoGarageMenuGameTest, TheMultiplayerGarageUsesItsOwnSelectionShowsNoTr
   PressKey(kEnter);
   EXPECT_TRUE(StepUntil([] { return VisibleDialog() == nullptr; }));
   EXPECT_EQ(Data()->m_SelectedMultiplayerVehicle, saved);
+}
+
+TEST_F(KelvoGarageMenuGameTest, AValueOfOneWithoutAPendingRaceActsAsNone) {
+  g_KelvoLogic.currentRace = nullptr;
+  KelvoGarageMenu* garage = OpenWithValue(KelvoGarageMenu::kArgRaceFollows);
+  ASSERT_NE(garage, nullptr);
+  EXPECT_FALSE(garage->IsRaceFollowing());
+  EXPECT_EQ(Label("ID_CONTINUE", garage), L"Accept");
+  PressKey(kEnter);
+  const int hub = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
+  EXPECT_TRUE(StepUntil([hub] { return IsUIScreenVisibleAndIdle(hub); })) << "back, no race";
+  EXPECT_EQ(CurrentRaceMode(), nullptr);
+}
+
+TEST_F(KelvoGarageMenuGameTest, ConfirmBeforeARaceFillsTheRiderPoolMarksABuggyAndRidesTheChoiceIntoTheRace) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  KelvoLogic* logic = dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic());
+  ASSERT_NE(logic, nullptr);
+  ASSERT_GT(logic->GetRaceCount(), 0);
+  // The race the event set-up chose before the garage.
+  g_KelvoLogic.currentRace = logic->GetRace(0);
+  std::vector<DriverDefinition>& drivers = Data()->m_Drivers;
+  ASSERT_GE(drivers.size(), 2u);
+  drivers[0].enabledForAI = false;
+  for (size_t i = 1; i < drivers.size(); ++i) drivers[i].enabledForAI = true;
+  Data()->SetSelectedDriver(1);
+  VehicleSetup& chosen = Data()->m_Vehicles[Data()->FixSelection(false)];
+  chosen.baseMeshId = 1;  // the buggy body
+  ASSERT_TRUE(chosen.IsBuggy());
+  g_pSettings->m_SeenMask2 = 0;
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(KelvoGarageMenu::kArgRaceFollows), KelvoGarageMenu::kSwitchMode,
+                       false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  EXPECT_TRUE(garage->IsRaceFollowing());
+  EXPECT_EQ(Label("ID_CONTINUE", garage), L"Continue");
+  const VehicleSetup expected = chosen;
+  PressKey(kEnter);
+  std::vector<int> pool;
+  for (size_t i = 2; i < drivers.size(); ++i) pool.push_back(static_cast<int>(i));
+  EXPECT_EQ(Data()->GetDriversNotGivenOut(), pool) << "every AI rider but the player's";
+  EXPECT_EQ(g_pSettings->m_SeenMask2 & 1, 1) << "a buggy goes into the race";
+  ASSERT_NE(KelvoGame::GetCurrentCarInfo(), nullptr);
+  EXPECT_TRUE(KelvoGame::GetCurrentCarInfo()->m_Setup == expected);
+  EXPECT_TRUE(StepUntil([] { return CurrentRaceMode() != nullptr; }, test_support::kRaceStartFrameLimit))
+      << "the race loads";
 }
 
 // ---- the camera -------------------------------------------------------------------------------
