@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
+#include "platform/engine/ui/ui_timeline.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoLogicRecord.h"
 #include "race/Menus/FrontEnd/KelvoMainMenu.h"
@@ -124,6 +125,13 @@ void KelvoGarageMenu::OnInit() {
   GarageSetVisible(m_pDebugText, true);
   m_pFocusBackground = FindElement("I_FocusBkg", true);
   m_pData = GetGarageDataManager();
+  // The screen hears where the panels' slides end.
+  for (IUIElement* panel : {static_cast<IUIElement*>(m_pLeftList), static_cast<IUIElement*>(m_pRightList),
+                            m_pProgressQuads, m_pQuadArrows, m_pNameTab, m_pPartNameTab, m_pCategoryTab, m_pStats,
+                            m_pPlayerLevel, static_cast<IUIElement*>(m_pColourPicker), m_pDriverArrows,
+                            static_cast<IUIElement*>(m_pNaviGroup)}) {
+    if (panel) panel->SetAnimationSupervisor(this);
+  }
 }
 
 // ---- showing --------------------------------------------------------------------------------
@@ -188,7 +196,7 @@ void KelvoGarageMenu::Show(void* data) {
   for (IUIElement* panel : {m_pProgressQuads, m_pQuadArrows, m_pNameTab, m_pPartNameTab, m_pCategoryTab, m_pStats,
                             static_cast<IUIElement*>(m_pColourPicker), m_pDriverArrows,
                             static_cast<IUIElement*>(m_pNaviGroup), m_pPlayerLevel}) {
-    HideToFrame(panel);
+    HideWithHiddenFrame(panel);
   }
   m_State = GarageState::Vehicles;
   EnterState(GarageState::Vehicles);
@@ -224,13 +232,46 @@ void KelvoGarageMenu::FillLookAtPoints() {
   }
 }
 
-void KelvoGarageMenu::HideToFrame(IUIElement* element) {
+void KelvoGarageMenu::HideWithHiddenFrame(IUIElement* element) {
   if (!element) return;
   element->JumpToNamedFrame(element->GetNFIdByName("Hidden"), 0.0);
   element->SetVisible(false);
+  // The jump ends a slide that had just started: its end is never reported.
+  EndSlide(element);
 }
 
-void KelvoGarageMenu::ShowPanel(IUIElement* element, bool visible) { GarageSetVisible(element, visible); }
+void KelvoGarageMenu::SlideElement(IUIElement* element, bool visible) {
+  if (!element || element->IsVisible() == visible) return;
+  element->SetVisible(true);
+  const int frame = element->GetNFIdByName(visible ? "SlideIn" : "SlideOut");
+  if (element->JumpToNamedFrame(frame, 0.0) < 0.0) {
+    // A panel without the frames would block every press for good.
+    element->SetVisible(visible);
+    return;
+  }
+  if (std::find(m_Sliding.begin(), m_Sliding.end(), element) == m_Sliding.end()) {
+    m_Sliding.push_back(element);
+    ++m_nRunningSlides;
+  }
+}
+
+void KelvoGarageMenu::EndSlide(IUIElement* element) {
+  const auto found = std::find(m_Sliding.begin(), m_Sliding.end(), element);
+  if (found == m_Sliding.end()) return;
+  m_Sliding.erase(found);
+  m_nRunningSlides = std::max(0, m_nRunningSlides - 1);
+}
+
+void KelvoGarageMenu::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
+  const bool slideEnd = frame == GetNFIdByName("EndSlideIn") || frame == GetNFIdByName("EndSlideOut");
+  auto* element = dynamic_cast<IUIElement*>(timeline);
+  if (!slideEnd || !element || element->GetParent() != this) {
+    UIMainMenuScreen::OnNamedFrame(frame, timeline);
+    return;
+  }
+  if (frame == GetNFIdByName("EndSlideOut")) element->SetVisible(false);
+  EndSlide(element);
+}
 
 void KelvoGarageMenu::OnTransInStart() {
   if (KelvoMenuBackground* background = KelvoMenuBackground::Current()) {
@@ -293,21 +334,23 @@ void KelvoGarageMenu::SetButtonTexts(GarageState state) {
 void KelvoGarageMenu::SetPanels(GarageState state) {
   const bool vehicles = state == GarageState::Vehicles;
   const bool colouring = state == GarageState::Parts || state == GarageState::Colour;
-  ShowPanel(m_pLeftList, m_pActiveList == m_pLeftList && m_pLeftList);
-  ShowPanel(m_pRightList, m_pActiveList == m_pRightList && m_pRightList);
+  SlideElement(m_pLeftList, m_pActiveList == m_pLeftList && m_pLeftList);
+  SlideElement(m_pRightList, m_pActiveList == m_pRightList && m_pRightList);
   for (IUIElement* panel : {m_pProgressQuads, m_pQuadArrows, static_cast<IUIElement*>(m_pNaviGroup), m_pStats,
                             m_pPlayerLevel, m_pNameTab}) {
-    ShowPanel(panel, vehicles);
+    SlideElement(panel, vehicles);
   }
-  ShowPanel(m_pPartNameTab, colouring);
-  ShowPanel(m_pCategoryTab, colouring);
-  ShowPanel(m_pColourPicker, state == GarageState::Colour);
-  ShowPanel(m_pDriverArrows, false);
+  SlideElement(m_pPartNameTab, colouring);
+  SlideElement(m_pCategoryTab, colouring);
+  SlideElement(m_pColourPicker, state == GarageState::Colour);
+  SlideElement(m_pDriverArrows, false);
 }
 
 void KelvoGarageMenu::EnterState(GarageState state) {
   SetButtonTexts(state);
   m_pActiveList = state == GarageState::Vehicles ? m_pRightList : state == GarageState::Colour ? nullptr : m_pLeftList;
+  m_nRunningSlides = 0;
+  m_Sliding.clear();
   SetPanels(state);
   if (m_pActiveList) {
     m_pActiveList->ClearEntries();
@@ -333,7 +376,7 @@ void KelvoGarageMenu::EnterState(GarageState state) {
       static_cast<size_t>(m_nSelectedSlot) < m_pData->m_Slots.size()) {
     m_pPartNameText->SetText(("&PartName_" + m_pData->m_Slots[static_cast<size_t>(m_nSelectedSlot)].name + "&").c_str());
   }
-  HideToFrame(m_pRightList);
+  HideWithHiddenFrame(m_pRightList);
   // The confirm button keeps the keyboard focus through the states; the
   // presses that hand it on do so after this.
   if (state != GarageState::None && m_pContinueButton && GetFocusElement() != m_pContinueButton && IsActuallyVisible()) {
@@ -411,7 +454,7 @@ void KelvoGarageMenu::ShowSelectedSetup() {
 bool KelvoGarageMenu::AcceptsPresses() const {
   if (m_State == GarageState::CameraMove || m_bDialogPending) return false;
   if (m_State == GarageState::PartCameraMove && m_fTransitionElapsed < m_fTransitionTime) return false;
-  return !GarageInList(m_pLeftList) && !GarageInList(m_pRightList);
+  return m_nRunningSlides == 0 && !GarageInList(m_pLeftList) && !GarageInList(m_pRightList);
 }
 
 void KelvoGarageMenu::PlayPressSound(const char* sound, float volume) {

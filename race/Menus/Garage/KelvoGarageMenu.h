@@ -68,6 +68,7 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
   void OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) override;
   void OnPostUpdate() override;
+  void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
 
   void SetState(GarageState state);
   void EnterState(GarageState state);
@@ -75,6 +76,10 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   void ConfirmChoice();
   void OnListSelectionChanged(int newId, int previousId);
   const GarageCamera& FindCamera(const std::string& name) const;
+  // The panel slides in or out ("SlideIn", "SlideOut"); one without those
+  // frames changes at once.
+  void SlideElement(IUIElement* element, bool visible);
+  void HideWithHiddenFrame(IUIElement* element);
   // Angles reduced by whole turns, then the short way round; not reduced again.
   static float LerpAngleDegrees(float from, float to, float t);
 
@@ -99,6 +104,7 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   bool IsRaceFollowing() const { return m_bRaceFollows; }
   bool IsDialogPending() const { return m_bDialogPending; }
   const std::vector<unsigned>& GetUsableSetups() const { return m_UsableSetups; }
+  int GetRunningSlides() const { return m_nRunningSlides; }
 
   // Camera inputs (stick or drag) the per-frame update reads.
   enum Input { kStickX, kYaw, kSideways, kYawNudge, kStickY, kPitch, kForward, kInputCount };
@@ -123,8 +129,7 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   void PlayPressSound(const char* sound, float volume = 1.0f);
   // ---- layout
   void ChooseButtonVariants();
-  void HideToFrame(IUIElement* element);
-  void ShowPanel(IUIElement* element, bool visible);
+  void EndSlide(IUIElement* element);
   void SetPanels(GarageState state);
   void SetButtonTexts(GarageState state);
   void ResetOrbit();
@@ -197,6 +202,9 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   KelvoGarageListBox* m_pActiveList = nullptr;
   KelvoColorPicker* m_pColourPicker = nullptr;
 
+  int m_nRunningSlides = 0;
+  // The panels whose slide has not ended yet.
+  std::vector<IUIElement*> m_Sliding;
   int m_nSelectedSlot = 0;
   std::vector<unsigned> m_UsableSetups;
   std::vector<VehicleSetup> m_SavedSetups;

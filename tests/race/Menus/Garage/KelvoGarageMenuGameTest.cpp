@@ -259,8 +259,13 @@ TEST_F(KelvoGarageMenuGameTest, TheStatesTradeTheirPanelsAndASlotWithAPaintJobDr
 
   ASSERT_TRUE(FocusByKeys(garage, "ID_BUTTON_CHANGE_COLOR_PC"));
   PressKey(kEnter);
+  // The panels slide: the buttons go out, the part list comes in.
+  EXPECT_TRUE(navi->IsVisible());
+  EXPECT_TRUE(left->IsVisible());
+  EXPECT_GT(garage->GetRunningSlides(), 0);
   StepUntilState(garage, GarageState::Parts);
-  EXPECT_FALSE(navi->IsVisible());
+  EXPECT_EQ(garage->GetRunningSlides(), 0);
+  EXPECT_FALSE(navi->IsVisible()) << "hidden at the end of its slide";
   EXPECT_TRUE(left->IsVisible());
   ASSERT_EQ(left->GetEntryCount(), 1) << "the one slot the player may colour";
   EXPECT_EQ(left->GetSelectedId(), kHandlebar);
@@ -295,6 +300,13 @@ TEST_F(KelvoGarageMenuGameTest, AValueOfSixteenLocksCancelOnlyInTheVehicleState)
   PressKey(kEscape);
   StepUntilState(garage, GarageState::Vehicles);
   EXPECT_FALSE(cancel->IsEnabled());
+  // The vehicle entries' list slid in and was hidden at once: its slide
+  // counts no longer, and the buttons take presses again.
+  EXPECT_EQ(garage->GetRunningSlides(), 0);
+  EXPECT_FALSE(garage->FindElement("ID_RIGHT_LIST", true)->IsVisible());
+  ASSERT_TRUE(FocusByKeys(garage, "ID_BUTTON_CHANGE_COLOR_PC"));
+  PressKey(kEnter);
+  EXPECT_EQ(garage->GetState(), GarageState::CameraMove);
 }
 
 TEST_F(KelvoGarageMenuGameTest, ChoosingAnotherVehicleAloneLeavesWithoutAQuestionAndKeepsTheChoice) {
