@@ -157,6 +157,8 @@ void KelvoGarageMenu::ChooseButtonVariants() {
 void KelvoGarageMenu::Show(void* data) {
   ChooseButtonVariants();
   std::fill(std::begin(m_aInput), std::end(m_aInput), 0.0f);
+  m_bDragging = false;
+  m_fDragX = m_fDragY = 0.0f;
   m_bRaceFollows = m_bMultiplayer = false;
   m_bCancelAllowed = true;
   if (auto* value = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data))) {
@@ -483,6 +485,46 @@ void KelvoGarageMenu::OnKeyEscape() {
     return;
   }
   if (m_pCancelButton && (m_bCancelAllowed || m_State != GarageState::Vehicles)) OnButtonPressed(m_pCancelButton, 0);
+}
+
+void KelvoGarageMenu::OnMouseMove(float x, float y) {
+  if (m_bDragging) {
+    m_fDragX += x - m_fMouseX;
+    m_fDragY += y - m_fMouseY;
+    m_aInput[kYaw] = std::clamp(m_fDragX * kDragPerPixel, -1.0f, 1.0f);
+    m_aInput[kPitch] = std::clamp(m_fDragY * -kDragPerPixel, -1.0f, 1.0f);
+  }
+  m_fMouseX = x;
+  m_fMouseY = y;
+  UIMainMenuScreen::OnMouseMove(x, y);
+}
+
+bool KelvoGarageMenu::OnInputMouseButton(int button, bool pressed, float x, float y) {
+  if (button == kDragButton) {
+    m_bDragging = pressed;
+    // The drag's moves come here wherever the pointer goes.
+    if (pressed) {
+      m_fMouseX = x;
+      m_fMouseY = y;
+      CaptureMouse();
+    } else {
+      ClearCaptureMouse();
+    }
+    if ((!pressed && m_fDragX != 0.0f) || m_fDragY != 0.0f) {
+      // Let go, the orbit input stops at once.
+      m_fDragX = m_fDragY = 0.0f;
+      m_aInput[kYaw] = m_aInput[kPitch] = 0.0f;
+    }
+  }
+  return UIMainMenuScreen::OnInputMouseButton(button, pressed, x, y);
+}
+
+void KelvoGarageMenu::OnFocusSetChild(IUIElementControl* child) {
+  // Leaving the strip downwards returns to the button used last.
+  if (m_pFakeFocusButton && child && (child == m_pCancelButton || child == m_pContinueButton)) {
+    m_pFakeFocusButton->SetNewNavigationConnection(engine::ui::kNavDown, child);
+  }
+  UIMainMenuScreen::OnFocusSetChild(child);
 }
 
 void KelvoGarageMenu::PressInVehicles(UIButton* button) {

@@ -69,6 +69,10 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   void OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) override;
   void OnPostUpdate() override;
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
+  void OnMouseMove(float x, float y) override;
+  using UIMainMenuScreen::OnInputMouseButton;
+  bool OnInputMouseButton(int button, bool pressed, float x, float y) override;
+  void OnFocusSetChild(IUIElementControl* child) override;
 
   void SetState(GarageState state);
   void EnterState(GarageState state);
@@ -106,6 +110,9 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   const std::vector<unsigned>& GetUsableSetups() const { return m_UsableSetups; }
   int GetRunningSlides() const { return m_nRunningSlides; }
 
+  // The mouse button that drags the camera round.
+  static constexpr int kDragButton = 1;
+  static constexpr float kDragPerPixel = 0.01f;
   // Camera inputs (stick or drag) the per-frame update reads.
   enum Input { kStickX, kYaw, kSideways, kYawNudge, kStickY, kPitch, kForward, kInputCount };
   float m_aInput[kInputCount] = {};
@@ -216,4 +223,7 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   bool m_bCancelAllowed = true;
   bool m_bMultiplayer = false;
   bool m_bDialogPending = false;
+  bool m_bDragging = false;
+  float m_fMouseX = 0.0f, m_fMouseY = 0.0f;
+  float m_fDragX = 0.0f, m_fDragY = 0.0f;
 };

@@ -32,6 +32,7 @@
 #include "race/Track/SoundtrackManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/RaceStart.h"
+#include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Race/KelvoColorPicker.h"
 #include "ui/Widgets/Race/KelvoGarageListBox.h"
 #include "ui/Widgets/UIButton.h"
@@ -424,6 +425,51 @@ TEST_F(KelvoGarageMenuGameTest, TheMultiplayerGarageUsesItsOwnSelectionShowsNoTr
   PressKey(kEnter);
   EXPECT_TRUE(StepUntil([] { return VisibleDialog() == nullptr; }));
   EXPECT_EQ(Data()->m_SelectedMultiplayerVehicle, saved);
+}
+
+TEST_F(KelvoGarageMenuGameTest, DraggingTheMouseTurnsTheCameraAndLettingGoStopsItAtOnce) {
+  KelvoGarageMenu* garage = OpenFromHub();
+  ASSERT_NE(garage, nullptr);
+  ui_driver::UIDriver driver([this](int frames) { Frames(frames); });
+  // Over the preview, clear of every control.
+  driver.MouseMove(700.0f, 450.0f);
+  engine::Devices().InjectMouseButton(KelvoGarageMenu::kDragButton, true);
+  Frames(1);
+  driver.MouseMove(750.0f, 450.0f);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kYaw], 0.5f);
+  driver.MouseMove(850.0f, 400.0f);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kYaw], 1.0f) << "held at full input";
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kPitch], 0.5f) << "up is a positive pitch";
+  Frames(10);
+  EXPECT_GT(garage->GetOrbitYaw(), 0.0f);
+  engine::Devices().InjectMouseButton(KelvoGarageMenu::kDragButton, false);
+  Frames(1);
+  EXPECT_EQ(garage->m_aInput[KelvoGarageMenu::kYaw], 0.0f);
+  EXPECT_EQ(garage->m_aInput[KelvoGarageMenu::kPitch], 0.0f);
+  driver.MouseMove(950.0f, 400.0f);
+  EXPECT_EQ(garage->m_aInput[KelvoGarageMenu::kYaw], 0.0f) << "a move without the button turns nothing";
+
+  // Leaving in the middle of a drag hands the pointer back.
+  engine::Devices().InjectMouseButton(KelvoGarageMenu::kDragButton, true);
+  Frames(1);
+  EXPECT_TRUE(garage->HasCapture());
+  PressKey(kEnter);
+  const int hub = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
+  EXPECT_TRUE(StepUntil([hub] { return IsUIScreenVisibleAndIdle(hub); }));
+  EXPECT_FALSE(garage->HasCapture());
+}
+
+TEST_F(KelvoGarageMenuGameTest, LeavingTheStripDownwardsReturnsToTheButtonUsedLast) {
+  KelvoGarageMenu* garage = OpenFromHub();
+  ASSERT_NE(garage, nullptr);
+  auto* fake = dynamic_cast<UIButton*>(garage->FindElement("ID_BUTTON_FAKE_FOCUS_QUAD", true));
+  ASSERT_NE(fake, nullptr);
+  PressKey(kDown);
+  ASSERT_EQ(FocusName(garage), "ID_CANCEL");
+  EXPECT_EQ(fake->GetNavigationConnection(engine::ui::kNavDown), garage->FindElement("ID_CANCEL", true));
+  PressKey(kUp);
+  ASSERT_EQ(FocusName(garage), "ID_CONTINUE");
+  EXPECT_EQ(fake->GetNavigationConnection(engine::ui::kNavDown), garage->FindElement("ID_CONTINUE", true));
 }
 
 TEST_F(KelvoGarageMenuGameTest, AValueOfOneWithoutAPendingRaceActsAsNone) {
