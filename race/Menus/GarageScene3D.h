@@ -67,6 +67,8 @@ class GarageScene3D {
   void SetCameraBlend(float blend);
   void SettleCamera();
   void SetOrbit(float yaw, float pitch) { m_fOrbitYaw = yaw, m_fOrbitPitch = pitch; }
+  float GetOrbitYaw() const { return m_fOrbitYaw; }
+  float GetOrbitPitch() const { return m_fOrbitPitch; }
   void Update();
   vec3 GetFocusPoint(int target);
   bool GetTVScreenCorners(vec3 corners[4]) const;

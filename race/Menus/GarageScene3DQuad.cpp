@@ -137,8 +137,8 @@ void GarageScene3D::SetQuadSetup(const VehicleSetup& setup) {
   if (!(setup == m_Quad.m_Setup)) {
     VehicleSetup& mine = m_Quad.m_Setup;
     for (size_t i = 0; i < mine.parts.size() && i < setup.parts.size(); ++i) {
-      const std::array<float, 3> colour = setup.GetPartColor(i);
-      mine.SetPartColor(i, colour[0], colour[1], colour[2]);
+      const std::array<float, 3> colour = setup.GetPartColour(i);
+      mine.SetPartColour(i, colour[0], colour[1], colour[2]);
     }
     if (setup == mine) {
       ApplyPaint();
@@ -271,7 +271,7 @@ void GarageScene3D::ApplyPaint() {
     ModelObject* part = m_Quad.m_Parts[i];
     const auto slot = static_cast<size_t>(m_Quad.m_PartSlots[i]);
     if (slot >= setup.parts.size() || slot >= m_pGarage->m_Slots.size()) continue;
-    const std::array<float, 3> rgb = setup.GetPartColor(slot);
+    const std::array<float, 3> rgb = setup.GetPartColour(slot);
     bool applyColour = true;
     if (m_pGarage->m_Slots[slot].hasPaintJob && job) {
       if (strcasecmp(part->GetSkin(), kMirrorSkin) != 0) {

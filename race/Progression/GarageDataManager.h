@@ -135,6 +135,8 @@ class GarageDataManager : public GameObject,
   void SaveProfileData() override { SaveProgress(); }
   // Unlocked, DLC-permitted vehicles of that kind, by unlock order.
   std::vector<int> GetVehicleList(bool multiplayer) const;
+  // The same list, as the garage screen keeps it.
+  std::vector<unsigned> CollectSetups(bool multiplayer) const;
   // Keeps that selection on an available vehicle and returns it.
   uint32_t FixSelection(bool multiplayer);
   void SelectFirstMultiplayerVehicle();
@@ -189,6 +191,8 @@ class GarageDataManager : public GameObject,
   // The riders no AI racer rides yet.
   std::vector<int> m_DriversNotGivenOut;
 };
+
+inline bool IsPaintJobUnlocked(const PaintJobDefinition& job) { return job.unlocked; }
 
 // The process-wide garage data, made on first use; none without a game.
 GarageDataManager* GetGarageDataManager();

@@ -70,6 +70,11 @@ std::vector<int> GarageDataManager::GetVehicleList(bool multiplayer) const {
   return list;
 }
 
+std::vector<unsigned> GarageDataManager::CollectSetups(bool multiplayer) const {
+  const std::vector<int> list = GetVehicleList(multiplayer);
+  return std::vector<unsigned>(list.begin(), list.end());
+}
+
 uint32_t GarageDataManager::FixSelection(bool multiplayer) {
   const auto usable = [this](uint32_t index) { return index < m_Vehicles.size() && m_Vehicles[index].IsAvailable(); };
   if (multiplayer) {

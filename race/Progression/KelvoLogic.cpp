@@ -203,5 +203,5 @@ bool KelvoLogic::IsTournamentStart(const RaceInfo* race) const { return race && 
 
 bool KelvoLogic::IsPlayerDriverKind1() const {
   const CarInfo* car = g_KelvoLogic.currentCar;
-  return car && car->m_Setup.IsBaseMeshKindOne();
+  return car && car->m_Setup.IsBuggy();
 }

@@ -249,6 +249,8 @@ class TournamentManager : public GameObject,
   // The tournament menu's action: every event of the group won at best.
   void CompleteCurrentGroup();
   bool IsMedalEarned(int medal) const override;
+  // The garage's trophies 0..3 are the four medals.
+  bool IsTrophyWon(int trophy) const { return IsMedalEarned(trophy); }
   bool HasMedalFlag(int medal) const { return medal >= 0 && medal < 4 && m_MedalFlags[static_cast<size_t>(medal)]; }
   int GetRating() const;
   bool IsEventWon(const std::string& raceName) const;

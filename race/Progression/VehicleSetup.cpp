@@ -49,13 +49,13 @@ bool VehicleSetup::operator==(const VehicleSetup& other) const {
   return true;
 }
 
-std::array<float, 3> VehicleSetup::GetPartColor(size_t i) const {
+std::array<float, 3> VehicleSetup::GetPartColour(size_t i) const {
   if (i >= parts.size()) return {0.0f, 0.0f, 0.0f};
   const uint32_t c = parts[i].color;
   return {Channel(c, 16) / 255.0f, Channel(c, 8) / 255.0f, Channel(c, 0) / 255.0f};
 }
 
-void VehicleSetup::SetPartColor(size_t i, float red, float green, float blue) {
+void VehicleSetup::SetPartColour(size_t i, float red, float green, float blue) {
   if (i < parts.size()) parts[i].color = PackColor(red, green, blue);
 }
 
@@ -72,7 +72,7 @@ void VehicleSetup::UnpackPart(uint32_t code, size_t i) {
   parts[i].color = 0xFF000000u | Channel(code, 8) << 16 | Channel(code, 16) << 8 | Channel(code, 24);
 }
 
-bool VehicleSetup::IsBaseMeshKindOne() const {
+bool VehicleSetup::IsBuggy() const {
   const GarageDataManager* garage = GetGarageDataManager();
   if (!garage || garage->m_BaseMeshes.empty()) return false;
   const auto& meshes = garage->m_BaseMeshes;

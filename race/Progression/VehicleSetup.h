@@ -54,8 +54,8 @@ struct VehicleSetup {
   bool operator==(const VehicleSetup& other) const;
 
   // Entry i's colour as 0..1 channels (red, green, blue).
-  std::array<float, 3> GetPartColor(size_t i) const;
-  void SetPartColor(size_t i, float red, float green, float blue);
+  std::array<float, 3> GetPartColour(size_t i) const;
+  void SetPartColour(size_t i, float red, float green, float blue);
   // Blue, green and red from the highest byte down, the part index in the
   // lowest (an index above 255 does not fit).
   uint32_t PackPart(size_t i) const;
@@ -63,9 +63,9 @@ struct VehicleSetup {
 
   // Unlocked, and not in need of the first content pack unless it is there.
   bool IsAvailable() const;
-  // Whether the setup's base mesh is of kind 1; an id outside the list asks
-  // the first base mesh.
-  bool IsBaseMeshKindOne() const;
+  // Whether the setup's base mesh is of kind 1 (a buggy); an id outside the
+  // list asks the first base mesh.
+  bool IsBuggy() const;
   // Each slot's installed part adds its statistics.
   void SumPartStatistics(const GarageDataManager& garage);
 };

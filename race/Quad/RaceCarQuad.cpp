@@ -314,7 +314,7 @@ void RaceCarQuad::TakeGarageRecord() {
   const auto* entry = m_SelectedCarInfoId > 0
                           ? dynamic_cast<const CarInfo*>(engine::ObjectManager().FindObjectByID(m_SelectedCarInfoId))
                           : nullptr;
-  if (entry) SetGarageStats(entry->m_Setup.statistics.data(), entry->m_Setup.IsBaseMeshKindOne());
+  if (entry) SetGarageStats(entry->m_Setup.statistics.data(), entry->m_Setup.IsBuggy());
 }
 
 void RaceCarQuad::LoadVehicleParams() {

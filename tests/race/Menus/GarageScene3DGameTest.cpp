@@ -155,7 +155,7 @@ TEST_F(GarageScene3DGameTest, AColourChangeRepaintsAndAPartChangeRebuilds) {
   const int bodyId = garage->GetQuad().m_pModel->GetID();
   const int suspensionId = garage->GetQuad().m_Parts[1]->GetID();
   VehicleSetup setup = garage->GetQuad().m_Setup;
-  setup.SetPartColor(kSuspensionSlot, 0.0f, 1.0f, 0.0f);
+  setup.SetPartColour(kSuspensionSlot, 0.0f, 1.0f, 0.0f);
   garage->SetQuadSetup(setup);
   EXPECT_EQ(garage->GetQuad().m_pModel->GetID(), bodyId) << "not rebuilt";
   EXPECT_EQ(garage->GetQuad().m_Parts[1]->GetID(), suspensionId);

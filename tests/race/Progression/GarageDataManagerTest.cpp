@@ -108,8 +108,8 @@ TEST(GarageRulesTest, APartPacksIntoOneWordAndBackWithAnOpaqueColour) {
   EXPECT_EQ(setup.parts[1].partIndex, 3);
   EXPECT_EQ(setup.parts[1].color, 0xFF0A141Eu);
 
-  setup.SetPartColor(0, 1.0f, 0.5f, 0.0f);
-  const std::array<float, 3> rgb = setup.GetPartColor(0);
+  setup.SetPartColour(0, 1.0f, 0.5f, 0.0f);
+  const std::array<float, 3> rgb = setup.GetPartColour(0);
   EXPECT_FLOAT_EQ(rgb[0], 1.0f);
   EXPECT_FLOAT_EQ(rgb[1], 127.0f / 255.0f);
   EXPECT_FLOAT_EQ(rgb[2], 0.0f);

@@ -60,7 +60,7 @@ TEST_F(KelvoLogicGameTest, TheOvalRacesTheShippedRaceRecordWithTheShippedRealmsR
   EXPECT_EQ(race_flow::ScriptLogic(), static_cast<const IRaceScriptLogic*>(logic));
   EXPECT_EQ(RaceCar::GetCareerUnlocks(), static_cast<ICareerUnlocks*>(logic));
   ASSERT_NE(g_KelvoLogic.currentCar, nullptr);
-  EXPECT_EQ(logic->IsPlayerDriverKind1(), g_KelvoLogic.currentCar->m_Setup.IsBaseMeshKindOne());
+  EXPECT_EQ(logic->IsPlayerDriverKind1(), g_KelvoLogic.currentCar->m_Setup.IsBuggy());
 }
 
 TEST_F(KelvoLogicGameTest, TheRaceKeywordGivesTheOvalItsLapsOpponentsAndContentBit) {

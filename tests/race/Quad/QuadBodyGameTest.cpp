@@ -80,7 +80,7 @@ class QuadBodyGameTest : public OvalRaceFixture {
         if (other.shortName == shown) continue;
         EXPECT_TRUE(part->IsMeshElementHidden(other.shortName.c_str())) << other.shortName;
       }
-      const std::array<float, 3> rgb = setup.GetPartColor(i);
+      const std::array<float, 3> rgb = setup.GetPartColour(i);
       const vec4 colour = part->GetMeshAttribute(0);
       EXPECT_NEAR(colour.x, rgb[0], 1e-5f) << slot.name;
       EXPECT_NEAR(colour.y, rgb[1], 1e-5f) << slot.name;

@@ -120,7 +120,7 @@ TEST_F(RaceCarQuadPartsTest, AQuadIsMadeWearingTheGaragePartsOnItsSlotDummies) {
                                  [part](const SlotDefinition& s) { return s.inGameType == part->GetPartSlot(); });
     ASSERT_NE(it, garage->m_Slots.end());
     const size_t index = static_cast<size_t>(it - garage->m_Slots.begin());
-    const std::array<float, 3> rgb = quad->m_InstalledSetup.GetPartColor(index);
+    const std::array<float, 3> rgb = quad->m_InstalledSetup.GetPartColour(index);
     EXPECT_NEAR(record.colour.x, rgb[0], 1e-5f) << it->name;
     EXPECT_NEAR(record.colour.y, rgb[1], 1e-5f) << it->name;
     EXPECT_NEAR(record.colour.z, rgb[2], 1e-5f) << it->name;

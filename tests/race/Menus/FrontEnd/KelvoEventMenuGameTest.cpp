@@ -1,7 +1,7 @@
 // The event set-up on the booted game, over a plain race logic of region-
 // named races: the hub's quick event opens it by keys with the rows from the
-// data, and Continue on a track starts that race with the set-up written into
-// it; the custom tournament goes on to the map chooser. Then the rules of the
+// data, and Continue on a track leads through the garage into that race with
+// the set-up written into it; the custom tournament goes on to the map chooser. Then the rules of the
 // rows: the game-mode list, regions and tracks, the arena skip, the time
 // challenge's realms and labels, loops and mutators, and the AI field.
 #include <gtest/gtest.h>
@@ -19,8 +19,11 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/FrontEnd/KelvoEventMenu.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
+#include "race/Menus/Garage/KelvoGarageMenu.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Progression/CarInfo.h"
 #include "race/Progression/CustomTournamentState.h"
+#include "race/Progression/GarageDataManager.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
@@ -184,7 +187,7 @@ class KelvoEventMenuGameTest : public FrontEndFixture {
   }
 };
 
-TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndContinueRacesTheTrackChosen) {
+TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndContinueRacesTheTrackChosenThroughTheGarage) {
   KelvoEventMenu* menu = OpenByKeys();
   ASSERT_NE(menu, nullptr);
   const std::string dump = engine::ui::DumpUI();
@@ -220,9 +223,30 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
   ASSERT_EQ(menu->GetFocusElement(), menu->m_pTracksRow);
   ASSERT_EQ(Shown(menu->m_pTracksRow), L"Oval");
 
+  // Continue leads into the garage, whose own continue starts the race with
+  // the quad chosen there.
+  PressKey(kEnter);
+  const int garageId = g_KelvoMenuScreenIds._UI_GARAGE_MENU;
+  ASSERT_TRUE(StepUntil([garageId] { return IsUIScreenVisibleAndIdle(garageId); }));
+  auto* garage = dynamic_cast<KelvoGarageMenu*>(Menu()->GetUIScreen(garageId, false));
+  ASSERT_NE(garage, nullptr);
+  ASSERT_TRUE(StepUntil([garage] { return garage->GetState() == GarageState::Vehicles; }));
+  Frames(30);
+  EXPECT_TRUE(garage->IsRaceFollowing());
+  const std::string garageDump = engine::ui::DumpUI();
+  EXPECT_NE(garageDump.find("class KelvoGarageMenu \"GameGarageMenu\""), std::string::npos) << garageDump;
+  EXPECT_EQ(FocusName(garage), "ID_CONTINUE");
+  auto* confirm = dynamic_cast<UIButton*>(garage->FindElement("ID_CONTINUE", true));
+  ASSERT_NE(confirm, nullptr);
+  EXPECT_EQ(confirm->FindTextPresenter(0, true)->GetShownText(), L"Continue");
+  GarageDataManager* garageData = GetGarageDataManager();
+  ASSERT_NE(garageData, nullptr);
+  const VehicleSetup chosen = garageData->m_Vehicles[garageData->FixSelection(false)];
   PressKey(kEnter);
   GameModeKelvo* mode = nullptr;
   ASSERT_TRUE(StepUntil([&mode] { return (mode = CurrentRaceMode()) != nullptr; }, test_support::kRaceStartFrameLimit));
+  ASSERT_NE(KelvoGame::GetCurrentCarInfo(), nullptr);
+  EXPECT_TRUE(KelvoGame::GetCurrentCarInfo()->m_Setup == chosen) << "the garage's quad rides into the race";
   RaceInfo* race = g_KelvoLogic.currentRace;
   ASSERT_NE(race, nullptr);
   EXPECT_STREQ(race->GetName(), "tropic_oval");
