@@ -57,6 +57,18 @@ const char* LeaderboardButtonName(const UIButton* button) {
   return button && button->GetName() ? button->GetName() : "";
 }
 
+// The rows take the focus back from anything but the back button and the
+// chooser list of a derived screen (or a row of either list).
+bool LeaderboardFocusStays(const IUIElementControl* focus, const KelvoListBox* rows) {
+  if (!focus) return false;
+  if (focus == rows || rows->IsListItem(focus)) return true;
+  for (const IUIElement* at = focus; at; at = at->GetParent()) {
+    const char* name = at->GetName() ? at->GetName() : "";
+    if (std::strcmp(name, "ID_BACK") == 0 || std::strcmp(name, "ChangeLBListBox") == 0) return true;
+  }
+  return false;
+}
+
 std::wstring LeaderboardDecimal(int64_t value) { return std::to_wstring(value); }
 
 }  // namespace
@@ -163,6 +175,8 @@ void MenuMplStatsLeaderboard::HideScreen(bool immediate) {
   m_DeferredDelay = -1.0f;
 }
 
+IUIElementControl* MenuMplStatsLeaderboard::GetDefaultFocusElement() const { return m_pList; }
+
 const Leaderboard* MenuMplStatsLeaderboard::CurrentLeaderboard() const {
   return m_LeaderboardName.empty() ? nullptr : Leaderboard::FindByName(m_LeaderboardName);
 }
@@ -207,12 +221,12 @@ void MenuMplStatsLeaderboard::SendRead(int direction, int type) {
     }
   } else if (direction == kPagePrevious) {
     const LeaderboardPlayerInfo& first = *m_Rows.front();
-    userId = first.m_UserId;
-    startRank = first.m_Rank >= kRowsPerPage ? first.m_Rank - kRowsPerPage : 0;
+    userId = first.playerId;
+    startRank = first.rank >= kRowsPerPage ? first.rank - kRowsPerPage : 0;
   } else {
     const LeaderboardPlayerInfo& last = *m_Rows.back();
-    userId = last.m_UserId;
-    startRank = last.m_Rank + 1;
+    userId = last.playerId;
+    startRank = last.rank + 1;
   }
   m_bRequestPending = true;
   COnlineService& online = engine::Online();
@@ -271,7 +285,7 @@ bool MenuMplStatsLeaderboard::ProcessResults(const engine::online::StatsResults&
   for (const engine::online::StatsRow& row : view->rows) m_Rows.push_back(CreatePlayerInfo(row));
   if (type == kTypeFriends) {
     std::stable_sort(m_Rows.begin(), m_Rows.end(),
-                     [](const auto& a, const auto& b) { return a->m_Rank < b->m_Rank; });
+                     [](const auto& a, const auto& b) { return a->rank < b->rank; });
   }
   return found;
 }
@@ -279,21 +293,21 @@ bool MenuMplStatsLeaderboard::ProcessResults(const engine::online::StatsResults&
 std::unique_ptr<LeaderboardPlayerInfo> MenuMplStatsLeaderboard::CreatePlayerInfo(
     const engine::online::StatsRow& row) const {
   auto info = std::make_unique<LeaderboardPlayerInfo>();
-  info->m_UserId = row.playerId;
+  info->playerId = row.playerId;
   // The service's names are outside input: never more than their field.
-  info->m_Name = engine::online::BoundName(row.name);
-  info->m_Rank = row.rank;
-  info->m_Rating = row.value;
+  info->name = engine::online::BoundName(row.name);
+  info->rank = row.rank;
+  info->value = row.value;
   return info;
 }
 
 std::unique_ptr<LeaderboardPlayerInfo> MenuMplStatsLeaderboard::CreateTestPlayerInfo(int rank) const {
   static std::mt19937 draw(std::random_device{}());
   auto info = std::make_unique<LeaderboardPlayerInfo>();
-  info->m_UserId = std::uniform_int_distribution<uint64_t>(10000000, 999999999 - 1)(draw);
-  info->m_Name = "Player_" + std::to_string(rank);
-  info->m_Rank = rank;
-  info->m_Rating = 1000000 - 10 * static_cast<int64_t>(rank);
+  info->playerId = std::uniform_int_distribution<uint64_t>(10000000, 999999999 - 1)(draw);
+  info->name = "Player_" + std::to_string(rank);
+  info->rank = rank;
+  info->value = 1000000 - 10 * static_cast<int64_t>(rank);
   return info;
 }
 
@@ -339,13 +353,13 @@ void MenuMplStatsLeaderboard::RefillRows() {
     ++shown;
     row->m_SpecialIconType = UIButtonListBoxKelvo::kLeaderboardButton;
     LeaderboardInfo record;
-    record.rank = info.m_Rank;
-    const qrv::wstring wide = ToWideString(info.m_Name.c_str());
+    record.rank = info.rank;
+    const qrv::wstring wide = ToWideString(info.name.c_str());
     record.name.assign(wide.c_str(), wide.length());
-    record.value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(info.m_Rating)));
+    record.value = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(info.value)));
     record.timeBased = board && board->IsTimeValue();
     record.statisticKind = board ? board->scoreKind : 0;
-    record.highlighted = (!localName.empty() && info.m_Name == localName) || i == localRow;
+    record.highlighted = (!localName.empty() && info.name == localName) || i == localRow;
     row->SetLeaderboardsInfo(record);
   }
   m_pList->SetCanFocus(shown > 0);
@@ -363,7 +377,7 @@ void MenuMplStatsLeaderboard::RefillRows() {
 int MenuMplStatsLeaderboard::FindLocalPlayerRow() const {
   const uint64_t local = engine::Online().GetLocalPlayerId();
   for (size_t i = 0; i < m_Rows.size(); ++i) {
-    if (engine::Online().IsSamePlayer(m_Rows[i]->m_UserId, local)) return static_cast<int>(i);
+    if (engine::Online().IsSamePlayer(m_Rows[i]->playerId, local)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -395,10 +409,10 @@ void MenuMplStatsLeaderboard::ResetListHeader() {
 
 void MenuMplStatsLeaderboard::AppendPlayerInfoTexts(std::vector<std::wstring>& texts,
                                                     const LeaderboardPlayerInfo& info) const {
-  texts.push_back(LeaderboardDecimal(info.m_Rank));
-  const qrv::wstring wide = ToWideString(info.m_Name.c_str());
+  texts.push_back(LeaderboardDecimal(info.rank));
+  const qrv::wstring wide = ToWideString(info.name.c_str());
   texts.emplace_back(wide.c_str(), wide.length());
-  texts.push_back(LeaderboardDecimal(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(info.m_Rating)))));
+  texts.push_back(LeaderboardDecimal(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(info.value)))));
 }
 
 // ---- pages and selectors -----------------------------------------------------------------------
@@ -506,11 +520,7 @@ void MenuMplStatsLeaderboard::OnPostUpdate() {
   if (menu && menu->GetMenuState() == 2) Leaderboard::RequestInitialRead(this);
   if (!IsActuallyVisible()) return;
   const IUIElementControl* focus = GetFocusElement();
-  const char* focusName = focus && focus->GetName() ? focus->GetName() : "";
-  if (m_pList && m_pList->CanFocus() && std::strcmp(focusName, "ID_BACK") != 0 &&
-      std::strcmp(focusName, "ChangeLBListBox") != 0 && focus != m_pList && !(focus && m_pList->IsListItem(focus))) {
-    m_pList->SetFocus(true);
-  }
+  if (m_pList && m_pList->CanFocus() && !LeaderboardFocusStays(focus, m_pList)) m_pList->SetFocus(true);
   if (m_DeferredDelay >= 0.0f) {
     m_DeferredDelay -= engine::Tools().GetTimeDelta();
     if (m_DeferredDelay <= 0.0f) {

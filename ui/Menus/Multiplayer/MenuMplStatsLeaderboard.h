@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "race/Progression/Online/LeaderboardPlayerInfo.h"
 
 class IUIHtml;
 class IUIImage;
@@ -20,16 +21,6 @@ class IUIText;
 class KelvoListBox;
 class Leaderboard;
 class UIButton;
-
-// One shown row of the table.
-class LeaderboardPlayerInfo {
- public:
-  virtual ~LeaderboardPlayerInfo() = default;
-  uint64_t m_UserId = 0;
-  std::string m_Name;
-  int32_t m_Rank = 0;
-  int64_t m_Rating = 0;
-};
 
 class MenuMplStatsLeaderboard : public UIMainMenuScreen {
  public:
@@ -126,6 +117,8 @@ class MenuMplStatsLeaderboard : public UIMainMenuScreen {
   void OnProgressDialogCancel(int typeCode) override;
   void OnButtonPressed(UIButton* button, int parameter) override;
   bool AcceptsUrgentDialogs() const override { return true; }
+  // The rows hold the focus when the screen comes in.
+  IUIElementControl* GetDefaultFocusElement() const override;
 
   const std::vector<std::unique_ptr<LeaderboardPlayerInfo>>& GetRows() const { return m_Rows; }
   const Selector& GetStatsTypeSelector() const { return m_StatsType; }
