@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "ui/Widgets/Lists/UIListBox.h"
@@ -209,4 +210,43 @@ std::unique_ptr<LeaderboardPlayerInfo> MenuMplStatsLeaderboardKelvo::CreatePlaye
 
 void MenuMplStatsLeaderboardKelvo::OnNoRows() {
   if (m_pChooser) FocusControl(m_pChooser, true);
+}
+
+// ---- transitions -------------------------------------------------------------------------------
+
+namespace {
+
+// Coming from or going back to the multiplayer choice, the background's
+// panel follows the screen.
+bool KelvoLeaderboardNextToChoice(int screenId) {
+  return screenId >= 0 && screenId == g_KelvoMenuScreenIds._UI_MULTIPLAYER_MENU && KelvoMenuBackground::Current();
+}
+
+}  // namespace
+
+void MenuMplStatsLeaderboardKelvo::OnTransInStart() {
+  if (m_pList) m_pList->Hide();
+  if (KelvoLeaderboardNextToChoice(GetPreviousUI())) {
+    KelvoMenuBackground::RunPanelIn(true);
+    KelvoMenuBackground::SetScreenName(KelvoMenuBackground::Current(), "&LEADERBOARDS&");
+  }
+  MenuMplStatsLeaderboard::OnTransInStart();
+}
+
+void MenuMplStatsLeaderboardKelvo::OnTransInEnd() {
+  if (m_pList) {
+    m_pList->ShowWithItemsHidden();
+    m_pList->StartItemsAnimation();
+    // Hidden while the screen came in, the rows could not take the focus then.
+    FocusControl(m_pList, true);
+  }
+  MenuMplStatsLeaderboard::OnTransInEnd();
+}
+
+void MenuMplStatsLeaderboardKelvo::OnTransOutStart() {
+  if (m_bBackPending && KelvoLeaderboardNextToChoice(m_nForcePreviousUI)) {
+    KelvoMenuBackground::RunPanelOut(true);
+    if (m_pList) m_pList->StopItemsAnimation(true);
+  }
+  MenuMplStatsLeaderboard::OnTransOutStart();
 }

@@ -55,6 +55,9 @@ class MenuMplStatsLeaderboardKelvo : public MenuMplStatsLeaderboard {
   void SetListHeaderTexts(int page) override;
   std::unique_ptr<LeaderboardPlayerInfo> CreatePlayerInfo(const engine::online::StatsRow& row) const override;
   void OnNoRows() override;
+  void OnTransInStart() override;
+  void OnTransInEnd() override;
+  void OnTransOutStart() override;
 
   UIOptionTextSelect* GetLeaderboardSelector() const { return m_pLeaderboardSelector; }
   UIOptionTextSelect* GetFilterSelector() const { return m_pFilterSelector; }
