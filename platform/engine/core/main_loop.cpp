@@ -18,6 +18,7 @@
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/online_service.h"
+#include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_snapshot.h"
@@ -326,7 +327,14 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   // A folder the player named may be a link he made (one folder shared by
   // several programs); the default name gets no such trust.
   if (switches.onlineFolderNamed) fs::trust_folder_link(switches.onlineFolder);
-  if (!switches.onlineFolder.empty()) Online().Enable(switches.onlineFolder);
+  if (!switches.onlineFolder.empty()) {
+    Online().Enable(switches.onlineFolder);
+    // On this machine the online service is the player's sign-in: with it
+    // on, the platform's current user is signed in, as the menus that lead
+    // to the leaderboards and online play ask.
+    CPlatformService& platform = Platform();
+    if (platform.IsCurrentUserValid()) platform.SetSignedIn(platform.GetCurrentUser(), true);
+  }
   if (switches.discoveryPort > 0) Discovery().SetPortRange(switches.discoveryPort, net::discovery::kDefaultPortCount);
 }
 

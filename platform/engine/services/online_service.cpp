@@ -8,6 +8,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/services/online_store.h"
+#include "platform/engine/services/profile_service.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
@@ -124,24 +125,72 @@ uint64_t COnlineService::GetLocalPlayerId() const {
 
 bool COnlineService::CanUseStatistics(int user) const { return Usable() && user >= 0; }
 
+bool COnlineService::CanRead(int32_t boardId, engine::online::IStatsReadListener* listener, int rowCount) const {
+  return Usable() && !busy_ && listener && boardId > 0 && boardId <= engine::online::kMaxBoardId && rowCount > 0;
+}
+
+void COnlineService::Queue(engine::online::IStatsReadListener* listener, int readKind,
+                           engine::online::StatsResultSet set) {
+  Pending pending;
+  pending.frame = engine::FrameLoop().GetFrameCount();
+  pending.reader = listener;
+  pending.readKind = readKind;
+  pending.results.push_back(std::move(set));
+  queue_.push_back(std::move(pending));
+}
+
 bool COnlineService::RequestRead(int32_t boardId, engine::online::ReadMode mode, uint64_t playerId,
                                  const std::vector<uint64_t>& players, int rowCount,
                                  engine::online::IStatsReadListener* listener, int readKind) {
-  if (!Usable() || busy_ || !listener || boardId <= 0 || boardId > engine::online::kMaxBoardId || rowCount <= 0) {
+  if (!CanRead(boardId, listener, rowCount)) return false;
+  const size_t rows = std::min(static_cast<size_t>(rowCount), engine::online::kMaxRowsPerRead);
+  if (neverAnswers_) return true;
+  const std::vector<StatsRow> board = ReadBoard(boardId);
+  Queue(listener, readKind,
+        {boardId,
+         mode == engine::online::ReadMode::kAroundPlayer ? RowsAround(board, playerId, rows)
+                                                         : RowsOf(board, players, rows),
+         static_cast<int32_t>(board.size())});
+  return true;
+}
+
+bool COnlineService::RequestRows(int32_t boardId, int32_t startRank, uint64_t playerId, int rowCount,
+                                 engine::online::IStatsReadListener* listener, int readKind) {
+  if (!CanRead(boardId, listener, rowCount) || readKind < engine::online::kRowsFromRank ||
+      readKind > engine::online::kRowsOfFriends) {
     return false;
   }
   const size_t rows = std::min(static_cast<size_t>(rowCount), engine::online::kMaxRowsPerRead);
   if (neverAnswers_) return true;
   const std::vector<StatsRow> board = ReadBoard(boardId);
-  Pending pending;
-  pending.frame = engine::FrameLoop().GetFrameCount();
-  pending.reader = listener;
-  pending.readKind = readKind;
-  pending.results.push_back(
-      {boardId, mode == engine::online::ReadMode::kAroundPlayer ? RowsAround(board, playerId, rows)
-                                                                : RowsOf(board, players, rows)});
-  queue_.push_back(std::move(pending));
+  engine::online::StatsResultSet set{boardId, {}, static_cast<int32_t>(board.size())};
+  if (readKind == engine::online::kRowsFromRank) {
+    const size_t first = startRank > 1 ? static_cast<size_t>(startRank) - 1 : 0;
+    if (first < board.size()) {
+      const size_t last = std::min(board.size(), first + rows);
+      set.rows.assign(board.begin() + static_cast<ptrdiff_t>(first), board.begin() + static_cast<ptrdiff_t>(last));
+    }
+  } else if (readKind == engine::online::kRowsAroundPlayer) {
+    set.rows = RowsAround(board, playerId, rows);
+  } else {
+    int count = 0;
+    engine::ProfileService().GetFriends(nullptr, count);
+    std::vector<engine::live::Friend> friends(static_cast<size_t>(std::max(count, 0)));
+    engine::ProfileService().GetFriends(friends.data(), count);
+    std::vector<uint64_t> players;
+    for (const engine::live::Friend& record : friends) players.push_back(record.playerId);
+    // A friends read brings every friend's row: the screens page them.
+    set.rows = RowsOf(board, players, engine::online::kMaxRowsPerRead);
+  }
+  Queue(listener, readKind, std::move(set));
   return true;
+}
+
+bool COnlineService::RequestRowsExtended(int64_t extra, int32_t boardId, int32_t startRank, uint64_t playerId,
+                                         int rowCount, engine::online::IStatsReadListener* listener, int readKind) {
+  if (!CanRead(boardId, listener, rowCount)) return false;
+  lastExtended_ = extra;
+  return RequestRows(boardId, startRank, playerId, rowCount, listener, readKind);
 }
 
 bool COnlineService::WriteStats(const engine::online::StatsWriteRequest& request) {

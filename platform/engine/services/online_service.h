@@ -77,10 +77,17 @@ struct StatsRow {
 struct StatsResultSet {
   int32_t boardId = 0;
   std::vector<StatsRow> rows;
+  // How many rows the whole board holds, whatever part of it was delivered.
+  int32_t totalRows = 0;
 };
 using StatsResults = std::vector<StatsResultSet>;
 
 enum class ReadMode : int { kAroundPlayer = 0, kForPlayers = 1 };
+
+// The kinds of the leaderboard screens' row reads (RequestRows).
+inline constexpr int kRowsFromRank = 0;
+inline constexpr int kRowsAroundPlayer = 1;
+inline constexpr int kRowsOfFriends = 2;
 
 struct Date {
   int year = 0;
@@ -135,6 +142,18 @@ class COnlineService {
   bool RequestRead(int32_t boardId, engine::online::ReadMode mode, uint64_t playerId,
                    const std::vector<uint64_t>& players, int rowCount, engine::online::IStatsReadListener* listener,
                    int readKind);
+  // The leaderboard screens' reads of a page of rows, answered through the
+  // listener with readKind: kRowsFromRank from a start rank (1 the first row,
+  // 0 counts as 1), kRowsAroundPlayer the rows around playerId, kRowsOfFriends
+  // every row of the host's friend list (none by default) whatever
+  // rowCount asks. The extended read
+  // takes one more argument whose meaning is the platform's; the stand-in
+  // keeps the last one given.
+  bool RequestRows(int32_t boardId, int32_t startRank, uint64_t playerId, int rowCount,
+                   engine::online::IStatsReadListener* listener, int readKind);
+  bool RequestRowsExtended(int64_t extra, int32_t boardId, int32_t startRank, uint64_t playerId, int rowCount,
+                           engine::online::IStatsReadListener* listener, int readKind);
+  int64_t GetLastExtendedArgument() const { return lastExtended_; }
   bool WriteStats(const engine::online::StatsWriteRequest& request);
   // The board's rows in rank order.
   std::vector<StatsRow> ReadBoard(int32_t boardId) const;
@@ -171,11 +190,14 @@ class COnlineService {
   };
   bool Usable() const { return enabled_ && !unavailable_; }
   void Answer(Pending& pending);
+  bool CanRead(int32_t boardId, engine::online::IStatsReadListener* listener, int rowCount) const;
+  void Queue(engine::online::IStatsReadListener* listener, int readKind, engine::online::StatsResultSet set);
 
   bool enabled_ = false;
   bool busy_ = false;
   bool unavailable_ = false;
   bool neverAnswers_ = false;
+  int64_t lastExtended_ = 0;
   std::string folder_;
   std::function<uint32_t()> clock_;
   std::optional<Date> date_;

@@ -24,6 +24,8 @@ class Leaderboard : public IUIData {
   static constexpr int kRoleChainMember = 2;
   static constexpr int kRoleMap = 3;
   static constexpr int kInitialReadRows = 10;
+  // The score kind of boards that keep a time (999999 less the hundredths).
+  static constexpr int kScoreKindTime = 7;
   // General types and kinds; -1 on every other board.
   enum GeneralType { kTypeXP = 0, kTypeWon = 1, kTypePodium = 2, kTypeStuntPoints = 3 };
   enum GeneralKind { kKindSingle = 0, kKindMulti = 1, kKindBoth = 2 };
@@ -43,6 +45,8 @@ class Leaderboard : public IUIData {
   bool readFlag = false;
   int32_t generalType = -1;
   int32_t generalKind = -1;
+
+  bool IsTimeValue() const { return scoreKind == kScoreKindTime; }
 
   // ---- the definition table ----
   static bool LoadDefinitions(const char* path = kDefinitionsPath);

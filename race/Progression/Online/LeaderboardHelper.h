@@ -12,14 +12,8 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/services/online_service.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/Online/LeaderboardPlayerInfo.h"
 
-struct LeaderboardPlayerInfo {
-  uint64_t playerId = 0;
-  std::string name;
-  int32_t rank = 0;
-  int32_t value = 0;
-  int32_t secondValue = 0;
-};
 
 struct LeaderboardRowList {
   std::vector<std::unique_ptr<LeaderboardPlayerInfo>> rows;

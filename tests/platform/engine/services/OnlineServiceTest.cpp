@@ -11,6 +11,7 @@
 
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/main_loop.h"
+#include "platform/engine/services/profile_service.h"
 #include "platform/engine/services/profile_store.h"
 #include "tests/platform/engine/ScratchWriteDir.h"
 
@@ -162,6 +163,57 @@ TEST_F(OnlineServiceTest, ReadsAnswerOnTheNextFrameRankedByValue) {
   EXPECT_EQ(rows[0].rank, 1);
   EXPECT_EQ(rows[1].playerId, ann);
   EXPECT_EQ(rows[1].rank, 3);
+}
+
+TEST_F(OnlineServiceTest, PageReadsTellTheBoardsSizeFromARankAroundAPlayerAndOfTheFriends) {
+  // Twelve players worth 120, 110, ... 10: the rank is the position.
+  std::vector<uint64_t> ids;
+  for (int i = 0; i < 12; ++i) ids.push_back(WriteAs(("p" + std::to_string(i) + ".pro").c_str(), 5, 120 - 10 * i));
+  engine::ProfileService().SetFriends({{ids[9], "", 0}, {ids[2], "", 0}, {ids[4], "", 0}});
+  struct Case {
+    int kind;
+    int32_t startRank;
+    uint64_t player;
+    int rowCount;
+    std::vector<int> ranks;
+  };
+  const Case cases[] = {
+      {engine::online::kRowsFromRank, 1, 0, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {engine::online::kRowsFromRank, 0, 0, 3, {1, 2, 3}},
+      {engine::online::kRowsFromRank, 11, 0, 10, {11, 12}},
+      {engine::online::kRowsFromRank, 13, 0, 10, {}},
+      {engine::online::kRowsAroundPlayer, 0, ids[11], 4, {9, 10, 11, 12}},
+      // Every friend whatever the count asked; in rank order.
+      {engine::online::kRowsOfFriends, 0, 0, 1, {3, 5, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " from " << c.startRank);
+    RecordingReader reader;
+    ASSERT_TRUE(online.RequestRows(5, c.startRank, c.player, c.rowCount, &reader, c.kind));
+    StepFrame();
+    ASSERT_EQ(reader.answers.size(), 1u);
+    EXPECT_EQ(reader.kinds[0], c.kind);
+    ASSERT_EQ(reader.answers[0].size(), 1u);
+    EXPECT_EQ(reader.answers[0][0].boardId, 5);
+    EXPECT_EQ(reader.answers[0][0].totalRows, 12);
+    std::vector<int> ranks;
+    for (const auto& row : reader.answers[0][0].rows) ranks.push_back(row.rank);
+    EXPECT_EQ(ranks, c.ranks);
+  }
+  // The extended read answers as the plain one and keeps its argument.
+  RecordingReader reader;
+  ASSERT_TRUE(online.RequestRowsExtended(77, 5, 1, 0, 2, &reader, engine::online::kRowsFromRank));
+  EXPECT_EQ(online.GetLastExtendedArgument(), 77);
+  StepFrame();
+  ASSERT_EQ(reader.answers.size(), 1u);
+  EXPECT_EQ(reader.answers[0][0].rows.size(), 2u);
+  // Refused: an unknown kind, a board out of range, no rows, no listener.
+  EXPECT_FALSE(online.RequestRows(5, 1, 0, 10, &reader, 3));
+  EXPECT_FALSE(online.RequestRows(engine::online::kMaxBoardId + 1, 1, 0, 10, &reader, 0));
+  EXPECT_FALSE(online.RequestRows(5, 1, 0, 0, &reader, 0));
+  EXPECT_FALSE(online.RequestRows(5, 1, 0, 10, nullptr, 0));
+  online.Disable();
+  EXPECT_FALSE(online.RequestRows(5, 1, 0, 10, &reader, 0));
 }
 
 TEST_F(OnlineServiceTest, BusyNeverAnsweringAndGoneListenersHearNothing) {
