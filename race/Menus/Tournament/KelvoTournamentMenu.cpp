@@ -97,6 +97,7 @@ KelvoTournamentMenu::KelvoTournamentMenu() { m_pManager = GetTournamentManager()
 void KelvoTournamentMenu::ResetSharedState() {
   s_LastMode = 0;
   s_ChosenEventName.clear();
+  ResetShownProgress();
 }
 
 IUIElementControl* KelvoTournamentMenu::GetStartControl() const { return m_pContinueButton; }
