@@ -200,6 +200,7 @@ void KelvoTournamentMenu::RefreshEventView() {
   FillEventIcons();
   FadeEventIcons(0.0f);
   UpdateRaceInfo();
+  UpdateUnlockNextEpisodeInfo();
 }
 
 RaceInfo* KelvoTournamentMenu::FindFocusedRaceInfo() const {
@@ -297,6 +298,7 @@ void KelvoTournamentMenu::RestoreChosenEvent() {
         m_nFocusedEvent = static_cast<int>(e);
       }
     }
+    UpdateEpisodeCards(true, false);
     for (int i = 1; i < GetIconCount(); ++i) PadPlay(GetEventIcon(i), "Defocused");
     FocusEventIcon();
   }

@@ -254,6 +254,7 @@ void KelvoTournamentMenu::Show(void* data) {
   // The base's show runs the entry, which marks the screen in transition.
   UIMainMenuScreen::Show(data);
   RegisterKeyRequest(0);
+  UpdateEpisodeCards(true, true);
 
   const bool events = (value == kOpenEvents || value == kOpenChosenEvent) && !unlockPending;
   m_nView = events ? kViewEvents : kViewEpisodes;
@@ -269,14 +270,17 @@ void KelvoTournamentMenu::Show(void* data) {
   FillEventIcons();
   FadeEventIcons(0.0f);
   UpdateRaceInfo();
+  UpdateUnlockNextEpisodeInfo();
   UpdatePlayerLevelInfo();
   PlayChallengeInfoFrame("Idle");
   if (m_nView == kViewEpisodes) {
     ResetEventIconPositions();
     TournamentPlayOnChildren(m_pEpisodes, "SlideIn");
     ResetEventFocus();
+    ArrangeCardDepth(3);
   } else {
     StepEventSlideIn(0.0f, true);
+    PlayStarsFrame("Appear");
   }
   UpdateBackgroundMovie();
   TournamentPlayFrame(m_pMovieAnimatorDummy, "SlideIn");
@@ -341,7 +345,7 @@ void KelvoTournamentMenu::HideScreen(bool immediate) {
 
 void KelvoTournamentMenu::OnTransOutStart() {
   if (m_nView == kViewEpisodes) {
-    TournamentPlayOnChildren(m_pEpisodes, "SlideOut");
+    PlayEpisodesFrame("SlideOut");
     if (m_pManager && m_nMode == kModeCareer && m_pManager->CountAvailableChallenges(false) > 0) {
       PlayChallengeInfoFrame("Disappear");
     }
@@ -382,11 +386,17 @@ bool KelvoTournamentMenu::HandleEpisodesButton(UIButton* button) {
   } else if (button == m_pGainLevelButton) {
     if (ExperienceManager* experience = GetExperienceManager()) experience->GrantNextLevel();
     DeveloperRefresh(true);
+  } else if (button == m_pLeftButton || button == m_pRightButton) {
+    const bool next = button == m_pRightButton;
+    const bool possible = next ? m_nSelected + 1 < GetTournamentCount() : m_nSelected > 0;
+    if (!m_bCarouselMoving && EpisodeFocusOk() && possible) StepCarousel(next);
   } else if (button == m_pContinueButton || (keyboard && button == m_pFakeEpisodesFocus)) {
     const Tournament* selected = GetSelectedTournament();
     if (selected && (selected->m_Unlocked || IsMultiplayerPicking())) SwitchView(kViewEvents);
   } else if (button == m_pBackButton) {
     OnBack();
+  } else if (button == m_pChallengeButton || (keyboard && button == m_pFakeOffRoadFocus)) {
+    if (m_pManager && m_pManager->CountAvailableChallenges(false) > 0) OpenChallengeTournament();
   } else {
     return false;
   }
@@ -420,6 +430,7 @@ bool KelvoTournamentMenu::HandleEventsButton(UIButton* button) {
 }
 
 void KelvoTournamentMenu::DeveloperRefresh(bool evaluate) {
+  UpdateEpisodeCards(true, false);
   RefreshEventView();
   UpdatePlayerLevelInfo();
   if (evaluate) {
@@ -453,13 +464,16 @@ void KelvoTournamentMenu::SwitchView(int view) {
   m_LastView = view;
   m_nTarget = -1;
   if (view == kViewEpisodes) {
-    TournamentPlayOnChildren(m_pEpisodes, "SlideIn");
+    UpdateEpisodeCards(true, false);
+    PlayEpisodesFrame("SlideIn");
     PlayEventsFrame("SlideOut");
+    ArrangeCardDepth(3);
   } else {
     ResetEventIconPositions();
-    TournamentPlayOnChildren(m_pEpisodes, "SlideOut");
+    PlayEpisodesFrame("SlideOut");
     PlayEventsFrame("SlideIn");
     TournamentShow(m_pInfoText, false);
+    PlayStarsFrame("Idle");
     if (!IsMultiplayerPicking() && m_pManager && m_pManager->CountAvailableChallenges(false) > 0) {
       PlayChallengeInfoFrame("Disappear");
     }
@@ -493,7 +507,7 @@ void KelvoTournamentMenu::OnNamedFrame(int frame, IUIElementTimeLine* timeline) 
     if (frame == GetNFIdByName("EndSlideIn")) {
       LayOutEventIcons();
       m_nView = kViewEventsSliding;
-      // The next-episode stars belong to the cards' work.
+      PlayStarsFrame("Appear");
     } else if (frame == GetNFIdByName("Hidden")) {
       m_nView = kViewEpisodes;
       UpdateDebugInfoText();
@@ -516,11 +530,34 @@ void KelvoTournamentMenu::OnNamedFrame(int frame, IUIElementTimeLine* timeline) 
     }
     return;
   }
-  if (element && element == m_pTournamentProgress) return;
+  if (element && element == m_pTournamentProgress) {
+    if (frame == GetNFIdByName("EndSlideIn")) {
+      PlayProgressFrame("Appear");
+      UpdateTournamentProgress();
+      if (!IsMultiplayerPicking() && m_pManager && m_pManager->CountAvailableChallenges(false) > 0) {
+        PlayChallengeInfoFrame("Appear");
+      }
+    }
+    return;
+  }
   if (element && element == m_pUnlockAnimElement && frame == element->GetNFIdByName("EndUnlock")) {
     m_pUnlockAnimElement = nullptr;
     UpdateButtons();
     return;
+  }
+  if (m_nView == kViewEpisodes && m_pEpisodes && element && element->GetParent() == m_pEpisodes) {
+    const char* name = GetNFNameById(frame);
+    const std::string card = name ? name : "";
+    if (card == "EnterFromLeftEnd" || card == "EnterFromRightEnd") {
+      m_bCarouselMoving = false;
+      if (m_nTarget == -1 || m_nTarget == m_nSelected) {
+        m_nTarget = -1;
+      } else {
+        OnButtonPressed(m_nTarget > m_nSelected ? m_pRightButton : m_pLeftButton, 1);
+      }
+    } else if (card == "EnterFromRightMiddle" || card == "EnterFromLeftMiddle") {
+      ArrangeCardDepth(3);
+    }
   }
   // The icons' own focus looks hang on their frames too.
   if (auto* icon = dynamic_cast<KelvoTournamentEventIcon*>(element)) {

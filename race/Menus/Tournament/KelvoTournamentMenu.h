@@ -104,6 +104,19 @@ class KelvoTournamentMenu : public UIMainMenuScreen, public IKelvoTournamentBrow
   void FadeEventIcons(float dt);
   void PlayWhoosh();
 
+  // The cards, the progress row and the next-episode stars
+  // (KelvoTournamentEpisodes.cpp).
+  void UpdateEpisodeCards(bool endFrames, bool unlockAnimation);
+  void ArrangeCardDepth(int top);
+  void StepCarousel(bool next);
+  void UpdateTournamentProgress();
+  void UpdateUnlockNextEpisodeInfo();
+  void PlayProgressFrame(const char* frame);
+  void PlayEpisodesFrame(const char* frame);
+  void PlayStarsFrame(const char* frame);
+  void OpenChallengeTournament();
+  IUIElement* GetCard(int index) const;
+
   // The player box (KelvoTournamentPlayerBox.cpp).
   void UpdatePlayerLevelInfo();
   void UpdateXpCounter();
@@ -209,6 +222,8 @@ class KelvoTournamentMenu : public UIMainMenuScreen, public IKelvoTournamentBrow
   std::vector<vec3> SlideTargets() const;
   // Shows the value on the text and its shadow; a change from a value shown
   // before puts the three in waiting and queues the play after the delay.
+  void FillCard(int card, Tournament& tournament, bool endFrames, bool unlockAnimation);
+  void FillCardModes(IUIElement* modes, const Tournament& tournament, bool available);
   void QueueProgressPlay(const char* prefix, const char* waiting, const char* play, int before, int now, float delay);
 };
 

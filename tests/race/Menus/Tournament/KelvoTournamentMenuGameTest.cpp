@@ -12,6 +12,7 @@
 
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/ui/ui_snapshot.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoLogicRecord.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
@@ -285,6 +286,50 @@ TEST_F(KelvoTournamentMenuGameTest, ALevelStartingMarksTheBrowserAndAnotherModeS
   EXPECT_EQ(browser->m_nView, KelvoTournamentMenu::kViewEvents);
   EXPECT_EQ(browser->m_nFocusedEvent, 0);
   EXPECT_EQ(KelvoTournamentMenu::s_LastMode, KelvoTournamentMenu::kModeNone);
+}
+
+TEST_F(KelvoTournamentMenuGameTest, TheCareerCentresTheFirstTournamentAndRightStepsTheCarouselToTheLockedNext) {
+  KelvoKelvaraMenu* hub = OpenHub();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  g_pSettings->m_SeenMask |= KelvoKelvaraMenu::kSeenTournamentWelcome;
+  for (int i = 0; i < 6 && FocusName(hub) != "ID_TOURNAMENT"; ++i) PressKey(kDown);
+  ASSERT_EQ(FocusName(hub), "ID_TOURNAMENT");
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntilBrowserIdle());
+  KelvoTournamentMenu* browser = Browser();
+  ASSERT_NE(browser, nullptr);
+  // The bundled career counts two tournaments besides the challenges.
+  ASSERT_EQ(browser->GetTournamentCount(), 2);
+  for (int card = 0; card < 7; ++card) {
+    EXPECT_EQ(browser->GetCard(card)->IsVisible(), card == 3 || card == 4) << card;
+  }
+  EXPECT_EQ(ShownText(browser->GetCard(3), "T_Stars"), L"0/6");
+  EXPECT_TRUE(browser->GetCard(3)->FindElement("G_Stars_Unlocked", true)->IsVisible());
+  EXPECT_EQ(ShownText(browser->GetCard(4), "T_StarsToUnlock"), L"5");
+  auto* locked = dynamic_cast<IUIImage*>(browser->GetCard(4)->FindElement("I_Screenshot", true));
+  EXPECT_STREQ(locked->GetTexture(), "card_event_locked_screen");
+  auto* mode = dynamic_cast<IUIImage*>(browser->GetCard(3)->FindElement("I_GameMode_0", true));
+  EXPECT_TRUE(mode->IsVisible());
+  EXPECT_STREQ(mode->GetTexture(), "icon_gamemode_simplerace");
+  EXPECT_FALSE(browser->GetCard(3)->FindElement("I_GameMode_2", true)->IsVisible()) << "two events, two icons";
+  // Ten stars open the next episode; none earned yet.
+  EXPECT_TRUE(browser->m_pUnlockNextEpisodeInfo->IsVisible());
+  EXPECT_EQ(ShownText(browser->m_pUnlockNextEpisodeInfo, "T_ToUnlockHeader"), L"10 stars to open the next episode");
+
+  const size_t sounds = engine::Sound().GetLog().size();
+  ASSERT_TRUE(ui_driver::UIDriver([this](int n) { Frames(n); }).ClickElement("GameTournamentMenu/G_Arrows/ID_RIGHT_GROUP/B_Right"));
+  EXPECT_EQ(browser->m_nSelected, 1);
+  EXPECT_TRUE(browser->m_bCarouselMoving);
+  EXPECT_EQ(SoundCount(sounds, "menu_tournament_whoosh_select_map_00.wav"), 1);
+  ASSERT_TRUE(StepUntil([browser] { return !browser->m_bCarouselMoving; }));
+  EXPECT_FALSE(browser->GetCard(4)->IsVisible());
+  EXPECT_TRUE(browser->GetCard(2)->IsVisible());
+  // The locked tournament does not open.
+  PressKey(kEnter);
+  Frames(30);
+  EXPECT_EQ(browser->m_nView, KelvoTournamentMenu::kViewEpisodes);
+  EXPECT_FALSE(browser->m_pContinueButton->IsEnabled());
 }
 
 }  // namespace
