@@ -178,6 +178,8 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   std::string GetSinglePlayerLevelFile() override { return SinglePlayerLevelFile(); }
   // ISettingsGame: the managers' per-profile data.
   void OnProfileLoaded(bool hadProfile) override;
+  // A level starting: the tournament browser's next opening starts afresh.
+  void OnLevelStateChanged() override;
   void SaveProfileData() override;
   // ISettingsGame: a change outside a level is saved by the game's frame; a
   // profile other than the signed-in one is never written.

@@ -8,6 +8,9 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
+#include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
+#include "race/Menus/KelvoMenu.h"
+#include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Replay/GhostHelper.h"
@@ -109,6 +112,21 @@ void KelvoGame::OnProfileLoaded(bool hadProfile) {
   }
   LoadManagerData(managers.leaderboardHelper, hadProfile);
   LoadManagerData(managers.achievementsManager, hadProfile);
+  // Another profile's progress is not this player's rank-up to play.
+  const int browserId = g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU;
+  auto* menu = dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule);
+  if (auto* browser = menu && browserId >= 0 ? dynamic_cast<KelvoTournamentMenu*>(menu->GetUIScreen(browserId, false))
+                                             : nullptr) {
+    browser->SyncShownProgress();
+  }
+}
+
+void KelvoGame::OnLevelStateChanged() {
+  BrimelGame::OnLevelStateChanged();
+  if (!GetLevelLoadState().loadInProgress || g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU < 0) return;
+  auto* menu = dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule);
+  IUIScreen* screen = menu ? menu->GetUIScreen(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, false) : nullptr;
+  if (auto* browser = dynamic_cast<IKelvoTournamentBrowser*>(screen)) browser->SetBrowserMode(4);
 }
 
 void KelvoGame::SaveProfileData() {

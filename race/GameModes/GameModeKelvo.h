@@ -305,7 +305,8 @@ class GameModeKelvo : public GameMode,
   const std::vector<Spawner*>& GetSpawners() const { return m_Spawners; }
   IGSObject* FindNearestFreeParkingSpot(float x, float y, float z) const;
   IGSObject* FindParkingSpotAhead(IControlObject* object) const;
-  std::wstring GetLocalPlayerName() const;
+  // The profile name, else the nick, else the system user, else "&YOU&".
+  static std::wstring GetLocalPlayerName();
   IRacePathManager* CreatePathManager();
   IRacePathManager* GetPathManager();
   IRaceAIManager* GetAIManager() const { return m_AIManager; }

@@ -259,7 +259,7 @@ void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {
   racer->OnLocalPlayerSetUp();
 }
 
-std::wstring GameModeKelvo::GetLocalPlayerName() const {
+std::wstring GameModeKelvo::GetLocalPlayerName() {
   if (g_pSettings) {
     const std::wstring profile = g_pSettings->GetProfileNameW();
     if (!profile.empty()) return profile;

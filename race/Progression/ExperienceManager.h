@@ -78,6 +78,8 @@ class ExperienceManager : public GameObject,
   // 0 below the first threshold; the cap past the last.
   int32_t GetExperienceForLevel(int level) const;
   int32_t GetLevelOf(int32_t experience) const;
+  // What the last level needs.
+  int32_t GetMaxExperience() const { return GetExperienceForLevel(static_cast<int>(m_Thresholds.size()) - 1); }
   static int32_t GetExperienceCap() { return kExperienceCap; }
   void ApplyLevelRewards(bool silent);
   void SaveExperience();

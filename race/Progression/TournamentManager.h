@@ -226,6 +226,13 @@ class TournamentManager : public GameObject,
   bool IsGameModeCardUnlocked(int gameMode) const;
   void UpdateCounters();
   int GetGroupPoints() const;
+  // Stars: three, two or one for the first three places of each event that
+  // is no challenge, a time challenge's own stars; over the shown list.
+  static int GetTournamentStars(const Tournament& tournament);
+  int GetTotalStars() const;
+  // 100 without a placed race, 1 with wins, top-two places and podiums of
+  // the base game's tournaments all at their caps.
+  int GetPlayerRank() const;
 
   const std::vector<SkillUnlock>& GetSkillUnlocks() const { return m_SkillUnlocks; }
   const std::vector<BoostFeatUnlock>& GetBoostFeatUnlocks() const { return m_BoostFeatUnlocks; }

@@ -156,6 +156,9 @@ TEST_F(KelvoKelvaraMenuGameTest, QuickEventChoosesTheFirstRaceAndDoesNothingWith
 }
 
 TEST_F(KelvoKelvaraMenuGameTest, TournamentButtonsStayInertWithoutTheBrowser) {
+  // A screen in the browser's place that is no browser.
+  WriteDataFile("Data/menu/scr/GameTournamentMenu.xui",
+                "screen(\"UIMainMenuScreen\")\nelement(\"UIButton\", \"B_Back\") {\n  size(200.0, 40.0)\n}\n");
   KelvoKelvaraMenu* hub = OpenHub();
   ASSERT_NE(hub, nullptr);
   for (const char* name : {"ID_TOURNAMENT", "ID_CUSTOM_TOURNAMENT", "ID_DLC"}) {

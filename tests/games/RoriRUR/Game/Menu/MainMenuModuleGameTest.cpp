@@ -262,7 +262,7 @@ TEST_F(MainMenuModuleGameTest, HolderTheSwitchCannotHandOverIsDeleted) {
   Settle();
   // The current screen, and a registered screen without a layout.
   menu->ShowMenuScreenOwned(g_MainMenuScreenIds._UI_MAIN, new CountedData(1), false, -1);
-  menu->ShowMenuScreenOwned(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, new CountedData(3), false, -1);
+  menu->ShowMenuScreenOwned(g_KelvoMenuScreenIds._UI_PICK_LOCK_MENU, new CountedData(3), false, -1);
   EXPECT_EQ(g_holdersDeleted, 2);
   EXPECT_EQ(menu->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);
 }
