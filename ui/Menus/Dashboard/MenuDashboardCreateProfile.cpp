@@ -469,6 +469,8 @@ void MenuDashboardCreateProfile::FinishCreation() {
   g_bDashboardAutoSignIn = true;
   g_bDashboardHandOverRemember = m_bRemember;
   EndCreation();
+  // The profile is made: its password stays in no box of this page.
+  if (m_pPassword) m_pPassword->ClearSecret();
   if (DashboardModule* dashboard = CreatePrfDashboard()) dashboard->CloseScreenById(DashboardScreenIds::kSignIn, true);
   m_pReturnHolder = std::make_unique<UIDataString>(g_pSettings ? g_pSettings->GetProfileFileName().c_str() : "");
   PopDashboardScreen(-1, static_cast<IUIData*>(m_pReturnHolder.get()));

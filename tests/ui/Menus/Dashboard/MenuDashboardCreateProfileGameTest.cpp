@@ -121,6 +121,7 @@ TEST_F(MenuDashboardCreateProfileGameTest, TheKeysMakeAProtectedLocalProfileThat
   EXPECT_EQ(Menu()->GetCurrentScreenId(), Menu()->GetMainMenuScreenId());
   EXPECT_EQ(FilesHolding("ab12"), "") << "the password is in no file";
   EXPECT_TRUE(g_DashboardHandOverPassword.empty());
+  EXPECT_TRUE(Box(page, "E_Password")->GetEditText().empty()) << "the page keeps no password";
   // The next look at the profiles shows Ann locked.
   engine::accounts::Record record;
   bool protectedAnn = false;

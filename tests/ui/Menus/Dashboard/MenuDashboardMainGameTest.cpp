@@ -111,6 +111,17 @@ TEST_F(MenuDashboardMainGameTest, ALocalProfilesEditButtonOpensTheUpgradeAndAFai
   MenuDashboardMain* page = OpenAsAnn("ab12");
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->IsLiveProfile());
+  EXPECT_FALSE(Button(page, "B_Connect")->IsVisible());
+  // Were it an online profile signed in locally only, there would be nothing
+  // to edit until it connects, which the page offers while the service is on.
+  g_pSettings->m_LiveProfile = 1;
+  page->RefreshDashboard();
+  EXPECT_FALSE(page->IsOnlineSignedIn());
+  EXPECT_FALSE(Button(page, "B_EditProfile")->IsEnabled());
+  EXPECT_TRUE(Button(page, "B_Connect")->IsVisible());
+  g_pSettings->m_LiveProfile = 0;
+  page->RefreshDashboard();
+  ASSERT_TRUE(Button(page, "B_EditProfile")->IsEnabled());
   page->OnButtonPressed(Button(page, "B_EditProfile"), UIButton::kPressKeyboard);
   Frames(60);
   auto* create = Page<MenuDashboardCreateProfile>(Ids::kCreateProfile);
