@@ -108,7 +108,7 @@ int CProfileService::GetSignInState() {
     signInState_ = 2;
     onlinePending_ = false;
   }
-  if (signInState_ == engine::live::kStateSigningOut && frame != signOutFrame_) signInState_ = 0;
+  if (signInState_ == engine::live::kStateSigningOut && frame != signOutFrame_ && !holdSignOut_) signInState_ = 0;
   if (signInState_ == engine::live::kStateRegistering && registrationPending_ && frame != signInFrame_) {
     registrationPending_ = false;
     signInState_ = FinishRegistration();

@@ -141,6 +141,8 @@ class CProfileService {
   // The next sign-in answers this state and signs nothing in.
   void FailNextSignIn(int state) { nextFailure_ = state; }
   void FailNextRegistration(int state) { nextRegistrationFailure_ = state; }
+  // While held, a sign-out never ends (the state stays 14).
+  void HoldSignOut(bool hold) { holdSignOut_ = hold; }
 
   void Reset();
 
@@ -155,6 +157,7 @@ class CProfileService {
   std::optional<int> nextFailure_;
   std::optional<int> nextRegistrationFailure_;
   bool registrationPending_ = false;
+  bool holdSignOut_ = false;
   uint64_t signOutFrame_ = 0;
   bool dataPending_ = false;
   uint64_t dataFrame_ = 0;

@@ -103,6 +103,28 @@ TEST_F(MenuDashboardMainGameTest, ThePlayersPageShowsTheNameAndASignOutLandsOnTh
   EXPECT_EQ(MainPage(), nullptr);
 }
 
+TEST_F(MenuDashboardMainGameTest, ASignOutTheHostNeverEndsIsTakenAsDoneAfterTwentySeconds) {
+  ASSERT_TRUE(Boot());
+  MenuDashboardMain* page = OpenAsAnn("");
+  ASSERT_NE(page, nullptr);
+  engine::ProfileService().HoldSignOut(true);
+  page->OnButtonPressed(Button(page, "B_SignOut"), UIButton::kPressKeyboard);
+  Frames(20);
+  MenuYesNoDialog* question = Question(MenuDashboardMain::kDlgSignOut);
+  ASSERT_NE(question, nullptr);
+  FocusByKeys(question, MenuYesNoDialog::kButtonYes, kKeyLeft);
+  Tap(kKeyEnter);
+  Frames(60 * 10);
+  EXPECT_TRUE(page->IsProgressDialogShown()) << "still signing out after ten seconds";
+  EXPECT_EQ(Page<MenuDashboardSignIn>(Ids::kSignIn), nullptr);
+  ui_.RunUntil([] { return Page<MenuDashboardSignIn>(Ids::kSignIn) != nullptr; }, 60 * 12);
+  EXPECT_FALSE(page->IsProgressDialogShown());
+  auto* signIn = Page<MenuDashboardSignIn>(Ids::kSignIn);
+  ASSERT_NE(signIn, nullptr) << "the time-out finishes the sign-out";
+  EXPECT_EQ(signIn->GetSelectedProfileFile(), "Ann.pro");
+  engine::ProfileService().HoldSignOut(false);
+}
+
 TEST_F(MenuDashboardMainGameTest, ALocalProfilesEditButtonOpensTheUpgradeAndAFailedOneKeepsItsPassword) {
   ASSERT_TRUE(Boot("-nologos -online"));
   // Another machine has the name Ann online already.
