@@ -167,10 +167,10 @@ void MenuMain::OnButtonPressed(UIButton* button, int parameter) {
     OnAchievements(true, 1);
   } else if (IsButtonNamed(name, "B_SelectProfile", "ButtonLogOut")) {
     // The full profile dashboard comes with its own module; without it the
-    // button has nothing to open.
-    // The sign-in page opens on the last user's row.
-    if (auto* dashboard = dynamic_cast<IDashboard*>(FindLiveObjectOfClass(kFullDashboardClassName))) {
-      dashboard->ShowSignIn(0);
+    // button has nothing to open. Signed in, the player's own page opens;
+    // else the sign-in, on the last user's row.
+    if (auto* dashboard = dynamic_cast<IFullInternalDashboard*>(FindLiveObjectOfClass(kFullDashboardClassName))) {
+      dashboard->ShowStart();
     }
   } else if (IsButtonNamed(name, "B_Quit", "ButtonQuit")) {
     ShowExitDialog();

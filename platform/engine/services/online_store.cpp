@@ -176,4 +176,27 @@ bool SaveUnlocks(const std::string& path, const std::vector<UnlockRecord>& recor
   return WriteText(path, text);
 }
 
+std::string AccountsPath(const std::string& folder) { return folder + "/Accounts.scr"; }
+
+std::vector<AccountRecord> LoadAccounts(const std::string& path, size_t maxRecords) {
+  std::vector<AccountRecord> records;
+  std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(path.c_str());
+  for (const CWVPARSE_KEYWORD* keyword = list.get(); keyword && records.size() < maxRecords; keyword = keyword->next) {
+    if (strcasecmp(keyword->name, "Account") != 0) continue;
+    const std::string* name = StringParam(*keyword, 0);
+    const std::string* verifier = StringParam(*keyword, 1);
+    if (!name || !verifier || name->empty()) continue;
+    records.push_back({BoundName(*name), *verifier});
+  }
+  return records;
+}
+
+bool SaveAccounts(const std::string& path, const std::vector<AccountRecord>& records) {
+  std::string text = "!Account(s, s)\n";
+  for (const AccountRecord& record : records) {
+    text += "Account(" + Quoted(record.name) + ", " + Quoted(record.verifier) + ")\n";
+  }
+  return WriteText(path, text);
+}
+
 }  // namespace engine::online::store

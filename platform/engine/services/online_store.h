@@ -25,4 +25,14 @@ using UnlockRecord = std::pair<uint64_t, int>;  // player id, platform id
 std::vector<UnlockRecord> LoadUnlocks(const std::string& path);
 bool SaveUnlocks(const std::string& path, const std::vector<UnlockRecord>& records);
 
+// The registered accounts: name and password verifier, in file order; a
+// missing or unreadable file gives none.
+struct AccountRecord {
+  std::string name;
+  std::string verifier;
+};
+std::string AccountsPath(const std::string& folder);
+std::vector<AccountRecord> LoadAccounts(const std::string& path, size_t maxRecords);
+bool SaveAccounts(const std::string& path, const std::vector<AccountRecord>& records);
+
 }  // namespace engine::online::store

@@ -8,7 +8,9 @@
 #include "foundation/ScriptCache.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/services/data_protection.h"
 #include "platform/engine/services/online_service.h"
+#include "platform/engine/services/online_store.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/profile_store.h"
 
@@ -99,13 +101,125 @@ bool CProfileService::SignIn(const char* password, bool online) {
 }
 
 int CProfileService::GetSignInState() {
+  const uint64_t frame = engine::FrameLoop().GetFrameCount();
   // Only a sign-in that did open its profile is answered; an injected
   // "still signing in" stays so.
-  if (signInState_ == 1 && onlinePending_ && engine::FrameLoop().GetFrameCount() != signInFrame_) {
+  if (signInState_ == 1 && onlinePending_ && frame != signInFrame_) {
     signInState_ = 2;
     onlinePending_ = false;
   }
+  if (signInState_ == engine::live::kStateSigningOut && frame != signOutFrame_ && !holdSignOut_) signInState_ = 0;
+  if (signInState_ == engine::live::kStateRegistering && registrationPending_ && frame != signInFrame_) {
+    registrationPending_ = false;
+    signInState_ = FinishRegistration();
+  }
   return signInState_;
+}
+
+namespace {
+
+// The host's own check of an address: one '@' between a local part and a
+// dotted domain, no spaces or control characters.
+bool ProfileServiceAcceptsMail(const std::string& mail) {
+  const size_t at = mail.find('@');
+  if (at == std::string::npos || at == 0 || mail.find('@', at + 1) != std::string::npos) return false;
+  const size_t dot = mail.find('.', at + 1);
+  if (dot == std::string::npos || dot == at + 1 || dot + 1 >= mail.size()) return false;
+  return std::none_of(mail.begin(), mail.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20; });
+}
+
+}  // namespace
+
+void CProfileService::StartRegistration(int user) {
+  engine::HostCallLog().Add("StartOnlineRegistration " + std::to_string(user));
+  registrationPending_ = false;
+  if (user != 0) {
+    signInState_ = 4;
+    return;
+  }
+  if (nextRegistrationFailure_) {
+    signInState_ = *nextRegistrationFailure_;
+    nextRegistrationFailure_.reset();
+    return;
+  }
+  if (!engine::Online().IsEnabled()) {
+    signInState_ = 8;
+    return;
+  }
+  engine::accounts::Record account;
+  if (!GetCurrentAccount(account)) {
+    signInState_ = 7;
+    return;
+  }
+  const bool mailUsable = ProfileServiceAcceptsMail(account.mail);
+  engine::protection::Wipe(account.mail);
+  engine::protection::Wipe(account.rememberedPassword);
+  if (!mailUsable) {
+    signInState_ = 9;
+    return;
+  }
+  // The service answers a frame later; the account is written then.
+  signInState_ = engine::live::kStateRegistering;
+  registrationPending_ = true;
+  signInFrame_ = engine::FrameLoop().GetFrameCount();
+}
+
+int CProfileService::FinishRegistration() {
+  if (!engine::Online().IsEnabled()) return 8;
+  CProfileStore& store = engine::Profiles();
+  const std::string& path = store.GetCurrentProfilePath();
+  if (path.empty()) return 7;
+  const auto values = store.ReadValuesOf(path.substr(path.find_last_of('/') + 1).c_str());
+  if (!values) return 7;
+  const engine::accounts::Record account =
+      engine::accounts::ReadRecord(*values, path.substr(path.find_last_of('/') + 1));
+  const std::string name = engine::online::BoundName(account.displayName);
+  const auto verifier = values->find(engine::accounts::kVerifierValue);
+  const std::string file = engine::online::store::AccountsPath(engine::Online().GetFolder());
+  std::vector<engine::online::store::AccountRecord> accounts =
+      engine::online::store::LoadAccounts(file, engine::live::kMaxAccounts);
+  for (const auto& registered : accounts) {
+    if (strcasecmp(registered.name.c_str(), name.c_str()) == 0) return engine::live::kStateNameTaken;
+  }
+  if (accounts.size() >= engine::live::kMaxAccounts) return 13;
+  accounts.push_back({name, verifier != values->end() ? verifier->second.text : std::string()});
+  return engine::online::store::SaveAccounts(file, accounts) ? engine::live::kStateRegistered : 13;
+}
+
+std::vector<std::string> CProfileService::ReadRegisteredNames() const {
+  std::vector<std::string> names;
+  if (!engine::Online().IsEnabled()) return names;
+  for (const auto& record : engine::online::store::LoadAccounts(
+           engine::online::store::AccountsPath(engine::Online().GetFolder()), engine::live::kMaxAccounts)) {
+    names.push_back(record.name);
+  }
+  return names;
+}
+
+int CProfileService::RequestProfileData(const char* name, void* buffer, int size, bool start) {
+  const uint64_t frame = engine::FrameLoop().GetFrameCount();
+  const std::string asked = name ? name : "";
+  if (start) {
+    dataPending_ = false;
+    if (!engine::Online().IsEnabled() || !local_ || asked.empty()) return 1;
+    dataPending_ = true;
+    dataFrame_ = frame;
+    dataName_ = asked;
+    return 0;
+  }
+  if (!dataPending_ || asked != dataName_) return 1;
+  if (frame == dataFrame_) return 0;
+  dataPending_ = false;
+  engine::accounts::Record account;
+  if (!buffer || size < engine::live::kProfileDataBytes || !GetCurrentAccount(account)) return 1;
+  engine::protection::Wipe(account.mail);
+  engine::protection::Wipe(account.rememberedPassword);
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  std::memset(bytes, 0, engine::live::kProfileDataBytes);
+  const std::string online = engine::online::BoundName(account.displayName);
+  const size_t room = static_cast<size_t>(engine::live::kProfileDataBytes - engine::live::kProfileDataNameOffset - 1);
+  std::memcpy(bytes + engine::live::kProfileDataNameOffset, online.data(), std::min(room, online.size()));
+  return 2;
 }
 
 bool CProfileService::EnumerateProfiles(engine::accounts::Record& record, bool restart) {
@@ -140,10 +254,15 @@ bool CProfileService::SetCurrentAccount(const engine::accounts::Update& update) 
 
 void CProfileService::SignOut(int user) {
   engine::HostCallLog().Add("SignOutProfile " + std::to_string(user));
+  const bool wasSignedIn = local_;
   local_ = false;
   online_ = false;
   onlinePending_ = false;
-  signInState_ = 0;
+  registrationPending_ = false;
+  dataPending_ = false;
+  // The host takes a frame to let a signed-in profile go.
+  signInState_ = wasSignedIn ? engine::live::kStateSigningOut : 0;
+  signOutFrame_ = engine::FrameLoop().GetFrameCount();
 }
 
 int CProfileService::IsSignedIn(int kind) const {

@@ -25,6 +25,29 @@
 //   !Message(i, s, i)     type, sender, read (0 or 1)
 //   Message(1, "Tomas", 0)
 //
+// Sign-out: the state answers 14 for the frame of a sign-out of a signed-in
+// profile, then 0.
+//
+// Registration: while the online services are on, the current profile's
+// account is registered in "Accounts.scr" of their folder under its name with
+// its password verifier (never the password; the address is checked and not
+// kept there):
+//
+//   !Account(s, s)        name, verifier
+//   Account("Ann", "$argon2id$...")
+//
+// The state answers 12 for the frame of the request, then 11 registered, or
+// 10 when an account of that name (ignoring case) is registered already. Off,
+// it answers 8 at once; 4 for another user, 7 without a readable profile, 9
+// for an address that cannot serve. A test may have the next registration
+// answer a code of its choice (4, 7, 8, 13).
+//
+// Profile data: a request for the signed-in profile's online data fills a
+// buffer of kProfileDataBytes a frame after it started: the account's online
+// name from kProfileDataNameOffset, ended inside the buffer. The answer is 0
+// while waiting, 2 once filled, 1 with nothing to fill (services off, another
+// name, no request).
+//
 // Friends: the friend list answers kFriendsNeedBuffer to a query without a
 // buffer large enough (and the count it needs), then kFriendsDone with the
 // records filled. Empty by default.
@@ -49,6 +72,12 @@ inline constexpr int kFriendsDone = 2;
 inline constexpr const char* kMessagesFile = "Messages.scr";
 // Messages a sign-in takes from the file at most.
 inline constexpr size_t kMaxInboxMessages = 256;
+inline constexpr const char* kAccountsFile = "Accounts.scr";
+inline constexpr size_t kMaxAccounts = 4096;
+inline constexpr int kStateSigningOut = 14;
+inline constexpr int kStateRegistered = 11, kStateRegistering = 12, kStateNameTaken = 10;
+inline constexpr int kProfileDataBytes = 36;
+inline constexpr int kProfileDataNameOffset = 8;
 
 struct MessageRecord {
   uint8_t bytes[kMessageRecordBytes] = {};
@@ -81,6 +110,12 @@ class CProfileService {
   // 2 after a sign-in that opened its profile, 7 after one that could not,
   // 0 before any and after a sign-out.
   int GetSignInState();
+  // Registers the current profile's account with the online service.
+  void StartRegistration(int user);
+  // The online data of the named profile into buffer (size bytes).
+  int RequestProfileData(const char* name, void* buffer, int size, bool start);
+  // The registered names, in file order.
+  std::vector<std::string> ReadRegisteredNames() const;
   // The profile the game loaded itself at start-up.
   void OnProfileLoaded();
 
@@ -105,17 +140,28 @@ class CProfileService {
   int GetSignInCount() const { return signIns_; }
   // The next sign-in answers this state and signs nothing in.
   void FailNextSignIn(int state) { nextFailure_ = state; }
+  void FailNextRegistration(int state) { nextRegistrationFailure_ = state; }
+  // While held, a sign-out never ends (the state stays 14).
+  void HoldSignOut(bool hold) { holdSignOut_ = hold; }
 
   void Reset();
 
  private:
   void LoadInboxFile();
+  int FinishRegistration();
 
   bool local_ = false;
   int signInState_ = 0;
   uint64_t signInFrame_ = 0;
   bool onlinePending_ = false;
   std::optional<int> nextFailure_;
+  std::optional<int> nextRegistrationFailure_;
+  bool registrationPending_ = false;
+  bool holdSignOut_ = false;
+  uint64_t signOutFrame_ = 0;
+  bool dataPending_ = false;
+  uint64_t dataFrame_ = 0;
+  std::string dataName_;
   std::vector<std::string> enumeration_;
   size_t enumerated_ = 0;
   bool online_ = false;

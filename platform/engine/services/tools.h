@@ -138,8 +138,17 @@ class ITools {
   virtual int IsProfileSignedIn(int kind) = 0;
   // Where user 0's last sign-in stands: 1 signing in, 2 signed in, 3 wrong
   // password, 7 no profile to read, 0 nothing started or the online service
-  // unusable; 4 for another user; detail is 0.
+  // unusable, 14 for the frame of a sign-out; 4 for another user; detail is 0.
   virtual int GetSignInState(int user, int& detail) = 0;
+  // Registers the current profile's account (its name, password verifier
+  // and address) with the online service; its progress is read with
+  // GetSignInState: 12 registering, 11 registered, 10 the name is taken.
+  virtual void StartOnlineRegistration(int user) = 0;
+  // The named profile's online data into buffer (size bytes, at least
+  // engine::live::kProfileDataBytes): start asks anew. 0 waiting, 1 done
+  // without data, 2 filled. This host answers a frame after the start, well
+  // inside any time-out the caller gives.
+  virtual int RequestProfileData(const char* name, void* buffer, int size, int timeoutMs, bool start) = 0;
   // The profiles with their account records (profile_accounts.h): true to
   // start again, false for the next; false when no record was filled.
   virtual bool EnumerateProfiles(engine::accounts::Record& record, bool restart) = 0;
@@ -372,6 +381,8 @@ class CTools final : public ITools {
   void SignOutProfile(int user) override;
   int IsProfileSignedIn(int kind) override;
   int GetSignInState(int user, int& detail) override;
+  void StartOnlineRegistration(int user) override;
+  int RequestProfileData(const char* name, void* buffer, int size, int timeoutMs, bool start) override;
   bool EnumerateProfiles(engine::accounts::Record& record, bool restart) override;
   bool GetProfileAccount(engine::accounts::Record& record) override;
   bool SetProfileAccount(const engine::accounts::Update& update) override;

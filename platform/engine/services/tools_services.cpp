@@ -219,6 +219,13 @@ int CTools::GetSignInState(int user, int& detail) {
   return user == 0 ? engine::ProfileService().GetSignInState() : 4;
 }
 
+void CTools::StartOnlineRegistration(int user) { engine::ProfileService().StartRegistration(user); }
+
+int CTools::RequestProfileData(const char* name, void* buffer, int size, int timeoutMs, bool start) {
+  (void)timeoutMs;
+  return engine::ProfileService().RequestProfileData(name, buffer, size, start);
+}
+
 bool CTools::EnumerateProfiles(engine::accounts::Record& record, bool restart) {
   return engine::ProfileService().EnumerateProfiles(record, restart);
 }

@@ -161,7 +161,9 @@ void MenuDashboardSignIn::FillProfileList(const std::string& preselect) {
     }
     item->SetFocusSetSelection(false);
     m_pProfiles->SetItemData(item, new UIDataString(record.fileName.c_str()));
-    if (!preselect.empty() && preselect == record.displayName) m_pProfiles->SetSelected(m_pProfiles->IndexOfItem(item));
+    // The pages that come back here name the profile by its file.
+    const bool named = preselect == record.displayName || strcasecmp(preselect.c_str(), record.fileName.c_str()) == 0;
+    if (!preselect.empty() && named) m_pProfiles->SetSelected(m_pProfiles->IndexOfItem(item));
   }
   WipeRecords(records);
   if (m_pProfiles->GetSelectedItem()) m_pProfiles->ScrollToItem(m_pProfiles->IndexOfItem(m_pProfiles->GetSelectedItem()), false);

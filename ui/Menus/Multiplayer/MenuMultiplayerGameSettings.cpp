@@ -11,6 +11,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/scheduler.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/NetGameModeNames.h"
 #include "ui/Widgets/Race/KelvoListBox.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,6 +127,8 @@ TEST_F(ProfileAccountsTest, TheSignInStateFollowsThePasswordAndTheOnlineService)
   EXPECT_EQ(tools.IsProfileSignedIn(1), 1);
   EXPECT_EQ(tools.GetSignInState(1, detail), 4) << "there is only user 0";
   tools.SignOutProfile(0);
+  EXPECT_EQ(tools.GetSignInState(0, detail), engine::live::kStateSigningOut);
+  engine::FrameLoop().RunFrame(nullptr);
   EXPECT_EQ(tools.GetSignInState(0, detail), 0);
 }
 
@@ -184,6 +188,77 @@ TEST_F(ProfileAccountsTest, ADamagedProfileIsStillListedSoItCanBeDeleted) {
   EXPECT_EQ(SignIn("Zed.pro", ""), 7);
   ASSERT_TRUE(tools.DeleteProfile("Zed.pro"));
   EXPECT_EQ(Enumerate().size(), 1u);
+}
+
+TEST_F(ProfileAccountsTest, ASignOutTakesAFrameAndTheOnlineServiceRegistersEachNameOnce) {
+  MakeProfile("Ann.pro", L"Ann", false, "ab12", "ann@example.com", "");
+  ASSERT_EQ(SignIn("Ann.pro", "ab12"), 2);
+  int detail = 0;
+  tools.SignOutProfile(0);
+  EXPECT_EQ(tools.GetSignInState(0, detail), engine::live::kStateSigningOut);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(tools.GetSignInState(0, detail), 0);
+  tools.SignOutProfile(0);
+  EXPECT_EQ(tools.GetSignInState(0, detail), 0) << "nothing was signed in to let go";
+
+  // Off, the service cannot take the account.
+  tools.SelectProfileFile("Ann.pro");
+  tools.StartOnlineRegistration(0);
+  EXPECT_EQ(tools.GetSignInState(0, detail), 8);
+
+  engine::Online().Enable(engine::online::kDefaultFolder);
+  tools.StartOnlineRegistration(1);
+  EXPECT_EQ(tools.GetSignInState(0, detail), 4);
+  tools.StartOnlineRegistration(0);
+  EXPECT_EQ(tools.GetSignInState(0, detail), engine::live::kStateRegistering);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(tools.GetSignInState(0, detail), engine::live::kStateRegistered);
+  EXPECT_EQ(engine::ProfileService().ReadRegisteredNames(), std::vector<std::string>{"Ann"});
+  const std::string accounts = ReadBytes(writeDir_ / "Online/Accounts.scr");
+  EXPECT_NE(accounts.find("$argon2id$"), std::string::npos) << "the verifier is what is kept";
+  EXPECT_EQ(accounts.find("ab12"), std::string::npos);
+  EXPECT_EQ(accounts.find("example.com"), std::string::npos);
+
+  // Another profile of the same name, in another case, is refused.
+  MakeProfile("ann2.pro", L"ANN", false, "cd34", "ann2@example.com", "");
+  tools.StartOnlineRegistration(0);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(tools.GetSignInState(0, detail), engine::live::kStateNameTaken);
+  // An address the service cannot use, and an injected answer.
+  MakeProfile("Bob.pro", L"Bob", false, "ef56", "bob at home", "");
+  tools.StartOnlineRegistration(0);
+  EXPECT_EQ(tools.GetSignInState(0, detail), 9);
+  engine::ProfileService().FailNextRegistration(13);
+  tools.StartOnlineRegistration(0);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(tools.GetSignInState(0, detail), 13);
+  EXPECT_EQ(engine::ProfileService().ReadRegisteredNames().size(), 1u);
+  engine::Online().Disable();
+}
+
+TEST_F(ProfileAccountsTest, TheProfileDataArrivesAFrameLaterWithTheNameEndedInsideTheBuffer) {
+  MakeProfile("Ann.pro", L"Ann", true, "ab12", "ann@example.com", "");
+  ASSERT_EQ(SignIn("Ann.pro", "ab12"), 2);
+  uint8_t data[engine::live::kProfileDataBytes];
+  std::fill(std::begin(data), std::end(data), 0xAA);
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, sizeof(data), 10000, true), 1) << "the service is off";
+
+  engine::Online().Enable(engine::online::kDefaultFolder);
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, sizeof(data), 10000, true), 0);
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, sizeof(data), 10000, false), 0) << "not in the same frame";
+  EXPECT_EQ(data[0], 0xAA);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(tools.RequestProfileData("Bob", data, sizeof(data), 10000, false), 1) << "asked for another";
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, sizeof(data), 10000, true), 0);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, 8, 10000, false), 1) << "a short buffer is not written";
+  EXPECT_EQ(data[0], 0xAA);
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, sizeof(data), 10000, true), 0);
+  engine::FrameLoop().RunFrame(nullptr);
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, sizeof(data), 10000, false), 2);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data) + engine::live::kProfileDataNameOffset), "Ann");
+  EXPECT_EQ(tools.RequestProfileData("Ann", data, sizeof(data), 10000, false), 1) << "answered once";
+  engine::Online().Disable();
 }
 
 }  // namespace

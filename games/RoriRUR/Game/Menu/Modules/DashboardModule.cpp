@@ -18,6 +18,7 @@
 #include "platform/engine/ui/ui_timeline.h"
 #include "ui/Screens/UIScreen.h"
 #include "ui/Widgets/UIData.h"
+#include "ui/Menus/Dashboard/DashboardTextTables.h"
 
 CRTTIGameScript<DashboardModule> DashboardModule::s_RTTI("DashboardModule", DashboardModule::kClassId, &NoRTTIFields,
                                                          &MenuModule::s_RTTI);
@@ -46,42 +47,6 @@ constexpr const char* DashkTextureDefinitions[] = {"data\\menu\\texturedefs\\Com
 constexpr const char* DashkBackgroundRefreshMethod = "Refresh";
 constexpr int DashkYes = 0, DashkNo = 1;
 constexpr int DashkFriendsNeedBuffer = 4, DashkFriendsDone = 2;
-
-struct DashMessageTypeKeys {
-  int type;
-  const char* shortKey;
-  const char* longKey;
-  const char* progressKey;
-};
-constexpr DashMessageTypeKeys DashkMessageTypes[] = {
-    {1, "&Dashboard_MessageTypeShrt_Text&", "&Dashboard_MessageType_Text&", "&DashboardProgress_SendingTextMessage&"},
-    {2, "&Dashboard_MessageTypeShrt_FriendRequest&", "&Dashboard_MessageType_FriendRequest&",
-     "&DashboardProgress_SendingFriendRequest&"},
-    {3, "&Dashboard_MessageTypeShrt_FriendAccept&", "&Dashboard_MessageType_FriendAccept&",
-     "&DashboardProgress_SendingFriendAccept&"},
-    {4, "&Dashboard_MessageTypeShrt_FriendDecline&", "&Dashboard_MessageType_FriendDecline&",
-     "&DashboardProgress_SendingFriendDecline&"},
-    {5, "&Dashboard_MessageTypeShrt_InviteToGame&", "&Dashboard_MessageType_InviteToGame&",
-     "&DashboardProgress_SendingInviteToGame&"},
-    {6, "&Dashboard_MessageTypeShrt_InviteAccept&", "&Dashboard_MessageType_InviteAccept&",
-     "&DashboardProgress_SendingInviteAccept&"},
-    {7, "&Dashboard_MessageTypeShrt_InviteDecline&", "&Dashboard_MessageType_InviteDecline&",
-     "&DashboardProgress_SendingInviteDecline&"},
-    {9, "&Dashboard_MessageTypeShrt_FriendRemove&", "&Dashboard_MessageType_FriendRemove&",
-     "&DashboardProgress_SendingFriendRemove&"},
-    {10, "&Dashboard_MessageTypeShrt_FriendCancel&", "&Dashboard_MessageType_FriendCancel&",
-     "&DashboardProgress_SendingFriendCancel&"},
-};
-constexpr const char* DashkUserStateKeys[] = {"&Dashboard_UserState_RequestPending&", "&Dashboard_UserState_ReplyPending&",
-                                          "&Dashboard_UserState_Friend&", "&Dashboard_UserState_Ignored&",
-                                          "&Dashboard_UserState_RejectedFriend&"};
-
-const DashMessageTypeKeys* DashFindMessageType(int type) {
-  for (const DashMessageTypeKeys& entry : DashkMessageTypes) {
-    if (entry.type == type) return &entry;
-  }
-  return nullptr;
-}
 
 uint32_t DashWord(const uint8_t* at) {
   uint32_t value = 0;
@@ -686,30 +651,16 @@ int DashboardModule::GetUserState(uint32_t idLow, uint32_t idHigh, const std::st
   return 0;
 }
 
-const char* DashboardModule::GetMessageTypeKey(int type) {
-  const DashMessageTypeKeys* entry = DashFindMessageType(type);
-  return entry ? entry->shortKey : "";
-}
+// The dashboard's one set of key tables serves the module's readers too.
+const char* DashboardModule::GetMessageTypeKey(int type) { return DashboardMessageTypeShortKey(type).c_str(); }
 
-const char* DashboardModule::GetMessageTypeLongKey(int type) {
-  const DashMessageTypeKeys* entry = DashFindMessageType(type);
-  return entry ? entry->longKey : "";
-}
+const char* DashboardModule::GetMessageTypeLongKey(int type) { return GetDashboardMessageTypeText(type).c_str(); }
 
-const char* DashboardModule::GetDashboardProgressText(int type) {
-  const DashMessageTypeKeys* entry = DashFindMessageType(type);
-  return entry ? entry->progressKey : "&DashboardProgress_SendingMessage&";
-}
+const char* DashboardModule::GetDashboardProgressText(int type) { return ::GetDashboardProgressText(type).c_str(); }
 
-const char* DashboardModule::GetUserStateKey(int state) {
-  return state >= 1 && state <= static_cast<int>(std::size(DashkUserStateKeys)) ? DashkUserStateKeys[state - 1] : "";
-}
+const char* DashboardModule::GetUserStateKey(int state) { return DashboardUserStateKey(state).c_str(); }
 
-std::wstring DashboardModule::GetUserStateText(int state) {
-  const char* key = GetUserStateKey(state);
-  if (!*key || !g_pTools) return std::wstring();
-  return std::wstring(g_pTools->TranslateText(key).c_str());
-}
+std::wstring DashboardModule::GetUserStateText(int state) { return TranslateDashboardUserState(state); }
 
 void DashboardModule::HideSignInBackground() {
   if (IUIScreen* background = GetBackgroundScreen()) {

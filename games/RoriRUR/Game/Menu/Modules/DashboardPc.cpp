@@ -92,6 +92,14 @@ void DashboardPc::ShowSignIn(int value) {
   if (fade >= 0) ShowUIScreen(fade, nullptr);
 }
 
+void DashboardPc::ShowStart() {
+  if (IsProfileSignedIn()) {
+    ShowMain(nullptr);
+  } else {
+    ShowSignIn(0);
+  }
+}
+
 bool DashboardPc::ShowMsgBox(int type, const std::wstring& title, const std::wstring& text,
                              const std::wstring& firstButton, const std::wstring& secondButton, int kind,
                              IDashboardMsgBoxOwner* receiver) {
