@@ -44,9 +44,12 @@ class KelvoMainMenu : public MenuMain {
 
   // Script method: the current race from the menus.
   virtual void LoadLevel();
-  // The selected race's level from the front end, as every screen that
-  // starts a single-player race starts it.
+  // The selected race from the front end, as every screen that starts a
+  // single-player race starts it: through the race intro cutscene (its films,
+  // the fade) when the menus have it, else straight into the level load.
   static void StartSelectedRace();
+  // The level load of the selected race with the track number given.
+  static void LoadSelectedRace(int trackNumber);
   virtual void EnsureButtonFocus();
   void RefreshUnlockQuadsButton(bool allowed);
 
