@@ -318,7 +318,7 @@ void KelvoMainMenu::OnProfileDashboardClosed() {
 
 // ---- starting the race -------------------------------------------------------------------------
 
-void KelvoMainMenu::LoadLevel() { StartSelectedRace(); }
+void KelvoMainMenu::LoadLevel() { LoadSelectedRace(0); }
 
 void KelvoMainMenu::StartSelectedRace() {
   auto* module = dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule);

@@ -42,7 +42,7 @@ class KelvoMainMenu : public MenuMain {
   // The buttons' exit: the logo's entrance plays again first.
   void PlayButtonsTransOut(bool full) override;
 
-  // Script method: the current race from the menus.
+  // Script method: the current race from the menus, loaded at once.
   virtual void LoadLevel();
   // The selected race from the front end, as every screen that starts a
   // single-player race starts it: through the race intro cutscene (its films,
