@@ -163,8 +163,8 @@ void KelvoBackgroundLoadingScreen::SetLoadingReason(int kind) {
 
 void KelvoBackgroundLoadingScreen::PrepareLevelLoading() {
   HideHintGroups();
-  SoundSetGroupVolume(4, 0.0f, false);
-  SoundSetGroupVolume(6, 0.0f, false);
+  // Groups 4 and 6 stay as they are: nothing would bring them back after
+  // the load, and the race would run without them.
   ShowPanels();
   LoadingHintClock() = 0.0f;
   ShowHintPage(0);

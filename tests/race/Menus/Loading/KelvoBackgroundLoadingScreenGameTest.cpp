@@ -10,6 +10,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Menu/GameUILoading.h"
 #include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -172,6 +173,19 @@ TEST_F(KelvoBackgroundLoadingScreenGameTest, TheModesHintIsTakenOncePerProfileAn
   ClearScriptCache();
   ClearLoadingHints();
   EXPECT_EQ(ChooseLoadingHint(true, false), -1);
+}
+
+TEST_F(KelvoBackgroundLoadingScreenGameTest, TheRacesLevelLoadingScreenNeverOpensThePadDialog) {
+  ASSERT_NE(BootToMainMenu(), nullptr);
+  auto* loading = dynamic_cast<GameUILoading*>(Menu()->GetUIScreen(g_MainMenuScreenIds.loading, true));
+  ASSERT_NE(loading, nullptr);
+  EXPECT_STREQ(loading->GetRTTI()->GetClassNameA(), "KelvoGameUILoading") << "the bundled layout names it";
+  loading->ShowPadDisconnected();
+  Frames(2);
+  EXPECT_EQ(VisibleDialog(), nullptr);
+  Main()->ShowPadDisconnected();
+  Frames(2);
+  EXPECT_NE(VisibleDialog(), nullptr) << "other screens still open it";
 }
 
 TEST(KelvoTrackDescription, ServerMapsAndRegionStems) {
