@@ -29,6 +29,9 @@ class BrimelMovingCredits : public UIMovingCredits {
   CRTTIVoidFunctor m_EndCallback;
 };
 
+// The screen's "OnContinue", which a roller's end calls.
+extern const CRTTIVoidMethod g_MenuCreditsOnContinueMethod;
+
 class MenuCredits : public UIMainMenuScreen {
  public:
   static constexpr int kClassId = 0x22027;

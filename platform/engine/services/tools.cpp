@@ -143,6 +143,8 @@ void CTools::Reset() {
   regionCode_.clear();
   padAcceptButton_ = 0xF00;
   time_ = 0.0;
+  lastOutputText_.clear();
+  outputTextCount_ = 0;
   delta_ = 0.0f;
   languageCode_.clear();
   regionalEdition_ = false;

@@ -275,6 +275,9 @@ class ITools {
   // A millisecond tick. Headless, it is the engine clock in whole
   // milliseconds, so frame-rate measurements see the fixed step.
   virtual uint32_t GetTickCount() = 0;
+  // A line of text drawn over the picture for one frame in the colour given.
+  // Headless, the last line and the number of lines asked for are kept.
+  virtual void OutputText(const char* text, float red, float green, float blue) = 0;
 
   // A new identifier for an object of the class: each class counts from 1
   // on its own (tools_identifiers.cpp); 0 without a class.
@@ -453,6 +456,9 @@ class CTools final : public ITools {
   void SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg1, int arg2, int arg3) override;
   void SetGameSettingsMask(int mask) override { gameSettingsMask_ = mask; }
   uint32_t GetTickCount() override;
+  void OutputText(const char* text, float red, float green, float blue) override;
+  const std::string& GetLastOutputText() const { return lastOutputText_; }
+  int GetOutputTextCount() const { return outputTextCount_; }
   int NewIdentifier(const CRTTI* record) override;
   void SetPostProcessFloat(const char* name, float value) override;
   void SetPostProcessInt(const char* name, int value) override;
@@ -533,6 +539,8 @@ class CTools final : public ITools {
   std::string regionCode_;
   int padAcceptButton_ = 0xF00;
   double time_ = 0.0;
+  std::string lastOutputText_;
+  int outputTextCount_ = 0;
   std::vector<std::pair<int, IGSObject*>> matchedMadeObjects_;
   float delta_ = 0.0f;
   std::string languageCode_;

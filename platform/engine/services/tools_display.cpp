@@ -35,6 +35,12 @@ void CTools::SwitchModuleDisplay(int kind, IGSObject* module, bool show, int arg
   }
 }
 
+void CTools::OutputText(const char* text, float red, float green, float blue) {
+  (void)red, (void)green, (void)blue;
+  lastOutputText_ = text ? text : "";
+  ++outputTextCount_;
+}
+
 uint32_t CTools::GetTickCount() {
   if (!(time_ > 0.0)) return 0;
   // The tick wraps like a 32-bit millisecond counter does.

@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/EverlastingModule.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/tools.h"
@@ -31,6 +32,8 @@ static const FrontEndTransitionMethods g_KelvoMainMenuTransitions(&KelvoMainMenu
 namespace {
 
 constexpr int kMainMenuSwitchMode = 17;
+constexpr int kRaceIntroSwitchMode = 17;
+constexpr const char* kRaceIntroCutsceneLayout = "GameRaceIntroCutscene.xui";
 constexpr int kMainMenuNetErrorNotEnoughPlayers = 4, kMainMenuNetErrorServerClosed = 10;
 constexpr int kMainMenuFlowLeftNetGame = 8, kMainMenuFlowMenu = 1;
 constexpr float kMainMenuProgressInfoSeconds = 1.0f;
@@ -315,9 +318,21 @@ void KelvoMainMenu::OnProfileDashboardClosed() {
 
 // ---- starting the race -------------------------------------------------------------------------
 
-void KelvoMainMenu::LoadLevel() { StartSelectedRace(); }
+void KelvoMainMenu::LoadLevel() { LoadSelectedRace(0); }
 
 void KelvoMainMenu::StartSelectedRace() {
+  auto* module = dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule);
+  const int cutscene =
+      module ? module->IdIfShowable(g_KelvoMenuScreenIds._UI_RACE_INTRO_CUTSCENE, kRaceIntroCutsceneLayout) : -1;
+  auto* from = module ? dynamic_cast<UIMainMenuScreen*>(module->GetCurrentScreen()) : nullptr;
+  if (cutscene >= 0 && from && g_KelvoLogic.currentRace) {
+    from->SwitchToUI(cutscene, nullptr, kRaceIntroSwitchMode, false, true);
+    return;
+  }
+  LoadSelectedRace(0);
+}
+
+void KelvoMainMenu::LoadSelectedRace(int trackNumber) {
   KelvoGame* game = MainMenuGame();
   if (!game) return;
   const int flow = game->GetMenuStartState();
@@ -329,6 +344,12 @@ void KelvoMainMenu::StartSelectedRace() {
   auto* description = dynamic_cast<IGameInitInfo*>(info);
   const bool exists = !race->m_StartScript.empty() && fs::exists(race->m_StartScript);
   if (description && exists) description->SetLevel(race->m_StartScript.c_str(), race->GetModeScriptPath().c_str());
+  auto* single = dynamic_cast<GameInitInfo*>(info);
+  LevelsManager* levels = single ? single->GetLevelsManager() : nullptr;
+  if (levels && exists && trackNumber != 0) {
+    levels->Load(race->m_StartScript, false, race->GetModeScriptPath(), trackNumber);
+    levels->Rewind();
+  }
   game->SetCurrentGameInitInfo(info);
   // A race whose start script is missing would only fail behind the loading
   // screen: the player is told which map is missing and stays here.

@@ -42,11 +42,14 @@ class KelvoMainMenu : public MenuMain {
   // The buttons' exit: the logo's entrance plays again first.
   void PlayButtonsTransOut(bool full) override;
 
-  // Script method: the current race from the menus.
+  // Script method: the current race from the menus, loaded at once.
   virtual void LoadLevel();
-  // The selected race's level from the front end, as every screen that
-  // starts a single-player race starts it.
+  // The selected race from the front end, as every screen that starts a
+  // single-player race starts it: through the race intro cutscene (its films,
+  // the fade) when the menus have it, else straight into the level load.
   static void StartSelectedRace();
+  // The level load of the selected race with the track number given.
+  static void LoadSelectedRace(int trackNumber);
   virtual void EnsureButtonFocus();
   void RefreshUnlockQuadsButton(bool allowed);
 

@@ -177,33 +177,33 @@ TEST_F(MenuCreditsGameTest, GameEndCreditsRollOnceAndTheirEndMetByContinueFadesO
   const std::vector<std::string> trace = ui().Trace();
   const std::string mainClass = Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN)->GetRTTI()->GetClassNameA();
   EXPECT_EQ(Count(trace, "FrameEnd " + mainClass + ".TryToUpdateFocusOnShow"), 1);
-  EXPECT_EQ(Count(trace, "FrameEnd MenuCredits.OnContinueFade"), 1);
+  EXPECT_EQ(Count(trace, std::string("FrameEnd ") + credits->GetRTTI()->GetClassNameA() + ".OnContinueFade"), 1);
   EXPECT_FALSE(CreditsShown());
 }
 
-TEST_F(MenuCreditsGameTest, TheCreditsFileFollowsOnlyAPlainLanguageCode) {
+// The race game's credits read the platform's script whatever the language;
+// the framework's choice of a language variant takes only a plain code.
+TEST_F(MenuCreditsGameTest, TheRaceCreditsReadThePlatformScriptAndALanguageCodeIsTakenOnlyWhenPlain) {
   WriteDataFile("Data/menu/scr/Credits_PC_de.scr", kShortCredits);
-  WriteDataFile("Data/menu/scr/Credits_PC_x.scr", kShortCredits);
   ASSERT_TRUE(BootToMainMenu());
+  for (const char* code : {"DE", "", "fr"}) {
+    SCOPED_TRACE(code);
+    static_cast<CTools*>(g_pTools)->SetLanguageCode(code);
+    ASSERT_NE(OpenFromMainMenu(), nullptr);
+    EXPECT_STREQ(Credits()->GetRTTI()->GetClassNameA(), "KelvoCreditsMenu");
+    EXPECT_EQ(Credits()->m_sCreditsScript, "Data/Menu/scr/Credits_PC.scr");
+    ASSERT_TRUE(BackToOptions());
+  }
   const struct Case {
     const char* code;
-    const char* script;
+    const char* language;
   } cases[] = {
-      {"DE", "Data/Menu/scr/Credits_PC_de.scr"},  // lower-cased
-      {"", "Data/Menu/scr/Credits_PC.scr"},       // the platform file only
-      {"fr", "Data/Menu/scr/Credits_PC.scr"},     // no such file
-      {"../x", "Data/Menu/scr/Credits_PC.scr"},   // would lead out of the folder
-      {"x/../../x", "Data/Menu/scr/Credits_PC.scr"},
-      {"abcdefghijklmnopq", "Data/Menu/scr/Credits_PC.scr"},  // longer than a code
+      {"DE", "de"}, {"", ""}, {"pt-BR", "pt-br"},
+      {"../x", ""},  // would lead out of the folder
+      {"x/../../x", ""},
+      {"abcdefghijklmnopq", ""},  // longer than a code
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    static_cast<CTools*>(g_pTools)->SetLanguageCode(c.code);
-    ASSERT_NE(OpenFromMainMenu(), nullptr);
-    EXPECT_EQ(Credits()->m_sCreditsScript, c.script);
-    ASSERT_TRUE(BackToOptions());
-
-  }
+  for (const Case& c : cases) EXPECT_EQ(MenuCredits::CreditsLanguage(c.code), c.language) << c.code;
 }
 
 TEST_F(MenuCreditsGameTest, TheButtonsTakeTheFocusOnlyUnderAKeyboardPresetWithoutForcedPadInput) {
@@ -225,6 +225,40 @@ TEST_F(MenuCreditsGameTest, TheButtonsTakeTheFocusOnlyUnderAKeyboardPresetWithou
     ASSERT_TRUE(BackToOptions());
 
   }
+}
+
+}  // namespace
+}  // namespace menu_credits_test
+
+namespace menu_credits_test {
+namespace {
+
+// The race game's credits press the button that shows: Back from the menus
+// (the roll repeats), Continue after the game's end (the roll runs once).
+TEST_F(MenuCreditsGameTest, TheRaceCreditsPressTheVisibleButtonFromEnterAndEscapeAndListTheLogoFirst) {
+  ASSERT_TRUE(BootToMainMenu());
+  for (int key : {kEnter, kEscape}) {
+    SCOPED_TRACE(key);
+    MenuCredits* credits = OpenFromMainMenu();
+    ASSERT_NE(credits, nullptr);
+    EXPECT_TRUE(credits->m_pMovingCredits->m_bLoop);
+    ui().Tick(30);
+    ui().Key(key);
+    EXPECT_TRUE(ui().RunUntil([] { return OptionsShown() && !Credits()->IsVisible(); }, 300)) << "Back was pressed";
+    ui().Tick(60);
+  }
+  MenuCredits* credits = ShowCredits(MenuCredits::kModeGameEnd);
+  ASSERT_NE(credits, nullptr);
+  EXPECT_FALSE(credits->m_pMovingCredits->m_bLoop);
+  ui().Tick(30);
+  ui().Key(kEscape);
+  EXPECT_TRUE(ui().RunUntil(MainShown, 600)) << "Continue was pressed";
+
+  std::vector<std::string> resources;
+  credits->GetResourcesUsed(resources);
+  ASSERT_GE(resources.size(), 2u);
+  EXPECT_EQ(resources.front(), "quilvar_logo.dds");
+  EXPECT_EQ(resources.back(), "WUQ2_CreditsMusic.ogg");
 }
 
 }  // namespace

@@ -66,6 +66,13 @@ class UIGameMovieBackground : public UIScreen, public IModuleMovieBackground {
   IUIGroup* GetSubtitleBox() const { return m_pSubtitle; }
   IUIText* GetSubtitleTextElement() const { return m_pSubtitleText; }
   UIInfoWindow* GetInfoWindow() const { return m_pInfoWindow; }
+  IUIImage* GetSubtitleBackground() const { return m_pSubtitleBackground; }
+  // The subtitle margins in pixels of the screen's size: the vertical gap,
+  // the bottom margin, the inner and the outer side margin.
+  int GetVerticalGap() { EnsureLayout(); return m_nPadY; }
+  int GetBottomMargin() { EnsureLayout(); return m_nPadBottom; }
+  int GetInnerSideMargin() { EnsureLayout(); return m_nPadX1; }
+  int GetOuterSideMargin() { EnsureLayout(); return m_nPadX2; }
 
  private:
   void EnsureLayout();

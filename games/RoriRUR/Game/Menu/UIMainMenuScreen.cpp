@@ -784,7 +784,7 @@ void UIMainMenuScreen::OnStatsRead(int readKind, const engine::online::StatsResu
 }
 
 void UIMainMenuScreen::ShowPadDisconnected() {
-  if (MenuYesNoDialog::IsPadDialogShown()) return;
+  if (!CanShowPadDisconnected() || MenuYesNoDialog::IsPadDialogShown()) return;
   for (MenuYesNoDialog* dialog : GetYesNoDialogs()) {
     if (dialog->m_nType == kCodePadDisconnected) return;
   }

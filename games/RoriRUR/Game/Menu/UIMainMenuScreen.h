@@ -154,6 +154,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void CloseLoadingSaveError();
   virtual void OnLoadingSaveErrorClosed();
   virtual void ShowPadDisconnected();
+  // Whether the pad-disconnected dialog may open over this screen.
+  virtual bool CanShowPadDisconnected() const { return true; }
   virtual bool WantsBack() const { return true; }
   virtual void ForceFinishTransIn();
   // Its twin for a running TransOut: straight to the end of the exit.

@@ -4,6 +4,7 @@
 // background loading module's overlay follows the pause reasons it is given.
 #include <gtest/gtest.h>
 
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,6 +25,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "race/Menus/Loading/LoadingHints.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/ui/ui_element.h"
 #include "platform/engine/core/host_call_log.h"
@@ -419,10 +421,16 @@ TEST_F(LoadingScreenGameTest, TheFiveLoadingPicturesHoldFiveHintsAndARefreshEmpt
   for (int gone : {2, 3, 4}) EXPECT_FALSE(Loading()->IsUITextureLoaded(("bkg_load_tex_" + std::to_string(gone)).c_str()));
 }
 
-TEST_F(LoadingScreenGameTest, WithoutTheRaceLoadingScreenEveryLoadingPictureSlotStaysEmpty) {
+// The bundled layout names the race's loading screen: it chooses the hints
+// whose pictures the slots load.
+TEST_F(LoadingScreenGameTest, TheRaceLoadingScreenFillsEverySlotWithAHintsPicture) {
   ASSERT_NE(Boot("-nologos"), nullptr);
-  EXPECT_FALSE(RefreshLoadingBackgrounds(true));
-  for (const LoadingBackgroundSlot& entry : LoadingBackgroundSlots()) EXPECT_EQ(entry.m_hFile, 0);
+  EXPECT_TRUE(RefreshLoadingBackgrounds(true));
+  for (const LoadingBackgroundSlot& entry : LoadingBackgroundSlots()) {
+    EXPECT_NE(entry.m_hFile, 0) << entry.m_sFile;
+    EXPECT_GE(entry.m_nHint, 0);
+    EXPECT_EQ(entry.m_sFile, GetHintPictureFile(entry.m_nHint));
+  }
 }
 
 }  // namespace

@@ -114,6 +114,8 @@ TEST_F(MenuBackgroundGameTest, AFilmThatCannotPlayShowsTheStillNamedLikeItWhenTh
   MenuBackground* background = BootToMenu();
   ASSERT_NE(background, nullptr);
   auto& tools = dynamic_cast<CTools&>(*g_pTools);
+  // The loading hints' pictures stay open between loads.
+  const int openBefore = tools.GetOpenFileCount();
 
   background->PlayFilm(true, "data/menu/films/pictured.bik", false, false);
   EXPECT_FALSE(background->IsFilmPlaying());
@@ -138,7 +140,7 @@ TEST_F(MenuBackgroundGameTest, AFilmThatCannotPlayShowsTheStillNamedLikeItWhenTh
   EXPECT_FALSE(background->IsFilmPlaying());
   EXPECT_EQ(background->GetStill(), "");
   EXPECT_EQ(background->GetStillHandle(), 0);
-  EXPECT_EQ(tools.GetOpenFileCount(), 0);
+  EXPECT_EQ(tools.GetOpenFileCount(), openBefore);
 }
 
 TEST_F(MenuBackgroundGameTest, TheMenuStopsTheFilmForItsExclusiveScreensAndAllowsItAgainAfter) {

@@ -21,6 +21,16 @@ class UIGameMovieBackgroundGameTest : public WidgetGameFixture {
   UIGameMovieBackground* Background() const {
     return Module() ? dynamic_cast<UIGameMovieBackground*>(Module()->GetMovieBackground()) : nullptr;
   }
+  // The bundled overlay under the framework's own class, whose subtitle box
+  // stacks its lines by id (the race game's class shows one line).
+  void UseFrameworkClass() {
+    std::string layout = BundledDataText("Data/menu/scr/MovieBackground.xui");
+    const std::string own = "screen(\"UIGameMovieBackgroundQX\")";
+    const size_t at = layout.find(own);
+    ASSERT_NE(at, std::string::npos);
+    layout.replace(at, own.size(), "screen(\"UIGameMovieBackground\")");
+    ownDataFiles.emplace_back("Data/menu/scr/MovieBackground.xui", layout);
+  }
 };
 
 TEST_F(UIGameMovieBackgroundGameTest, TheIntroFilmPlaysBetweenBeltsThatGoWithIt) {
@@ -97,6 +107,7 @@ TEST_F(UIGameMovieBackgroundGameTest, BeltsSlideInOverTheirMoveTimeAndTellTheLev
 }
 
 TEST_F(UIGameMovieBackgroundGameTest, SubtitlesStackByIdAndTheBoxGoesWithTheLast) {
+  UseFrameworkClass();
   ASSERT_NE(Boot(""), nullptr);
   UIGameMovieBackground* background = Background();
   ASSERT_NE(background, nullptr);
@@ -138,6 +149,7 @@ TEST_F(UIGameMovieBackgroundGameTest, SubtitlesStackByIdAndTheBoxGoesWithTheLast
 }
 
 TEST_F(UIGameMovieBackgroundGameTest, TheModulesTextLinesAndCaptionReachTheOverlay) {
+  UseFrameworkClass();
   ASSERT_NE(Boot(""), nullptr);
   UIGameMovieBackground* background = Background();
   ASSERT_NE(background, nullptr);
