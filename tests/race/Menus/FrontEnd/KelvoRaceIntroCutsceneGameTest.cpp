@@ -125,6 +125,11 @@ TEST_F(KelvoRaceIntroCutsceneGameTest, TheQuickEventByKeysPlaysTheModesFilmWithT
   ASSERT_TRUE(StepUntil([event] { return IsUIScreenVisibleAndIdle(event); }));
   Frames(30);
   PressKey(kEnter);
+  // The garage's own Continue takes the first quad into the race.
+  const int garage = g_KelvoMenuScreenIds._UI_GARAGE_MENU;
+  ASSERT_TRUE(StepUntil([garage] { return IsUIScreenVisibleAndIdle(garage); }));
+  Frames(30);
+  PressKey(kEnter);
   ASSERT_TRUE(StepUntil(CutsceneShown));
   KelvoRaceIntroCutscene* cutscene = Cutscene();
   ASSERT_NE(cutscene, nullptr);
