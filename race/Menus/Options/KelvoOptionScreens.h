@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ui/ui_timeline.h"
 #include "ui/Menus/Options/MenuGamma.h"
 #include "ui/Menus/Options/MenuOptionsAudio.h"
 #include "ui/Menus/Options/MenuOptionsControls.h"
@@ -39,7 +40,6 @@ class KelvoAudioMenu : public MenuOptionsAudio {
   void OnButtonPressed(UIButton* button, int parameter) override;
   void ChainNavigation(const std::vector<IUIElementControl*>& controls) override;
   void OnFocusSetChild(IUIElementControl* child) override;
-  virtual void FinishTransOutNow() { UIMainMenuScreen::ForceFinishTransOut(); }
 
   IUIElement* m_pConfirm = nullptr;
   IUIElement* m_pCancel = nullptr;
@@ -51,9 +51,8 @@ class KelvoControlsMenu : public MenuOptionsControls {
   static constexpr int kClassId = 0x280A6;
   static CRTTIGameScript<KelvoControlsMenu> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  // The layout's named frames that end the fly-in and the fly-out.
-  static constexpr int kTransInEndFrame = 66;
-  static constexpr int kTransOutEndFrame = 67;
+  static constexpr int kTransInEndFrame = engine::ui::kNFEndTransIn;
+  static constexpr int kTransOutEndFrame = engine::ui::kNFEndTransOut;
 
   KelvoControlsMenu();
 
@@ -65,6 +64,8 @@ class KelvoControlsMenu : public MenuOptionsControls {
   void OnTransOutStart() override;
   void OnTransOutEnd() override;
   void ForceFinishTransIn() override;
+  // A forced end of the fly-out also ends the preset block.
+  void ForceFinishTransOut() override { FinishTransOutNow(); }
   virtual void FinishTransOutNow();
   void ChainNavigation(const std::vector<IUIElementControl*>& controls) override;
   void OnFocusSetChild(IUIElementControl* child) override;
@@ -90,7 +91,6 @@ class KelvoDisplayMenu : public MenuOptionsVideo {
   void OnFocusSetChild(IUIElementControl* child) override;
   void ChainNavigation(const std::vector<IUIElementControl*>& controls) override;
   void GetResourcesUsed(std::vector<std::string>& list) const override;
-  virtual void FinishTransOutNow() { UIMainMenuScreen::ForceFinishTransOut(); }
 };
 
 class KelvoGammaMenu : public MenuGamma {

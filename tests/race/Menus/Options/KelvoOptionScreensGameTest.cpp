@@ -13,6 +13,7 @@
 
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/input_capture.h"
 #include "platform/engine/media/video_settings.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
@@ -203,6 +204,35 @@ TEST_F(KelvoOptionScreensGameTest, SavingTheGammaStoresItForTheCurrentDisplayTyp
   EXPECT_FALSE(BlackOverlayShown());
 }
 
+// The bundled recording walks from the main menu through the settings to
+// the brightness, steps the slider three times and saves: the settings and
+// the stored profile hold the new gamma, and the screen is back on the
+// settings hub.
+TEST_F(KelvoOptionScreensGameTest, TheBundledRecordingSavesThreeGammaStepsAndReturnsToTheSettings) {
+  ASSERT_TRUE(BootToMainMenu("-input=Data/Recordings/GammaSave.rec -play"));
+  ASSERT_EQ(engine::capture::Capture().mode, engine::capture::Mode::kPlaying);
+  ASSERT_NEAR(GetCurrentGamma(), 1.0f, 1e-5);
+  bool gammaSeen = false;
+  ASSERT_TRUE(ui->RunUntil(
+      [&gammaSeen] {
+        gammaSeen = gammaSeen || MainMenuModule::IsScreenShown(g_MainMenuScreenIds.gamma);
+        return engine::capture::Capture().mode == engine::capture::Mode::kNone;
+      },
+      2000));
+  EXPECT_TRUE(gammaSeen);
+  ASSERT_TRUE(ui->RunUntil([] { return Stands(g_KelvoMenuScreenIds._UI_SETTINGS_MENU); }, 300));
+  const int device = g_pTools->GetDisplayDeviceType();
+  ASSERT_GE(device, 0);
+  ASSERT_LT(device, 3);
+  EXPECT_NEAR(g_pSettings->m_Gamma[static_cast<size_t>(device)], 1.3f, 1e-5);
+  EXPECT_NEAR(GetCurrentGamma(), 1.3f, 1e-5);
+  uint8_t block[SettingsLayout::kOptionsSize] = {};
+  g_pTools->GetProfileValueBinary(SettingsLayout::kOptionsName, block, sizeof(block));
+  EXPECT_EQ(block[19], 130);
+  ASSERT_NE(Gamma(), nullptr);
+  EXPECT_FALSE(Gamma()->IsAccepted());
+}
+
 // Enter on the slider neither accepts nor leaves; Enter on the defaults
 // button puts the default back, applies it and marks the gamma accepted
 // until the screen's next hide.
@@ -293,6 +323,17 @@ TEST_F(KelvoOptionScreensGameTest, APresetStepWhileTheControlsFlyOutDoesNotApply
   preset->SelectNextOption();
   EXPECT_EQ(PadLabelTexts(screen), shown);
   ASSERT_TRUE(ui->RunUntil([] { return Stands(g_KelvoMenuScreenIds._UI_OPTIONS_MENU); }, 300));
+  EXPECT_FALSE(screen->IsPresetTransitionBlocked());
+
+  // In again: the fly-in blocks the preset too, and finishing it at once
+  // lifts the block with it.
+  ui->Tick(30);
+  ASSERT_TRUE(ui->FocusPath().ends_with("/ID_CONTROLS")) << ui->FocusPath();
+  ui->Key(kEnter);
+  ASSERT_TRUE(ui->RunUntil([screen] { return screen->IsInTransition() && !screen->IsTransitionOut(); }, 120));
+  EXPECT_TRUE(screen->IsPresetTransitionBlocked());
+  screen->ForceFinishTransIn();
+  EXPECT_FALSE(screen->IsInTransition());
   EXPECT_FALSE(screen->IsPresetTransitionBlocked());
 }
 
