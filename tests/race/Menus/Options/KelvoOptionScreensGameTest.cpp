@@ -122,6 +122,14 @@ TEST_F(KelvoOptionScreensGameTest, EachScreenIsTheRaceGamesOwnAndReturnsToItsHub
     if (c.confirm) {
       EXPECT_EQ(OptionButtonLabel(c.id, c.confirm), L"Save");
     }
+    if (c.id == ids.optionsAudio) {
+      // The background's panel names the audio options.
+      KelvoMenuBackground* background = KelvoMenuBackground::Current();
+      ASSERT_NE(background, nullptr);
+      auto* name = dynamic_cast<IUIText*>(background->FindElement("ScreenName", true));
+      ASSERT_NE(name, nullptr);
+      EXPECT_EQ(name->GetShownText(), L"Audio options");
+    }
     ASSERT_TRUE(EscapeBackTo(c.parent));
   }
 }
