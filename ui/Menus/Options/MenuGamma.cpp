@@ -80,9 +80,14 @@ void MenuGamma::StoreStepGamma(int step) {
   g_pSettings->ApplyGamma();
 }
 
+void MenuGamma::ApplyGamma() {
+  if (g_pSettings) StoreStepGamma(m_Step);
+}
+
 void MenuGamma::Accept() {
   // The first start's fade is under way: one accept leaves.
   if (m_bClosing) return;
+  m_bAccepted = true;
   if (g_pSettings) {
     if (m_bFirstRun) g_pSettings->m_GammaConfirmed = 0;
     StoreStepGamma(m_Step);

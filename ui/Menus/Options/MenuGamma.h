@@ -31,10 +31,16 @@ class MenuGamma : public MenuOptionsBase {
   void Close() override;
   // Script method "ShowScreenAfterFade": the end of the first start's fade.
   void ShowScreenAfterFade();
+  // The slider's step as the gamma of the engine's current device, stored
+  // in the settings (not saved) and applied.
+  virtual void ApplyGamma();
 
   bool IsFirstRun() const { return m_bFirstRun; }
   bool IsClosing() const { return m_bClosing; }
   bool IsDefaultFocused() const { return m_bDefaultFocused; }
+  // Set when the gamma was confirmed; a race game's screen clears it once
+  // its hide went back.
+  bool IsAccepted() const { return m_bAccepted; }
   int GetStep() const { return m_Step; }
   int GetShownStep() const { return m_ShownStep; }
   UIOptionSlider* GetSlider() const { return m_pSlider; }
@@ -53,6 +59,7 @@ class MenuGamma : public MenuOptionsBase {
   UIButton* m_pDefault = nullptr;
   UIButton* m_pOk = nullptr;
   bool m_bFirstRun = false;
+  bool m_bAccepted = false;
   int m_Step = 0;
   int m_ShownStep = 0;
 };

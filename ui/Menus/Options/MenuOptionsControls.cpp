@@ -167,7 +167,7 @@ void MenuOptionsControls::OnOptionChanged(UIOptionTextSelect* option) {
       UpdateNavigationHints();
     }
     FocusOptions();
-  } else if (option && option == m_pPadPreset) {
+  } else if (option && option == m_pPadPreset && !m_bInTransition) {
     UpdatePadLabels();
   }
 }

@@ -77,6 +77,10 @@ class MenuOptionsControls : public MenuOptionsBase, public IKeyBindingOwner {
   UIOptionTextSelect* GetControllerTypeControl() const { return m_pControllerType; }
   UIOptionTextSelect* GetPadPresetControl() const { return m_pPadPreset; }
   UIOptionTextSelect* GetVibrationControl() const { return m_pVibration; }
+  // While the screen flies in or out a preset step changes the selector
+  // only and the pad labels stay.
+  void SetInTransition(bool on) { m_bInTransition = on; }
+  bool IsPresetTransitionBlocked() const { return m_bInTransition; }
   KelvoListBox* GetKeyList() const { return m_pKeyList; }
   // The key row showing the action, or null.
   UIOptionKeySelect* FindKeyRow(int action) const;
@@ -112,4 +116,5 @@ class MenuOptionsControls : public MenuOptionsBase, public IKeyBindingOwner {
   IUIGroup* m_pPs3Group = nullptr;
   int m_PadViewShown = kPadViewUnknown;
   bool m_bPadAnimationRunning = false;
+  bool m_bInTransition = false;
 };

@@ -164,8 +164,8 @@ TEST_F(MenuOptionsAudioGameTest, DefaultsShowTheDefaultPositionsKeepTheMasterVol
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->GetCommentatorControl()->GetSelectedOptionInfo()->GetValueInt(), 0);
   // Out of the list below its last row, then left to the defaults.
-  for (int i = 0; i < 6 && !ui->FocusPath().ends_with("/B_Ok"); ++i) ui->Key(kDown);
-  ASSERT_TRUE(ui->FocusPath().ends_with("/B_Ok")) << ui->FocusPath();
+  for (int i = 0; i < 6 && !ui->FocusPath().ends_with("/ID_OKAY"); ++i) ui->Key(kDown);
+  ASSERT_TRUE(ui->FocusPath().ends_with("/ID_OKAY")) << ui->FocusPath();
   ui->Key(kLeft);
   ui->Key(kEnter);
   // The bundled defaults: music 32, vehicle 40, environment 36.

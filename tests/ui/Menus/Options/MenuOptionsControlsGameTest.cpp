@@ -80,10 +80,11 @@ class MenuOptionsControlsGameTest : public OptionsGameFixture {
   static std::wstring Shown(const C* screen, int action) {
     return screen->FindKeyRow(action)->FindTextPresenter(1)->GetShownText();
   }
-  // Up out of the key list to the accept button and Enter.
-  void PressOk() {
-    for (int i = 0; i < 20 && !ui->FocusPath().ends_with("/B_Ok"); ++i) ui->Key(kDown);
-    ASSERT_TRUE(ui->FocusPath().ends_with("/B_Ok")) << ui->FocusPath();
+  // Up out of the key list to the accept button and Enter; the race game's
+  // layout names it "ButtonOk", the framework's keyboard layout "B_Ok".
+  void PressOk(const std::string& ok = "/ButtonOk") {
+    for (int i = 0; i < 20 && !ui->FocusPath().ends_with(ok); ++i) ui->Key(kDown);
+    ASSERT_TRUE(ui->FocusPath().ends_with(ok)) << ui->FocusPath();
     ui->Key(kEnter);
     ui->Tick(30);
   }
@@ -246,7 +247,7 @@ TEST_F(MenuOptionsControlsGameTest, TheKeyboardLayoutIsTheControlsScreenWithItsK
   EXPECT_EQ(screen->GetKeyList()->GetCount(), C::kListedActionCount);
   Rebind(screen, kBoost, kKeyG);
   EXPECT_EQ(Shown(screen, kBoost), L"G");
-  PressOk();
+  PressOk("/B_Ok");
   EXPECT_FALSE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds.optionsKeyboard));
   EXPECT_EQ(LiveKey(kBoost), kKeyG);
 }
