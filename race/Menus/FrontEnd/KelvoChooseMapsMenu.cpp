@@ -475,12 +475,11 @@ void KelvoChooseMapsMenu::ShowRaces(int area) {
     }
   } else if (area == -1) {
     if (areaIcon) areaIcon->Hide();
+    // The races are in the list already: the pad stands laid out at once,
+    // and its icons stay shown (hidden, nothing could be added at all).
     ResetRacePad();
     std::fill(std::begin(m_PadIconPlaced), std::end(m_PadIconPlaced), true);
     m_nUpperOffset = 5;
-    for (KelvoTournamentEventIcon* icon : m_PadIcons) {
-      if (icon) icon->Hide();
-    }
   }
   for (int i = 0; i < PadIconsInUse(); ++i) ChooserJump(m_PadIcons[i], i == 0 ? "Focused" : "Defocused");
 }
@@ -595,7 +594,10 @@ void KelvoChooseMapsMenu::OnFocusSetChild(IUIElementControl* child) {
     SetContinueHint(kHintAdd);
     if (m_nFocusedPadIcon >= 0 && m_nFocusedPadIcon < kPadIconCount) ChooserJump(m_PadIcons[m_nFocusedPadIcon], "FocusStart");
     // The pad itself takes no press: the focus goes on to its focused icon.
-    if (child == m_pRacePad) FocusRacePad();
+    if (child == m_pRacePad && m_nFocusedPadIcon >= 0 && m_nFocusedPadIcon < kPadIconCount &&
+        m_PadIcons[m_nFocusedPadIcon] && m_PadIcons[m_nFocusedPadIcon]->IsVisible()) {
+      FocusRacePad();
+    }
   }
 }
 

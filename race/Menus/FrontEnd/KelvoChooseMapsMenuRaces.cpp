@@ -86,7 +86,7 @@ void KelvoChooseMapsMenu::FocusRacePad() {
       m_nFocusedPadIcon >= 0 && m_nFocusedPadIcon < kPadIconCount ? m_PadIcons[m_nFocusedPadIcon] : nullptr;
   if (icon && icon->IsVisible()) {
     FocusControl(icon, true);
-  } else if (m_pRacePad) {
+  } else if (m_pRacePad && GetFocusElement() != m_pRacePad) {
     FocusControl(m_pRacePad, true);
   }
 }

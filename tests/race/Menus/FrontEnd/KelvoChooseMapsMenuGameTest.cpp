@@ -259,5 +259,144 @@ TEST_F(KelvoChooseMapsMenuGameTest, KeysOpenAnAreaAddRemoveAndAddAgainAndStartGo
   EXPECT_EQ(first->m_AiCars.size(), 9u);
 }
 
+// The bundled career: its first tournament opens the oval alone, so the
+// highlands are locked; the oval ten times fills the slots; Back from the
+// area row takes the first race to the set-up in custom-tournament mode.
+TEST_F(KelvoChooseMapsMenuGameTest, LockedAreasStayShutTenRacesAtMostAndBackReturnsToTheSetUp) {
+  KelvoChooseMapsMenu* menu = OpenChooser();
+  ASSERT_NE(menu, nullptr);
+  {
+    fs::crashlog::Capture log;
+    menu->StartTournament();
+    ASSERT_NE(VisibleDialog(), nullptr) << "no race chosen: the dialog";
+    EXPECT_EQ(VisibleDialog()->m_nType, 65);
+    CloseDialog();
+  }
+  EXPECT_FALSE(CustomTournamentState().active);
+  Press(menu, kRight);
+  ASSERT_NE(menu->CentredItem(), nullptr);
+  EXPECT_EQ(menu->CentredItem()->showName, "&Realm_Highlands&");
+  EXPECT_FALSE(menu->CentredItem()->unlocked);
+  EXPECT_FALSE(menu->m_pContinueButton->IsEnabled());
+  const std::string dump = engine::ui::DumpUI();
+  EXPECT_NE(dump.find("texture=\"menu_realm_highlands.tga\" material=\"sprite_desat.mat\""), std::string::npos) << dump;
+  Press(menu, kEnter);
+  EXPECT_EQ(menu->m_nState, KelvoChooseMapsMenu::kAreaRow) << "a locked area does not open";
+  menu->SelectCurrent();
+  EXPECT_EQ(menu->m_nState, KelvoChooseMapsMenu::kAreaRow);
+
+  Press(menu, kLeft);
+  Press(menu, kEnter);
+  ASSERT_EQ(menu->m_nState, KelvoChooseMapsMenu::kRacePad);
+  for (int i = 0; i < 11; ++i) Press(menu, kEnter);
+  EXPECT_EQ(menu->CountChosenRaces(), KelvoChooseMapsMenu::kMaxChosenRaces) << "the eleventh is not added";
+  EXPECT_FALSE(menu->m_pContinueButton->IsEnabled()) << "no add hint at ten";
+  std::vector<float> targets;
+  for (const ChooserItem& race : menu->m_ChosenRaces) {
+    EXPECT_GE(race.tiltTarget, -15.0f);
+    EXPECT_LT(race.tiltTarget, 15.0f);
+    targets.push_back(race.tiltTarget);
+  }
+  EXPECT_NE(targets.front(), targets.back()) << "each slot draws its own tilt";
+
+  // The only race left is taken out: the focus goes back to the pad.
+  for (int i = 0; i < 9; ++i) {
+    menu->RemoveChosenRace(menu->CountChosenRaces() - 1);
+    StepUntil([menu] { return menu->m_nRemovalIndex == -1; });
+  }
+  ASSERT_EQ(menu->CountChosenRaces(), 1);
+  Press(menu, kDown);
+  ASSERT_EQ(menu->GetFocusElement(), menu->m_FocusLayers[0]);
+  Press(menu, kEnter);
+  StepUntil([menu] { return menu->m_nRemovalIndex == -1; });
+  EXPECT_EQ(menu->CountChosenRaces(), 0);
+  EXPECT_EQ(menu->GetFocusElement(), menu->m_PadIcons[0]);
+  EXPECT_FALSE(menu->m_pStartButton->IsEnabled());
+
+  // Back twice: to the area row, then to the set-up with the oval prepared.
+  Press(menu, kEnter);
+  ASSERT_EQ(menu->CountChosenRaces(), 1);
+  g_KelvoLogic.currentRace = nullptr;
+  Press(menu, kEscape);
+  ASSERT_EQ(menu->m_nState, KelvoChooseMapsMenu::kAreaRow);
+  PressKey(kEscape);
+  const int event = g_KelvoMenuScreenIds._UI_EVENT_MENU;
+  ASSERT_TRUE(StepUntil([event] { return IsUIScreenVisibleAndIdle(event); }));
+  auto* setUp = dynamic_cast<KelvoEventMenu*>(Menu()->GetUIScreen(event, false));
+  ASSERT_NE(setUp, nullptr);
+  EXPECT_EQ(setUp->m_nScreenMode, KelvoEventMenu::kModeCustomTournament);
+  RaceInfo* first = g_KelvoLogic.currentRace;
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->GetName(), "tropic_oval");
+  EXPECT_EQ(first->m_GameMode, 0) << "no race was selected before";
+  EXPECT_EQ(first->m_AiCars.size(), 9u);
+}
+
+// The other race kinds skip the area row: the arena's races, or the time
+// challenge's tracks of the realm file; the tilt steps toward its target.
+TEST_F(KelvoChooseMapsMenuGameTest, ArenaAndTimeChallengeKindsOfferTheirRacesStraightAway) {
+  WriteDataFile("Data/Logic/TimeChallengeMaps.scr",
+                "!Realm(s)\n!Track(i)\nRealm(\"Highlands\")\n{\n  Track(2)\n}\nRealm(\"Lowlands\")\n{\n  Track(1)\n"
+                "  Track(7)\n}\n");
+  WriteDataFile("Data/Logic/Modes/SimpleRace/realms.scr",
+                "!Realm(s)\n!ShowName(s)\n!MenuTexture(s)\nRealm(\"Lowlands\")\n{\n  ShowName(\"&Realm_Lowlands&\")\n"
+                "  MenuTexture(\"menu_realm_lowlands.tga\")\n}\nRealm(\"Highlands\")\n{\n  ShowName(\"&Realm_Arena&\")\n"
+                "  MenuTexture(\"menu_realm_arena.tga\")\n}\n");
+  KelvoChooseMapsMenu* menu = OpenChooser(kOpenCareer);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->m_nArenaArea, 1);
+  EXPECT_EQ(UpperNames(menu), (std::vector<std::string>{"&Realm_Lowlands&"})) << "the arena is never in the row";
+  ASSERT_EQ(menu->m_TimeChallengeTracks.size(), 3u);
+  EXPECT_EQ(menu->m_TimeChallengeTracks[0], (std::pair<std::string, int>{"highlands", 2}));
+
+  struct Kind {
+    const char* text;
+    std::vector<std::string> races;
+  };
+  // Lowlands track 1 is the meadow; no track 2 lies in an area named after
+  // the highlands (its show name is the arena's).
+  const Kind kinds[] = {{"0_1", {"&Race_Quarry&"}}, {"0_2", {"&Race_Meadow&"}}};
+  const int id = g_KelvoMenuScreenIds._UI_CHOOSE_MAP_MENU;
+  for (const Kind& kind : kinds) {
+    // The entry the set-up's switch makes for these modes: an IUIData the
+    // sender keeps, on the standing screen.
+    UIDataString data(kind.text);
+    menu->Show(static_cast<IUIData*>(&data));
+    StepUntil([menu] { return menu->m_nState == KelvoChooseMapsMenu::kRacePad; });
+    EXPECT_TRUE(IsUIScreenVisibleAndIdle(id));
+    EXPECT_EQ(menu->m_nState, KelvoChooseMapsMenu::kRacePad) << kind.text;
+    EXPECT_EQ(UpperNames(menu), kind.races) << kind.text;
+    EXPECT_TRUE(menu->m_ChosenRaces.empty());
+  }
+  // Back leaves at once: there is no area row.
+  Frames(20);
+  PressKey(kEscape);
+  const int event = g_KelvoMenuScreenIds._UI_EVENT_MENU;
+  EXPECT_TRUE(StepUntil([event] { return IsUIScreenVisibleAndIdle(event); }));
+
+  struct Step {
+    float tilt, target, seconds, expected;
+  };
+  const Step steps[] = {{0.0f, 10.0f, 0.1f, 2.5f},   // 2 x 10 x 0.1 + 5 x 0.1
+                        {0.0f, -10.0f, 0.1f, -2.5f}, {9.0f, 10.0f, 0.5f, 10.0f},  // would overshoot
+                        {3.0f, 3.00001f, 0.1f, 3.0f}};
+  for (const Step& step : steps) {
+    EXPECT_NEAR(KelvoChooseMapsMenu::ApproachAngle(step.tilt, step.target, step.seconds), step.expected, 1e-4)
+        << step.tilt << " to " << step.target;
+  }
+  // The draws come from the C library's generator: the shared one's
+  // sequence (the AI's draws) is untouched.
+  RandomSetSeed(7);
+  const int32_t expected = RandomInt(1000000);
+  RandomSetSeed(7);
+  std::srand(7);
+  for (int i = 0; i < 50; ++i) {
+    const float target = KelvoChooseMapsMenu::RandomTiltTarget(0.0f);
+    EXPECT_GE(std::abs(target), 5.0f);
+    EXPECT_LT(target, 15.0f);
+  }
+  EXPECT_EQ(RandomInt(1000000), expected);
+}
+
 }  // namespace
 }  // namespace kelvo_choose_maps_menu_test
