@@ -106,6 +106,10 @@ class IUIElementControl : public IUIElement {
   virtual bool IsPressKey(int key) const;
   void ClearPressKey() { pressKeyCleared_ = true; }
   void SetAPressDefault(bool on) { aPressDefault_ = on; }
+  // The pad button that presses the control in place of the accept button
+  // (Enter still presses it); -1 gives the accept button back.
+  void SetPressKey(int padKey) { padPressKey_ = padKey; }
+  int GetPressKey() const { return padPressKey_; }
 
   // The n-th text directly below the control; the whole subtree in order
   // when `deep`.
@@ -181,6 +185,7 @@ class IUIElementControl : public IUIElement {
   uint8_t controlFlags_ = 0;
   bool pressKeyCleared_ = false;
   bool aPressDefault_ = false;
+  int padPressKey_ = -1;
   bool disabled_ = false;
   bool canFocus_ = true;
   bool selected_ = false;

@@ -134,6 +134,7 @@ void IUIElementControl::CopyUIState(const IUIElement& from) {
   controlFlags_ = control->controlFlags_;
   pressKeyCleared_ = control->pressKeyCleared_;
   aPressDefault_ = control->aPressDefault_;
+  padPressKey_ = control->padPressKey_;
   links_ = control->links_;
   connections_ = control->connections_;
 }

@@ -160,6 +160,7 @@ void IUIElementControl::Capture(int kind, bool on) {
 bool IUIElementControl::IsPressKey(int key) const {
   constexpr int kEnter = 28;
   constexpr int kNumpadEnter = 156;
+  if (padPressKey_ >= 0 && key >= engine::ui::GetAcceptKey()) return key == padPressKey_;
   if (key == engine::ui::GetAcceptKey()) return !pressKeyCleared_ || aPressDefault_;
   return !pressKeyCleared_ && (key == kEnter || key == kNumpadEnter);
 }

@@ -82,6 +82,10 @@ void IUIElement::ApplyPropertyValue(const std::string& property, float value) {
     pos_.x = value;
   } else if (property == "y") {
     pos_.y = value;
+  } else if (property == "width") {
+    SetSize(vec3(value, size_.y, size_.z));
+  } else if (property == "height") {
+    SetSize(vec3(size_.x, value, size_.z));
   }
 }
 

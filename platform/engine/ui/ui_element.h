@@ -187,9 +187,10 @@ class IUIElement : public IUIElementTimeLine {
   // Each class copies its own engine state after its base's (Clone).
   virtual void CopyUIState(const IUIElement& from);
   // "opacity" is keyed on every element's timeline.
-  // Opacity, and the relative position along x or y (a marker slid along a scale).
+  // Opacity, the relative position along x or y (a marker slid along a
+  // scale) and the width or height (a picture grown into its frame).
   bool IsKeyableProperty(const std::string& property) const override {
-    return property == "opacity" || property == "x" || property == "y";
+    return property == "opacity" || property == "x" || property == "y" || property == "width" || property == "height";
   }
   void ApplyPropertyValue(const std::string& property, float value) override;
   // The engine's own note of a change of the flag, after OnShow or OnHide:

@@ -92,6 +92,13 @@ std::string ViewLook(const IUIElementView& view) {
   return out;
 }
 
+// Only an element whose timeline keys a property lists which ones.
+std::string KeyedProperties(const IUIElement& element) {
+  std::string out;
+  for (const std::string& name : element.GetKeyedProperties()) out += (out.empty() ? " keys=" : ",") + name;
+  return out;
+}
+
 void DumpElement(const IUIElement& element, int depth, std::string& out) {
   const auto* control = dynamic_cast<const IUIElementControl*>(&element);
   const auto* text = dynamic_cast<const IUIText*>(&element);
@@ -101,6 +108,12 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
   if (control) {
     out += std::string(" enabled=") + (control->IsEnabled() ? "1" : "0") + " focus=" + (control->IsFocus() ? "1" : "0") +
            " selected=" + (control->IsSelected() ? "1" : "0");
+    // Only a control pressed by a pad button of its own names it.
+    if (control->GetPressKey() >= 0) {
+      char key[32];
+      std::snprintf(key, sizeof key, " presskey=0x%X", static_cast<unsigned>(control->GetPressKey()));
+      out += key;
+    }
   }
   if (text) out += " text=\"" + Narrow(text->GetShownText()) + "\"";
   if (image) out += std::string(" texture=\"") + image->GetTexture() + "\"" + ShaderConstants(*image) + ImageMask(*image);
@@ -112,6 +125,7 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
     out += "\"";
   }
   if (const auto* view = dynamic_cast<const IUIElementView*>(&element)) out += ViewLook(*view);
+  out += KeyedProperties(element);
   out += std::string(" frame=") + LastNamedFrame(element) + Format(" time=%.3f", element.GetAnimationTime()) +
          Place(element);
   const std::string state = element.GetDebugStateText();

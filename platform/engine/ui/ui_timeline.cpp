@@ -332,6 +332,12 @@ bool IUIElementTimeLine::SetPropertyKey(const char* property, double time, float
   return true;
 }
 
+std::vector<std::string> IUIElementTimeLine::GetKeyedProperties() const {
+  std::vector<std::string> names;
+  for (const SPropertyKeys& property : keys_) names.push_back(property.property);
+  return names;
+}
+
 void IUIElementTimeLine::UpdateProperties() {
   for (const SPropertyKeys& property : keys_) {
     const auto& keys = property.keys;

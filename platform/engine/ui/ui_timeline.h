@@ -118,6 +118,8 @@ class IUIElementTimeLine : public IGSObject {
   // cannot key or a value that is not finite.
   bool SetPropertyKey(const char* property, double time, float value);
   bool HasPropertyKeys() const { return !keys_.empty(); }
+  // The keyed properties, in the order they were first keyed.
+  std::vector<std::string> GetKeyedProperties() const;
   // The keyed values at the timeline's time now.
   void UpdateProperties();
   void UpdatePropertiesInHierarchy();

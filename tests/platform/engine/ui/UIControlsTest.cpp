@@ -2,6 +2,10 @@
 // a column, keys and the mouse going in as device events through the frame.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "platform/engine/ui/ui_snapshot.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -230,6 +234,30 @@ TEST_F(UIControlsTest, ClearedPressKeysLeaveOnlyTheAcceptButtonWhileItsDefaultIs
   UI().Key(kEnter);
   UI().Pad(kPadAccept);
   EXPECT_EQ(top->presses, 1);
+}
+
+// A pad press key of the control's own replaces the accept button among the
+// pad's buttons; Enter still presses; a clone keeps it; the dump names it.
+TEST_F(UIControlsTest, APadPressKeyOfItsOwnReplacesTheAcceptButton) {
+  constexpr int kPadAccept = 0xF00, kPadX = 0xF02;
+  const std::pair<int, bool> cases[] = {{kPadX, true}, {kPadAccept, false}, {kEnter, true}, {0xF01, false}};
+  top->SetPressKey(kPadX);
+  auto* copy = dynamic_cast<UITestNavControl*>(top->Clone(nullptr));
+  ASSERT_NE(copy, nullptr);
+  for (const auto& [key, presses] : cases) {
+    EXPECT_EQ(top->IsPressKey(key), presses) << key;
+    EXPECT_EQ(copy->IsPressKey(key), presses) << key;
+  }
+  copy->DeleteThisRecursive();
+  EXPECT_NE(engine::ui::DumpUI().find("\"Top\" visible=1 enabled=1 focus=1 selected=0 presskey=0xF02"), std::string::npos)
+      << engine::ui::DumpUI();
+  UI().Pad(kPadAccept);
+  EXPECT_EQ(top->presses, 0);
+  UI().Pad(kPadX);
+  EXPECT_EQ(top->presses, 1);
+  top->SetPressKey(-1);
+  EXPECT_TRUE(top->IsPressKey(kPadAccept)) << "the accept button is back";
+  EXPECT_EQ(engine::ui::DumpUI().find("presskey="), std::string::npos);
 }
 
 TEST_F(UIControlsTest, TheMouseEntersFocusesAndClicksTheControlUnderTheCursorEvenWhenDisabled) {

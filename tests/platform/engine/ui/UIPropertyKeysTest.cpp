@@ -3,6 +3,8 @@
 // and captures held by kind, keys and the mouse apart.
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui/ui_snapshot.h"
+
 #include <limits>
 #include <memory>
 #include <string>
@@ -96,6 +98,29 @@ TEST_F(UIPropertyKeysTest, ACloneKeepsTheKeysAndABadKeyIsRefused) {
   EXPECT_TRUE(copy->SetPropertyKey("opacity", 10.0, 0.0f));
   copy->JumpToTime(5.0);
   EXPECT_FLOAT_EQ(copy->GetOpacity(), 0.25f);
+}
+
+// Width and height key like opacity (a picture grown into its frame); the
+// dump lists what an element keys.
+TEST_F(UIPropertyKeysTest, WidthAndHeightKeyLikeOpacityAndTheDumpNamesTheKeys) {
+  const int id = level->RegisterUIScreen(kFader, 1, -1, "", -1);
+  level->ShowUIScreen(id, nullptr);
+  IUIScreen* window = level->GetUIScreen(id, true);
+  ASSERT_NE(window, nullptr);
+  IUIElement* panel = window->FindElement("Panel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->SetPropertyKey("width", 0.0, 100.0f));
+  ASSERT_TRUE(panel->SetPropertyKey("width", 10.0, 200.0f));
+  ASSERT_TRUE(panel->SetPropertyKey("height", 0.0, 50.0f));
+  ASSERT_TRUE(panel->SetPropertyKey("height", 10.0, 10.0f));
+  panel->JumpToTime(5.0);
+  EXPECT_FLOAT_EQ(panel->GetWidth(), 150.0f);
+  EXPECT_FLOAT_EQ(panel->GetHeight(), 30.0f);
+  panel->JumpToTime(20.0);
+  EXPECT_FLOAT_EQ(panel->GetWidth(), 200.0f);
+  EXPECT_EQ(panel->GetKeyedProperties(), (std::vector<std::string>{"opacity", "width", "height"}));
+  EXPECT_NE(engine::ui::DumpUI().find("\"Panel\" visible=1 keys=opacity,width,height"), std::string::npos)
+      << engine::ui::DumpUI();
 }
 
 TEST_F(UIPropertyKeysTest, ACaptureOfOneKindTakesOnlyItsOwnInput) {
