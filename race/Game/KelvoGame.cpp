@@ -101,6 +101,7 @@ void KelvoGame::OnCreate() {
   BrimelGame::OnCreate();
   // A headless race run ends with the race's standings.
   engine::SetRunReporter(&race_results::ReportCurrentRace);
+  race_results::ForgetFinishedRace();
   // The level module and the race modes read the races through it; one
   // already installed (a test's) stays.
   if (!GetModuleRaceSource()) SetModuleRaceSource(&KelvoRaceSource::Instance());

@@ -71,9 +71,20 @@ std::string FormatResults(const GameModeKelvo& mode) {
   return text;
 }
 
+namespace {
+std::string& FinishedRaceResults() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
 std::string ReportCurrentRace() {
   const GameModeKelvo* mode = CurrentRaceMode();
-  return mode ? FormatResults(*mode) : std::string();
+  return mode ? FormatResults(*mode) : FinishedRaceResults();
 }
+
+void KeepFinishedRace(const GameModeKelvo& mode) { FinishedRaceResults() = FormatResults(mode); }
+
+void ForgetFinishedRace() { FinishedRaceResults().clear(); }
 
 }  // namespace race_results

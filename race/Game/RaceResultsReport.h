@@ -12,7 +12,14 @@ namespace race_results {
 // order; racers without a place follow in the order they joined. A racer
 // still out on the track shows "-" for its time.
 std::string FormatResults(const GameModeKelvo& mode);
-// The results of the current level's race; empty without one.
+// The results of the current level's race; without one, those of the last
+// race that came to its end in this game (a run that rode a race and went
+// back to the menus still ends with it); else empty.
 std::string ReportCurrentRace();
+// Called as a race comes to its end: its standings are what the run reports
+// once the race has gone.
+void KeepFinishedRace(const GameModeKelvo& mode);
+// A new game reports no race of an earlier one.
+void ForgetFinishedRace();
 
 }  // namespace race_results

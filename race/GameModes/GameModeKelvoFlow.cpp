@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/HUD/HUDScreen.h"
 #include "race/HUD/Widgets/HUDKelvoHints.h"
 #include "race/HUD/Widgets/HUDTimer.h"
@@ -20,6 +21,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -51,7 +53,10 @@ void GameModeKelvo::SetRaceState(int state) {
     CopyRankingPoints();
     LeaveLobbyForRace();
   }
-  if (state == race_mode::kFinished) OnRaceEnd();
+  if (state == race_mode::kFinished) {
+    OnRaceEnd();
+    race_results::KeepFinishedRace(*this);
+  }
   if (wasCountingDown == IsCountingDown() && wasPreparing == (state == race_mode::kPreparing)) return;
   const bool frozen = IsBeforeStart();
   if (IsNetworkGame()) {
