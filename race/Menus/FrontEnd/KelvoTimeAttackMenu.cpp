@@ -1,5 +1,6 @@
 #include "race/Menus/FrontEnd/KelvoTimeAttackMenu.h"
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
