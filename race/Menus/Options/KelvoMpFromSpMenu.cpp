@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
