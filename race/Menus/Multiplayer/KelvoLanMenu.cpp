@@ -53,7 +53,15 @@ void KelvoLanMenu::OnInit() {
 
 MenuMultiplayerCreateGame* KelvoLanMenu::CreateGameScreen(int id) const {
   auto* module = dynamic_cast<MainMenuModule*>(GetLevel());
-  return module && id >= 0 ? dynamic_cast<MenuMultiplayerCreateGame*>(module->GetMenuScreenOfClass(id, true)) : nullptr;
+  if (!module) return nullptr;
+  if (id >= 0) {
+    if (auto* own = dynamic_cast<MenuMultiplayerCreateGame*>(module->GetMenuScreenOfClass(id, true))) return own;
+  }
+  // Until the race's own create-game screens are in the data the
+  // framework's screen of the same kind creates the game.
+  const char* framework = id == g_MainMenuScreenIds._UI_LAN_CREATE_GAME ? "MenuLanCreateGame" : "MenuMplCreateGame";
+  const int fallback = module->GetUIScreenIdByScriptName(framework);
+  return fallback >= 0 ? dynamic_cast<MenuMultiplayerCreateGame*>(module->GetMenuScreenOfClass(fallback, true)) : nullptr;
 }
 
 void KelvoLanMenu::SwitchToId(int id, const char* layout, IUIData* data) {
