@@ -122,6 +122,16 @@ class MenuMultiplayerCreateGame : public MenuMultiplayerGameSettings {
   bool IsQuickRandom() const { return m_bQuickRandom; }
   bool IsStartForced() const { return m_bStartForced; }
   void SetDebugCreate(bool on) { m_bDebugCreate = on; }
+  // The hubs create a game without showing this screen: online or LAN as
+  // they say, at once with the settings held (quick) or through Ok.
+  void SetOnlineFlag(int32_t online) { m_nOnline = online; }
+  void StartCreate(bool quick) {
+    if (quick) {
+      QuickRandom();
+    } else {
+      OnOk();
+    }
+  }
 
  protected:
   void ScheduleIn(const CRTTIVoidMethod* method, float seconds);

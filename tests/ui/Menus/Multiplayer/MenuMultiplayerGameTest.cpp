@@ -1,8 +1,9 @@
 // The multiplayer choice and the online menu on the booted menus: the main
 // menu's Multiplayer button leads to the choice, Online play asks in turn for
 // the online sign-in (a profile name too), the privilege, the rating and the
-// chat restriction, each refusal its dialog; past them the online menu keeps
-// its invitation buttons in step with the platform while shown.
+// chat restriction, each refusal its dialog; past them and the garage the
+// online menu keeps its invitation buttons in step with the platform while
+// shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,6 +54,15 @@ class MenuMultiplayerGameTest : public menu_test::MenuGameFixture {
     return Menu() ? dynamic_cast<MenuMpl*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MPL)) : nullptr;
   }
   static bool OnlineShown() { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MPL); }
+  // The online way goes through the garage: its Continue opens the online menu.
+  bool ReachOnlineMenu() {
+    if (!ui().RunUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_GARAGE_MENU); }, 300)) {
+      return false;
+    }
+    ui().Tick(40);
+    if (!Press("GameGarageMenu/ID_CONTINUE")) return false;
+    return ui().RunUntil(OnlineShown, 300);
+  }
   // Down to a button by its focus path, then Enter.
   bool Press(const std::string& path) {
     for (int i = 0; i < 12 && ui().FocusPath() != path; ++i) ui().Key(kDown);
@@ -66,7 +76,19 @@ class MenuMultiplayerGameTest : public menu_test::MenuGameFixture {
     if (!Press("MenuMain/ID_BUTTONS/ID_MULTIPLAYER")) return false;
     if (!ui().RunUntil([] { return Choice() && Choice()->IsActuallyVisible(); }, 300)) return false;
     ui().Tick(30);
-    return Press("GameMultiplayerMenu/ID_BUTTONS/BtnMpl");
+    return Press("GameMultiplayerMenu/ID_BUTTONS/ID_ONLINE");
+  }
+  // Signed out, Online is disabled and the keys pass it by; the pad's
+  // shortcut presses it all the same.
+  bool PadPressOnline() {
+    if (!Press("MenuMain/ID_BUTTONS/ID_MULTIPLAYER")) return false;
+    if (!ui().RunUntil([] { return Choice() && Choice()->IsActuallyVisible(); }, 300)) return false;
+    ui().Tick(30);
+    auto* button = dynamic_cast<UIButton*>(Choice()->FindElement("ID_ONLINE", true));
+    if (!button || button->IsEnabled()) return false;
+    Choice()->OnButtonPressed(button, UIButton::kPressKeyboard);
+    ui().Tick(20);
+    return true;
   }
   static int DialogType() {
     MenuYesNoDialog* dialog = VisibleDialog();
@@ -79,7 +101,7 @@ class MenuMultiplayerGameTest : public menu_test::MenuGameFixture {
 
 TEST_F(MenuMultiplayerGameTest, WithoutTheOnlineServiceOnlinePlayAsksForTheSignInAndKeepsTheCheck) {
   ASSERT_TRUE(BootToMainMenu(false));
-  ASSERT_TRUE(PressOnline()) << ui().FocusPath();
+  ASSERT_TRUE(PadPressOnline()) << ui().FocusPath();
   ASSERT_EQ(DialogType(), MenuMultiplayer::kDlgSignInNeeded);
   EXPECT_EQ(VisibleDialog()->m_Question, TranslateKeyWide("&Online_LiveNeed&"));
   EXPECT_EQ(Choice()->m_nPendingCheck, MenuMultiplayer::kCheckOnline) << "a sign-in from the dialog runs it again";
@@ -101,7 +123,7 @@ TEST_F(MenuMultiplayerGameTest, SignedInOnlineWithoutAProfileNameCountsAsSignedO
   ASSERT_NE(g_pSettings, nullptr);
   g_pSettings->m_GamerName.clear();
   EXPECT_FALSE(MenuMultiplayer::IsSignedInOnline());
-  ASSERT_TRUE(PressOnline());
+  ASSERT_TRUE(PadPressOnline());
   EXPECT_EQ(DialogType(), MenuMultiplayer::kDlgSignInNeeded);
 }
 
@@ -122,7 +144,7 @@ TEST_F(MenuMultiplayerGameTest, EachRefusalIsItsDialogAndLeavesNoPendingCheck) {
     engine::Platform().SetMultiplayerPrivilege(c.privilege);
     engine::Platform().SetRatingRestricted(c.rating);
     engine::Platform().SetChatRestricted(c.chat);
-    ASSERT_TRUE(Press("GameMultiplayerMenu/ID_BUTTONS/BtnMpl")) << ui().FocusPath();
+    ASSERT_TRUE(Press("GameMultiplayerMenu/ID_BUTTONS/ID_ONLINE")) << ui().FocusPath();
     EXPECT_EQ(DialogType(), c.dialog);
     EXPECT_EQ(Choice()->m_nPendingCheck, MenuMultiplayer::kCheckNone);
     EXPECT_FALSE(OnlineShown());
@@ -133,21 +155,13 @@ TEST_F(MenuMultiplayerGameTest, EachRefusalIsItsDialogAndLeavesNoPendingCheck) {
   }
   // A chat-restricted player goes on only through the dialog's button.
   ui().Key(kEnter);
-  EXPECT_TRUE(ui().RunUntil(OnlineShown, 300));
+  EXPECT_TRUE(ReachOnlineMenu());
 }
 
-TEST_F(MenuMultiplayerGameTest, LanDoesNothingHereAndTheOnlineMenuFollowsThePlatformsInvitations) {
+TEST_F(MenuMultiplayerGameTest, TheOnlineMenuFollowsThePlatformsInvitations) {
   ASSERT_TRUE(BootToMainMenu(true));
-  ASSERT_TRUE(Press("MenuMain/ID_BUTTONS/ID_MULTIPLAYER"));
-  ASSERT_TRUE(ui().RunUntil([] { return Choice() && Choice()->IsActuallyVisible(); }, 300));
-  ui().Tick(30);
-  ASSERT_TRUE(Press("GameMultiplayerMenu/ID_BUTTONS/BtnLan"));
-  ui().Tick(30);
-  EXPECT_TRUE(Choice()->IsActuallyVisible());
-  EXPECT_EQ(VisibleDialog(), nullptr);
-
-  ASSERT_TRUE(Press("GameMultiplayerMenu/ID_BUTTONS/BtnMpl"));
-  ASSERT_TRUE(ui().RunUntil(OnlineShown, 300));
+  ASSERT_TRUE(PressOnline());
+  ASSERT_TRUE(ReachOnlineMenu());
   MenuMpl* online = Online();
   ASSERT_NE(online, nullptr);
   EXPECT_EQ(online->m_nReceivedInvites, -1);
@@ -178,7 +192,7 @@ TEST_F(MenuMultiplayerGameTest, LanDoesNothingHereAndTheOnlineMenuFollowsThePlat
 TEST_F(MenuMultiplayerGameTest, ReceivedInvitationsShowTheirButtonUnlessTheCountIsFixedAtZero) {
   ASSERT_TRUE(BootToMainMenu(true));
   ASSERT_TRUE(PressOnline());
-  ASSERT_TRUE(ui().RunUntil(OnlineShown, 300));
+  ASSERT_TRUE(ReachOnlineMenu());
   MenuMpl* online = Online();
   ASSERT_NE(online, nullptr);
   // The race's menu binds a received-invitations button; the upgrades button stands in for it.
@@ -203,7 +217,7 @@ TEST_F(MenuMultiplayerGameTest, ReceivedInvitationsShowTheirButtonUnlessTheCount
 TEST_F(MenuMultiplayerGameTest, WaitingProgressNewsComesOneByOneAndIsDroppedWhileNoProfileCanSave) {
   ASSERT_TRUE(BootToMainMenu(true));
   ASSERT_TRUE(PressOnline());
-  ASSERT_TRUE(ui().RunUntil(OnlineShown, 300));
+  ASSERT_TRUE(ReachOnlineMenu());
   MenuMpl* online = Online();
   ASSERT_NE(online, nullptr);
   online->m_bForceSaveCheck = true;
