@@ -658,12 +658,16 @@ void KelvoTournamentMenu::UpdateButtons() {
   TournamentShow(m_pStartTournamentButton, picking);
   TournamentShow(m_pClearQueueButton, picking);
   // A network game needs at least one race of the shown list.
-  TournamentEnable(m_pStartTournamentButton, picking && CountPickedInList() > 0);
+  const int picked = picking ? CountPickedInList() : 0;
+  TournamentEnable(m_pStartTournamentButton, picked > 0 && !animating);
+  TournamentEnable(m_pClearQueueButton, picked > 0);
   if (m_pContinueButton) {
     if (m_nView == kViewEventsSliding || m_nView == kViewEvents) {
       const TournamentEvent* event = GetFocusedEvent();
       m_pContinueButton->SetEnable((event && event->m_Available) || picking);
-      m_pContinueButton->SetText("&X_NaviHint_Tournament_StartRace&");
+      m_pContinueButton->SetText(!picking        ? "&X_NaviHint_Tournament_StartRace&"
+                                 : IsFocusPicked() ? "&X_NaviHint_MP_RemoveRace&"
+                                                   : "&X_NaviHint_MP_AddRace&");
     } else {
       const Tournament* selected = GetSelectedTournament();
       m_pContinueButton->SetEnable(selected && (selected->m_Unlocked || picking) && !animating);
