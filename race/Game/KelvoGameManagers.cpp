@@ -119,6 +119,7 @@ void KelvoGame::OnProfileLoaded(bool hadProfile) {
                                              : nullptr) {
     browser->SyncShownProgress();
   }
+  KelvoTournamentMenu::LoadChosenMpMaps();
 }
 
 void KelvoGame::OnLevelStateChanged() {
@@ -138,6 +139,7 @@ void KelvoGame::SaveProfileData() {
   SaveManagerData(managers.statisticsManager);
   SaveManagerData(managers.leaderboardStatistics);
   SaveManagerData(managers.achievementsManager);
+  KelvoTournamentMenu::SaveChosenMpMaps();
 }
 
 void KelvoGame::ReloadConfiguration(bool force) {

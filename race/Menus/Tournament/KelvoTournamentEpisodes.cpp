@@ -198,8 +198,7 @@ void KelvoTournamentMenu::FillCardModes(IUIElement* modes, const Tournament& tou
     if (!icon || !picked) return;
     const bool hasEvent = s < static_cast<int>(tournament.m_Events.size());
     CardShow(icon, hasEvent && available && m_nMode != kModeQuickRace);
-    // Picked races belong to the network games' picking.
-    CardShow(picked, false);
+    CardShow(picked, hasEvent && IsMultiplayerPicking() && IsEventPicked(tournament.m_Events[static_cast<size_t>(s)].get()));
     if (!hasEvent || !available) continue;
     const TournamentEvent& event = *tournament.m_Events[static_cast<size_t>(s)];
     const bool bright = event.m_Available || IsMultiplayerPicking();

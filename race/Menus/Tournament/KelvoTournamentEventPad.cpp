@@ -180,8 +180,7 @@ void KelvoTournamentMenu::FillEventIcons() {
     info.event = event;
     info.unlocked = open;
     info.available = open;
-    // Picked races belong to the network games' picking.
-    info.pickedInMultiplayer = false;
+    info.pickedInMultiplayer = IsMultiplayerPicking() && IsEventPicked(event);
     info.tutorial = m_nMode == kModeCareer && event->m_IsTutorial;
     info.gameModeType = GetEventGameModeType(*event);
     info.episodeTexture = picture;

@@ -97,6 +97,7 @@ KelvoTournamentMenu::KelvoTournamentMenu() { m_pManager = GetTournamentManager()
 void KelvoTournamentMenu::ResetSharedState() {
   s_LastMode = 0;
   s_ChosenEventName.clear();
+  s_PickedRaces.clear();
   ResetShownProgress();
 }
 
@@ -254,6 +255,7 @@ void KelvoTournamentMenu::Show(void* data) {
   // The base's show runs the entry, which marks the screen in transition.
   UIMainMenuScreen::Show(data);
   RegisterKeyRequest(0);
+  UpdatePickedRacesCount();
   UpdateEpisodeCards(true, true);
 
   const bool events = (value == kOpenEvents || value == kOpenChosenEvent) && !unlockPending;
@@ -370,6 +372,14 @@ void KelvoTournamentMenu::OnButtonPressed(UIButton* button, int parameter) {
   // A press while the screen already leaves (Enter reaches both the focused
   // button and the screen) must not start a second switch.
   if (!button || m_nView == kViewChanging || m_pUnlockAnimElement || m_bLeaving || IsTransitionOut()) return;
+  if (IsMultiplayerPicking() && button == m_pClearQueueButton) {
+    if (!m_bCarouselMoving) ClearPickedRaces();
+    return;
+  }
+  if (IsMultiplayerPicking() && button == m_pStartTournamentButton) {
+    if (CountPickedInList() > 0) ConfirmPickedRaces();
+    return;
+  }
   if (m_nView == kViewEpisodes) {
     if (HandleEpisodesButton(button)) return;
   } else if (HandleEventsButton(button)) {
@@ -413,8 +423,11 @@ bool KelvoTournamentMenu::HandleEventsButton(UIButton* button) {
     IUIImage* background = left ? m_pLeftBackground : m_pRightBackground;
     if (group && background && background->IsVisible()) TournamentPlayFrame(group, "Change");
   } else if (button == m_pContinueButton || (keyboard && button == m_pFakeEpisodesFocus)) {
-    // Picking races for a network game belongs to the picking screens' work.
-    if (!IsMultiplayerPicking()) StartFocusedEvent();
+    if (IsMultiplayerPicking()) {
+      TogglePickedEvent();
+    } else {
+      StartFocusedEvent();
+    }
   } else if (button == m_pBackButton) {
     if (m_nMode == kModeCareer && m_nSelected == GetAllTournamentCount() - 1) {
       m_nSelected = 0;
@@ -644,11 +657,17 @@ void KelvoTournamentMenu::UpdateButtons() {
   const bool animating = m_pUnlockAnimElement != nullptr;
   TournamentShow(m_pStartTournamentButton, picking);
   TournamentShow(m_pClearQueueButton, picking);
+  // A network game needs at least one race of the shown list.
+  const int picked = picking ? CountPickedInList() : 0;
+  TournamentEnable(m_pStartTournamentButton, picked > 0 && !animating);
+  TournamentEnable(m_pClearQueueButton, picked > 0);
   if (m_pContinueButton) {
     if (m_nView == kViewEventsSliding || m_nView == kViewEvents) {
       const TournamentEvent* event = GetFocusedEvent();
       m_pContinueButton->SetEnable((event && event->m_Available) || picking);
-      m_pContinueButton->SetText("&X_NaviHint_Tournament_StartRace&");
+      m_pContinueButton->SetText(!picking        ? "&X_NaviHint_Tournament_StartRace&"
+                                 : IsFocusPicked() ? "&X_NaviHint_MP_RemoveRace&"
+                                                   : "&X_NaviHint_MP_AddRace&");
     } else {
       const Tournament* selected = GetSelectedTournament();
       m_pContinueButton->SetEnable(selected && (selected->m_Unlocked || picking) && !animating);

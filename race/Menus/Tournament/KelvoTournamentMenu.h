@@ -15,6 +15,7 @@
 #include "ui/Widgets/Race/KelvoRaceIcons.h"
 
 class IUIGroup;
+class ProfileBlobStream;
 class IUIImage;
 class IUIText;
 class RaceInfo;
@@ -135,6 +136,33 @@ class KelvoTournamentMenu : public UIMainMenuScreen, public IKelvoTournamentBrow
   TournamentEvent* GetFocusedEvent() const;
   int GetIconCount() const;
   KelvoTournamentEventIcon* GetEventIcon(int index) const;
+
+  // Picking the races of a network game (KelvoTournamentPicking.cpp). The
+  // picked events live for the process, in picking order; the profile keeps
+  // them as "chosen_mp_maps".
+  static constexpr const char* kChosenMpMapsBlob = "chosen_mp_maps";
+  static std::vector<TournamentEvent*> s_PickedRaces;
+  static int FindPickedRace(const TournamentEvent* event);
+  static void AppendPickedRace(TournamentEvent* event);
+  // Every occurrence goes; the last entry fills each gap.
+  static void RemovePickedRace(const TournamentEvent* event);
+  static bool IsEventPicked(const TournamentEvent* event) { return FindPickedRace(event) >= 0; }
+  // The event's tournament is of the manager's current list.
+  bool IsInCurrentList(const TournamentEvent* event) const;
+  void TogglePickedEvent();
+  void ClearPickedRaces();
+  int CountPickedInList() const;
+  bool IsFocusPicked() const;
+  void UpdatePickedRacesCount();
+  void ConfirmPickedRaces();
+  void SubmitPickedMaps();
+  // Fisher-Yates over the first n picked races.
+  static void ShufflePickedRaces(size_t n);
+  // The profile's copy, over the game's tournament manager: the game loads
+  // and saves it with the player's progress, browser shown or not.
+  static void SaveChosenMpMaps();
+  static void LoadChosenMpMaps();
+  static void SerializeChosenMpMaps(ProfileBlobStream& stream);
 
   // Process-wide: the mode of the last opening and the last started event.
   static int s_LastMode;
