@@ -34,8 +34,6 @@ namespace {
 
 using namespace front_end_test;
 
-constexpr int kRightKey = 205;
-
 // A chain the statistics follow up from Europe: Europe, a board of content
 // pack 2 this machine lacks, then Worldwide.
 constexpr const char* kBoards =
