@@ -51,12 +51,12 @@ void LeaderboardStatistics::Reset() {
   m_ResetDone = true;
 }
 
-void LeaderboardStatistics::RequestRankReadForBest(int32_t onlineId, ILeaderboardRankScreen* screen) {
+void LeaderboardStatistics::RequestBestRead(int32_t onlineId, ILeaderboardRankScreen* screen) {
   m_BestScreen = screen;
   RequestRankRead(onlineId);
 }
 
-void LeaderboardStatistics::RequestRankReadForChanges(int32_t onlineId, ILeaderboardRankScreen* screen) {
+void LeaderboardStatistics::RequestChangesRead(int32_t onlineId, ILeaderboardRankScreen* screen) {
   m_ChangesScreen = screen;
   RequestRankRead(onlineId);
 }

@@ -50,8 +50,8 @@ class LeaderboardStatistics : public GameObject,
 
   void Reset();
   // The personal-best screen and the rank-changes screen ask the same read.
-  void RequestRankReadForBest(int32_t onlineId, ILeaderboardRankScreen* screen);
-  void RequestRankReadForChanges(int32_t onlineId, ILeaderboardRankScreen* screen);
+  void RequestBestRead(int32_t onlineId, ILeaderboardRankScreen* screen);
+  void RequestChangesRead(int32_t onlineId, ILeaderboardRankScreen* screen);
   // A screen that goes away while a read is out is forgotten.
   void ForgetScreen(const ILeaderboardRankScreen* screen);
   void OnStatsRead(int readKind, const engine::online::StatsResults& results) override;

@@ -161,7 +161,7 @@ TEST_F(LeaderboardGameTest, WithTheServiceARacesEndWritesTheGeneralBoardsAndRead
   Choose(*won);
   Ranks()->Reset();
   RankScreen best;
-  Ranks()->RequestRankReadForBest(won->onlineId, &best);
+  Ranks()->RequestBestRead(won->onlineId, &best);
   EXPECT_EQ(best.reads, 0);
   Frames(1);
   EXPECT_EQ(best.reads, 1);
@@ -204,7 +204,7 @@ TEST_F(LeaderboardGameTest, WithoutTheServiceNothingIsWrittenAndARankReadEndsOnT
   Choose(*won);
   Ranks()->Reset();
   RankScreen best;
-  Ranks()->RequestRankReadForBest(won->onlineId, &best);
+  Ranks()->RequestBestRead(won->onlineId, &best);
   clock += LeaderboardStatistics::kReadTimeoutMs;
   Frames(1);
   EXPECT_TRUE(Ranks()->IsReadPending());

@@ -414,7 +414,7 @@ TEST_F(LeaderboardStatisticsTest, ARankReadMarksTheNewPeriodsAndKeepsTheBestRank
   LeaderboardStatistics ranks;
   ranks.LoadProfileData(true);
   RankScreen best;
-  ranks.RequestRankReadForBest(1, &best);
+  ranks.RequestBestRead(1, &best);
   EXPECT_TRUE(ranks.IsNewDay() && ranks.IsNewWeek() && ranks.IsNewMonth()) << "the first read starts every period";
   Answer(ranks, 1, 8);
   EXPECT_EQ(best.reads, 1);
@@ -428,7 +428,7 @@ TEST_F(LeaderboardStatisticsTest, ARankReadMarksTheNewPeriodsAndKeepsTheBestRank
 
   // Later the same day: only the last and a better best move.
   RankScreen changes;
-  ranks.RequestRankReadForChanges(1, &changes);
+  ranks.RequestChangesRead(1, &changes);
   EXPECT_FALSE(ranks.IsNewDay() || ranks.IsNewWeek() || ranks.IsNewMonth());
   Answer(ranks, 1, 3);
   EXPECT_EQ(changes.reads, 1);
@@ -436,12 +436,12 @@ TEST_F(LeaderboardStatisticsTest, ARankReadMarksTheNewPeriodsAndKeepsTheBestRank
   EXPECT_EQ(entry.lastRank, 3);
   EXPECT_EQ(entry.dayStartRank, 8);
   EXPECT_EQ(entry.bestRank, 3);
-  ranks.RequestRankReadForChanges(1, &changes);
+  ranks.RequestChangesRead(1, &changes);
   Answer(ranks, 1, 5);
   EXPECT_EQ(entry.bestRank, 3) << "a worse rank is no best";
 
   // A rank read whose first row is somebody else's changes nothing.
-  ranks.RequestRankReadForChanges(1, &changes);
+  ranks.RequestChangesRead(1, &changes);
   ranks.OnStatsRead(1, {{1, {{COnlineService::PlayerIdFor("other.pro"), "other", 1, 1, 0}}}});
   EXPECT_EQ(entry.lastRank, 5);
   EXPECT_EQ(changes.reads, 3);
@@ -471,7 +471,7 @@ TEST_F(LeaderboardStatisticsTest, TheWeekStartsAgainAtTheNewYearOnlyWithANewDay)
   RankScreen screen;
   for (const Step& s : steps) {
     engine::Online().SetDate(s.date);
-    ranks.RequestRankReadForBest(1, &screen);
+    ranks.RequestBestRead(1, &screen);
     EXPECT_EQ(ranks.IsNewDay(), s.day) << s.date.month << "/" << s.date.day;
     EXPECT_EQ(ranks.IsNewWeek(), s.week) << s.date.month << "/" << s.date.day;
     EXPECT_EQ(ranks.IsNewMonth(), s.month) << s.date.month << "/" << s.date.day;
@@ -489,8 +489,8 @@ TEST_F(LeaderboardStatisticsTest, APendingReadEndsAfterTenSecondsOfTheClockAndTe
   RankScreen best;
   RankScreen hidden;
   hidden.visible = false;
-  ranks.RequestRankReadForBest(1, &best);
-  ranks.RequestRankReadForChanges(1, &hidden);
+  ranks.RequestBestRead(1, &best);
+  ranks.RequestChangesRead(1, &hidden);
   clock += LeaderboardStatistics::kReadTimeoutMs;
   ranks.UpdateFrame();
   EXPECT_TRUE(ranks.IsReadPending()) << "exactly ten seconds is not past them";
@@ -503,7 +503,7 @@ TEST_F(LeaderboardStatisticsTest, APendingReadEndsAfterTenSecondsOfTheClockAndTe
   EXPECT_EQ(best.timeouts, 1);
 
   // A board without an entry stays pending until the timeout too.
-  ranks.RequestRankReadForBest(99, &best);
+  ranks.RequestBestRead(99, &best);
   EXPECT_TRUE(ranks.IsReadPending());
   ranks.ForgetScreen(&best);
   clock += LeaderboardStatistics::kReadTimeoutMs + 1;
