@@ -1,5 +1,6 @@
 #include "race/Menus/Multiplayer/MenuLanCreateGameKelvo.h"
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
