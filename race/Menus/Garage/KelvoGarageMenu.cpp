@@ -124,6 +124,11 @@ void KelvoGarageMenu::OnInit() {
   m_pDebugText = GarageFind<IUIText>(this, "ID_DEBUG_INFO");
   GarageSetVisible(m_pDebugText, true);
   m_pFocusBackground = FindElement("I_FocusBkg", true);
+  m_nStripStart = m_nStripPosition = -1;
+  m_pDriverMarker = FindElement("ID_BUTTON_CHANGE_DRIVER_EXCLAMATION", true);
+  m_pPaintJobMarker = FindElement("ID_BUTTON_CHANGE_PAINTJOB_EXCLAMATION", true);
+  m_pBuggyWarning = FindElement("ID_BUGGY_NOT_RECOMMENDED", true);
+  if (m_pProgressQuads) m_fStripCentre = m_pProgressQuads->GetX() + m_pProgressQuads->GetWidth() / 2.0f;
   m_pData = GetGarageDataManager();
   // The screen hears where the panels' slides end.
   for (IUIElement* panel : {static_cast<IUIElement*>(m_pLeftList), static_cast<IUIElement*>(m_pRightList),
@@ -200,6 +205,8 @@ void KelvoGarageMenu::Show(void* data) {
                             static_cast<IUIElement*>(m_pNaviGroup), m_pPlayerLevel}) {
     HideWithHiddenFrame(panel);
   }
+  UpdatePlayerLevel();
+  UpdateNaviButtons();
   m_State = GarageState::Vehicles;
   EnterState(GarageState::Vehicles);
 
@@ -271,6 +278,7 @@ void KelvoGarageMenu::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
     UIMainMenuScreen::OnNamedFrame(frame, timeline);
     return;
   }
+  if (element == m_pQuadArrows) UpdateQuadProgress();
   if (frame == GetNFIdByName("EndSlideOut")) element->SetVisible(false);
   EndSlide(element);
 }
@@ -304,6 +312,7 @@ void KelvoGarageMenu::HideScreen(bool immediate) {
   if (m_pCancelButton) m_pCancelButton->SetEnable(true);
   m_fTransitionElapsed = 0.0f;
   m_State = GarageState::CameraMove;
+  m_nStripStart = -1;
   m_pScene.reset();
   if (GetLevel()) {
     if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
@@ -371,12 +380,10 @@ void KelvoGarageMenu::EnterState(GarageState state) {
     }
   }
   if (m_pActiveList) m_pActiveList->RefreshSlots();
-  if (m_pNameText && state == GarageState::Vehicles && m_pData) {
-    m_pNameText->SetText(GetVehicleNameKey(static_cast<int>(SelectedIndex())).c_str());
-  }
-  if (m_pPartNameText && m_pData && m_nSelectedSlot >= 0 &&
-      static_cast<size_t>(m_nSelectedSlot) < m_pData->m_Slots.size()) {
-    m_pPartNameText->SetText(("&PartName_" + m_pData->m_Slots[static_cast<size_t>(m_nSelectedSlot)].name + "&").c_str());
+  UpdateNameTabs(state);
+  if (state == GarageState::Vehicles) {
+    UpdateQuadProgress();
+    UpdateStatBars(SelectedSetup(), SelectedSetup());
   }
   HideWithHiddenFrame(m_pRightList);
   // The confirm button keeps the keyboard focus through the states; the
@@ -384,6 +391,7 @@ void KelvoGarageMenu::EnterState(GarageState state) {
   if (state != GarageState::None && m_pContinueButton && GetFocusElement() != m_pContinueButton && IsActuallyVisible()) {
     FocusControl(m_pContinueButton, false);
   }
+  UpdateNaviButtons();
 }
 
 void KelvoGarageMenu::FillActiveList(GarageState state) {
@@ -477,6 +485,8 @@ void KelvoGarageMenu::OnButtonPressed(UIButton* button, int parameter) {
     UIMainMenuScreen::OnButtonPressed(button, parameter);
     return;
   }
+  UpdateNaviButtons();
+  UpdatePlayerLevel();
 }
 
 void KelvoGarageMenu::OnKeyEscape() {
@@ -619,6 +629,7 @@ void KelvoGarageMenu::ChangeDriver(int direction) {
   }
   m_pData->SetSelectedDriver(candidate);
   if (m_pScene) m_pScene->SetDriver(candidate);
+  UpdateStatBars(SelectedSetup(), SelectedSetup());
 }
 
 void KelvoGarageMenu::ChangePaintJob(int direction) {
@@ -662,8 +673,11 @@ void KelvoGarageMenu::OnListSelectionChanged(int newId, int previousId) {
     (m_bMultiplayer ? m_pData->m_SelectedMultiplayerVehicle : m_pData->m_SelectedVehicle) = static_cast<uint32_t>(newId);
     ShowSelectedSetup();
     if (m_pContinueButton) m_pContinueButton->SetEnable(true);
+    UpdateQuadProgress();
+    UpdateStatBars(SelectedSetup(), SelectedSetup());
   }
-  if (m_pNameText && m_pData) m_pNameText->SetText(GetVehicleNameKey(static_cast<int>(SelectedIndex())).c_str());
+  UpdateNameTabs();
+  UpdateNaviButtons();
 }
 
 void KelvoGarageMenu::ConfirmChoice() {
