@@ -172,8 +172,9 @@ void KelvoGarageMenu::UpdateNameTabs(GarageState state) {
     m_pClassText->GetTextExtent(width, height);
     const float scale = PanelScale(2);
     const float lift = m_pClassText->GetHeight() < 30.0f * scale ? 7.0f : 1.0f;
+    // Screen y grows downwards here: above the class means a smaller y.
     m_pNameText->SetRelativePos(vec3(m_pNameText->GetX(),
-                                     m_pClassText->GetY() + (m_pClassText->GetHeight() + height) / 2.0f + lift * scale,
+                                     m_pClassText->GetY() - ((m_pClassText->GetHeight() + height) / 2.0f + lift * scale),
                                      0.0f));
   }
   if (!parts || !m_pPartNameText || !m_pData || m_nSelectedSlot < 0 ||

@@ -765,6 +765,7 @@ TEST_F(KelvoGarageMenuGameTest, TheStripNumbersTheUsableVehiclesCentredAndItsArr
   auto* cls = dynamic_cast<IUIText*>(garage->FindElement("ID_NAME_TAB", true)->FindElement("ID_CLASS", true));
   EXPECT_EQ(std::string(name->GetText()), GetVehicleNameKey(static_cast<int>(last)));
   EXPECT_EQ(std::string(cls->GetText()), GetVehicleClassTextKey(Data()->m_Vehicles[last].classId));
+  EXPECT_LT(name->GetY(), cls->GetY()) << "the name sits above its class";
 }
 
 TEST_F(KelvoGarageMenuGameTest, AStripOfFourteenOpensOnAWindowOfTenAroundTheSelectedVehicle) {
