@@ -88,6 +88,8 @@ void KelvoGarageMenu::OnInit() {
   m_pFakeFocusButton = GarageFind<UIButton>(this, "ID_BUTTON_FAKE_FOCUS_QUAD");
   // The strip draws the focus itself: the button's own look stays off.
   if (m_pFakeFocusButton) m_pFakeFocusButton->SetControlFlag(IUIElementControl::kControlFlagState, false);
+  // It lies over the strip: the strip's boxes and arrows take the clicks.
+  if (m_pFakeFocusButton) m_pFakeFocusButton->ProcessMouse(false);
   m_pDriverButtonPad = navi("ID_BUTTON_CHANGE_DRIVER");
   m_pDriverButtonPc = navi("ID_BUTTON_CHANGE_DRIVER_PC");
   m_pDriverPrevButton = navi("ID_BUTTON_CHANGE_DRIVER_PREV");
@@ -476,7 +478,7 @@ void KelvoGarageMenu::OnButtonPressed(UIButton* button, int parameter) {
   if (button == m_pContinueButton) PlayPressSound(kGarageClickSound);
   const GarageState state = m_State;
   if (state == GarageState::Vehicles) {
-    PressInVehicles(button);
+    if (!PressDummyOnFocusedButton(button)) PressInVehicles(button);
   } else if (state == GarageState::Parts || state == GarageState::PartCameraMove) {
     PressInParts(button);
   } else if (state == GarageState::Colour) {
@@ -526,6 +528,7 @@ bool KelvoGarageMenu::OnInputMouseButton(int button, bool pressed, float x, floa
       m_aInput[kYaw] = m_aInput[kPitch] = 0.0f;
     }
   }
+  if (pressed && m_State == GarageState::Vehicles && AcceptsPresses() && m_pActiveList) ClickInVehicles(x, y);
   return UIMainMenuScreen::OnInputMouseButton(button, pressed, x, y);
 }
 

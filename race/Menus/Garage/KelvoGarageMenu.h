@@ -95,6 +95,11 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   void PlaceNewItemMarker(IUIElement* marker, IUIElement* button, bool isNew, bool& state, bool mouseMode);
   static void PlaceArrowsAround(IUIElementControl* button, IUIElement* left, IUIElement* right);
   void UpdateFocusBackground(float dt);
+  // ---- input (KelvoGarageInput.cpp)
+  // A click on the vehicle strip, its arrows or the rider and paint-job arrows.
+  void ClickInVehicles(float x, float y);
+  // The dummy buttons' press on the rider or paint-job button; true when taken.
+  bool PressDummyOnFocusedButton(UIButton* button);
   void GetResourcesUsed(std::vector<std::string>& list) const override;
   // Angles reduced by whole turns, then the short way round; not reduced again.
   static float LerpAngleDegrees(float from, float to, float t);

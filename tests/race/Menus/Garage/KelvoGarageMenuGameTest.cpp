@@ -953,5 +953,60 @@ TEST_F(KelvoGarageMenuGameTest, ABuggyBeforeAStuntChallengeIsWarnedAgainstAndNew
   EXPECT_FALSE(warning->IsVisible());
 }
 
+TEST_F(KelvoGarageMenuGameTest, ClicksOnTheStripPickAVehicleWithTheWhooshAndTheRiderArrowsStepTheRider) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  Data()->UnlockVehicle("single01");
+  Data()->UnlockVehicle("single02");
+  for (DriverDefinition& driver : Data()->m_Drivers) driver.unlocked = driver.enabled = true, driver.newlyUnlocked = false;
+  Data()->SetSelectedDriver(0);
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(0), KelvoGarageMenu::kSwitchMode, false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  const std::vector<unsigned> usable = garage->GetUsableSetups();
+  ASSERT_EQ(usable.size(), 3u);
+  ui_driver::UIDriver driver([this](int frames) { Frames(frames); });
+  auto middle = [](IUIElement* e) { return std::pair<float, float>(e->GetScreenX() + e->GetWidth() / 2.0f,
+                                                                   e->GetScreenY() + e->GetHeight() / 2.0f); };
+  IUIElement* strip = garage->FindElement("ID_PROGRESS_QUADS", true);
+  const auto [bx, by] = middle(strip->FindElement("G_Quad2", true));
+  size_t sounds = engine::Sound().GetLog().size();
+  driver.Click(bx, by);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[2]) << "the third box";
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 1);
+  EXPECT_TRUE(garage->GetScene()->GetQuad().m_Setup == Data()->m_Vehicles[usable[2]]);
+
+  // On the last vehicle its right arrow is gone: a click there changes nothing.
+  const auto [rx, ry] = middle(strip->FindElement("I_Right", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  sounds = engine::Sound().GetLog().size();
+  driver.Click(rx, ry);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[2]);
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 0);
+  // Its left arrow steps back one.
+  const auto [lx, ly] = middle(strip->FindElement("I_Left", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  driver.Click(lx, ly);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[1]);
+
+  // The arrows beside the rider button step the rider both ways.
+  const auto [dx, dy] = middle(garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_RIGHT", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  sounds = engine::Sound().GetLog().size();
+  driver.Click(dx, dy);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedDriver, 1u);
+  EXPECT_EQ(SoundsSince(sounds, "driver_select_garage.wav"), 1);
+  EXPECT_EQ(FocusName(garage), "ID_BUTTON_CHANGE_DRIVER_PC");
+  const auto [ex, ey] = middle(garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_LEFT", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  driver.Click(ex, ey);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedDriver, 0u);
+}
+
 }  // namespace
 }  // namespace kelvo_garage_menu_test
