@@ -137,6 +137,8 @@ void KelvoGarageMenu::OnPostUpdate() {
   const float dt = std::clamp(step, 0.00001f, 0.5f);
   UpdateCamera(dt, static_cast<float>(GetTime()));
   if (m_State == GarageState::Colour) UpdateColourPreview();
+  if (!m_DelayedFrames.empty()) RunDelayedFrames(step);
+  UpdateFocusBackground(dt);
   UIMainMenuScreen::OnPostUpdate();
 }
 

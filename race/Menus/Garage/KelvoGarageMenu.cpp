@@ -88,6 +88,8 @@ void KelvoGarageMenu::OnInit() {
   m_pFakeFocusButton = GarageFind<UIButton>(this, "ID_BUTTON_FAKE_FOCUS_QUAD");
   // The strip draws the focus itself: the button's own look stays off.
   if (m_pFakeFocusButton) m_pFakeFocusButton->SetControlFlag(IUIElementControl::kControlFlagState, false);
+  // It lies over the strip: the strip's boxes and arrows take the clicks.
+  if (m_pFakeFocusButton) m_pFakeFocusButton->ProcessMouse(false);
   m_pDriverButtonPad = navi("ID_BUTTON_CHANGE_DRIVER");
   m_pDriverButtonPc = navi("ID_BUTTON_CHANGE_DRIVER_PC");
   m_pDriverPrevButton = navi("ID_BUTTON_CHANGE_DRIVER_PREV");
@@ -124,6 +126,11 @@ void KelvoGarageMenu::OnInit() {
   m_pDebugText = GarageFind<IUIText>(this, "ID_DEBUG_INFO");
   GarageSetVisible(m_pDebugText, true);
   m_pFocusBackground = FindElement("I_FocusBkg", true);
+  m_nStripStart = m_nStripPosition = -1;
+  m_pDriverMarker = FindElement("ID_BUTTON_CHANGE_DRIVER_EXCLAMATION", true);
+  m_pPaintJobMarker = FindElement("ID_BUTTON_CHANGE_PAINTJOB_EXCLAMATION", true);
+  m_pBuggyWarning = FindElement("ID_BUGGY_NOT_RECOMMENDED", true);
+  if (m_pProgressQuads) m_fStripCentre = m_pProgressQuads->GetX() + m_pProgressQuads->GetWidth() / 2.0f;
   m_pData = GetGarageDataManager();
   // The screen hears where the panels' slides end.
   for (IUIElement* panel : {static_cast<IUIElement*>(m_pLeftList), static_cast<IUIElement*>(m_pRightList),
@@ -200,6 +207,8 @@ void KelvoGarageMenu::Show(void* data) {
                             static_cast<IUIElement*>(m_pNaviGroup), m_pPlayerLevel}) {
     HideWithHiddenFrame(panel);
   }
+  UpdatePlayerLevel();
+  UpdateNaviButtons();
   m_State = GarageState::Vehicles;
   EnterState(GarageState::Vehicles);
 
@@ -271,6 +280,7 @@ void KelvoGarageMenu::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
     UIMainMenuScreen::OnNamedFrame(frame, timeline);
     return;
   }
+  if (element == m_pQuadArrows) UpdateQuadProgress();
   if (frame == GetNFIdByName("EndSlideOut")) element->SetVisible(false);
   EndSlide(element);
 }
@@ -304,6 +314,7 @@ void KelvoGarageMenu::HideScreen(bool immediate) {
   if (m_pCancelButton) m_pCancelButton->SetEnable(true);
   m_fTransitionElapsed = 0.0f;
   m_State = GarageState::CameraMove;
+  m_nStripStart = -1;
   m_pScene.reset();
   if (GetLevel()) {
     if (SoundtrackManager* soundtrack = SoundtrackManager::Get()) soundtrack->Stop();
@@ -371,12 +382,10 @@ void KelvoGarageMenu::EnterState(GarageState state) {
     }
   }
   if (m_pActiveList) m_pActiveList->RefreshSlots();
-  if (m_pNameText && state == GarageState::Vehicles && m_pData) {
-    m_pNameText->SetText(GetVehicleNameKey(static_cast<int>(SelectedIndex())).c_str());
-  }
-  if (m_pPartNameText && m_pData && m_nSelectedSlot >= 0 &&
-      static_cast<size_t>(m_nSelectedSlot) < m_pData->m_Slots.size()) {
-    m_pPartNameText->SetText(("&PartName_" + m_pData->m_Slots[static_cast<size_t>(m_nSelectedSlot)].name + "&").c_str());
+  UpdateNameTabs(state);
+  if (state == GarageState::Vehicles) {
+    UpdateQuadProgress();
+    UpdateStatBars(SelectedSetup(), SelectedSetup());
   }
   HideWithHiddenFrame(m_pRightList);
   // The confirm button keeps the keyboard focus through the states; the
@@ -384,6 +393,7 @@ void KelvoGarageMenu::EnterState(GarageState state) {
   if (state != GarageState::None && m_pContinueButton && GetFocusElement() != m_pContinueButton && IsActuallyVisible()) {
     FocusControl(m_pContinueButton, false);
   }
+  UpdateNaviButtons();
 }
 
 void KelvoGarageMenu::FillActiveList(GarageState state) {
@@ -468,7 +478,7 @@ void KelvoGarageMenu::OnButtonPressed(UIButton* button, int parameter) {
   if (button == m_pContinueButton) PlayPressSound(kGarageClickSound);
   const GarageState state = m_State;
   if (state == GarageState::Vehicles) {
-    PressInVehicles(button);
+    if (!PressDummyOnFocusedButton(button)) PressInVehicles(button);
   } else if (state == GarageState::Parts || state == GarageState::PartCameraMove) {
     PressInParts(button);
   } else if (state == GarageState::Colour) {
@@ -477,6 +487,8 @@ void KelvoGarageMenu::OnButtonPressed(UIButton* button, int parameter) {
     UIMainMenuScreen::OnButtonPressed(button, parameter);
     return;
   }
+  UpdateNaviButtons();
+  UpdatePlayerLevel();
 }
 
 void KelvoGarageMenu::OnKeyEscape() {
@@ -516,6 +528,7 @@ bool KelvoGarageMenu::OnInputMouseButton(int button, bool pressed, float x, floa
       m_aInput[kYaw] = m_aInput[kPitch] = 0.0f;
     }
   }
+  if (pressed && m_State == GarageState::Vehicles && AcceptsPresses() && m_pActiveList) ClickInVehicles(x, y);
   return UIMainMenuScreen::OnInputMouseButton(button, pressed, x, y);
 }
 
@@ -619,6 +632,7 @@ void KelvoGarageMenu::ChangeDriver(int direction) {
   }
   m_pData->SetSelectedDriver(candidate);
   if (m_pScene) m_pScene->SetDriver(candidate);
+  UpdateStatBars(SelectedSetup(), SelectedSetup());
 }
 
 void KelvoGarageMenu::ChangePaintJob(int direction) {
@@ -662,8 +676,11 @@ void KelvoGarageMenu::OnListSelectionChanged(int newId, int previousId) {
     (m_bMultiplayer ? m_pData->m_SelectedMultiplayerVehicle : m_pData->m_SelectedVehicle) = static_cast<uint32_t>(newId);
     ShowSelectedSetup();
     if (m_pContinueButton) m_pContinueButton->SetEnable(true);
+    UpdateQuadProgress();
+    UpdateStatBars(SelectedSetup(), SelectedSetup());
   }
-  if (m_pNameText && m_pData) m_pNameText->SetText(GetVehicleNameKey(static_cast<int>(SelectedIndex())).c_str());
+  UpdateNameTabs();
+  UpdateNaviButtons();
 }
 
 void KelvoGarageMenu::ConfirmChoice() {

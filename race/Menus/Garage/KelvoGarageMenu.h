@@ -84,6 +84,23 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   // frames changes at once.
   void SlideElement(IUIElement* element, bool visible);
   void HideWithHiddenFrame(IUIElement* element);
+  // ---- information panels (KelvoGaragePanels.cpp)
+  void UpdateQuadProgress();
+  // State None means the current state.
+  void UpdateNameTabs(GarageState state = GarageState::None);
+  void UpdateStatBars(const VehicleSetup* shown, const VehicleSetup* compared);
+  void UpdatePlayerLevel();
+  void RunDelayedFrames(float dt);
+  void UpdateNaviButtons();
+  void PlaceNewItemMarker(IUIElement* marker, IUIElement* button, bool isNew, bool& state, bool mouseMode);
+  static void PlaceArrowsAround(IUIElementControl* button, IUIElement* left, IUIElement* right);
+  void UpdateFocusBackground(float dt);
+  // ---- input (KelvoGarageInput.cpp)
+  // A click on the vehicle strip, its arrows or the rider and paint-job arrows.
+  void ClickInVehicles(float x, float y);
+  // The dummy buttons' press on the rider or paint-job button; true when taken.
+  bool PressDummyOnFocusedButton(UIButton* button);
+  void GetResourcesUsed(std::vector<std::string>& list) const override;
   // Angles reduced by whole turns, then the short way round; not reduced again.
   static float LerpAngleDegrees(float from, float to, float t);
 
@@ -109,6 +126,9 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   bool IsDialogPending() const { return m_bDialogPending; }
   const std::vector<unsigned>& GetUsableSetups() const { return m_UsableSetups; }
   int GetRunningSlides() const { return m_nRunningSlides; }
+  int GetStripStart() const { return m_nStripStart; }
+  int GetShownLevel() const { return m_nShownLevel; }
+  size_t GetDelayedFrameCount() const { return m_DelayedFrames.size(); }
 
   // The mouse button that drags the camera round.
   static constexpr int kDragButton = 1;
@@ -210,6 +230,23 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   KelvoColorPicker* m_pColourPicker = nullptr;
 
   int m_nRunningSlides = 0;
+  // The vehicle strip: first box's vehicle and the selected one's position.
+  int m_nStripStart = -1;
+  int m_nStripPosition = -1;
+  float m_fStripCentre = 0.0f;
+  int m_nShownLevel = 0;
+  struct DelayedFrame {
+    IUIElement* element;
+    int frame;
+    float delay;
+  };
+  std::vector<DelayedFrame> m_DelayedFrames;
+  float m_fDelayClock = 0.0f;
+  // Whether the driver and paint-job markers blink.
+  bool m_bDriverMarkerNew = false, m_bPaintJobMarkerNew = false;
+  IUIElement* m_pDriverMarker = nullptr;
+  IUIElement* m_pPaintJobMarker = nullptr;
+  IUIElement* m_pBuggyWarning = nullptr;
   // The panels whose slide has not ended yet.
   std::vector<IUIElement*> m_Sliding;
   int m_nSelectedSlot = 0;

@@ -25,11 +25,14 @@
 #include "race/Menus/KelvoMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuScene3DModule.h"
 #include "race/Progression/CarInfo.h"
+#include "race/Progression/ExperienceManager.h"
 #include "race/Progression/GarageDataManager.h"
+#include "race/Progression/PendingAwards.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/TournamentManager.h"
 #include "race/Track/SoundtrackManager.h"
+#include "race/Track/TrackRaceFaces.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/RaceStart.h"
 #include "tests/support/ui/UIDriver.h"
@@ -683,6 +686,326 @@ TEST_F(KelvoGarageOrbitGameTest, APointOfNoDurationEndsItsSegmentAtOnce) {
   EXPECT_TRUE(std::isfinite(garage->GetOrbitYaw()));
   EXPECT_TRUE(std::isfinite(garage->GetOrbitPitch()));
   EXPECT_GT(garage->GetOrbitYaw(), 0.0f) << "each point reached at once";
+}
+
+
+// ---- the information panels -------------------------------------------------------------------
+
+namespace {
+
+struct GarageStripBox {
+  bool visible;
+  std::wstring number;
+};
+
+std::vector<GarageStripBox> GarageStripBoxes(KelvoGarageMenu* garage) {
+  std::vector<GarageStripBox> boxes;
+  IUIElement* strip = garage->FindElement("ID_PROGRESS_QUADS", true);
+  for (int b = 0; strip && b < 10; ++b) {
+    IUIElement* box = strip->FindElement(("G_Quad" + std::to_string(b)).c_str(), true);
+    auto* text = box ? dynamic_cast<IUIText*>(box->FindElement("T_Text", true)) : nullptr;
+    boxes.push_back({box && box->IsVisible(), text ? text->GetShownText() : L""});
+  }
+  return boxes;
+}
+
+// Where a timeline rests: the name of the named frame at its time.
+std::string GarageFrameAt(IUIElement* element) {
+  if (!element) return "<none>";
+  for (const auto& frame : element->GetNamedFrames()) {
+    if (frame.time == element->GetAnimationTime()) return element->GetNFNameById(frame.id);
+  }
+  return "<between frames>";
+}
+
+}  // namespace
+
+TEST_F(KelvoGarageMenuGameTest, TheStripNumbersTheUsableVehiclesCentredAndItsArrowsFollowTheEnds) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  Data()->UnlockVehicle("single01");
+  Data()->UnlockVehicle("single02");
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(0), KelvoGarageMenu::kSwitchMode, false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  ASSERT_EQ(garage->GetUsableSetups().size(), 3u);
+  IUIElement* strip = garage->FindElement("ID_PROGRESS_QUADS", true);
+  ASSERT_NE(strip, nullptr);
+  const std::vector<GarageStripBox> boxes = GarageStripBoxes(garage);
+  ASSERT_EQ(boxes.size(), 10u);
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    EXPECT_EQ(boxes[b].visible, b < 3) << b;
+    if (b < 3) {
+      EXPECT_EQ(boxes[b].number, std::to_wstring(b + 1)) << b;
+    }
+  }
+  // Three boxes and the two gaps between them sit on the strip's centre
+  // (the layout's strip is centred on x 640).
+  IUIElement* box0 = strip->FindElement("G_Quad0", true);
+  IUIElement* box2 = strip->FindElement("G_Quad2", true);
+  const float left = strip->GetX() + box0->GetX();
+  const float right = strip->GetX() + box2->GetX() + box2->GetWidth();
+  EXPECT_FLOAT_EQ((left + right) / 2.0f, 640.0f);
+  EXPECT_EQ(garage->GetStripStart(), 0);
+  EXPECT_FALSE(strip->FindElement("I_Left", true)->IsVisible()) << "the first vehicle has nothing to its left";
+  EXPECT_TRUE(strip->FindElement("I_Right", true)->IsVisible());
+  IUIElement* focus = strip->FindElement("G_QuadFocus", true);
+  EXPECT_EQ(focus->GetRelativePos(), box0->GetRelativePos());
+
+  // The last vehicle: the focus box moves onto it and the right arrows go.
+  const unsigned last = garage->GetUsableSetups()[2];
+  garage->OnListSelectionChanged(static_cast<int>(last), static_cast<int>(garage->GetUsableSetups()[0]));
+  EXPECT_EQ(focus->GetRelativePos(), box2->GetRelativePos());
+  EXPECT_EQ(dynamic_cast<IUIText*>(focus->FindElement("T_Text", true))->GetShownText(), L"3");
+  EXPECT_TRUE(strip->FindElement("I_Left", true)->IsVisible());
+  EXPECT_FALSE(strip->FindElement("I_Right", true)->IsVisible());
+  EXPECT_FALSE(garage->FindElement("ID_QUAD_ARROWS", true)->FindElement("ID_RIGHT", true)->IsVisible());
+  // The name tab follows with the vehicle's name and class keys.
+  auto* name = dynamic_cast<IUIText*>(garage->FindElement("ID_NAME_TAB", true)->FindElement("ID_TEXT", true));
+  auto* cls = dynamic_cast<IUIText*>(garage->FindElement("ID_NAME_TAB", true)->FindElement("ID_CLASS", true));
+  EXPECT_EQ(std::string(name->GetText()), GetVehicleNameKey(static_cast<int>(last)));
+  EXPECT_EQ(std::string(cls->GetText()), GetVehicleClassTextKey(Data()->m_Vehicles[last].classId));
+  EXPECT_LT(name->GetY(), cls->GetY()) << "the name sits above its class";
+}
+
+TEST_F(KelvoGarageMenuGameTest, AStripOfFourteenOpensOnAWindowOfTenAroundTheSelectedVehicle) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  // Copies of the owned vehicle until fourteen are usable.
+  const VehicleSetup owned = Data()->m_Vehicles[Data()->FixSelection(false)];
+  while (Data()->CollectSetups(false).size() < 14) Data()->m_Vehicles.push_back(owned);
+  const std::vector<unsigned> usable = Data()->CollectSetups(false);
+  ASSERT_EQ(usable.size(), 14u);
+  Data()->m_SelectedVehicle = usable[12];
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(0), KelvoGarageMenu::kSwitchMode, false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  const std::vector<GarageStripBox> boxes = GarageStripBoxes(garage);
+  for (size_t b = 0; b < boxes.size(); ++b) {
+    EXPECT_TRUE(boxes[b].visible) << b;
+    EXPECT_EQ(boxes[b].number, std::to_wstring(b + 5)) << b;
+  }
+  EXPECT_EQ(garage->GetStripStart(), 4);
+  IUIElement* strip = garage->FindElement("ID_PROGRESS_QUADS", true);
+  EXPECT_EQ(strip->FindElement("G_QuadFocus", true)->GetRelativePos(),
+            strip->FindElement("G_Quad8", true)->GetRelativePos());
+  // Stepping to the first vehicle moves the window so it starts there.
+  garage->OnListSelectionChanged(static_cast<int>(usable[0]), static_cast<int>(usable[12]));
+  EXPECT_EQ(garage->GetStripStart(), 0);
+  EXPECT_EQ(GarageStripBoxes(garage)[0].number, L"1");
+}
+
+TEST_F(KelvoGarageMenuGameTest, TheStatBarsShowTheRidersGainOrLossAndABuggyGetsNoTrickBar) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  ASSERT_GE(Data()->m_Drivers.size(), 2u);
+  // The first rider changes nothing; every other one adds a fifth to the
+  // horsepower and takes a fifth of the traction.
+  for (size_t i = 0; i < Data()->m_Drivers.size(); ++i) {
+    Data()->m_Drivers[i].statistics.fill(1.0f);
+    Data()->m_Drivers[i].unlocked = Data()->m_Drivers[i].enabled = true;
+    if (i > 0) {
+      Data()->m_Drivers[i].statistics[0] = 1.2f;
+      Data()->m_Drivers[i].statistics[4] = 0.8f;
+    }
+  }
+  Data()->SetSelectedDriver(0);
+  VehicleSetup& setup = Data()->m_Vehicles[Data()->FixSelection(false)];
+  setup.statistics.fill(0.5f);
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(0), KelvoGarageMenu::kSwitchMode, false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  IUIElement* stats = garage->FindElement("ID_STATS", true);
+  ASSERT_NE(stats, nullptr);
+  auto bar = [stats](int i) { return stats->FindElement(("ID_BAR" + std::to_string(i)).c_str(), true); };
+  auto scaleOf = [&](int i, const char* mask) { return bar(i)->FindElement(mask, true)->GetScale().x; };
+  const float own = 0.5f * 0.87f;
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(scaleOf(i, "ID_NORMAL_MASK"), own) << i;
+    EXPECT_EQ(scaleOf(i, "ID_GAIN_MASK"), 0.0f) << i;
+    EXPECT_EQ(scaleOf(i, "ID_LOSS_MASK"), 0.0f) << i;
+    EXPECT_FALSE(bar(i)->FindElement("ID_DRIVER_ICON", true)->IsVisible()) << "a multiplier of 1 shows no icon";
+  }
+  EXPECT_EQ(dynamic_cast<IUIText*>(bar(0)->FindElement("ID_TEXT", true))->GetShownText(), L"Horsepower");
+
+  // The next rider by the keys.
+  ASSERT_TRUE(FocusByKeys(garage, "ID_BUTTON_CHANGE_DRIVER_PC")) << FocusName(garage);
+  PressKey(kEnter);
+  ASSERT_NE(Data()->m_SelectedDriver, 0u);
+  EXPECT_FLOAT_EQ(scaleOf(0, "ID_NORMAL_MASK"), own);
+  EXPECT_NEAR(scaleOf(0, "ID_GAIN_MASK"), 0.2f * own, 1e-5f);
+  EXPECT_EQ(scaleOf(0, "ID_LOSS_MASK"), 0.0f);
+  EXPECT_NEAR(bar(0)->FindElement("ID_GAIN_MASK", true)->GetX(), own * 200.0f * g_pGame->GetScreenResolutionScale(1),
+              1e-3f)
+      << "the gain starts where the bar ends";
+  EXPECT_NEAR(scaleOf(2, "ID_NORMAL_MASK"), 0.8f * own, 1e-5f) << "traction is the bar's third";
+  EXPECT_NEAR(scaleOf(2, "ID_LOSS_MASK"), 0.2f * own, 1e-5f);
+  EXPECT_TRUE(bar(0)->FindElement("ID_DRIVER_ICON", true)->IsVisible());
+  EXPECT_FALSE(bar(1)->FindElement("ID_DRIVER_ICON", true)->IsVisible());
+
+  // A buggy has no tricks: its bar is empty and greyed.
+  setup.baseMeshId = 1;
+  ASSERT_TRUE(setup.IsBuggy());
+  garage->UpdateStatBars(&setup, &setup);
+  EXPECT_EQ(scaleOf(4, "ID_NORMAL_MASK"), 0.0f);
+  EXPECT_EQ(scaleOf(4, "ID_GAIN_MASK"), 0.0f);
+  EXPECT_FLOAT_EQ(dynamic_cast<IUIText*>(bar(4)->FindElement("ID_TEXT", true))->GetTextColor().x, 0.5f);
+  EXPECT_FLOAT_EQ(scaleOf(5, "ID_NORMAL_MASK"), own) << "the other bars stay";
+}
+
+TEST_F(KelvoGarageMenuGameTest, ALevelGainedSinceTheLastVisitPlaysTheLevelUpASecondAfterTheGarageShows) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  ExperienceManager* experience = GetExperienceManager();
+  ASSERT_NE(experience, nullptr);
+  // A profile that has played a little: level 0 never animates.
+  if (experience->GetSingleLevel() == 0) {
+    experience->GrantNextLevel();
+    PendingAwards::ResetForTests();  // that level's notice was shown long ago
+  }
+  const int before = experience->GetSingleLevel();
+  ASSERT_GT(before, 0);
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(0), KelvoGarageMenu::kSwitchMode, false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  IUIElement* level = garage->FindElement("ID_PLAYER_LEVEL", true);
+  ASSERT_NE(level, nullptr);
+  auto text = [level](const char* name) { return dynamic_cast<IUIText*>(level->FindElement(name, true)); };
+  EXPECT_EQ(text("T_Level")->GetShownText(), std::to_wstring(before));
+  EXPECT_EQ(garage->GetDelayedFrameCount(), 0u) << "the first visit never animates";
+  PressKey(kEscape);
+  const int hubId = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
+  ASSERT_TRUE(StepUntil([hubId] { return IsUIScreenVisibleAndIdle(hubId); }))
+      << Menu()->GetCurrentScreenId() << " dialog " << (VisibleDialog() != nullptr) << " state "
+      << static_cast<int>(garage->GetState()) << " slides " << garage->GetRunningSlides();
+
+  experience->GrantNextLevel();
+  ASSERT_EQ(experience->GetSingleLevel(), before + 1);
+  Hub()->SwitchToUIOwned(GarageId(), new UIDataInt(0), KelvoGarageMenu::kSwitchMode, false, true);
+  ASSERT_TRUE(StepUntil([this] { return IsUIScreenVisibleAndIdle(GarageId()); }));
+  EXPECT_EQ(text("T_Level")->GetShownText(), std::to_wstring(before + 1));
+  EXPECT_EQ(text("T_LevelOld")->GetShownText(), std::to_wstring(before));
+  for (const char* name : {"T_Level", "T_LevelShadow", "T_LevelOld"}) {
+    EXPECT_EQ(GarageFrameAt(text(name)), "WaitingForLevelUp") << name;
+  }
+  // Nothing is pressed meanwhile: the queue plays a second after the show,
+  // not before.
+  Frames(20);
+  EXPECT_EQ(garage->GetDelayedFrameCount(), 3u);
+  EXPECT_EQ(GarageFrameAt(text("T_Level")), "WaitingForLevelUp");
+  ASSERT_TRUE(StepUntil([garage] { return garage->GetDelayedFrameCount() == 0; }, 240));
+  const int levelUp = text("T_Level")->GetNFIdByName("LevelUp");
+  for (const char* name : {"T_Level", "T_LevelShadow", "T_LevelOld"}) {
+    EXPECT_GE(text(name)->GetAnimationTime(), text(name)->GetNamedFrameTime(levelUp)) << name;
+  }
+  EXPECT_EQ(garage->GetShownLevel(), before + 1);
+}
+
+
+TEST_F(KelvoGarageMenuGameTest, ABuggyBeforeAStuntChallengeIsWarnedAgainstAndNewItemsAreMarked) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  KelvoLogic* logic = dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic());
+  ASSERT_NE(logic, nullptr);
+  ASSERT_GT(logic->GetRaceCount(), 0);
+  RaceInfo* race = logic->GetRace(0);
+  const int mode = race->GetGameMode();
+  race->SetGameMode(track_faces::kModeStuntChallenge);
+  g_KelvoLogic.currentRace = race;
+  VehicleSetup& chosen = Data()->m_Vehicles[Data()->FixSelection(false)];
+  chosen.baseMeshId = 1;
+  ASSERT_FALSE(Data()->m_Drivers.empty());
+  for (DriverDefinition& driver : Data()->m_Drivers) driver.newlyUnlocked = false;
+  Data()->m_Drivers.back().newlyUnlocked = true;
+  for (PaintJobDefinition& job : Data()->m_PaintJobs) job.newlyUnlocked = false;
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(KelvoGarageMenu::kArgRaceFollows), KelvoGarageMenu::kSwitchMode,
+                       false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  IUIElement* warning = garage->FindElement("ID_BUGGY_NOT_RECOMMENDED", true);
+  ASSERT_NE(warning, nullptr);
+  EXPECT_TRUE(warning->IsVisible());
+  IUIElement* driverMarker = garage->FindElement("ID_BUTTON_CHANGE_DRIVER_EXCLAMATION", true);
+  IUIElement* paintMarker = garage->FindElement("ID_BUTTON_CHANGE_PAINTJOB_EXCLAMATION", true);
+  ASSERT_NE(driverMarker, nullptr);
+  ASSERT_NE(paintMarker, nullptr);
+  EXPECT_TRUE(driverMarker->IsVisible()) << "a new rider waits";
+  EXPECT_FALSE(paintMarker->IsVisible());
+  IUIElement* driverButton = garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC", true);
+  EXPECT_GT(driverMarker->GetX(), driverButton->GetX() + driverButton->GetWidth()) << "beside its button";
+  // The mouse arrows frame the rider button.
+  IUIElement* left = garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_LEFT", true);
+  IUIElement* right = garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_RIGHT", true);
+  EXPECT_FLOAT_EQ(left->GetX() + left->GetWidth(), driverButton->GetX());
+  EXPECT_FLOAT_EQ(right->GetX(), driverButton->GetX() + driverButton->GetWidth());
+
+  // Taking the new rider clears the marker; a quad clears the warning.
+  ASSERT_TRUE(FocusByKeys(garage, "ID_BUTTON_CHANGE_DRIVER_PC")) << FocusName(garage);
+  PressKey(kEnter);
+  EXPECT_FALSE(driverMarker->IsVisible());
+  chosen.baseMeshId = 0;
+  PressKey(kEnter);
+  EXPECT_FALSE(warning->IsVisible());
+  // Not a stunt challenge: no warning even for a buggy.
+  chosen.baseMeshId = 1;
+  race->SetGameMode(mode == track_faces::kModeStuntChallenge ? 0 : mode);
+  PressKey(kEnter);
+  EXPECT_FALSE(warning->IsVisible());
+}
+
+TEST_F(KelvoGarageMenuGameTest, ClicksOnTheStripPickAVehicleWithTheWhooshAndTheRiderArrowsStepTheRider) {
+  KelvoKelvaraMenu* hub = BootToHub();
+  ASSERT_NE(hub, nullptr);
+  Data()->UnlockVehicle("single01");
+  Data()->UnlockVehicle("single02");
+  for (DriverDefinition& driver : Data()->m_Drivers) driver.unlocked = driver.enabled = true, driver.newlyUnlocked = false;
+  Data()->SetSelectedDriver(0);
+  hub->SwitchToUIOwned(GarageId(), new UIDataInt(0), KelvoGarageMenu::kSwitchMode, false, true);
+  KelvoGarageMenu* garage = StepUntilGarage();
+  ASSERT_NE(garage, nullptr);
+  const std::vector<unsigned> usable = garage->GetUsableSetups();
+  ASSERT_EQ(usable.size(), 3u);
+  ui_driver::UIDriver driver([this](int frames) { Frames(frames); });
+  auto middle = [](IUIElement* e) { return std::pair<float, float>(e->GetScreenX() + e->GetWidth() / 2.0f,
+                                                                   e->GetScreenY() + e->GetHeight() / 2.0f); };
+  IUIElement* strip = garage->FindElement("ID_PROGRESS_QUADS", true);
+  const auto [bx, by] = middle(strip->FindElement("G_Quad2", true));
+  size_t sounds = engine::Sound().GetLog().size();
+  driver.Click(bx, by);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[2]) << "the third box";
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 1);
+  EXPECT_TRUE(garage->GetScene()->GetQuad().m_Setup == Data()->m_Vehicles[usable[2]]);
+
+  // On the last vehicle its right arrow is gone: a click there changes nothing.
+  const auto [rx, ry] = middle(strip->FindElement("I_Right", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  sounds = engine::Sound().GetLog().size();
+  driver.Click(rx, ry);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[2]);
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 0);
+  // Its left arrow steps back one.
+  const auto [lx, ly] = middle(strip->FindElement("I_Left", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  driver.Click(lx, ly);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[1]);
+
+  // The arrows beside the rider button step the rider both ways.
+  const auto [dx, dy] = middle(garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_RIGHT", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  sounds = engine::Sound().GetLog().size();
+  driver.Click(dx, dy);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedDriver, 1u);
+  EXPECT_EQ(SoundsSince(sounds, "driver_select_garage.wav"), 1);
+  EXPECT_EQ(FocusName(garage), "ID_BUTTON_CHANGE_DRIVER_PC");
+  const auto [ex, ey] = middle(garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_LEFT", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  driver.Click(ex, ey);
+  Frames(2);
+  EXPECT_EQ(Data()->m_SelectedDriver, 0u);
 }
 
 }  // namespace
