@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "foundation/TextUtils.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"
