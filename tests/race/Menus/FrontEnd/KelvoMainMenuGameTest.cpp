@@ -329,10 +329,14 @@ TEST_F(KelvoMainMenuGameTest, TheMainMenuMovesTheRunningTournamentOnEachTimeItSh
 }
 
 TEST_F(KelvoMainMenuGameTest, AScreenWhoseLayoutIsMissingAndARaceWhoseMapIsMissingLeaveThePlayerOnTheMenu) {
-  KelvoMainMenu* menu = BootToMainMenu();
+  // The achievements screen taken out of the data: the menu stays, nothing
+  // leaves it.
+  CopyBundledData();
+  ASSERT_TRUE(std::filesystem::remove(dir_ / "data/Data/menu/scr/GameAchievementMenu.xui"));
+  ASSERT_TRUE(StartGame("-nologos") && StepUntilMenuRuns());
+  StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); });
+  KelvoMainMenu* menu = Main();
   ASSERT_NE(menu, nullptr);
-  // No achievements screen in the data: the menu stays, nothing leaves it.
-  ASSERT_FALSE(std::filesystem::exists(dir_ / "data/Data/menu/scr/GameAchievementMenu.xui"));
   Press(menu, "ID_ACHIEVEMENTS");
   Frames(60);
   EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds._UI_MAIN);

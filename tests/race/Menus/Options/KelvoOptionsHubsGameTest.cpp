@@ -66,7 +66,7 @@ TEST_F(KelvoOptionsHubsGameTest, FromTheMainMenuTheHubOffersTheProfilesAndBackRe
     PressKey(kDown);
     walk += FocusName(hub) + " ";
   }
-  EXPECT_EQ(walk, "ID_CONTROLS ID_SETTINGS ID_CREDITS ID_PROFILES ID_HOW_TO_PLAY ");
+  EXPECT_EQ(walk, "ID_CONTROLS ID_SETTINGS ID_CREDITS ID_PROFILES ID_STATISTICS ");
 
   PressKey(kEscape);
   EXPECT_TRUE(StepUntil([] { return Stands(g_MainMenuScreenIds._UI_MAIN); }));
