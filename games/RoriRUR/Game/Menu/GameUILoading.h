@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Menu/BackgroundLoadingScreen.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "platform/engine/core/scheduler.h"
 
 class BackgroundLoadingModule;
 class IUIImageAdvancedTexture;
