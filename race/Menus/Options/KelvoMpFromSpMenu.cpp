@@ -310,32 +310,7 @@ void KelvoMpFromSpMenu::OnPostUpdate() {
 // ---- navigation --------------------------------------------------------------------------------
 
 void KelvoMpFromSpMenu::ChainNavigation(const std::vector<IUIElementControl*>& controls) {
-  if (m_pList && !controls.empty()) {
-    IUIElementControl* first = nullptr;
-    IUIElementControl* last = nullptr;
-    for (IUIElementControl* control : controls) {
-      if (!control) continue;
-      control->SetNewNavigationConnection(engine::ui::kNavUp, m_pList);
-      if (!first) first = control;
-      last = control;
-    }
-    if (last) {
-      last->SetNewNavigationConnection(engine::ui::kNavNext, m_pList);
-      m_pList->SetNewNavigationConnection(engine::ui::kNavPrevious, last);
-    }
-    if (first) {
-      m_pList->SetNewNavigationConnection(engine::ui::kNavNext, first);
-      first->SetNewNavigationConnection(engine::ui::kNavPrevious, m_pList);
-    }
-    const IUIElementControl* down = m_pList->GetNavigationConnection(engine::ui::kNavDown);
-    if (!down || !down->CanFocus() || !down->IsEnabled()) {
-      for (IUIElementControl* control : controls) {
-        if (!control || !control->CanFocus()) continue;
-        m_pList->SetNewNavigationConnection(engine::ui::kNavDown, control);
-        break;
-      }
-    }
-  }
+  ChainListAboveButtons(m_pList, controls);
   UIMainMenuScreen::ChainNavigation(controls);
 }
 

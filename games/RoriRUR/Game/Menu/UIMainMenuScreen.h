@@ -194,6 +194,10 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual bool HintButtonsCanFocus() const { return true; }
   // Links the visible controls one after another (null places skipped).
   virtual void ChainNavigation(const std::vector<IUIElementControl*>& controls);
+  // A list above a row of buttons: up from any button is the list, the row's
+  // ends close the tab ring around it, and down from the list is a button
+  // that can take the focus when the one it led to cannot.
+  static void ChainListAboveButtons(IUIElementControl* list, const std::vector<IUIElementControl*>& controls);
   // The hint bar at the foot of the menu.
   virtual void UpdateNavigationHints();
   // The visible menu buttons in one centred row.

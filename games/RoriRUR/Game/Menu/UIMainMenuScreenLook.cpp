@@ -152,6 +152,34 @@ void UIMainMenuScreen::BindPresentation() {
   m_bHasQuitElement = FindElement("ID_QUIT") != nullptr;
 }
 
+void UIMainMenuScreen::ChainListAboveButtons(IUIElementControl* list, const std::vector<IUIElementControl*>& controls) {
+  if (!list || controls.empty()) return;
+  IUIElementControl* first = nullptr;
+  IUIElementControl* last = nullptr;
+  for (IUIElementControl* control : controls) {
+    if (!control) continue;
+    control->SetNewNavigationConnection(engine::ui::kNavUp, list);
+    if (!first) first = control;
+    last = control;
+  }
+  if (last) {
+    last->SetNewNavigationConnection(engine::ui::kNavNext, list);
+    list->SetNewNavigationConnection(engine::ui::kNavPrevious, last);
+  }
+  if (first) {
+    list->SetNewNavigationConnection(engine::ui::kNavNext, first);
+    first->SetNewNavigationConnection(engine::ui::kNavPrevious, list);
+  }
+  const IUIElementControl* down = list->GetNavigationConnection(engine::ui::kNavDown);
+  if (!down || !down->CanFocus() || !down->IsEnabled()) {
+    for (IUIElementControl* control : controls) {
+      if (!control || !control->CanFocus()) continue;
+      list->SetNewNavigationConnection(engine::ui::kNavDown, control);
+      break;
+    }
+  }
+}
+
 void UIMainMenuScreen::ChainNavigation(const std::vector<IUIElementControl*>& controls) {
   IUIElementControl* previous = nullptr;
   for (IUIElementControl* control : controls) {
