@@ -123,6 +123,8 @@ GarageScene3D::GarageScene3D(KelvoMenuScene3DModule* module) {
 GarageScene3D::~GarageScene3D() {
   // A game level's load takes the scene with its models: nothing is left to delete.
   if (!m_pModule || GetKelvoMenuScene3DModule() != m_pModule) return;
+  // The engine's own teardown is deleting everything: the models went first.
+  if (AnySceneModelGone()) return;
   for (ModelMenuScene3D*& trophy : m_Trophies) ReleaseSceneModel(trophy);
   m_Trophies.clear();
   ReleaseSceneModel(m_pTV);
@@ -133,14 +135,31 @@ GarageScene3D::~GarageScene3D() {
 
 void GarageScene3D::ReleaseSceneModel(ModelMenuScene3D*& model) {
   if (!model) return;
+  const bool live = IsSceneModelLive(model);
+  m_SceneModelIds.erase(model);
   if (m_pModule) m_pModule->ForgetSceneModel(model);
-  engine::ObjectManager().DeleteObject(model);
+  if (live) engine::ObjectManager().DeleteObject(model);
   model = nullptr;
+}
+
+bool GarageScene3D::IsSceneModelLive(const ModelMenuScene3D* model) const {
+  const auto made = m_SceneModelIds.find(model);
+  if (made == m_SceneModelIds.end()) return model != nullptr;
+  IGSObject* found = engine::ObjectManager().FindObjectByID(made->second);
+  return found && dynamic_cast<const ModelMenuScene3D*>(found) == model;
+}
+
+bool GarageScene3D::AnySceneModelGone() const {
+  for (const auto& [model, id] : m_SceneModelIds) {
+    if (!IsSceneModelLive(model)) return true;
+  }
+  return false;
 }
 
 ModelMenuScene3D* GarageScene3D::CreateSceneModel() {
   ModelMenuScene3D* model = m_pModule ? m_pModule->CreateSceneModel() : nullptr;
   if (!model) return nullptr;
+  m_SceneModelIds[model] = model->GetID();
   model->EnableRendering(true);
   model->SetFlag(KelvoMenuScene3DModule::kSceneModelFlags);
   return model;

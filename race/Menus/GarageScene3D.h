@@ -6,6 +6,7 @@
 // angles. The garage screen owns one while it is shown.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
@@ -91,6 +92,11 @@ class GarageScene3D {
   ModelMenuScene3D* CreateSceneModel();
   // Deletes a model made by CreateSceneModel and clears the pointer.
   void ReleaseSceneModel(ModelMenuScene3D*& model);
+  // The engine's teardown deletes objects newest first, so the models made
+  // for the scene may be gone before the screen that holds the scene: a
+  // model is looked up by the id it was made with before it is touched.
+  bool IsSceneModelLive(const ModelMenuScene3D* model) const;
+  bool AnySceneModelGone() const;
   void PlaceAtSpawners();
   void PlayDriverAnimation(bool restart);
   void Blink();
@@ -110,6 +116,7 @@ class GarageScene3D {
   ModelMenuScene3D* m_pDriver = nullptr;
   ModelMenuScene3D* m_pTV = nullptr;
   std::vector<ModelMenuScene3D*> m_Trophies;
+  std::unordered_map<const ModelMenuScene3D*, int> m_SceneModelIds;
   int m_nDriver = -1;
   Quad m_Quad;
   KelvoMenuScene3DModule* m_pModule = nullptr;
