@@ -78,15 +78,22 @@ bool KelvoChooseMapsMenu::LoadTimeChallengeTracks(const char* path) {
   ScriptRef script = LoadScript(path);
   if (!script) return false;
   m_TimeChallengeTracks.clear();
-  for (ScriptRef realm = script; realm; realm = realm.Next()) {
+  bool reading = true;
+  for (ScriptRef realm = script; realm && reading; realm = realm.Next()) {
     if (!realm.IsKeyword("Realm")) break;
     const qrv::string name = realm.GetString(0);
     const std::string realmName = ChooserLower(std::string(name.c_str(), name.length()));
     for (ScriptRef track = realm.Child(); track; track = track.Next()) {
-      if (!track.IsKeyword("Track")) return true;
+      if (!track.IsKeyword("Track")) {
+        reading = false;
+        break;
+      }
       m_TimeChallengeTracks.emplace_back(realmName, track.GetInt(0));
     }
   }
+  // The tree is shared through the script cache: an unreleased reference
+  // keeps it for ever.
+  script.Release();
   return true;
 }
 

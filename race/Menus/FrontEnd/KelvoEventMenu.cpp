@@ -491,8 +491,7 @@ void KelvoEventMenu::ContinueToGarage() {
   KelvoMenu* module = EventModule();
   const int garage = module ? module->IdIfShowable(g_KelvoMenuScreenIds._UI_GARAGE_MENU, kEventGarageLayout) : -1;
   if (garage >= 0) {
-    IUIData* data = new UIDataInt(kEventGarageSinglePlayer);
-    SwitchToUI(garage, data, kEventGarageShowMode, false, true);
+    SwitchToUIOwned(garage, new UIDataInt(kEventGarageSinglePlayer), kEventGarageShowMode, false, true);
     return;
   }
   // Without a garage in the build the rider keeps the quad of the profile
