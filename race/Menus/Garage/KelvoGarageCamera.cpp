@@ -137,8 +137,10 @@ void KelvoGarageMenu::OnPostUpdate() {
   const float dt = std::clamp(step, 0.00001f, 0.5f);
   UpdateCamera(dt, static_cast<float>(GetTime()));
   if (m_State == GarageState::Colour) UpdateColourPreview();
+  UpdateListScroll(dt, (60.0f - 1.0f / dt) * dt + 1.0f);
   if (!m_DelayedFrames.empty()) RunDelayedFrames(step);
   UpdateFocusBackground(dt);
+  UpdateHoverOpacities();
   UIMainMenuScreen::OnPostUpdate();
 }
 

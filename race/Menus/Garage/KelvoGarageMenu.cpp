@@ -83,6 +83,10 @@ void KelvoGarageMenu::OnInit() {
   m_pLeftList = GarageFind<KelvoGarageListBox>(this, "ID_LEFT_LIST");
   m_pRightList = GarageFind<KelvoGarageListBox>(this, "ID_RIGHT_LIST");
   m_pColourPicker = GarageFind<KelvoColorPicker>(this, "ID_COLOR_PICKER");
+  // A click on a list is the screen's: it picks the entry nearest to it.
+  for (KelvoGarageListBox* list : {m_pLeftList, m_pRightList}) {
+    if (list) list->ProcessMouse(false);
+  }
   m_pContinueButton = GarageFind<UIButton>(this, "ID_CONTINUE");
   m_pCancelButton = GarageFind<UIButton>(this, "ID_CANCEL");
   m_pFakeFocusButton = GarageFind<UIButton>(this, "ID_BUTTON_FAKE_FOCUS_QUAD");
@@ -90,6 +94,8 @@ void KelvoGarageMenu::OnInit() {
   if (m_pFakeFocusButton) m_pFakeFocusButton->SetControlFlag(IUIElementControl::kControlFlagState, false);
   // It lies over the strip: the strip's boxes and arrows take the clicks.
   if (m_pFakeFocusButton) m_pFakeFocusButton->ProcessMouse(false);
+  // Enter and the pad's accept on it reach the screen, which confirms.
+  if (m_pFakeFocusButton) m_pFakeFocusButton->SetPressable(false);
   m_pDriverButtonPad = navi("ID_BUTTON_CHANGE_DRIVER");
   m_pDriverButtonPc = navi("ID_BUTTON_CHANGE_DRIVER_PC");
   m_pDriverPrevButton = navi("ID_BUTTON_CHANGE_DRIVER_PREV");
@@ -166,6 +172,9 @@ void KelvoGarageMenu::Show(void* data) {
   std::fill(std::begin(m_aInput), std::end(m_aInput), 0.0f);
   m_bDragging = false;
   m_fDragX = m_fDragY = 0.0f;
+  m_fScrollSpeed = 1.0f;
+  m_fScrollHoldTime = 0.0f;
+  m_nScrollDirection = 0;
   m_bRaceFollows = m_bMultiplayer = false;
   m_bCancelAllowed = true;
   if (auto* value = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data))) {
@@ -179,6 +188,9 @@ void KelvoGarageMenu::Show(void* data) {
   m_bRaceFollows = m_bRaceFollows && (g_KelvoLogic.currentRace != nullptr || m_bMultiplayer);
   if (m_pCancelButton) m_pCancelButton->SetEnable(m_bCancelAllowed);
   UIMainMenuScreen::Show(data);
+  m_bPadRequests = true;
+  RegisterJoyAxisRequest();
+  RegisterJoyButtonRequest();
 
   if (!m_pScene) m_pScene = std::make_unique<GarageScene3D>();
   SelectView(kGarageMainCamera, false);
@@ -321,6 +333,10 @@ void KelvoGarageMenu::HideScreen(bool immediate) {
     SetSoundtrackState(kMusicMenu);
   }
   UIButton::SetMenuTransition(false);
+  m_bPadRequests = false;
+  UnregisterJoyAxisRequest();
+  UnregisterJoyButtonRequest();
+  std::fill(std::begin(m_aInput), std::end(m_aInput), 0.0f);
   UIMainMenuScreen::HideScreen(immediate);
 }
 
@@ -487,6 +503,7 @@ void KelvoGarageMenu::OnButtonPressed(UIButton* button, int parameter) {
     UIMainMenuScreen::OnButtonPressed(button, parameter);
     return;
   }
+  if (state != GarageState::Colour) StepActiveList(button);
   UpdateNaviButtons();
   UpdatePlayerLevel();
 }
@@ -528,7 +545,10 @@ bool KelvoGarageMenu::OnInputMouseButton(int button, bool pressed, float x, floa
       m_aInput[kYaw] = m_aInput[kPitch] = 0.0f;
     }
   }
-  if (pressed && m_State == GarageState::Vehicles && AcceptsPresses() && m_pActiveList) ClickInVehicles(x, y);
+  if (pressed && AcceptsPresses() && m_pActiveList) {
+    if (m_State == GarageState::Vehicles) ClickInVehicles(x, y);
+    if (m_State == GarageState::Parts) ClickInParts(x, y);
+  }
   return UIMainMenuScreen::OnInputMouseButton(button, pressed, x, y);
 }
 

@@ -65,6 +65,11 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   void ShowPreviousUI(int id, void* data) override;
   void OnButtonPressed(UIButton* button, int parameter) override;
   void OnKeyEscape() override;
+  void OnKeyEnter() override;
+  bool OnInputJoyAxis(int pad, int axis, float value) override;
+  bool OnInputJoyButton(int pad, int code, bool pressed) override;
+  bool ProcessMessage(const EUIMessage::SUIMessage* message) override;
+  void SetInputRequests(bool keysAndMouse, bool second) override;
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
   void OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) override;
   void OnPostUpdate() override;
@@ -100,6 +105,15 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   void ClickInVehicles(float x, float y);
   // The dummy buttons' press on the rider or paint-job button; true when taken.
   bool PressDummyOnFocusedButton(UIButton* button);
+  // A click on the part list: the entry nearest to the point.
+  void ClickInParts(float x, float y);
+  // The dummy buttons step the active list; true when it moved.
+  bool StepActiveList(UIButton* button);
+  // Holding the stick sideways scrolls the part list, faster the longer.
+  void UpdateListScroll(float dt, float f60);
+  void UpdateHoverOpacities();
+  // From the point to the slanted line through an entry of the part list.
+  static float DistanceToLine(float x, float y, float cx, float cy, float w, float h);
   void GetResourcesUsed(std::vector<std::string>& list) const override;
   // Angles reduced by whole turns, then the short way round; not reduced again.
   static float LerpAngleDegrees(float from, float to, float t);
@@ -129,6 +143,9 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   int GetStripStart() const { return m_nStripStart; }
   int GetShownLevel() const { return m_nShownLevel; }
   size_t GetDelayedFrameCount() const { return m_DelayedFrames.size(); }
+  float GetScrollSpeed() const { return m_fScrollSpeed; }
+  float GetScrollHoldTime() const { return m_fScrollHoldTime; }
+  int GetScrollDirection() const { return m_nScrollDirection; }
 
   // The mouse button that drags the camera round.
   static constexpr int kDragButton = 1;
@@ -263,4 +280,9 @@ class KelvoGarageMenu : public UIMainMenuScreen {
   bool m_bDragging = false;
   float m_fMouseX = 0.0f, m_fMouseY = 0.0f;
   float m_fDragX = 0.0f, m_fDragY = 0.0f;
+  float m_fScrollSpeed = 1.0f;
+  float m_fScrollHoldTime = 0.0f;
+  int m_nScrollDirection = 0;
+  // The pad reaches the screen on its own requests while it shows.
+  bool m_bPadRequests = false;
 };

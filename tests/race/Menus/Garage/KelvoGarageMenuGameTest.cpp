@@ -47,7 +47,7 @@ namespace {
 using namespace front_end_test;
 
 constexpr int kSuspension = 1, kHandlebar = 3;
-constexpr int kLeft = 203;
+constexpr int kLeft = 203, kRight = 205;
 
 class KelvoGarageMenuGameTest : public FrontEndFixture {
  protected:
@@ -322,8 +322,10 @@ TEST_F(KelvoGarageMenuGameTest, ChoosingAnotherVehicleAloneLeavesWithoutAQuestio
   ASSERT_NE(garage, nullptr);
   ASSERT_EQ(garage->GetUsableSetups().size(), 2u);
   const unsigned other = garage->GetUsableSetups()[1];
-  // The strip's step (its keys come with the strip itself) lands here.
-  garage->OnListSelectionChanged(static_cast<int>(other), static_cast<int>(garage->GetUsableSetups()[0]));
+  // Up to the strip and one step right.
+  PressKey(kUp);
+  ASSERT_EQ(FocusName(garage), "ID_BUTTON_FAKE_FOCUS_QUAD");
+  PressKey(kRight);
   EXPECT_TRUE(garage->GetScene()->GetQuad().m_Setup == Data()->m_Vehicles[other]);
   EXPECT_EQ(garage->HasChanges(), KelvoGarageMenu::kChangedSelection);
   PressKey(kEscape);
@@ -1006,6 +1008,285 @@ TEST_F(KelvoGarageMenuGameTest, ClicksOnTheStripPickAVehicleWithTheWhooshAndTheR
   driver.Click(ex, ey);
   Frames(2);
   EXPECT_EQ(Data()->m_SelectedDriver, 0u);
+}
+
+// ---- keys, pad and the part list ------------------------------------------------------------
+
+constexpr int kPadAccept = 0xF00, kPadUp = 0xF0A, kPadLeft = 0xF0C, kPadRight = 0xF0D, kPadShoulderLeft = 0xF04;
+
+class KelvoGarageInputGameTest : public KelvoGarageMenuGameTest {
+ protected:
+  void TearDown() override {
+    g_DeveloperOptions.ForceGamepadInput = false;
+    if (g_pSettings && g_pSettings->GetInputSettings()) g_pSettings->GetInputSettings()->m_YAxisInverted = 0;
+    KelvoGarageMenuGameTest::TearDown();
+  }
+  // Three usable vehicles, every rider there, the first of both chosen.
+  KelvoGarageMenu* OpenWithThreeVehicles() {
+    KelvoKelvaraMenu* hub = BootToHub();
+    if (!hub) return nullptr;
+    Data()->UnlockVehicle("single01");
+    Data()->UnlockVehicle("single02");
+    for (DriverDefinition& driver : Data()->m_Drivers) driver.unlocked = driver.enabled = true, driver.newlyUnlocked = false;
+    Data()->SetSelectedDriver(0);
+    for (int i = 0; i < 8 && FocusName(hub) != "ID_GARAGE"; ++i) PressKey(kUp);
+    PressKey(kEnter);
+    return StepUntilGarage();
+  }
+  // Every part slot may be coloured: the part list holds five.
+  void OpenPartList(KelvoGarageMenu* garage) {
+    for (SlotDefinition& slot : Data()->m_Slots) slot.userCanChangeColor = true;
+    ASSERT_TRUE(FocusByKeys(garage, "ID_BUTTON_CHANGE_COLOR_PC")) << FocusName(garage);
+    PressKey(kEnter);
+    StepUntilState(garage, GarageState::Parts);
+  }
+  void Pad(int code) {
+    ui_driver::UIDriver driver([this](int frames) { Frames(frames); });
+    driver.Pad(code);
+    Frames(1);
+  }
+  static KelvoGarageListBox* PartList(KelvoGarageMenu* garage) {
+    return dynamic_cast<KelvoGarageListBox*>(garage->FindElement("ID_LEFT_LIST", true));
+  }
+  void StepUntilListRests(KelvoGarageMenu* garage) {
+    KelvoGarageListBox* list = PartList(garage);
+    EXPECT_TRUE(StepUntil([garage, list] { return !list->IsBusy() && garage->GetState() == GarageState::Parts; }, 120));
+  }
+};
+
+TEST_F(KelvoGarageInputGameTest, WithTheKeysLeftAndRightStepTheStripOnlyFromItAndEnterThereConfirms) {
+  KelvoGarageMenu* garage = OpenWithThreeVehicles();
+  ASSERT_NE(garage, nullptr);
+  const std::vector<unsigned> usable = garage->GetUsableSetups();
+  ASSERT_EQ(usable.size(), 3u);
+  ASSERT_EQ(Data()->m_SelectedVehicle, usable[0]);
+  ASSERT_EQ(FocusName(garage), "ID_CONTINUE");
+  size_t sounds = engine::Sound().GetLog().size();
+  PressKey(kRight);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[0]) << "the confirm button has the focus, not the strip";
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 0);
+
+  PressKey(kUp);
+  ASSERT_EQ(FocusName(garage), "ID_BUTTON_FAKE_FOCUS_QUAD") << "the strip sits above the confirm button";
+  Frames(30);
+  EXPECT_GT(garage->FindElement("I_FocusBkg", true)->GetScale().x, 0.0f) << "the focus bar grows under the strip";
+  PressKey(kRight);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[1]);
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 1);
+  EXPECT_TRUE(garage->GetScene()->GetQuad().m_Setup == Data()->m_Vehicles[usable[1]]);
+  Frames(30);
+  PressKey(kRight);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[2]);
+  Frames(30);
+  sounds = engine::Sound().GetLog().size();
+  PressKey(kRight);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[2]) << "the last vehicle goes no further";
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 0);
+  PressKey(kLeft);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[1]);
+  Frames(30);
+
+  // On the rider button the same keys step the rider, never the strip.
+  ASSERT_TRUE(FocusByKeys(garage, "ID_BUTTON_CHANGE_DRIVER_PC")) << FocusName(garage);
+  sounds = engine::Sound().GetLog().size();
+  PressKey(kRight);
+  EXPECT_EQ(Data()->m_SelectedDriver, 1u);
+  EXPECT_EQ(SoundsSince(sounds, "driver_select_garage.wav"), 1);
+  PressKey(kLeft);
+  EXPECT_EQ(Data()->m_SelectedDriver, 0u);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[1]);
+
+  // Enter on the strip confirms the choice: without a race the hub follows.
+  PressKey(kDown);
+  PressKey(kDown);
+  PressKey(kDown);
+  ASSERT_EQ(FocusName(garage), "ID_BUTTON_FAKE_FOCUS_QUAD");
+  sounds = engine::Sound().GetLog().size();
+  PressKey(kEnter);
+  EXPECT_EQ(SoundsSince(sounds, "click.wav"), 1) << "the confirm button's press";
+  const int hub = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
+  EXPECT_TRUE(StepUntil([hub] { return IsUIScreenVisibleAndIdle(hub); }));
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[1]);
+}
+
+TEST_F(KelvoGarageInputGameTest, WithThePadTheDpadStepsTheStripFromAnyFocusAndTheSticksOrbit) {
+  g_DeveloperOptions.ForceGamepadInput = true;
+  KelvoGarageMenu* garage = OpenWithThreeVehicles();
+  ASSERT_NE(garage, nullptr);
+  const std::vector<unsigned> usable = garage->GetUsableSetups();
+  ASSERT_EQ(usable.size(), 3u);
+  ASSERT_EQ(FocusName(garage), "ID_CONTINUE");
+  Pad(kPadRight);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[1]) << "with the pad the strip steps whatever has the focus";
+  Frames(30);
+  Pad(kPadLeft);
+  EXPECT_EQ(Data()->m_SelectedVehicle, usable[0]);
+
+  // The sticks reach the camera wherever the focus is; the vertical axes
+  // turn over unless the player keeps them as they come.
+  engine::Devices().InjectJoyAxis(0, 3, 0.8f);
+  engine::Devices().InjectJoyAxis(0, 4, 0.5f);
+  engine::Devices().InjectJoyAxis(0, 1, 0.3f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kYaw], 0.8f);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kPitch], -0.5f);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kStickY], -0.3f);
+  Frames(10);
+  EXPECT_GT(garage->GetOrbitYaw(), 0.0f) << "the right stick orbits";
+  g_pSettings->GetInputSettings()->m_YAxisInverted = 1;
+  engine::Devices().InjectJoyAxis(0, 4, 0.5f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kPitch], 0.5f);
+  engine::Devices().InjectJoyAxis(0, 3, 0.0f);
+  engine::Devices().InjectJoyAxis(0, 4, 0.0f);
+  engine::Devices().InjectJoyAxis(0, 1, 0.0f);
+  Frames(1);
+
+  // The debug camera's held values stay within one step either way.
+  engine::Devices().InjectJoyButton(0, kPadShoulderLeft, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kYawNudge], -1.0f);
+  engine::Devices().InjectJoyButton(0, kPadShoulderLeft, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kYawNudge], -1.0f) << "clamped";
+  engine::Devices().InjectJoyButton(0, kPadShoulderLeft, false);
+  Frames(1);
+  EXPECT_FLOAT_EQ(garage->m_aInput[KelvoGarageMenu::kYawNudge], 0.0f);
+  EXPECT_EQ(garage->GetDebugMode() & KelvoGarageMenu::kDebugFreeCamera, 0) << "the free camera is off";
+
+  // The pad's accept on the strip presses the confirm button.
+  Pad(kPadUp);
+  ASSERT_EQ(FocusName(garage), "ID_BUTTON_FAKE_FOCUS_QUAD");
+  const size_t sounds = engine::Sound().GetLog().size();
+  Pad(kPadAccept);
+  EXPECT_EQ(SoundsSince(sounds, "click.wav"), 1);
+  const int hub = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
+  EXPECT_TRUE(StepUntil([hub] { return IsUIScreenVisibleAndIdle(hub); }));
+}
+
+TEST_F(KelvoGarageInputGameTest, HoldingTheStickSpeedsThePartListUpAndLettingGoChoosesTheSlotReached) {
+  g_DeveloperOptions.ForceGamepadInput = true;
+  KelvoGarageMenu* garage = OpenWithThreeVehicles();
+  ASSERT_NE(garage, nullptr);
+  for (SlotDefinition& slot : Data()->m_Slots) slot.userCanChangeColor = true;
+  // The pad's colour button is the hint's: pressed as the pad presses it.
+  auto* colour = dynamic_cast<UIButton*>(garage->FindElement("ID_BUTTON_CHANGE_COLOR", true));
+  ASSERT_NE(colour, nullptr);
+  garage->OnButtonPressed(colour, 3);
+  StepUntilState(garage, GarageState::Parts);
+  KelvoGarageListBox* list = PartList(garage);
+  ASSERT_EQ(list->GetEntryCount(), 5);
+  const int first = list->GetSelectedId();
+  // At rest the speed settles at its lowest.
+  Frames(30);
+  EXPECT_FLOAT_EQ(garage->GetScrollSpeed(), 0.75f);
+
+  engine::Devices().InjectJoyAxis(0, 0, 1.0f);
+  const int count = list->GetEntryCount();
+  int steps = 0, previous = list->m_CurrentIndex;
+  float fastest = 0.0f;
+  // Held until the list runs at full speed and stands off the first entry.
+  for (int frame = 0; frame < 240 && (fastest < 3.0f || steps % count == 0); ++frame) {
+    Frames(1);
+    const int moved = (list->m_CurrentIndex - previous + count) % count;
+    EXPECT_LE(moved, 1) << "never more than one entry a frame, however fast the list runs";
+    steps += moved;
+    previous = list->m_CurrentIndex;
+    fastest = std::max(fastest, garage->GetScrollSpeed());
+    if (garage->GetScrollHoldTime() <= 0.2f) {
+      EXPECT_FLOAT_EQ(garage->GetScrollSpeed(), 0.75f) << "no faster while the hold is short";
+    }
+  }
+  EXPECT_GT(steps, 1) << "the list keeps going while the stick is held";
+  EXPECT_FLOAT_EQ(fastest, 3.0f) << "up to three times its speed";
+  EXPECT_EQ(garage->GetScrollDirection(), 1);
+  EXPECT_EQ(garage->GetSelectedSlot(), first) << "chosen only when let go";
+
+  const size_t sounds = engine::Sound().GetLog().size();
+  engine::Devices().InjectJoyAxis(0, 0, 0.0f);
+  Frames(1);
+  EXPECT_EQ(garage->GetScrollDirection(), 0);
+  EXPECT_EQ(garage->GetScrollHoldTime(), 0.0f);
+  EXPECT_EQ(garage->GetSelectedSlot(), list->GetSelectedId());
+  EXPECT_NE(garage->GetSelectedSlot(), first);
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 1);
+  EXPECT_EQ(garage->GetState(), GarageState::PartCameraMove) << "the camera goes to the slot reached";
+  StepUntilState(garage, GarageState::Parts);
+  EXPECT_LT(garage->GetScrollSpeed(), 3.0f) << "the speed falls back once let go";
+}
+
+TEST_F(KelvoGarageInputGameTest, AClickOnThePartListPicksTheNearestEntryAndTheArrowsLightUnderTheMouse) {
+  KelvoGarageMenu* garage = OpenWithThreeVehicles();
+  ASSERT_NE(garage, nullptr);
+  ui_driver::UIDriver driver([this](int frames) { Frames(frames); });
+  auto middle = [](IUIElement* e) { return std::pair<float, float>(e->GetScreenX() + e->GetWidth() / 2.0f,
+                                                                   e->GetScreenY() + e->GetHeight() / 2.0f); };
+  // Under the mouse the arrows light up, the others stay dim.
+  IUIElement* riderRight = garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_RIGHT", true);
+  IUIElement* riderLeft = garage->FindElement("ID_BUTTON_CHANGE_DRIVER_PC_LEFT", true);
+  const auto [hx, hy] = middle(riderRight);
+  driver.MouseMove(hx, hy);
+  Frames(1);
+  EXPECT_FLOAT_EQ(riderRight->GetOpacity(), 1.0f);
+  EXPECT_FLOAT_EQ(riderLeft->GetOpacity(), 0.7f);
+  IUIElement* quadRight = garage->FindElement("ID_QUAD_ARROWS", true)->FindElement("ID_RIGHT", true);
+  EXPECT_FLOAT_EQ(quadRight->GetOpacity(), 0.4f);
+  const auto [qx, qy] = middle(quadRight);
+  driver.MouseMove(qx, qy);
+  Frames(1);
+  EXPECT_FLOAT_EQ(quadRight->GetOpacity(), 0.8f);
+  EXPECT_FLOAT_EQ(riderRight->GetOpacity(), 0.7f);
+
+  OpenPartList(garage);
+  KelvoGarageListBox* list = PartList(garage);
+  ASSERT_EQ(list->GetEntryCount(), 5);
+  ASSERT_EQ(FocusName(garage), "ID_CONTINUE");
+  const int first = list->GetSelectedId();
+  // The entry right of the selected one: the list steps on and the camera follows.
+  const auto [nx, ny] = middle(list->FindElement("B4", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  size_t sounds = engine::Sound().GetLog().size();
+  driver.Click(nx, ny);
+  Frames(1);
+  EXPECT_EQ(list->GetSelectedId(), list->GetEntry(1)->identifier);
+  EXPECT_NE(list->GetSelectedId(), first);
+  EXPECT_EQ(garage->GetSelectedSlot(), list->GetSelectedId());
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 1);
+  StepUntilListRests(garage);
+  // Two to the left of the centre: one step back, the list wraps round.
+  const auto [fx, fy] = middle(list->FindElement("B1", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  driver.Click(fx, fy);
+  Frames(1);
+  EXPECT_EQ(list->GetSelectedId(), first);
+  StepUntilListRests(garage);
+  // The selected entry itself opens the colour picker for it.
+  const auto [cx, cy] = middle(list->FindElement("B3", true));
+  ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+  driver.Click(cx, cy);
+  StepUntilState(garage, GarageState::Colour);
+  EXPECT_EQ(garage->GetSelectedSlot(), first);
+}
+
+TEST(KelvoGarageMenuDistance, TheDistanceIsMeasuredFromTheEntrysSlantedLine) {
+  struct Case {
+    float x, y, expected;
+    const char* what;
+  };
+  // An entry centred at (100, 100), 100 wide and 60 high: its line runs
+  // from (85.5, 70) to (114.5, 130).
+  const float length = std::hypot(29.0f, 60.0f);
+  const Case cases[] = {
+      {100.0f, 100.0f, 0.0f, "the centre lies on the line"},
+      {85.5f, 70.0f, 0.0f, "so does the line's top end"},
+      {114.5f + 29.0f, 130.0f + 60.0f, 0.0f, "and its run beyond the entry"},
+      {110.0f, 100.0f, 10.0f * 60.0f / length, "sideways of the centre"},
+      {90.0f, 100.0f, 10.0f * 60.0f / length, "either side alike"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(KelvoGarageMenu::DistanceToLine(c.x, c.y, 100.0f, 100.0f, 100.0f, 60.0f), c.expected, 1e-3f) << c.what;
+  }
+  EXPECT_FLOAT_EQ(KelvoGarageMenu::DistanceToLine(3.0f, 4.0f, 0.0f, 0.0f, 0.0f, 0.0f), 5.0f) << "an entry of no size";
 }
 
 }  // namespace
