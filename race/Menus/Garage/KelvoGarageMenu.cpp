@@ -405,8 +405,13 @@ void KelvoGarageMenu::EnterState(GarageState state) {
   }
   HideWithHiddenFrame(m_pRightList);
   // The confirm button keeps the keyboard focus through the states; the
-  // presses that hand it on do so after this.
-  if (state != GarageState::None && m_pContinueButton && GetFocusElement() != m_pContinueButton && IsActuallyVisible()) {
+  // presses that hand it on do so after this. Into the part list the colour
+  // button hands it to the strip, where left and right step the parts.
+  IUIElementControl* focus = GetFocusElement();
+  const bool toStrip = state == GarageState::Parts && focus &&
+                       (focus == m_pDriverButton || focus == m_pPaintJobButton || focus == m_pColourButton);
+  if (state != GarageState::None && m_pContinueButton && focus != m_pContinueButton && !toStrip &&
+      IsActuallyVisible()) {
     FocusControl(m_pContinueButton, false);
   }
   UpdateNaviButtons();

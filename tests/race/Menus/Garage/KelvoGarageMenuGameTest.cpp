@@ -1240,6 +1240,9 @@ TEST_F(KelvoGarageInputGameTest, AClickOnThePartListPicksTheNearestEntryAndTheAr
   OpenPartList(garage);
   KelvoGarageListBox* list = PartList(garage);
   ASSERT_EQ(list->GetEntryCount(), 5);
+  EXPECT_EQ(FocusName(garage), "ID_BUTTON_FAKE_FOCUS_QUAD") << "the colour button hands the focus to the strip";
+  // Clicks step the list for the strip wherever the focus is.
+  PressKey(kDown);
   ASSERT_EQ(FocusName(garage), "ID_CONTINUE");
   const int first = list->GetSelectedId();
   // The entry right of the selected one: the list steps on and the camera follows.
@@ -1287,6 +1290,36 @@ TEST(KelvoGarageMenuDistance, TheDistanceIsMeasuredFromTheEntrysSlantedLine) {
     EXPECT_NEAR(KelvoGarageMenu::DistanceToLine(c.x, c.y, 100.0f, 100.0f, 100.0f, 60.0f), c.expected, 1e-3f) << c.what;
   }
   EXPECT_FLOAT_EQ(KelvoGarageMenu::DistanceToLine(3.0f, 4.0f, 0.0f, 0.0f, 0.0f, 0.0f), 5.0f) << "an entry of no size";
+}
+
+// The bundled recording, as a player plays it: into the garage from the hub,
+// Up to the strip and its keys, the paint job and the rider stepped by the
+// keys, a drag of the camera, the part list stepped from the strip, Enter
+// into the picker, back out twice and Enter on the strip to leave.
+TEST_F(KelvoGarageInputGameTest, TheBundledRecordingPlaysTheGarageByKeysAndMouse) {
+  ASSERT_NE(BootToMainMenu("-nologos -input=Data/Recordings/GarageKeysAndMouse.rec -play"), nullptr);
+  ASSERT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_GARAGE_MENU); }));
+  KelvoGarageMenu* garage = Garage();
+  ASSERT_NE(garage, nullptr);
+  const size_t sounds = engine::Sound().GetLog().size();
+  const int paintJob = Data()->m_Vehicles[Data()->FixSelection(false)].paintJob;
+  float yaw = 0.0f;
+  bool stepped = false, picked = false;
+  const int hub = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
+  for (int frame = 0; frame < 1200 && !IsUIScreenVisibleAndIdle(hub); ++frame) {
+    Frames(1);
+    yaw = std::max(yaw, garage->m_aInput[KelvoGarageMenu::kYaw]);
+    stepped = stepped || garage->GetState() == GarageState::PartCameraMove;
+    picked = picked || garage->GetState() == GarageState::Colour;
+  }
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(hub)) << "Enter on the strip confirms and leaves";
+  EXPECT_FLOAT_EQ(yaw, 1.0f) << "the 100-pixel drag gives the full yaw input";
+  EXPECT_TRUE(stepped) << "Right on the strip steps the part list";
+  EXPECT_TRUE(picked) << "Enter on the strip opens the picker";
+  EXPECT_EQ(SoundsSince(sounds, "paint_job_garage.wav"), 1);
+  EXPECT_EQ(SoundsSince(sounds, "driver_select_garage.wav"), 1);
+  EXPECT_EQ(SoundsSince(sounds, "menu_garage_whoosh_00.wav"), 1);
+  EXPECT_NE(Data()->m_Vehicles[Data()->FixSelection(false)].paintJob, paintJob) << "kept on confirm";
 }
 
 }  // namespace
