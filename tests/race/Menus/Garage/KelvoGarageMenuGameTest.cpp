@@ -7,6 +7,7 @@
 // rotation drive the scene's camera.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -1162,6 +1163,40 @@ TEST_F(KelvoGarageInputGameTest, WithThePadTheDpadStepsTheStripFromAnyFocusAndTh
   EXPECT_EQ(SoundsSince(sounds, "click.wav"), 1);
   const int hub = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
   EXPECT_TRUE(StepUntil([hub] { return IsUIScreenVisibleAndIdle(hub); }));
+}
+
+TEST_F(KelvoGarageInputGameTest, WithThePadThePickerTakesTheSticksThroughTheGarage) {
+  g_DeveloperOptions.ForceGamepadInput = true;
+  KelvoGarageMenu* garage = OpenWithThreeVehicles();
+  ASSERT_NE(garage, nullptr);
+  auto* colour = dynamic_cast<UIButton*>(garage->FindElement("ID_BUTTON_CHANGE_COLOR", true));
+  ASSERT_NE(colour, nullptr);
+  garage->OnButtonPressed(colour, 3);
+  StepUntilState(garage, GarageState::Parts);
+  Pad(kPadAccept);
+  StepUntilState(garage, GarageState::Colour);
+  auto* picker = dynamic_cast<KelvoColorPicker*>(garage->FindElement("ID_COLOR_PICKER", true));
+  ASSERT_NE(picker, nullptr);
+  ASSERT_NE(FocusName(garage), "ID_COLOR_PICKER") << "the picker never has the focus";
+  // The right stick's vertical axis, as the pad reports it, moves the value.
+  const float before = picker->GetValue();
+  const float push = before > 0.5f ? -1.0f : 1.0f;
+  engine::Devices().InjectJoyAxis(0, 4, push);
+  Frames(20);
+  engine::Devices().InjectJoyAxis(0, 4, 0.0f);
+  Frames(1);
+  if (push > 0.0f) {
+    EXPECT_GT(picker->GetValue(), before);
+  } else {
+    EXPECT_LT(picker->GetValue(), before);
+  }
+  // What the picker shows is what the preview wears.
+  const vec3 rgb = picker->GetColorRGB();
+  const std::array<float, 3> shown = garage->GetScene()->GetQuad().m_Setup.GetPartColour(
+      static_cast<size_t>(garage->GetSelectedSlot()));
+  EXPECT_NEAR(shown[0], rgb.x, 0.01f);
+  EXPECT_NEAR(shown[1], rgb.y, 0.01f);
+  EXPECT_NEAR(shown[2], rgb.z, 0.01f);
 }
 
 TEST_F(KelvoGarageInputGameTest, HoldingTheStickSpeedsThePartListUpAndLettingGoChoosesTheSlotReached) {
