@@ -23,6 +23,7 @@
 #include "race/Menus/MenuNetPrepareRace.h"
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/race/Network/NetPlayerKelvoFixture.h"
@@ -116,6 +117,10 @@ class KelvoServerInfoHostGameTest : public FrontEndFixture {
     auto* boost = dynamic_cast<UIOptionTextSelect*>(screen->FindElement("ID_BOOST_MADNESS", true));
     if (!boost) return false;
     boost->SelectOption(1);
+    // The flag race's points row, chosen though the game type hides it.
+    auto* flagPoints = dynamic_cast<UIOptionTextSelect*>(screen->FindElement("ID_FLAG_POINTS_LIMIT", true));
+    if (!flagPoints) return false;
+    flagPoints->SelectOption(2);
     PressKey(kEnter);
     return StepUntil([] { return engine::Network().IsNetGame() && CurrentRaceMode() && FindShownPrepareRace(); },
                      3000);
@@ -151,6 +156,14 @@ TEST_F(KelvoServerInfoHostGameTest, TheHostedQuarryShowsItsMapModeAndMutatorsAnd
   PressKey(kEnter);
   EXPECT_TRUE(StepUntil([dialog] { return !dialog->IsVisible(); }));
   EXPECT_EQ(lobby->GetServerInfoDialog(), nullptr) << "the answer hands the dialog back";
+}
+
+TEST_F(KelvoServerInfoHostGameTest, TheHostedRaceTakesTheChosenFlagPointsAsItsHoldTime) {
+  ASSERT_TRUE(HostQuarryWithBoostMadness());
+  auto* race = dynamic_cast<RaceInfo*>(static_cast<IGSObject*>(g_KelvoLogic.currentRace));
+  ASSERT_NE(race, nullptr);
+  EXPECT_EQ(race->GetFlagHoldTime(), 50) << "the third of the points row's values";
+  EXPECT_EQ(race->GetMutators(), std::vector<std::string>{"BoostMadness"});
 }
 
 TEST_F(KelvoServerInfoHostGameTest, InTheMenusARecordAloneNamesTheServerAndOnlyATableTypeNamesAMode) {
