@@ -52,6 +52,7 @@ class RaceInfo : public GameObject,
   const std::vector<std::string>& GetMutators() const override { return m_Mutators; }
   // Only a network game's set-up draws from candidates; a definition has none.
   const std::vector<std::string>& GetCandidateMutators() const override { return m_CandidateMutators; }
+  void ClearCandidateMutators() { m_CandidateMutators.clear(); }
   int GetLoops() const override { return m_Loops; }
   void SetLoops(int loops) override { m_Loops = loops; }
   int GetLoopsMax() const override { return m_LoopsMax; }

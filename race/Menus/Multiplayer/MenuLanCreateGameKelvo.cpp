@@ -50,6 +50,8 @@ struct CreateGameChoice {
   const UIOptionTextSelect* event = nullptr;
   const UIOptionTextSelect* noCollision = nullptr;
   const UIOptionTextSelect* forceFpp = nullptr;
+  // The flag race's points: the seconds its carrier holds the flag to win.
+  const UIOptionTextSelect* flagPoints = nullptr;
 };
 
 void FillCreateGameRace(const CreateGameChoice& choice, const char* caller) {
@@ -80,6 +82,8 @@ void FillCreateGameRace(const CreateGameChoice& choice, const char* caller) {
   race->SetGameMode(mode);
   race->SetLoops(3);
   race->m_Mutators.clear();
+  // A race drawn from candidates would ignore the toggles the player chose.
+  race->ClearCandidateMutators();
   const std::pair<const UIOptionTextSelect*, const char*> mutators[] = {{choice.boost, "BoostMadness"},
                                                                         {choice.event, "Event"},
                                                                         {choice.noCollision, "NoCollisions"},
@@ -89,6 +93,9 @@ void FillCreateGameRace(const CreateGameChoice& choice, const char* caller) {
   }
   race->m_SCPointDrain = 5.0f;
   race->m_NumberInFile = 1;
+  if (MenuMultiplayerGameSettings::HasSelection(choice.flagPoints)) {
+    race->SetFlagHoldTime(MenuMultiplayerGameSettings::SelectedValue(choice.flagPoints));
+  }
   g_KelvoLogic.currentRace = race;
 }
 
@@ -156,7 +163,8 @@ void HideCreateGameRows(KelvoListBox* list) {
 MenuLanCreateGameKelvo::MenuLanCreateGameKelvo() { m_nForcePreviousUI = g_KelvoMenuScreenIds._UI_LAN_MENU; }
 
 void MenuLanCreateGameKelvo::FillCurrentRaceInfo() {
-  CreateGameChoice choice{GetGameSettings(), &m_MapEntries, m_pBoostMadness, m_pEvent, m_pNoCollision, m_pForceFpp};
+  CreateGameChoice choice{GetGameSettings(), &m_MapEntries, m_pBoostMadness, m_pEvent,
+                          m_pNoCollision,    m_pForceFpp,   m_pFlagPointsLimit};
   FillCreateGameRace(choice, "MenuLanCreateGameKelvo::FillCurrentRaceInfo");
 }
 
@@ -200,7 +208,8 @@ void MenuLanCreateGameKelvo::OnTransOutStart() {
 MenuMplCreateGameKelvo::MenuMplCreateGameKelvo() { m_nForcePreviousUI = g_MainMenuScreenIds._UI_MPL; }
 
 void MenuMplCreateGameKelvo::FillCurrentRaceInfo() {
-  CreateGameChoice choice{GetGameSettings(), &m_MapEntries, m_pBoostMadness, m_pEvent, m_pNoCollision, m_pForceFpp};
+  CreateGameChoice choice{GetGameSettings(), &m_MapEntries, m_pBoostMadness, m_pEvent,
+                          m_pNoCollision,    m_pForceFpp,   m_pFlagPointsLimit};
   FillCreateGameRace(choice, "MenuMplCreateGameKelvo::FillCurrentRaceInfo");
 }
 
