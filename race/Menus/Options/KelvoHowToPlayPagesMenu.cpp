@@ -123,8 +123,6 @@ int KelvoHowToPlayPagesMenu::GetBoostFeatExperience(int feat) {
   return 0;
 }
 
-void KelvoHowToPlayPagesMenu::ForgetBoostFeatExperience() { PagesFeatExperience().clear(); }
-
 void KelvoHowToPlayPagesMenu::OnInit() {
   UIMainMenuScreen::OnInit();
   m_pPageNumber = dynamic_cast<IUIText*>(FindElement("T_PageNbr", true));

@@ -42,8 +42,6 @@ class KelvoHowToPlayPagesMenu : public UIMainMenuScreen {
   static bool IsTopicKind(int topic, int kind);
   // The experience a boost feat earns, from "BoostFeats.scr"; 0 for none.
   static int GetBoostFeatExperience(int feat);
-  // Reads the table anew on the next ask.
-  static void ForgetBoostFeatExperience();
 
   void ShowPage(int index);
   void ReleasePagePicture();

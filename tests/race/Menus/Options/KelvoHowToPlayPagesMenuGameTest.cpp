@@ -33,7 +33,6 @@ class KelvoHowToPlayPagesMenuGameTest : public FrontEndFixture {
  protected:
   void TearDown() override {
     ClearLoadingHints();
-    KelvoHowToPlayPagesMenu::ForgetBoostFeatExperience();
     FrontEndFixture::TearDown();
   }
   static KelvoHowToPlayPagesMenu* Pages() {
