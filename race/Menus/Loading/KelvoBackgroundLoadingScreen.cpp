@@ -251,37 +251,11 @@ void KelvoBackgroundLoadingScreen::ShowHintPage(int slot) {
   }
   auto* group = groupName ? dynamic_cast<IUIGroup*>(FindElement(groupName, true)) : nullptr;
   if (group) {
-    const bool keyboard = LoadingKeyboardUsed();
     group->Show();
     if (hint.kind == 7) FillBasicControlsTexts(group);
-    auto* title = LoadingFind<IUIText>(group, "T_TITLE");
-    auto* points = LoadingFind<IUIText>(group, "T_BOOST_FEAT_PTS");
-    auto* desc = LoadingFind<IUIText>(group, "T_DESC");
-    auto* descFull = LoadingFind<IUIText>(group, "T_DESC_FULL");
-    auto* buttons = LoadingFind<IUIText>(group, "T_HINT");
-    auto* pointsBackground = LoadingFind<IUIImage>(group, "I_BOOST_FEAT_PTS_BKG");
-    const std::string stem = "&Hint_" + hint.name;
-    if (title) {
-      if (pointsBackground) pointsBackground->Hide();
-      // The feats' experience is the how-to-play pages' to tell; until they
-      // do, the points line stays empty and its background hidden.
-      if (points) points->SetTextExplicit(L"");
-      title->SetText((stem + "_Title&").c_str());
-    }
-    if (buttons) {
-      buttons->SetVisible(hint.showButtons);
-      buttons->SetTextExplicit(LoadingActionText(stem + (keyboard ? "_Buttons_PC&" : "_Buttons&"), keyboard).c_str());
-    }
-    const std::wstring description = LoadingActionText(stem + (keyboard ? "_Desc_PC&" : "_Desc&"), keyboard);
-    if (desc && std::string(groupName) == "loading_stunt_race") {
-      desc->SetTextExplicit(description.c_str());
+    const bool stuntRace = std::string(groupName) == "loading_stunt_race";
+    if (IUIText* desc = FillLoadingHintTexts(group, hint, stuntRace)) {
       desc->SetLineSpacingAdjust(desc->GetTextLinesCount() >= 3 ? -7.0f : -1.0f);
-    } else if (desc && !descFull) {
-      desc->SetTextExplicit(description.c_str());
-    } else if (desc) {
-      const bool withButtons = hint.showButtons && buttons && buttons->GetShownText()[0] != L'\0';
-      (withButtons ? desc : descFull)->SetTextExplicit(description.c_str());
-      (withButtons ? descFull : desc)->SetTextExplicit(L"");
     }
   }
   if (m_pBackground) m_pBackground->SetTexture((kLoadingBackgroundTexturePrefix + std::to_string(h)).c_str());

@@ -5,13 +5,18 @@
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"
+#include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_classes.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Menus/Options/KelvoHowToPlayPagesMenu.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 
@@ -213,4 +218,61 @@ int ChooseLoadingHint(bool requireRotation, bool stepForward) {
     if (d < 0) return static_cast<int>(i);
   }
   return 0;
+}
+
+namespace {
+
+std::wstring HintTranslated(const std::string& key) {
+  return g_pTools ? std::wstring(g_pTools->TranslateText(key.c_str()).c_str()) : std::wstring();
+}
+
+template <typename T>
+T* HintFind(IUIElement* in, const char* name) {
+  return in ? dynamic_cast<T*>(in->FindElement(name, true)) : nullptr;
+}
+
+}  // namespace
+
+IUIText* FillLoadingHintTexts(IUIGroup* group, const LoadingHint& hint, bool stuntRaceGroup) {
+  if (!group) return nullptr;
+  const bool keyboard = g_pBrimelGame && g_pBrimelGame->IsKeyboardLayoutUsed();
+  auto* title = HintFind<IUIText>(group, "T_TITLE");
+  auto* points = HintFind<IUIText>(group, "T_BOOST_FEAT_PTS");
+  auto* desc = HintFind<IUIText>(group, "T_DESC");
+  auto* descFull = HintFind<IUIText>(group, "T_DESC_FULL");
+  auto* buttons = HintFind<IUIText>(group, "T_HINT");
+  auto* pointsBackground = HintFind<IUIImage>(group, "I_BOOST_FEAT_PTS_BKG");
+  const std::string stem = "&Hint_" + hint.name;
+  if (title) {
+    if (pointsBackground) pointsBackground->Hide();
+    std::wstring pointsText;
+    if (hint.kind == kHintKindBoostFeat) {
+      const int experience = KelvoHowToPlayPagesMenu::GetBoostFeatExperience(hint.subKind);
+      if (experience >= 1) {
+        pointsText = std::to_wstring(experience) + L" " + HintTranslated("&HUD_BoostFeat_PointsTxt&");
+        if (pointsBackground) pointsBackground->Show();
+      }
+    }
+    if (points) points->SetTextExplicit(pointsText.c_str());
+    title->SetText((stem + "_Title&").c_str());
+  }
+  if (buttons) {
+    buttons->SetVisible(hint.showButtons);
+    buttons->SetTextExplicit(
+        ExpandKeyPlaceholders(HintTranslated(stem + (keyboard ? "_Buttons_PC&" : "_Buttons&")), keyboard).c_str());
+  }
+  const std::wstring description =
+      ExpandKeyPlaceholders(HintTranslated(stem + (keyboard ? "_Desc_PC&" : "_Desc&")), keyboard);
+  if (desc && stuntRaceGroup) {
+    desc->SetTextExplicit(description.c_str());
+    return desc;
+  }
+  if (desc && !descFull) {
+    desc->SetTextExplicit(description.c_str());
+  } else if (desc) {
+    const bool withButtons = hint.showButtons && buttons && buttons->GetShownText()[0] != L'\0';
+    (withButtons ? desc : descFull)->SetTextExplicit(description.c_str());
+    (withButtons ? descFull : desc)->SetTextExplicit(L"");
+  }
+  return nullptr;
 }

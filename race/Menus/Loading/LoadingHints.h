@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+class IUIGroup;
+class IUIText;
+
 struct LoadingHint {
   // Key stem: "&Hint_" + name + "_Title&" and the like.
   std::string name;
@@ -32,6 +35,13 @@ void AddLoadingHint(const LoadingHint& hint);
 int ChooseLoadingHint(bool requireRotation, bool stepForward);
 // picture + ".dds"; empty outside the list.
 std::string GetHintPictureFile(int index);
+
+// Fills one page group of a hint, as the loading screen and the how-to-play
+// pages both show it: the title, a boost feat's experience, the button help
+// and the description (button help picked by the keyboard layout in use).
+// Answers the description's text when the stunt-race layout took it, whose
+// line spacing the loading screen fits to its length; else null.
+IUIText* FillLoadingHintTexts(IUIGroup* group, const LoadingHint& hint, bool stuntRaceGroup);
 
 // The hint clock (seconds towards the next step), the step direction of the
 // last choice and the game-mode type of the race being loaded.

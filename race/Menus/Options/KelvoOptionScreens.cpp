@@ -9,8 +9,10 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/fs.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
+#include "ui/Menus/Options/OptionsShared.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/Lists/UIListBox.h"
@@ -311,6 +313,15 @@ void KelvoGammaMenu::HideScreen(bool immediate) {
   MainMenuModule* module = OptionScreensModule();
   if (module && module->GetCurrentScreenId() == g_MainMenuScreenIds.gamma && !m_bBackPending) {
     BackToPreviousUI(m_nForcePreviousUI, nullptr, true);
+  }
+}
+
+void KelvoGammaMenu::OnSignInChanged() {
+  if (!m_bFirstRun || !IsSignedIn(0)) return;
+  if (MainMenuModule* module = OptionScreensModule()) module->CloseOverlays();
+  // A profile that has been played before brings its own calibration.
+  if (fs::exists(MainMenuModule::kFirstRunFile) && g_pSettings && m_pSlider) {
+    m_pSlider->SetPosition(StepFromGamma(GetCurrentGamma()), true);
   }
 }
 

@@ -109,4 +109,5 @@ class KelvoGammaMenu : public MenuGamma {
   void OnKeyEnter() override;
   void OnFocusSetChild(IUIElementControl* child) override;
   void ChainNavigation(const std::vector<IUIElementControl*>& controls) override;
+  void OnSignInChanged() override;
 };

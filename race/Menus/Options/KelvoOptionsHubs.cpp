@@ -189,6 +189,11 @@ void KelvoOptionsHubBase::BlockForceFeedback() {
   g_RunningLevel.forceFeedback->Pause(kForceFeedbackMenuBlock);
 }
 
+void KelvoOptionsHubBase::ReleaseForceFeedback() {
+  if (!IsLevelRunning() || !g_RunningLevel.forceFeedback) return;
+  g_RunningLevel.forceFeedback->Resume(kForceFeedbackMenuBlock);
+}
+
 void KelvoOptionsHubBase::SwitchToTarget(int id) {
   if (id < 0) return;
   SwitchToUI(id, nullptr, kSwitchMode, CurrentRaceMode() != nullptr, true);
@@ -270,11 +275,15 @@ void KelvoOptionsMenu::BackTo(int id) {
 void KelvoOptionsMenu::OnBack() {
   MainMenuModule* module = OptionsMenuModule();
   const int mode = MenuMode();
+  // Back on the race's own menu the option screens no longer hold the
+  // rumble: else it stayed off for the rest of the race.
   if (mode == kMenuModePause) {
+    ReleaseForceFeedback();
     BackTo(g_MainMenuScreenIds.inGame);
     return;
   }
   if (mode == kMenuModeNetInGame) {
+    ReleaseForceFeedback();
     BackTo(module ? module->GetNetInGameScreenId() : -1);
     return;
   }

@@ -50,6 +50,8 @@ class KelvoOptionsHubBase : public UIMainMenuScreen {
   static int MenuMode();
   // Rumble stops while an in-game hub shows.
   static void BlockForceFeedback();
+  // Lifts that block when the hub hands back to the race's menu.
+  static void ReleaseForceFeedback();
   // Switches the way both hubs open their targets: inside a race the race stays.
   void SwitchToTarget(int id);
   // The first visible button of the group takes the focus unless one holds it.

@@ -760,6 +760,10 @@ void UIMainMenuScreen::BuildPressToContinueText(std::wstring& out, bool noKeyNam
   if (const size_t at = out.find(L"%s"); at != std::wstring::npos) out.replace(at, 2, key.c_str());
 }
 
+bool UIMainMenuScreen::IsSignedIn(int index) const {
+  return g_pSettings && g_pTools && g_pTools->IsProfileSignedIn(index) == 1;
+}
+
 void UIMainMenuScreen::OnPostUpdate() {
   // The front end fetches the player's leaderboard rows, one unread board at
   // a time, so that a later write never lowers what the service holds.

@@ -174,6 +174,14 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual bool CheckStorageDevice(bool force);
   // IMenuScreenPlatform: the game's network errors reach the screen here.
   void ShowNetworkError(int code, const std::string& textKey) override { OnNetworkError(code, textKey); }
+  // A profile signed in or changed: the game tells the current menu screen.
+  void OnProfileChanged(bool changed) override {
+    (void)changed;
+    OnSignInChanged();
+  }
+  virtual void OnSignInChanged() {}
+  // A player of that sign-in kind is signed in and the settings are loaded.
+  bool IsSignedIn(int index) const;
 
   // ---- what the menu looks and sounds like ----
   static constexpr int kMenuMusicGroup = 1;

@@ -1,7 +1,8 @@
 // How to play on the booted game: the options hub's first button opens the
 // topics, which name stunts, game modes and gameplay hints and never offer the
 // fourth; Back returns to the hub. From a paused race the topics stop the
-// rumble and Back goes to the hub, then to the pause menu.
+// rumble and Back goes to the hub, then to the pause menu, which gets the
+// rumble back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -116,6 +117,7 @@ TEST_F(KelvoHowToPlayMenuGameTest, FromAPausedRaceTheTopicsStopTheRumbleAndBackL
   PressKey(kEscape);
   EXPECT_TRUE(StepUntil([] { return Stands(g_MainMenuScreenIds.inGame); }));
   EXPECT_NE(CurrentRaceMode(), nullptr);
+  EXPECT_EQ(rumble->GetPauseMask() & 2u, 0u) << "back on the pause menu the rumble is free again";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/Options/KelvoOptionScreens.h"
+#include "ui/Menus/Options/OptionsShared.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIOptionSlider.h"
@@ -303,6 +304,41 @@ TEST_F(KelvoOptionScreensGameTest, TheFirstStartCalibrationKeepsTheBlackOverlayU
   EXPECT_FALSE(screen->IsVisible());
   EXPECT_FALSE(BlackOverlayShown());
   EXPECT_NEAR(g_pSettings->m_Gamma[0], 1.1f, 1e-5);
+}
+
+// A sign-in during the first-start calibration: a profile that has played
+// before (its first-run file there) brings its stored gamma onto the
+// slider; before that first run the slider stays where the player put it.
+TEST_F(KelvoOptionScreensGameTest, ASignInDuringTheFirstStartCalibrationBringsTheStoredGamma) {
+  ASSERT_TRUE(BootToMainMenu());
+  ASSERT_FALSE(fs::exists(MainMenuModule::kFirstRunFile));
+  Menu()->Deactivate();
+  Menu()->SetEntryMode(9);
+  Menu()->Activate(true);
+  ASSERT_TRUE(ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.gamma); }, 300));
+  ui->Tick(30);
+  KelvoGammaMenu* screen = Gamma();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->IsFirstRun());
+  ASSERT_TRUE(screen->IsSignedIn(0));
+  const int stored = StepFromGamma(GetCurrentGamma());
+  Tap(kRight);
+  Tap(kRight);
+  ui->Tick(20);
+  const int moved = screen->GetSlider()->GetPosition();
+  ASSERT_NE(moved, stored);
+
+  ASSERT_TRUE(g_pTools->SignInProfile("", false));
+  ui->Tick(5);
+  EXPECT_EQ(screen->GetSlider()->GetPosition(), moved) << "no first run yet: the player's setting stays";
+
+  if (const fs::handle marker = fs::open(MainMenuModule::kFirstRunFile, 1)) fs::close(marker);
+  ASSERT_TRUE(fs::exists(MainMenuModule::kFirstRunFile));
+  ASSERT_TRUE(g_pTools->SignInProfile("", false));
+  ui->Tick(5);
+  EXPECT_EQ(screen->GetSlider()->GetPosition(), StepFromGamma(GetCurrentGamma()));
+  EXPECT_EQ(screen->GetSlider()->GetPosition(), stored);
+  EXPECT_TRUE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds.gamma));
 }
 
 // A preset step relabels the pad while the screen stands, and not while it

@@ -207,6 +207,9 @@ class MainMenuModule : public MenuModule,
   void QuitIfRequested() override;
   void RevertResolutionChange() override;
   void CloseAllDialogs() override;
+  // The dialogs and message windows open over the menus go, the current
+  // screen told first.
+  void CloseOverlays() { CloseMessageWindow(); }
   IUICursor* GetMenuCursor() const override;
   // IMenuCurrentScreen.
   IUIElementControl* GetCurrentMenuScreen(bool force) override;
