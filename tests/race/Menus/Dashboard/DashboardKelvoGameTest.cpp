@@ -3,7 +3,8 @@
 // statistics manager holds; Escape and the page's own close both land back
 // on the hub, whose buttons fly in again. Opened from the main menu, the page
 // leaves through the dashboard and logs that it has no hub to return to; in
-// Spanish its rows are smaller. The creation page's region tree opens on the
+// Spanish its rows are smaller. The menu under the dashboard leaves its keys
+// to it. The creation page's region tree opens on the
 // worldwide board and takes a single region by the keys: a first press
 // selects, a second chooses, and the new profile keeps it.
 #include <gtest/gtest.h>
@@ -171,6 +172,10 @@ TEST_F(DashboardKelvoGameTest, TheHubsProfilesShowTheRaceSummaryAndEscapeOrClose
   ASSERT_NE(page, nullptr);
   PressKey(kEscape);
   EXPECT_TRUE(StepUntil([] { return ClosedOntoTheHub(); })) << "Escape closes the dashboard onto the hub";
+  // The hub under the dashboard never took that Escape for its own.
+  Frames(120);
+  EXPECT_TRUE(ClosedOntoTheHub());
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_OPTIONS_MENU));
   EXPECT_FALSE(page->IsReturnPending());
 }
 
