@@ -71,7 +71,7 @@ void KelvoAchievementsMenu::FillIcons() {
     const CAchievementBase* achievement = i < count ? AchievementById(i) : nullptr;
     if (i < count) {
       icon->Show();
-      if (achievement) KelvoAchivmentIcon::FillAchievementIcon(icon, *achievement);
+      if (achievement) KelvoAchivmentIcon::ShowAchievement(icon, *achievement);
     } else {
       icon->Hide();
     }

@@ -213,6 +213,7 @@ void MenuDashboardCreateProfile::MakeNameEditable() {
 }
 
 void MenuDashboardCreateProfile::ResetForm() {
+  m_RegionName.clear();
   if (m_pName) m_pName->Clear();
   if (m_pMpl) {
     if (CreatePrfOnlineUsable()) {
@@ -258,6 +259,8 @@ void MenuDashboardCreateProfile::PlayPanelFrame(const char* frame, bool panelOn)
   IUIElement* elements[] = {m_pRegionsTree, m_pName,   m_pMpl,    m_pPassword, m_pEmail, m_pSelectRegion,
                             m_pCancel,      m_pAccept, m_pCreate, m_pBack};
   for (IUIElement* element : elements) CreatePrfJump(element, frame);
+  // The panel's frames move it; whether it is there at all goes with them.
+  CreatePrfShow(m_pRegionsTree, panelOn);
   for (UIButton* button : {m_pCancel, m_pAccept}) {
     if (!button) continue;
     button->SetControlFlag(0x01, false);
@@ -361,7 +364,7 @@ void MenuDashboardCreateProfile::Validate(bool confirmed, bool agreed) {
     m_pAgreementHolder = std::make_unique<UIDataInt>(m_nModeBits & kModeUpgrade);
     PushDashboardScreen(DashboardScreenIds::kAgreement, m_pAgreementHolder.get());
   } else {
-    CreateProfile(*stem + CreatePrfProfileExtension, name, std::string(), password, mail, online,
+    CreateProfile(*stem + CreatePrfProfileExtension, name, m_RegionName, password, mail, online,
                   m_bConfirmedRemember);
   }
   engine::protection::Wipe(password);
@@ -528,6 +531,11 @@ void MenuDashboardCreateProfile::SelectRegionName(const std::string& region) {
   }
   if (!m_nPanelOpen) return;
   ClosePanel();
+}
+
+void MenuDashboardCreateProfile::SetRegion(const std::string& region) {
+  m_RegionName = region;
+  SelectRegionName(region);
 }
 
 void MenuDashboardCreateProfile::ShowAgreementDeclined() {

@@ -70,6 +70,10 @@ class MenuDashboardCreateProfile : public UIDashboardScreen {
   void CancelCreation();
   void ResetForm();
   void SelectRegionName(const std::string& region);
+  // The region the new profile gets: shown on the region button, kept, and
+  // the regions panel closed.
+  void SetRegion(const std::string& region);
+  const std::string& GetRegionName() const { return m_RegionName; }
   void ShowAgreementDeclined();
   bool ProfileFileExists(const std::string& file) const;
 
@@ -107,6 +111,7 @@ class MenuDashboardCreateProfile : public UIDashboardScreen {
   bool m_bRemember = false;
   bool m_bDeleteOnFailure = false;
   std::string m_PreviousFile;
+  std::string m_RegionName;
   bool m_bConfirmedRemember = false;
   bool m_bUpgrade = false;
   bool m_bNameEditableInUpgrade = false;

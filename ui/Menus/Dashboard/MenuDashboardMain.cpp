@@ -185,7 +185,7 @@ void MenuDashboardMain::OnButtonPressed(UIButton* button, int parameter) {
   if (!button) return;
   const char* name = button->GetName() ? button->GetName() : "";
   if (button == m_pBackButton || std::strcmp(name, "ID_BACK") == 0) {
-    OnBack();
+    GoBack();
   } else if (button == m_pConnect) {
     OpenReconnect();
   } else if (button == m_pSignOut) {

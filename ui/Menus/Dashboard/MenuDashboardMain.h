@@ -53,8 +53,8 @@ class MenuDashboardMain : public UIDashboardScreen {
   // The page stays when the online sign-in is lost.
   bool StaysOnSignOut() const override { return true; }
   void OnButtonPressed(UIButton* button, int parameter) override;
-  void OnKeyEscape() override { OnBack(); }
-  void OnBackKey() override { OnBack(); }
+  void OnKeyEscape() override { GoBack(); }
+  void OnBackKey() override { GoBack(); }
   void GoBack() override { OnBack(); }
   virtual void OnBack();
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;

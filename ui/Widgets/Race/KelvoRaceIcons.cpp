@@ -101,7 +101,7 @@ void KelvoAchivmentIcon::SetIconTexture(const char* texture, bool achieved) {
   if (IUIElement* group = FindElement("GrpProgress", true)) group->SetOpacity(opacity);
 }
 
-void KelvoAchivmentIcon::FillAchievementIcon(KelvoAchivmentIcon* icon, const CAchievementBase& achievement) {
+void KelvoAchivmentIcon::ShowAchievement(KelvoAchivmentIcon* icon, const CAchievementBase& achievement) {
   if (!icon) return;
   std::string name;
   achievement.GetName(name);

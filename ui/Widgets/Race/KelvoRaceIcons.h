@@ -23,7 +23,7 @@ class KelvoAchivmentIcon : public UIButton {
 
   virtual void SetProgress(int current, int maximum);
   virtual void SetIconTexture(const char* texture, bool achieved);
-  static void FillAchievementIcon(KelvoAchivmentIcon* icon, const CAchievementBase& achievement);
+  static void ShowAchievement(KelvoAchivmentIcon* icon, const CAchievementBase& achievement);
 };
 
 // The tournament screen, as its event cards see it: they sound locked until

@@ -310,6 +310,9 @@ bool UIMainMenuScreen::OnKeyPressed(int key, wchar_t character) {
   // A dialog answered by this very key is still leaving the screen.
   if (MenuModule* module = GetMenuModule(); module && module->IsYesNoDialogVisible()) return false;
   if (IMainMenuScreenHost* host = GetMainMenuHost(); host && host->IsInputBlocked()) return false;
+  // The profile dashboard over the menu takes its keys: its Escape closes
+  // the dashboard, not this screen as well.
+  if (const auto* game = dynamic_cast<const BrimelGame*>(g_pGame); game && game->IsDashboardOpen()) return false;
   if (key == kKeyEscape) {
     OnKeyEscape();
   } else if (key == kKeyEnter) {

@@ -64,8 +64,8 @@ TEST_F(MenuDashboardMainGameTest, ThePlayersPageShowsTheNameAndASignOutLandsOnTh
   ASSERT_NE(page, nullptr) << "signed in, the profile button opens the player's own page";
   EXPECT_EQ(Shown(page, "T_PlayerName"), L"Ann");
   EXPECT_NE(engine::ui::DumpUI().find("T_PlayerName"), std::string::npos);
-  EXPECT_EQ(page->GetStatNames().size(), 4u);
-  EXPECT_EQ(page->GetStatValues().size(), 4u);
+  EXPECT_EQ(page->GetStatNames().size(), 6u);
+  EXPECT_EQ(page->GetStatValues().size(), 6u);
   EXPECT_EQ(FocusName(page), "B_Ok");
   EXPECT_TRUE(Button(page, "B_SignOut")->IsEnabled()) << "no level is loaded";
   EXPECT_FALSE(Button(page, "B_Connect")->IsVisible()) << "a local profile has nothing to connect";

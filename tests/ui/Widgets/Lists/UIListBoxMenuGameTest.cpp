@@ -107,10 +107,11 @@ TEST_F(UIListBoxMenuGameTest, TwelveRowsOnTheOptionsScreenMoveByKeysWheelAndScro
   // Rows 5..9 in sight, the selected one out of it.
   EXPECT_NE(DumpLine(dump, "ButtonDummyID_LIST_5").find("visible=1"), std::string::npos);
   EXPECT_NE(DumpLine(dump, "ButtonDummyID_LIST_11").find("visible=0"), std::string::npos);
-  // Every selection reached the menu screen, which took it as its list's.
+  // Every selection reached the menu screen, which took it as its list's
+  // (lists of other screens, filled as they load, tell their own).
   int heard = 0;
   for (const std::string& line : ui->Trace()) {
-    if (line.rfind("Message 4097 ", 0) != 0) continue;
+    if (line.rfind("Message 4097 GameOptionsMenu/", 0) != 0) continue;
     ++heard;
     EXPECT_EQ(line.substr(line.find("->")), "-> GameOptionsMenu") << line;
   }

@@ -96,7 +96,7 @@ TEST_F(KelvoRaceIconsMenuGameTest, TheAchievementIconShowsItsProgressOnlyWhenItI
   ASSERT_NE(achievements, nullptr);
   const CKelvoAchievementNumber* first = achievements->GetAchievementAt(0);
   ASSERT_NE(first, nullptr);
-  KelvoAchivmentIcon::FillAchievementIcon(icon, *first);
+  KelvoAchivmentIcon::ShowAchievement(icon, *first);
   std::string name, texture;
   first->GetName(name);
   first->GetIconTexture(texture);
