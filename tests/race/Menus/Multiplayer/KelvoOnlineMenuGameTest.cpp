@@ -3,14 +3,19 @@
 // match that finds nothing hosts a game of its own; found games are kept only
 // while the scanning dialog shows, one is drawn and joined, another version
 // refused. The quick join keeps the first game reported, holds the scanning
-// dialog three seconds and hosts when nothing answers.
+// dialog three seconds and hosts when nothing answers. The bundled
+// recordings take both ways from the main menu to a game announced on this
+// machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/engine/net/net_client.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_session.h"
@@ -34,8 +39,35 @@ namespace dsc = net::discovery;
 class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
  protected:
   void TearDown() override {
+    engine::Discovery().StopAnnouncing();
     g_KelvoLogic.installedContentMask = savedMask_;
     MenuGameFixture::TearDown();
+  }
+  // The menus started on a recording, as "-online -input=... -play" starts
+  // them; the profile gets its name before the recording's first key.
+  static constexpr int kRecordingPorts = 39834;
+  bool BootOnRecording(const std::string& recording) {
+    if (engine::Discovery().GetFirstPort() != kRecordingPorts) engine::Discovery().SetPortRange(kRecordingPorts, 2);
+    CopyBundledData();
+    engine::HostCallLog().Clear();
+    if (!StartGame("-nologos -online -port 0 -input=Data/Recordings/" + recording + " -play")) return false;
+    if (!StepUntilMenuRuns()) return false;
+    savedMask_ = g_KelvoLogic.installedContentMask;
+    if (g_pSettings) g_pSettings->m_GamerName = L"Rider";
+    return true;
+  }
+  // A game of this machine on the search range of these runs.
+  static bool AnnounceGame(const std::string& name) {
+    engine::Discovery().SetPortRange(kRecordingPorts, 2);
+    return engine::Discovery().Announce(Server(kelvo_hub::kNetworkVersion, name));
+  }
+  bool StepUntil(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) Frames(1);
+    return done();
+  }
+  static bool Logged(const std::string& prefix) {
+    const auto& entries = engine::HostCallLog().Entries();
+    return std::any_of(entries.begin(), entries.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
   }
   bool BootToOnlineHub() {
     CopyBundledData();
@@ -251,6 +283,51 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinKeepsTheFirstGameWaitsThreeSecondsAn
   ASSERT_TRUE(Press("GameMenuMultiplayerJoin/ID_CONTINUE")) << ui().FocusPath();
   ASSERT_TRUE(ui().RunUntil([] { return engine::Network().IsNetGame(); }, 600));
   EXPECT_EQ(join->m_nJoinState, kelvo_hub::kStateIdle);
+  ASSERT_NE(OnlineCreate(), nullptr);
+  EXPECT_TRUE(OnlineCreate()->IsQuickRandom());
+}
+
+TEST_F(KelvoOnlineMenuGameTest, TheQuickMatchRecordingFindsTheGameAnnouncedOnThisMachineAndJoinsIt) {
+  ASSERT_TRUE(BootOnRecording("OnlineQuickMatch.rec"));
+  // Announced once the multiplayer choice, which ends any game still described, is passed.
+  ASSERT_TRUE(StepUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_GARAGE_MENU); }, 900));
+  ASSERT_TRUE(AnnounceGame("Quarry host"));
+  ASSERT_TRUE(StepUntil([] { return Hub() && Hub()->m_nQuickMatchState == kelvo_hub::kStateSearching; }, 1200));
+  EXPECT_TRUE(Logged("network client: search online 10.000000 1 -1 -1 -1 -1 -1 1 "));
+  ASSERT_TRUE(StepUntil([] { return Hub()->m_nQuickMatchState != kelvo_hub::kStateSearching; }, 60 * 12));
+  EXPECT_EQ(Hub()->m_nQuickMatchState, kelvo_hub::kStateJoining);
+  ASSERT_NE(Hub()->m_pChosenServer, nullptr);
+  EXPECT_EQ(NameOf(*Hub()->m_pChosenServer), "Quarry host");
+  EXPECT_TRUE(Logged("network client: profile "));
+  EXPECT_TRUE(Logged("network client: join "));
+  auto* kelvo = dynamic_cast<KelvoGame*>(g_pGame);
+  ASSERT_NE(kelvo, nullptr);
+  ASSERT_NE(kelvo->GetServerDescription(), nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(kelvo->GetServerDescription()->data()) + dsc::kNameOffset),
+            "Quarry host");
+}
+
+TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinRecordingJoinsTheGameAnnouncedOnThisMachine) {
+  ASSERT_TRUE(BootOnRecording("OnlineQuickJoin.rec"));
+  // Announced once the multiplayer choice, which ends any game still described, is passed.
+  ASSERT_TRUE(StepUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_GARAGE_MENU); }, 900));
+  ASSERT_TRUE(AnnounceGame("Quarry host"));
+  ASSERT_TRUE(StepUntil([] { return QuickJoin() && QuickJoin()->m_nJoinState == kelvo_hub::kStateSearching; }, 1400));
+  EXPECT_TRUE(Logged("network client: search online 5.000000 1 -1 -1 -1 -1 1 -1 "));
+  ASSERT_TRUE(StepUntil([] { return QuickJoin()->m_nJoinState != kelvo_hub::kStateSearching; }, 60 * 7));
+  EXPECT_EQ(QuickJoin()->m_nJoinState, kelvo_hub::kStateJoining);
+  ASSERT_NE(QuickJoin()->m_pFoundServer, nullptr);
+  EXPECT_EQ(NameOf(*QuickJoin()->m_pFoundServer), "Quarry host");
+  EXPECT_TRUE(Logged("network client: join "));
+  EXPECT_FALSE(engine::Network().IsNetGame()) << "found, no game of its own";
+}
+
+TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinRecordingHostsWhenNoGameAnswers) {
+  ASSERT_TRUE(BootOnRecording("OnlineQuickJoin.rec"));
+  ASSERT_TRUE(StepUntil([] { return QuickJoin() && QuickJoin()->m_nJoinState == kelvo_hub::kStateSearching; }, 1400));
+  ASSERT_TRUE(StepUntil([] { return engine::Network().IsNetGame(); }, 60 * 12));
+  EXPECT_EQ(QuickJoin()->m_nJoinState, kelvo_hub::kStateIdle);
+  EXPECT_FALSE(Logged("network client: join "));
   ASSERT_NE(OnlineCreate(), nullptr);
   EXPECT_TRUE(OnlineCreate()->IsQuickRandom());
 }
