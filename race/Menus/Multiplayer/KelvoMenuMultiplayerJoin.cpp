@@ -170,13 +170,12 @@ void KelvoMenuMultiplayerJoin::JoinFoundServer() {
     return;
   }
   const net::discovery::Record& server = *m_pFoundServer;
-  // The engine's profile field takes the name as it is; the settings bound it.
-  const std::string nick = g_pSettings ? ScriptWideToAnsi(g_pSettings->m_NetNick) : std::string();
+  const std::string nick = kelvo_hub::HandOverNick();
   auto* stats = dynamic_cast<KelvoStatisticsManager*>(g_KelvoManagers.statisticsManager);
   const uint32_t ranking = stats ? stats->GetStatistic(STAT_RANKING_POINTS, kStatisticAll) : 0;
   const uint32_t best = stats ? stats->GetStatistic(STAT_BEST_TIME, kStatisticAll) : 0;
-  engine::SetLocalNetworkProfile(nick, g_KelvoLogic.currentLogicIndex, static_cast<int>(ranking),
-                                 static_cast<int>(best), 0, -1);
+  engine::SetLocalNetworkProfile(nick, g_KelvoLogic.currentLogicIndex, static_cast<int>(best),
+                                 static_cast<int>(ranking), 0, -1);
   const uint32_t address = static_cast<uint32_t>(net::discovery::GetInt32(server, net::discovery::kAddressOffset));
   CrashLog("[KelvoMenuMultiplayerJoin] joining %s\n", MpFromSpManager::FormatAddress(address).c_str());
   auto* game = dynamic_cast<KelvoGame*>(g_pGame);

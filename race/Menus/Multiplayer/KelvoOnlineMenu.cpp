@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/display_mode.h"
 #include "platform/engine/net/net_client.h"
@@ -69,10 +70,16 @@ void ShowJoinVersionMismatch(UIMainMenuScreen& screen, int32_t version) {
                          version < 10002 ? "&TU_Updated_Client_Cannot_Join_$&" : "&TU_NotUpdated_Client_Cannot_Join_$&");
 }
 
+std::string HandOverNick() {
+  std::string nick = g_pSettings ? ScriptWideToAnsi(g_pSettings->m_NetNick) : std::string();
+  if (nick.size() > static_cast<size_t>(session::kMaxNickLength)) nick.resize(static_cast<size_t>(session::kMaxNickLength));
+  return nick;
+}
+
 int JoinChosenServer(UIMainMenuScreen& screen, const Server* server, bool cancellable) {
   if (!server) return kStateIdle;
   const std::string map = net::discovery::GetText(*server, net::discovery::kShortMapNameOffset, 32);
-  const std::string nick = g_pSettings ? ScriptWideToAnsi(g_pSettings->m_NetNick) : std::string();
+  const std::string nick = HandOverNick();
   auto* stats = dynamic_cast<KelvoStatisticsManager*>(g_KelvoManagers.statisticsManager);
   const uint32_t best = stats ? stats->GetMapStatistic(STAT_BEST_TIME, map, kStatisticAll, kStatisticAll) : 0;
   const uint32_t ranking = stats ? stats->GetStatistic(STAT_RANKING_POINTS, kStatisticAll) : 0;

@@ -9,6 +9,7 @@
 // layout of the hub's buttons by the installed content.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/net/net_discovery.h"
@@ -43,6 +44,10 @@ uint32_t InstalledContentMask();
 int32_t ServerVersion(const Server& server);
 // The query's filter: any plain server this installation's content can run.
 net::discovery::Filter QuickSearchFilter();
+
+// The player's name as the engine is handed it: 8-bit text, no longer than
+// a nick of a network session.
+std::string HandOverNick();
 
 // Hands the player over and joins, or refuses another version. Answers the
 // quick-match state that follows. The online hub's joining dialog can not be

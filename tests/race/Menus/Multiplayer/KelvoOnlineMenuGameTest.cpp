@@ -309,6 +309,7 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickMatchRecordingFindsTheGameAnnouncedOnThi
 
 TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinRecordingJoinsTheGameAnnouncedOnThisMachine) {
   ASSERT_TRUE(BootOnRecording("OnlineQuickJoin.rec"));
+  g_pSettings->m_NetNick = L"A rider whose name runs on";
   // Announced once the multiplayer choice, which ends any game still described, is passed.
   ASSERT_TRUE(StepUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_GARAGE_MENU); }, 900));
   ASSERT_TRUE(AnnounceGame("Quarry host"));
@@ -319,6 +320,7 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinRecordingJoinsTheGameAnnouncedOnThis
   ASSERT_NE(QuickJoin()->m_pFoundServer, nullptr);
   EXPECT_EQ(NameOf(*QuickJoin()->m_pFoundServer), "Quarry host");
   EXPECT_TRUE(Logged("network client: join "));
+  EXPECT_EQ(engine::GetLocalNetworkProfile().nick, "A rider whose n") << "no longer than a session's nick";
   EXPECT_FALSE(engine::Network().IsNetGame()) << "found, no game of its own";
 }
 
