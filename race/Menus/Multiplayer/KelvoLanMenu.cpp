@@ -52,16 +52,7 @@ void KelvoLanMenu::OnInit() {
 }
 
 MenuMultiplayerCreateGame* KelvoLanMenu::CreateGameScreen(int id) const {
-  auto* module = dynamic_cast<MainMenuModule*>(GetLevel());
-  if (!module) return nullptr;
-  if (id >= 0) {
-    if (auto* own = dynamic_cast<MenuMultiplayerCreateGame*>(module->GetMenuScreenOfClass(id, true))) return own;
-  }
-  // Until the race's own create-game screens are in the data the
-  // framework's screen of the same kind creates the game.
-  const char* framework = id == g_MainMenuScreenIds._UI_LAN_CREATE_GAME ? "MenuLanCreateGame" : "MenuMplCreateGame";
-  const int fallback = module->GetUIScreenIdByScriptName(framework);
-  return fallback >= 0 ? dynamic_cast<MenuMultiplayerCreateGame*>(module->GetMenuScreenOfClass(fallback, true)) : nullptr;
+  return kelvo_hub::FindCreateGameScreen(*const_cast<KelvoLanMenu*>(this), id);
 }
 
 void KelvoLanMenu::SwitchToId(int id, const char* layout, IUIData* data) {
@@ -180,13 +171,14 @@ void KelvoLanMenu::CreateLanGame() {
 }
 
 void KelvoLanMenu::OnProgressDialogCancel(int typeCode) {
-  UIMainMenuScreen::OnProgressDialogCancel(typeCode);
+  kelvo_hub::CancelMpFromSpMove(typeCode);
   UIMenuScreen::HideProgressDialog(false);
   // A join under way goes on.
   if (m_nQuickMatchState != kelvo_hub::kStateJoining) m_nQuickMatchState = kelvo_hub::kStateIdle;
 }
 
 void KelvoLanMenu::OnProgressDialogTimeOut(int typeCode) {
+  kelvo_hub::TellMpFromSpTimeOut(typeCode);
   UIMenuScreen::HideProgressDialog(false);
   if (typeCode == kelvo_hub::kDlgScanning) {
     m_nQuickMatchState = kelvo_hub::kStateIdle;

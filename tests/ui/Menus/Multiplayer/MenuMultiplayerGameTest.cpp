@@ -29,12 +29,74 @@ namespace {
 
 constexpr int kEnter = 28, kDown = 208, kEscape = 1, kLeft = 203;
 
+// The race ships its own online hub in this layout; these tests follow the
+// framework's online menu, so its copy of the data names that one.
+constexpr const char* kFrameworkOnlineMenuLayout = R"(screen("MenuMpl")
+frame("TransIn", 0.0)
+stopframe("EndTransIn", 12.0)
+frame("TransOut", 20.0)
+stopframe("EndTransOut", 32.0)
+key("opacity", 0.0, 0.0)
+key("opacity", 12.0, 1.0)
+key("opacity", 20.0, 1.0)
+key("opacity", 32.0, 0.0)
+element("IUIGroup", "G_Title") {
+  pos(96.0, 96.0)
+  size(640.0, 64.0)
+  element("IUIImage", "I_Background") { size(640.0, 64.0) }
+  element("IUIText", "T_Text") {
+    size(640.0, 64.0)
+    text("&MenuTitle_UI_MPL&")
+    skin("MenuTitle")
+  }
+}
+element("IUIGroup", "ID_BUTTONS") {
+  pos(96.0, 200.0)
+  size(400.0, 392.0)
+  element("UIButton", "B_SendInvites") {
+    pos(0.0, 0.0)
+    size(400.0, 48.0)
+    nav(0, "ID_BACK")
+    nav(1, "ID_UNLOCK_CHARACTERS")
+    focus()
+    element("IUIText", "Label") {
+      size(400.0, 48.0)
+      text("&MenuMpl_SendInvites&")
+      skin("MenuButton")
+    }
+  }
+  element("UIButton", "ID_UNLOCK_CHARACTERS") {
+    pos(0.0, 56.0)
+    size(400.0, 48.0)
+    nav(0, "B_SendInvites")
+    nav(1, "ID_BACK")
+    element("IUIText", "Label") {
+      size(400.0, 48.0)
+      text("&MenuMpl_UnlockCharacters&")
+      skin("MenuButton")
+    }
+  }
+  element("UIButton", "ID_BACK") {
+    pos(0.0, 112.0)
+    size(400.0, 48.0)
+    nav(0, "ID_UNLOCK_CHARACTERS")
+    nav(1, "B_SendInvites")
+    element("IUIText", "Label") {
+      size(400.0, 48.0)
+      text("&X_NaviHint_Back&")
+      skin("MenuButton")
+    }
+  }
+}
+)";
+
 class MenuMultiplayerGameTest : public menu_test::MenuGameFixture {
  protected:
   // Online: the online services on, as "-online" turns them on; the profile
   // loaded at start-up then counts as signed in online.
   bool BootToMainMenu(bool online) {
     CopyBundledData();
+    WriteDataFile("Data/menu/scr/MenuMpl.xui", kFrameworkOnlineMenuLayout);
     if (online) engine::Online().Enable(engine::online::kDefaultFolder);
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return false;
     Frames(60);
