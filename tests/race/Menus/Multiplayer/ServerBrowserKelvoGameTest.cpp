@@ -242,6 +242,43 @@ TEST_F(ServerBrowserKelvoGameTest, OnlineThePanelLeadsToTheFilterWhoseChoiceNarr
   std::vector<int> values;
   browser->GetFilterManager().FindByType(KelvoNetServerFilter::kMap)->GetValues(values);
   EXPECT_TRUE(values.empty());
+  EXPECT_TRUE(browser->IsInfoPanelShown()) << "back without a record: the panel stays as it was";
+
+  // Again: a map chosen and Enter on its row applies it. This player came
+  // the LAN way, so the browser gets mode 1 back and no values, yet its
+  // filter holds the map.
+  ASSERT_TRUE(Control("B_Advanced")->IsEnabled());
+  Control("B_Advanced")->SetFocus(true);
+  ui().Tick(20);
+  ui().Key(kEnter);
+  ASSERT_TRUE(ui().RunUntil([] { return Visible(Filter()) && !Filter()->IsInTransition(); }, 300));
+  ui().Tick(20);
+  filter->GetMapOption()->SetFocus(true);
+  ui().Tick(20);
+  ui().Key(kRight);
+  ui().Tick(20);
+  const auto* chosen = dynamic_cast<const UIDataInt*>(filter->GetMapOption()->GetSelectedData());
+  ASSERT_NE(chosen, nullptr);
+  const int mapId = chosen->m_Value;
+  ASSERT_FALSE(MenuMultiplayerKelvo::OnlinePathSelected());
+  ui().Key(kEnter);
+  ASSERT_TRUE(ui().RunUntil([&] { return Visible(browser) && !Visible(Filter()); }, 300));
+  ui().Tick(20);
+  browser->GetFilterManager().FindByType(KelvoNetServerFilter::kMap)->GetValues(values);
+  EXPECT_EQ(values, std::vector<int>{mapId});
+  EXPECT_TRUE(browser->IsLanMode());
+  ASSERT_NE(browser->m_pAdvFilter, nullptr);
+  EXPECT_EQ(browser->m_pAdvFilter->m_FilterValues[0], -1);
+  EXPECT_TRUE(browser->IsInfoPanelShown()) << "a record opens the panel at once";
+  EXPECT_EQ(browser->m_SearchFilter[2], -1) << "a LAN search asks for no map";
+}
+
+TEST(AdvFilteringLabelScale, FollowsTheScreenWidthWithinItsBounds) {
+  const struct {
+    float width;
+    float scale;
+  } cases[] = {{1280.0f, 1.0f}, {512.0f, 1.55f}, {640.0f, 1.35f}, {3840.0f, 1.0f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(KelvoMenuAdvFiltering::LabelScaleForWidth(c.width), c.scale) << c.width;
 }
 
 }  // namespace
