@@ -273,6 +273,50 @@ TEST_F(ServerBrowserKelvoGameTest, OnlineThePanelLeadsToTheFilterWhoseChoiceNarr
   EXPECT_EQ(browser->m_SearchFilter[2], -1) << "a LAN search asks for no map";
 }
 
+TEST_F(ServerBrowserKelvoGameTest, OnlineTheChosenMapComesBackWithModeEighteenAndNarrowsTheSearch) {
+  ASSERT_TRUE(Boot(true));
+  ASSERT_TRUE(Press("ID_MULTIPLAYER"));
+  ASSERT_TRUE(ui().RunUntil([] { return Visible(Screen(g_KelvoMenuScreenIds._UI_MULTIPLAYER_MENU)); }, 300));
+  ui().Tick(30);
+  ASSERT_TRUE(Press("ID_ONLINE")) << ui().FocusPath();
+  ASSERT_TRUE(ui().RunUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_GARAGE_MENU); }, 300));
+  ui().Tick(40);
+  ASSERT_TRUE(MenuMultiplayerKelvo::OnlinePathSelected());
+  // The online hub's developer join hands the browser 18.
+  Screen(g_KelvoMenuScreenIds._UI_GARAGE_MENU)
+      ->SwitchToUIOwned(g_MainMenuScreenIds.multiplayerJoin, new UIDataInt(18), 17, false, true);
+  ASSERT_TRUE(ui().RunUntil([] { return Visible(Browser()) && Browser()->m_State == MenuMultiplayerJoin::kStateIdle; }, 600));
+  ui().Tick(30);
+  CloseDialogs();
+  MenuMultiplayerJoinKelvo* browser = Browser();
+  EXPECT_TRUE(browser->IsFindGameMode());
+  Control("B_Filters")->SetFocus(true);
+  ui().Tick(20);
+  ui().Key(kEnter);
+  ASSERT_TRUE(ui().RunUntil([&] { return browser->IsInfoPanelShown(); }, 120));
+  ui().Tick(20);
+  ui().Key(kEnter);
+  ASSERT_TRUE(ui().RunUntil([] { return Visible(Filter()) && !Filter()->IsInTransition(); }, 300));
+  ui().Tick(20);
+  KelvoMenuAdvFiltering* filter = Filter();
+  filter->GetMapOption()->SetFocus(true);
+  ui().Tick(20);
+  ui().Key(kRight);
+  ui().Tick(20);
+  const auto* chosen = dynamic_cast<const UIDataInt*>(filter->GetMapOption()->GetSelectedData());
+  ASSERT_NE(chosen, nullptr);
+  const int mapId = chosen->m_Value;
+  ui().Key(kEnter);
+  ASSERT_TRUE(ui().RunUntil([&] { return Visible(browser) && !Visible(Filter()); }, 300));
+  ASSERT_NE(filter->GetLastResult(), nullptr);
+  EXPECT_EQ(filter->GetLastResult()->m_ModeFlags, 18);
+  EXPECT_EQ(filter->GetLastResult()->m_FilterValues[0], mapId);
+  EXPECT_EQ(filter->GetLastResult()->m_FilterValues[1], -1) << "game type on Any";
+  EXPECT_EQ(filter->GetLastResult()->m_FilterValues[2], -1) << "track on Any";
+  EXPECT_TRUE(browser->IsFindGameMode());
+  EXPECT_EQ(browser->m_SearchFilter[2], mapId) << "the next search asks for the map";
+}
+
 TEST(AdvFilteringLabelScale, FollowsTheScreenWidthWithinItsBounds) {
   const struct {
     float width;
