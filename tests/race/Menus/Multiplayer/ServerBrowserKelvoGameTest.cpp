@@ -18,6 +18,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "race/Menus/Multiplayer/MenuMultiplayerJoinKelvo.h"
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
+#include "race/Progression/Online/Leaderboard.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
@@ -315,6 +316,43 @@ TEST_F(ServerBrowserKelvoGameTest, OnlineTheChosenMapComesBackWithModeEighteenAn
   EXPECT_EQ(filter->GetLastResult()->m_FilterValues[2], -1) << "track on Any";
   EXPECT_TRUE(browser->IsFindGameMode());
   EXPECT_EQ(browser->m_SearchFilter[2], mapId) << "the next search asks for the map";
+}
+
+TEST_F(ServerBrowserKelvoGameTest, ARegionGroupFiltersByItsMembersAndOnlyShowResetsTheRegionLevel) {
+  ASSERT_TRUE(Boot(true));
+  ASSERT_TRUE(OpenBrowserWithMode(MenuMultiplayerJoin::kModeOnline | MenuMultiplayerJoin::kModeFindGame));
+  CloseDialogs();
+  MenuMultiplayerJoinKelvo* browser = Browser();
+  ASSERT_NE(browser, nullptr);
+  const KelvoNetServerFilterManager& filters = browser->GetFilterManager();
+  // data/'s chain: WORLDWIDE above EUROPE above EUROPE_NORTH. The top of a
+  // chain is no region group, so it changes no filter.
+  EXPECT_EQ(filters.FindByType(KelvoNetServerFilter::kRegion), nullptr);
+  browser->SetRegion("EUROPE");
+  EXPECT_EQ(browser->GetCurrentRegionName(), "EUROPE");
+  auto* region = dynamic_cast<KelvoRegionNetServerFilter*>(filters.FindByType(KelvoNetServerFilter::kRegion));
+  ASSERT_NE(region, nullptr);
+  EXPECT_TRUE(region->GetNames().empty());
+  EXPECT_EQ(region->GetSecondNames(), std::vector<std::string>{"europe_north"}) << "the group by its member";
+  browser->SetRegion("EUROPE_NORTH");
+  region = dynamic_cast<KelvoRegionNetServerFilter*>(filters.FindByType(KelvoNetServerFilter::kRegion));
+  ASSERT_NE(region, nullptr);
+  EXPECT_EQ(region->GetSecondNames(), std::vector<std::string>{"EUROPE_NORTH"}) << "rebuilt, not added to";
+  EXPECT_EQ(filters.GetCount(), 4u);
+  EXPECT_FALSE(browser->AddRegionFilter("NO_SUCH_REGION"));
+  EXPECT_FALSE(browser->AddRegionFilter("XPSINGLE")) << "a general board is no region";
+
+  ASSERT_EQ(browser->GetRegionLevel(), MenuMultiplayerJoinKelvo::kRegionNone);
+  browser->SelectWorld();
+  browser->SelectWorld();
+  EXPECT_EQ(browser->GetRegionLevel(), MenuMultiplayerJoinKelvo::kRegionWorld);
+  browser->SelectMacroregion(2);
+  browser->SelectWorld();
+  EXPECT_EQ(browser->GetRegionLevel(), MenuMultiplayerJoinKelvo::kRegionMacro);
+  EXPECT_EQ(browser->GetRegionFlagName(-1), "");
+  const Leaderboard* europe = Leaderboard::FindByName("EUROPE");
+  ASSERT_NE(europe, nullptr);
+  EXPECT_EQ(browser->GetRegionFlagName(europe->onlineId), "flag_europe");
 }
 
 TEST(AdvFilteringLabelScale, FollowsTheScreenWidthWithinItsBounds) {
