@@ -10,6 +10,7 @@
 #include "platform/engine/core/rtti.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Menus/Multiplayer/KelvoMenuAdvFiltering.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "race/Progression/CarInfo.h"
 #include "race/Progression/DLCManager.h"
@@ -174,4 +175,11 @@ void KelvoGame::ReloadConfiguration(bool force) {
   GetGarageDataManager();
   if (g_pSettings) g_pSettings->LoadSettings(true);
   DLCManager::ClearChangeFlags();
+  // The filter's map rows list the maps of the configuration just read.
+  ILevel* menu = g_GameMenuModules.mainMenuModule;
+  const int filterId = g_KelvoMenuScreenIds._UI_MPL_FILTER;
+  if (auto* filter = menu && filterId >= 0 ? dynamic_cast<KelvoMenuAdvFiltering*>(menu->GetUIScreen(filterId, false))
+                                           : nullptr) {
+    filter->RebuildOptions();
+  }
 }

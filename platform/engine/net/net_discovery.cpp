@@ -90,6 +90,8 @@ void PutText(Record& record, size_t offset, size_t size, const std::string& text
 bool Matches(const Filter& filter, const Record& record) {
   const int32_t gameType = filter[kFilterGameTypeEntry];
   if (gameType != kAny && gameType != GetInt32(record, kGameTypeOffset)) return false;
+  const int32_t map = filter[kFilterMapEntry];
+  if (map != kAny && map != GetInt32(record, kLevelIdOffset)) return false;
   const int32_t track = filter[kFilterTrackEntry];
   if (track != kAny && track != GetInt32(record, kTrackOffset)) return false;
   const int32_t content = filter[kFilterContentEntry];

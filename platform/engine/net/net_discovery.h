@@ -27,7 +27,7 @@
 // 224/228 two int32 of the session's 64-bit value, 236 map name
 // (zero-terminated within 64 bytes); every other byte zero.
 //
-// Filter entries: 1 the game type code, 3 the track value, 7 the content
+// Filter entries: 1 the game type code, 2 the level identifier, 3 the track value, 7 the content
 // packs the searcher has (a server requiring others does not answer); -1 is
 // "any". The other entries belong to the platform's searches and match all.
 
@@ -74,6 +74,7 @@ inline constexpr int32_t kPlainServerKind = 1;
 inline constexpr int32_t kMatchmakingSessionKind = 10001;
 inline constexpr int32_t kAny = -1;
 inline constexpr size_t kFilterGameTypeEntry = 1;
+inline constexpr size_t kFilterMapEntry = 2;
 inline constexpr size_t kFilterTrackEntry = 3;
 inline constexpr size_t kFilterContentEntry = 7;
 inline constexpr uint32_t kLoopbackAddress = 0x0100007Fu;  // 127.0.0.1, lowest byte first

@@ -31,6 +31,7 @@ dsc::Record ServerRecord(const std::string& name, int32_t gameType, int32_t trac
   dsc::PutText(record, dsc::kNameOffset, dsc::kNameSize, name);
   dsc::PutInt32(record, dsc::kGameTypeOffset, gameType);
   dsc::PutInt32(record, dsc::kTrackOffset, track);
+  dsc::PutInt32(record, dsc::kLevelIdOffset, 40 + gameType);
   return record;
 }
 
@@ -105,6 +106,12 @@ TEST_F(NetDiscoveryTest, TheFilterDecidesWhichServersAnswer) {
     filter[dsc::kFilterContentEntry] = content;
     return filter;
   };
+  // The first announces level 41, the second level 40.
+  const auto onLevel = [](int32_t level) {
+    dsc::Filter filter = dsc::AnyFilter();
+    filter[dsc::kFilterMapEntry] = level;
+    return filter;
+  };
   const struct {
     dsc::Filter filter;
     std::vector<std::string> names;
@@ -114,6 +121,8 @@ TEST_F(NetDiscoveryTest, TheFilterDecidesWhichServersAnswer) {
       {filterOf(-1, -1, 0x2), {"Stunt"}},   // lacks pack 2 of the two the second needs
       {filterOf(-1, -1, 0x7), {"Stunt", "Packs"}},
       {filterOf(0, 3, -1), {}},
+      {onLevel(41), {"Stunt"}},
+      {onLevel(7), {}},
   };
   for (const auto& c : cases) {
     Listener heard;

@@ -270,8 +270,9 @@ TEST_F(MenuMultiplayerJoinGameTest, LanModeDisablesFiltersYetSendsTheAdvancedVal
   ASSERT_NE(browser, nullptr);
   ASSERT_NE(browser->m_pFiltersButton, nullptr);
   EXPECT_FALSE(browser->m_pFiltersButton->IsEnabled());
-  // Entries 1, 2 and 3 carry the second, first and third value.
-  EXPECT_TRUE(Logged("network client: search lan 5.000000 1 5 3 11 -1 -1 1 "));
+  // Entry 2 carries the first value; the race browser's game-type and
+  // track filters, empty here, own entries 1 and 3.
+  EXPECT_TRUE(Logged("network client: search lan 5.000000 1 -1 3 -1 -1 -1 1 "));
 }
 
 TEST_F(MenuMultiplayerJoinGameTest, QuickMatchTriesAtMostFiveServersNeverAFullOneOrAnUnknownMap) {
