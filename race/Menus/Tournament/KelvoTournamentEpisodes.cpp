@@ -106,6 +106,10 @@ IUIElement* KelvoTournamentMenu::GetCard(int index) const {
   return m_pEpisodes ? m_pEpisodes->FindElement(("Card" + std::to_string(index)).c_str(), true) : nullptr;
 }
 
+void KelvoTournamentMenu::ClearCardImage(const char* image, IUIElement* card) {
+  if (auto* shown = card ? dynamic_cast<IUIImage*>(card->FindElement(image, true)) : nullptr) shown->SetTexture("");
+}
+
 void KelvoTournamentMenu::UpdateEpisodeCards(bool endFrames, bool unlockAnimation) {
   if (!m_pEpisodes) return;
   UpdateTournamentProgress();
@@ -302,7 +306,7 @@ void KelvoTournamentMenu::UpdateUnlockNextEpisodeInfo() {
 
 void KelvoTournamentMenu::OpenChallengeTournament() {
   if (!m_pManager) return;
-  m_nSelected = m_pManager->FirstChallengeTournament();
+  m_nSelected = m_pManager->GetChallengeTournamentIndex();
   ResetEventFocus();
   SwitchView(kViewEvents);
   if (Tournament* challenge = GetSelectedTournament()) {
