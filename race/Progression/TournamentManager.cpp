@@ -353,7 +353,7 @@ TournamentEvent* TournamentManager::GetEvent(int i, int j) const {
   return tournament->m_Events[static_cast<size_t>(j)].get();
 }
 
-int TournamentManager::FirstChallengeTournament() const {
+int TournamentManager::GetChallengeTournamentIndex() const {
   const TournamentGroup* group = CurrentGroupOrNull();
   for (size_t i = 0; group && i < group->size(); ++i) {
     if ((*group)[i]->HasChallengeEvent()) return static_cast<int>(i);
@@ -361,7 +361,7 @@ int TournamentManager::FirstChallengeTournament() const {
   return 0;
 }
 
-int TournamentManager::CountAvailableChallenges(bool unplayedOnly) const {
+int TournamentManager::CountChallengeEvents(bool unplayedOnly) const {
   const TournamentGroup* group = CurrentGroupOrNull();
   if (m_EventsMode || !group) return 0;
   int count = 0;

@@ -204,8 +204,10 @@ class TournamentManager : public GameObject,
   int GetEventCount(bool all) const;
   Tournament* GetTournament(int i) const;
   TournamentEvent* GetEvent(int i, int j) const;
-  int FirstChallengeTournament() const;
-  int CountAvailableChallenges(bool unplayedOnly) const;
+  int GetChallengeTournamentIndex() const;
+  // The unlocked challenge events of the current list; with true only
+  // those not played yet.
+  int CountChallengeEvents(bool unplayedOnly) const;
   TournamentEvent* FindRaceByName(const std::string& raceName, int group) const;
   EventPlace LocateEvent(const TournamentEvent* event) const;
   // IKelvoSpecialRaces: the race is that skill unlock's race.

@@ -282,6 +282,8 @@ void KelvoChooseMapsMenu::OnTransOutStart() {
 
 void KelvoChooseMapsMenu::OnHide() {
   DisableCallMethod(&g_KelvoChooseMapsMenuLowerEndMethod);
+  // However it went, a hidden chooser no longer counts as shown.
+  m_bShown = false;
   UIMainMenuScreen::OnHide();
 }
 

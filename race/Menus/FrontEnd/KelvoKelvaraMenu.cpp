@@ -45,6 +45,7 @@ void KelvoKelvaraMenu::OnInit() {
   m_pCustomTournamentButton = button("ID_CUSTOM_TOURNAMENT");
   m_pDlcButton = button("ID_DLC");
   m_pGarageButton = button("ID_GARAGE");
+  m_pTournamentSetUpButton = button("ID_TOURNAMENT_SETUP");
 }
 
 void KelvoKelvaraMenu::Show(void* data) {
@@ -162,6 +163,16 @@ void KelvoKelvaraMenu::OpenDlc() {
   OpenTournaments();
 }
 
+void KelvoKelvaraMenu::OpenTournamentSetUp() {
+  m_nEventMode = kEventModeCustom;
+  // The same end as the background's hide of the main-menu frames calls.
+  HideMainMenuFramesEnd();
+  if (!IsWhooshPlayed()) {
+    SoundPlaySound2D(this, kWhooshSound, false, 1.0f, kMenuSfxGroup, 0);
+    MarkWhooshPlayed();
+  }
+}
+
 void KelvoKelvaraMenu::OpenQuickEvent() {
   if (!KelvoMenuBackground::Current()) return;
   m_nEventMode = kEventModeQuick;
@@ -180,7 +191,7 @@ void KelvoKelvaraMenu::OnButtonPressed(UIButton* button, int parameter) {
     return;
   }
   const KelvoMenuScreenIds& ids = g_KelvoMenuScreenIds;
-  if (button == m_pQuickEventButton || button == m_pCustomTournamentButton) {
+  if (button == m_pQuickEventButton || button == m_pCustomTournamentButton || button == m_pTournamentSetUpButton) {
     if (!EnsureSelectedRace()) return;
   }
   if (button == m_pQuickEventButton) {
@@ -197,6 +208,8 @@ void KelvoKelvaraMenu::OnButtonPressed(UIButton* button, int parameter) {
     if (!PrepareBrowser(kBrowserEventCards)) return;
     if (TournamentManager* manager = GetTournamentManager()) manager->SelectGroup(0);
     SwitchToScreen(ids._UI_TOURNAMENT_MENU, kBrowserLayout, nullptr);
+  } else if (button == m_pTournamentSetUpButton) {
+    OpenTournamentSetUp();
   } else if (button == m_pGarageButton) {
     if (TournamentManager* manager = GetTournamentManager()) manager->RefreshUnlocks(true);
     SwitchToScreen(ids._UI_GARAGE_MENU, "GameGarageMenu.xui", nullptr);

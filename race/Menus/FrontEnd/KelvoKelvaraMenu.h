@@ -62,6 +62,9 @@ class KelvoKelvaraMenu : public UIMainMenuScreen {
   UIButton* m_pCustomTournamentButton = nullptr;
   UIButton* m_pDlcButton = nullptr;
   UIButton* m_pGarageButton = nullptr;
+  // The custom tournament's own set-up: the event set-up in its tournament
+  // mode, whose Continue leads to the map chooser.
+  UIButton* m_pTournamentSetUpButton = nullptr;
   int m_nEventMode = kEventModeCustom;
 
  private:
@@ -73,6 +76,7 @@ class KelvoKelvaraMenu : public UIMainMenuScreen {
   void OpenTournaments();
   void OpenDlc();
   void OpenQuickEvent();
+  void OpenTournamentSetUp();
   // False, with the data dropped, while the target's layout is not there.
   bool SwitchToScreen(int id, const char* layout, IUIData* data, int mode = kSwitchMode);
   void EnsureChildButtonFocus();

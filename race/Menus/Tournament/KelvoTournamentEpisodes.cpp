@@ -22,6 +22,7 @@ namespace {
 constexpr int kCardCount = 7, kCentreCard = 3;
 constexpr int kCardModeSlots = 5;
 constexpr int kStarsToOpen = 10;
+constexpr int kMarkCount = 10;
 constexpr int kCardColourConst = 5;
 constexpr const char* kCardLockedScreen = "card_event_locked_screen";
 constexpr const char* kCarouselSound = "menu_tournament_whoosh_select_map_00.wav";
@@ -104,6 +105,10 @@ struct CardParts {
 
 IUIElement* KelvoTournamentMenu::GetCard(int index) const {
   return m_pEpisodes ? m_pEpisodes->FindElement(("Card" + std::to_string(index)).c_str(), true) : nullptr;
+}
+
+void KelvoTournamentMenu::ClearCardImage(const char* image, IUIElement* card) {
+  if (auto* shown = card ? dynamic_cast<IUIImage*>(card->FindElement(image, true)) : nullptr) shown->SetTexture("");
 }
 
 void KelvoTournamentMenu::UpdateEpisodeCards(bool endFrames, bool unlockAnimation) {
@@ -235,12 +240,17 @@ void KelvoTournamentMenu::UpdateTournamentProgress() {
   const int count = GetTournamentCount();
   CardShow(left, m_nSelected > 0);
   CardShow(right, m_nSelected < count - 1);
+  // A mark the layout holds beyond the list stands for no tournament.
+  for (int i = count; i < kMarkCount; ++i) {
+    CardShow(m_pTournamentProgress->FindElement(("G_Event" + std::to_string(i)).c_str(), true), false);
+  }
   float gap = 0.0f;
   for (int i = 0; i < count; ++i) {
     IUIElement* mark = m_pTournamentProgress->FindElement(("G_Event" + std::to_string(i)).c_str(), true);
     if (!mark) continue;
     const Tournament* tournament = GetTournament(i);
     const bool open = (tournament && tournament->m_Unlocked) || IsMultiplayerPicking();
+    mark->SetVisible(true);
     CardShow(mark->FindElement("I_EventFocus", true), i == m_nSelected);
     IUIElement* background = mark->FindElement("I_EventBg", true);
     IUIElement* locked = mark->FindElement("I_EventLocked", true);
@@ -302,7 +312,7 @@ void KelvoTournamentMenu::UpdateUnlockNextEpisodeInfo() {
 
 void KelvoTournamentMenu::OpenChallengeTournament() {
   if (!m_pManager) return;
-  m_nSelected = m_pManager->FirstChallengeTournament();
+  m_nSelected = m_pManager->GetChallengeTournamentIndex();
   ResetEventFocus();
   SwitchView(kViewEvents);
   if (Tournament* challenge = GetSelectedTournament()) {

@@ -341,6 +341,12 @@ void KelvoTournamentMenu::OnMouseMove(float x, float y) {
   m_MouseX = x;
   m_MouseY = y;
   UIMainMenuScreen::OnMouseMove(x, y);
+  if (m_nView == kViewEpisodes && !m_bCarouselMoving) {
+    if (m_pFakeEpisodesFocus && !m_pFakeEpisodesFocus->IsFocus() && EpisodesMouseOver(x, y)) {
+      FocusControl(m_pFakeEpisodesFocus, true);
+    }
+    return;
+  }
   if (m_nView != kViewEvents) return;
   int hovered = -1;
   for (int i = m_nFirstVisibleEvent; i < std::min(GetIconCount(), m_nFirstVisibleEvent + kWindowSize); ++i) {
@@ -351,6 +357,7 @@ void KelvoTournamentMenu::OnMouseMove(float x, float y) {
 }
 
 bool KelvoTournamentMenu::OnInputMouseButton(int button, bool pressed, float x, float y) {
+  if (pressed && EpisodesMousePress(x, y)) return true;
   if (pressed && m_nView == kViewEvents && !m_bPadScrolling) {
     int clicked = -1;
     for (int i = 0; i < GetIconCount(); ++i) {

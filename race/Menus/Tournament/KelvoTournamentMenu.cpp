@@ -113,6 +113,14 @@ void KelvoTournamentMenu::OnInit() {
   for (UIButton* arrow : {m_pLeftButton, m_pRightButton}) {
     if (arrow) arrow->SetCanFocus(false);
   }
+  // The proxies are the keyboard's; the mouse picks cards and marks itself.
+  for (UIButton* proxy : {m_pFakeEpisodesFocus, m_pFakeOffRoadFocus}) {
+    if (proxy) proxy->ProcessMouse(false);
+  }
+  // Their bars grow from nothing while they hold the focus.
+  for (const char* bar : {"I_FocusBkg", "I_OffRoadFocusBkg"}) {
+    if (IUIElement* element = FindElement(bar, true)) element->SetScale(vec3(0.0f, 1.0f, 0.0f));
+  }
   if (m_pWinRaceButton) m_pWinRaceButton->SetTextExplicit(L"Win / unlock race");
   if (m_pGainLevelButton) m_pGainLevelButton->SetTextExplicit(L"Gain level");
   ReadBackgroundMovies();
@@ -255,6 +263,10 @@ void KelvoTournamentMenu::Show(void* data) {
   // The base's show runs the entry, which marks the screen in transition.
   UIMainMenuScreen::Show(data);
   RegisterKeyRequest(0);
+  // The pointer over the cards and the marks, which are no controls of
+  // their own, comes to the screen.
+  RegisterMouseButtonRequest(0);
+  RegisterMouseAxisRequest(0);
   UpdatePickedRacesCount();
   UpdateEpisodeCards(true, true);
 
@@ -333,22 +345,19 @@ void KelvoTournamentMenu::FitToScreenHeight() {
 void KelvoTournamentMenu::HideScreen(bool immediate) {
   UIMainMenuScreen::HideScreen(immediate);
   if (m_pEpisodeIcon) m_pEpisodeIcon->SetTexture("");
-  for (int card = 0; m_pEpisodes && card < 7; ++card) {
-    IUIElement* element = m_pEpisodes->FindElement(("Card" + std::to_string(card)).c_str(), true);
-    for (const char* name : {"I_Screenshot", "I_ScreenshotBackground", "I_EpisodeTitle"}) {
-      if (auto* image = element ? dynamic_cast<IUIImage*>(element->FindElement(name, true)) : nullptr) {
-        image->SetTexture("");
-      }
-    }
+  for (int card = 0; card < 7; ++card) {
+    for (const char* name : {"I_Screenshot", "I_ScreenshotBackground", "I_EpisodeTitle"}) ClearCardImage(name, GetCard(card));
   }
   m_DeferredFrames.clear();
+  UnregisterMouseButtonRequest();
+  UnregisterMouseAxisRequest();
   if (s_ChosenEventName.empty()) s_LastMode = kModeNone;
 }
 
 void KelvoTournamentMenu::OnTransOutStart() {
   if (m_nView == kViewEpisodes) {
     PlayEpisodesFrame("SlideOut");
-    if (m_pManager && m_nMode == kModeCareer && m_pManager->CountAvailableChallenges(false) > 0) {
+    if (m_pManager && m_nMode == kModeCareer && m_pManager->CountChallengeEvents(false) > 0) {
       PlayChallengeInfoFrame("Disappear");
     }
   } else {
@@ -406,7 +415,7 @@ bool KelvoTournamentMenu::HandleEpisodesButton(UIButton* button) {
   } else if (button == m_pBackButton) {
     OnBack();
   } else if (button == m_pChallengeButton || (keyboard && button == m_pFakeOffRoadFocus)) {
-    if (m_pManager && m_pManager->CountAvailableChallenges(false) > 0) OpenChallengeTournament();
+    if (m_pManager && m_pManager->CountChallengeEvents(false) > 0) OpenChallengeTournament();
   } else {
     return false;
   }
@@ -487,7 +496,7 @@ void KelvoTournamentMenu::SwitchView(int view) {
     PlayEventsFrame("SlideIn");
     TournamentShow(m_pInfoText, false);
     PlayStarsFrame("Idle");
-    if (!IsMultiplayerPicking() && m_pManager && m_pManager->CountAvailableChallenges(false) > 0) {
+    if (!IsMultiplayerPicking() && m_pManager && m_pManager->CountChallengeEvents(false) > 0) {
       PlayChallengeInfoFrame("Disappear");
     }
     RefreshEventView();
@@ -534,7 +543,7 @@ void KelvoTournamentMenu::OnNamedFrame(int frame, IUIElementTimeLine* timeline) 
   }
   if (element && element == m_pChallengeBackground) {
     if (frame == GetNFIdByName("AppearEnd")) {
-      if (m_pManager && m_pManager->CountAvailableChallenges(true) == 0 && g_pGame) {
+      if (m_pManager && m_pManager->CountChallengeEvents(true) == 0 && g_pGame) {
         g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_KelvoTournamentMenuChallengeInfoStopAnimMethod));
       }
       TournamentEnable(m_pChallengeButton, true);
@@ -547,7 +556,7 @@ void KelvoTournamentMenu::OnNamedFrame(int frame, IUIElementTimeLine* timeline) 
     if (frame == GetNFIdByName("EndSlideIn")) {
       PlayProgressFrame("Appear");
       UpdateTournamentProgress();
-      if (!IsMultiplayerPicking() && m_pManager && m_pManager->CountAvailableChallenges(false) > 0) {
+      if (!IsMultiplayerPicking() && m_pManager && m_pManager->CountChallengeEvents(false) > 0) {
         PlayChallengeInfoFrame("Appear");
       }
     }
@@ -623,6 +632,9 @@ void KelvoTournamentMenu::OnPostUpdate() {
   const ExperienceManager* experience = GetExperienceManager();
   if (!paused && experience && experience->GetSingleExperience() != GetShownExperience()) UpdateXpCounter();
   UpdateArrows();
+  UpdateChallengeEmphasis(dt);
+  UpdateEpisodesFocusBkg();
+  UpdateOffRoadFocusBkg();
 }
 
 void KelvoTournamentMenu::UpdateArrows() {

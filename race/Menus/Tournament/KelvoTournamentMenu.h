@@ -68,6 +68,10 @@ class KelvoTournamentMenu : public UIMainMenuScreen, public IKelvoTournamentBrow
   void OnMouseMove(float x, float y) override;
   using UIMainMenuScreen::OnInputMouseButton;
   bool OnInputMouseButton(int button, bool pressed, float x, float y) override;
+  // The pointer's moves, as the screen's own mouse move.
+  bool OnInputMouseAxis(int axis, float delta) override;
+  void ChainNavigation(const std::vector<IUIElementControl*>& controls) override;
+  void OnFocusSetChild(IUIElementControl* child) override;
 
   // IKelvoTournamentBrowser.
   void SetBrowserMode(int mode) override { m_nMode = mode; }
@@ -117,6 +121,20 @@ class KelvoTournamentMenu : public UIMainMenuScreen, public IKelvoTournamentBrow
   void PlayStarsFrame(const char* frame);
   void OpenChallengeTournament();
   IUIElement* GetCard(int index) const;
+  // The card's image shows nothing, so a closed screen holds no pictures.
+  void ClearCardImage(const char* image, IUIElement* card);
+
+  // The keyboard's focus proxies, their bars, the per-frame emphasis and the
+  // mouse over the cards (KelvoTournamentFocus.cpp).
+  void UpdateOffRoadButton();
+  void UpdateEpisodesFocusBkg();
+  void UpdateOffRoadFocusBkg();
+  void UpdateChallengeEmphasis(float dt);
+  bool EpisodesMouseOver(float x, float y) const;
+  // The tournament a click asks for: a card (the front one where several
+  // lie), a mark, or an arrow; -1 for none.
+  int EpisodesMouseTarget(float x, float y) const;
+  bool EpisodesMousePress(float x, float y);
 
   // The player box (KelvoTournamentPlayerBox.cpp).
   void UpdatePlayerLevelInfo();
@@ -248,11 +266,13 @@ class KelvoTournamentMenu : public UIMainMenuScreen, public IKelvoTournamentBrow
   bool EpisodeFocusOk() const;
   bool IsPaused() const;
   std::vector<vec3> SlideTargets() const;
-  // Shows the value on the text and its shadow; a change from a value shown
-  // before puts the three in waiting and queues the play after the delay.
   void FillCard(int card, Tournament& tournament, bool endFrames, bool unlockAnimation);
   void FillCardModes(IUIElement* modes, const Tournament& tournament, bool available);
-  void QueueProgressPlay(const char* prefix, const char* waiting, const char* play, int before, int now, float delay);
+  // Shows the value on the text and its shadow; a change from a value shown
+  // before puts the three in waiting and queues the play after the delay.
+  // `none` is the remembered value that means nothing was recorded yet.
+  void QueueProgressPlay(const char* prefix, const char* waiting, const char* play, int before, int now, int none,
+                         float delay);
 };
 
 extern const CRTTIVoidMethod g_KelvoTournamentMenuChallengeInfoStopAnimMethod;

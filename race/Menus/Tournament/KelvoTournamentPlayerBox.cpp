@@ -12,9 +12,12 @@
 
 namespace {
 
-// Process-wide: what the box showed last; -1 experience before any showing.
-int g_TournamentShownRank = 0;
-int g_TournamentShownLevel = 0;
+// Process-wide: what the box showed last. A rank is never 0, so 0 stands for
+// none recorded; a new player's level is 0, so the level and the experience
+// use -1 for that, and the first level gained plays its level-up too.
+constexpr int kBoxNoRank = 0, kBoxNoLevel = -1;
+int g_TournamentShownRank = kBoxNoRank;
+int g_TournamentShownLevel = kBoxNoLevel;
 int g_TournamentShownExperience = -1;
 
 constexpr int kBoxStepMin = 33, kBoxStepMax = 1000;
@@ -37,15 +40,15 @@ int BoxLevel(const ExperienceManager& experience) { return experience.GetSingleL
 }  // namespace
 
 void KelvoTournamentMenu::ResetShownProgress() {
-  g_TournamentShownRank = 0;
-  g_TournamentShownLevel = 0;
+  g_TournamentShownRank = kBoxNoRank;
+  g_TournamentShownLevel = kBoxNoLevel;
   g_TournamentShownExperience = -1;
 }
 
 int KelvoTournamentMenu::GetShownExperience() { return g_TournamentShownExperience; }
 
 void KelvoTournamentMenu::QueueProgressPlay(const char* prefix, const char* waiting, const char* play, int before,
-                                            int now, float delay) {
+                                            int now, int none, float delay) {
   const std::string base = prefix;
   IUIText* shown = BoxText(m_pPlayerLevelInfo, base.c_str());
   IUIText* shadow = BoxText(m_pPlayerLevelInfo, (base + "Shadow").c_str());
@@ -53,7 +56,7 @@ void KelvoTournamentMenu::QueueProgressPlay(const char* prefix, const char* wait
   if (!shown || !shadow || !old) return;
   BoxShow(shown, now);
   BoxShow(shadow, now);
-  if (now == before || before == 0) return;
+  if (now == before || before == none) return;
   BoxShow(old, before);
   for (IUIText* text : {shown, shadow, old}) {
     BoxJump(text, waiting);
@@ -68,12 +71,12 @@ void KelvoTournamentMenu::UpdatePlayerLevelInfo() {
   if (IsMultiplayerPicking()) return;
   const ExperienceManager* experience = GetExperienceManager();
   const int rank = m_pManager ? m_pManager->GetPlayerRank() : 100;
-  QueueProgressPlay("T_Rank", "WaitingForRankUp", "RankUp", g_TournamentShownRank, rank, 1.0f);
+  QueueProgressPlay("T_Rank", "WaitingForRankUp", "RankUp", g_TournamentShownRank, rank, kBoxNoRank, 1.0f);
   if (BoxText(m_pPlayerLevelInfo, "T_Rank")) g_TournamentShownRank = rank;
   if (experience) {
     const int level = BoxLevel(*experience);
     // A level-up waits for a rank-up queued before it.
-    QueueProgressPlay("T_Level", "WaitingForLevelUp", "LevelUp", g_TournamentShownLevel, level,
+    QueueProgressPlay("T_Level", "WaitingForLevelUp", "LevelUp", g_TournamentShownLevel, level, kBoxNoLevel,
                       m_DeferredFrames.empty() ? 1.0f : 2.0f);
     if (BoxText(m_pPlayerLevelInfo, "T_Level")) g_TournamentShownLevel = level;
   }
@@ -113,8 +116,8 @@ void KelvoTournamentMenu::RunDeferredFrames() {
 }
 
 void KelvoTournamentMenu::SyncShownProgress() {
-  g_TournamentShownRank = m_pManager ? m_pManager->GetPlayerRank() : 0;
+  g_TournamentShownRank = m_pManager ? m_pManager->GetPlayerRank() : kBoxNoRank;
   const ExperienceManager* experience = GetExperienceManager();
-  g_TournamentShownLevel = experience ? BoxLevel(*experience) : 0;
+  g_TournamentShownLevel = experience ? BoxLevel(*experience) : kBoxNoLevel;
   g_TournamentShownExperience = experience ? experience->GetSingleExperience() : -1;
 }

@@ -1,5 +1,5 @@
 // The custom tournament's map chooser on the booted game, reached as a player
-// reaches it: the hub's custom tournament opens the event set-up, whose
+// reaches it: the hub's tournament set-up opens the event set-up, whose
 // Continue opens the chooser over the bundled races and the career's
 // tournament data. Keys open an area, add, remove and add races again and
 // the pad's start button hands the list to the garage; then the rules of
@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/FrontEnd/KelvoChooseMapsMenu.h"
 #include "race/Menus/FrontEnd/KelvoEventMenu.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
@@ -106,9 +108,14 @@ class KelvoChooseMapsMenuGameTest : public FrontEndFixture {
     }
     auto* kelvara = dynamic_cast<KelvoKelvaraMenu*>(Menu()->GetUIScreen(hub, false));
     if (!kelvara) return nullptr;
-    // The hub's custom tournament: the engine runs its hide frames' end by name.
-    kelvara->m_nEventMode = KelvoKelvaraMenu::kEventModeCustom;
-    kelvara->GetRTTI()->FindMethod("HideMainMenuFramesEnd")->Invoke(kelvara);
+    // Down to the hub's tournament set-up and Enter.
+    for (int i = 0; i < 7 && FocusName(kelvara) != "ID_TOURNAMENT_SETUP"; ++i) PressKey(kDown);
+    if (FocusName(kelvara) != "ID_TOURNAMENT_SETUP") {
+      ADD_FAILURE() << "the set-up button never takes the focus: " << FocusName(kelvara);
+      return nullptr;
+    }
+    Frames(30);
+    PressKey(kEnter);
     const int event = g_KelvoMenuScreenIds._UI_EVENT_MENU;
     if (!StepUntil([event] { return IsUIScreenVisibleAndIdle(event); })) {
       ADD_FAILURE() << "no event set-up";
@@ -257,6 +264,36 @@ TEST_F(KelvoChooseMapsMenuGameTest, KeysOpenAnAreaAddRemoveAndAddAgainAndStartGo
   EXPECT_EQ(first->m_TrackNum, tournament.races[0].track);
   EXPECT_EQ(first->m_Mutators, (std::vector<std::string>{"Event"})) << "the set-up's mutators";
   EXPECT_EQ(first->m_AiCars.size(), 9u);
+}
+
+// The bundled recording on the bundled data, as a player plays it: the
+// hub's tournament set-up, Continue, the oval's area, the oval twice, the
+// last one out and in again, start, and the garage's Continue into the
+// tournament's first race.
+TEST_F(KelvoChooseMapsMenuGameTest, TheBundledRecordingBuildsATournamentOfTwoOvalsAndRacesTheFirstThroughTheGarage) {
+  ASSERT_NE(BootToMainMenu("-nologos -input=Data/Recordings/CustomTournament.rec -play"), nullptr);
+  const int chooserId = g_KelvoMenuScreenIds._UI_CHOOSE_MAP_MENU;
+  ASSERT_TRUE(StepUntil([chooserId] { return IsUIScreenVisibleAndIdle(chooserId); }, 60 * 20))
+      << "the recording never reached the chooser; the menu shows screen " << Menu()->GetCurrentScreenId();
+  auto* setUp = dynamic_cast<KelvoEventMenu*>(Menu()->GetUIScreen(g_KelvoMenuScreenIds._UI_EVENT_MENU, false));
+  ASSERT_NE(setUp, nullptr);
+  EXPECT_EQ(setUp->m_nScreenMode, KelvoEventMenu::kModeCustomTournament);
+  GameModeKelvo* mode = nullptr;
+  ASSERT_TRUE(StepUntil([&mode] { return (mode = CurrentRaceMode()) != nullptr; }, 60 * 60))
+      << "no race; the menu shows screen " << Menu()->GetCurrentScreenId();
+  const CustomTournamentRecord& tournament = CustomTournamentState();
+  EXPECT_TRUE(tournament.active);
+  EXPECT_EQ(tournament.currentRace, 0);
+  ASSERT_EQ(tournament.races.size(), 2u);
+  for (const auto& race : tournament.races) EXPECT_EQ(race.startScript, "Data/Maps/Oval/Oval_StartProp.scr");
+  RaceInfo* first = g_KelvoLogic.currentRace;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_StartScript, tournament.races[0].startScript);
+  EXPECT_EQ(first->m_Mutators, (std::vector<std::string>{"Event"})) << "the set-up's mutators";
+  EXPECT_EQ(first->m_AiCars.size(), 9u);
+  ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
+  EXPECT_NE(std::string(g_BrimelGameState.activeGameModule->GetLevelFileName()).find("Data/Maps/Oval/Oval.exp"),
+            std::string::npos);
 }
 
 // The bundled career: its first tournament opens the oval alone, so the

@@ -2,7 +2,8 @@
 // follows the focus one icon a frame, a focus that goes nowhere plays
 // nothing; the player box records the first opening silently, plays a
 // rank-up a second and a level-up two seconds after an opening that finds
-// them raised, and runs the experience counter up by at least 33 a frame.
+// them raised (a new player's first level too), and runs the experience
+// counter up by at least 33 a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -181,10 +182,16 @@ TEST_F(KelvoTournamentCareerGameTest, ARaisedRankAndLevelPlayAfterOneAndTwoSecon
     experience->ApplyLevelRewards(true);
     return experience->GetSingleLevel() > before;
   };
-  // A level of 0 counts as none recorded: the box starts on the first level.
+  // A new player's level is 0, and the first level gained plays its
+  // level-up as every later one does; the rank stands.
+  ASSERT_EQ(experience->GetSingleLevel(), 0);
   ASSERT_TRUE(raiseLevel());
   ASSERT_TRUE(Reopen());
-  EXPECT_TRUE(browser->m_DeferredFrames.empty()) << "the rank stands, and nothing was recorded before";
+  ASSERT_EQ(browser->m_DeferredFrames.size(), 3u);
+  EXPECT_DOUBLE_EQ(Time(browser, "T_Rank"), 0.0);
+  EXPECT_DOUBLE_EQ(Time(browser, "T_LevelOld"), 2.0);
+  EXPECT_EQ(browser->m_DeferredFrames.front().time, 1.0f) << "nothing queued before it";
+  ASSERT_TRUE(StepUntil([browser] { return browser->m_DeferredFrames.empty(); }));
   auto& events = browser->GetSelectedTournament()->m_Events;
   for (int i = 0; i < 5; ++i) events[static_cast<size_t>(i)]->m_BestPlace = 0;
   ASSERT_TRUE(raiseLevel());

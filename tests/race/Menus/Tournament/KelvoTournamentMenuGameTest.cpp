@@ -313,6 +313,12 @@ TEST_F(KelvoTournamentMenuGameTest, TheCareerCentresTheFirstTournamentAndRightSt
   EXPECT_TRUE(mode->IsVisible());
   EXPECT_STREQ(mode->GetTexture(), "icon_gamemode_simplerace");
   EXPECT_FALSE(browser->GetCard(3)->FindElement("I_GameMode_2", true)->IsVisible()) << "two events, two icons";
+  // One mark a counted tournament; the layout's third stands for none.
+  for (int mark = 0; mark < 3; ++mark) {
+    IUIElement* shown = browser->m_pTournamentProgress->FindElement(("G_Event" + std::to_string(mark)).c_str(), true);
+    ASSERT_NE(shown, nullptr) << mark;
+    EXPECT_EQ(shown->IsVisible(), mark < 2) << mark;
+  }
   // Ten stars open the next episode; none earned yet.
   EXPECT_TRUE(browser->m_pUnlockNextEpisodeInfo->IsVisible());
   EXPECT_EQ(ShownText(browser->m_pUnlockNextEpisodeInfo, "T_ToUnlockHeader"), L"10 stars to open the next episode");
