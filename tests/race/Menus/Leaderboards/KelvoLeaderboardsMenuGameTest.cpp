@@ -16,12 +16,15 @@
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/online_store.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Menus/Leaderboards/KelvoLeaderboardMyBest.h"
 #include "race/Menus/Leaderboards/KelvoLeaderboardsMenu.h"
 #include "race/Menus/Leaderboards/KelvoLeaderboardsSelectMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
+#include "race/Progression/Online/LeaderboardStatistics.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/race/Menus/Leaderboards/LeaderboardsRoute.h"
 #include "ui/Widgets/Lists/UIListBoxFixed.h"
+#include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/KelvoListBoxTree.h"
 #include "ui/Widgets/UIData.h"
 
@@ -132,6 +135,8 @@ TEST_F(KelvoLeaderboardsMenuGameTest, TheChosenBoardShowsTenRowsAPageAndThePageK
   ASSERT_NE(hub->GetBoard(), nullptr);
   EXPECT_EQ(hub->GetBoard()->onlineId, kWorldwide);
   EXPECT_EQ(ShownRanks(), Ranks(1, 10));
+  // The bundled layout shows the whole page at once.
+  EXPECT_GE(hub->GetList()->GetCapacity(), KelvoLeaderboardsMenu::kRowsPerPage);
   // The rows came in after the screen: the focus stands on them.
   EXPECT_EQ(ui().FocusPath(), "GameLeaderboardsMenu/L_Leaderboards");
   // One HTML table a row; the platform's name stays text, not markup or a key.
@@ -229,6 +234,21 @@ TEST_F(KelvoLeaderboardsMenuGameTest, TheChoiceHandsBackTheRegionPickedInItsTree
   // Back from the hub is the main menu.
   ui().Key(kEscape);
   EXPECT_TRUE(ui().RunUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); }, 300));
+}
+
+TEST_F(KelvoLeaderboardsMenuGameTest, ThePersonalBestOpensFromTheHubOnTheBoardsTheStatisticsFollow) {
+  ASSERT_TRUE(Boot());
+  Seed(kWorldwide, 12, 4);
+  ASSERT_TRUE(OpenHub());
+  ASSERT_TRUE(leaderboards_route::PressHubButton(ui(), "ID_MY_BEST", "GameLeaderboardMyBest.xui")) << ui().FocusPath();
+  auto* myBest = dynamic_cast<KelvoLeaderboardMyBest*>(Menu()->GetUIScreen(Menu()->GetMenuScreenId("GameLeaderboardMyBest.xui"), false));
+  ASSERT_NE(myBest, nullptr);
+  // Worldwide, the settings' board, heads what the statistics follow from the start.
+  ASSERT_NE(myBest->GetList(), nullptr);
+  EXPECT_EQ(myBest->GetList()->GetCount(), 1);
+  ASSERT_NE(KelvoLeaderboardStatistics(), nullptr);
+  ASSERT_EQ(KelvoLeaderboardStatistics()->GetFollowed().size(), 1u);
+  EXPECT_EQ(KelvoLeaderboardStatistics()->GetFollowed().front()->name, "worldwide");
 }
 
 TEST_F(KelvoLeaderboardsMenuGameTest, BackFromAChoiceWithNothingToPickHandsOverNothing) {
