@@ -85,6 +85,8 @@ constexpr KelvoScreenRow kRows[] = {
     {"MenuInGameResultSimpleRace.xui", "MenuInGameResultStuntChallenge", 1, 5, &K::_UI_NET_RESULT_STUNT_CHALLENGE, nullptr},
     {"MenuInGameResultSimpleRace.xui", "MenuInGameResultTimeChallenge", 1, 5, &K::_UI_NET_RESULT_TIME_CHALLENGE, nullptr},
     {"Tarsk2MenuInGameResultSimpleRace.xui", "", 1, 5, &K::_UI_NET_RESULT_TWELVE_ROWS, nullptr},
+    // The multiplayer statistics board, reached from the leaderboards hub by its layout's name.
+    {"GameMplStatsLeaderboard.xui", "", 1, 0, nullptr, nullptr},
 };
 // The skin is registered between the cutscene and the network hold screens.
 constexpr size_t kSkinAfterRow = 33;

@@ -51,6 +51,14 @@ LeaderboardStatistics* KelvoLeaderboardStatistics() {
   return dynamic_cast<LeaderboardStatistics*>(g_KelvoManagers.leaderboardStatistics);
 }
 
+LeaderboardStatistics* KelvoFollowingLeaderboardStatistics() {
+  LeaderboardStatistics* statistics = KelvoLeaderboardStatistics();
+  // A profile made this session was never loaded from the store, so nothing
+  // set the statistics on the settings' board yet: they follow it from first use.
+  if (statistics && !statistics->IsResetDone()) statistics->Reset();
+  return statistics;
+}
+
 namespace {
 
 int KelvoMyBestScreenWidth() { return g_pGame ? g_pGame->GetScreenWidth() : 1280; }
@@ -113,7 +121,7 @@ void KelvoLeaderboardMyBest::Show(void* data) {
 void KelvoLeaderboardMyBest::InitLeaderboardsList() {
   if (!m_pList) return;
   m_pList->ClearItems();
-  const LeaderboardStatistics* statistics = KelvoLeaderboardStatistics();
+  const LeaderboardStatistics* statistics = KelvoFollowingLeaderboardStatistics();
   if (!statistics) return;
   int index = 0;
   for (const Leaderboard* board : statistics->GetFollowed()) {

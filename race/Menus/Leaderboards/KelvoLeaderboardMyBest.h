@@ -23,6 +23,8 @@ float KelvoLeaderboardDisplayScale(int screenWidth, float maxScale = 1.65f);
 std::wstring KelvoLeaderboardDateText(const LeaderboardDate& date);
 // The statistics object the game created, or none.
 LeaderboardStatistics* KelvoLeaderboardStatistics();
+// The same, following the settings' board chain if nothing set it on one yet.
+LeaderboardStatistics* KelvoFollowingLeaderboardStatistics();
 
 class KelvoLeaderboardMyBest : public UIMainMenuScreen, public ILeaderboardRankScreen {
  public:

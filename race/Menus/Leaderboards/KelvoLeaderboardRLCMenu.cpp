@@ -144,7 +144,7 @@ void KelvoLeaderboardRLCMenu::OnButtonPressed(UIButton* button, int parameter) {
 }
 
 void KelvoLeaderboardRLCMenu::InitLeaderbordsChangesList() {
-  const LeaderboardStatistics* statistics = KelvoLeaderboardStatistics();
+  const LeaderboardStatistics* statistics = KelvoFollowingLeaderboardStatistics();
   if (!statistics || !m_pList) return;
   const bool reuse = m_pList->GetCount() > kMostRowsRebuilt;
   if (!reuse) m_pList->ClearItems();

@@ -42,6 +42,10 @@ void MenuMplStatsLeaderboardKelvo::OnInit() {
   m_pMyBestButton = button("ID_MY_BEST");
   m_pSwitchButton = button("ID_SWITCH_LEAD");
   m_pBackButtonLb = button("B_Back");
+  // The rows keep the focus: the buttons under them answer their own keys.
+  for (UIButton* keyed : {m_pSwitchButton, m_pMyBestButton, m_pRlcButton}) {
+    if (keyed) keyed->SetUnfocusedInput(true);
+  }
   m_pChooser = dynamic_cast<UIListBox*>(FindElement("ChangeLBListBox", true));
   if (m_pChooser) {
     m_pChooser->ShowScrollBar(false);

@@ -48,7 +48,9 @@ void LeaderboardStatistics::Reset() {
     entry.onlineId = board->onlineId;
     m_Entries.push_back(entry);
   }
-  m_ResetDone = true;
+  // Before the table is read (a profile loaded at start-up) nothing can be
+  // followed yet: the reset stays owed to the first screen that needs it.
+  m_ResetDone = !Leaderboard::GetDefinitions().empty();
 }
 
 void LeaderboardStatistics::RequestBestRead(int32_t onlineId, ILeaderboardRankScreen* screen) {

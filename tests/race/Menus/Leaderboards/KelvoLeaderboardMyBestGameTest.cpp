@@ -25,6 +25,7 @@
 #include "race/Menus/Leaderboards/KelvoLeaderboardRLCMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "race/Progression/Online/LeaderboardStatistics.h"
+#include "tests/race/Menus/Leaderboards/LeaderboardsRoute.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/UIButton.h"
@@ -92,27 +93,17 @@ class KelvoLeaderboardMyBestGameTest : public FrontEndFixture {
   }
   static KelvoLeaderboardMyBest* MyBest() { return ScreenOf<KelvoLeaderboardMyBest>("GameLeaderboardMyBest.xui"); }
   static KelvoLeaderboardRLCMenu* Changes() { return ScreenOf<KelvoLeaderboardRLCMenu>("GameLeaderboardRLCMenu.xui"); }
-  // Main menu, the leaderboard, then a click on its `button`.
+  // Main menu, the leaderboards hub, then its `button` by the keys.
   bool OpenFromLeaderboard(const char* button, const char* layout) {
-    for (int i = 0; i < 8 && ui().FocusPath() != "MenuMain/ID_BUTTONS/ID_LEADERBOARDS"; ++i) ui().Key(kDown);
-    ui().Key(kEnter);
-    if (!ui().RunUntil([] { return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU); }, 300)) {
-      ADD_FAILURE() << "no leaderboard: " << ui().FocusPath();
+    if (!leaderboards_route::OpenHub(ui())) {
+      ADD_FAILURE() << "no leaderboards: " << ui().FocusPath();
       return false;
     }
-    // Its rows stand once their read is in.
-    auto* board = dynamic_cast<MenuMplStatsLeaderboardKelvo*>(
-        Menu()->GetUIScreen(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU, false));
-    if (!board || !ui().RunUntil([board] { return !board->IsRequestPending() && !board->GetRows().empty(); }, 300)) {
-      ADD_FAILURE() << "no rows";
+    if (!leaderboards_route::PressHubButton(ui(), button, layout)) {
+      ADD_FAILURE() << "no " << button << ": " << ui().FocusPath();
       return false;
     }
-    // The buttons under the rows are the mouse's: the rows keep the pad's focus.
-    if (!ui().ClickElement((std::string("GameLeaderboardsMenu/") + button).c_str())) {
-      ADD_FAILURE() << "no " << button;
-      return false;
-    }
-    return ui().RunUntil([layout] { return IsUIScreenVisibleAndIdle(ScreenId(layout)); }, 300);
+    return true;
   }
   static std::wstring Shown(IUIElement* parent, const char* name) {
     auto* text = parent ? dynamic_cast<IUIText*>(parent->FindElement(name, true)) : nullptr;

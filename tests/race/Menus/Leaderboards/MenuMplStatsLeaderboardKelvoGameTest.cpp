@@ -1,5 +1,5 @@
 // The race game's online leaderboard on the booted game, opened from the
-// main menu with the online service on: the chooser offers the table's
+// main menu through the leaderboards hub with the online service on: the chooser offers the table's
 // boards by their own texts and the two filters by theirs, choosing a board
 // reads it and names the rating column after its kind, a sideways move on
 // the rows turns the page only while there is one, and the rows take no
@@ -20,6 +20,7 @@
 #include "race/Menus/Leaderboards/MenuMplStatsLeaderboardKelvo.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
+#include "tests/race/Menus/Leaderboards/LeaderboardsRoute.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
@@ -72,15 +73,15 @@ class MenuMplStatsLeaderboardKelvoGameTest : public FrontEndFixture {
   }
   static MenuMplStatsLeaderboardKelvo* Screen() {
     return Menu() ? dynamic_cast<MenuMplStatsLeaderboardKelvo*>(
-                        Menu()->GetUIScreen(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU, false))
+                        Menu()->GetUIScreen(leaderboards_route::StatsBoardId(), false))
                   : nullptr;
   }
   static bool Settled() {
-    return Screen() && IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU) &&
+    return Screen() && IsUIScreenVisibleAndIdle(leaderboards_route::StatsBoardId()) &&
            !Screen()->IsRequestPending();
   }
   bool Open(bool waitForRows = true) {
-    for (int i = 0; i < 8 && ui().FocusPath() != "MenuMain/ID_BUTTONS/ID_LEADERBOARDS"; ++i) ui().Key(kDown);
+    if (!leaderboards_route::OpenHub(ui()) || !leaderboards_route::FocusHubButton(ui(), "ID_MPL_STATS")) return false;
     ui().Key(kEnter);
     if (!waitForRows) return ui().RunUntil([] { return Screen() && Screen()->IsActuallyVisible(); }, 300);
     return ui().RunUntil(Settled, 300);
@@ -167,10 +168,33 @@ TEST_F(MenuMplStatsLeaderboardKelvoGameTest, TheRowsTakeNoInputWhileTheirReadIsO
   ASSERT_TRUE(Screen()->FindElement("G_Loading", true)->IsVisible());
   EXPECT_TRUE(rows->IsDisabled());
   engine::Online().SetNeverAnswers(false);
-  ASSERT_TRUE(ui().ClickElement("GameLeaderboardsMenu/ID_SWITCH_LEAD"));
+  ASSERT_TRUE(ui().ClickElement("GameMplStatsLeaderboard/ID_SWITCH_LEAD"));
   ASSERT_TRUE(ui().RunUntil(Settled, 120));
   ui().Tick(2);
   EXPECT_FALSE(rows->IsDisabled());
+}
+
+// The rows keep the focus on this board: the buttons under them answer keys
+// of their own.
+TEST_F(MenuMplStatsLeaderboardKelvoGameTest, TheButtonsUnderTheRowsAnswerTheirKeysWhileTheRowsKeepTheFocus) {
+  constexpr int kKeyS = 31, kKeyB = 48, kKeyR = 19;
+  ASSERT_TRUE(Boot(12));
+  ASSERT_TRUE(Open());
+  ASSERT_NE(ui().FocusPath().find("L_LeadStat"), std::string::npos) << ui().FocusPath();
+  // S: the filter goes to the rows around the player and reads again.
+  const int before = Screen()->GetStatsTypeSelector().current;
+  ui().Key(kKeyS);
+  ASSERT_TRUE(ui().RunUntil(Settled, 120));
+  EXPECT_NE(Screen()->GetStatsTypeSelector().current, before);
+  const int myBest = Menu()->GetMenuScreenId("GameLeaderboardMyBest.xui");
+  const int changes = Menu()->GetMenuScreenId("GameLeaderboardRLCMenu.xui");
+  for (const auto& [key, screen] : {std::pair{kKeyB, myBest}, std::pair{kKeyR, changes}}) {
+    ASSERT_GE(screen, 0);
+    ui().Key(key);
+    ASSERT_TRUE(ui().RunUntil([id = screen] { return IsUIScreenVisibleAndIdle(id); }, 300)) << key;
+    ui().Key(kEscape);
+    ASSERT_TRUE(ui().RunUntil(Settled, 300)) << key;
+  }
 }
 
 }  // namespace

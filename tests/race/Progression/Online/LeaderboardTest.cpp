@@ -405,6 +405,10 @@ TEST_F(LeaderboardStatisticsTest, ResetFollowsTheChosenBoardUpItsChainAndStopsAt
   settings->ClearLeaderboardName();
   ranks.Reset();
   EXPECT_TRUE(ranks.GetFollowed().empty());
+  // A reset before the table is read follows nothing and stays owed.
+  Leaderboard::ClearDefinitions();
+  ranks.Reset();
+  EXPECT_FALSE(ranks.IsResetDone());
 }
 
 TEST_F(LeaderboardStatisticsTest, ARankReadMarksTheNewPeriodsAndKeepsTheBestRank) {

@@ -21,6 +21,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
+#include "tests/race/Menus/Leaderboards/LeaderboardsRoute.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/RaceStart.h"
 #include "ui/Menus/Multiplayer/MenuMplStatsLeaderboard.h"
@@ -34,7 +35,7 @@ namespace {
 using namespace front_end_test;
 
 constexpr int kPageUp = 201, kPageDown = 209;
-constexpr const char* kLayout = "Data/menu/scr/GameLeaderboardsMenu.xui";
+constexpr const char* kLayout = "Data/menu/scr/GameMplStatsLeaderboard.xui";
 
 // The leaderboard with a friends table as a derived screen offers it.
 class FriendsLeaderboardProbe : public MenuMplStatsLeaderboard {
@@ -94,18 +95,17 @@ class MenuMplStatsLeaderboardGameTest : public FrontEndFixture {
   }
   static MenuMplStatsLeaderboard* Screen() {
     return Menu() ? dynamic_cast<MenuMplStatsLeaderboard*>(
-                        Menu()->GetUIScreen(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU, false))
+                        Menu()->GetUIScreen(leaderboards_route::StatsBoardId(), false))
                   : nullptr;
   }
   static bool Settled() {
     MenuMplStatsLeaderboard* screen = Screen();
-    return screen && IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU) &&
+    return screen && IsUIScreenVisibleAndIdle(leaderboards_route::StatsBoardId()) &&
            !screen->IsRequestPending();
   }
-  // Down to Leaderboards on the main menu and Enter, until its rows stand.
+  // Leaderboards on the main menu, then the hub's way to this board, until its rows stand.
   bool Open() {
-    for (int i = 0; i < 8 && ui().FocusPath() != "MenuMain/ID_BUTTONS/ID_LEADERBOARDS"; ++i) ui().Key(kDown);
-    if (ui().FocusPath() != "MenuMain/ID_BUTTONS/ID_LEADERBOARDS") {
+    if (!leaderboards_route::OpenHub(ui()) || !leaderboards_route::FocusHubButton(ui(), "ID_MPL_STATS")) {
       ADD_FAILURE() << ui().FocusPath();
       return false;
     }
@@ -189,7 +189,7 @@ TEST_F(MenuMplStatsLeaderboardGameTest, TenRowsAPageWithThePlayerMarkedPagesTurn
   ASSERT_TRUE(Turn(kPageUp));
   EXPECT_EQ(Ranks(), RankRange(11, 20));
 
-  ASSERT_TRUE(ui().ClickElement("GameLeaderboardsMenu/ID_SWITCH_LEAD"));
+  ASSERT_TRUE(ui().ClickElement("GameMplStatsLeaderboard/ID_SWITCH_LEAD"));
   ASSERT_TRUE(ui().RunUntil(Settled, 120));
   EXPECT_EQ(Screen()->GetStatsTypeSelector().Value(), MenuMplStatsLeaderboard::kTypeAroundPlayer);
   EXPECT_EQ(Ranks(), RankRange(10, 19));
@@ -210,7 +210,7 @@ TEST_F(MenuMplStatsLeaderboardGameTest, PagingFromTheRowsAroundThePlayerGoesOnIn
     SCOPED_TRACE(c.localRank);
     SeedFirstBoard(39, c.localRank, local);
     ASSERT_EQ(Screen()->GetStatsTypeSelector().Value(), MenuMplStatsLeaderboard::kTypeTop);
-    ASSERT_TRUE(ui().ClickElement("GameLeaderboardsMenu/ID_SWITCH_LEAD"));
+    ASSERT_TRUE(ui().ClickElement("GameMplStatsLeaderboard/ID_SWITCH_LEAD"));
     ASSERT_TRUE(ui().RunUntil(Settled, 120));
     ASSERT_EQ(Ranks(), RankRange(c.firstAround, c.firstAround + 9));
     ASSERT_TRUE(Shown("B_PrevPage"));
@@ -234,7 +234,8 @@ TEST_F(MenuMplStatsLeaderboardGameTest, ThePlayersRowIsMarkedByNameWhenItsIdIsNo
 
 TEST_F(MenuMplStatsLeaderboardGameTest, WithoutTheServiceTheReadTimesOutAfterFifteenSecondsIntoItsDialog) {
   ASSERT_NE(Boot(false), nullptr);
-  for (int i = 0; i < 8 && ui().FocusPath() != "MenuMain/ID_BUTTONS/ID_LEADERBOARDS"; ++i) ui().Key(kDown);
+  ASSERT_TRUE(leaderboards_route::OpenHub(ui()));
+  ASSERT_TRUE(leaderboards_route::FocusHubButton(ui(), "ID_MPL_STATS"));
   ui().Key(kEnter);
   ASSERT_TRUE(ui().RunUntil([] { return Screen() && Screen()->IsActuallyVisible(); }, 300));
   EXPECT_TRUE(Screen()->IsRequestPending());
@@ -246,9 +247,9 @@ TEST_F(MenuMplStatsLeaderboardGameTest, WithoutTheServiceTheReadTimesOutAfterFif
   EXPECT_FALSE(Screen()->IsRequestPending());
   EXPECT_FALSE(Shown("G_Loading"));
   EXPECT_TRUE(Rows().empty());
-  // Its one button goes back to the main menu.
+  // Its one button goes back to the screen the board came from, the leaderboards hub.
   CloseDialog();
-  EXPECT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); }));
+  EXPECT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU); }));
 }
 
 TEST_F(MenuMplStatsLeaderboardGameTest, AnAnswerThatArrivesAfterTheScreenLeftChangesNothing) {
@@ -314,10 +315,14 @@ TEST_F(MenuMplStatsLeaderboardGameTest, InARaceTheLostOnlineSignInIsToldOnceASho
   ASSERT_TRUE(mode->IsRacing());
   Frames(60);
   SeedFirstBoard(5, 2, engine::Online().GetLocalPlayerId());
-  // The pause menu's Leaderboards.
+  // The pause menu's Leaderboards, then the hub's way to this board.
   PressKey(kEscape);
   ASSERT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.inGame); }));
   for (int i = 0; i < 8 && ui().FocusPath().find("ID_LEADERBOARDS") == std::string::npos; ++i) ui().Key(kDown);
+  ui().Key(kEnter);
+  ASSERT_TRUE(ui().RunUntil([] { return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU); }, 300));
+  ASSERT_TRUE(leaderboards_route::FocusHubButton(ui(), "ID_MPL_STATS")) << ui().FocusPath();
+  ui().Tick(30);
   ui().Key(kEnter);
   ASSERT_TRUE(ui().RunUntil(Settled, 300));
   EXPECT_EQ(Ranks(), RankRange(1, 6));
@@ -331,9 +336,9 @@ TEST_F(MenuMplStatsLeaderboardGameTest, InARaceTheLostOnlineSignInIsToldOnceASho
   int told = 0;
   for (MenuYesNoDialog* dialog : Screen()->GetYesNoDialogs()) told += dialog->m_nType == MenuMplStatsLeaderboard::kDlgConnectionLost;
   EXPECT_EQ(told, 1);
-  // Its one button leaves the leaderboard for the pause menu.
+  // Its one button leaves the board for the screen it came from, the pause menu's leaderboards hub.
   CloseDialog();
-  EXPECT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.inGame); }));
+  EXPECT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_KelvoMenuScreenIds._UI_LEADERBOARDS_MENU); }));
 }
 
 }  // namespace
