@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/core/frame_loop.h"
+#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_discovery.h"
+#include "platform/engine/net/net_enet.h"
+#include "platform/engine/net/net_session.h"
 #include "platform/engine/net/net_program.h"
 #include "platform/engine/ui/ui_element.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -18,7 +25,9 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/ResultTableText.h"
 #include "race/Menus/Tarsk2MenuInGameResultSimpleRace.h"
+#include "race/Network/NetPlayerKelvo.h"
 #include "race/RaceCar/RaceCar.h"
+#include "tests/race/GameModes/NetRaceTestClasses.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/LoadingScreen.h"
 #include "ui/Widgets/UIButton.h"
@@ -127,6 +136,131 @@ TEST_F(TwelveRowResultGameTest, AFreeRaceLapEndShowsTheRunningResultsWithTheTime
   EXPECT_TRUE(mode->IsWaitingForLapStart()) << "back to the free race's next lap";
 }
 
+
+// A machine that joined the hosted race over the loopback address, its
+// session pumped by the engine's frames like the host's own.
+struct TwelveRowJoiner {
+  CNetSession session;
+  std::unique_ptr<INetTransport> link;
+  kelvo_test::NetRaceClientLevel* level = nullptr;
+};
+
+class TwelveRowShortOfPlayersGameTest : public TwelveRowResultGameTest {
+ protected:
+  void TearDown() override {
+    for (auto& joiner : joiners) {
+      joiner->session.DetachFromFrameLoop();
+      joiner->session.Stop();
+    }
+    joiners.clear();
+    TwelveRowResultGameTest::TearDown();
+  }
+  TwelveRowJoiner* JoinHost() {
+    const int port = engine::GetListenPort();
+    if (port <= 0) return nullptr;
+    joiners.push_back(std::make_unique<TwelveRowJoiner>());
+    TwelveRowJoiner& joiner = *joiners.back();
+    joiner.link = CEnetTransport::Connect(static_cast<uint16_t>(port));
+    if (!joiner.link) return nullptr;
+    joiner.level = dynamic_cast<kelvo_test::NetRaceClientLevel*>(
+        engine::ObjectManager().CreateObject(&kelvo_test::NetRaceClientLevel::s_RTTI, "JoinerLevel"));
+    if (!joiner.level) return nullptr;
+    joiner.session.SetReplicationLevel(joiner.level);
+    if (!joiner.session.StartClient(joiner.link.get())) return nullptr;
+    joiner.session.AttachToFrameLoop(engine::FrameLoop());
+    return &joiner;
+  }
+  static NetPlayerKelvo* HostRecordOf(int owner) {
+    return dynamic_cast<NetPlayerKelvo*>(session::FindNetPlayerByOwnerID(owner));
+  }
+  static NetPlayerKelvo* LocalRecordOn(TwelveRowJoiner& joiner) {
+    engine::CNetworkScope scope(joiner.session);
+    return dynamic_cast<NetPlayerKelvo*>(session::GetLocalPlayer());
+  }
+  std::vector<std::unique_ptr<TwelveRowJoiner>> joiners;
+};
+
+// A racer leaves the free race while a player who has not chosen a quad yet
+// stays: too few racers are left, and the next running results the host is
+// shown say so in their one-button question.
+TEST_F(TwelveRowShortOfPlayersGameTest, ARacerLeavingWithOnlyAChoosingPlayerLeftShowsTheNotEnoughPlayersQuestion) {
+  GameModeKelvoFreeRaceMultiplayer* mode = HostFreeRace();
+  ASSERT_NE(mode, nullptr);
+  // The lone-host file let the host race by itself; from here the race
+  // counts who is left, as any hosted race does.
+  std::filesystem::remove(dir_ / "data" / "alone_mp.scr");
+
+  TwelveRowJoiner* racerMachine = JoinHost();
+  ASSERT_NE(racerMachine, nullptr);
+  for (int i = 0; i < 60 * 10 && session::GetPlayerList().size() < 2; ++i) Frames(1);
+  TwelveRowJoiner* choosingMachine = JoinHost();
+  ASSERT_NE(choosingMachine, nullptr);
+  for (int i = 0; i < 60 * 10 && session::GetPlayerList().size() < 3; ++i) Frames(1);
+  ASSERT_EQ(session::GetPlayerList().size(), 3u);
+  NetPlayerKelvo* racerLocal = nullptr;
+  for (int i = 0; i < 60 * 10 && !(racerLocal = LocalRecordOn(*racerMachine)); ++i) Frames(1);
+  ASSERT_NE(racerLocal, nullptr);
+  const int racerOwner = racerMachine->session.GetLocalOwnerID();
+
+  // The joined racer takes a quad as its lobby's choice does; the host
+  // builds it.
+  {
+    engine::CNetworkScope scope(racerMachine->session);
+    racerLocal->SelectVehicle(0);
+  }
+  for (int i = 0; i < 60 * 10 && !(HostRecordOf(racerOwner) && HostRecordOf(racerOwner)->GetRaceVehicle()); ++i) {
+    Frames(1);
+  }
+  ASSERT_NE(HostRecordOf(racerOwner), nullptr);
+  ASSERT_NE(HostRecordOf(racerOwner)->GetRaceVehicle(), nullptr);
+  const int choosingOwner = choosingMachine->session.GetLocalOwnerID();
+  ASSERT_NE(HostRecordOf(choosingOwner), nullptr);
+  EXPECT_EQ(HostRecordOf(choosingOwner)->GetRaceVehicle(), nullptr) << "the other joiner has chosen nothing";
+  EXPECT_EQ(mode->GetRacerCount(), 2);
+  EXPECT_FALSE(mode->IsTooFewPlayers());
+
+  // Two racers on the track: a lap's end asks nothing, and the host races on.
+  mode->ShowResultsOnLapEnd();
+  for (int i = 0; i < 60 * 5 && !ResultsShown(); ++i) Frames(1);
+  ASSERT_TRUE(ResultsShown());
+  Screen* screen = Results();
+  ASSERT_NE(screen, nullptr);
+  Frames(2);
+  EXPECT_TRUE(screen->GetYesNoDialogs().empty());
+  UIButton* proceed = dynamic_cast<UIButton*>(screen->FindElement("B_Continue", true));
+  ASSERT_NE(proceed, nullptr);
+  screen->OnButtonPressed(proceed, UIButton::kPressMouse);
+  for (int i = 0; i < 60 && ResultsShown(); ++i) Frames(1);
+  ASSERT_FALSE(ResultsShown());
+  for (int i = 0; i < 60 * 20 && !mode->IsRacing(); ++i) Frames(1);
+  ASSERT_TRUE(mode->IsRacing()) << "the next lap starts";
+
+  // The racer's program quits: its link closes, and the host hears it.
+  racerMachine->session.DetachFromFrameLoop();
+  racerMachine->session.Stop();
+  racerMachine->link.reset();
+  for (int i = 0; i < 60 * 10 && session::GetPlayerList().size() > 2; ++i) {
+    Frames(1);
+    ::usleep(2000);
+  }
+  ASSERT_EQ(session::GetPlayerList().size(), 2u) << "the host and the player still choosing";
+  EXPECT_EQ(mode->GetRacerCount(), 1) << "the leaver's quad is gone";
+  EXPECT_TRUE(mode->IsTooFewPlayers());
+  EXPECT_TRUE(mode->IsRacing()) << "the free race goes on for the host";
+
+  // The host's lap ends: the running results come with the question.
+  mode->ShowResultsOnLapEnd();
+  for (int i = 0; i < 60 * 5 && !ResultsShown(); ++i) Frames(1);
+  ASSERT_TRUE(ResultsShown());
+  ASSERT_EQ(Results(), screen);
+  Frames(2);
+  const std::vector<MenuYesNoDialog*> dialogs = screen->GetYesNoDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->m_nType, Screen::kDialogNotEnoughPlayers);
+  EXPECT_EQ(dialogs[0]->m_nButtons, MenuYesNoDialogInfo::kOneButton);
+  EXPECT_EQ(dialogs[0]->m_Title, Translated("&NotEnoughPlayers&"));
+  EXPECT_EQ(screen->GetDisplayState(), Screen::kRunningFreeRace);
+}
 
 // The time column follows the mode, the name column shrinks a long name to
 // the drivers' column and back, and a racer still out is dimmed.
