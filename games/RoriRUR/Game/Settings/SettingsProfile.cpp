@@ -288,13 +288,6 @@ void Settings::ReadNamedValues(bool full, bool readGamerName) {
   }
   std::wstring gamerName;
   if (full || readGamerName) ReadWideValue("GamerName", gamerName);
-  m_GamerName.clear();
-  // A signed-in profile that never stored a name (the one the game opens at
-  // start-up for this machine's user) goes by its file's name, as a profile
-  // the dashboard names for itself does: without a name it could not play online.
-  if (gamerName.empty() && g_pTools->IsProfileSignedIn(0) == 1 && !SettingsProfilePath().empty()) {
-    gamerName = GetProfileNameW();
-  }
   m_GamerName = gamerName;
   std::wstring nick = GetProfileNameW();
   if (full) ReadWideValue("NetNickW", nick);

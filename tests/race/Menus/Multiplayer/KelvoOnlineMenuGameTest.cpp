@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ConfigScriptParser.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -29,7 +28,6 @@
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
-#include "ui/Menus/Multiplayer/MenuMultiplayer.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
@@ -77,8 +75,7 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
     const auto& entries = engine::HostCallLog().Entries();
     return std::any_of(entries.begin(), entries.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
   }
-  // Without a name of its own the profile goes by the one the game gives it.
-  bool BootToOnlineHub(bool nameProfile = true) {
+  bool BootToOnlineHub() {
     CopyBundledData();
     engine::Online().Enable(engine::online::kDefaultFolder);
     if (!StartGame("-nologos -port 0") || !StepUntilMenuRuns()) return false;
@@ -86,7 +83,7 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
     savedMask_ = g_KelvoLogic.installedContentMask;
     // A search range of these tests' own: no game of another run answers.
     engine::Discovery().SetPortRange(39830, 2);
-    if (nameProfile && g_pSettings) g_pSettings->m_GamerName = L"Rider";
+    if (g_pSettings) g_pSettings->m_GamerName = L"Rider";
     if (!Press("MenuMain/ID_BUTTONS/ID_MULTIPLAYER")) return false;
     if (!ui().RunUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_MULTIPLAYER_MENU); }, 300)) {
       return false;
@@ -340,18 +337,6 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinRecordingHostsWhenNoGameAnswers) {
   EXPECT_FALSE(Logged("network client: join "));
   ASSERT_NE(OnlineCreate(), nullptr);
   EXPECT_TRUE(OnlineCreate()->IsQuickRandom());
-}
-
-TEST_F(KelvoOnlineMenuGameTest, AProfileTheGameOpensForThisUserGoesByItsFileNameAndPlaysOnline) {
-  ASSERT_TRUE(BootToOnlineHub(false)) << "the online button stayed shut";
-  ASSERT_NE(g_pSettings, nullptr);
-  const std::string path = g_pSettings->GetProfileFileName();
-  ASSERT_FALSE(path.empty());
-  EXPECT_EQ(ScriptWideToAnsi(g_pSettings->m_GamerName) + ".pro", path);
-  EXPECT_TRUE(MenuMultiplayer::IsSignedInOnline());
-  // The hub's quick match hosts under that name when nothing answers.
-  ASSERT_TRUE(Press("MenuMpl/ID_BUTTONS/ID_QUICK_PLAYER_MATCH")) << ui().FocusPath();
-  ASSERT_TRUE(ui().RunUntil([] { return engine::Network().IsNetGame(); }, 60 * 14));
 }
 
 TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinsMapRowNamesTheUnlockedRacesOfTheCatalogueMapsAndTheSearchCarriesTheChoice) {
