@@ -103,10 +103,18 @@ void KelvoMenuAdvFiltering::BuildGameModeOptions() {
   const KelvoRegionData* regions = KelvoRegionData::Get();
   if (!regions) return;
   regions->GetGameTypeList(m_GameTypeList);
-  for (const KelvoRegionGameType& type : m_GameTypeList) {
+  AddSearchableGameTypes(m_pGameTypeOption);
+}
+
+void KelvoMenuAdvFiltering::AddSearchableGameTypes(UIOptionTextSelect* row) {
+  const KelvoRegionData* regions = KelvoRegionData::Get();
+  if (!row || !regions) return;
+  std::vector<KelvoRegionGameType> types;
+  regions->GetGameTypeList(types);
+  for (const KelvoRegionGameType& type : types) {
     // Stunt challenges are no game one searches for; nor is a type past the list.
     if (type.number < 0 || type.number > 6 || type.number == 2) continue;
-    if (m_pGameTypeOption) m_pGameTypeOption->AddOptionByKey(type.name.c_str(), new UIDataInt(type.number));
+    row->AddOptionByKey(type.name.c_str(), new UIDataInt(type.number));
   }
 }
 

@@ -55,6 +55,9 @@ class KelvoMenuAdvFiltering : public UIMainMenuScreen {
   static void RunTransInStart(KelvoListBox* list);
   static void RunTransInEnd(KelvoListBox* list);
   static void RunTransOutStart(KelvoListBox* list);
+  // The game types one searches for, each with its number, after the row's
+  // options so far.
+  static void AddSearchableGameTypes(UIOptionTextSelect* row);
 
   UIOptionTextSelect* GetMapOption() const { return m_pMapOption; }
   UIOptionTextSelect* GetTrackCountOption() const { return m_pTrackCountOption; }

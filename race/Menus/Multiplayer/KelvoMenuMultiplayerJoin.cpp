@@ -1,7 +1,11 @@
 #include "race/Menus/Multiplayer/KelvoMenuMultiplayerJoin.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <cwctype>
 #include <string>
+#include <vector>
 
 #include "foundation/ConfigScriptParser.h"
 #include "games/GameEngine/ClassRegistration.h"
@@ -13,7 +17,11 @@
 #include "platform/engine/net/net_client.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Menus/Multiplayer/KelvoMenuAdvFiltering.h"
 #include "race/Menus/Multiplayer/KelvoOnlineMenu.h"
+#include "race/Menus/Multiplayer/KelvoRegionData.h"
+#include "race/Progression/KelvoLogic.h"
+#include "race/Progression/RaceInfo.h"
 #include "race/Progression/Online/MpFromSpManager.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "race/Progression/Stats/StatisticKeys.h"
@@ -52,6 +60,11 @@ void QuickJoinStartRow(UIOptionTextSelect* row, const char* labelKey) {
   row->AddOptionByKey("&AdvFilterOption_Any&", nullptr);
   row->UpdateButtonsState();
 }
+
+std::string QuickJoinLower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
 }  // namespace
 
 KelvoMenuMultiplayerJoin::KelvoMenuMultiplayerJoin() = default;
@@ -76,14 +89,39 @@ void KelvoMenuMultiplayerJoin::Show(void* data) {
   BuildGameModeOptions();
 }
 
-// The settings' region data would name the maps and game types the online
-// service knows; the game keeps none, so both rows offer any.
+// One option per race of the logic and map of its track number whose file
+// its menu picture is named after ("menu_race_quarry.tga": the map
+// "Quarry"); a map two races are named after gives two options. The
+// catalogue lists a map once per game type: a race names each map once.
 void KelvoMenuMultiplayerJoin::BuildMapOptions() {
-  if (m_pMapOption) QuickJoinStartRow(m_pMapOption, "&KelvoAdvancedFilteringMenu_MapName&");
+  if (!m_pMapOption) return;
+  QuickJoinStartRow(m_pMapOption, "&KelvoAdvancedFilteringMenu_MapName&");
+  const KelvoRegionData* regions = KelvoRegionData::Get();
+  if (!regions) return;
+  auto* logic = dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic());
+  if (!logic) return;
+  std::vector<KelvoRegionMapEntry> maps;
+  regions->GetMapList(KelvoRegionData::kCurrentGameTypeMaps, maps);
+  for (int i = 0; i < logic->GetRaceCount(); ++i) {
+    const RaceInfo* race = logic->GetRace(i);
+    if (!race || race->m_MenuTexture.empty()) continue;
+    if (!race->m_Unlocked && !g_BrimelGameState.debug.UnlockAllMaps) continue;
+    const std::string texture = QuickJoinLower(race->m_MenuTexture);
+    std::vector<int32_t> named;
+    for (const KelvoRegionMapEntry& map : maps) {
+      if (map.trackCount != race->m_TrackNum || map.fileName.empty()) continue;
+      if (texture.find(map.fileName) == std::string::npos) continue;
+      if (std::find(named.begin(), named.end(), map.mapId) != named.end()) continue;
+      named.push_back(map.mapId);
+      m_pMapOption->AddOptionByKey(("&" + race->m_Realm + "&").c_str(), new UIDataInt(map.mapId));
+    }
+  }
 }
 
 void KelvoMenuMultiplayerJoin::BuildGameModeOptions() {
-  if (m_pGameTypeOption) QuickJoinStartRow(m_pGameTypeOption, "&KelvoAdvancedFilteringMenu_GameMod&");
+  if (!m_pGameTypeOption) return;
+  QuickJoinStartRow(m_pGameTypeOption, "&KelvoAdvancedFilteringMenu_GameMod&");
+  KelvoMenuAdvFiltering::AddSearchableGameTypes(m_pGameTypeOption);
 }
 
 void KelvoMenuMultiplayerJoin::HideScreen(bool immediate) {
@@ -212,4 +250,19 @@ void KelvoMenuMultiplayerJoin::OnProgressDialogTimeOut(int typeCode) {
     m_nJoinState = kelvo_hub::kStateIdle;
     OnNetworkError(kelvo_hub::kNetErrorCouldNotConnect, "&NetMsg_CouldntConnectToServer&");
   }
+}
+
+void KelvoMenuMultiplayerJoin::OnTransInStart() {
+  KelvoMenuAdvFiltering::RunTransInStart(m_pList);
+  UIMainMenuScreen::OnTransInStart();
+}
+
+void KelvoMenuMultiplayerJoin::OnTransInEnd() {
+  UIMainMenuScreen::OnTransInEnd();
+  KelvoMenuAdvFiltering::RunTransInEnd(m_pList);
+}
+
+void KelvoMenuMultiplayerJoin::OnTransOutStart() {
+  UIMainMenuScreen::OnTransOutStart();
+  KelvoMenuAdvFiltering::RunTransOutStart(m_pList);
 }

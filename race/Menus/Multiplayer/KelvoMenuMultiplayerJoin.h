@@ -31,6 +31,9 @@ class KelvoMenuMultiplayerJoin : public UIMainMenuScreen, public IServerSearchLi
   void OnButtonPressed(UIButton* button, int parameter) override;
   void OnProgressDialogCancel(int typeCode) override;
   void OnProgressDialogTimeOut(int typeCode) override;
+  void OnTransInStart() override;
+  void OnTransInEnd() override;
+  void OnTransOutStart() override;
 
   // IServerSearchListener.
   void OnServerFound(const net::discovery::Record& server) override;

@@ -1,5 +1,8 @@
 #include "race/Menus/Multiplayer/KelvoRegionData.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Game/NetGameModeNames.h"
@@ -18,6 +21,9 @@ void KelvoRegionData::GetMapList(int kind, std::vector<KelvoRegionMapEntry>& out
     entry->GetMapTitleText(map.name, true);
     map.mapId = entry->GetMapId();
     map.trackCount = entry->m_RaceNumber;
+    map.fileName = entry->GetMapBaseName();
+    std::transform(map.fileName.begin(), map.fileName.end(), map.fileName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     out.push_back(std::move(map));
   }
 }

@@ -12,6 +12,9 @@ struct KelvoRegionMapEntry {
   std::string name;
   int32_t mapId = -1;
   int32_t trackCount = 0;
+  // The map's file name without folder and extension, lower case: the
+  // races' menu pictures are named after it.
+  std::string fileName;
 };
 
 struct KelvoRegionGameType {

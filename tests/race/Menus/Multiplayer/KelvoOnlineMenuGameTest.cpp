@@ -12,8 +12,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/net/net_client.h"
@@ -24,10 +26,13 @@
 #include "race/Menus/Multiplayer/KelvoMenuMultiplayerJoin.h"
 #include "race/Menus/Multiplayer/KelvoOnlineMenu.h"
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
+#include "race/Progression/KelvoLogic.h"
+#include "race/Progression/RaceInfo.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/UIData.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
 
 namespace online_hub_test {
@@ -39,6 +44,7 @@ namespace dsc = net::discovery;
 class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
  protected:
   void TearDown() override {
+    g_BrimelGameState.debug.UnlockAllMaps = false;
     engine::Discovery().StopAnnouncing();
     g_KelvoLogic.installedContentMask = savedMask_;
     MenuGameFixture::TearDown();
@@ -246,7 +252,6 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinKeepsTheFirstGameWaitsThreeSecondsAn
   ASSERT_NE(join->m_pMapOption, nullptr);
   ASSERT_NE(join->m_pGameTypeOption, nullptr);
   for (UIOptionTextSelect* row : {join->m_pMapOption, join->m_pGameTypeOption}) {
-    ASSERT_EQ(row->GetOptionCount(), 1);
     EXPECT_EQ(row->GetSelectedData(), nullptr) << "any";
   }
   EXPECT_EQ(join->GetPreviousUI(), g_MainMenuScreenIds._UI_MPL);
@@ -332,6 +337,72 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinRecordingHostsWhenNoGameAnswers) {
   EXPECT_FALSE(Logged("network client: join "));
   ASSERT_NE(OnlineCreate(), nullptr);
   EXPECT_TRUE(OnlineCreate()->IsQuickRandom());
+}
+
+TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinsMapRowNamesTheUnlockedRacesOfTheCatalogueMapsAndTheSearchCarriesTheChoice) {
+  ASSERT_TRUE(BootToOnlineHub());
+  auto* logic = dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic());
+  ASSERT_NE(logic, nullptr);
+  RaceInfo* quarry = nullptr;
+  RaceInfo* oval = nullptr;
+  for (int i = 0; i < logic->GetRaceCount(); ++i) {
+    RaceInfo* race = logic->GetRace(i);
+    if (race && race->m_MenuTexture == "menu_race_quarry.tga") quarry = race;
+    if (race && race->m_MenuTexture == "menu_race_oval.tga") oval = race;
+  }
+  ASSERT_NE(quarry, nullptr);
+  ASSERT_NE(oval, nullptr);
+  ASSERT_FALSE(quarry->m_Unlocked) << "the bundled quarry race starts locked";
+  // The catalogue holds the quarry alone: the oval's race names no map of it.
+  struct Case {
+    const char* what;
+    bool unlockAll;
+    bool ovalOnQuarry;  // the oval's race pictured as the quarry's first track
+    std::vector<std::wstring> options;
+  };
+  const Case cases[] = {
+      {"locked", false, false, {L"Any"}},
+      {"unlocked by the developer option", true, false, {L"Any", L"Highlands"}},
+      {"a map two races name", true, true, {L"Any", L"Lowlands", L"Highlands"}},
+  };
+  const std::string ovalTexture = oval->m_MenuTexture;
+  KelvoMenuMultiplayerJoin* join = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_BrimelGameState.debug.UnlockAllMaps = c.unlockAll;
+    oval->m_MenuTexture = c.ovalOnQuarry ? "MENU_RACE_QUARRY.tga" : ovalTexture;
+    ASSERT_TRUE(Press("MenuMpl/ID_BUTTONS/ID_QUICK_JOIN")) << ui().FocusPath();
+    ASSERT_TRUE(ui().RunUntil([] { return QuickJoin() && QuickJoin()->IsActuallyVisible(); }, 300));
+    ui().Tick(30);
+    join = QuickJoin();
+    std::vector<std::wstring> options;
+    for (int i = 0; i < join->m_pMapOption->GetOptionCount(); ++i) {
+      options.push_back(join->m_pMapOption->GetOptionInfo(i)->GetText());
+    }
+    EXPECT_EQ(options, c.options);
+    if (&c == &cases[2]) break;
+    join->OnBack();
+    ASSERT_TRUE(ui().RunUntil([] { return Hub() && Hub()->IsActuallyVisible(); }, 300));
+    ui().Tick(30);
+  }
+  oval->m_MenuTexture = ovalTexture;
+  // The game types one searches for: all but the stunt challenge.
+  std::vector<int32_t> types;
+  for (int i = 1; i < join->m_pGameTypeOption->GetOptionCount(); ++i) {
+    join->m_pGameTypeOption->SelectOption(i);
+    const auto* value = dynamic_cast<const UIDataInt*>(join->m_pGameTypeOption->GetSelectedData());
+    ASSERT_NE(value, nullptr);
+    types.push_back(value->m_Value);
+  }
+  EXPECT_EQ(types, (std::vector<int32_t>{0, 1, 3, 4, 5, 6}));
+  // The quarry (map 2) in the free race goes into the search.
+  join->m_pMapOption->SelectOption(2);
+  join->m_pGameTypeOption->SelectOption(2);
+  ASSERT_TRUE(Press("GameMenuMultiplayerJoin/ID_CONTINUE")) << ui().FocusPath();
+  EXPECT_EQ(join->m_nJoinState, kelvo_hub::kStateSearching);
+  EXPECT_EQ(join->m_SearchFilter[1], 1);
+  EXPECT_EQ(join->m_SearchFilter[2], 2);
+  EXPECT_EQ(join->m_SearchFilter[3], dsc::kAny);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <strings.h>
 #include <vector>
 
+#include "foundation/ConfigScriptParser.h"
 #include "games/RoriRUR/Game/Menu/MenuDashboardAgreement.h"
 #include "tests/ui/Menus/Dashboard/DashboardPagesFixture.h"
 #include "ui/Menus/Dashboard/MenuDashboardCreateProfile.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
+#include "ui/Menus/Multiplayer/MenuMultiplayer.h"
 #include "ui/Widgets/UIButton.h"
 #include "ui/Widgets/UIEditBox.h"
 #include "ui/Widgets/UIOptionTextSelect.h"
@@ -229,6 +231,9 @@ TEST_F(MenuDashboardCreateProfileGameTest, AnOnlineProfileIsRegisteredAfterTheAg
   Frames(30);
   EXPECT_EQ(engine::Profiles().GetCurrentProfilePath(), "out/Profiles/Cleo.pro");
   EXPECT_EQ(g_pSettings->m_LiveProfile, 1);
+  // Signed in online under the profile's name: the multiplayer choice opens online play.
+  EXPECT_EQ(ScriptWideToAnsi(g_pSettings->m_GamerName), "Cleo");
+  EXPECT_TRUE(MenuMultiplayer::IsSignedInOnline());
   EXPECT_EQ(engine::ProfileService().ReadRegisteredNames(), std::vector<std::string>{"Cleo"});
   EXPECT_EQ(FilesHolding("pw12"), "") << "only a verifier of the password is kept";
   EXPECT_EQ(ReadOut("Online/Accounts.scr").find("example.com"), std::string::npos) << "the address stays home";
