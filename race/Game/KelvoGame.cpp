@@ -143,6 +143,9 @@ void KelvoGame::AutostartServer() {
     race_start::ApplyToRace(race_start::Current(), *race, true);
     hosting::SetRaceMutators(race->m_Mutators);
     race->SetFlagHoldTime(FlagHoldTimeOfServerRules());
+    // A server started without the create-game screen runs the player's
+    // own free-race minutes.
+    if (g_pSettings) race->SetFreeRaceMinutes(g_pSettings->m_FreeRaceMinutes);
   }
   BrimelGame::AutostartServer();
 }

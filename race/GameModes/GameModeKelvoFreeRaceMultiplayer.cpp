@@ -69,7 +69,12 @@ GameModeKelvoFreeRaceMultiplayer::GameModeKelvoFreeRaceMultiplayer() {
 
 void GameModeKelvoFreeRaceMultiplayer::OnCreate() {
   GameModeKelvoSimpleRaceMultiplayer::OnCreate();
-  m_TimeLimit = static_cast<float>((g_pSettings ? g_pSettings->m_FreeRaceMinutes : 8) * 60);
+  // The host runs the minutes its game was set up with; a client learns the
+  // server's from its answer to the state request.
+  const IRaceModeRaceInfo* race = FreeOnServer() ? GetSelectedRaceDetails() : nullptr;
+  const int chosen = race ? race->GetFreeRaceMinutes() : 0;
+  const int minutes = chosen > 0 ? chosen : (g_pSettings ? g_pSettings->m_FreeRaceMinutes : 8);
+  m_TimeLimit = static_cast<float>(minutes * 60);
   m_TimeOver = false;
 }
 

@@ -289,6 +289,8 @@ class IRaceModeRaceInfo {
   virtual void SetTournamentEvent(bool on) { (void)on; }
   // The stunt challenge's points lost per second once the first racer is home.
   virtual float GetPointDrain() const { return 5.0f; }
+  // Minutes a network free race of this set-up runs; 0 when it chose none.
+  virtual int GetFreeRaceMinutes() const { return 0; }
 };
 
 // The race results a simple race builds for the result screens.

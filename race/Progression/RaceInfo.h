@@ -61,6 +61,9 @@ class RaceInfo : public GameObject,
   // game's set-up; 0 when it chose none.
   int GetFlagHoldTime() const override { return m_FlagHoldTime; }
   void SetFlagHoldTime(int seconds) { m_FlagHoldTime = seconds > 0 ? seconds : 0; }
+  // Minutes a network free race of this set-up runs.
+  int GetFreeRaceMinutes() const override { return m_FreeRaceMinutes; }
+  void SetFreeRaceMinutes(int minutes) { m_FreeRaceMinutes = minutes > 0 ? minutes : 0; }
   // The tournament event the race was started from, when it is one.
   const IModuleTournamentRace* GetTournamentRace() const override;
 
@@ -140,6 +143,7 @@ class RaceInfo : public GameObject,
 
   std::vector<std::string> m_CandidateMutators;
   int m_FlagHoldTime = 0;
+  int m_FreeRaceMinutes = 8;
 };
 
 // The content-pack bit of the current logic's race of that engine name

@@ -197,6 +197,9 @@ class TournamentManager : public GameObject,
   const std::vector<RealmTracks>& GetOpenTracksByRealm() const { return m_OpenTracksByRealm; }
   void ReloadAll();
   void SetEventsMode(bool on) { m_EventsMode = on; }
+  // The tournament of the current list a return from a race comes back to.
+  void SetCurrentTournament(int index) { m_CurrentTournament = index; }
+  int GetCurrentTournament() const { return m_CurrentTournament; }
   bool SelectGroup(int group);
   int GetGroupCount() const { return static_cast<int>(m_Groups.size()); }
   int GetCurrentGroup() const { return m_CurrentGroup; }
@@ -331,6 +334,7 @@ class TournamentManager : public GameObject,
   int m_ChallengeEvents = 0;
   int m_BaseChallengeEvents = 0;
   int m_CurrentGroup = 0;
+  int m_CurrentTournament = 0;
   uint32_t m_LoadedFiles = 0;
   bool m_EventsMode = false;
   bool m_RaceLinkFailed = false;

@@ -4,6 +4,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoLogicRecord.h"
@@ -52,6 +53,8 @@ struct CreateGameChoice {
   const UIOptionTextSelect* forceFpp = nullptr;
   // The flag race's points: the seconds its carrier holds the flag to win.
   const UIOptionTextSelect* flagPoints = nullptr;
+  // The free race's minutes; 0 when the screen has none to give.
+  int freeRaceMinutes = 0;
 };
 
 void FillCreateGameRace(const CreateGameChoice& choice, const char* caller) {
@@ -93,6 +96,7 @@ void FillCreateGameRace(const CreateGameChoice& choice, const char* caller) {
   }
   race->m_SCPointDrain = 5.0f;
   race->m_NumberInFile = 1;
+  if (choice.freeRaceMinutes > 0) race->SetFreeRaceMinutes(choice.freeRaceMinutes);
   if (MenuMultiplayerGameSettings::HasSelection(choice.flagPoints)) {
     race->SetFlagHoldTime(MenuMultiplayerGameSettings::SelectedValue(choice.flagPoints));
   }
@@ -132,6 +136,8 @@ IKelvoTournamentBrowser* PrepareCreateGameBrowser(int mode) {
   browser->SetBrowserMode(mode);
   if (TournamentManager* manager = browser->GetBrowserTournamentManager()) {
     manager->SetEventsMode(false);
+    // Picking starts over at the list's first tournament.
+    manager->SetCurrentTournament(0);
     manager->UpdateCounters();
     manager->RefreshUnlocks(true);
   }
@@ -165,6 +171,7 @@ MenuLanCreateGameKelvo::MenuLanCreateGameKelvo() { m_nForcePreviousUI = g_KelvoM
 void MenuLanCreateGameKelvo::FillCurrentRaceInfo() {
   CreateGameChoice choice{GetGameSettings(), &m_MapEntries, m_pBoostMadness, m_pEvent,
                           m_pNoCollision,    m_pForceFpp,   m_pFlagPointsLimit};
+  if (HasSelection(m_pFreeRaceTime)) choice.freeRaceMinutes = SelectedValue(m_pFreeRaceTime);
   FillCreateGameRace(choice, "MenuLanCreateGameKelvo::FillCurrentRaceInfo");
 }
 
@@ -210,6 +217,8 @@ MenuMplCreateGameKelvo::MenuMplCreateGameKelvo() { m_nForcePreviousUI = g_MainMe
 void MenuMplCreateGameKelvo::FillCurrentRaceInfo() {
   CreateGameChoice choice{GetGameSettings(), &m_MapEntries, m_pBoostMadness, m_pEvent,
                           m_pNoCollision,    m_pForceFpp,   m_pFlagPointsLimit};
+  // Online games run the minutes the player keeps for the games they host.
+  if (g_pSettings) choice.freeRaceMinutes = g_pSettings->m_FreeRaceMinutes;
   FillCreateGameRace(choice, "MenuMplCreateGameKelvo::FillCurrentRaceInfo");
 }
 

@@ -107,6 +107,11 @@ class MenuMultiplayerCreateGame : public MenuMultiplayerGameSettings {
   bool CanStartGame() const;
   bool IsOnline() const { return m_nOnline == 1; }
   bool IsStartPending() const { return m_nStartState != kStartHidden && m_nStartState != kStartHosting; }
+  // While the screen stands and no server is starting (a failed start
+  // included) it deals with a network error itself: a start fade is undone
+  // before the error shows.
+  virtual bool HandlesNetworkErrors() const { return IsStartPending(); }
+  bool AcceptsNetworkErrors() const override { return HandlesNetworkErrors(); }
   void OnStartGameScript() { OnStartGame(false); }
 
   MultiplayerServerSettings* GetServerSettings() const { return m_pServer.get(); }
