@@ -1,5 +1,6 @@
 #!/bin/sh
-# Two servers host Quarry ("Zephyrix Server" and "Alpha Quarry"); a client
+# Two servers host Quarry ("Zephyrix Server" a simple race, "Alpha Quarry" a
+# free race); a client
 # whose developer file asks for the server browser finds both, a recording
 # closes the "no server" notice (the developer file names no server), goes
 # up to the Server column's header, presses it (Z to A: "Zephyrix Server"
@@ -22,8 +23,10 @@ ports=$((20000 + ($$ % 4000) * 8))
 servers=""
 for side in zephyrix alpha; do
   cd "$work/$side" || exit 1
+  mode=simple
+  [ "$side" = alpha ] && mode=freerace
   XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds 45 -server -level Quarry -port 0 \
-    -discovery-ports $ports >out.txt 2>err.txt &
+    -gamemode $mode -discovery-ports $ports >out.txt 2>err.txt &
   servers="$servers $!"
   if [ -z "$(listening_port out.txt)" ]; then
     kill $servers 2>/dev/null
@@ -57,6 +60,18 @@ before=$(rowsAt 1050 | tr '\n' '|')
 after=$(rowsAt 1090 | tr '\n' '|')
 [ "$before" = "Alpha Quarry|Zephyrix Server|" ] || fail "the list did not open sorted A to Z: $before"
 [ "$after" = "Zephyrix Server|Alpha Quarry|" ] || fail "the Server header did not reverse the list: $after"
+# Each row shows its server's own game type: "name icon", in the row's order.
+modesAt() {
+  awk -v at="UI at frame $1:" '
+    /^UI at frame / { inside = ($0 == at) }
+    inside && /IUIText "OptionName" visible=1 text="[^"]+"/ { match($0, /text="[^"]*"/); name = substr($0, RSTART + 6, RLENGTH - 7) }
+    inside && /IUIImage "GameTypeIcon" visible=1 texture="icon_/ && name != "" {
+      match($0, /texture="[^"]*"/); print name, substr($0, RSTART + 9, RLENGTH - 10); name = ""
+    }' client/out.txt | sort
+}
+modes=$(modesAt 1050 | tr '\n' '|')
+[ "$modes" = "Alpha Quarry icon_gamemode_freerace|Zephyrix Server icon_gamemode_simplerace|" ] ||
+  fail "a row shows another game type than its server's: $modes"
 # Each row shows its track, its players and its ping.
 grep -q 'IUIText "TrackName" visible=1 text="Quarry"' client/out.txt || fail "no row shows the track"
 grep -q 'IUIText "Players" visible=1 text="1/[0-9]*"' client/out.txt || fail "no row shows its players"

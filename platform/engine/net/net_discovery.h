@@ -23,11 +23,12 @@
 // 172 float ping in
 // milliseconds (the searcher's), 180 int32 version, 184 uint8 players,
 // 185 uint8 slots, 188 int32 level identifier, 192 int32 race number,
-// 196 uint8 mutator bits, 200 int32 level checksum, 204 int32 game type code, 208 int32 track value,
+// 196 uint8 mutator bits, 200 int32 level checksum, 204 int32 network game type (0-6),
+// 208 int32 track value (the race number again, what a search's track entry is matched with),
 // 224/228 two int32 of the session's 64-bit value, 236 map name
 // (zero-terminated within 64 bytes); every other byte zero.
 //
-// Filter entries: 1 the game type code, 2 the level identifier, 3 the track value, 7 the content
+// Filter entries: 1 the game type, 2 the level identifier, 3 the track value, 7 the content
 // packs the searcher has (a server requiring others does not answer); -1 is
 // "any". The other entries belong to the platform's searches and match all.
 

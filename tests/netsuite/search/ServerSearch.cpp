@@ -1,12 +1,13 @@
 // Looks for the servers of this machine with the engine's own search, the
 // way the game's browser does, and prints what answered:
-//   netsuite_search FIRST_PORT [game type code]
+//   netsuite_search FIRST_PORT [game type [track]]
 // One line per server, then the end of the search:
-//   SERVER name="<name>" port=<game port> version=<v> players=<n> slots=<n> mode=<game type code> map=<map>
+//   SERVER name="<name>" port=<game port> version=<v> players=<n> slots=<n> mode=<game type> track=<t> map=<map>
 //   END <count>
 // The search covers the eight ports from FIRST_PORT, as the program's
-// -discovery-ports does. Without a code every mode answers; with one only
-// servers of that mode do.
+// -discovery-ports does. Without a type every mode answers; with one only
+// servers of that mode do, and a track narrows it to that race number
+// (-1 is any, for either).
 // The search's window is the engine's, counted on the wall clock in frames
 // of the engine's default step.
 
@@ -24,10 +25,11 @@ namespace dsc = net::discovery;
 
 struct Printer : IServerSearchListener {
   void OnServerFound(const dsc::Record& record) override {
-    std::printf("SERVER name=\"%s\" port=%d version=%d players=%d slots=%d mode=%d map=%s\n",
+    std::printf("SERVER name=\"%s\" port=%d version=%d players=%d slots=%d mode=%d track=%d map=%s\n",
                 dsc::GetText(record, dsc::kNameOffset, dsc::kNameSize).c_str(),
                 dsc::GetInt32(record, dsc::kGamePortOffset), dsc::GetInt32(record, dsc::kVersionOffset),
                 record[dsc::kPlayersOffset], record[dsc::kSlotsOffset], dsc::GetInt32(record, dsc::kGameTypeOffset),
+                dsc::GetInt32(record, dsc::kTrackOffset),
                 dsc::GetText(record, dsc::kMapNameOffset, dsc::kMapNameSize).c_str());
     ++found;
   }
@@ -47,13 +49,15 @@ bool ParseNumber(const char* text, long lowest, long highest, long& out) {
 int main(int argc, char** argv) {
   dsc::Filter filter = dsc::AnyFilter();
   long first = 0;
-  long code = dsc::kAny;
-  if (argc < 2 || argc > 3 || !ParseNumber(argv[1], 1, 65536 - dsc::kDefaultPortCount, first) ||
-      (argc == 3 && !ParseNumber(argv[2], -1, 1000, code))) {
-    std::fprintf(stderr, "usage: %s FIRST_PORT [game type code]\n", argv[0]);
+  long type = dsc::kAny;
+  long track = dsc::kAny;
+  if (argc < 2 || argc > 4 || !ParseNumber(argv[1], 1, 65536 - dsc::kDefaultPortCount, first) ||
+      (argc >= 3 && !ParseNumber(argv[2], -1, 1000, type)) || (argc == 4 && !ParseNumber(argv[3], -1, 1000, track))) {
+    std::fprintf(stderr, "usage: %s FIRST_PORT [game type [track]]\n", argv[0]);
     return 2;
   }
-  filter[dsc::kFilterGameTypeEntry] = static_cast<int32_t>(code);
+  filter[dsc::kFilterGameTypeEntry] = static_cast<int32_t>(type);
+  filter[dsc::kFilterTrackEntry] = static_cast<int32_t>(track);
   engine::Discovery().SetPortRange(static_cast<int>(first), dsc::kDefaultPortCount);
   Printer printer;
   if (!engine::Discovery().StartSearch(&printer, filter)) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
+#include "race/Menus/Multiplayer/KelvoRegionData.h"
+#include "race/Progression/Online/KelvoNetServerFilter.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 #include "tests/support/LoadingScreen.h"
 
@@ -141,6 +145,67 @@ TEST_F(NetServerRunningInfoGameTest, AHostedQuarryPlaysByTheProfilesRulesAndTell
   found.FromQueryRecord(heard.records[0]);
   EXPECT_EQ(found.GetLevelId(), level.mapId);
   EXPECT_EQ(found.GetLevelRaceNumber(), level.raceNumber);
+}
+
+// A hosted free race is found by the browser's filters the way the browser
+// writes them into the search: its own game type, and the track count the
+// browser's map entries give for its map; any other type or track asks for
+// another game.
+TEST_F(NetServerRunningInfoGameTest, AHostedFreeRaceIsFoundByItsGameTypeAndItsMapsTrackCount) {
+  IGame* created = HostQuarry(" -gamemode freerace");
+  ASSERT_NE(created, nullptr);
+  NetServerRunningInfo* info = Hosting();
+  ASSERT_NE(info, nullptr);
+  ASSERT_EQ(info->GetNetGameMode(), 3);
+  const KelvoRegionData* regions = KelvoRegionData::Get();
+  ASSERT_NE(regions, nullptr);
+  std::vector<KelvoRegionMapEntry> maps;
+  regions->GetMapList(KelvoRegionData::kCurrentGameTypeMaps, maps);
+  NetLevelInfo level;
+  info->GetLevelInfo(level);
+  const auto hosted = std::find_if(maps.begin(), maps.end(), [&level](const KelvoRegionMapEntry& map) {
+    return map.mapId == level.mapId && map.trackCount == level.raceNumber;
+  });
+  ASSERT_NE(hosted, maps.end()) << "the browser lists the hosted map and race";
+  const int track = hosted->trackCount;
+
+  const struct {
+    int gameType;
+    int trackCount;
+    size_t found;
+  } cases[] = {
+      {3, -1, 1}, {3, track, 1}, {-1, track, 1}, {1, -1, 0}, {2, -1, 0}, {4, -1, 0}, {-1, track + 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.gameType) + " track " + std::to_string(c.trackCount));
+    KelvoNetServerFilterManager filters;
+    auto typeFilter = std::make_unique<KelvoGameModeNetServerFilter>();
+    auto trackFilter = std::make_unique<KelvoTrackNumNetServerFilter>();
+    if (c.gameType != -1) typeFilter->AddValue(c.gameType);
+    if (c.trackCount != -1) trackFilter->AddValue(c.trackCount);
+    filters.Add(std::move(trackFilter));
+    filters.Add(std::move(typeFilter));
+    dsc::Filter filter = dsc::AnyFilter();
+    filters.ApplyToSearch(filter);
+
+    CServerDiscovery searcher;
+    searcher.SetPortRange(OwnFirstPort(), 4);
+    Heard heard;
+    ASSERT_TRUE(searcher.StartSearch(&heard, filter));
+    for (int frame = 0; frame < 90 && heard.ends == 0; ++frame) {
+      engine::FrameLoop().RunFrame(created);
+      searcher.Poll(frame / 60.0);
+    }
+    ASSERT_EQ(heard.ends, 1);
+    ASSERT_EQ(heard.records.size(), c.found);
+    if (c.found == 0) continue;
+    // The browser's own narrowing agrees, and the record reads as a free race.
+    for (size_t i = 0; i < filters.GetCount(); ++i) EXPECT_TRUE(filters.GetAt(i)->Matches(heard.records[0]));
+    NetServerInfo found;
+    found.FromQueryRecord(heard.records[0]);
+    EXPECT_EQ(found.GetGameType(), 3);
+    EXPECT_EQ(found.GetLevelId(), level.mapId);
+  }
 }
 
 // Without a network level the information is all zeros; a search is told

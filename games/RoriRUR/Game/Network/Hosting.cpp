@@ -193,9 +193,12 @@ void FillQueryRecord(std::array<uint8_t, 432>& record, const INetServerRunningIn
   record[dsc::kMutatorsOffset] = static_cast<uint8_t>(MutatorFlags(RaceMutators()));
   const std::string path = info.GetCurrentLevelName();
   dsc::PutInt32(record, dsc::kChecksumOffset, path.empty() ? 0 : server_info::ComputeLevelChecksum(path));
-  // A server told no mode plays the level's own race: a simple race.
-  dsc::PutInt32(record, dsc::kGameTypeOffset, GameKindCode(std::max(info.GetNetGameMode(), 0)));
-  dsc::PutInt32(record, dsc::kTrackOffset, info.GetTrackId());
+  // Browsers and the search's filter read the network game type itself (0-6),
+  // not the session's kind code, which folds several types into one. A server
+  // told no mode plays the level's own race: a simple race.
+  dsc::PutInt32(record, dsc::kGameTypeOffset, std::max(info.GetNetGameMode(), 0));
+  // The track a browser's map entries and filters name is the race number.
+  dsc::PutInt32(record, dsc::kTrackOffset, level.raceNumber);
   dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, info.GetMapName());
 }
 

@@ -150,14 +150,9 @@ void NetServerInfo::FromQueryRecord(const server_info::QueryRecord& record) {
   m_LevelId = ReadWord(record, kLevelIdOffset);
   m_LevelRaceNumber = ReadWord(record, kRaceNumberOffset);
   m_LevelChecksum = ReadWord(record, kChecksumOffset);
-  const int32_t code = ReadWord(record, kGameTypeOffset);
-  m_GameType = 8;
-  for (int type = 0; type < mp_settings::kNetGameTypeCount; ++type) {
-    if (mp_settings::MapGameType(type) == code) {
-      m_GameType = type;
-      break;
-    }
-  }
+  // Servers announce the network game type itself; anything else is no type.
+  const int32_t type = ReadWord(record, kGameTypeOffset);
+  m_GameType = type >= 0 && type < mp_settings::kNetGameTypeCount ? type : 8;
   m_QueryValue[0] = ReadWord(record, kValueLowOffset);
   m_QueryValue[1] = ReadWord(record, kValueHighOffset);
   m_Dedicated = false;

@@ -62,18 +62,20 @@ TEST_F(NetServerInfoTest, AQueryRecordIsReadAtItsOffsetsAndTheNameWithinItsField
   EXPECT_EQ(info.GetSlots(), 8);
   EXPECT_EQ(info.GetLevelRaceNumber(), 2);
   EXPECT_EQ(info.GetLevelChecksum(), 0x1234);
-  EXPECT_EQ(info.GetGameType(), 3) << "code 2 is the first game type mapped to it";
+  EXPECT_EQ(info.GetGameType(), 2) << "the announced network game type";
   EXPECT_EQ(info.GetQueryValue(), (int64_t{1} << 32) | 5);
   EXPECT_FALSE(info.IsPasswordProtected());
 
+  // Every type stays itself (the free race is not read as the arena, nor the
+  // flag race as a simple race); what no type is becomes 8.
   const struct {
-    int32_t code;
+    int32_t announced;
     int32_t type;
-  } codes[] = {{0, 0}, {1, 1}, {3, 4}, {-1, 8}, {9, 8}};
-  for (const auto& c : codes) {
-    PutWord(record, 204, c.code);
+  } types[] = {{0, 0}, {1, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 8}, {-1, 8}, {9, 8}};
+  for (const auto& c : types) {
+    PutWord(record, 204, c.announced);
     info.FromQueryRecord(record);
-    EXPECT_EQ(info.GetGameType(), c.type) << c.code;
+    EXPECT_EQ(info.GetGameType(), c.type) << c.announced;
   }
 }
 
