@@ -114,15 +114,14 @@ uint32_t KelvoStatisticsManager::GetStatistic(int statistic, uint8_t kind) const
   if (kind == kStatisticAll || GetStatisticAggregation(statistic) != kAggregateSum) {
     return GetMapStatistic(statistic, "", kStatisticAll, kind);
   }
+  if (const auto kept = m_Values.find(total); kept != m_Values.end()) return kept->second;
   // A counter whose masks keep no total of one player kind (races finished
   // are kept per race, mode and kind) is the sum of what they do keep for
   // that kind; adding a total mask instead would change the stored layout.
   const StatisticKey sample = MakeStatisticKey(id, 0, 0, kind);
   for (const StatisticMask& mask : m_Masks) {
     StatisticKey derived = 0;
-    if (DeriveStatisticKey(mask, sample, derived) && derived == total) {
-      return GetMapStatistic(statistic, "", kStatisticAll, kind);
-    }
+    if (DeriveStatisticKey(mask, sample, derived) && derived == total) return 0;
   }
   uint32_t sum = 0;
   for (const auto& [key, value] : m_Values) {
