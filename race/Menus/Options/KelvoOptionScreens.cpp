@@ -5,6 +5,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGameMainMenuStart.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -300,7 +301,9 @@ void KelvoGammaMenu::OnTransInStart() {
 void KelvoGammaMenu::HideScreen(bool immediate) {
   (void)immediate;
   UIMainMenuScreen::HideScreen(true);
-  if (!m_bAccepted) return;
+  // The game is bringing up the main menu itself: going back to the settings
+  // (or uncovering the picture) here would fight it.
+  if (brimel_main_menu_start::IsStartingMainMenu() || !m_bAccepted) return;
   if (m_bFirstRun) {
     // The calibration was accepted: the picture under the overlay may show.
     if (KelvoMenuBackground* background = KelvoMenuBackground::Current()) {

@@ -109,7 +109,27 @@ uint32_t KelvoStatisticsManager::GetMapStatistic(int statistic, const std::strin
 }
 
 uint32_t KelvoStatisticsManager::GetStatistic(int statistic, uint8_t kind) const {
-  return GetMapStatistic(statistic, "", kStatisticAll, kind);
+  const auto id = static_cast<uint8_t>(statistic);
+  const StatisticKey total = MakeStatisticKey(id, kStatisticAll, kStatisticAll, kind);
+  if (kind == kStatisticAll || GetStatisticAggregation(statistic) != kAggregateSum) {
+    return GetMapStatistic(statistic, "", kStatisticAll, kind);
+  }
+  if (const auto kept = m_Values.find(total); kept != m_Values.end()) return kept->second;
+  // A counter whose masks keep no total of one player kind (races finished
+  // are kept per race, mode and kind) is the sum of what they do keep for
+  // that kind; adding a total mask instead would change the stored layout.
+  const StatisticKey sample = MakeStatisticKey(id, 0, 0, kind);
+  for (const StatisticMask& mask : m_Masks) {
+    StatisticKey derived = 0;
+    if (DeriveStatisticKey(mask, sample, derived) && derived == total) return 0;
+  }
+  uint32_t sum = 0;
+  for (const auto& [key, value] : m_Values) {
+    if (StatisticKeyByte(key, 0) != id || StatisticKeyByte(key, 3) != kind) continue;
+    if (StatisticKeyByte(key, 1) == kStatisticAll || StatisticKeyByte(key, 2) == kStatisticAll) continue;
+    sum += value;
+  }
+  return sum;
 }
 
 void KelvoStatisticsManager::UpdateMapStatistic(uint32_t value, int statistic, const std::string& map, uint8_t mode,

@@ -13,6 +13,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Game/BrimelGameMainMenuStart.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
@@ -305,7 +306,10 @@ void BrimelGame::DeferScriptMethod(const char* name) {
 }
 
 void BrimelGame::ActivateMenu() {
-  GameWithMenu::ActivateMenu();
+  {
+    const brimel_main_menu_start::Scope starting;
+    GameWithMenu::ActivateMenu();
+  }
   // From here on the loading screens, not the intro, show the loading text.
   g_BrimelGameState.introFinished = true;
   StartCommandLineLevel();

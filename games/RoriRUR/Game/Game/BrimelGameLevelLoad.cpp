@@ -15,6 +15,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGameMainMenuStart.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
@@ -510,7 +511,18 @@ bool BrimelGame::FadeInEndAfterNetworkGameDestroyed() {
   return false;
 }
 
+namespace brimel_main_menu_start {
+namespace {
+uint8_t g_bStartingMainMenu = 0;
+}  // namespace
+
+bool IsStartingMainMenu() { return g_bStartingMainMenu != 0; }
+Scope::Scope() : m_Previous(g_bStartingMainMenu) { g_bStartingMainMenu = 1; }
+Scope::~Scope() { g_bStartingMainMenu = m_Previous; }
+}  // namespace brimel_main_menu_start
+
 void BrimelGame::ShowMainMenuScreen() {
+  const brimel_main_menu_start::Scope starting;
   LevelLoadSetBackground(kLevelLoadBackgroundMenu);
   HidePauseScreen();
   LevelLoadHideBackgroundLoading();

@@ -135,7 +135,9 @@ TEST_F(DashboardKelvoGameTest, TheHubsProfilesShowTheRaceSummaryAndEscapeOrClose
     statistics->UpdateMapStatistic(1, STAT_RACES_WON, "tropic_oval", 0, kSinglePlayer, true);
     statistics->UpdateMapStatistic(1, STAT_RACES_FINISHED, "tropic_oval", 0, kSinglePlayer, true);
   }
+  statistics->UpdateMapStatistic(1, STAT_RACES_FINISHED, "tropic_meadow", 0, kSinglePlayer, true);
   statistics->UpdateMapStatistic(1, STAT_RACES_WON, "tropic_oval", 0, kMultiPlayer, true);
+  statistics->UpdateMapStatistic(1, STAT_RACES_FINISHED, "tropic_oval", 0, kMultiPlayer, true);
   statistics->UpdateMapStatistic(7, STAT_BOOSTFEATS, "tropic_oval", 0, kSinglePlayer, true);
 
   MenuDashboardMainKelvo* page = OpenFromHub();
@@ -143,19 +145,16 @@ TEST_F(DashboardKelvoGameTest, TheHubsProfilesShowTheRaceSummaryAndEscapeOrClose
   EXPECT_EQ(page->GetEntryMode(), 0);
   const std::vector<DashKelvoRowSeen> rows = Rows(*page);
   ASSERT_EQ(rows.size(), 6u);
-  const auto shown = [statistics](int statistic, uint8_t kind) {
-    return std::to_wstring(statistics->GetStatistic(statistic, kind));
-  };
   EXPECT_EQ(rows[0].label, L"");
   EXPECT_EQ(rows[0].value, L"");
   EXPECT_EQ(rows[1].label, L"Races won - single player");
   EXPECT_EQ(rows[1].value, L"2");
   EXPECT_EQ(rows[2].label, L"Races finished - single player");
-  EXPECT_EQ(rows[2].value, shown(STAT_RACES_FINISHED, kSinglePlayer));
+  EXPECT_EQ(rows[2].value, L"3") << "finishes of both races";
   EXPECT_EQ(rows[3].label, L"Races won - multiplayer");
   EXPECT_EQ(rows[3].value, L"1");
   EXPECT_EQ(rows[4].label, L"Races finished - multiplayer");
-  EXPECT_EQ(rows[4].value, shown(STAT_RACES_FINISHED, kMultiPlayer));
+  EXPECT_EQ(rows[4].value, L"1");
   EXPECT_EQ(rows[5].label, L"Boost feats - Single player");
   EXPECT_EQ(rows[5].value, L"7");
   EXPECT_FLOAT_EQ(page->GetStatNames()[1]->GetScale().x, MenuDashboardMainKelvo::kRowScale);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/BrimelGameMainMenuStart.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/input_capture.h"
@@ -275,6 +277,53 @@ TEST_F(KelvoOptionScreensGameTest, EnterCountsOnlyOnTheDefaultsButton) {
   // clears the mark.
   ASSERT_TRUE(EscapeBackTo(g_KelvoMenuScreenIds._UI_SETTINGS_MENU));
   EXPECT_FALSE(screen->IsAccepted());
+}
+
+// An accepted brightness hidden while the game brings up the main menu
+// stops there: it neither turns back to the settings nor drops its mark;
+// the same hide outside that sequence goes back to the settings. And the
+// game's own return to the main menu from the brightness lands on the main
+// menu, the sequence's flag down again once it has run.
+TEST_F(KelvoOptionScreensGameTest, AHideWhileTheGameStartsTheMainMenuDoesNotTurnBackToTheSettings) {
+  ASSERT_TRUE(BootToMainMenu());
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(brimel_main_menu_start::IsStartingMainMenu());
+  const auto acceptDefaults = [this]() -> KelvoGammaMenu* {
+    if (!OpenFromOptions({kDown, kDown}, g_MainMenuScreenIds.gamma)) return nullptr;
+    ui->Key(kDown);
+    ui->Key(kLeft);
+    if (!ui->FocusPath().ends_with("/B_Default")) return nullptr;
+    ui->Key(kEnter);
+    ui->Tick(10);
+    return Gamma();
+  };
+  KelvoGammaMenu* screen = acceptDefaults();
+  ASSERT_NE(screen, nullptr) << ui->FocusPath();
+  ASSERT_TRUE(screen->IsAccepted());
+  {
+    const brimel_main_menu_start::Scope starting;
+    screen->HideScreen(false);
+  }
+  ui->Tick(60);
+  EXPECT_TRUE(screen->IsAccepted());
+  EXPECT_FALSE(MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_SETTINGS_MENU));
+
+  game->GoToMainMenu(BrimelGame::kReturnAfterFailedLoad);
+  EXPECT_FALSE(brimel_main_menu_start::IsStartingMainMenu());
+  ASSERT_TRUE(ui->RunUntil([] { return Stands(g_MainMenuScreenIds._UI_MAIN); }, 300));
+  ui->Tick(60);
+  EXPECT_TRUE(Stands(g_MainMenuScreenIds._UI_MAIN));
+  EXPECT_FALSE(MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_SETTINGS_MENU));
+  EXPECT_FALSE(screen->IsVisible());
+
+  // Outside the sequence the same hide goes back to the settings.
+  screen = acceptDefaults();
+  ASSERT_NE(screen, nullptr) << ui->FocusPath();
+  ASSERT_TRUE(screen->IsAccepted());
+  screen->HideScreen(false);
+  EXPECT_FALSE(screen->IsAccepted());
+  EXPECT_TRUE(ui->RunUntil([] { return Stands(g_KelvoMenuScreenIds._UI_SETTINGS_MENU); }, 300));
 }
 
 // The first start: no visible Back, the black overlay stays while the

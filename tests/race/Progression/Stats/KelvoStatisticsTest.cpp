@@ -264,6 +264,40 @@ TEST_F(KelvoStatisticsTest, ABlobOfAnotherLayoutIsDroppedAndRewrittenWhileTheCon
   EXPECT_EQ(Blob("StX"), content) << "written back byte for byte without content packs";
 }
 
+// Races finished are kept per race, mode and player kind and as one grand
+// total, with no total per kind: a kind's count is the sum of what is kept
+// for it, also after the profile is read back; a counter that keeps its
+// kind total (the wins) reads that total and is not counted twice.
+TEST_F(KelvoStatisticsTest, AKindsFinishesAreTheSumOfTheRacesKeptForItAndSurviveTheStore) {
+  const std::string masks =
+      "Statistic(\"RACES_WON\", \"X\", \"X\", \"-\", \"S\", 2)\n"
+      "Statistic(\"RACES_WON\", \"S\", \"S\", \"-\", \"S\", 2)\n"
+      "Statistic(\"RACES_FINISHED\", \"X\", \"X\", \"-\", \"X\", 2)\n"
+      "Statistic(\"RACES_FINISHED\", \"S\", \"S\", \"-\", \"S\", 2)\n";
+  KelvoStatisticsManager& stats = Make(masks);
+  stats.BindToCurrentPlayer();
+  const size_t keys = stats.GetStoredKeys().size();
+  stats.UpdateMapStatistic(1, STAT_RACES_FINISHED, "Oval", 0, kSinglePlayer, true);
+  stats.UpdateMapStatistic(1, STAT_RACES_FINISHED, "Oval", 0, kSinglePlayer, true);
+  stats.UpdateMapStatistic(1, STAT_RACES_FINISHED, "Tropic 1", 2, kSinglePlayer, true);
+  stats.UpdateMapStatistic(1, STAT_RACES_FINISHED, "Oval", 0, kMultiPlayer, true);
+  stats.UpdateMapStatistic(1, STAT_RACES_WON, "Oval", 0, kSinglePlayer, true);
+  stats.UpdateMapStatistic(1, STAT_RACES_WON, "Tropic 1", 2, kSinglePlayer, true);
+  EXPECT_EQ(stats.GetStatistic(STAT_RACES_FINISHED, kSinglePlayer), 3u);
+  EXPECT_EQ(stats.GetStatistic(STAT_RACES_FINISHED, kMultiPlayer), 1u);
+  EXPECT_EQ(stats.GetStatistic(STAT_RACES_FINISHED, kStatisticAll), 4u);
+  EXPECT_EQ(stats.GetStatistic(STAT_RACES_WON, kSinglePlayer), 2u);
+  EXPECT_EQ(stats.GetStatistic(STAT_RACES_WON, kMultiPlayer), 0u);
+  stats.Save();
+
+  KelvoStatisticsManager& again = Make(masks);
+  again.BindToCurrentPlayer();
+  EXPECT_EQ(again.GetStoredKeys().size(), keys) << "the stored layout is the masks' alone";
+  EXPECT_EQ(again.GetStatistic(STAT_RACES_FINISHED, kSinglePlayer), 3u);
+  EXPECT_EQ(again.GetStatistic(STAT_RACES_FINISHED, kMultiPlayer), 1u);
+  EXPECT_EQ(again.GetStatistic(STAT_RACES_WON, kSinglePlayer), 2u);
+}
+
 TEST_F(KelvoStatisticsTest, AnotherPlayerSigningInIsLoadedBeforeAReportApplies) {
   KelvoStatisticsManager& stats = Make(kStoreMasks);
   stats.BindToCurrentPlayer();
