@@ -36,12 +36,18 @@ typer() {
   # of input before the server has gone would end it by another path.
   dcr_wait_for 2400 test -e "$ended"
 }
-typer | XDG_RUNTIME_DIR="$work/server-run" timeout 240 "$program" --wd -dedicated -port 0 >>out.txt 2>err.txt &
+# The terminal is a named pipe, not a pipeline: a wait on a pipeline's last
+# process would wait for the typer as well, which waits for the server's end.
+terminal="$work/terminal"
+mkfifo "$terminal" || exit 1
+typer >"$terminal" &
+typist=$!
+XDG_RUNTIME_DIR="$work/server-run" timeout 240 "$program" --wd -dedicated -port 0 <"$terminal" >>out.txt 2>err.txt &
 server=$!
 wait "$server"
 code=$?
 : >"$ended"
-wait
+wait "$typist"
 fail() { echo "$1 (exit code $code)"; echo "--- out"; cat out.txt; echo "--- err"; tail -n 20 err.txt; exit 1; }
 [ "$code" -eq 0 ] || fail "the server did not end cleanly"
 grep -q '^LISTENING [0-9][0-9]*$' out.txt || fail "the server never said where it listens"

@@ -27,6 +27,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Progression/PendingAwards.h"
 #include "tests/support/StandInClassLookup.h"
 #include "tests/support/TestDataDir.h"
 
@@ -76,6 +77,9 @@ class KelvoGameFixture : public ::testing::Test {
     BrimelGame::ResetPauseQueue();
     game_thread::ForgetMainThread();
     ClearScriptCache();
+    // Awards a test earned and never showed would pop up on the next one's
+    // menus.
+    PendingAwards::ResetForTests();
   }
 
   // A game hosted through its own menus keeps its running server's record
