@@ -27,6 +27,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
+#include "race/GameModes/GameModeKelvo.h"
 #include "race/Progression/PendingAwards.h"
 #include "tests/support/StandInClassLookup.h"
 #include "tests/support/TestDataDir.h"
@@ -80,6 +81,8 @@ class KelvoGameFixture : public ::testing::Test {
     // Awards a test earned and never showed would pop up on the next one's
     // menus.
     PendingAwards::ResetForTests();
+    // So would the network players a test saw leave before its race began.
+    race_mode::PlayersWhoLeft().clear();
   }
 
   // A game hosted through its own menus keeps its running server's record
