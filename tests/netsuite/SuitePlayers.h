@@ -30,8 +30,10 @@ inline constexpr int kMsgPowerPlay = 114;
 // Error numbers of the console's answers, as their event carries them.
 inline constexpr int kNotAdmin = 10;
 
-// How long a step of a scenario may take before it counts as failed.
-inline constexpr Clock::duration kStepBound = 15s;
+// How long a step of a scenario may take before it counts as failed: only a
+// failure waits this long, so it is sized for a machine under full load
+// (a client booting the level while the other suites run), not for speed.
+inline constexpr Clock::duration kStepBound = 60s;
 
 // An administrator account as the server's file lists it.
 struct AdminAccount {

@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/core/object_manager.h"
@@ -26,6 +27,8 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
+#include "race/GameModes/GameModeKelvo.h"
+#include "race/Progression/PendingAwards.h"
 #include "tests/support/StandInClassLookup.h"
 #include "tests/support/TestDataDir.h"
 
@@ -36,6 +39,7 @@ using KelvoClassLookup = StandInClassLookup;
 class KelvoGameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    ForgetHostedServer();
     engine::ResetEngine();
     ResetProcessState();
     dir_ = test_support::MountTestDataDir("zx_kelvo_game", "data", 2);
@@ -74,6 +78,23 @@ class KelvoGameFixture : public ::testing::Test {
     BrimelGame::ResetPauseQueue();
     game_thread::ForgetMainThread();
     ClearScriptCache();
+    // Awards a test earned and never showed would pop up on the next one's
+    // menus.
+    PendingAwards::ResetForTests();
+    // So would the network players a test saw leave before its race began.
+    race_mode::PlayersWhoLeft().clear();
+  }
+
+  // A game hosted through its own menus keeps its running server's record
+  // until it hosts again or leaves the network game, which a test ending in
+  // a hosted race never does: the next test would race as that server (its
+  // dedication, its rules). A record a test set up itself is unset by that
+  // test's own tear-down, so whatever is left here is the game's.
+  static void ForgetHostedServer() {
+    INetServerRunningInfo* left = GetRunningServerInfo();
+    if (!left) return;
+    SetRunningServerInfo(nullptr);
+    DeleteNetClassObject(dynamic_cast<CRTTIObject*>(left));
   }
 
   // A file the game reads by its path below the data folder.

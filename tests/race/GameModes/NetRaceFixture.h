@@ -43,6 +43,9 @@ class NetRaceFixture : public RaceModeFixture {
 
   void SetUp() override {
     RaceModeFixture::SetUp();
+    // The players' registers outlive a game: a test before this one that
+    // hosted or joined without this fixture may have left its own behind.
+    session::ResetAll();
     netSource = NetModeSource{};
     SetModuleRaceSource(&netSource);
     // The race rules' tests race a double that keeps the record; the
