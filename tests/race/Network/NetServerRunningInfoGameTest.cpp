@@ -327,5 +327,16 @@ TEST_F(NetServerRunningInfoGameTest, EveryHostedModeRacesToItsEndAndPrintsItsTab
   }
 }
 
+// The record a hosted game keeps ends with the game: nothing of it outlives
+// the program's game object.
+TEST_F(NetServerRunningInfoGameTest, TheHostedRecordEndsWithTheGame) {
+  IGame* created = HostQuarry();
+  ASSERT_NE(created, nullptr);
+  ASSERT_NE(Hosting(), nullptr);
+  UninitializeGameScript();
+  booted = false;
+  EXPECT_EQ(GetRunningServerInfo(), nullptr);
+}
+
 }  // namespace
 }  // namespace kelvo_test

@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Intro/IntroLogoGate.h"
 #include "games/RoriRUR/Game/Network/Console/ServerConsole.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
 #include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
@@ -345,6 +346,7 @@ IGSObject* BrimelGame::GetDuelChallengeManager(bool create) {
 
 void BrimelGame::OnDestroy() {
   server_console::StopDedicatedConsole();
+  hosting::ReleaseHostedRecord();
   // The menus' weapon data is the game's, not a level's: it goes with the game.
   ResetNetWeaponParamsDatabase();
   GameWithMenu::OnDestroy();

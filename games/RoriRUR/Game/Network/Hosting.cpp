@@ -108,6 +108,10 @@ const LevelContent* CurrentLevelDescription(IGSObject* initInfo) {
   return info && info->GetLevelsManager() ? info->GetLevelsManager()->GetCurrent() : nullptr;
 }
 
+// The record StartHosting made, so that the game's end deletes only its own
+// and never one a caller set in its place.
+INetServerRunningInfo* g_HostedRecord = nullptr;
+
 INetServerRunningInfo* CreateRunningInfo() {
   CRTTIObject* object = CreateNetClassObject(Classes().runningInfo.c_str(), nullptr);
   auto* info = dynamic_cast<INetServerRunningInfo*>(object);
@@ -245,6 +249,7 @@ bool StartHosting(const std::string& levelName, const std::string& modeName, boo
   // The session and the search answer carry the name the admin gave.
   if (auto* record = dynamic_cast<NetServerInfoBase*>(info)) record->SetName(serverName);
   SetRunningServerInfo(info);
+  g_HostedRecord = info;
   // Clients of this server prove the password before they are let in, and
   // come in only while a player slot is free for them.
   engine::Network().EnableJoinChallenge(info->GetJoinPassword());
@@ -347,6 +352,15 @@ void DestroyNetGameInitInfo() {
   INetServerRunningInfo* info = GetRunningServerInfo();
   engine::Network().Host().Request("EndNetworkGame");
   engine::Discovery().StopAnnouncing();
+  SetRunningServerInfo(nullptr);
+  if (info == g_HostedRecord) g_HostedRecord = nullptr;
+  DeleteNetClassObject(dynamic_cast<CRTTIObject*>(info));
+}
+
+void ReleaseHostedRecord() {
+  INetServerRunningInfo* info = g_HostedRecord;
+  g_HostedRecord = nullptr;
+  if (!info || GetRunningServerInfo() != info) return;
   SetRunningServerInfo(nullptr);
   DeleteNetClassObject(dynamic_cast<CRTTIObject*>(info));
 }

@@ -35,6 +35,9 @@ bool StartHosting(const std::string& levelName, const std::string& modeName, boo
                   const std::string& serverName);
 void HostNextLevel();
 void DestroyNetGameInitInfo();
+// The game's end: the record it hosted goes with it, without ending a
+// network game the engine is already tearing down.
+void ReleaseHostedRecord();
 // The game-kind code of a network game-mode number; -1 outside the table.
 int GameKindCode(int netGameMode);
 // The mutator flags of a list of mutator names.
