@@ -56,6 +56,9 @@ LevelVolumeFactors g_levelVolumeFactors;
 // Kept by id: the renderer is an object of the level that made it and may be
 // deleted with that level's objects before the level itself goes.
 int g_levelDebugRendererId = 0;
+// The level that made the debug renderer: only its end takes the renderer
+// with it, not the end of a level loaded beside it or refused on the way in.
+const Level* g_levelDebugRendererOwner = nullptr;
 Level::DebugRendererRefresh g_levelDebugRendererRefresh = nullptr;
 
 // Channels of each factor pair: pair 0 drives 0 and 4, pair 1 drives 2 and 3,
@@ -141,6 +144,7 @@ void Level::OnCreate() {
     if (renderer) {
       renderer->ActivateOnModule();
       g_levelDebugRendererId = renderer->GetID();
+      g_levelDebugRendererOwner = this;
     }
   }
   ResetLevelFactors();
@@ -162,9 +166,12 @@ void Level::OnPostCreate() {
 
 void Level::OnDestroy() {
   ResetLevelFactors();
-  IGSObject* renderer = GetDebugRenderer();
-  g_levelDebugRendererId = 0;
-  if (renderer && g_pObjectManager) g_pObjectManager->DeleteObject(renderer);
+  if (g_levelDebugRendererOwner == this) {
+    IGSObject* renderer = GetDebugRenderer();
+    g_levelDebugRendererId = 0;
+    g_levelDebugRendererOwner = nullptr;
+    if (renderer && g_pObjectManager) g_pObjectManager->DeleteObject(renderer);
+  }
   SkyExcludeFromRaytrace(false);
   DeleteFireLightManager();
   if (g_pCurrentGame) g_pCurrentGame->ForgetCurrentLevel(this);

@@ -67,6 +67,24 @@ TEST_F(LevelTest, LoadsAsALevelModuleByClassNameWithItsFieldsAndDefaults) {
   EXPECT_FLOAT_EQ(module->m_CameraFov, 70.0f);
 }
 
+// The debug renderer is the level's that made it: a second level loaded
+// beside it and ended (a side scene, a file refused on the way in) leaves it.
+TEST_F(LevelTest, OnlyTheLevelThatMadeTheDebugRendererEndsIt) {
+  ASSERT_NE(LoadModule(), nullptr);
+  IGSObject* renderer = module->GetDebugRenderer();
+  ASSERT_NE(renderer, nullptr);
+  const int id = renderer->GetID();
+  auto* beside = dynamic_cast<Level*>(engine::LoadLevel("Level", ZX_TEST_DATA_DIR "/levels/rorirur_level.lvl"));
+  ASSERT_NE(beside, nullptr);
+  EXPECT_EQ(beside->GetDebugRenderer(), renderer) << "one renderer for the levels that run together";
+  engine::UnloadLevel(beside);
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), renderer);
+  EXPECT_EQ(module->GetDebugRenderer(), renderer);
+  engine::UnloadLevel(module);
+  module = nullptr;
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(id), nullptr);
+}
+
 TEST_F(LevelTest, VolumeFactorsDriveTheirChannelsAndDeactivationFollowsTheSilenceFlag) {
   ASSERT_NE(LoadModule(), nullptr);
   module->SetLevelFactor1(0.8f);
