@@ -44,17 +44,8 @@ constexpr const char* kBoards =
     "AddLeaderboard(\"EUROPE\", \"PACKTWO\", 0, 0)\n";
 constexpr int32_t kWorldwide = 1, kPackTwo = 2, kEurope = 3;
 
-class KelvoLeaderboardMyBestGameTest : public FrontEndFixture {
+class KelvoLeaderboardMyBestGameTest : public leaderboards_route::LeaderboardsFixture {
  protected:
-  void TearDown() override {
-    driver_.reset();
-    FrontEndFixture::TearDown();
-    Leaderboard::ClearDefinitions();
-  }
-  ui_driver::UIDriver& ui() {
-    if (!driver_) driver_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return *driver_;
-  }
   bool Boot() {
     WriteDataFile("Data/Leaderboards.scr", kBoards);
     std::ifstream in(std::string(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/texts.scr"));
@@ -122,9 +113,6 @@ class KelvoLeaderboardMyBestGameTest : public FrontEndFixture {
   bool ReadDone() {
     return ui().RunUntil([] { return !KelvoLeaderboardStatistics()->IsReadPending(); }, 200);
   }
-
- private:
-  std::unique_ptr<ui_driver::UIDriver> driver_;
 };
 
 TEST_F(KelvoLeaderboardMyBestGameTest, TheChosenBoardShowsTheBestAndCurrentPositionsWithTheDate) {

@@ -45,17 +45,8 @@ constexpr const char* kBoards =
     "AddMapLeaderboard(\"MAP_OVAL_TIME\", 0, 1, \"tropic_oval\", 0)\n";
 constexpr int32_t kWorldwide = 1, kEurope = 2;
 
-class KelvoLeaderboardsMenuGameTest : public FrontEndFixture {
+class KelvoLeaderboardsMenuGameTest : public leaderboards_route::LeaderboardsFixture {
  protected:
-  void TearDown() override {
-    driver_.reset();
-    FrontEndFixture::TearDown();
-    Leaderboard::ClearDefinitions();
-  }
-  ui_driver::UIDriver& ui() {
-    if (!driver_) driver_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return *driver_;
-  }
   bool Boot() {
     WriteDataFile("Data/Leaderboards.scr", kBoards);
     return BootToMainMenu("-nologos -online") != nullptr;
@@ -120,9 +111,6 @@ class KelvoLeaderboardsMenuGameTest : public FrontEndFixture {
     const IUIElementControl* focus = Hub()->GetFocusElement();
     return list && focus && (focus == list || list->IsListItem(focus)) ? list->GetFocused() : -1;
   }
-
- private:
-  std::unique_ptr<ui_driver::UIDriver> driver_;
 };
 
 TEST_F(KelvoLeaderboardsMenuGameTest, TheChosenBoardShowsTenRowsAPageAndThePageKeysStopAtItsEnds) {

@@ -3,12 +3,15 @@
 // menu's Leaderboards opens the hub, whose buttons under its rows lead on.
 // Every step goes through the keys and waits as a player waits.
 
+#include <memory>
 #include <string>
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Progression/Online/Leaderboard.h"
+#include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/ui/UIDriver.h"
 
 namespace leaderboards_route {
@@ -56,5 +59,23 @@ inline bool PressHubButton(ui_driver::UIDriver& ui, const char* button, const ch
 inline bool OpenStatsBoard(ui_driver::UIDriver& ui) {
   return OpenHub(ui) && PressHubButton(ui, "ID_MPL_STATS", "GameMplStatsLeaderboard.xui");
 }
+
+// The leaderboard screens' tests: the menus booted with boards of the test's
+// own, driven by keys; the boards go with the test.
+class LeaderboardsFixture : public front_end_test::FrontEndFixture {
+ protected:
+  void TearDown() override {
+    driver_.reset();
+    FrontEndFixture::TearDown();
+    Leaderboard::ClearDefinitions();
+  }
+  ui_driver::UIDriver& ui() {
+    if (!driver_) driver_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
+    return *driver_;
+  }
+
+ private:
+  std::unique_ptr<ui_driver::UIDriver> driver_;
+};
 
 }  // namespace leaderboards_route

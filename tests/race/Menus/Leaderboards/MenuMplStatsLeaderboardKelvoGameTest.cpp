@@ -40,17 +40,8 @@ constexpr const char* kBoards =
     "AddLeaderboard(\"LAPTIME\", \"\", 0, 7)\n"
     "AddLeaderboard(\"PACKTWO\", \"\", 2, 0)\n";
 
-class MenuMplStatsLeaderboardKelvoGameTest : public FrontEndFixture {
+class MenuMplStatsLeaderboardKelvoGameTest : public leaderboards_route::LeaderboardsFixture {
  protected:
-  void TearDown() override {
-    driver_.reset();
-    FrontEndFixture::TearDown();
-    Leaderboard::ClearDefinitions();
-  }
-  ui_driver::UIDriver& ui() {
-    if (!driver_) driver_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return *driver_;
-  }
   // Boots on the test's boards, each holding `rows` rivals.
   bool Boot(int rows) {
     WriteDataFile("Data/Leaderboards.scr", kBoards);
@@ -94,9 +85,6 @@ class MenuMplStatsLeaderboardKelvoGameTest : public FrontEndFixture {
     const auto& rows = Screen()->GetRows();
     return rows.empty() ? -1 : rows.front()->rank;
   }
-
- private:
-  std::unique_ptr<ui_driver::UIDriver> driver_;
 };
 
 TEST_F(MenuMplStatsLeaderboardKelvoGameTest, TheChooserOffersTheInstalledBoardsAndTheFiltersByTheirOwnTexts) {
