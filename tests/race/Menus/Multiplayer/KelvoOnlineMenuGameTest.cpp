@@ -29,6 +29,7 @@
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/support/OwnSearchPorts.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/UIButton.h"
@@ -51,9 +52,9 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
   }
   // The menus started on a recording, as "-online -input=... -play" starts
   // them; the profile gets its name before the recording's first key.
-  static constexpr int kRecordingPorts = 39834;
   bool BootOnRecording(const std::string& recording) {
-    if (engine::Discovery().GetFirstPort() != kRecordingPorts) engine::Discovery().SetPortRange(kRecordingPorts, 2);
+    const int ports = test_support::OwnSearchFirstPort();
+    if (engine::Discovery().GetFirstPort() != ports) engine::Discovery().SetPortRange(ports, 2);
     CopyBundledData();
     engine::HostCallLog().Clear();
     if (!StartGame("-nologos -online -port 0 -input=Data/Recordings/" + recording + " -play")) return false;
@@ -64,7 +65,7 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
   }
   // A game of this machine on the search range of these runs.
   static bool AnnounceGame(const std::string& name) {
-    engine::Discovery().SetPortRange(kRecordingPorts, 2);
+    engine::Discovery().SetPortRange(test_support::OwnSearchFirstPort(), 2);
     return engine::Discovery().Announce(Server(kelvo_hub::kNetworkVersion, name));
   }
   bool StepUntil(const std::function<bool()>& done, int frames) {
@@ -82,7 +83,7 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
     Frames(60);
     savedMask_ = g_KelvoLogic.installedContentMask;
     // A search range of these tests' own: no game of another run answers.
-    engine::Discovery().SetPortRange(39830, 2);
+    engine::Discovery().SetPortRange(test_support::OwnSearchFirstPort(), 2);
     if (g_pSettings) g_pSettings->m_GamerName = L"Rider";
     if (!Press("MenuMain/ID_BUTTONS/ID_MULTIPLAYER")) return false;
     if (!ui().RunUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_MULTIPLAYER_MENU); }, 300)) {

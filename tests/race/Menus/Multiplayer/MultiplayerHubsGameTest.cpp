@@ -22,6 +22,7 @@
 #include "race/Menus/Multiplayer/KelvoOnlineMenu.h"
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/support/OwnSearchPorts.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -43,7 +44,7 @@ class MultiplayerHubsGameTest : public menu_test::MenuGameFixture {
     Frames(60);
     savedMask_ = g_KelvoLogic.installedContentMask;
     // A search range of these tests' own: no game of another run answers.
-    engine::Discovery().SetPortRange(39810, 2);
+    engine::Discovery().SetPortRange(test_support::OwnSearchFirstPort(), 2);
     if (online && g_pSettings) g_pSettings->m_GamerName = L"Rider";
     return true;
   }

@@ -20,6 +20,7 @@
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/support/OwnSearchPorts.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
 #include "ui/Widgets/UIButton.h"
@@ -44,7 +45,7 @@ class ServerBrowserKelvoGameTest : public menu_test::MenuGameFixture {
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return false;
     Frames(60);
     savedMask_ = g_KelvoLogic.installedContentMask;
-    engine::Discovery().SetPortRange(39830, 2);
+    engine::Discovery().SetPortRange(test_support::OwnSearchFirstPort(), 2);
     if (online && g_pSettings) g_pSettings->m_GamerName = L"Rider";
     return true;
   }
