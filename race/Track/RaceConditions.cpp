@@ -84,8 +84,9 @@ void cnd_TrackNum::RegisterFields() {
 
 int cnd_TrackNum::CurrentTrackNumber() {
   if (race_flow::IsNetworkGame()) {
+    // The hosted server's race number; its track id is the map's.
     const INetServerRunningInfo* info = GetRunningServerInfo();
-    return info ? info->GetTrackId() : -1;
+    return info ? info->GetSecondLevelValue() : -1;
   }
   const RaceInfo* race = race_flow::SelectedSingleRace();
   return race ? race->m_TrackNum : -1;

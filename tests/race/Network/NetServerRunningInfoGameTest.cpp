@@ -30,6 +30,7 @@
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
+#include "race/Track/RaceConditions.h"
 #include "race/Menus/Multiplayer/KelvoRegionData.h"
 #include "race/Progression/Online/KelvoNetServerFilter.h"
 #include "tests/race/Game/KelvoGameFixture.h"
@@ -131,6 +132,9 @@ TEST_F(NetServerRunningInfoGameTest, AHostedQuarryPlaysByTheProfilesRulesAndTell
   EXPECT_EQ(level.mapId, info->GetCurrentMapId());
   EXPECT_EQ(level.raceNumber, 0) << "a named level plays its first race";
   EXPECT_EQ(level.gameMode, info->GetNetGameMode());
+  // The level scripts' track condition reads the race, not the map.
+  ASSERT_NE(level.mapId, level.raceNumber);
+  EXPECT_EQ(cnd_TrackNum::CurrentTrackNumber(), level.raceNumber);
 
   CServerDiscovery searcher;
   searcher.SetPortRange(OwnFirstPort(), 4);
