@@ -249,9 +249,8 @@ void HUDScreen::UpdateMovementTarget() {
   vec3 camL;
   if (const IBaseCamera* camera = g_CurrentBaseCamera()) {
     screenX = camera->PointToScreenClampToFrustum(pos).x;
-    // The yaw is measured from the camera's back: the engine's camera
-    // forward is the direction it looks in.
-    camF = -camera->GetForwardVector();
+    // The yaw is measured from the camera's back, which its forward is.
+    camF = camera->GetForwardVector();
     camL = camera->GetLeftVector();
   }
   const vec3 flatDir = Flat(dir);

@@ -42,6 +42,8 @@ vec3 IBaseCamera::GetLeftVector() const { return CameraAxis(matrix_, 0); }
 vec3 IBaseCamera::GetUpVector() const { return CameraAxis(matrix_, 1); }
 vec3 IBaseCamera::GetForwardVector() const { return CameraAxis(matrix_, 2); }
 
+float IBaseCamera::ViewDepth(const vec3& offset) const { return -Dot(offset, GetForwardVector()); }
+
 void IBaseCamera::FromForwardUpPos(const vec3& forward, const vec3& up, const vec3& position) {
   matrix_.SetFromDirectionUp(forward, up, position);
 }
@@ -66,13 +68,15 @@ bool IBaseCamera::SetScreenSize(float width, float height) {
 
 vec3 IBaseCamera::PointToScreen(const vec3& point) const {
   const vec3 offset = point - GetPosition();
-  const float x = Dot(offset, GetLeftVector());
+  // A camera's frame is built as any object's (left = up x forward), but its
+  // forward points back at the eye, so that "left" row is the viewer's right.
+  const float right = Dot(offset, GetLeftVector());
   const float y = Dot(offset, GetUpVector());
-  const float depth = std::max(Dot(offset, GetForwardVector()), std::max(near_, 1e-3f));
+  const float depth = std::max(ViewDepth(offset), std::max(near_, 1e-3f));
   const float halfTan = std::tan(std::clamp(fov_, 1.0f, 179.0f) * 0.5f * kCameraDegreesToRadians);
-  // One focal length for both axes keeps square pixels; left is the screen's smaller x.
+  // One focal length for both axes keeps square pixels.
   const float pixels = (height_ * 0.5f) / halfTan;
-  return vec3(width_ * 0.5f - x / depth * pixels, height_ * 0.5f - y / depth * pixels, depth);
+  return vec3(width_ * 0.5f + right / depth * pixels, height_ * 0.5f - y / depth * pixels, depth);
 }
 
 vec3 IBaseCamera::PointToScreenClampToFrustum(const vec3& point) const {
@@ -82,7 +86,7 @@ vec3 IBaseCamera::PointToScreenClampToFrustum(const vec3& point) const {
 
 bool IBaseCamera::IsInFrustum(const vec3& centre, float radius) const {
   const vec3 offset = centre - GetPosition();
-  const float depth = Dot(offset, GetForwardVector());
+  const float depth = ViewDepth(offset);
   if (depth + radius < near_ || depth - radius > far_) return false;
   const float halfTan = std::tan(std::clamp(fov_, 1.0f, 179.0f) * 0.5f * kCameraDegreesToRadians);
   const float aspect = height_ > 0.0f ? width_ / height_ : 1.0f;

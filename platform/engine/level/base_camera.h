@@ -1,6 +1,8 @@
 #pragma once
 // Cameras. IBaseCamera is the engine part of a camera object: a world
-// transform (rows: left, up, forward, position, as in foundation/Math/MathTypes.h),
+// transform (rows: left, up, forward, position, as in foundation/Math/MathTypes.h;
+// a camera's forward points from what it looks at towards it, so it looks
+// along -forward and its left row is the viewer's right),
 // a vertical field of view in degrees, clip planes, and the screen it projects
 // to. Levels show cameras through views (ILevel::AddView); a view tells its
 // camera when it is attached or detached.
@@ -29,7 +31,8 @@ class IBaseCamera {
   vec3 GetLeftVector() const;
   vec3 GetUpVector() const;
   vec3 GetForwardVector() const;
-  // The camera looks along `forward` with `up` as near to its up as it can.
+  // The camera looks along -`forward` (forward points from the point looked
+  // at towards the camera) with `up` as near to its up as it can.
   void FromForwardUpPos(const vec3& forward, const vec3& up, const vec3& position);
 
   void SetFOV(float degrees) { fov_ = degrees; }
@@ -64,6 +67,9 @@ class IBaseCamera {
   bool IsInFrustum(const vec3& centre, float radius) const;
 
  private:
+  // How far ahead of the camera, along the way it looks, an offset from it lies.
+  float ViewDepth(const vec3& offset) const;
+
   mtx43 matrix_;
   float fov_ = 60.0f;
   float near_ = 5.0f;

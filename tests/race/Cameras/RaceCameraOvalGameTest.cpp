@@ -15,6 +15,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/Quad/RaceCarQuad.h"
+#include "tests/race/AI/OvalAutopilot.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 // A quad that carries an object, as no race quad does.
@@ -273,6 +274,62 @@ TEST_F(RaceCameraOvalGameTest, TheRaceModeMovesTheRaceCameraFromRacerToRacerAndB
   const vec3 expected = first->GetWorldPosition() + first->GetUpVector() * 500.0f;
   EXPECT_NEAR((camera->GetPosition() - expected).Length(), 0.0f, 0.01f);
   EXPECT_NEAR(Dot(camera->GetForwardVector(), first->GetForwardVector()), 1.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace camera_test
+
+namespace camera_test {
+namespace {
+
+// The race as the program runs it ("-level Oval"): after the opening film the
+// race camera is the level's viewer, and while the player's quad is ridden by
+// keys it frames that quad from behind and above, looking a little down.
+class RaceCameraProgramTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    names.names.clear();
+  }
+};
+
+TEST_F(RaceCameraProgramTest, TheRaceCameraFramesThePlayersQuadFromBehindAndAboveAsItIsRidden) {
+  CopyBundledData();
+  BootAsTheProgram();
+  RunThroughIntroFilm();
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  auto* module = dynamic_cast<BrimelModule*>(mode->GetLevel());
+  ASSERT_NE(module, nullptr);
+  test_support::OvalAutopilot pilot(BundledDataText("Data/Maps/Oval/Oval.exp"));
+  ASSERT_TRUE(pilot.HasLine());
+  int framed = 0, racing = 0;
+  float travelled = 0.0f;
+  vec3 last = player->GetWorldPosition();
+  for (int frame = 0; frame < 60 * 25; ++frame) {
+    pilot.Step(*mode, *player);
+    Frames(1);
+    if (!mode->IsRacing()) continue;
+    const IBaseCamera* camera = module->GetCurrentViewer();
+    ASSERT_EQ(camera, CamerasManagerKelvo::GetRaceCamera()) << "frame " << frame;
+    ++racing;
+    const vec3 at = player->GetWorldPosition();
+    travelled += (at - last).Length();
+    last = at;
+    const vec3 view = camera->GetForwardVector() * -1.0f;
+    const vec3 eye = camera->GetPosition();
+    const vec3 screen = camera->PointToScreen(at);
+    const bool onScreen = screen.x > 0.0f && screen.x < camera->GetScreenWidth() && screen.y > 0.0f &&
+                          screen.y < camera->GetScreenHeight();
+    const bool behindAndAbove = Dot(at - eye, player->GetForwardVector()) > 0.0f && eye.y > at.y;
+    if (camera->IsInFrustum(at, 0.0f) && onScreen && behindAndAbove && view.y < 0.0f && view.y > -0.7f) ++framed;
+  }
+  pilot.Release();
+  ASSERT_GT(racing, 60 * 15) << "the race started";
+  EXPECT_GT(travelled, 10000.0f) << "the quad was ridden";
+  EXPECT_GT(framed, racing * 95 / 100) << framed << " of " << racing << " racing frames";
 }
 
 }  // namespace

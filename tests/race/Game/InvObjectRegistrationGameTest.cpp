@@ -109,7 +109,8 @@ TEST_F(InvObjectRegistrationGameTest, AThrownAwayItemGoesWhenTheRaceCameraNeithe
     auto* item = dynamic_cast<InvObjectInst*>(module->CreateObject(&InvObjectInst::s_RTTI, true, nullptr));
     ASSERT_NE(item, nullptr);
     const int id = item->GetID();
-    item->SetWorldPosition(camera->GetPosition() + camera->GetForwardVector() * c.along);
+    // The camera looks along the negation of its forward.
+    item->SetWorldPosition(camera->GetPosition() - camera->GetForwardVector() * c.along);
     item->CallMethodIn(check, 0.05f);
     Frames(6);
     IGSObject* left = engine::ObjectManager().FindObjectByID(id);

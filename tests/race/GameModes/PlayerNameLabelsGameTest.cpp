@@ -96,7 +96,8 @@ TEST_F(PlayerNameLabelsGameTest, TheTwoNearestQuadsInViewFadeInByDistanceAndTheO
   ASSERT_EQ(others.size(), 4u);
   Seconds(1.0);
   const vec3 eye = camera->GetPosition();
-  const vec3 ahead = camera->GetForwardVector();
+  // Where the camera looks: its forward points back at it.
+  const vec3 ahead = camera->GetForwardVector() * -1.0f;
   const float distances[] = {2000.0f, 3000.0f, -1000.0f, 4000.0f};
   for (size_t i = 0; i < others.size(); ++i) others[i]->SetWorldPosition(eye + ahead * distances[i]);
   Seconds(3.0);

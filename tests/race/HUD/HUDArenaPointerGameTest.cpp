@@ -148,7 +148,7 @@ TEST_F(HUDArenaPointerGameTest, DistancesReadInWholeMetresAndTheArrowWaitsForAnU
   // A point straight ahead of the camera, in view.
   const IBaseCamera* camera = mode->GetLevel()->GetViewCamera(0);
   ASSERT_NE(camera, nullptr);
-  const vec3 ahead = camera->GetPosition() + camera->GetForwardVector() * 1000.0f;
+  const vec3 ahead = camera->GetPosition() - camera->GetForwardVector() * 1000.0f;  // forward points back
   struct Case {
     float metres;
     const wchar_t* shown;

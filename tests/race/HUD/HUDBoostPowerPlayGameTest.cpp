@@ -326,7 +326,8 @@ TEST_F(HUDBoostPowerPlayGameTest, TheMarkerScalesWithDistanceLeavesTheScreenBehi
   IBaseCamera* camera = Module()->GetViewCount() > 0 ? Module()->GetViewCamera(0) : nullptr;
   ASSERT_NE(camera, nullptr);
   const vec3 eye = camera->GetPosition();
-  const vec3 ahead = camera->GetForwardVector();
+  // Where the camera looks: its forward points back at it.
+  const vec3 ahead = camera->GetForwardVector() * -1.0f;
   const vec3 centre = eye + ahead * 5500.0f;
   const vec3 half(100.0f, 100.0f, 100.0f);
   const int owner = 0;
@@ -354,7 +355,7 @@ TEST_F(HUDBoostPowerPlayGameTest, TheMarkerScalesWithDistanceLeavesTheScreenBehi
   marker->MoveZone(centre - half, centre + half, true, &owner);
   marker->SetState(HUDKelvoPowerPlay::kStateActive);
   for (int i = 0; i < 60 * 5; ++i) marker->UpdatePosition(), Frames(1);
-  const vec3 far = camera->GetPosition() + camera->GetForwardVector() * 12000.0f;
+  const vec3 far = eye + ahead * 12000.0f;
   marker->MoveZone(far - half, far + half, true, &owner);
   marker->UpdatePosition();
   EXPECT_EQ(marker->GetState(), HUDKelvoPowerPlay::kStateOff) << "far and past 3 s";

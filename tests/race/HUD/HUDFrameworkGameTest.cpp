@@ -285,7 +285,8 @@ TEST_F(HUDFrameworkGameTest, TheScreenTurnsAFrameStepAtATimeAndACameraCutIsNoTur
     const float r = degrees * 0.017453292f;
     const vec3 dir(forward.x * std::cos(r) - forward.z * std::sin(r), 0.0f,
                    forward.x * std::sin(r) + forward.z * std::cos(r));
-    camera->FromForwardUpPos(dir, vec3(0.0f, 1.0f, 0.0f), player->GetWorldPosition() - dir * 600.0f);
+    // Behind the quad looking along dir: the camera's forward points back at it.
+    camera->FromForwardUpPos(dir * -1.0f, vec3(0.0f, 1.0f, 0.0f), player->GetWorldPosition() - dir * 600.0f);
   };
   look(10.0f);
   // Ten degrees of yaw ask for a turn of AngleFactor x 10, taken at most

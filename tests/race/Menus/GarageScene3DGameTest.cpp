@@ -224,14 +224,17 @@ TEST_F(GarageScene3DGameTest, FocusPointsTelevisionCornersAndSkins) {
   EXPECT_GT(rider.x, 110.0f);
   EXPECT_EQ(garage->GetDriverModel(), nullptr);
 
-  // Looking away the screen is not seen; looking at it gives four corners.
+  // Looking away the screen is not seen; looking at it gives four corners. A
+  // pose's direction is the camera's forward, which points back at the eye.
   vec3 corners[4];
-  garage->Update();
-  Frames(1);
-  EXPECT_FALSE(garage->GetTVScreenCorners(corners));
   GarageScene3D::CameraPose look;
   look.position = vec3(0.0f, 130.0f, 300.0f);
   look.direction = vec3(-220.0f, 0.0f, -560.0f);
+  garage->PushCameraPose(look, false);
+  garage->Update();
+  Frames(1);
+  EXPECT_FALSE(garage->GetTVScreenCorners(corners));
+  look.direction = vec3(220.0f, 0.0f, 560.0f);
   garage->PushCameraPose(look, false);
   garage->Update();
   Frames(1);

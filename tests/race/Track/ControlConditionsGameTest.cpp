@@ -99,7 +99,8 @@ TEST_F(ControlConditionsGameTest, AShortRangeCutsTheRaceCamerasFrustumForOneTest
   auto* near = Named<Condition>("FramedNear");
   ASSERT_TRUE(beacon && framed && near);
   const vec3 eye = camera->GetPosition();
-  const vec3 ahead = camera->GetForwardVector();
+  // The way the camera looks: its forward points back at it.
+  const vec3 ahead = camera->GetForwardVector() * -1.0f;
   const auto place = [&](float distance) {
     beacon->SetWorldPosition(vec3(eye.x + ahead.x * distance, eye.y + ahead.y * distance, eye.z + ahead.z * distance));
   };

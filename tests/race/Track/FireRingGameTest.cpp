@@ -46,9 +46,10 @@ class FireRingGameTest : public QuadHarness {
     LookFrom(at - facing * 400.0f + vec3(0, 150, 0), facing);
     ring->UpdateFromDistance();
   }
-  // The race camera looks along the direction from the point.
+  // The race camera looks along the direction from the point (its forward
+  // points the other way, back at it).
   void LookFrom(const vec3& point, const vec3& direction) {
-    camera->FromForwardUpPos(direction, vec3(0, 1, 0), point);
+    camera->FromForwardUpPos(direction * -1.0f, vec3(0, 1, 0), point);
   }
   // The race under way, the level's main camera (the one the player's
   // vehicle shows) held by the test.

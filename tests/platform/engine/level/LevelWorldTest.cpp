@@ -521,7 +521,8 @@ TEST_F(LevelWorldTest, AViewAnswersWithTheCameraItHoldsNow) {
 
 TEST(BaseCameraTest, ProjectsToTheScreenAndClampsToItsEdges) {
   TestCamera camera;
-  camera.FromForwardUpPos(vec3(0, 0, 1), vec3(0, 1, 0), vec3(0, 0, 0));
+  // Forward points from what the camera looks at back to it: this one looks along +z.
+  camera.FromForwardUpPos(vec3(0, 0, -1), vec3(0, 1, 0), vec3(0, 0, 0));
   camera.SetFOV(90.0f);
   EXPECT_FALSE(camera.SetScreenSize(0.0f, 100.0f));
   ASSERT_TRUE(camera.SetScreenSize(200.0f, 100.0f));
@@ -532,8 +533,12 @@ TEST(BaseCameraTest, ProjectsToTheScreenAndClampsToItsEdges) {
   // Up is towards the top; at 45 degrees up the point is on the top edge.
   EXPECT_NEAR(camera.PointToScreenClampToFrustum(vec3(0, 50, 50)).y, 0.0f, 1e-3f);
   EXPECT_NEAR(camera.PointToScreenClampToFrustum(vec3(0, 25, 50)).y, 25.0f, 1e-3f);
-  // The left vector points to the screen's left.
-  EXPECT_LT(camera.PointToScreenClampToFrustum(camera.GetLeftVector() * 10.0f + vec3(0, 0, 50)).x, 100.0f);
+  EXPECT_TRUE(camera.IsInFrustum(vec3(0, 0, 50), 1.0f));
+  EXPECT_FALSE(camera.IsInFrustum(vec3(0, 0, -50), 1.0f)) << "behind the camera";
+  // Built as any object's frame, a camera's left row is the viewer's right:
+  // facing +z with y up, +x is on the viewer's left and the screen's left.
+  EXPECT_LT(camera.PointToScreenClampToFrustum(vec3(10, 0, 50)).x, 100.0f);
+  EXPECT_GT(camera.PointToScreenClampToFrustum(camera.GetLeftVector() * 10.0f + vec3(0, 0, 50)).x, 100.0f);
   const vec3 behind = camera.PointToScreenClampToFrustum(vec3(1000, 0, -50));
   EXPECT_TRUE(behind.x == 0.0f || behind.x == 200.0f);
 }

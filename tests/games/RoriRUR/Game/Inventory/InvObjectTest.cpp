@@ -247,7 +247,8 @@ TEST_F(InvObjectTest, ThrownAwayItemsGoOnlyWhenOffScreenAndFarFromTheViewer) {
       {"on screen and close", vec3(1, 0, 0), 300.0f, false},
   };
   for (const Case& c : cases) {
-    viewer->FromForwardUpPos(c.forward, vec3(0, 1, 0), vec3(0, 0, 0));
+    // A camera's forward points back at it, away from where it looks.
+    viewer->FromForwardUpPos(c.forward * -1.0f, vec3(0, 1, 0), vec3(0, 0, 0));
     auto* item = Make<InvObjectInst>("Thrown", false);
     item->OnCreate();
     item->SetWorldPosition(vec3(c.distance, 0, 0));
@@ -265,7 +266,7 @@ TEST_F(InvObjectTest, ThrownAwayItemsGoOnlyWhenOffScreenAndFarFromTheViewer) {
   ASSERT_TRUE(level->ActivateView(view));
 
   // An item that survives as a level object becomes an empty husk instead.
-  viewer->FromForwardUpPos(vec3(-1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 0));
+  viewer->FromForwardUpPos(vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 0));
   auto* husk = MakeItem<InvObjectInst>("Husk");
   husk->SetWorldPosition(vec3(9000, 0, 0));
   husk->AnihilateAfterThrowAwayCheck();
