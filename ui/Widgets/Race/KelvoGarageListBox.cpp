@@ -93,7 +93,7 @@ int KelvoGarageListBox::Slide(int direction, float speed) {
 }
 
 int KelvoGarageListBox::Step(bool towardsPrevious) {
-  if (m_bSliding) return GetSelectedId();
+  if (m_bSliding) return -1;
   const int count = GetEntryCount();
   // Without entries there is nowhere to go (and nothing to wrap round).
   if (count == 0) return -1;

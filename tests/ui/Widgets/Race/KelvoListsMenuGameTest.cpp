@@ -340,6 +340,7 @@ TEST_F(KelvoListsMenuGameTest, GarageCarouselSlidesThroughTheGaragesVehicles) {
   for (int k : {2, 3, 4}) EXPECT_EQ(Field(slot(dump, k, "Subtitle"), "text"), "Solo") << k;
   EXPECT_NE(slot(dump, 1, "Subtitle").find(" visible=0"), std::string::npos);
   EXPECT_EQ(garage->Step(false), 7);
+  EXPECT_EQ(garage->Step(false), -1) << "refused while that slide runs";
 
   // Without entries every step is refused and both arrows are hollow.
   for (int frame = 0; frame < 120 && garage->IsBusy(); ++frame) {
