@@ -32,6 +32,12 @@ const std::regex kFree("^\\[BrimelModuleNet\\] the player is free again$");
 const std::regex kWorst("^\\[BrimelModuleNet\\] connection level 3$");
 const std::regex kCalm("^\\[BrimelModuleNet\\] connection level [01]$");
 const std::regex kLeaving("^\\[BrimelModuleNet\\] leaving the game: the connection stayed at its worst$");
+// The transport's own patience with a silent link can run out before the
+// watch's: the link is closed under the client, which then gives the player
+// the lost-connection error as the watch would have.
+const std::regex kGaveUp(
+    "^\\[BrimelModuleNet\\] leaving the game: the connection stayed at its worst$|"
+    "^\\[CNetSession\\] the server closed the connection$");
 
 TEST(StallTest, ClientsHoldTheirPlayersThroughAStallAndLeaveAServerThatStaysStopped) {
   DedicatedServer server("server", {RunName("Stall"), ""});
@@ -78,7 +84,7 @@ TEST(StallTest, ClientsHoldTheirPlayersThroughAStallAndLeaveAServerThatStaysStop
   }
   for (auto& client : clients) EXPECT_FALSE(client->process.WaitForLine(kLeaving, stoppedAgain + 10s));
   for (auto& client : clients) {
-    EXPECT_TRUE(client->process.SawLine(kLeaving) || client->process.WaitForLine(kLeaving, In(60s)))
+    EXPECT_TRUE(client->process.SawLine(kGaveUp) || client->process.WaitForLine(kGaveUp, In(60s)))
         << Joined(client->process.Lines());
   }
   EXPECT_TRUE(server.Process().Signal(SIGCONT));
