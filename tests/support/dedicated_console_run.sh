@@ -1,13 +1,14 @@
 #!/bin/sh
-# Starts the dedicated server, waits for it to say where it listens, types a
+# Starts the dedicated server, waits for it to say where it listens and for
+# its game to run (a line typed before that is refused), types a
 # server message with two blanks, waits for it to be echoed, types /Exit on
 # its terminal, and checks what it printed and that it ended by itself with
 # code 0.
 #   dedicated_console_run.sh PROGRAM DATA WORKDIR
 # Every wait is for the server's own words or its end, bounded generously so
-# a loaded machine only makes the run slower: 120 s for LISTENING, 60 s for
-# the echo, and the server's input stays open until it has ended (240 s at
-# most for the whole run).
+# a loaded machine only makes the run slower: 120 s for LISTENING, 120 s for
+# the race to start preparing, 60 s for the echo, and the server's input
+# stays open until it has ended (240 s at most for the whole run).
 set -u
 program=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" || exit 1
@@ -29,6 +30,7 @@ dcr_wait_for() {
 }
 typer() {
   dcr_wait_for 1200 grep -q '^LISTENING [0-9][0-9]*$' out.txt
+  dcr_wait_for 1200 grep -q '^Race state IDLE -> PREPARING' err.txt
   printf '/AdminSay hello  world\n'
   dcr_wait_for 600 grep -qx 'hello  world' out.txt
   printf '/Exit\n'
