@@ -125,7 +125,9 @@ void HUDArenaPointer::TurnArrow(const vec3& target, const vec3& screen, const IB
   const float i = (screen.x - width * 0.5f) / (width * 0.5f);
   const float j = (screen.y - height * 0.5f) / (height * 0.5f);
   m_ArrowAngle = TurnTowards(m_ArrowAngle, GoalAngle(i, j), rate);
-  const vec3 back = camera.GetForwardVector() * -1.0f;
+  // A camera's forward points back at it: the icon grows as the target comes
+  // round to the front of the view.
+  const vec3 back = camera.GetForwardVector();
   vec3 dir = target - camera.GetPosition();
   dir.Normalize();
   const float dot = dir.x * back.x + dir.y * back.y + dir.z * back.z;

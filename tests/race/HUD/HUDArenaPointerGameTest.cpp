@@ -106,7 +106,7 @@ TEST_F(HUDArenaPointerGameTest, ThePointerLeadsFromGateToGateAndFlashesAtEachHit
   EXPECT_NEAR(ShownMetres(ActiveDistance()), MetresTo(east->GetWorldPosition()), 1);
   EXPECT_EQ(pointer->GetDistanceLeft()->IsVisible(), pointer->IsOnRightSide());
   EXPECT_NE(pointer->GetDistanceLeft()->IsVisible(), pointer->GetDistanceRight()->IsVisible());
-  EXPECT_GE(pointer->GetIconSize(), 13.0f);
+  EXPECT_EQ(pointer->GetIconSize(), 13.0f) << "the smallest icon for a target behind the camera";
 
   // Driving through the gate plays the success group and moves the target on.
   IUIGroup* success = pointer->GetSuccessGroup();
