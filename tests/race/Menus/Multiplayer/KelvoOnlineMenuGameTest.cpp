@@ -29,7 +29,7 @@
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
-#include "tests/support/OwnSearchPorts.h"
+#include "tests/race/Menus/Multiplayer/MultiplayerMenusFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/UIButton.h"
@@ -42,13 +42,12 @@ namespace {
 constexpr int kEnter = 28, kDown = 208;
 namespace dsc = net::discovery;
 
-class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
+class KelvoOnlineMenuGameTest : public multiplayer_menus_test::MultiplayerMenusFixture {
  protected:
   void TearDown() override {
     g_BrimelGameState.debug.UnlockAllMaps = false;
     engine::Discovery().StopAnnouncing();
-    g_KelvoLogic.installedContentMask = savedMask_;
-    MenuGameFixture::TearDown();
+    MultiplayerMenusFixture::TearDown();
   }
   // The menus started on a recording, as "-online -input=... -play" starts
   // them; the profile gets its name before the recording's first key.
@@ -59,7 +58,7 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
     engine::HostCallLog().Clear();
     if (!StartGame("-nologos -online -port 0 -input=Data/Recordings/" + recording + " -play")) return false;
     if (!StepUntilMenuRuns()) return false;
-    savedMask_ = g_KelvoLogic.installedContentMask;
+    KeepContentMask();
     if (g_pSettings) g_pSettings->m_GamerName = L"Rider";
     return true;
   }
@@ -77,14 +76,7 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
     return std::any_of(entries.begin(), entries.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
   }
   bool BootToOnlineHub() {
-    CopyBundledData();
-    engine::Online().Enable(engine::online::kDefaultFolder);
-    if (!StartGame("-nologos -port 0") || !StepUntilMenuRuns()) return false;
-    Frames(60);
-    savedMask_ = g_KelvoLogic.installedContentMask;
-    // A search range of these tests' own: no game of another run answers.
-    engine::Discovery().SetPortRange(test_support::OwnSearchFirstPort(), 2);
-    if (g_pSettings) g_pSettings->m_GamerName = L"Rider";
+    if (!BootToMainMenu(true, "-nologos -port 0")) return false;
     if (!Press("MenuMain/ID_BUTTONS/ID_MULTIPLAYER")) return false;
     if (!ui().RunUntil([] { return MainMenuModule::IsScreenShown(g_KelvoMenuScreenIds._UI_MULTIPLAYER_MENU); }, 300)) {
       return false;
@@ -99,10 +91,6 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
     if (!ui().RunUntil([] { return Hub() && Hub()->IsActuallyVisible(); }, 300)) return false;
     ui().Tick(40);
     return true;
-  }
-  ui_driver::UIDriver& ui() {
-    if (!driver_) driver_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return *driver_;
   }
   static KelvoOnlineMenu* Hub() {
     return Menu() ? dynamic_cast<KelvoOnlineMenu*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MPL)) : nullptr;
@@ -136,10 +124,6 @@ class KelvoOnlineMenuGameTest : public menu_test::MenuGameFixture {
     return record;
   }
   static std::string NameOf(const dsc::Record& record) { return dsc::GetText(record, dsc::kNameOffset, 64); }
-
- private:
-  std::unique_ptr<ui_driver::UIDriver> driver_;
-  uint32_t savedMask_ = 0;
 };
 
 TEST_F(KelvoOnlineMenuGameTest, TheGaragesOnlineWayLeadsToTheHubWhoseQuickMatchHostsWhenNothingAnswers) {

@@ -22,7 +22,7 @@
 #include "race/Menus/Multiplayer/KelvoOnlineMenu.h"
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
-#include "tests/support/OwnSearchPorts.h"
+#include "tests/race/Menus/Multiplayer/MultiplayerMenusFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/UIButton.h"
 
@@ -31,28 +31,8 @@ namespace {
 
 constexpr int kEnter = 28, kDown = 208;
 
-class MultiplayerHubsGameTest : public menu_test::MenuGameFixture {
+class MultiplayerHubsGameTest : public multiplayer_menus_test::MultiplayerMenusFixture {
  protected:
-  void TearDown() override {
-    g_KelvoLogic.installedContentMask = savedMask_;
-    MenuGameFixture::TearDown();
-  }
-  bool BootToMainMenu(bool online) {
-    CopyBundledData();
-    if (online) engine::Online().Enable(engine::online::kDefaultFolder);
-    if (!StartGame("-nologos") || !StepUntilMenuRuns()) return false;
-    Frames(60);
-    savedMask_ = g_KelvoLogic.installedContentMask;
-    // A search range of these tests' own: no game of another run answers.
-    engine::Discovery().SetPortRange(test_support::OwnSearchFirstPort(), 2);
-    if (online && g_pSettings) g_pSettings->m_GamerName = L"Rider";
-    return true;
-  }
-  ui_driver::UIDriver& ui() {
-    if (!driver_) driver_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return *driver_;
-  }
-  static UIMainMenuScreen* Screen(int id) { return Menu() ? Menu()->GetMenuScreenById(id) : nullptr; }
   static MenuMultiplayerKelvo* Choice() {
     return dynamic_cast<MenuMultiplayerKelvo*>(Screen(g_KelvoMenuScreenIds._UI_MULTIPLAYER_MENU));
   }
@@ -93,10 +73,6 @@ class MultiplayerHubsGameTest : public menu_test::MenuGameFixture {
     net::discovery::PutText(record, net::discovery::kNameOffset, 64, name);
     return record;
   }
-
- private:
-  std::unique_ptr<ui_driver::UIDriver> driver_;
-  uint32_t savedMask_ = 0;
 };
 
 TEST_F(MultiplayerHubsGameTest, SignedOutTheLanWayStillLeadsThroughTheGarageToTheLanHub) {

@@ -20,7 +20,7 @@
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
-#include "tests/support/OwnSearchPorts.h"
+#include "tests/race/Menus/Multiplayer/MultiplayerMenusFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
 #include "ui/Widgets/UIButton.h"
@@ -32,28 +32,14 @@ namespace {
 
 constexpr int kEnter = 28, kDown = 208, kRight = 205, kEscape = 1;
 
-class ServerBrowserKelvoGameTest : public menu_test::MenuGameFixture {
+class ServerBrowserKelvoGameTest : public multiplayer_menus_test::MultiplayerMenusFixture {
  protected:
-  void TearDown() override {
-    g_KelvoLogic.installedContentMask = savedMask_;
-    MenuGameFixture::TearDown();
-  }
+  // The developer keys on, written beside the bundled data before the boot.
   bool Boot(bool online) {
     CopyBundledData();
     WriteDataFile("debugconf.scr", "!UseDeveloperKeys()\nUseDeveloperKeys()\n");
-    if (online) engine::Online().Enable(engine::online::kDefaultFolder);
-    if (!StartGame("-nologos") || !StepUntilMenuRuns()) return false;
-    Frames(60);
-    savedMask_ = g_KelvoLogic.installedContentMask;
-    engine::Discovery().SetPortRange(test_support::OwnSearchFirstPort(), 2);
-    if (online && g_pSettings) g_pSettings->m_GamerName = L"Rider";
-    return true;
+    return BootToMainMenu(online);
   }
-  ui_driver::UIDriver& ui() {
-    if (!driver_) driver_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    return *driver_;
-  }
-  static UIMainMenuScreen* Screen(int id) { return Menu() ? Menu()->GetMenuScreenById(id) : nullptr; }
   static KelvoLanMenu* Lan() { return dynamic_cast<KelvoLanMenu*>(Screen(g_KelvoMenuScreenIds._UI_LAN_MENU)); }
   static MenuMultiplayerJoinKelvo* Browser() {
     return dynamic_cast<MenuMultiplayerJoinKelvo*>(Screen(g_MainMenuScreenIds.multiplayerJoin));
@@ -133,11 +119,6 @@ class ServerBrowserKelvoGameTest : public menu_test::MenuGameFixture {
   static IUIElementControl* Control(const char* name) {
     return Browser() ? dynamic_cast<IUIElementControl*>(Browser()->FindElement(name, true)) : nullptr;
   }
-
-  uint32_t savedMask_ = 0;
-
- private:
-  std::unique_ptr<ui_driver::UIDriver> driver_;
 };
 
 TEST_F(ServerBrowserKelvoGameTest, ALanBrowserHasNoRegionChoiceNorFiltersAndGoesBackToTheLanHub) {
