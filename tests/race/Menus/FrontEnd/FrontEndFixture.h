@@ -8,8 +8,10 @@
 #include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/platform_events.h"
+#include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/FrontEnd/KelvoMainMenu.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
+#include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
 
@@ -58,6 +60,23 @@ class FrontEndFixture : public menu_test::MenuGameFixture {
     for (int i = 0; i < 12 && FocusName(menu) != "ID_OPTIONS"; ++i) PressKey(kDown);
     PressKey(kEnter);
     return StepUntil([] { return IsUIScreenVisibleAndIdle(Menu()->GetMenuScreenId("GameOptionsMenu.xui")); });
+  }
+  // From the settled main menu by the keys: Enter into the hub, Down to the
+  // tournaments (their welcome already seen) and Enter; the browser once it
+  // stands, or null.
+  KelvoTournamentMenu* EnterTournamentsByKeys() {
+    PressKey(kEnter);
+    const int hubId = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
+    if (!StepUntil([hubId] { return IsUIScreenVisibleAndIdle(hubId); })) return nullptr;
+    if (g_pSettings) g_pSettings->m_SeenMask |= KelvoKelvaraMenu::kSeenTournamentWelcome;
+    auto* hub = dynamic_cast<KelvoKelvaraMenu*>(Menu()->GetUIScreen(hubId, false));
+    for (int i = 0; hub && i < 6 && FocusName(hub) != "ID_TOURNAMENT"; ++i) PressKey(kDown);
+    if (!hub || FocusName(hub) != "ID_TOURNAMENT") return nullptr;
+    Frames(30);
+    PressKey(kEnter);
+    const int browserId = g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU;
+    if (!StepUntil([browserId] { return IsUIScreenVisibleAndIdle(browserId); })) return nullptr;
+    return dynamic_cast<KelvoTournamentMenu*>(Menu()->GetUIScreen(browserId, false));
   }
   // The options screen and back by the keys: the main menu shows again.
   void LeaveAndComeBack(KelvoMainMenu* menu) {

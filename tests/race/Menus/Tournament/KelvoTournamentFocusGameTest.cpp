@@ -61,18 +61,8 @@ class KelvoTournamentFocusGameTest : public FrontEndFixture {
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); });
-    PressKey(kEnter);
-    const int hubId = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
-    if (!StepUntil([hubId] { return IsUIScreenVisibleAndIdle(hubId); })) return nullptr;
-    if (g_pSettings) g_pSettings->m_SeenMask |= KelvoKelvaraMenu::kSeenTournamentWelcome;
-    auto* hub = dynamic_cast<KelvoKelvaraMenu*>(Menu()->GetUIScreen(hubId, false));
-    for (int i = 0; hub && i < 6 && FocusName(hub) != "ID_TOURNAMENT"; ++i) PressKey(kFocusDown);
-    if (!hub || FocusName(hub) != "ID_TOURNAMENT") return nullptr;
-    Frames(30);
-    PressKey(kEnter);
-    const int browserId = g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU;
-    if (!StepUntil([browserId] { return IsUIScreenVisibleAndIdle(browserId); })) return nullptr;
-    auto* browser = dynamic_cast<KelvoTournamentMenu*>(Menu()->GetUIScreen(browserId, false));
+    KelvoTournamentMenu* browser = EnterTournamentsByKeys();
+    if (!browser) return nullptr;
     // The marks and the challenge sign come in with the row's slide.
     Frames(60);
     return browser;

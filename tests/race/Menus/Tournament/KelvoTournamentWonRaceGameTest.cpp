@@ -73,16 +73,7 @@ class KelvoTournamentWonRaceGameTest : public FrontEndFixture {
     WriteDataFile(kWonRaceRaces, WonRaceBundled(kWonRaceRaces) + kWonRaceSolo);
     if (!StartGame("-nologos") || !StepUntilMenuRuns()) return nullptr;
     StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN); });
-    PressKey(kEnter);
-    const int hubId = g_KelvoMenuScreenIds._UI_KELVARA_MENU;
-    if (!StepUntil([hubId] { return IsUIScreenVisibleAndIdle(hubId); })) return nullptr;
-    if (g_pSettings) g_pSettings->m_SeenMask |= KelvoKelvaraMenu::kSeenTournamentWelcome;
-    auto* hub = dynamic_cast<KelvoKelvaraMenu*>(Menu()->GetUIScreen(hubId, false));
-    for (int i = 0; hub && i < 6 && FocusName(hub) != "ID_TOURNAMENT"; ++i) PressKey(kDown);
-    if (!hub || FocusName(hub) != "ID_TOURNAMENT") return nullptr;
-    Frames(30);
-    PressKey(kEnter);
-    return StepUntil([] { return IsUIScreenVisibleAndIdle(BrowserId()); }) ? Browser() : nullptr;
+    return EnterTournamentsByKeys();
   }
   static IUIElement* BoxElement(KelvoTournamentMenu* browser, const char* name) {
     return browser->m_pPlayerLevelInfo ? browser->m_pPlayerLevelInfo->FindElement(name, true) : nullptr;
