@@ -21,7 +21,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/level/level.h"
-#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 #include "race/GameModes/RaceNetPlayer.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "bench/bench_racer.h"

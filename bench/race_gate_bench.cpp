@@ -21,7 +21,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
-#include "race/Track/TrackSensorBox.h"
+#include "race/Track/Sensors/TrackSensorBox.h"
 
 #include "bench/bench_racer.h"
 

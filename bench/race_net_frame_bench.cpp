@@ -29,7 +29,7 @@
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
-#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 #include "race/GameModes/RaceNetPlayer.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "bench/bench_racer.h"

@@ -19,7 +19,7 @@
 #include "race/AI/TarskAIManager.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Progression/CarInfo.h"
+#include "race/Progression/Garage/CarInfo.h"
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/Effects/CarSoundsHelper.h"
 #include "race/RaceCar/RaceCarCasts.h"

@@ -12,10 +12,10 @@
 #include "race/AI/TarskAIVehicle.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/GameModeKelvoDetonator.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
 #include "race/RaceCar/BoostFeatClient.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 CRTTIGameScript<TarskAIControllerArena> TarskAIControllerArena::s_RTTI("TarskAIControllerArena",
                                                                        TarskAIControllerArena::kClassId, &NoRTTIFields,

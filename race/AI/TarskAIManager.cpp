@@ -25,11 +25,11 @@
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
-#include "race/Progression/CarInfo.h"
-#include "race/Progression/GarageFaces.h"
+#include "race/Progression/Garage/CarInfo.h"
+#include "race/Progression/Garage/GarageFaces.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
-#include "race/Track/GateSensors.h"
+#include "race/Track/Sensors/GateSensors.h"
 
 CRTTIGameScript<TarskAIManager> TarskAIManager::s_RTTI("TarskAIManager", TarskAIManager::kClassId, &NoRTTIFields,
                                                        &GameObject::s_RTTI);

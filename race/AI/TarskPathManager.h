@@ -8,7 +8,7 @@
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 class PowerPlayArea;
 class TarskPathPoint;

@@ -9,7 +9,7 @@
 #include "race/AI/TarskAIController.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCarCasts.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 // ---- TarskPathPoint ----
 

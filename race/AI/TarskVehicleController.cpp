@@ -14,7 +14,7 @@
 #include "race/AI/TarskPathPoint.h"
 #include "race/AI/TarskPathPointAverage.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 CRTTIGameScript<TarskVehicleController> TarskVehicleController::s_RTTI("TarskVehicleController",
                                                                        TarskVehicleController::kClassId,

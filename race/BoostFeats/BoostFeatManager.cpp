@@ -8,7 +8,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoostFeat.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/RaceCar.h"
 

@@ -12,7 +12,7 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/GameModes/RaceModeFaces.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 class RaceCar;
 class RaceCarQuad;

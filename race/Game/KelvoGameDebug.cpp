@@ -24,7 +24,7 @@
 #include "foundation/ScriptCache.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "race/Game/SettingsKelvo.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 namespace {
 

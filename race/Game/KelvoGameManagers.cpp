@@ -12,7 +12,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Multiplayer/KelvoMenuAdvFiltering.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
-#include "race/Progression/CarInfo.h"
+#include "race/Progression/Garage/CarInfo.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Replay/GhostHelper.h"
 #include "race/Progression/Online/Leaderboard.h"

@@ -7,13 +7,13 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Game/NetGameModeNames.h"
 #include "race/Game/Levels/NetLevelContent.h"
-#include "race/Menus/MenuInGameAcomplishments.h"
+#include "race/Menus/Results/MenuInGameAcomplishments.h"
 #include "race/Progression/RaceInfo.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "platform/engine/level/level.h"
 #include "race/RaceCar/ResourceUser.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 namespace {
 constexpr int kStartupArenaGameMode = 8;

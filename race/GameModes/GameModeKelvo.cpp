@@ -18,11 +18,11 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
-#include "race/GameModes/Mutators.h"
+#include "race/GameModes/Mutators/Mutators.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoIndicators.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoIndicators.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Track/SoundtrackManager.h"
+#include "race/Track/Sound/SoundtrackManager.h"
 
 CRTTIGameScript<GameModeKelvo> GameModeKelvo::s_RTTI("GameModeKelvo", GameModeKelvo::kClassId,
                                                      &GameModeKelvo::RegisterFields, &GameMode::s_RTTI);

@@ -10,8 +10,8 @@
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
-#include "race/Track/GateSensors.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoostFeat.h"
+#include "race/Track/Sensors/GateSensors.h"
 
 namespace {
 // Feat id that takes a queue slot but shows and plays nothing.

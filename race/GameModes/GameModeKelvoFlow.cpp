@@ -6,9 +6,9 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/HUD/HUDScreen.h"
-#include "race/HUD/Widgets/HUDKelvoHints.h"
-#include "race/HUD/Widgets/HUDTimer.h"
-#include "race/HUD/Widgets/HUDIntroCutScene.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoHints.h"
+#include "race/HUD/Widgets/Status/HUDTimer.h"
+#include "race/HUD/Widgets/Popups/HUDIntroCutScene.h"
 #include "ui/Widgets/UIData.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Network/Session.h"
@@ -26,8 +26,8 @@
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/ModeWidgetFaces.h"
-#include "race/GameModes/Mutators.h"
-#include "race/Track/SoundtrackManager.h"
+#include "race/GameModes/Mutators/Mutators.h"
+#include "race/Track/Sound/SoundtrackManager.h"
 
 namespace {
 // The fade's real-time step never jumps further than this.

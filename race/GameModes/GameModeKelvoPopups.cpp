@@ -13,8 +13,8 @@
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
-#include "race/HUD/Widgets/HUDKelvoPopups.h"
+#include "race/HUD/Widgets/Network/HUDKelvoMpFromSp.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoPopups.h"
 
 namespace {
 constexpr const char* kAchievementsClass = "CAchievementsManager";

@@ -28,9 +28,9 @@
 #include "race/Game/KelvoGameHooks.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Game/KelvoGame.h"
-#include "race/GameModes/Mutators.h"
-#include "race/Progression/GarageFaces.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/GameModes/Mutators/Mutators.h"
+#include "race/Progression/Garage/GarageFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace {

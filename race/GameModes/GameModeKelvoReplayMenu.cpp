@@ -8,8 +8,8 @@
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Menus/KelvoMenuInGameReplay.h"
-#include "race/Track/RaceFlowHelpers.h"
+#include "race/Menus/InGame/KelvoMenuInGameReplay.h"
+#include "race/Track/Script/RaceFlowHelpers.h"
 
 namespace {
 constexpr int kReplayPlayingBack = 2;

@@ -7,9 +7,9 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoostFeat.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Menus/MenuInGameResultBase.h"
+#include "race/Menus/Results/MenuInGameResultBase.h"
 
 void GameModeKelvo::AnnounceResult() {
   if (HUDManagerKelvo* hud = GetHUDManager()) hud->DisableHud(false);

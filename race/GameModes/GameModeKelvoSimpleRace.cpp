@@ -6,8 +6,8 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
-#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
-#include "race/HUD/Widgets/HUDKelvoHints.h"
+#include "race/HUD/Widgets/Status/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoHints.h"
 #include "race/GameModes/TimeLeftPanel.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRace> GameModeKelvoSimpleRace::s_RTTI("GameModeKelvoSimpleRace",

@@ -3,7 +3,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/RaceModeFaces.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 namespace {
 IGSObject* ObjectOfRacer(IRaceModeRacer* racer) { return racer ? racer->GetRacerObject() : nullptr; }

@@ -4,7 +4,7 @@
 // translates between the two instead of the mode taking the sensors'
 // interface as a base (both name `GetLocalRacer`, with different types).
 
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 class GameModeKelvo;
 class IRaceModeRacer;

@@ -11,7 +11,7 @@
 
 #include "platform/engine/level/control_object.h"
 #include "race/GameModes/RaceModeFaces.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 namespace racer_ranking {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/Status/HUDKelvoFETimeLeft.h"
 
 namespace time_left_panel {
 

@@ -2,13 +2,13 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "platform/engine/core/object_manager.h"
 #include "race/HUD/HUDManager.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
-#include "race/Menus/MenuInGameResultBase.h"
+#include "race/Menus/Results/MenuInGameResultBase.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoMenu> KelvoMenu::s_RTTI("KelvoMenu", KelvoMenu::kClassId, &NoRTTIFields, &MainMenuModule::s_RTTI);

@@ -10,8 +10,8 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/model/mesh_description.h"
-#include "race/Menus/GarageScene3D.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Menus/Garage/GarageScene3D.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 
 CRTTIGameScript<KelvoMenuScene3DModule> KelvoMenuScene3DModule::s_RTTI("KelvoMenuScene3DModule",
                                                                        KelvoMenuScene3DModule::kClassId,

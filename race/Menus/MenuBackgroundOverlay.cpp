@@ -3,7 +3,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/MenuBackground.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuBackground.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "platform/engine/level/level.h"

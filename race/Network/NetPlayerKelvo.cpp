@@ -1,6 +1,6 @@
 #include "race/Network/NetPlayerKelvo.h"
 
-#include "race/Menus/MenuNetPrepareRace.h"
+#include "race/Menus/Multiplayer/MenuNetPrepareRace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,8 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Progression/CarInfo.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/CarInfo.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "race/RaceCar/RaceCar.h"
 
 CRTTIGameScript<NetPlayerKelvo> NetPlayerKelvo::s_RTTI("NetPlayerKelvo", NetPlayerKelvo::kClassId,

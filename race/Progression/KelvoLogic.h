@@ -13,10 +13,10 @@
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Game/KelvoLogicRecord.h"
-#include "race/Progression/CarInfo.h"
+#include "race/Progression/Garage/CarInfo.h"
 #include "race/Progression/RegionInfo.h"
 #include "race/RaceCar/BoostFeatClient.h"
-#include "race/Track/RaceScriptFaces.h"
+#include "race/Track/Script/RaceScriptFaces.h"
 
 class MacroregionInfo;
 class RaceInfo;

@@ -8,7 +8,7 @@
 #include "foundation/Random.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
-#include "race/Progression/CarInfo.h"
+#include "race/Progression/Garage/CarInfo.h"
 
 CRTTIGameScript<RaceInfo> RaceInfo::s_RTTI("RaceInfo", RaceInfo::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
 

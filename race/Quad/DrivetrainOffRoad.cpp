@@ -9,7 +9,7 @@
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "race/Vehicle/Curve.h"
 #include "race/Vehicle/DrivetrainCar.h"
 #include "race/RaceCar/RaceCarCasts.h"

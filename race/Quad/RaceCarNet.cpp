@@ -1,5 +1,5 @@
 #include "race/Quad/RaceCarNet.h"
-#include "race/Track/TrackAreas.h"
+#include "race/Track/Sensors/TrackAreas.h"
 
 #include <algorithm>
 #include <cmath>

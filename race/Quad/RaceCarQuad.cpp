@@ -9,7 +9,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
-#include "race/Progression/CarInfo.h"
+#include "race/Progression/Garage/CarInfo.h"
 #include "race/RaceCar/Effects/RaceCarFXHelpers.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/Vehicle/Gearbox.h"

@@ -15,7 +15,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoostFeatProgress.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"

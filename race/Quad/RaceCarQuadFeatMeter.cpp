@@ -5,7 +5,7 @@
 #include "race/BoostFeats/BoostFeatManager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoBoostFeatProgress.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoostFeatProgress.h"
 #include "race/Quad/RaceCarQuad.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "race/Game/KelvoGame.h"
-#include "race/Progression/CarInfo.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/CarInfo.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "race/Quad/RaceCarQuad.h"
 
 void RaceCarQuad::InstallGarageParts() {

@@ -8,9 +8,9 @@
 #include "platform/engine/level/level.h"
 #include "race/AI/TarskAIVehicle.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/GameModeKelvoArena.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoArena.h"
 #include "race/Quad/VehicleSensor.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 #include "race/Quad/VehicleWaypoint.h"
 #include "race/RaceCar/RaceCar.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "race/Track/TrackSensorBox.h"
+#include "race/Track/Sensors/TrackSensorBox.h"
 
 class RaceCar;
 class VehicleWaypoint;

@@ -4,7 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 namespace {
 bool WaypointsInEditor() { return g_pGame && g_pGame->IsGameInEditor(); }

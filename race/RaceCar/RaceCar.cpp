@@ -1,5 +1,5 @@
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackSensor.h"
+#include "race/Track/Sensors/TrackSensor.h"
 
 #include <algorithm>
 #include <array>

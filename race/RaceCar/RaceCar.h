@@ -20,7 +20,7 @@
 #include "race/Game/InputSettingsKelvo.h"
 #include "games/RoriRUR/Game/Input/InputActions.h"
 #include "race/GameModes/RaceModeFaces.h"
-#include "race/Progression/VehicleSetup.h"
+#include "race/Progression/Garage/VehicleSetup.h"
 #include "race/Quad/Rider/DriverVehicle.h"
 #include "race/RaceCar/Effects/CarSoundsHelper.h"
 #include "race/RaceCar/Effects/RaceCarFXHelpers.h"
@@ -30,7 +30,7 @@
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "race/RaceCar/RespawnReason.h"
 #include "race/RaceCar/Effects/SlowMotionFX.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "race/Vehicle/CarWithSounds.h"
 

@@ -22,12 +22,12 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/HUD/Widgets/HUDKelvoPowerPlay.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoPowerPlay.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/Effects/FXCarNick.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace race_car_fx {

@@ -11,7 +11,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackSensor.h"
+#include "race/Track/Sensors/TrackSensor.h"
 #include "race/Vehicle/Wheel.h"
 #include "race/RaceCar/RaceCarCasts.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/engine/core/object_manager.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "race/RaceCar/RaceCar.h"
 
 RaceCar::GarageSetup RaceCar::MakeGarageSetup(const VehicleSetup& setup) {

@@ -12,9 +12,9 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/GameModeKelvoArena.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoArena.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 namespace race_car_nitro {
 // The share of the gauge an engagement needs.

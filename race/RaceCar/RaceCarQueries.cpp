@@ -20,7 +20,7 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackSensor.h"
+#include "race/Track/Sensors/TrackSensor.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"

@@ -10,7 +10,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 #include "race/GameModes/RaceNetPlayer.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"

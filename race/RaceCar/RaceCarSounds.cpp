@@ -20,7 +20,7 @@
 #include "race/RaceCar/RaceCarServiceFaces.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/level/level.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "race/Vehicle/CarSounds.h"
 #include "race/Vehicle/EngineSoundsQX.h"
 #include "race/Vehicle/Wheel.h"

@@ -13,12 +13,12 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/HUD/HUDScreen.h"
-#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
+#include "race/HUD/Widgets/Status/HUDKelvoBlackScreen.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
-#include "race/Track/TrackSensor.h"
+#include "race/Track/Sensors/TrackSensor.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace race_car_time {

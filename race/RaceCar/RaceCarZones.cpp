@@ -5,8 +5,8 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
-#include "race/Track/PowerPlaySensor.h"
-#include "race/Track/RaceZones.h"
+#include "race/Track/Sensors/PowerPlaySensor.h"
+#include "race/Track/Sensors/RaceZones.h"
 
 namespace race_car_zones {
 constexpr float kAreaPeriod = 0.5f;

@@ -8,7 +8,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/GameModeKelvoDetonator.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"

@@ -14,7 +14,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoHillWind.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoHillWind.h"
 #include "race/RaceCar/RaceCar.h"
 #include "scripting/LevelScript/Movie.h"
 #include "race/Replay/CarTimeline.h"

@@ -16,7 +16,7 @@
 #include "race/Cameras/CameraHooks.h"
 #include "race/Replay/ReplayLevelEffects.h"
 #include "race/GameModes/RaceModeFaces.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 class AnimationTimeline;
 class CarCameraOffRoad;

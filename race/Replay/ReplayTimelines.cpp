@@ -11,7 +11,7 @@
 #include "platform/engine/model/model_object.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 namespace replay_timeline {
 

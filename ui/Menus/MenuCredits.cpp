@@ -7,14 +7,14 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_advanced_image.h"
 #include "platform/filesystem/fs.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<BrimelMovingCredits> BrimelMovingCredits::s_RTTI("BrimelMovingCredits", BrimelMovingCredits::kClassId,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
-#include "ui/Widgets/UIMovingCredits.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
+#include "ui/Widgets/Text/UIMovingCredits.h"
 
 class IUIImage;
 class IUIImageAdvancedTexture;

@@ -8,8 +8,8 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -23,7 +23,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
 #include "race/Menus/MenuBackgroundOverlay.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<MenuInGameBase> MenuInGameBase::s_RTTI("MenuInGameBase", MenuInGameBase::kClassId, &NoRTTIFields,

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class IUIText;
 

@@ -9,17 +9,17 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/Game.h"
-#include "games/RoriRUR/Game/Menu/MenuCommon.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuCommon.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "platform/filesystem/fs.h"
 #include "ui/Menus/MenuInGame.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuMain> MenuMain::s_RTTI("MenuMain", MenuMain::kClassId, &NoRTTIFields,
                                            &MenuQuickLoadShortcut::s_RTTI);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
-#include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
+#include "games/RoriRUR/Game/Menu/Screens/MainMenuScreenLinks.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "ui/Menus/MenuQuickLoadShortcut.h"
 

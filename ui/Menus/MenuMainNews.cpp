@@ -7,14 +7,14 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuCommon.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuCommon.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "race/Game/KelvoGameHooks.h"
 #include "ui/Menus/MenuMain.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace {
 

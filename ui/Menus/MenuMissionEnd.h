@@ -7,7 +7,7 @@
 #include <string>
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "ui/Widgets/UIData.h"
 
 class IUIImage;

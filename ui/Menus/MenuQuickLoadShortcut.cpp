@@ -4,7 +4,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 // What the quick load reads of a save's description.
 struct QuickSaveDescription {

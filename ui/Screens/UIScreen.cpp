@@ -5,7 +5,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/level.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<UIScreen> UIScreen::s_RTTI("UIScreen", UIScreen::kClassId, &NoRTTIFields,
                                            IUIScreen::GetNativeClass());

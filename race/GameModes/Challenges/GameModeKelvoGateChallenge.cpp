@@ -8,9 +8,9 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
-#include "race/Track/GateSensors.h"
-#include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
-#include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/Track/Sensors/GateSensors.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoGCCurrentScore.h"
+#include "race/HUD/Widgets/Status/HUDKelvoRank.h"
 
 CRTTIGameScript<GameModeKelvoGateChallenge> GameModeKelvoGateChallenge::s_RTTI(
     "GameModeKelvoGateChallenge", GameModeKelvoGateChallenge::kClassId, &GameModeKelvoGateChallenge::RegisterFields,

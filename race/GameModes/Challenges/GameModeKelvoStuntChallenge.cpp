@@ -1,4 +1,4 @@
-#include "race/HUD/Widgets/HUDKelvoWarnings.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoWarnings.h"
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
 #include "race/Menus/KelvoMenu.h"
 
@@ -10,10 +10,10 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoStandings.h"
+#include "race/HUD/Widgets/Status/HUDKelvoStandings.h"
 #include "race/GameModes/RacerRanking.h"
-#include "race/HUD/Widgets/HUDKelvoDragTimer.h"
-#include "race/HUD/Widgets/HUDKelvoSCScore.h"
+#include "race/HUD/Widgets/Status/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoSCScore.h"
 
 CRTTIGameScript<GameModeKelvoStuntChallenge> GameModeKelvoStuntChallenge::s_RTTI(
     "GameModeKelvoStuntChallenge", GameModeKelvoStuntChallenge::kClassId, &GameModeKelvoStuntChallenge::RegisterFields,

@@ -16,8 +16,8 @@
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
-#include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
-#include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/HUD/Widgets/Status/HUDKelvoLapSplitTime.h"
+#include "race/HUD/Widgets/Status/HUDKelvoRank.h"
 #include "race/Replay/GhostHelper.h"
 
 CRTTIGameScript<GameModeKelvoTimeAttack> GameModeKelvoTimeAttack::s_RTTI("GameModeKelvoTimeAttack",

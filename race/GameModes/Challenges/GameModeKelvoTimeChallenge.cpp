@@ -15,11 +15,11 @@
 #include "race/AI/TarskPathPoint.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/GameModes/RaceEndTime.h"
-#include "race/Track/TrackRaceFaces.h"
-#include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
-#include "race/HUD/Widgets/HUDKelvoIndicators.h"
-#include "race/HUD/Widgets/HUDKelvoRank.h"
-#include "race/HUD/Widgets/HUDKelvoTCTimer.h"
+#include "race/Track/Script/TrackRaceFaces.h"
+#include "race/HUD/Widgets/Status/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoIndicators.h"
+#include "race/HUD/Widgets/Status/HUDKelvoRank.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoTCTimer.h"
 
 CRTTIGameScript<GameModeKelvoTimeChallenge> GameModeKelvoTimeChallenge::s_RTTI(
     "GameModeKelvoTimeChallenge", GameModeKelvoTimeChallenge::kClassId, &GameModeKelvoTimeChallenge::RegisterFields,

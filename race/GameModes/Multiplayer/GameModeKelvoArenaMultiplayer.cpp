@@ -14,9 +14,9 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
-#include "race/GameModes/ArenaPointerHud.h"
+#include "race/GameModes/Multiplayer/ArenaPointerHud.h"
 #include "race/GameModes/RacerRanking.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 
 CRTTIGameScript<GameModeKelvoArenaMultiplayer> GameModeKelvoArenaMultiplayer::s_RTTI(
     "GameModeKelvoArenaMultiplayer", GameModeKelvoArenaMultiplayer::kClassId,

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 
 class sensor_ArenaGate;
 

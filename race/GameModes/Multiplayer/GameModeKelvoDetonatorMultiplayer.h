@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "race/Network/DetonatorBombs.h"
-#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 
 class IRaceBombIcon;
 class IRaceBombVisuals;

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 
 class HUDKelvoFETimeLeft;
 

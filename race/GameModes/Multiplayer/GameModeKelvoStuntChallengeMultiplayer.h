@@ -4,7 +4,7 @@
 // value rather than their whole points, and after the first finish the
 // racers still driving bleed points on the server.
 
-#include "race/GameModes/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 
 class HUDKelvoSCScore;
 

@@ -9,7 +9,7 @@
 #include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<HUDNetVoice> HUDNetVoice::s_RTTI("HUDNetVoice", HUDNetVoice::kClassId, &NoRTTIFields,
                                                  &HUDComponent::s_RTTI);

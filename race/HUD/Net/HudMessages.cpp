@@ -2,8 +2,8 @@
 
 #include "foundation/ConfigScriptParser.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIInfoWindow.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Text/UIInfoWindow.h"
 
 CRTTIGameScript<HudMessages> HudMessages::s_RTTI("HudMessages", HudMessages::kClassId, &NoRTTIFields,
                                                  &HUDComponent::s_RTTI);

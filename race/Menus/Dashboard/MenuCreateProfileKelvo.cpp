@@ -6,9 +6,9 @@
 
 #include "race/Progression/Online/Leaderboard.h"
 #include "ui/Widgets/Race/KelvoListBoxTree.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuCreateProfileKelvo> MenuCreateProfileKelvo::s_RTTI("MenuCreateProfileKelvo",
                                                                        MenuCreateProfileKelvo::kClassId, &NoRTTIFields,

@@ -8,14 +8,14 @@
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Menus/Statistics/KelvoStatisticsMenu.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "race/Progression/Stats/StatisticKeys.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<MenuDashboardMainKelvo> MenuDashboardMainKelvo::s_RTTI("MenuDashboardMainKelvo",
                                                                        MenuDashboardMainKelvo::kClassId, &NoRTTIFields,

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class IUIImage;
 class IUIText;

@@ -22,8 +22,8 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/RaceCarCasts.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
 
 CRTTIGameScript<TarskAnimationTestScreen> TarskAnimationTestScreen::s_RTTI("TarskAnimationTestScreen",
                                                                            TarskAnimationTestScreen::kClassId,

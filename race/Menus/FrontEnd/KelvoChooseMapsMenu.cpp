@@ -15,10 +15,10 @@
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/RegionInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
 #include "ui/Widgets/Race/KelvoRaceIcons.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 #include "ui/Widgets/UIMenuBase.h"
 

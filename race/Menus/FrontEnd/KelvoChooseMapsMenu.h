@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class IUIGroup;
 class IUIText;

@@ -10,11 +10,11 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Menus/FrontEnd/KelvoChooseMapsMenu.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/CustomTournamentState.h"
+#include "race/Progression/Tournaments/CustomTournamentState.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "ui/Widgets/Race/KelvoRaceIcons.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 #include "ui/Widgets/UIMenuBase.h"
 

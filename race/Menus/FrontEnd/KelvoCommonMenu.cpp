@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/AwardPopupDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/AwardPopupDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/services/platform_events.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/PendingAwards.h"
+#include "race/Progression/Achievements/PendingAwards.h"
 
 CRTTIGameScript<KelvoCommonMenu> KelvoCommonMenu::s_RTTI("KelvoCommonMenu", KelvoCommonMenu::kClassId,
                                                          &NoRTTIFields, &MenuCommon::s_RTTI);

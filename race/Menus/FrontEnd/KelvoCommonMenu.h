@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/MenuCommon.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuCommon.h"
 #include "race/Game/KelvoGameHooks.h"
 
 class KelvoCommonMenu : public MenuCommon, public IKelvoMenuScreen {

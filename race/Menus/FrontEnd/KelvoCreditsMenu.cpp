@@ -1,7 +1,7 @@
 #include "race/Menus/FrontEnd/KelvoCreditsMenu.h"
 
 #include "platform/engine/core/object_manager.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<KelvoCreditsMenu> KelvoCreditsMenu::s_RTTI("KelvoCreditsMenu", KelvoCreditsMenu::kClassId,
                                                            &NoRTTIFields, &MenuCredits::s_RTTI);

@@ -18,15 +18,15 @@
 #include "race/Menus/FrontEnd/KelvoMainMenu.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/CustomTournamentState.h"
+#include "race/Progression/Tournaments/CustomTournamentState.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<KelvoEventMenu> KelvoEventMenu::s_RTTI("KelvoEventMenu", KelvoEventMenu::kClassId, &NoRTTIFields,
                                                        &UIMainMenuScreen::s_RTTI);

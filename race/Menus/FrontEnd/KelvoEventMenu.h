@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
-#include "ui/Widgets/HorzListBoxElement.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
+#include "ui/Widgets/Lists/HorzListBoxElement.h"
 
 class IUIText;
 class KelvoListBox;

@@ -1,6 +1,6 @@
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/platform_events.h"
@@ -8,8 +8,8 @@
 #include "race/Game/KelvoLogicRecord.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoKelvaraMenu> KelvoKelvaraMenu::s_RTTI("KelvoKelvaraMenu", KelvoKelvaraMenu::kClassId,

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuBackground.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuBackground.h"
 #include "race/Menus/MenuBackgroundOverlay.h"
 
 class IUIImage;

@@ -12,8 +12,8 @@
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
-#include "games/RoriRUR/Game/Menu/BackgroundLoadingScreen.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/BackgroundLoadingScreen.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
@@ -28,8 +28,8 @@
 #include "race/Menus/Loading/RaceLoadingFlag.h"
 #include "race/Menus/MenuBackgroundOverlay.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Track/SoundtrackManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Track/Sound/SoundtrackManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoRaceIntroCutscene> KelvoRaceIntroCutscene::s_RTTI("KelvoRaceIntroCutscene",

@@ -3,7 +3,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<KelvoSelectTrackMenu> KelvoSelectTrackMenu::s_RTTI("KelvoSelectTrackMenu",
                                                                    KelvoSelectTrackMenu::kClassId, &NoRTTIFields,

@@ -3,7 +3,7 @@
 // previous, current and next race's pictures side by side, the arrows step
 // through them, and continuing makes the current one the game's race.
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class IUIImage;
 class RaceInfo;

@@ -3,7 +3,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Challenges/GameModeKelvoTimeAttack.h"
@@ -13,9 +13,9 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<KelvoTimeAttackMenu> KelvoTimeAttackMenu::s_RTTI("KelvoTimeAttackMenu", KelvoTimeAttackMenu::kClassId,
                                                                  &NoRTTIFields, &UIMainMenuScreen::s_RTTI);

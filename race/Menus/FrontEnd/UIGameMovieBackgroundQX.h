@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/Math/MathTypes.h"
-#include "games/RoriRUR/Game/Menu/UIGameMovieBackground.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIGameMovieBackground.h"
 
 class IUIGroup;
 class IUIImage;

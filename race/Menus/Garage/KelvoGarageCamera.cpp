@@ -12,7 +12,7 @@
 #include "foundation/ScriptCache.h"
 #include "platform/engine/ui/ui_element.h"
 #include "race/Menus/Garage/KelvoGarageMenu.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "ui/Widgets/Race/KelvoColorPicker.h"
 
 namespace {

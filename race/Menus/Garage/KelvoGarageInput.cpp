@@ -17,7 +17,7 @@
 #include "ui/Widgets/Race/KelvoColorPicker.h"
 #include "ui/Widgets/Race/KelvoGarageListBox.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
-#include "race/Menus/GarageScene3D.h"
-#include "race/Progression/VehicleSetup.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
+#include "race/Menus/Garage/GarageScene3D.h"
+#include "race/Progression/Garage/VehicleSetup.h"
 
 class GarageDataManager;
 class IUIGroup;

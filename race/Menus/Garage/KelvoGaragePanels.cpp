@@ -13,12 +13,12 @@
 #include "platform/engine/ui/ui_classes.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Menus/Garage/KelvoGarageMenu.h"
-#include "race/Progression/ExperienceManager.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Achievements/ExperienceManager.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/Race/KelvoGarageListBox.h"
 
 namespace {

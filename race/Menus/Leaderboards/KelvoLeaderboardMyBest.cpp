@@ -6,7 +6,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
 #include "race/Game/KelvoGame.h"
@@ -15,7 +15,7 @@
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/KelvoListBoxTree.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoLeaderboardMyBest> KelvoLeaderboardMyBest::s_RTTI("KelvoLeaderboardMyBest",

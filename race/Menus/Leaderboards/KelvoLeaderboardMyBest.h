@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "race/Progression/Online/LeaderboardFaces.h"
 
 class IUIText;

@@ -14,7 +14,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "ui/Widgets/Lists/UIListBoxFixed.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoLeaderboardsMenu> KelvoLeaderboardsMenu::s_RTTI("KelvoLeaderboardsMenu",

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class Leaderboard;
 class UIButton;

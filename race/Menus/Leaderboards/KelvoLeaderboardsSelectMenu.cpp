@@ -1,7 +1,7 @@
 #include "race/Menus/Leaderboards/KelvoLeaderboardsSelectMenu.h"
 
 #include "ui/Widgets/Race/KelvoListBoxTree.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoLeaderboardsSelectMenu> KelvoLeaderboardsSelectMenu::s_RTTI(

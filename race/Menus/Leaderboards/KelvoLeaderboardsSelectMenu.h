@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class KelvoListBoxTree;
 class UIButton;

@@ -12,9 +12,9 @@
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/KelvoListBoxTree.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuMplStatsLeaderboardKelvo> MenuMplStatsLeaderboardKelvo::s_RTTI(
     "MenuMplStatsLeaderboardKelvo", MenuMplStatsLeaderboardKelvo::kClassId, &NoRTTIFields,

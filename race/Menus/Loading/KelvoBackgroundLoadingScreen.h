@@ -8,8 +8,8 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/Menu/BackgroundLoadingScreen.h"
-#include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
+#include "games/RoriRUR/Game/Menu/Loading/BackgroundLoadingScreen.h"
+#include "games/RoriRUR/Game/Menu/Loading/LoadingBackgrounds.h"
 #include "race/Menus/Loading/LoadingHints.h"
 #include "race/Menus/Loading/RaceLoadingFlag.h"
 

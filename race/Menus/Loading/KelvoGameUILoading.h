@@ -4,7 +4,7 @@
 // the framework's: the screen's sounds stop and the game's loading-screen
 // end prepares the race.
 
-#include "games/RoriRUR/Game/Menu/GameUILoading.h"
+#include "games/RoriRUR/Game/Menu/Loading/GameUILoading.h"
 
 class KelvoGameUILoading : public GameUILoading {
  public:

@@ -8,7 +8,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
-#include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
+#include "games/RoriRUR/Game/Menu/Loading/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/BoostFeats/BoostFeatDefinition.h"
 #include "race/Game/GameModeTypeNames.h"

@@ -15,7 +15,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Multiplayer/KelvoOnlineMenu.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoLanMenu> KelvoLanMenu::s_RTTI("KelvoLanMenu", KelvoLanMenu::kClassId, &NoRTTIFields,

@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "platform/engine/net/net_discovery.h"
 
 class IUIGroup;

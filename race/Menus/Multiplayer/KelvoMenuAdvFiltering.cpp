@@ -4,16 +4,16 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Multiplayer/MenuMultiplayerJoinKelvo.h"
 #include "race/Menus/Multiplayer/MenuMultiplayerKelvo.h"
 #include "race/Progression/Online/KelvoNetServerFilter.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<KelvoMenuAdvFiltering> KelvoMenuAdvFiltering::s_RTTI("KelvoMenuAdvFiltering",
                                                                      KelvoMenuAdvFiltering::kClassId, &NoRTTIFields,

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "race/Menus/Multiplayer/KelvoRegionData.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerJoin.h"
 

@@ -27,9 +27,9 @@
 #include "race/Progression/Stats/StatisticKeys.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<KelvoMenuMultiplayerJoin> KelvoMenuMultiplayerJoin::s_RTTI("KelvoMenuMultiplayerJoin",
                                                                            KelvoMenuMultiplayerJoin::kClassId,

@@ -5,14 +5,14 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Menus/Multiplayer/KelvoMenuAdvFiltering.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<KelvoMenuMultiplayerPlayersSettings> KelvoMenuMultiplayerPlayersSettings::s_RTTI(
     "KelvoMenuMultiplayerPlayersSettings", KelvoMenuMultiplayerPlayersSettings::kClassId, &NoRTTIFields,

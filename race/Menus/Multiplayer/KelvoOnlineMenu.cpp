@@ -9,9 +9,9 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/display_mode.h"
@@ -27,9 +27,9 @@
 #include "race/Progression/Online/MpFromSpManager.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "race/Progression/Stats/StatisticKeys.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace kelvo_hub {

@@ -14,7 +14,7 @@
 #include "race/Game/Levels/NetLevelsManager.h"
 #include "race/Game/NetGameModeNames.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/Mutators.h"
+#include "race/GameModes/Mutators/Mutators.h"
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
 #include "race/Progression/RaceInfo.h"

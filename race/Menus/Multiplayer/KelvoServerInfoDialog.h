@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/MenuServerInfoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuServerInfoDialog.h"
 
 namespace NetworkInfo {
 struct SERVER_JOIN_INFO;

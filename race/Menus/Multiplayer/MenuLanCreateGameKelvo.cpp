@@ -13,10 +13,10 @@
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuLanCreateGameKelvo> MenuLanCreateGameKelvo::s_RTTI("MenuLanCreateGameKelvo",
                                                                        MenuLanCreateGameKelvo::kClassId, &NoRTTIFields,

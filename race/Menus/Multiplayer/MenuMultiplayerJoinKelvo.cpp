@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_timeline.h"
@@ -13,7 +13,7 @@
 #include "race/Menus/Multiplayer/KelvoRegionData.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<MenuMultiplayerJoinKelvo> MenuMultiplayerJoinKelvo::s_RTTI("MenuMultiplayerJoinKelvo",

@@ -12,7 +12,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<MenuMultiplayerKelvo> MenuMultiplayerKelvo::s_RTTI("MenuMultiplayerKelvo", MenuMultiplayerKelvo::kClassId,

@@ -8,7 +8,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Options/KelvoOptionsHubs.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoHowToPlayMenu> KelvoHowToPlayMenu::s_RTTI("KelvoHowToPlayMenu", KelvoHowToPlayMenu::kClassId,

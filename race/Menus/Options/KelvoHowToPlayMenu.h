@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class UIButton;
 

@@ -19,11 +19,11 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Loading/KelvoBackgroundLoadingScreen.h"
 #include "race/Menus/Options/KelvoOptionsHubs.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/Online/Leaderboard.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoHowToPlayPagesMenu> KelvoHowToPlayPagesMenu::s_RTTI(

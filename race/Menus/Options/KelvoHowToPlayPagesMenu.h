@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "race/Menus/Loading/LoadingHints.h"
 
 class IUIGroup;

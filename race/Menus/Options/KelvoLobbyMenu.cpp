@@ -1,6 +1,6 @@
 #include "race/Menus/Options/KelvoLobbyMenu.h"
 
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<KelvoLobbyMenu> KelvoLobbyMenu::s_RTTI("KelvoLobbyMenu", KelvoLobbyMenu::kClassId, &NoRTTIFields,
                                                        &UIMainMenuScreen::s_RTTI);

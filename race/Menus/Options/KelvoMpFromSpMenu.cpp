@@ -5,7 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/profile_service.h"
@@ -16,9 +16,9 @@
 #include "race/Progression/Online/MpFromSpManager.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // Switching it off while it runs stops the manager and waits until it has
 // ended before the page goes back to the game settings.
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class KelvoListBox;
 class KelvoNaviHintButton;

@@ -15,9 +15,9 @@
 #include "race/Menus/KelvoMenu.h"
 #include "ui/Menus/Options/OptionsShared.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
 
 CRTTIGameScript<KelvoAudioMenu> KelvoAudioMenu::s_RTTI("KelvoAudioMenu", KelvoAudioMenu::kClassId, &NoRTTIFields,
                                                        &MenuOptionsAudio::s_RTTI);

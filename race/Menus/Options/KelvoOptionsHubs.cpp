@@ -2,7 +2,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
@@ -15,8 +15,8 @@
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "race/Progression/Achievements/Achievements.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
 #include "ui/Widgets/Race/KelvoRaceIcons.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<KelvoAchievementsMenu> KelvoAchievementsMenu::s_RTTI("KelvoAchievementsMenu",
                                                                      KelvoAchievementsMenu::kClassId, &NoRTTIFields,

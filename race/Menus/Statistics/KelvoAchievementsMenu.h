@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class IUIGroup;
 class KelvoAchivmentIcon;

@@ -23,9 +23,9 @@
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/KelvoTextButtons.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<KelvoStatisticsMenu> KelvoStatisticsMenu::s_RTTI("KelvoStatisticsMenu", KelvoStatisticsMenu::kClassId,
                                                                  &NoRTTIFields, &UIMainMenuScreen::s_RTTI);

@@ -14,8 +14,8 @@
 #include "platform/engine/services/tools.h"
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace {
 

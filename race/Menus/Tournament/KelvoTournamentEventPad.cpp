@@ -18,8 +18,8 @@
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace {
 

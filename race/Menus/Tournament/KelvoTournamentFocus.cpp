@@ -9,8 +9,8 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/services/devices.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace {
 

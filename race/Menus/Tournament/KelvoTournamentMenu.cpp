@@ -8,7 +8,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuCommon.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuCommon.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/filesystem/fs.h"
@@ -18,11 +18,11 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/GameModes/Challenges/RaceChallengeFaces.h"
 #include "race/Menus/FrontEnd/KelvoCommonMenu.h"
-#include "race/Progression/ExperienceManager.h"
+#include "race/Progression/Achievements/ExperienceManager.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoTournamentMenu> KelvoTournamentMenu::s_RTTI("KelvoTournamentMenu", KelvoTournamentMenu::kClassId,

@@ -14,8 +14,8 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "race/Progression/ProfileBlobStream.h"
-#include "race/Progression/TournamentManager.h"
-#include "ui/Widgets/UIButton.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 std::vector<TournamentEvent*> KelvoTournamentMenu::s_PickedRaces;

@@ -7,8 +7,8 @@
 
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
-#include "race/Progression/ExperienceManager.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Achievements/ExperienceManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 
 namespace {
 

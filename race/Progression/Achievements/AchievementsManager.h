@@ -17,7 +17,7 @@
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Progression/Achievements/Achievements.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "race/Track/RaceScriptFaces.h"
+#include "race/Track/Script/RaceScriptFaces.h"
 
 class CAchievementsManager : public GameObject,
                              public IKelvoProfileData,

@@ -10,9 +10,9 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/LocalisedText.h"
-#include "games/RoriRUR/Game/Menu/MenuLeaderboardLink.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuLeaderboardLink.h"
 #include "race/Game/KelvoGame.h"
-#include "race/Progression/ExperienceManager.h"
+#include "race/Progression/Achievements/ExperienceManager.h"
 #include "race/Progression/Online/LiveSpaKelvoData.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"

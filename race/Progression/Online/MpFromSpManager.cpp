@@ -1,6 +1,6 @@
 #include "race/Progression/Online/MpFromSpManager.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoMpFromSp.h"
+#include "race/HUD/Widgets/Network/HUDKelvoMpFromSp.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,7 +34,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 
 CRTTIGameScript<MpFromSpManager> MpFromSpManager::s_RTTI("MpFromSpManager", MpFromSpManager::kClassId,
                                                          &MpFromSpManager::RegisterFields, &GameObject::s_RTTI);

@@ -10,7 +10,7 @@
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 CRTTIGameScript<KelvoStatisticsManager> KelvoStatisticsManager::s_RTTI("KelvoStatisticsManager",
                                                                        KelvoStatisticsManager::kClassId,

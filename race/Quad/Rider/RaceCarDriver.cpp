@@ -13,7 +13,7 @@
 #include "race/Menus/Debug/TarskAnimationTestScreen.h"
 #include "race/Quad/Rider/DriverVehicle.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "race/RaceCar/RaceCarCasts.h"
 
 CRTTIGameScript<RaceCarDriver> RaceCarDriver::s_RTTI("RaceCarDriver", RaceCarDriver::kClassId,

@@ -18,7 +18,7 @@
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/Rider/RiderLimbSolver.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
 #include "race/RaceCar/RaceCarCasts.h"
 

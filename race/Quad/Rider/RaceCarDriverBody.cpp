@@ -11,7 +11,7 @@
 #include "race/Quad/Rider/DriverVehicle.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 const CRTTIVoidMethod RaceCarDriver::s_UpdatePhysicsParams(&RaceCarDriver::s_RTTI, "UpdatePhysicsParams",
                                                            &ScriptMethod<RaceCarDriver,

@@ -10,7 +10,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
 #include "race/RaceCar/Effects/WheelSmokeFX.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "race/Vehicle/Wheel.h"
 
 namespace wheel_smoke_start {

@@ -13,7 +13,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
 #include "race/AI/TarskAIControllerVariants.h"
-#include "race/GameModes/GameModeKelvoDetonator.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
 #include "race/RaceCar/BoostFeatClient.h"
 
 namespace ai_test {

@@ -8,7 +8,7 @@
 
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace ai_test {
 namespace {

@@ -35,7 +35,7 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/RaceCar/Effects/CarSoundsHelper.h"
 #include "race/RaceCar/RespawnReason.h"
-#include "race/Track/GateSensors.h"
+#include "race/Track/Sensors/GateSensors.h"
 #include "platform/engine/media/fx_manager.h"
 #include "race/Vehicle/CurveManager.h"
 #include "race/Vehicle/Engine.h"

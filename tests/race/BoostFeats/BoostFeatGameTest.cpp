@@ -10,8 +10,8 @@
 #include "race/BoostFeats/BoostFeatActions.h"
 #include "race/BoostFeats/BoostFeatManager.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/TrackSensorBox.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "race/Track/Sensors/TrackSensorBox.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace track_test {
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Progression/PendingAwards.h"
+#include "race/Progression/Achievements/PendingAwards.h"
 #include "tests/support/StandInClassLookup.h"
 #include "tests/support/TestDataDir.h"
 

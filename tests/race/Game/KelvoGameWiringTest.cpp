@@ -41,7 +41,7 @@
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"

@@ -10,12 +10,12 @@
 
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "race/Cameras/CamerasManager.h"
-#include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoFreeRaceMultiplayer.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
-#include "tests/race/GameModes/InProcessServer.h"
-#include "tests/race/GameModes/NetRaceTestClasses.h"
+#include "tests/race/GameModes/Multiplayer/InProcessServer.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceTestClasses.h"
 
 namespace kelvo_test {
 namespace {

@@ -14,8 +14,8 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
-#include "tests/race/GameModes/InProcessServer.h"
-#include "tests/race/GameModes/NetRaceTestClasses.h"
+#include "tests/race/GameModes/Multiplayer/InProcessServer.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceTestClasses.h"
 
 namespace kelvo_test {
 namespace {

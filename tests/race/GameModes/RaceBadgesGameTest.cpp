@@ -10,7 +10,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
-#include "race/Track/GateSensors.h"
+#include "race/Track/Sensors/GateSensors.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/GameModes/ModeWidgetTestClasses.h"
 

@@ -15,7 +15,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDArenaPointer.h"
+#include "race/HUD/Widgets/Modes/HUDArenaPointer.h"
 
 namespace dev_keys_test {
 namespace {

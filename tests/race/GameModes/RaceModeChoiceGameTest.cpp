@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/GameModes/Mutators.h"
+#include "race/GameModes/Mutators/Mutators.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Game/RaceStartChoice.h"

@@ -13,8 +13,8 @@
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
-#include "race/GameModes/Mutators.h"
-#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
+#include "race/GameModes/Mutators/Mutators.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoostFeat.h"
 
 namespace kelvo_test {
 namespace {

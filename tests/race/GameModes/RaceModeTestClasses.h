@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoBoostFeat.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoostFeat.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/Game/KelvoRaceSource.h"
 #include "race/GameModes/RaceModeFaces.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "tests/race/Modules/ModuleTestClasses.h"
 
 namespace kelvo_test {

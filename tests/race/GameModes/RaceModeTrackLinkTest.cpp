@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RaceModeFixture.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 namespace kelvo_test {
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
-#include "tests/race/GameModes/InProcessServer.h"
-#include "tests/race/GameModes/NetRaceTestClasses.h"
+#include "tests/race/GameModes/Multiplayer/InProcessServer.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceTestClasses.h"
 
 namespace kelvo_test {
 namespace {

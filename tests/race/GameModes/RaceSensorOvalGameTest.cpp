@@ -7,7 +7,7 @@
 #include "race/AI/TarskPathManager.h"
 #include "race/AI/TarskPathPoint.h"
 #include "race/Game/KelvoGameHooks.h"
-#include "race/Track/GateSensors.h"
+#include "race/Track/Sensors/GateSensors.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {

@@ -16,9 +16,9 @@
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level.h"
 #include <algorithm>
-#include "race/GameModes/GameModeKelvoArena.h"
-#include "race/HUD/Widgets/HUDArenaPointer.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoArena.h"
+#include "race/HUD/Widgets/Modes/HUDArenaPointer.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 #include "tests/race/HUD/OvalHudFixture.h"
 
 namespace hud_test {

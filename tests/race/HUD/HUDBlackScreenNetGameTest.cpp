@@ -12,7 +12,7 @@
 #include "foundation/TextUtils.h"
 #include "platform/engine/media/sound_layer.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
+#include "race/HUD/Widgets/Status/HUDKelvoBlackScreen.h"
 #include "race/Network/NetPlayerKelvo.h"
 #include "race/Quad/RaceCarNet.h"
 #include "tests/race/Network/NetPlayerKelvoFixture.h"

@@ -10,10 +10,10 @@
 #include "platform/engine/media/sound_layer.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/RaceTimeText.h"
-#include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
-#include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
-#include "race/HUD/Widgets/HUDKelvoSCScore.h"
-#include "race/HUD/Widgets/HUDKelvoTCTimer.h"
+#include "race/HUD/Widgets/Status/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoGCCurrentScore.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoSCScore.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoTCTimer.h"
 #include "tests/race/HUD/OvalHudFixture.h"
 
 namespace hud_challenge_widgets_test {

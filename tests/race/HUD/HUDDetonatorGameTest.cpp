@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "race/HUD/Widgets/HUDKelvoDetonator.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoDetonator.h"
 #include "tests/race/HUD/OvalHudFixture.h"
 
 namespace hud_test {

@@ -20,7 +20,7 @@
 #include "race/HUD/HUDScreen.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 
 namespace hud_framework_test {
 namespace {

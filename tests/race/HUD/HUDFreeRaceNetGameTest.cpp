@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoFreeRaceMultiplayer.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoFreeRace.h"
-#include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
-#include "race/HUD/Widgets/HUDKelvoStandings.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoFreeRace.h"
+#include "race/HUD/Widgets/Status/HUDKelvoLapSplitTime.h"
+#include "race/HUD/Widgets/Status/HUDKelvoStandings.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 
 namespace kelvo_test {
 namespace {

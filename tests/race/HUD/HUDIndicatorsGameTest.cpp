@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "games/RoriRUR/Game/Input/GameInputController.h"
-#include "race/HUD/Widgets/HUDKelvoIndicators.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoIndicators.h"
 #include "tests/race/HUD/OvalHudFixture.h"
 
 namespace hud_test {

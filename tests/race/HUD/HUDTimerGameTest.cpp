@@ -12,7 +12,7 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/media/sound_layer.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDTimer.h"
+#include "race/HUD/Widgets/Status/HUDTimer.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace hud_timer_test {

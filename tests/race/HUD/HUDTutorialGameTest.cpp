@@ -17,8 +17,8 @@
 #include "platform/engine/media/sound_layer.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoHints.h"
-#include "race/HUD/Widgets/HUDKelvoTutorial.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoHints.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoTutorial.h"
 #include "tests/race/HUD/OvalHudFixture.h"
 
 namespace hud_tutorial_game_test {

@@ -11,12 +11,12 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "platform/engine/media/sound_layer.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoHillWind.h"
-#include "race/HUD/Widgets/HUDKelvoHints.h"
-#include "race/HUD/Widgets/HUDKelvoTutorial.h"
-#include "race/HUD/Widgets/HUDKelvoWarnings.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoHillWind.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoHints.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoTutorial.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoWarnings.h"
 #include "race/Replay/Replay.h"
-#include "race/Track/SmallSensors.h"
+#include "race/Track/Sensors/SmallSensors.h"
 #include "tests/race/HUD/OvalHudFixture.h"
 
 namespace hud_warnings_game_test {

@@ -18,7 +18,7 @@
 #include "scripting/LevelScript/FieldHelpers.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

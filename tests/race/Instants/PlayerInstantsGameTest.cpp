@@ -17,7 +17,7 @@
 #include "scripting/LevelScript/Control/PlayerConditions.h"
 #include "scripting/LevelScript/Instants/PlayerInstants.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

@@ -7,7 +7,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
-#include "race/Menus/MenuInGameAcomplishments.h"
+#include "race/Menus/Results/MenuInGameAcomplishments.h"
 
 namespace kelvo_test {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Vehicles/ScreamDebugActions.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "race/HUD/HUDManager.h"
 
 namespace kelvo_test {

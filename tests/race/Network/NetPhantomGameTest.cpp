@@ -16,7 +16,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/net/net_session.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "tests/race/Network/DedicatedRunningInfo.h"
 
 namespace kelvo_test {

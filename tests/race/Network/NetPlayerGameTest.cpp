@@ -13,7 +13,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/net/net_session.h"
 #include "race/RaceCar/RaceCarServiceFaces.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 
 namespace kelvo_test {
 namespace {

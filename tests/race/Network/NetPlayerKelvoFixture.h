@@ -4,7 +4,7 @@
 
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 
 namespace kelvo_test {
 

@@ -7,7 +7,7 @@
 
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "platform/engine/net/net_discovery.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "tests/race/Network/DedicatedRunningInfo.h"
 
 namespace kelvo_test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "tests/race/Network/DedicatedRunningInfo.h"
 
 namespace kelvo_test {

@@ -9,7 +9,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Network/SpawnPoint.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "tests/race/Network/PooledServerFixture.h"
 
 namespace kelvo_test {

@@ -21,7 +21,7 @@
 #include "race/Parts/CarPhantom.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "tests/race/GameModes/InProcessServer.h"
+#include "tests/race/GameModes/Multiplayer/InProcessServer.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {

@@ -9,7 +9,7 @@
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "race/Progression/UnlockSequence.h"
-#include "race/Track/RaceFlowHelpers.h"
+#include "race/Track/Script/RaceFlowHelpers.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {

@@ -14,7 +14,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
-#include "race/Progression/CarInfo.h"
+#include "race/Progression/Garage/CarInfo.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/race/Game/KelvoGameFixture.h"
 

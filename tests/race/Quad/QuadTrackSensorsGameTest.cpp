@@ -9,7 +9,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "race/GameModes/Challenges/GameModeKelvoGateChallenge.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "race/Track/GateSensors.h"
+#include "race/Track/Sensors/GateSensors.h"
 #include "tests/race/GameModes/Challenges/ChallengeTestClasses.h"
 #include "tests/race/Quad/QuadHarness.h"
 

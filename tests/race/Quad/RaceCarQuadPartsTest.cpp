@@ -12,8 +12,8 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Parts/CarPartMesh.h"
-#include "race/Progression/CarInfo.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/CarInfo.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "tests/race/Quad/QuadHarness.h"
 #include "tests/race/Quad/QuadMeshFolder.h"
 

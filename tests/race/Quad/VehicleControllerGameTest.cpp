@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/engine/core/object_manager.h"
-#include "race/GameModes/GameModeKelvoArena.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoArena.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/Quad/VehicleController.h"
 #include "race/Quad/VehicleSensor.h"
 #include "race/Quad/VehicleWaypoint.h"
-#include "race/Track/ArenaGateSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {

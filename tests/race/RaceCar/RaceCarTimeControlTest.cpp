@@ -17,11 +17,11 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/KelvoGameHooks.h"
-#include "race/Track/TrackSensor.h"
+#include "race/Track/Sensors/TrackSensor.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/HUDScreen.h"
-#include "race/HUD/Widgets/HUDKelvoBlackScreen.h"
+#include "race/HUD/Widgets/Status/HUDKelvoBlackScreen.h"
 
 namespace kelvo_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "race/Replay/CarTimeline.h"
 #include "race/Replay/Replay.h"
 #include "race/Replay/ReplayTimelines.h"
-#include "race/Track/DestroyableTree.h"
+#include "race/Track/Props/DestroyableTree.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace replay_animation_test {

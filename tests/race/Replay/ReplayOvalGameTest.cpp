@@ -15,7 +15,7 @@
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/devices.h"
 #include "race/Game/RaceResultsReport.h"
-#include "race/GameModes/GameModeKelvoDetonator.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "race/Quad/WheelOffRoad.h"
 #include "race/RaceCar/RaceCar.h"

@@ -17,7 +17,7 @@
 #include "platform/engine/save/save_manager.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "scripting/LevelScript/AmbientSoundAction.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace kelvo_test {
 namespace {

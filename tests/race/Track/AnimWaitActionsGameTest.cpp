@@ -18,7 +18,7 @@
 #include "scripting/LevelScript/Control/AnimActions.h"
 #include "scripting/LevelScript/Control/WaitActions.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

@@ -14,7 +14,7 @@
 #include "scripting/LevelScript/Control/ObjectStateConditions.h"
 #include "games/RoriRUR/Game/World/Sensor.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

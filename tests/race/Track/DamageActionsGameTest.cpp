@@ -13,7 +13,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "scripting/LevelScript/Control/DamageActions.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace track_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "games/RoriRUR/Game/World/FireEmitter.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/save/save_manager.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

@@ -14,7 +14,7 @@
 #include "games/RoriRUR/Game/World/FireEmitter.h"
 #include "games/RoriRUR/Game/World/FireLights.h"
 #include "platform/engine/save/save_manager.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace track_test {
 namespace {

@@ -8,7 +8,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "scripting/LevelScript/Control/GameStateConditions.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace track_test {
 namespace {

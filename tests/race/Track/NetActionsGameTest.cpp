@@ -11,7 +11,7 @@
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Control/NetActions.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

@@ -13,10 +13,10 @@
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/save/save_manager.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Track/BirdFlock.h"
-#include "race/Track/PathAnimatedObject.h"
-#include "race/Track/RunningAnimal.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "race/Track/Fauna/BirdFlock.h"
+#include "race/Track/Props/PathAnimatedObject.h"
+#include "race/Track/Fauna/RunningAnimal.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace kelvo_test {
 namespace {

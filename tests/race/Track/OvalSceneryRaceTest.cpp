@@ -10,11 +10,11 @@
 #include "foundation/Random.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
-#include "race/Track/DestroyableTree.h"
-#include "race/Track/DisplayModels.h"
-#include "race/Track/SupplyBox.h"
-#include "race/Track/VolcanicBombSpawner.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "race/Track/Props/DestroyableTree.h"
+#include "race/Track/Props/DisplayModels.h"
+#include "race/Track/Props/SupplyBox.h"
+#include "race/Track/Props/VolcanicBombSpawner.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 
 namespace kelvo_test {
 namespace {

@@ -4,7 +4,7 @@
 // counts it and runs its enter lists. The double decides what "AI" and
 // "airborne" mean for itself.
 
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 namespace track_test {
 

@@ -13,7 +13,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "scripting/LevelScript/Control/PlayerConditions.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

@@ -14,7 +14,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
-#include "race/Track/TrackAreas.h"
+#include "race/Track/Sensors/TrackAreas.h"
 #include "platform/engine/core/validator.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Control/SpawnActions.h"
@@ -22,7 +22,7 @@
 #include "scripting/LevelScript/Trigger.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 #include "scripting/LevelScript/Vehicles/VehicleFaces.h"
-#include "tests/race/Track/OvalZoneFixture.h"
+#include "tests/race/Track/Sensors/OvalZoneFixture.h"
 #include "tests/race/Track/TrackTestClasses.h"
 
 namespace track_test {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "TrackTestClasses.h"
-#include "race/Track/ArenaGateSensor.h"
-#include "race/Track/GateSensors.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
+#include "race/Track/Sensors/GateSensors.h"
 #include "tests/race/Modules/LevelModuleFixture.h"
 
 namespace track_test {

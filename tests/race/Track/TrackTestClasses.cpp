@@ -4,8 +4,8 @@
 
 #include "games/RoriRUR/Game/World/Sensor.h"
 #include "platform/engine/level/level.h"
-#include "race/Track/ArenaGateSensor.h"
-#include "race/Track/TrackSensor.h"
+#include "race/Track/Sensors/ArenaGateSensor.h"
+#include "race/Track/Sensors/TrackSensor.h"
 
 namespace track_test {
 

@@ -10,7 +10,7 @@
 
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "scripting/LevelScript/Action.h"
 
 namespace track_test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
-#include "race/Track/DisplayModels.h"
-#include "race/Track/RaceMovies.h"
+#include "race/Track/Props/DisplayModels.h"
+#include "race/Track/Script/RaceMovies.h"
 #include "scripting/LevelScript/Movie.h"
 #include "scripting/LevelScript/ObjectActions.h"
 #include "scripting/LevelScript/ObjectConditions.h"

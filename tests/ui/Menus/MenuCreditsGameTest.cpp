@@ -20,7 +20,7 @@
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/MenuCredits.h"
 #include "ui/Menus/MenuMain.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace menu_credits_test {

@@ -10,7 +10,7 @@
 
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/devices.h"
@@ -24,7 +24,7 @@
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "platform/engine/ui/ui_element.h"
 #include "ui/Menus/MenuMain.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "tests/support/ui/UIDriver.h"
 
 namespace menu_main_test {

@@ -12,7 +12,7 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Screens/UIScreen.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace screen_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Screens/UIScreen.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace widget_test {
 

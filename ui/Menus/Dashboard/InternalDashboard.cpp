@@ -1,8 +1,8 @@
 #include "ui/Menus/Dashboard/InternalDashboard.h"
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
-#include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIDashboardScreen.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/tools.h"
 #include "ui/Widgets/UIData.h"

@@ -19,10 +19,10 @@
 #include "race/Progression/Online/LeaderboardStatistics.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIEditBox.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuDashboardCreateProfile> MenuDashboardCreateProfile::s_RTTI(
     "MenuDashboardCreateProfile", MenuDashboardCreateProfile::kClassId, &NoRTTIFields, &UIDashboardScreen::s_RTTI);

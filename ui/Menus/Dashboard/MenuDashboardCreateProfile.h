@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIDashboardScreen.h"
 
 class IUIText;
 class UIButton;

@@ -13,7 +13,7 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
 #include "ui/Menus/Dashboard/MenuDashboardCreateProfile.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<MenuDashboardMain> MenuDashboardMain::s_RTTI("MenuDashboardMain", MenuDashboardMain::kClassId,

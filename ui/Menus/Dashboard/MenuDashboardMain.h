@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIDashboardScreen.h"
 
 class IUIText;
 class UIButton;

@@ -12,7 +12,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/services/data_protection.h"
@@ -22,7 +22,7 @@
 #include "platform/filesystem/fs.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Race/KelvoTextButtons.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<MenuDashboardSignIn> MenuDashboardSignIn::s_RTTI("MenuDashboardSignIn", MenuDashboardSignIn::kClassId,

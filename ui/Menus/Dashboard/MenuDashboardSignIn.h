@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIDashboardScreen.h"
 #include "platform/engine/services/profile_accounts.h"
 
 class IUIGroup;

@@ -8,12 +8,12 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/platform_events.h"
 #include "ui/Menus/MenuMain.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<MenuMpl> MenuMpl::s_RTTI("MenuMpl", MenuMpl::kClassId, &NoRTTIFields, &UIMainMenuScreen::s_RTTI);
 const CRTTIVoidMethod g_MenuMplUpdateSendInvitesButtonMethod(

@@ -6,7 +6,7 @@
 // that waits. The race game's online menu derives from it and binds the
 // received-invitations button.
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "ui/Menus/Multiplayer/MenuMplPaths.h"
 
 class UIButton;

@@ -7,7 +7,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -20,7 +20,7 @@
 #include "race/Progression/Online/MpFromSpManager.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<MenuMplStatsLeaderboard> MenuMplStatsLeaderboard::s_RTTI("MenuMplStatsLeaderboard",
                                                                          MenuMplStatsLeaderboard::kClassId,

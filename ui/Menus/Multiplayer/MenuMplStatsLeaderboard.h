@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "race/Progression/Online/LeaderboardPlayerInfo.h"
 
 class IUIHtml;

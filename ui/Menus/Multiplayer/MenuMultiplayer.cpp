@@ -5,13 +5,13 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/profile_service.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<MenuMultiplayer> MenuMultiplayer::s_RTTI("MenuMultiplayer", MenuMultiplayer::kClassId, &NoRTTIFields,
                                                          &UIMainMenuScreen::s_RTTI);

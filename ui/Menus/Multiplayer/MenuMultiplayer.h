@@ -6,7 +6,7 @@
 // The same sign-in check serves the leaderboards. The race game's own screen
 // derives from it and takes "BtnLan".
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class UIButton;
 

@@ -8,8 +8,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
-#include "games/RoriRUR/Game/Menu/MenuBackground.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuBackground.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -17,10 +17,10 @@
 #include "platform/engine/media/video_settings.h"
 #include "race/Game/NetGameModeNames.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
-#include "ui/Widgets/UIRandomImage.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
+#include "ui/Widgets/Text/UIRandomImage.h"
 
 namespace {
 void CreateGameRecordFlags() {

@@ -7,8 +7,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/BackgroundLoadingScreen.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/BackgroundLoadingScreen.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
@@ -19,7 +19,7 @@
 #include "platform/engine/net/net_program.h"
 #include "platform/engine/net/net_session.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Game/NetGameModeNames.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIAbstract<MenuMultiplayerGameSettings> MenuMultiplayerGameSettings::s_RTTI(
     "MenuMultiplayerGameSettings", MenuMultiplayerGameSettings::kClassId, &NoRTTIFields, &UIMainMenuScreen::s_RTTI);

@@ -8,8 +8,8 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
-#include "games/RoriRUR/Game/Menu/MenuProgressDialog.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuProgressDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/net/net_client.h"
 #include "platform/engine/services/tools.h"
@@ -21,7 +21,7 @@
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
 #include "ui/Widgets/Race/KelvoServerIcon.h"
 #include "ui/Widgets/Race/KelvoTextButtons.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<MenuMultiplayerJoin> MenuMultiplayerJoin::s_RTTI("MenuMultiplayerJoin", MenuMultiplayerJoin::kClassId,

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "platform/engine/net/net_discovery.h"
 #include "ui/Menus/Multiplayer/ServerJoinInfo.h"
 

@@ -4,13 +4,13 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/video_settings.h"
 #include "platform/engine/services/tools.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
 
 CRTTIGameScript<MenuGamma> MenuGamma::s_RTTI("MenuGamma", MenuGamma::kClassId, &NoRTTIFields,
                                              &MenuOptionsBase::s_RTTI);

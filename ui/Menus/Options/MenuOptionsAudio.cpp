@@ -12,8 +12,8 @@
 #include "ui/Menus/Options/OptionsShared.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionSlider.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuOptionsAudio> MenuOptionsAudio::s_RTTI("MenuOptionsAudio", MenuOptionsAudio::kClassId,
                                                            &NoRTTIFields, &MenuOptionsBase::s_RTTI);

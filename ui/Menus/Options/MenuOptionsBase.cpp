@@ -4,11 +4,11 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"
 #include "ui/Menus/Options/OptionsShared.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<MenuOptionsBase> MenuOptionsBase::s_RTTI("MenuOptionsBase", MenuOptionsBase::kClassId, &NoRTTIFields,
                                                          &UIMainMenuScreen::s_RTTI);

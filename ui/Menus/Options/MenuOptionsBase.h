@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 
 class MenuOptionsBase : public UIMainMenuScreen {
  public:

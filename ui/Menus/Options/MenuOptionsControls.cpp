@@ -7,13 +7,13 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuOptionsControls> MenuOptionsControls::s_RTTI("MenuOptionsControls", MenuOptionsControls::kClassId,
                                                                  &NoRTTIFields, &MenuOptionsBase::s_RTTI);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/Menus/Options/MenuOptionsBase.h"
-#include "ui/Widgets/UIOptionKeySelect.h"
+#include "ui/Widgets/Controls/UIOptionKeySelect.h"
 
 class IUIGroup;
 class IUIText;

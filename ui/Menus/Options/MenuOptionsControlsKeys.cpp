@@ -10,7 +10,7 @@
 #include "platform/engine/ui/ui_timeline.h"
 #include "ui/Menus/Options/MenuOptionsControls.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace {
 

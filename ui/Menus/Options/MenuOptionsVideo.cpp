@@ -10,7 +10,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/main_loop.h"
@@ -19,9 +19,9 @@
 #include "platform/filesystem/fs.h"
 #include "platform/os/program_restart.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 CRTTIGameScript<MenuOptionsVideo> MenuOptionsVideo::s_RTTI("MenuOptionsVideo", MenuOptionsVideo::kClassId,
                                                            &NoRTTIFields, &MenuOptionsBase::s_RTTI);

@@ -8,7 +8,7 @@
 #include "platform/engine/media/display_mode.h"
 #include "platform/engine/services/tools.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
-#include "ui/Widgets/UISlider.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UISlider.h"
 
 CRTTIGameScript<UIListBox> UIListBox::s_RTTI("UIListBox", UIListBox::kClassId, &NoRTTIFields,
                                              &UIElementStateControl::s_RTTI);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
-#include "ui/Widgets/UIElementStateControl.h"
+#include "ui/Widgets/Controls/UIElementStateControl.h"
 
 class IUIData;
 class UIButton;

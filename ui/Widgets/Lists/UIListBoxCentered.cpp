@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<UIListBoxCentered> UIListBoxCentered::s_RTTI("UIListBoxCentered", UIListBoxCentered::kClassId,
                                                              &NoRTTIFields, &UIListBoxFixed::s_RTTI);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<UIListBoxExcludable> UIListBoxExcludable::s_RTTI("UIListBoxExcludable", UIListBoxExcludable::kClassId,
                                                                  &NoRTTIFields, &UIListBox::s_RTTI);

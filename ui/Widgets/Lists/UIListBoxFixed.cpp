@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<UIListBoxFixed> UIListBoxFixed::s_RTTI("UIListBoxFixed", UIListBoxFixed::kClassId, &NoRTTIFields,

@@ -9,8 +9,8 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UISlider.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UISlider.h"
 
 namespace {
 

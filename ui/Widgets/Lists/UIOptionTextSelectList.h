@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 class UIOptionTextSelectList : public UIOptionTextSelect {
  public:

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class UIScrolledListRecord {
  public:

@@ -7,10 +7,10 @@
 #include "platform/engine/ui/ui_classes.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionKeySelect.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
-#include "ui/Widgets/UISlider.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionKeySelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UISlider.h"
 
 CRTTIGameScript<KelvoListBox> KelvoListBox::s_RTTI("KelvoListBox", KelvoListBox::kClassId, &NoRTTIFields,
                                                    &UIListBoxExcludable::s_RTTI);

@@ -10,7 +10,7 @@
 #include "race/Game/SettingsKelvo.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoListBoxTree> KelvoListBoxTree::s_RTTI("KelvoListBoxTree", KelvoListBoxTree::kClassId, &NoRTTIFields,

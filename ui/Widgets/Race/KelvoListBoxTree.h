@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class IUIData;
 

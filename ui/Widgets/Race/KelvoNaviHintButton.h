@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class KelvoNaviHintButton : public UINaviButton {
  public:

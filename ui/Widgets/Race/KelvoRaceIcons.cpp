@@ -12,7 +12,7 @@
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Progression/Achievements/Achievements.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 
 CRTTIGameScript<KelvoAchivmentIcon> KelvoAchivmentIcon::s_RTTI("KelvoAchivmentIcon", KelvoAchivmentIcon::kClassId,
                                                                &NoRTTIFields, &UIButton::s_RTTI);

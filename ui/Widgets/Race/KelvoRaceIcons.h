@@ -10,7 +10,7 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "platform/engine/ui/ui_classes.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class CAchievementBase;
 struct TournamentEventData;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class IUIText;
 

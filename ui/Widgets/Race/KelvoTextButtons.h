@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIEditBox.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
 
 class KelvoProfileListButton : public UIButton {
  public:

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/Math/MathTypes.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class IUIImage;
 class IUIText;

@@ -9,7 +9,7 @@
 #include "games/RoriRUR/Game/Input/GameActionNames.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
-#include "games/RoriRUR/Game/Menu/FadeWindowLinks.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"

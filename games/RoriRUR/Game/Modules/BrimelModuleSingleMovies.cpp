@@ -14,7 +14,7 @@
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
-#include "games/RoriRUR/Game/Menu/FadeWindowLinks.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "platform/engine/services/host_readiness.h"

@@ -4,8 +4,8 @@
 // ends the challenge at the limit.
 #include <gtest/gtest.h>
 
-#include "race/HUD/Widgets/HUDKelvoGCCurrentScore.h"
-#include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoGCCurrentScore.h"
+#include "race/HUD/Widgets/Status/HUDKelvoRank.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +15,7 @@
 #include "tests/race/GameModes/RaceModeFixture.h"
 #include "platform/engine/media/sound_layer.h"
 #include "race/GameModes/Challenges/GameModeKelvoGateChallenge.h"
-#include "race/Track/GateSensors.h"
+#include "race/Track/Sensors/GateSensors.h"
 #include "tests/race/Track/PassiveTrackRacer.h"
 
 namespace kelvo_test {

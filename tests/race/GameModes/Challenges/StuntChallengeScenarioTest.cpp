@@ -11,8 +11,8 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/frame_loop.h"
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
-#include "race/HUD/Widgets/HUDKelvoHints.h"
-#include "race/HUD/Widgets/HUDKelvoSCScore.h"
+#include "race/HUD/Widgets/Popups/HUDKelvoHints.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoSCScore.h"
 #include "tests/race/GameModes/Challenges/ChallengeTestClasses.h"
 
 namespace kelvo_test {

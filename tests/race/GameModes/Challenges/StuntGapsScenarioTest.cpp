@@ -5,8 +5,8 @@
 
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoSplitTimes.h"
-#include "race/HUD/Widgets/HUDKelvoStandings.h"
+#include "race/HUD/Widgets/Status/HUDKelvoSplitTimes.h"
+#include "race/HUD/Widgets/Status/HUDKelvoStandings.h"
 #include "tests/race/GameModes/ModeScenarioFixture.h"
 
 namespace kelvo_test {

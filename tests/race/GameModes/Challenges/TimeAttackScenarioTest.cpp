@@ -5,8 +5,8 @@
 
 #include "games/GameEngine/LocalisedText.h"
 #include "race/HUD/HUDManager.h"
-#include "race/HUD/Widgets/HUDKelvoLapSplitTime.h"
-#include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/HUD/Widgets/Status/HUDKelvoLapSplitTime.h"
+#include "race/HUD/Widgets/Status/HUDKelvoRank.h"
 
 #include <cstdio>
 

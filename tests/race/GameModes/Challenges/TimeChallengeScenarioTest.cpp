@@ -3,15 +3,15 @@
 // checkpoint adds, the warning, running out of time and the stars.
 #include <gtest/gtest.h>
 
-#include "race/HUD/Widgets/HUDKelvoRank.h"
+#include "race/HUD/Widgets/Status/HUDKelvoRank.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "ChallengeTestClasses.h"
-#include "race/HUD/Widgets/HUDKelvoFETimeLeft.h"
-#include "race/HUD/Widgets/HUDKelvoTCTimer.h"
+#include "race/HUD/Widgets/Status/HUDKelvoFETimeLeft.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoTCTimer.h"
 #include "tests/race/GameModes/RaceModeFixture.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/frame_loop.h"

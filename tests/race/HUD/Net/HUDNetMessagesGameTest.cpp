@@ -12,10 +12,10 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/HUD/HUDScreen.h"
 #include "race/HUD/Net/HudMessages.h"
-#include "tests/race/GameModes/NetRaceFixture.h"
+#include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIInfoWindow.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Text/UIInfoWindow.h"
 
 namespace hud_net_test {
 namespace {

@@ -24,7 +24,7 @@
 #include "tests/race/Modules/LevelModuleFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace kelvo_test {
 namespace {

@@ -28,10 +28,10 @@
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Widgets/Race/KelvoListBoxTree.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIEditBox.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace dashboard_kelvo_test {
 namespace {

@@ -24,7 +24,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/support/ui/UIDriver.h"
-#include "ui/Widgets/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
 
 namespace anim_test_screen_test {
 namespace {

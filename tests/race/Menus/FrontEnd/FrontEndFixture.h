@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/platform_events.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/AwardPopupDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/AwardPopupDialog.h"
 #include "race/Menus/FrontEnd/KelvoCommonMenu.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/ExperienceManager.h"
-#include "race/Progression/PendingAwards.h"
+#include "race/Progression/Achievements/ExperienceManager.h"
+#include "race/Progression/Achievements/PendingAwards.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 
 namespace kelvo_common_menu_test {

@@ -21,17 +21,17 @@
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/Garage/KelvoGarageMenu.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/CarInfo.h"
-#include "race/Progression/CustomTournamentState.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/CarInfo.h"
+#include "race/Progression/Tournaments/CustomTournamentState.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/RaceStart.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace kelvo_event_menu_test {
 namespace {

@@ -14,9 +14,9 @@
 #include "race/Game/KelvoLogicRecord.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace kelvo_kelvara_menu_test {

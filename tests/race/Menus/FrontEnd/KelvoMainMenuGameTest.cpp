@@ -18,14 +18,14 @@
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Menus/KelvoMenu.h"
-#include "race/Progression/CarInfo.h"
-#include "race/Progression/CustomTournamentState.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/CarInfo.h"
+#include "race/Progression/Tournaments/CustomTournamentState.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/RaceStart.h"
 #include "ui/Menus/EventSeries.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace kelvo_main_menu_test {

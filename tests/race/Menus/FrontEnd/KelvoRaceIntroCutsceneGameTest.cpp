@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/tools.h"
@@ -25,7 +25,7 @@
 #include "race/Progression/RaceInfo.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/RaceStart.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace kelvo_race_intro_cutscene_test {

@@ -15,7 +15,7 @@
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace kelvo_select_track_test {
 namespace {

@@ -31,9 +31,9 @@
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/LoadingScreen.h"
 #include "tests/support/RaceStart.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace kelvo_time_attack_test {
 namespace {

@@ -28,7 +28,7 @@
 #include "tests/race/Menus/Leaderboards/LeaderboardsRoute.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace kelvo_my_best_test {
 namespace {

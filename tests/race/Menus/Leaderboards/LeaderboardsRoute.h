@@ -8,7 +8,7 @@
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"

@@ -22,8 +22,8 @@
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/race/Menus/Leaderboards/LeaderboardsRoute.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace kelvo_stats_leaderboard_test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/GameUILoading.h"
-#include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
+#include "games/RoriRUR/Game/Menu/Loading/GameUILoading.h"
+#include "games/RoriRUR/Game/Menu/Loading/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"

@@ -12,14 +12,14 @@
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/platform_events.h"
 #include "race/Game/KelvoGame.h"
-#include "race/GameModes/GameModeKelvoFreeRaceMultiplayer.h"
+#include "race/GameModes/Multiplayer/GameModeKelvoFreeRaceMultiplayer.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Multiplayer/MenuLanCreateGameKelvo.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace kelvo_create_game_free_race_test {
 namespace {

@@ -24,10 +24,10 @@
 #include "race/Menus/Multiplayer/MenuLanCreateGameKelvo.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace kelvo_create_game_picking_test {
 namespace {

@@ -32,9 +32,9 @@
 #include "tests/race/Menus/Multiplayer/MultiplayerMenusFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace online_hub_test {
 namespace {

@@ -20,7 +20,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Multiplayer/KelvoServerInfoDialog.h"
 #include "race/Menus/Multiplayer/MenuLanCreateGameKelvo.h"
-#include "race/Menus/MenuNetPrepareRace.h"
+#include "race/Menus/Multiplayer/MenuNetPrepareRace.h"
 #include "race/Network/NetGameInitInfo.h"
 #include "race/Network/NetServerRunningInfo.h"
 #include "race/Progression/RaceInfo.h"
@@ -28,7 +28,7 @@
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/race/Network/NetPlayerKelvoFixture.h"
 #include "ui/Menus/Multiplayer/ServerJoinInfo.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace kelvo_server_info_dialog_test {
 namespace {

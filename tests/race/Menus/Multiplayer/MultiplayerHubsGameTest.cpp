@@ -24,7 +24,7 @@
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/race/Menus/Multiplayer/MultiplayerMenusFixture.h"
 #include "tests/support/ui/UIDriver.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace multiplayer_hubs_test {
 namespace {

@@ -23,9 +23,9 @@
 #include "tests/race/Menus/Multiplayer/MultiplayerMenusFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace server_browser_kelvo_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/LoadingScreen.h"
 #include "tests/support/RaceStart.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace how_to_play_test {
 namespace {

@@ -18,9 +18,9 @@
 #include "race/Menus/Loading/LoadingHints.h"
 #include "race/Menus/Options/KelvoHowToPlayMenu.h"
 #include "race/Menus/Options/KelvoHowToPlayPagesMenu.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace how_to_play_pages_test {
 namespace {

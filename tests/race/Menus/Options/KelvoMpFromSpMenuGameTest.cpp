@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/services/platform_events.h"
@@ -27,7 +27,7 @@
 #include "tests/support/RaceStart.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/KelvoNaviHintButton.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace mp_from_sp_menu_test {
 namespace {

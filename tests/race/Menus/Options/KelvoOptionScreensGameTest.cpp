@@ -23,9 +23,9 @@
 #include "race/Menus/Options/KelvoOptionScreens.h"
 #include "ui/Menus/Options/OptionsShared.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionSlider.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace option_screens_test {
 namespace {

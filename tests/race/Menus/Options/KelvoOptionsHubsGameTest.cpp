@@ -19,7 +19,7 @@
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/LoadingScreen.h"
 #include "tests/support/RaceStart.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace options_hubs_test {
 namespace {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/platform_events.h"
-#include "race/Menus/MenuNetInGame.h"
+#include "race/Menus/Multiplayer/MenuNetInGame.h"
 #include "race/Menus/Options/KelvoOptionsHubs.h"
 #include "tests/race/Network/NetPlayerKelvoFixture.h"
 #include "tests/support/LoadingScreen.h"

@@ -25,9 +25,9 @@
 #include "race/Progression/Stats/StatisticKeys.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace kelvo_statistics_menu_test {
 namespace {

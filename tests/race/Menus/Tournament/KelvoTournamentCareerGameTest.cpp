@@ -14,8 +14,8 @@
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
-#include "race/Progression/ExperienceManager.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Achievements/ExperienceManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 
 namespace kelvo_tournament_career_test {

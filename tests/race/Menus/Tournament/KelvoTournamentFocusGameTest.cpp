@@ -18,10 +18,10 @@
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/ui/UIDriver.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace kelvo_tournament_focus_test {
 namespace {

@@ -19,11 +19,11 @@
 #include "race/Menus/KelvoMenu.h"
 #include "race/Menus/Tournament/KelvoTournamentMenu.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/LoadingScreen.h"
 #include "tests/support/ui/UIDriver.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace kelvo_tournament_menu_test {

@@ -17,7 +17,7 @@
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/RaceInfo.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
 #include "race/RaceCar/RaceCar.h"

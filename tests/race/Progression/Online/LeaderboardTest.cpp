@@ -14,7 +14,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/engine/services/online_service.h"
-#include "race/Progression/ExperienceManager.h"
+#include "race/Progression/Achievements/ExperienceManager.h"
 #include "race/Progression/Online/KelvoFriendsStatsMan.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "race/Progression/Online/LeaderboardFaces.h"

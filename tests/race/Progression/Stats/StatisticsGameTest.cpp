@@ -13,7 +13,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/Stats/KelvoStatisticsManager.h"
-#include "race/Track/TrackRaceFaces.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {

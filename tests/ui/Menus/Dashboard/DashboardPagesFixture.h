@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuPasswordDialog.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuPasswordDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/devices.h"

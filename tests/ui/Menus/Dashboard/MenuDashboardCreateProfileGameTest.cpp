@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
-#include "games/RoriRUR/Game/Menu/MenuDashboardAgreement.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuDashboardAgreement.h"
 #include "tests/ui/Menus/Dashboard/DashboardPagesFixture.h"
 #include "ui/Menus/Dashboard/MenuDashboardCreateProfile.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayer.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIEditBox.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace dashboard_create_profile_test {
 namespace {

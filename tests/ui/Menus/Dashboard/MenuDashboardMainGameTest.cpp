@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuDashboardAgreement.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuDashboardAgreement.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/ui/Menus/Dashboard/DashboardPagesFixture.h"
@@ -17,9 +17,9 @@
 #include "ui/Menus/Dashboard/MenuDashboardCreateProfile.h"
 #include "ui/Menus/Dashboard/MenuDashboardMain.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIEditBox.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
 
 namespace dashboard_main_test {
 namespace {

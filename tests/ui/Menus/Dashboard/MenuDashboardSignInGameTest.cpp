@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
-#include "games/RoriRUR/Game/Menu/MenuProgressDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuProgressDialog.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/tools.h"
@@ -26,7 +26,7 @@
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace dashboard_sign_in_test {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuPasswordDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuPasswordDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
@@ -25,7 +25,7 @@
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Race/KelvoTextButtons.h"
-#include "ui/Widgets/UIEditBox.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
 
 namespace dashboard_sign_in_keys_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace create_game_test {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Menu/MenuServerInfoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuServerInfoDialog.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/net/net_session.h"
@@ -22,7 +22,7 @@
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace create_game_host_test {
 namespace {

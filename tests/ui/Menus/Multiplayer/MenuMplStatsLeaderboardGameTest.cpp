@@ -27,7 +27,7 @@
 #include "ui/Menus/Multiplayer/MenuMplStatsLeaderboard.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace stats_leaderboard_test {
 namespace {

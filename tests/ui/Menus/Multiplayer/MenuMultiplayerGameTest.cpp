@@ -22,7 +22,7 @@
 #include "ui/Menus/MenuMain.h"
 #include "ui/Menus/Multiplayer/MenuMpl.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayer.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace multiplayer_choice_test {
 namespace {

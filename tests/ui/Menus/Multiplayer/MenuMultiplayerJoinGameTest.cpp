@@ -22,7 +22,7 @@
 #include "ui/Menus/Multiplayer/MenuMultiplayerJoin.h"
 #include "ui/Widgets/Lists/UIListBoxExcludable.h"
 #include "ui/Widgets/Race/KelvoServerIcon.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace browser_test {

@@ -14,8 +14,8 @@
 #include "platform/filesystem/fs.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "ui/Menus/Options/MenuGamma.h"
-#include "ui/Widgets/UIButton.h"
-#include "ui/Widgets/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
 
 namespace gamma_test {
 namespace {

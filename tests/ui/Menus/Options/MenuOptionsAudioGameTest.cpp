@@ -19,8 +19,8 @@
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "platform/engine/services/tools.h"
 #include "ui/Menus/Options/MenuOptionsAudio.h"
-#include "ui/Widgets/UIOptionSlider.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionSlider.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace audio_test {
 namespace {

@@ -23,7 +23,7 @@
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "ui/Menus/Options/MenuOptionsControls.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace controls_test {
 namespace {

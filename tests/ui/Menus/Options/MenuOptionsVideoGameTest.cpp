@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/media/display_mode.h"
@@ -26,7 +26,7 @@
 #include "race/Menus/KelvoMenu.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "ui/Menus/Options/MenuOptionsVideo.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace video_options_test {
 namespace {

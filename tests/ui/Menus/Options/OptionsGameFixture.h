@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/devices.h"

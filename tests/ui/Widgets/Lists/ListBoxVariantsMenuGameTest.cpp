@@ -25,7 +25,7 @@
 #include "ui/Widgets/Lists/UIListBoxFixed.h"
 #include "ui/Widgets/Lists/UIOptionTextSelectList.h"
 #include "ui/Widgets/Lists/UISingleSelectionScrolledList.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace list_variants_test {

@@ -12,7 +12,7 @@
 #include "platform/engine/services/devices.h"
 #include "tests/ui/Widgets/WidgetGameFixture.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UISlider.h"
+#include "ui/Widgets/Controls/UISlider.h"
 
 namespace widget_test {
 namespace {

@@ -21,7 +21,7 @@
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Lists/UIListBox.h"
-#include "ui/Widgets/UISlider.h"
+#include "ui/Widgets/Controls/UISlider.h"
 
 namespace list_menu_test {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"

@@ -13,7 +13,7 @@
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
-#include "race/Progression/GarageDataManager.h"
+#include "race/Progression/Garage/GarageDataManager.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
 #include "ui/Widgets/Race/KelvoGarageListBox.h"
@@ -21,8 +21,8 @@
 #include "ui/Widgets/Race/KelvoListBoxTree.h"
 #include "ui/Widgets/Race/UIButtonListBoxKelvo.h"
 #include "ui/Widgets/UIData.h"
-#include "ui/Widgets/UIOptionTextSelect.h"
-#include "ui/Widgets/UISlider.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
+#include "ui/Widgets/Controls/UISlider.h"
 
 namespace kelvo_lists_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/Achievements/AchievementsManager.h"
-#include "race/Progression/TournamentManager.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "ui/Widgets/Race/KelvoRaceIcons.h"
 

@@ -2,9 +2,9 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/BackgroundLoadingScreen.h"
-#include "games/RoriRUR/Game/Menu/GameUILoading.h"
-#include "games/RoriRUR/Game/Menu/LoadingBackgrounds.h"
+#include "games/RoriRUR/Game/Menu/Loading/BackgroundLoadingScreen.h"
+#include "games/RoriRUR/Game/Menu/Loading/GameUILoading.h"
+#include "games/RoriRUR/Game/Menu/Loading/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "platform/engine/ui/ui_classes.h"
 

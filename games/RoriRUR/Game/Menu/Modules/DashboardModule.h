@@ -17,7 +17,7 @@
 
 #include "games/RoriRUR/Game/Game/Dashboard.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
-#include "games/RoriRUR/Game/Menu/DashboardScreenLinks.h"
+#include "games/RoriRUR/Game/Menu/Screens/DashboardScreenLinks.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 
 class IUIData;

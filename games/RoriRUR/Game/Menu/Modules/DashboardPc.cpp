@@ -12,7 +12,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
-#include "games/RoriRUR/Game/Menu/UIDashboardScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIDashboardScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"

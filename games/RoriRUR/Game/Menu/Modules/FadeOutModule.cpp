@@ -5,7 +5,7 @@
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "platform/engine/services/tools.h"
 
 CRTTIGameScript<FadeOutModule> FadeOutModule::s_RTTI("FadeOutModule", FadeOutModule::kClassId, &NoRTTIFields,

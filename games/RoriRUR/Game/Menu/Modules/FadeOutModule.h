@@ -9,7 +9,7 @@
 
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
-#include "games/RoriRUR/Game/Menu/FadeWindowLinks.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 

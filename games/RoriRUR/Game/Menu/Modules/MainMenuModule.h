@@ -17,14 +17,14 @@
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
-#include "games/RoriRUR/Game/Menu/FadeWindowLinks.h"
-#include "games/RoriRUR/Game/Menu/MainMenuScreenLinks.h"
-#include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeWindowLinks.h"
+#include "games/RoriRUR/Game/Menu/Screens/MainMenuScreenLinks.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuDialogLinks.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "platform/engine/core/scheduler.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 class FadeOutModule;
 class FadeOutWindow;

@@ -4,10 +4,10 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/FadeOutModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "platform/engine/media/display_mode.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/engine/ui/ui_snapshot.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
-#include "ui/Widgets/UIEditBox.h"
-#include "ui/Widgets/UIOptionKeySelect.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
+#include "ui/Widgets/Controls/UIOptionKeySelect.h"
 
 namespace edit_box_menu_test {
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Menu/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/host_call_log.h"
@@ -30,7 +30,7 @@
 #include "race/Progression/Online/Leaderboard.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/ui/Menus/FrameworkMainMenuLayout.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
 namespace main_menu_module_test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"

@@ -13,9 +13,9 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Input/GameInputsConverter.h"
-#include "games/RoriRUR/Game/Menu/MenuDialogLinks.h"
-#include "games/RoriRUR/Game/Menu/MenuServerInfoDialog.h"
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuDialogLinks.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuServerInfoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/game_requests.h"
@@ -25,7 +25,7 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuSharedState.h"
 #include "tests/support/ui/UIDriver.h"
-#include "ui/Widgets/UIButton.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace menu_test {
 namespace {

@@ -3,11 +3,11 @@
 // the shared button sounds, the screen-change whoosh): every menu game test
 // starts and ends with none of it left by another.
 
-#include "games/RoriRUR/Game/Menu/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MenuModule.h"
-#include "games/RoriRUR/Game/Menu/UIMainMenuScreen.h"
-#include "ui/Widgets/UIButton.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
+#include "ui/Widgets/Controls/UIButton.h"
 
 namespace menu_test {
 

@@ -1,8 +1,0 @@
-#include "race/HUD/Widgets/HUDNetMessages.h"
-
-CRTTIGameScript<HUDNetMessages> HUDNetMessages::s_RTTI("HUDNetMessages", HUDNetMessages::kClassId, &NoRTTIFields,
-                                                       &HUDComponent::s_RTTI);
-CRTTIGameScript<HUDKinectDebug> HUDKinectDebug::s_RTTI("HUDKinectDebug", HUDKinectDebug::kClassId, &NoRTTIFields,
-                                                       &HUDComponent::s_RTTI);
-
-void HUDNetMessages::ShowMessages() { ShowComponent(); }
