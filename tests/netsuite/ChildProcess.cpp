@@ -108,7 +108,13 @@ void ChildProcess::Spawn(const Options& options) {
   sigemptyset(&none);
   ::posix_spawnattr_setsigdefault(&attributes, &all);
   ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // Each child leads a process group of its own beneath the suite: a group
+  // shared with whatever started the suite may be orphaned (ctest's own
+  // group, a shell gone), and the kernel hangs up a stopped member of an
+  // orphaned group when another process of it exits, which ended the stall
+  // scenarios' stopped programs now and then.
+  ::posix_spawnattr_setpgroup(&attributes, 0);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argvPointers = Pointers(argv);
   std::vector<char*> envPointers = Pointers(env);

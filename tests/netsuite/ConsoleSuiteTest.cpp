@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "tests/netsuite/NetSuite.h"
 #include "tests/netsuite/SuitePlayers.h"
 
 namespace netsuite::players {
@@ -101,6 +102,8 @@ PacketRecord ScanPackets(const std::filesystem::path& file, const std::string& t
 }
 
 TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithoutAPasswordOnTheWire) {
+  // The kicked player's link is held for seconds this test reads on the wall clock.
+  const WallClockPace pace;
   StartSession("console", "Alpha", "Bravo", {"ZX_NET_CAPTURE=packets.txt"});
   // Nobody has logged in: an administrator's command is refused.
   a->Step("say /MapNext");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/netsuite/NetSuite.h"
 #include "tests/netsuite/SuitePlayers.h"
 
 namespace netsuite::players {
@@ -20,6 +21,21 @@ namespace {
 constexpr int kFloodSeconds = 20;
 constexpr int kRaceTimeLimit = kFloodSeconds + 6;
 constexpr Clock::duration kRaceBound = 60s;
+
+// The sanitizer's allocator holds freed blocks back in a quarantine of
+// hundreds of megabytes and returns nothing to the system, so a server's
+// memory after a flood says nothing about what it released there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedAllocator = true;
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
+#else
+constexpr bool kSanitizedAllocator = false;
+#endif
 
 ChildProcess::Options HostileCommand(const ProcessFolder& folder, const std::vector<std::string>& args) {
   ChildProcess::Options command = folder.Command(ZX_HOSTILE_PATH, args);
@@ -63,6 +79,8 @@ bool LogHolds(const ProcessFolder& folder, const std::string& part) {
 }
 
 TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
+  // The server's game clock is held against the wall clock through the flood.
+  const WallClockPace pace;
   ServerOptions options;
   options.timeLimit = kRaceTimeLimit;
   SuiteServer server("hostile-flood", options);
@@ -112,7 +130,9 @@ TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
   std::printf("flood: %s; server game %.2f s against wall %.2f s; memory %ld -> %ld kB\n", flooded->c_str(), game,
               wall, memoryBefore, memoryAfter);
   EXPECT_LT(std::fabs(wall - game), 1.0) << "the server's clock fell behind";
-  EXPECT_LT(memoryAfter - memoryBefore, 10 * 1024) << "kB";
+  if (!kSanitizedAllocator) {
+    EXPECT_LT(memoryAfter - memoryBefore, 10 * 1024) << "kB";
+  }
 
   // Every machine ends with the same standings.
   const std::vector<std::string> table = Standings(server.Process());

@@ -5,12 +5,29 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 
 namespace netsuite {
 
 std::filesystem::path Program() { return ZX_PROGRAM_PATH; }
 std::filesystem::path SearchProgram() { return ZX_SEARCH_PATH; }
+
+WallClockPace::WallClockPace() {
+  if (const char* scale = std::getenv("ZX_REALTIME_SCALE")) {
+    m_Previous = scale;
+    m_HadPrevious = true;
+  }
+  ::setenv("ZX_REALTIME_SCALE", "1", 1);
+}
+
+WallClockPace::~WallClockPace() {
+  if (m_HadPrevious) {
+    ::setenv("ZX_REALTIME_SCALE", m_Previous.c_str(), 1);
+  } else {
+    ::unsetenv("ZX_REALTIME_SCALE");
+  }
+}
 
 ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector<std::string>& args) {
   ChildProcess::Options options = folder.Command("/bin/sh", {});

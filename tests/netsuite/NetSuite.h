@@ -21,6 +21,23 @@ std::filesystem::path SearchProgram();
 // wait sees both in the order they were written.
 ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector<std::string>& args);
 
+// While it lives, the programs this test starts pace their game clocks to
+// the wall clock one to one, whatever the suite's ZX_REALTIME_SCALE: for the
+// scenarios that measure a program's seconds against the wall clock (a
+// stopped process, a flood of fixed length, the seconds a kicked player
+// keeps its link).
+class WallClockPace {
+ public:
+  WallClockPace();
+  ~WallClockPace();
+  WallClockPace(const WallClockPace&) = delete;
+  WallClockPace& operator=(const WallClockPace&) = delete;
+
+ private:
+  std::string m_Previous;
+  bool m_HadPrevious = false;
+};
+
 // A unique name for this run's servers.
 std::string RunName(const std::string& base);
 // The first of this run's eight server-search ports: servers of other runs

@@ -40,6 +40,8 @@ const std::regex kGaveUp(
     "^\\[CNetSession\\] the server closed the connection$");
 
 TEST(StallTest, ClientsHoldTheirPlayersThroughAStallAndLeaveAServerThatStaysStopped) {
+  // The stall and the clients' patience are both wall-clock seconds.
+  const WallClockPace pace;
   DedicatedServer server("server", {RunName("Stall"), ""});
   ASSERT_NE(server.Port(), 0) << server.Transcript();
   std::vector<std::unique_ptr<Client>> clients;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cmath>
 #include <deque>
@@ -54,6 +55,8 @@ MainLoopState& LoopState() {
 // switch from holding a machine for days.
 constexpr int64_t kMaxFrameLimit = 100'000'000;
 constexpr double kMaxSecondsLimit = 7.0 * 24.0 * 3600.0;
+// Past this, a frame's wall-clock share is shorter than a loopback round trip.
+constexpr double kMaxRealtimeScale = 64.0;
 
 bool ParseSwitchInt(const std::string& text, int64_t& out, int64_t most) {
   int64_t value = 0;
@@ -106,7 +109,7 @@ bool ParseSwitchSeconds(const std::string& text, double& out, double most) {
 // a stall longer than kMaxCatchUp (a stopped process) is not made up.
 constexpr std::chrono::milliseconds kMaxCatchUp{500};
 
-void PaceToWallClock(MainLoopState& state, double step) {
+void PaceToWallClock(MainLoopState& state, double step, double scale) {
   const auto now = std::chrono::steady_clock::now();
   if (state.nextFrameAt > now) {
     std::this_thread::sleep_until(state.nextFrameAt);
@@ -114,7 +117,7 @@ void PaceToWallClock(MainLoopState& state, double step) {
     state.nextFrameAt = now;
   }
   const auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(step));
+      std::chrono::duration<double>(step / scale));
   state.nextFrameAt += length;
 }
 
@@ -168,6 +171,12 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
              refused.c_str());
     return 1;
   }
+  const std::optional<double> scale = engine::RealtimeScaleFromEnvironment();
+  if (!scale) {
+    CrashLog("[IGame::Initialize] refused ZX_REALTIME_SCALE (a number from 1 to 64)\n");
+    return 1;
+  }
+  switches.realtimeScale = *scale;
   engine::SetEngineSwitches(switches);
   state.argumentTexts = tokens;
   state.commandLine = std::string(" ") + (commandLine ? commandLine : "");
@@ -188,7 +197,7 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
 void IGame::OnPaint() {
   MainLoopState& state = LoopState();
   CFrameLoop& loop = engine::FrameLoop();
-  if (state.switches.realtime) PaceToWallClock(state, loop.GetStep());
+  if (state.switches.realtime) PaceToWallClock(state, loop.GetStep(), state.switches.realtimeScale);
   loop.RunFrame(this);
   const uint64_t frames = loop.GetFrameCount() - state.firstFrame;
   const std::vector<int64_t>& dumps = state.switches.dumpUIAt;
@@ -244,6 +253,14 @@ bool GetEngineMessage(EngineMessage& message) {
 }
 
 void PostEngineMessage(const EngineMessage& message) { LoopState().messages.push_back(message); }
+
+std::optional<double> RealtimeScaleFromEnvironment() {
+  const char* text = std::getenv("ZX_REALTIME_SCALE");
+  if (!text || !*text) return 1.0;
+  double scale = 0.0;
+  if (!ParseSwitchSeconds(text, scale, kMaxRealtimeScale) || scale < 1.0) return std::nullopt;
+  return scale;
+}
 
 bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out, std::string* refused) {
   EngineSwitches parsed = out;

@@ -14,7 +14,10 @@
 //                directory (default "out/Online"; ".." or an absolute path
 //                outside the write directory is refused)
 //   -realtime    pace frames to the wall clock instead of running as fast as
-//                the machine allows
+//                the machine allows; the environment's ZX_REALTIME_SCALE
+//                (1 to 64, default 1) runs that many game seconds to each
+//                wall second, so runs of several programs over loopback keep
+//                their order of events in a fraction of the time
 //   -dump-ui     the run's report ends with the UI snapshot
 //   -dump-ui-at F1,F2,...  print the UI snapshot after each of those frames
 //                (1..100,000,000 each, at most 64 of them)
@@ -23,6 +26,7 @@
 // A switch whose value is missing or malformed fails IGame::Initialize.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +37,7 @@ struct EngineSwitches {
   double secondsLimit = 0;   // 0: none
   double step = 0;           // 0: keep the frame loop's step
   bool realtime = false;
+  double realtimeScale = 1.0;  // game seconds per wall second under -realtime
   bool dumpUI = false;       // the run's report ends with the UI snapshot
   std::vector<int64_t> dumpUIAt;  // frames after which the snapshot is printed
   bool traceUI = false;      // UI trace entries printed as they happen
@@ -71,6 +76,9 @@ void PostEngineMessage(const EngineMessage& message);
 // Parses the engine switches out of the tokens; false (changing nothing) for a
 // malformed one. Tokens the engine does not know are left alone.
 // On failure, *refused (when given) names the switch and the value refused.
+// The game-time pace of -realtime read from ZX_REALTIME_SCALE: 1 when unset;
+// a value that is no number from 1 to 64 is refused (nullopt).
+std::optional<double> RealtimeScaleFromEnvironment();
 bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches& out, std::string* refused = nullptr);
 // Splits at blanks and tabs, no quoting.
 std::vector<std::string> SplitCommandLine(const char* commandLine);

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "tests/platform/engine/FrameTestClasses.h"
 #include "platform/engine/core/frame_loop.h"
@@ -112,6 +114,34 @@ TEST_F(MainLoopTest, MalformedEngineSwitchesFailInitialize) {
   EXPECT_FALSE(engine::ParseEngineSwitches({"-step", "0.5", "-frames", "-3"}, switches, &refused));
   EXPECT_EQ(refused, "-frames -3");
   EXPECT_DOUBLE_EQ(switches.step, 1.0);
+}
+
+// The test runs' pace under -realtime: a number of game seconds a wall
+// second from 1 to 64, or the run refuses to start rather than race at a
+// pace nobody asked for.
+TEST_F(MainLoopTest, TheRealtimeScaleIsANumberFromOneToSixtyFourOrTheRunIsRefused) {
+  struct Case {
+    const char* value;  // nullptr: unset
+    std::optional<double> scale;
+  };
+  for (const Case& c : {Case{nullptr, 1.0}, Case{"", 1.0}, Case{"1", 1.0}, Case{"4", 4.0}, Case{"2.5", 2.5},
+                        Case{"64", 64.0}, Case{"0.5", std::nullopt}, Case{"0", std::nullopt},
+                        Case{"65", std::nullopt}, Case{"4x", std::nullopt}, Case{"nan", std::nullopt},
+                        Case{"-4", std::nullopt}}) {
+    if (c.value) {
+      ::setenv("ZX_REALTIME_SCALE", c.value, 1);
+    } else {
+      ::unsetenv("ZX_REALTIME_SCALE");
+    }
+    EXPECT_EQ(engine::RealtimeScaleFromEnvironment(), c.scale) << (c.value ? c.value : "(unset)");
+  }
+  ::setenv("ZX_REALTIME_SCALE", "0.5", 1);
+  fs::crashlog::Capture capture;
+  StartupGame game;
+  EXPECT_EQ(game.Initialize("-realtime -frames 1", 1, nullptr, 0, 0), 1);
+  EXPECT_TRUE(FrameLog().empty());
+  EXPECT_NE(capture.text().find("refused ZX_REALTIME_SCALE"), std::string::npos) << capture.text();
+  ::unsetenv("ZX_REALTIME_SCALE");
 }
 
 TEST_F(MainLoopTest, APortIsZeroOrAPortNumber) {
