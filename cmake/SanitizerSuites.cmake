@@ -2,15 +2,10 @@
 # Entries name "program/Suite", "program/Suite.Case" or a program run;
 # docs/design/build.md says why each is where it is.
 
-# Whole races run again only to compare their results with another run: the
-# release run proves those results, and the sanitizers learn nothing from the
-# second race that the first did not show them.
-set(ZX_RELEASE_ONLY_TESTS
-  race_tests/OvalIntroFilmGameTest.TheRaceEndsToTheSameBitsWithAndWithoutTheFilm
-  race_tests/OvalQuadRaceTest.TheSameRaceRepeatsBitForBitInThisProcessAndAnother
-  race_tests/OvalQuadRaceTest.TheRidersDetailLeavesTheRaceAsItIs
-  race_tests/OvalSceneryRaceTest
-  launcher_race_run_prints_its_results)
+# What the sanitizer run would leave to the release run: nothing. Every case
+# the release run has also runs under the sanitizers; the list stays for a
+# case that cannot run there at all, with its reason beside it.
+set(ZX_RELEASE_ONLY_TESTS)
 
 # The longest suites under the sanitizers, as
 # "program/Suite=SHARDSxCOST": each runs in a process of its own, split over
@@ -22,7 +17,11 @@ set(ZX_SANITIZER_LONG_SUITES
   race_tests/RegionSoundsManagerGameTest=1x27
   race_tests/RaceStartGridGameTest=1x23
   race_tests/TournamentGameTest=1x22
-  race_tests/Oval/OvalHostileValuesGameTest=1x21
+  race_tests/Oval/OvalHostileValuesGameTest=6x35
+  race_tests/ResultTableGameTest=3x40
+  race_tests/ModeResultScreensGameTest=3x35
+  race_tests/RaceLoadSwitchGameTest=3x20
+  race_tests/ReplayBarGameTest=2x20
   race_tests/OvalSceneryGameTest=1x20
   race_tests/OvalRaceResetTest=1x20
   race_tests/LongPathLoadGameTest=1x15

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzzers (CMake preset `fuzz`: clang, libFuzzer, ASan and UBSan)
-# and runs each for a bounded time over its seed corpus. Any crash, leak or
+# Builds the fuzzers (build preset `fuzz`: the fuzz targets of the sanitizer
+# tree, clang with libFuzzer, ASan and UBSan, whose objects the sanitizer
+# test run has already built) and runs each for a bounded time over its seed corpus. Any crash, leak or
 # sanitizer report fails. In CI all fuzzers together get about five minutes of
 # wall time, shared out over the cores; `make fuzz` gives each two minutes
 # unless FUZZ_SECONDS says otherwise.
@@ -13,7 +14,7 @@ fuzzers=(
   "config_script_fuzz 4096 $root/fuzz/corpus/config_script"
   "save_chunk_fuzz 4096 $root/fuzz/corpus/save_chunk"
   "save_file_fuzz 8192 $root/fuzz/corpus/save_file"
-  "save_image_fuzz 65536 $root/build/fuzz/work/save_image_seeds"
+  "save_image_fuzz 65536 $root/build/asan/fuzz-work/save_image_seeds"
   "expression_fuzz 2048 $root/fuzz/corpus/expression"
   "curve_file_fuzz 8192 $root/fuzz/corpus/curve_file"
   "ui_layout_fuzz 4096 $root/fuzz/corpus/ui_layout"
@@ -41,11 +42,11 @@ else
 fi
 cd "$root"
 
-cmake --preset fuzz >/dev/null
+cmake --preset asan >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 
-bin="$root/build/fuzz/bin"
-work="$root/build/fuzz/work"
+bin="$root/build/asan/bin"
+work="$root/build/asan/fuzz-work"
 
 # run_fuzzer NAME MAX_LEN [SEED_DIR]: new inputs go to a scratch folder, the
 # checked-in seeds stay as written, crash files land beside them. Its output

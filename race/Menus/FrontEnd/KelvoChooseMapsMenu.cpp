@@ -295,7 +295,7 @@ void KelvoChooseMapsMenu::OnBack() {
   if (m_nState == kMovingToAreas || m_nState == kMovingToRaces) return;
   PrepareFirstRace();
   m_pBackData = std::make_unique<UIDataInt>(1);
-  BackToPreviousUI(-1, m_pBackData.get(), true);
+  BackToPreviousUI(-1, static_cast<IUIData*>(m_pBackData.get()), true);
 }
 
 // ---- the upper row ---------------------------------------------------------------------------
