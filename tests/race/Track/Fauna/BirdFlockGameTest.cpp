@@ -24,7 +24,7 @@ std::string BirdWaypoint(const std::string& name, const std::string& at, const s
   return text + extra + "}\n";
 }
 
-std::string Spawner(const std::string& fields) {
+std::string FlockSpawnerText(const std::string& fields) {
   return "object(\"BirdSpawner\", \"Flock\") {\n  text(\"m_MeshName\", \"bird.msh\")\n  position([3000, 0, 3000])\n" +
          fields + "}\n";
 }
@@ -44,7 +44,7 @@ class BirdFlockGameTest : public RaceCarFixture {
 };
 
 TEST_F(BirdFlockGameTest, TheFlockIsMadeHiddenAndShownStandingOnTheGroundAroundItsSpawner) {
-  BirdSpawner* flock = BootWith(Spawner("  int(\"m_NumberOfBirds\", 6)\n  float(\"m_Radius\", 2000)\n"));
+  BirdSpawner* flock = BootWith(FlockSpawnerText("  int(\"m_NumberOfBirds\", 6)\n  float(\"m_Radius\", 2000)\n"));
   ASSERT_NE(flock, nullptr);
   ASSERT_EQ(flock->GetBirds().size(), 6u);
   EXPECT_FALSE(flock->IsActiveOnModule());
@@ -77,7 +77,7 @@ TEST_F(BirdFlockGameTest, TheFlockIsMadeHiddenAndShownStandingOnTheGroundAroundI
 // and the flock flies to the waypoint itself.
 TEST_F(BirdFlockGameTest, ABirdTooCloseToOneBeforeItStaysHiddenAndAFlockWithoutRadiusDoesNotSpread) {
   BirdSpawner* flock = BootWith(BirdWaypoint("W1", "[3000, 2000, 8000]", "", "  float(\"m_DesiredHeight\", 0)\n") +
-                                Spawner("  int(\"m_NumberOfBirds\", 3)\n  float(\"m_Radius\", 0)\n"
+                                FlockSpawnerText("  int(\"m_NumberOfBirds\", 3)\n  float(\"m_Radius\", 0)\n"
                                         "  ref(\"m_FirstWaypoint\", \"W1\")\n"));
   ASSERT_NE(flock, nullptr);
   flock->Start();
@@ -93,7 +93,7 @@ TEST_F(BirdFlockGameTest, ABirdTooCloseToOneBeforeItStaysHiddenAndAFlockWithoutR
 }
 
 TEST_F(BirdFlockGameTest, WithoutAFirstWaypointTheFlockFliesInPlace) {
-  BirdSpawner* flock = BootWith(Spawner("  int(\"m_NumberOfBirds\", 4)\n  float(\"m_Radius\", 2000)\n"));
+  BirdSpawner* flock = BootWith(FlockSpawnerText("  int(\"m_NumberOfBirds\", 4)\n  float(\"m_Radius\", 2000)\n"));
   ASSERT_NE(flock, nullptr);
   flock->Start();
   flock->Invoke();
@@ -128,7 +128,7 @@ TEST_F(BirdFlockGameTest, BirdsLeaveOnlyAtTerminalWaypointsUnlessTheirFlightTime
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (&c != cases) TearDown(), SetUp();
-    BirdSpawner* flock = BootWith(c.route + Spawner("  int(\"m_NumberOfBirds\", 4)\n  float(\"m_Radius\", 2000)\n"
+    BirdSpawner* flock = BootWith(c.route + FlockSpawnerText("  int(\"m_NumberOfBirds\", 4)\n  float(\"m_Radius\", 2000)\n"
                                                     "  ref(\"m_FirstWaypoint\", \"W1\")\n" + c.fields));
     ASSERT_NE(flock, nullptr);
     flock->Start();
@@ -155,7 +155,7 @@ TEST_F(BirdFlockGameTest, InertiaSetsHowFarAFrameTurnsTheHeading) {
     SCOPED_TRACE("inertia " + std::to_string(c.inertia));
     if (c.inertia != 0.0f) TearDown(), SetUp();
     BirdSpawner* flock = BootWith(BirdWaypoint("W1", "[9000, 3000, 3000]", "") +
-                                  Spawner("  int(\"m_NumberOfBirds\", 1)\n  float(\"m_Inertia\", " +
+                                  FlockSpawnerText("  int(\"m_NumberOfBirds\", 1)\n  float(\"m_Inertia\", " +
                                           std::to_string(c.inertia) + ")\n  ref(\"m_FirstWaypoint\", \"W1\")\n"));
     ASSERT_NE(flock, nullptr);
     flock->Start();
@@ -172,7 +172,7 @@ TEST_F(BirdFlockGameTest, InertiaSetsHowFarAFrameTurnsTheHeading) {
 
 TEST_F(BirdFlockGameTest, AFlockAskingForMoreThanAThousandBirdsGetsNone) {
   fs::crashlog::Capture log;
-  BirdSpawner* flock = BootWith(Spawner("  int(\"m_NumberOfBirds\", 1001)\n"));
+  BirdSpawner* flock = BootWith(FlockSpawnerText("  int(\"m_NumberOfBirds\", 1001)\n"));
   ASSERT_NE(flock, nullptr);
   EXPECT_TRUE(flock->GetBirds().empty());
   EXPECT_NE(log.text().find("[BirdSpawner::OnCreate] Flock asks for 1001 birds"), std::string::npos);
@@ -184,7 +184,7 @@ TEST_F(BirdFlockGameTest, AFlockAskingForMoreThanAThousandBirdsGetsNone) {
 
 TEST_F(BirdFlockGameTest, ASaveKeepsTheFlockInFlight) {
   BirdSpawner* flock = BootWith(BirdWaypoint("W1", "[3000, 1500, 9000]", "") +
-                                Spawner("  int(\"m_NumberOfBirds\", 3)\n  float(\"m_Radius\", 2000)\n"
+                                FlockSpawnerText("  int(\"m_NumberOfBirds\", 3)\n  float(\"m_Radius\", 2000)\n"
                                         "  ref(\"m_FirstWaypoint\", \"W1\")\n"));
   ASSERT_NE(flock, nullptr);
   flock->Start();
@@ -217,7 +217,7 @@ TEST_F(BirdFlockGameTest, ASaveKeepsTheFlockInFlight) {
 
 TEST_F(BirdFlockGameTest, ASavedSpeedPastAnyFlightRefusesTheSaveAndLeavesTheLevelAsItStood) {
   BirdSpawner* flock = BootWith(BirdWaypoint("W1", "[3000, 1500, 9000]", "") +
-                                Spawner("  int(\"m_NumberOfBirds\", 1)\n  ref(\"m_FirstWaypoint\", \"W1\")\n"));
+                                FlockSpawnerText("  int(\"m_NumberOfBirds\", 1)\n  ref(\"m_FirstWaypoint\", \"W1\")\n"));
   ASSERT_NE(flock, nullptr);
   flock->Start();
   flock->Invoke();
