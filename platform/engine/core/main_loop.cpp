@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "foundation/CommandLineSwitches.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
@@ -251,22 +252,24 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
     const std::string& token = tokens[i];
     const bool hasValue = i + 1 < tokens.size();
     bool ok = true;
-    const bool flag = token == "-realtime" || token == "-dump-ui" || token == "-trace-ui";
-    if (token == "-realtime") {
+    // The program's one table of switches says which take a value.
+    const command_line::KnownSwitch* known = command_line::FindKnownSwitch(token);
+    const bool flag = known && known->value == command_line::SwitchValue::kNone;
+    if (token == command_line::kRealtime) {
       parsed.realtime = true;
-    } else if (token == "-dump-ui") {
+    } else if (token == command_line::kDumpUI) {
       parsed.dumpUI = true;
-    } else if (token == "-trace-ui") {
+    } else if (token == command_line::kTraceUI) {
       parsed.traceUI = true;
-    } else if (token == "-dump-ui-at") {
+    } else if (token == command_line::kDumpUIAt) {
       ok = hasValue && ParseFrameList(tokens[i + 1], parsed.dumpUIAt);
-    } else if (token == "-frames") {
+    } else if (token == command_line::kFrames) {
       ok = hasValue && ParseSwitchInt(tokens[i + 1], parsed.frameLimit, kMaxFrameLimit);
-    } else if (token == "-seconds") {
+    } else if (token == command_line::kSeconds) {
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.secondsLimit, kMaxSecondsLimit);
-    } else if (token == "-step") {
+    } else if (token == command_line::kStep) {
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.step, CFrameLoop::kMaxStep);
-    } else if (token == "-online") {
+    } else if (token == command_line::kOnline) {
       // The folder is optional: a following switch is not taken for one.
       const bool given = hasValue && !tokens[i + 1].empty() && tokens[i + 1][0] != '-';
       const std::optional<std::string> folder =
@@ -277,11 +280,11 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       parsed.onlineFolderNamed = ok && given;
       // Without a folder there is no value to step over.
       if (!given) continue;
-    } else if (token == "-port") {
+    } else if (token == command_line::kPort) {
       int64_t port = 0;
       ok = hasValue && ParseSwitchPort(tokens[i + 1], port);
       parsed.port = static_cast<int>(port);
-    } else if (token == "-discovery-ports") {
+    } else if (token == command_line::kDiscoveryPorts) {
       // Runs beside other servers of this machine keep their searches apart.
       int64_t first = 0;
       ok = hasValue && ParseSwitchInt(tokens[i + 1], first, 65536 - net::discovery::kDefaultPortCount);
