@@ -122,7 +122,7 @@ int LauncherRun::Start() {
                             os::MessageBoxIcon::kError);
     return kExitStopped;
   }
-  if (!CheckSingleInstance()) return kExitStopped;
+  if (!CheckSingleInstance()) return kExitAlreadyRunning;
   FixBaseDirectory();
   WarnOfUnknownSwitches(command_line_);
 
@@ -208,10 +208,13 @@ bool LauncherRun::CheckSingleInstance() {
       ReadRegistryText(*os_.registry, "AlreadyRunningCaption", kRegistryTextCapacity, kAlreadyRunningCaption);
   const std::string text =
       ReadRegistryText(*os_.registry, "AlreadyRunningText", kRegistryTextCapacity, kAlreadyRunningText);
-  os_.message_boxes->Show(text, caption, os::MessageBoxButtons::kOk, os::MessageBoxIcon::kError);
-  // Headless, the box is seen by nobody: the terminal says it too.
-  CrashLog("Launcher: another copy of the game runs on this machine; give each its own XDG_RUNTIME_DIR to run "
-           "them side by side\n");
+  // Headless, the box is seen by nobody: the terminal says it, once.
+  std::fprintf(stderr,
+               "%.*s is already running (another copy holds the lock in XDG_RUNTIME_DIR); give each copy its "
+               "own XDG_RUNTIME_DIR to run them side by side\n",
+               static_cast<int>(kDisplayName.size()), kDisplayName.data());
+  std::fflush(stderr);
+  os_.message_boxes->ShowSaidOnTerminal(text, caption, os::MessageBoxButtons::kOk, os::MessageBoxIcon::kError);
   return false;
 }
 
