@@ -14,6 +14,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/run_report.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/video_settings.h"
 #include "platform/engine/net/net_discovery.h"
@@ -366,7 +367,9 @@ void SetRunReporter(RunReporter reporter) { LoopState().reporter = reporter; }
 RunReporter GetRunReporter() { return LoopState().reporter; }
 std::string RunReport() {
   const RunReporter reporter = LoopState().reporter;
-  std::string report = reporter ? reporter() : std::string();
+  // What the keys did comes first: the race's table stays next to the summary.
+  std::string report = run_report::Lines();
+  if (reporter) report += reporter();
   if (LoopState().switches.dumpUI) report += ui::DumpUI();
   return report;
 }
@@ -374,6 +377,7 @@ std::string RunReport() {
 void ResetMainLoop() {
   MainLoopState& state = LoopState();
   state = MainLoopState{};
+  run_report::Reset();
 }
 
 }  // namespace engine

@@ -84,8 +84,9 @@ bool IsSplashscreenShown();
 // One line on how the run went: the last level loaded, frames run, the game
 // clock and where the crash log is.
 std::string RunSummary();
-// The game's own closing lines (a race's results), asked for once the run is
-// over and while the game still stands; empty without a reporter. The game
+// The run's closing lines: what the player's keys did (run_report.h), then
+// the game's own (a race's results), asked for once the run is over and while
+// the game still stands. The game
 // takes its reporter away before it goes.
 using RunReporter = std::string (*)();
 void SetRunReporter(RunReporter reporter);
