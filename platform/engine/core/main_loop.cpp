@@ -346,8 +346,18 @@ const EngineSwitches& GetEngineSwitches() { return LoopState().switches; }
 
 bool IsSplashscreenShown() { return LoopState().splashShown; }
 
+std::string LevelNameOfFile(const std::string& file) {
+  const size_t slash = file.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 std::string RunSummary() {
-  const std::string& level = GetLastLoadedLevelFile();
+  // The level as the player names it (-level takes "Oval", not the file the
+  // engine loaded for it), which stays the run's level after the player has
+  // gone back to the menu.
+  const std::string level = LevelNameOfFile(GetLastLoadedLevelFile());
   const std::string log = fs::crashlog::path();
   const MainLoopState& state = LoopState();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - state.startedAt).count();
@@ -366,6 +376,9 @@ std::string RunSummary() {
 void SetRunReporter(RunReporter reporter) { LoopState().reporter = reporter; }
 RunReporter GetRunReporter() { return LoopState().reporter; }
 std::string RunReport() {
+  // The run is over: the screens its tear-down hides and deletes are no part
+  // of it, and must not print behind the run's last line.
+  ui::SetUITracePrinted(false);
   const RunReporter reporter = LoopState().reporter;
   // What the keys did comes first: the race's table stays next to the summary.
   std::string report = run_report::Lines();

@@ -191,6 +191,18 @@ TEST_F(MainLoopTest, TheRunReportSaysWhatTheKeysDidBeforeTheGamesLines) {
   EXPECT_NE(lines.find("view changed 31\n(8 more of these)\n"), std::string::npos) << lines;
 }
 
+TEST(RunSummaryLevelName, IsTheNameThePlayerGaveNotTheFileLoaded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Data/Maps/Oval/Oval.exp", "Oval"},
+      {"data/maps/Quarry/Quarry.exp", "Quarry"},  // a client's level, as the server spelt it
+      {"Data\\MapsTest\\Dunes\\Dunes.exp", "Dunes"},
+      {"Meadow", "Meadow"},
+      {"Data/Maps/.exp", ".exp"},
+      {"", ""},
+  };
+  for (const auto& [file, name] : cases) EXPECT_EQ(engine::LevelNameOfFile(file), name) << file;
+}
+
 TEST_F(MainLoopTest, SplashAndTryQuitAreRecorded) {
   ShowSplashscreen(nullptr, 159, 160, nullptr);
   EXPECT_TRUE(engine::IsSplashscreenShown());
