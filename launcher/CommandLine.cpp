@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/CommandLineSwitches.h"
+
 namespace launcher {
 namespace {
 
@@ -70,6 +72,20 @@ bool HasCommandLineToken(std::string_view command_line, std::string_view token) 
     if (next.empty()) return false;
     if (next == token) return true;
   }
+}
+
+std::vector<std::string> UnknownSwitchWarnings(std::string_view command_line) {
+  std::vector<std::string> tokens;
+  size_t pos = 0;
+  for (std::string_view token = NextCommandLineToken(command_line, &pos); !token.empty();
+       token = NextCommandLineToken(command_line, &pos)) {
+    tokens.emplace_back(token);
+  }
+  std::vector<std::string> lines;
+  for (const std::string& unknown : command_line::UnknownSwitches(tokens)) {
+    lines.push_back(command_line::UnknownSwitchWarning(unknown));
+  }
+  return lines;
 }
 
 }  // namespace launcher

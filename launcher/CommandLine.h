@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher {
 
@@ -49,5 +50,9 @@ std::string IniPathFromTable(const CommandLineTable& table, std::string_view fal
 // command line. The save-deleting switches use this: a switch that only
 // occurs inside another token (an ini path, say) must never delete anything.
 bool HasCommandLineToken(std::string_view command_line, std::string_view token);
+
+// One warning line for each switch of the command line that neither the
+// launcher, the engine nor the game reads, naming the nearest known one.
+std::vector<std::string> UnknownSwitchWarnings(std::string_view command_line);
 
 }  // namespace launcher

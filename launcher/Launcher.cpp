@@ -5,6 +5,7 @@
 #include <string>
 #include <strings.h>
 
+#include "foundation/CommandLineSwitches.h"
 #include "foundation/ScriptCache.h"
 #include "launcher/CommandLine.h"
 #include "platform/filesystem/crash_log.h"
@@ -48,6 +49,13 @@ const std::string* FirstStringParam(const CWVPARSE_KEYWORD& keyword) {
   const CWVPARSE_PARAM* param = keyword.Param(0);
   if (param == nullptr || param->kind != CWVPARSE_KIND_STRING) return nullptr;
   return &static_cast<const CWVPARSE_STRING*>(param)->ansi;
+}
+
+// A misspelt switch is read by nobody and would quietly change the run (a
+// "-frmaes 60" run never ends): say so, and go on as the parsers do.
+void WarnOfUnknownSwitches(std::string_view command_line) {
+  for (const std::string& line : UnknownSwitchWarnings(command_line)) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 // One start of the launcher. What has been started is recorded as it happens,
@@ -114,8 +122,9 @@ int LauncherRun::Start() {
                             os::MessageBoxIcon::kError);
     return kExitStopped;
   }
-  if (!CheckSingleInstance()) return kExitStopped;
+  if (!CheckSingleInstance()) return kExitAlreadyRunning;
   FixBaseDirectory();
+  WarnOfUnknownSwitches(command_line_);
 
   std::string module_path;
   os_.process->GetModulePath(&module_path);
@@ -123,8 +132,8 @@ int LauncherRun::Start() {
   SplitCommandLine(module_path, command_line_, &arguments);
   ini_path_ = IniPathFromTable(arguments, kDefaultIniPath);
 
-  delete_from_documents_ = HasCommandLineToken(command_line_, "-deleteFromMyDocs");
-  delete_saves_ = delete_from_documents_ || HasCommandLineToken(command_line_, "-deleteSaves");
+  delete_from_documents_ = HasCommandLineToken(command_line_, command_line::kDeleteFromMyDocs);
+  delete_saves_ = delete_from_documents_ || HasCommandLineToken(command_line_, command_line::kDeleteSaves);
   if (const auto code = os::RunOperatingSystemSwitch(os_, command_line_, kDisplayName)) return *code;
 
   if (!delete_saves_) engine_.ShowSplashscreen(kSplashBitmapId, kTitleStringId);
@@ -199,10 +208,13 @@ bool LauncherRun::CheckSingleInstance() {
       ReadRegistryText(*os_.registry, "AlreadyRunningCaption", kRegistryTextCapacity, kAlreadyRunningCaption);
   const std::string text =
       ReadRegistryText(*os_.registry, "AlreadyRunningText", kRegistryTextCapacity, kAlreadyRunningText);
-  os_.message_boxes->Show(text, caption, os::MessageBoxButtons::kOk, os::MessageBoxIcon::kError);
-  // Headless, the box is seen by nobody: the terminal says it too.
-  CrashLog("Launcher: another copy of the game runs on this machine; give each its own XDG_RUNTIME_DIR to run "
-           "them side by side\n");
+  // Headless, the box is seen by nobody: the terminal says it, once.
+  std::fprintf(stderr,
+               "%.*s is already running (another copy holds the lock in XDG_RUNTIME_DIR); give each copy its "
+               "own XDG_RUNTIME_DIR to run them side by side\n",
+               static_cast<int>(kDisplayName.size()), kDisplayName.data());
+  std::fflush(stderr);
+  os_.message_boxes->ShowSaidOnTerminal(text, caption, os::MessageBoxButtons::kOk, os::MessageBoxIcon::kError);
   return false;
 }
 

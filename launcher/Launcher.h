@@ -30,6 +30,9 @@ inline constexpr uint64_t kFreeSpaceWantedMegabytes = 200;
 
 inline constexpr int kExitStopped = 0;
 inline constexpr int kExitGameFailed = 1;
+// Another copy holds the single-instance lock: a script that starts the game
+// must see that nothing ran.
+inline constexpr int kExitAlreadyRunning = 3;
 
 struct LauncherPlatform {
   os::Services& services;
@@ -42,7 +45,7 @@ struct LauncherPlatform {
 
 // Runs the launcher on `command_line` (the program's arguments, without its
 // own path) and answers the process exit code: 0 for every stop before the
-// game runs, 1 when the game cannot be created or initialised, else the quit
+// game runs but the refused second copy (3), 1 when the game cannot be created or initialised, else the quit
 // message's code. Whatever was started is shut down in reverse order on every
 // path, and the sticky-keys setting found at start is put back.
 int RunLauncher(LauncherPlatform& platform, std::string_view command_line, int show_command);

@@ -87,6 +87,13 @@ MessageBoxAnswer FakeMessageBoxes::Show(std::string_view text, std::string_view 
   return answer;
 }
 
+MessageBoxAnswer FakeMessageBoxes::ShowSaidOnTerminal(std::string_view text, std::string_view caption,
+                                                      MessageBoxButtons buttons, MessageBoxIcon icon) {
+  const MessageBoxAnswer answer = Show(text, caption, buttons, icon);
+  shown.back().said_on_terminal = true;
+  return answer;
+}
+
 bool FakeShellFolders::GetFolderPath(ShellFolder folder, std::string* path) {
   const auto it = folders.find(folder);
   if (it == folders.end()) return false;

@@ -50,11 +50,14 @@ class FakeMessageBoxes final : public IMessageBoxes {
  public:
   MessageBoxAnswer Show(std::string_view text, std::string_view caption, MessageBoxButtons buttons,
                         MessageBoxIcon icon) override;
+  MessageBoxAnswer ShowSaidOnTerminal(std::string_view text, std::string_view caption, MessageBoxButtons buttons,
+                                      MessageBoxIcon icon) override;
   struct Box {
     std::string text;
     std::string caption;
     MessageBoxButtons buttons;
     MessageBoxIcon icon;
+    bool said_on_terminal = false;  // the caller printed its own line for it
   };
   std::vector<Box> shown;
   std::deque<MessageBoxAnswer> answers;  // taken in order; then the default

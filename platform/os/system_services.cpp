@@ -86,8 +86,7 @@ HeadlessMessageBoxes::HeadlessMessageBoxes(std::FILE* out, MessageBoxAnswer ok_c
 
 MessageBoxAnswer HeadlessMessageBoxes::Show(std::string_view text, std::string_view caption,
                                             MessageBoxButtons buttons, MessageBoxIcon icon) {
-  const MessageBoxAnswer answer =
-      buttons == MessageBoxButtons::kOk ? MessageBoxAnswer::kOk : ok_cancel_answer_;
+  const MessageBoxAnswer answer = Answer(buttons);
   if (out_ != nullptr) {
     // Written as data, never as a format: the texts may come from settings.
     std::fprintf(out_, "[%s] %.*s: %.*s -> %s\n", IconTag(icon), static_cast<int>(caption.size()),
@@ -96,6 +95,15 @@ MessageBoxAnswer HeadlessMessageBoxes::Show(std::string_view text, std::string_v
     std::fflush(out_);
   }
   return answer;
+}
+
+MessageBoxAnswer HeadlessMessageBoxes::ShowSaidOnTerminal(std::string_view /*text*/, std::string_view /*caption*/,
+                                                          MessageBoxButtons buttons, MessageBoxIcon /*icon*/) {
+  return Answer(buttons);
+}
+
+MessageBoxAnswer HeadlessMessageBoxes::Answer(MessageBoxButtons buttons) const {
+  return buttons == MessageBoxButtons::kOk ? MessageBoxAnswer::kOk : ok_cancel_answer_;
 }
 
 MessageBoxAnswer MessageBoxAnswerFromEnvironment() {

@@ -51,6 +51,12 @@ class IMessageBoxes {
   virtual ~IMessageBoxes() = default;
   virtual MessageBoxAnswer Show(std::string_view text, std::string_view caption,
                                 MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
+  // A box whose message the caller has already given on the terminal in a
+  // line of its own: a headless box answers it without printing it again.
+  virtual MessageBoxAnswer ShowSaidOnTerminal(std::string_view text, std::string_view caption,
+                                              MessageBoxButtons buttons, MessageBoxIcon icon) {
+    return Show(text, caption, buttons, icon);
+  }
 };
 
 // Headless boxes: printed to a stream and answered at once. A box with OK
@@ -60,8 +66,12 @@ class HeadlessMessageBoxes final : public IMessageBoxes {
   HeadlessMessageBoxes(std::FILE* out, MessageBoxAnswer ok_cancel_answer);
   MessageBoxAnswer Show(std::string_view text, std::string_view caption, MessageBoxButtons buttons,
                         MessageBoxIcon icon) override;
+  MessageBoxAnswer ShowSaidOnTerminal(std::string_view text, std::string_view caption, MessageBoxButtons buttons,
+                                      MessageBoxIcon icon) override;
 
  private:
+  MessageBoxAnswer Answer(MessageBoxButtons buttons) const;
+
   std::FILE* out_;
   MessageBoxAnswer ok_cancel_answer_;
 };

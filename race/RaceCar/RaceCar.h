@@ -359,6 +359,7 @@ class RaceCar : public CarWithSounds,
   void UpdateNitroRequest(float frameTime);
   void UpdateNitroGauge();
   void UpdateNitroHeldTime();
+  void ReportPlayerBoost(float frameTime);
   virtual void DetectTouchFeats(IBoostFeatManagerCalls* manager, float timeStep);
   virtual void DetectMoreTouchFeats(IBoostFeatManagerCalls* manager, float timeStep) { (void)manager, (void)timeStep; }
   virtual void CheckBoostManiac();
@@ -399,6 +400,8 @@ class RaceCar : public CarWithSounds,
   float m_NitroKick = 0.0f;
   float m_NitroCooldown = 0.0f;
   float m_NitroHeldTime = 0.0f;
+  // The player held the boost lit last frame (told to the run's report).
+  bool m_BoostReported = false;
   // The parameter file's nitro block, applied again after the defaults.
   bool m_NitroRegFromFile = false;
   bool m_NitroUseFromFile = false;

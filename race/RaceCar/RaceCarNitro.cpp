@@ -7,6 +7,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/run_report.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -172,9 +173,20 @@ void RaceCar::UpdateNitroHeldTime() {
   if (!m_bAirborne && mode) m_NitroHeldTime += mode->GetRaceStep();
 }
 
+// Headless, the rider cannot see the boost burn: the run's report says how
+// often the key lit it and how long it burnt.
+void RaceCar::ReportPlayerBoost(float frameTime) {
+  if (!IsLocalPlayerCar()) return;
+  const bool lit = m_NitroEngaged && !m_BoostReported;
+  const bool burning = IsNitroActive();
+  if (lit || burning) engine::run_report::AddSpan("boost spent", lit, burning ? frameTime : 0.0f);
+  m_BoostReported = m_NitroEngaged;
+}
+
 void RaceCar::UpdateBoostFrame(float frameTime) {
   UpdateNitroRequest(frameTime);
   UpdateNitroHeldTime();
+  ReportPlayerBoost(frameTime);
   UpdateStunts(frameTime);
   UpdateZones(frameTime);
   UpdateAreas(frameTime);

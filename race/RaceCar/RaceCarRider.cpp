@@ -11,6 +11,7 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "platform/engine/core/run_report.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/level.h"
 #include "race/Cameras/CameraHooks.h"
@@ -213,6 +214,8 @@ void RaceCar::ToggleRaceView() {
   camera->m_ReturnView = view;
   camera->SetView(view);
   if (m_RiderSwapEnabled) SeatRiderForView();
+  engine::run_report::Note(view == CarCameraOffRoad::kFirstPersonView ? "view changed to first person (on the quad)"
+                                                                     : "view changed to chase (behind the quad)");
 }
 
 void RaceCar::ResetDriverForCamera() {

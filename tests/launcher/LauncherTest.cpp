@@ -197,10 +197,14 @@ TEST_F(LauncherTest, WrongEngineVersionStopsWithABox) {
 
 TEST_F(LauncherTest, SecondInstanceStopsUnlessAmi) {
   const os::MutexResult first = os.mutexes.CreateNamedMutex(kInstanceMutexName);
-  EXPECT_EQ(Run(""), kExitStopped);
+  // Refused, and a script that started it must see that nothing ran.
+  EXPECT_EQ(Run(""), kExitAlreadyRunning);
+  EXPECT_NE(kExitAlreadyRunning, 0);
   ASSERT_EQ(os.message_boxes.shown.size(), 1u);
   EXPECT_EQ(os.message_boxes.shown[0].caption, "VardexEngine Game Error");
   EXPECT_EQ(os.message_boxes.shown[0].text, "VardexEngine Game is already running");
+  // The launcher's own terminal line says it; the headless box must not echo it again.
+  EXPECT_TRUE(os.message_boxes.shown[0].said_on_terminal);
   EXPECT_TRUE(log.empty());
   ExpectStickyKeysRestored();
 
@@ -220,7 +224,7 @@ TEST_F(LauncherTest, SecondInstanceStopsUnlessAmi) {
 
 TEST_F(LauncherTest, DeniedMutexCountsAsAnotherInstance) {
   os.mutexes.deny_access = true;
-  EXPECT_EQ(Run(""), kExitStopped);
+  EXPECT_EQ(Run(""), kExitAlreadyRunning);
   EXPECT_EQ(os.message_boxes.shown.size(), 1u);
   EXPECT_FALSE(Called("CreateGame(Game,Zephyrix)"));
 }

@@ -80,7 +80,7 @@ runPair() {
     ! grep -q '^\[MpFromSpManager\]' "$work/$side-after$1" || fail "$1" "the $side's manager moved on in the network game"
   done
   for side in host client; do
-    tail -n 1 "$pair/$side/out.txt" | grep -q '^Zephyrix run ended: level Data/Maps/Oval/Oval.exp,' ||
+    tail -n 1 "$pair/$side/out.txt" | grep -q '^Zephyrix run ended: level Oval,' ||
       fail "$1" "the $side ended in no Oval"
   done
 }

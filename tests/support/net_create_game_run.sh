@@ -41,6 +41,6 @@ grep -q '^\[CNetSession::Join\] joined the server as client 1$' client/Zephyrix/
   fail "the client did not join"
 grep -q "loading the server's level data/maps/Quarry/Quarry.exp" client/Zephyrix/out/crash.log ||
   fail "the client did not load the host's map"
-tail -n 1 server/out.txt | grep -q '^Zephyrix run ended: level data/maps/Quarry/Quarry.exp' ||
+tail -n 1 server/out.txt | grep -q '^Zephyrix run ended: level Quarry,' ||
   fail "the host did not end on its map"
 exit 0

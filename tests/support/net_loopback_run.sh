@@ -61,7 +61,7 @@ if [ "$expect" = joined ]; then
   fi
   grep -q "^\[BrimelGame::AutostartClient\] loading the server's level Data/Maps/Quarry/Quarry.exp$" "$clientLog" ||
     fail "the client did not load the server's level"
-  tail -n 1 client/out.txt | grep -q '^Zephyrix run ended: level Data/Maps/Quarry/Quarry.exp,' || fail "the client ran no Quarry"
+  tail -n 1 client/out.txt | grep -q '^Zephyrix run ended: level Quarry,' || fail "the client ran no Quarry"
   # No race menu stands in front of a network level: both races prepare.
   for log in "$serverLog" "$clientLog"; do
     grep -q '^Race state IDLE -> PREPARING' "$log" || fail "a network race never started preparing"

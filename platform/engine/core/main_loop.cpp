@@ -11,9 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "foundation/CommandLineSwitches.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/run_report.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/video_settings.h"
 #include "platform/engine/net/net_discovery.h"
@@ -268,22 +270,24 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
     const std::string& token = tokens[i];
     const bool hasValue = i + 1 < tokens.size();
     bool ok = true;
-    const bool flag = token == "-realtime" || token == "-dump-ui" || token == "-trace-ui";
-    if (token == "-realtime") {
+    // The program's one table of switches says which take a value.
+    const command_line::KnownSwitch* known = command_line::FindKnownSwitch(token);
+    const bool flag = known && known->value == command_line::SwitchValue::kNone;
+    if (token == command_line::kRealtime) {
       parsed.realtime = true;
-    } else if (token == "-dump-ui") {
+    } else if (token == command_line::kDumpUI) {
       parsed.dumpUI = true;
-    } else if (token == "-trace-ui") {
+    } else if (token == command_line::kTraceUI) {
       parsed.traceUI = true;
-    } else if (token == "-dump-ui-at") {
+    } else if (token == command_line::kDumpUIAt) {
       ok = hasValue && ParseFrameList(tokens[i + 1], parsed.dumpUIAt);
-    } else if (token == "-frames") {
+    } else if (token == command_line::kFrames) {
       ok = hasValue && ParseSwitchInt(tokens[i + 1], parsed.frameLimit, kMaxFrameLimit);
-    } else if (token == "-seconds") {
+    } else if (token == command_line::kSeconds) {
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.secondsLimit, kMaxSecondsLimit);
-    } else if (token == "-step") {
+    } else if (token == command_line::kStep) {
       ok = hasValue && ParseSwitchSeconds(tokens[i + 1], parsed.step, CFrameLoop::kMaxStep);
-    } else if (token == "-online") {
+    } else if (token == command_line::kOnline) {
       // The folder is optional: a following switch is not taken for one.
       const bool given = hasValue && !tokens[i + 1].empty() && tokens[i + 1][0] != '-';
       const std::optional<std::string> folder =
@@ -294,11 +298,11 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       parsed.onlineFolderNamed = ok && given;
       // Without a folder there is no value to step over.
       if (!given) continue;
-    } else if (token == "-port") {
+    } else if (token == command_line::kPort) {
       int64_t port = 0;
       ok = hasValue && ParseSwitchPort(tokens[i + 1], port);
       parsed.port = static_cast<int>(port);
-    } else if (token == "-discovery-ports") {
+    } else if (token == command_line::kDiscoveryPorts) {
       // Runs beside other servers of this machine keep their searches apart.
       int64_t first = 0;
       ok = hasValue && ParseSwitchInt(tokens[i + 1], first, 65536 - net::discovery::kDefaultPortCount);
@@ -359,8 +363,18 @@ const EngineSwitches& GetEngineSwitches() { return LoopState().switches; }
 
 bool IsSplashscreenShown() { return LoopState().splashShown; }
 
+std::string LevelNameOfFile(const std::string& file) {
+  const size_t slash = file.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
 std::string RunSummary() {
-  const std::string& level = GetLastLoadedLevelFile();
+  // The level as the player names it (-level takes "Oval", not the file the
+  // engine loaded for it), which stays the run's level after the player has
+  // gone back to the menu.
+  const std::string level = LevelNameOfFile(GetLastLoadedLevelFile());
   const std::string log = fs::crashlog::path();
   const MainLoopState& state = LoopState();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - state.startedAt).count();
@@ -379,8 +393,13 @@ std::string RunSummary() {
 void SetRunReporter(RunReporter reporter) { LoopState().reporter = reporter; }
 RunReporter GetRunReporter() { return LoopState().reporter; }
 std::string RunReport() {
+  // The run is over: the screens its tear-down hides and deletes are no part
+  // of it, and must not print behind the run's last line.
+  ui::SetUITracePrinted(false);
   const RunReporter reporter = LoopState().reporter;
-  std::string report = reporter ? reporter() : std::string();
+  // What the keys did comes first: the race's table stays next to the summary.
+  std::string report = run_report::Lines();
+  if (reporter) report += reporter();
   if (LoopState().switches.dumpUI) report += ui::DumpUI();
   return report;
 }
@@ -388,6 +407,7 @@ std::string RunReport() {
 void ResetMainLoop() {
   MainLoopState& state = LoopState();
   state = MainLoopState{};
+  run_report::Reset();
 }
 
 }  // namespace engine

@@ -89,11 +89,17 @@ const EngineSwitches& GetEngineSwitches();
 const std::string& GetCommandLineText();
 
 bool IsSplashscreenShown();
-// One line on how the run went: the last level loaded, frames run, the game
-// clock and where the crash log is.
+// One line on how the run went: the last level that ran (by its name, "Oval";
+// "(none)" when none did), frames run, the game clock and where the crash
+// log is.
 std::string RunSummary();
-// The game's own closing lines (a race's results), asked for once the run is
-// over and while the game still stands; empty without a reporter. The game
+// "Oval" for "Data/Maps/Oval/Oval.exp": the file's name without its folders
+// and extension.
+std::string LevelNameOfFile(const std::string& file);
+// The run's closing lines: what the player's keys did (run_report.h), then
+// the game's own (a race's results), asked for once the run is over and while
+// the game still stands. Once asked, the UI trace (-trace-ui) stops printing:
+// the summary stays the run's last line. The game
 // takes its reporter away before it goes.
 using RunReporter = std::string (*)();
 void SetRunReporter(RunReporter reporter);

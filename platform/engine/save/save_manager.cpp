@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/run_report.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -260,7 +261,9 @@ bool CSaveManager::WriteSave(const char* name, const wchar_t* description, const
     file.abandon();
     return false;
   }
-  return file.close();
+  if (!file.close()) return false;
+  engine::run_report::Note("save written to " + path);
+  return true;
 }
 
 int CSaveManager::ReadSaveToMemory(const char* name, const uint8_t** bytes, int* length) {

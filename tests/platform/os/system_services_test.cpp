@@ -106,6 +106,10 @@ TEST(HeadlessMessageBoxesTest, PrintsTheTextAsDataAndAnswersTheConfiguredDefault
   EXPECT_EQ(boxes.Show("Free up %d MB on %s", "Warning", MessageBoxButtons::kOkCancel,
                        MessageBoxIcon::kWarning),
             MessageBoxAnswer::kCancel);
+  // Said on the terminal already: answered the same, and not printed twice.
+  EXPECT_EQ(boxes.ShowSaidOnTerminal("Game is already running", "Error", MessageBoxButtons::kOkCancel,
+                                     MessageBoxIcon::kError),
+            MessageBoxAnswer::kCancel);
   EXPECT_EQ(boxes.Show("Invalid engine dll version!", "Error...", MessageBoxButtons::kOk,
                        MessageBoxIcon::kError),
             MessageBoxAnswer::kOk);

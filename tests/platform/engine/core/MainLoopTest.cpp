@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/process_binding.h"
+#include "platform/engine/core/run_report.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/tools.h"
@@ -197,6 +199,40 @@ TEST_F(MainLoopTest, DumpUiTakesNoValueAndEndsTheRunReportWithTheSnapshot) {
   engine::SetRunReporter(nullptr);
 }
 
+// What the keys did comes before the game's own lines: a lasting effect is
+// summed over its starts, a line of its own keeps its place, and a flood of
+// them is cut short rather than burying the results.
+TEST_F(MainLoopTest, TheRunReportSaysWhatTheKeysDidBeforeTheGamesLines) {
+  engine::run_report::AddSpan("boost spent", true, 1.0);
+  engine::run_report::AddSpan("boost spent", false, 0.5);
+  engine::run_report::AddSpan("skid", false, 3.0);  // never started: nothing to say
+  engine::run_report::AddSpan("boost spent", true, 0.5);
+  engine::run_report::AddSpan("horn", true, 0.3);
+  engine::run_report::Note("view changed to chase");
+  engine::SetRunReporter([] { return std::string("results\n"); });
+  EXPECT_EQ(engine::RunReport(), "boost spent 2 times (2.0 s)\nhorn 1 time (0.3 s)\nview changed to chase\nresults\n");
+  engine::SetRunReporter(nullptr);
+
+  engine::ResetMainLoop();
+  EXPECT_EQ(engine::RunReport(), "");
+  for (int i = 0; i < 40; ++i) engine::run_report::Note("view changed " + std::to_string(i));
+  const std::string lines = engine::run_report::Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 33);
+  EXPECT_NE(lines.find("view changed 31\n(8 more of these)\n"), std::string::npos) << lines;
+}
+
+TEST(RunSummaryLevelName, IsTheNameThePlayerGaveNotTheFileLoaded) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Data/Maps/Oval/Oval.exp", "Oval"},
+      {"data/maps/Quarry/Quarry.exp", "Quarry"},  // a client's level, as the server spelt it
+      {"Data\\MapsTest\\Dunes\\Dunes.exp", "Dunes"},
+      {"Meadow", "Meadow"},
+      {"Data/Maps/.exp", ".exp"},
+      {"", ""},
+  };
+  for (const auto& [file, name] : cases) EXPECT_EQ(engine::LevelNameOfFile(file), name) << file;
+}
+
 TEST_F(MainLoopTest, SplashAndTryQuitAreRecorded) {
   ShowSplashscreen(nullptr, 159, 160, nullptr);
   EXPECT_TRUE(engine::IsSplashscreenShown());
@@ -260,6 +296,17 @@ TEST_F(SaveFilesTest, SavesRoundTripThroughMemoryAndFiles) {
   const std::filesystem::path path = dir / "saves" / "Slot 1.sav";
   std::filesystem::resize_file(path, std::filesystem::file_size(path) - 1);
   EXPECT_EQ(manager.ReadSaveToMemory("Slot 1", &image, &length), engine::saves::kReadDamaged);
+}
+
+// A save that reached its file is told in the run's report; one refused is not.
+TEST_F(SaveFilesTest, AWrittenSaveIsToldInTheRunReport) {
+  std::vector<uint8_t> work(256);
+  std::unique_ptr<ISaveFile> file = MakeSave(work, 7);
+  fs::crashlog::Capture capture;
+  EXPECT_FALSE(manager.CommitSaveFile(file.get(), "../escape", L"", nullptr, nullptr));
+  EXPECT_EQ(engine::run_report::Lines(), "");
+  ASSERT_TRUE(manager.CommitSaveFile(file.get(), "quicksave_0", L"", nullptr, nullptr));
+  EXPECT_EQ(engine::run_report::Lines(), "save written to out/saves/quicksave_0.sav\n");
 }
 
 TEST_F(SaveFilesTest, TheSaveFolderStaysBelowTheWriteDirectory) {
