@@ -123,6 +123,9 @@ int LauncherRun::Start() {
   SplitCommandLine(module_path, command_line_, &arguments);
   ini_path_ = IniPathFromTable(arguments, kDefaultIniPath);
 
+  // The engine reads its switches only once the game starts; what the
+  // launcher logs before then follows the same switch.
+  fs::crashlog::set_verbose(HasCommandLineToken(command_line_, "-verbose"));
   delete_from_documents_ = HasCommandLineToken(command_line_, "-deleteFromMyDocs");
   delete_saves_ = delete_from_documents_ || HasCommandLineToken(command_line_, "-deleteSaves");
   if (const auto code = os::RunOperatingSystemSwitch(os_, command_line_, kDisplayName)) return *code;
@@ -148,7 +151,7 @@ int LauncherRun::RunGame() {
   if (!game_created_) {
     // Nothing to run: a misspelt class in "game.ini" or a library that did
     // not bind. Say so before the log closes.
-    CrashLog("Launcher: no game of class '%s'\n", class_name_.c_str());
+    CrashLogWarning("Launcher: no game of class '%s'\n", class_name_.c_str());
     return kExitGameFailed;
   }
   if (engine_.InitializeGame(command_line_, show_command_) != 0) return kExitGameFailed;
@@ -201,8 +204,9 @@ bool LauncherRun::CheckSingleInstance() {
       ReadRegistryText(*os_.registry, "AlreadyRunningText", kRegistryTextCapacity, kAlreadyRunningText);
   os_.message_boxes->Show(text, caption, os::MessageBoxButtons::kOk, os::MessageBoxIcon::kError);
   // Headless, the box is seen by nobody: the terminal says it too.
-  CrashLog("Launcher: another copy of the game runs on this machine; give each its own XDG_RUNTIME_DIR to run "
-           "them side by side\n");
+  CrashLogWarning(
+      "Launcher: another copy of the game runs on this machine; give each its own XDG_RUNTIME_DIR to run "
+      "them side by side\n");
   return false;
 }
 

@@ -144,7 +144,7 @@ int DeleteSaves(const char* writeDirectory) {
   if (!writeDirectory || saveFolder.empty() ||
       !std::filesystem::equivalent(std::filesystem::path(writeDirectory),
                                    std::filesystem::path(saveFolder).parent_path(), error)) {
-    CrashLog("[DeleteSaves] %s is not the write directory\n", writeDirectory ? writeDirectory : "(null)");
+    CrashLogWarning("[DeleteSaves] %s is not the write directory\n", writeDirectory ? writeDirectory : "(null)");
     return 0;
   }
   int deleted = 0;
@@ -163,9 +163,10 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   EngineSwitches switches;
   std::string refused;
   if (!engine::ParseEngineSwitches(tokens, switches, &refused)) {
-    CrashLog("[IGame::Initialize] refused engine switch \"%.80s\" (-frames 1..100000000, -seconds up to one week, "
-             "-step up to 1 s, -port 0..65535)\n",
-             refused.c_str());
+    CrashLogWarning(
+        "[IGame::Initialize] refused engine switch \"%.80s\" (-frames 1..100000000, -seconds up to one week, "
+        "-step up to 1 s, -port 0..65535)\n",
+        refused.c_str());
     return 1;
   }
   engine::SetEngineSwitches(switches);
@@ -251,13 +252,15 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
     const std::string& token = tokens[i];
     const bool hasValue = i + 1 < tokens.size();
     bool ok = true;
-    const bool flag = token == "-realtime" || token == "-dump-ui" || token == "-trace-ui";
+    const bool flag = token == "-realtime" || token == "-dump-ui" || token == "-trace-ui" || token == "-verbose";
     if (token == "-realtime") {
       parsed.realtime = true;
     } else if (token == "-dump-ui") {
       parsed.dumpUI = true;
     } else if (token == "-trace-ui") {
       parsed.traceUI = true;
+    } else if (token == "-verbose") {
+      parsed.verbose = true;
     } else if (token == "-dump-ui-at") {
       ok = hasValue && ParseFrameList(tokens[i + 1], parsed.dumpUIAt);
     } else if (token == "-frames") {
@@ -324,6 +327,7 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   state.startedAtGameTime = Tools().GetTime();
   if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
   ui::SetUITracePrinted(switches.traceUI);
+  fs::crashlog::set_verbose(switches.verbose);
   // A folder the player named may be a link he made (one folder shared by
   // several programs); the default name gets no such trust.
   if (switches.onlineFolderNamed) fs::trust_folder_link(switches.onlineFolder);
@@ -371,6 +375,7 @@ std::string RunReport() {
 void ResetMainLoop() {
   MainLoopState& state = LoopState();
   state = MainLoopState{};
+  fs::crashlog::set_verbose(false);
 }
 
 }  // namespace engine
