@@ -423,8 +423,9 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
   if (ILevelLoadMenu* menu = LevelLoadMenu()) menu->OnGameModuleDestroyed();
   ILevel*& active = g_BrimelGameState.activeGameModule;
   if (active) {
-    CrashLog("Destroying active game module which is not NULL\n%llu\n",
-             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(active)));
+    // The module is named by its level file: an address in a log helps
+    // nobody reading it and tells an attacker where the heap lies.
+    CrashLog("Destroying active game module which is not NULL\n%s\n", active->GetLevelFileName());
     if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ShutdownModule(7, 0);
     DetachFreeCamera(active);
     CrashLog("Destroying active game module - paused\n");
