@@ -36,8 +36,8 @@ void FinishReport(const char* format, va_list args) {
     AppendV(format, args);
     Append("\n");
   }
-  CrashLog("\n");
-  CrashLog("%s", g_report);
+  CrashLogWarning("\n");
+  CrashLogWarning("%s", g_report);
 }
 
 }  // namespace

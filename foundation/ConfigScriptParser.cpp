@@ -167,8 +167,8 @@ void CWVParse::ReportError(const char* format, ...) {
   std::vsnprintf(message, sizeof(message), format, args);
   va_end(args);
   if (m_parent) m_parent->ReportError("%s", message);
-  CrashLog("[CWVParse] %s: in file '%s' in line %d\n", message, m_fileName.c_str(), m_line);
-  CrashLog("%s\n", CurrentLineText().c_str());
+  CrashLogWarning("[CWVParse] %s: in file '%s' in line %d\n", message, m_fileName.c_str(), m_line);
+  CrashLogWarning("%s\n", CurrentLineText().c_str());
 }
 
 std::string CWVParse::CurrentLineText() const {

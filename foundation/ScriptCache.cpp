@@ -84,7 +84,7 @@ CWVPARSE_KEYWORD* ParseScriptFile(const char* path) {
   bool error = false;
   CWVPARSE_KEYWORD* root = parser.Parse(error);
   if (!error) return root;
-  CrashLog("Parser: cant parse file '%s'\n", path);
+  CrashLogWarning("Parser: cant parse file '%s'\n", path);
   delete root;
   return nullptr;
 }
@@ -94,7 +94,7 @@ CWVPARSE_KEYWORD* ParseScriptBuffer(const wchar_t* text, size_t count, const cha
   bool error = false;
   CWVPARSE_KEYWORD* root = parser.Parse(error);
   if (!error) return root;
-  CrashLog("Parser: cant parse memory buffer!\n");
+  CrashLogWarning("Parser: cant parse memory buffer!\n");
   delete root;
   return nullptr;
 }

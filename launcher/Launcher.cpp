@@ -132,6 +132,9 @@ int LauncherRun::Start() {
   SplitCommandLine(module_path, command_line_, &arguments);
   ini_path_ = IniPathFromTable(arguments, kDefaultIniPath);
 
+  // The engine reads its switches only once the game starts; what the
+  // launcher logs before then follows the same switch.
+  fs::crashlog::set_verbose(HasCommandLineToken(command_line_, command_line::kVerbose));
   delete_from_documents_ = HasCommandLineToken(command_line_, command_line::kDeleteFromMyDocs);
   delete_saves_ = delete_from_documents_ || HasCommandLineToken(command_line_, command_line::kDeleteSaves);
   if (const auto code = os::RunOperatingSystemSwitch(os_, command_line_, kDisplayName)) return *code;
@@ -157,7 +160,7 @@ int LauncherRun::RunGame() {
   if (!game_created_) {
     // Nothing to run: a misspelt class in "game.ini" or a library that did
     // not bind. Say so before the log closes.
-    CrashLog("Launcher: no game of class '%s'\n", class_name_.c_str());
+    CrashLogWarning("Launcher: no game of class '%s'\n", class_name_.c_str());
     return kExitGameFailed;
   }
   if (engine_.InitializeGame(command_line_, show_command_) != 0) return kExitGameFailed;

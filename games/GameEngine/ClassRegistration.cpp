@@ -37,7 +37,7 @@ namespace rtti_registration {
 
 bool AddField(CRTTI& record, CRTTIField* field, const char* memberName, const char* descriptor) {
   if (!field->Initialize(memberName, descriptor)) {
-    CrashExit("RTTI FATAL ERROR %s.%s: %s", record.GetClassNameA(), memberName ? memberName : "",
+    CrashExit("RTTI FATAL ERROR %s.%s: %s\n", record.GetClassNameA(), memberName ? memberName : "",
               descriptor ? descriptor : "");
     delete field;
     return false;
@@ -47,7 +47,7 @@ bool AddField(CRTTI& record, CRTTIField* field, const char* memberName, const ch
 }
 
 void ReportCompressionCastFailure(const char* className, const char* memberName, const char* valueTypeName) {
-  CrashExit("RTTI SET_COMPRESSOR FATAL ERROR %s.%s can't cast to CRTTIFieldCompressed<%s>", className, memberName,
+  CrashExit("RTTI SET_COMPRESSOR FATAL ERROR %s.%s can't cast to CRTTIFieldCompressed<%s>\n", className, memberName,
             valueTypeName);
 }
 

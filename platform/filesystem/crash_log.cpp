@@ -11,9 +11,16 @@
 
 namespace {
 
+using fs::crashlog::Severity;
+
+// A sink that also hears what each text is; the public one ignores it.
+using TaggedSink = std::function<void(Severity, std::string_view)>;
+
 struct CrashLogState {
   std::mutex lock;
-  fs::crashlog::Sink sink;
+  TaggedSink sink;
+  bool verbose = false;
+  std::FILE* terminal = nullptr;  // null: standard error
   std::string path;
   std::FILE* file = nullptr;
   uint64_t file_bytes = 0;
@@ -21,6 +28,7 @@ struct CrashLogState {
   bool refused = false;
   // The last whole line written, and how many times it came again since.
   std::string last_line;
+  Severity last_severity = Severity::kDetail;
   uint64_t repeats = 0;
   fs::crashlog::ExitHandler exit_handler = nullptr;
 };
@@ -76,9 +84,11 @@ void rotate_if_full_locked(CrashLogState& s, size_t adding) {
   open_file_locked(s);
 }
 
-void emit_locked(CrashLogState& s, std::string_view raw) {
+std::FILE* terminal_locked(const CrashLogState& s) { return s.terminal != nullptr ? s.terminal : stderr; }
+
+void emit_locked(CrashLogState& s, Severity severity, std::string_view raw) {
   if (s.path.empty()) {
-    std::fwrite(raw.data(), 1, raw.size(), stderr);
+    std::fwrite(raw.data(), 1, raw.size(), terminal_locked(s));
     return;
   }
   const std::string text = printable(raw);
@@ -91,8 +101,9 @@ void emit_locked(CrashLogState& s, std::string_view raw) {
     s.file_bytes += text.size();
   }
   // The headless game has no window to show trouble in: whoever runs it
-  // reads the same lines on the terminal.
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  // reads it on the terminal. The game's chatter stays in the file, where
+  // it would bury that trouble on the terminal.
+  if (s.verbose || severity != Severity::kDetail) std::fwrite(text.data(), 1, text.size(), terminal_locked(s));
 }
 
 void flush_repeats_locked(CrashLogState& s) {
@@ -100,34 +111,46 @@ void flush_repeats_locked(CrashLogState& s) {
   // The note names its line: on a terminal other output comes between.
   const std::string note = "[log] " + std::to_string(s.repeats) + " more times: " + s.last_line;
   s.repeats = 0;
-  emit_locked(s, note);
+  emit_locked(s, s.last_severity, note);
 }
 
-void write_locked(CrashLogState& s, std::string_view text) {
+void write_locked(CrashLogState& s, Severity severity, std::string_view text) {
   if (s.sink) {
-    s.sink(text);
+    s.sink(severity, text);
     return;
   }
   // A line that comes again and again (a per-frame complaint) is counted, not
   // repeated; only whole lines, since a line may be written in parts.
   const bool whole_line = !text.empty() && text.back() == '\n';
-  if (whole_line && !s.last_line.empty() && text == s.last_line) {
+  if (whole_line && !s.last_line.empty() && text == s.last_line && severity == s.last_severity) {
     ++s.repeats;
     return;
   }
   flush_repeats_locked(s);
   if (whole_line) {
     s.last_line.assign(text);
+    s.last_severity = severity;
   } else {
     s.last_line.clear();
   }
-  emit_locked(s, text);
+  emit_locked(s, severity, text);
 }
 
-void write(std::string_view text) {
+void write(Severity severity, std::string_view text) {
   CrashLogState& s = state();
   std::lock_guard guard(s.lock);
-  write_locked(s, text);
+  write_locked(s, severity, text);
+}
+
+void write_formatted(Severity severity, const char* format, va_list args) {
+  const std::string text = format_text(format, args);
+  write(severity, text);
+}
+
+void set_tagged_sink(TaggedSink sink) {
+  CrashLogState& s = state();
+  std::lock_guard guard(s.lock);
+  s.sink = std::move(sink);
 }
 
 void close_locked(CrashLogState& s) {
@@ -142,17 +165,29 @@ void close_locked(CrashLogState& s) {
 void CrashLog(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string text = format_text(format, args);
+  write_formatted(Severity::kDetail, format, args);
   va_end(args);
-  write(text);
+}
+
+void CrashLogStage(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  write_formatted(Severity::kStage, format, args);
+  va_end(args);
+}
+
+void CrashLogWarning(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  write_formatted(Severity::kWarning, format, args);
+  va_end(args);
 }
 
 void CrashExit(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string text = format_text(format, args);
+  write_formatted(Severity::kWarning, format, args);
   va_end(args);
-  write(text);
 
   fs::crashlog::ExitHandler handler;
   {
@@ -201,9 +236,29 @@ std::FILE* open_append(const std::string& os_path) {
 }
 
 void set_sink(Sink sink) {
+  if (!sink) {
+    set_tagged_sink(nullptr);
+    return;
+  }
+  set_tagged_sink([sink = std::move(sink)](Severity, std::string_view text) { sink(text); });
+}
+
+void set_verbose(bool verbose) {
   CrashLogState& s = state();
   std::lock_guard guard(s.lock);
-  s.sink = std::move(sink);
+  s.verbose = verbose;
+}
+
+bool verbose() {
+  CrashLogState& s = state();
+  std::lock_guard guard(s.lock);
+  return s.verbose;
+}
+
+void set_terminal(std::FILE* terminal) {
+  CrashLogState& s = state();
+  std::lock_guard guard(s.lock);
+  s.terminal = terminal;
 }
 
 void set_path(const std::string& new_path) {
@@ -228,10 +283,13 @@ void set_exit_handler(ExitHandler handler) {
 }
 
 Capture::Capture() {
-  set_sink([this](std::string_view text) { text_.append(text); });
+  set_tagged_sink([this](Severity severity, std::string_view text) {
+    text_.append(text);
+    if (severity != Severity::kDetail) terminal_.append(text);
+  });
 }
 
-Capture::~Capture() { set_sink(nullptr); }
+Capture::~Capture() { set_tagged_sink(nullptr); }
 
 std::vector<std::string> Capture::lines() const {
   std::vector<std::string> out;

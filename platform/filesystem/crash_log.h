@@ -1,6 +1,11 @@
 #pragma once
 // The crash log of the file-system library: one process-wide text log that
 // survives a crash (every write is flushed), plus the assertion lock.
+//
+// The file keeps every text. The terminal is for whoever runs the game: it
+// shows what the caller marks as a stage of the run or as trouble the user
+// must act on, and everything else only when asked to be verbose. The caller
+// chooses by the function it calls, since only it knows what its line means.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,9 +15,17 @@
 #include <string_view>
 #include <vector>
 
-// Appends one printf-formatted text to the crash log.
+// Appends one printf-formatted text to the crash log: a detail, for the file
+// (and a verbose terminal).
 void CrashLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Appends the text and ends the process through the exit handler.
+// A stage of the run (a level loaded, the race started or finished): the file
+// and the terminal.
+void CrashLogStage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Trouble the user must act on (a missing level, a refused switch or file):
+// the file and the terminal.
+void CrashLogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Appends the text (shown on the terminal, like a warning) and ends the
+// process through the exit handler.
 void CrashExit(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Closes the log file; a later write opens it again.
 void CrashClose();
@@ -24,9 +37,19 @@ std::recursive_mutex& write_access_cs();
 
 namespace fs::crashlog {
 
+enum class Severity : uint8_t { kDetail, kStage, kWarning };
+
 // Receives every text written to the log. An empty sink restores the file.
 using Sink = std::function<void(std::string_view)>;
 void set_sink(Sink sink);
+
+// Verbose: the terminal shows every text, details too (the "-verbose" switch).
+// Before the log has a file, every text goes to the terminal: there is
+// nowhere else to keep it.
+void set_verbose(bool verbose);
+bool verbose();
+// Where the terminal's copy goes; null restores standard error. For tests.
+void set_terminal(std::FILE* terminal);
 
 // Where the file sink writes; empty means standard error (before fs::init).
 // The file is never opened through a link; past kMaxFileBytes it moves to
@@ -57,12 +80,18 @@ class Capture {
   Capture& operator=(const Capture&) = delete;
 
   const std::string& text() const { return text_; }
+  // What a quiet terminal would have shown: the stages and warnings only.
+  const std::string& terminal_text() const { return terminal_; }
   // The text split at line feeds (a last line without a line feed included).
   std::vector<std::string> lines() const;
-  void clear() { text_.clear(); }
+  void clear() {
+    text_.clear();
+    terminal_.clear();
+  }
 
  private:
   std::string text_;
+  std::string terminal_;
 };
 
 }  // namespace fs::crashlog

@@ -165,7 +165,7 @@ void trust_link(const std::string& relative) { trusted_links().insert(ascii_lowe
 void forget_trusted_links() { trusted_links().clear(); }
 
 void report_link(const stdfs::path& path) {
-  CrashLog("[fs] %.300s is a link: nothing is written through it\n", path.c_str());
+  CrashLogWarning("[fs] %.300s is a link: nothing is written through it\n", path.c_str());
 }
 
 bool link_below(const stdfs::path& root, const stdfs::path& path) {

@@ -23,8 +23,8 @@ std::optional<std::wstring> load_wide_string(const std::string& path) {
   // Decoded, every byte may become a four-byte character: a text past the
   // limit would cost gigabytes before anything could refuse it.
   if (in.length() > kMaxTextFileBytes) {
-    CrashLog("[fs] %.300s: %llu bytes, more than a text file may hold; not read\n", path.c_str(),
-             static_cast<unsigned long long>(in.length()));
+    CrashLogWarning("[fs] %.300s: %llu bytes, more than a text file may hold; not read\n", path.c_str(),
+                    static_cast<unsigned long long>(in.length()));
     return std::nullopt;
   }
   std::string bytes(static_cast<size_t>(in.length()), '\0');

@@ -77,18 +77,18 @@ bool PakArchive::load() {
     // A member named "../x" can never be asked for; keep it out of searches too.
     if (normal.empty() || normal == ".." || normal.rfind("../", 0) == 0) continue;
     if (st.size > g_PakLimits.member) {
-      CrashLog("[pak] %s: member %.200s claims %llu bytes, more than a member may hold; left out\n", path_.c_str(),
-               normal.c_str(), static_cast<unsigned long long>(st.size));
+      CrashLogWarning("[pak] %s: member %.200s claims %llu bytes, more than a member may hold; left out\n",
+                      path_.c_str(), normal.c_str(), static_cast<unsigned long long>(st.size));
       continue;
     }
     if (!SizeFitsPacked(st, archive_bytes)) {
-      CrashLog("[pak] %s: member %.200s claims %llu bytes, more than its packed bytes can hold; left out\n",
-               path_.c_str(), normal.c_str(), static_cast<unsigned long long>(st.size));
+      CrashLogWarning("[pak] %s: member %.200s claims %llu bytes, more than its packed bytes can hold; left out\n",
+                      path_.c_str(), normal.c_str(), static_cast<unsigned long long>(st.size));
       continue;
     }
     if (st.size > g_PakLimits.total - total) {
-      CrashLog("[pak] %s: members beyond %.200s would hold more than an archive may; left out\n", path_.c_str(),
-               normal.c_str());
+      CrashLogWarning("[pak] %s: members beyond %.200s would hold more than an archive may; left out\n", path_.c_str(),
+                      normal.c_str());
       break;
     }
     total += st.size;

@@ -105,8 +105,9 @@ void CarCameraOffRoad::LoadParameters(int vehicleType, const char* cameraName) {
       if (index < 1) continue;
       // The index sizes the list: one past the cameras a player can pick is a broken file.
       if (index > kSpecialCameraCount) {
-        CrashLog("[CarCameraOffRoad::LoadParameters] SpecialCameraFOV %d: there are %d special cameras; ignored\n",
-                 index, kSpecialCameraCount);
+        CrashLogWarning(
+            "[CarCameraOffRoad::LoadParameters] SpecialCameraFOV %d: there are %d special cameras; ignored\n", index,
+            kSpecialCameraCount);
         continue;
       }
       if (m_SpecialCameraFOV.size() < static_cast<size_t>(index)) m_SpecialCameraFOV.resize(index, 0.0f);

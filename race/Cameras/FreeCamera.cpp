@@ -214,7 +214,7 @@ bool FreeCamera::LoadScreenshotPose(const char* name) {
   // The name becomes part of a path: it must stay inside the screenshot folder.
   if (text.empty() || text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
       text.find("..") != std::string::npos) {
-    CrashLog("FreeCamera: screenshot name refused: %s\n", text.c_str());
+    CrashLogWarning("FreeCamera: screenshot name refused: %s\n", text.c_str());
     return false;
   }
   ScriptRef script = LoadScript(("Screenshots/" + text + ".tga.scr").c_str());

@@ -43,8 +43,10 @@ void GameModeKelvo::PlayRaceSound(const char* name) { PlaySound2D(name, false, 1
 void GameModeKelvo::SetRaceState(int state) {
   if (state == m_RaceState) return;
   // One line a change: a run's log tells how its race went through the start.
-  CrashLog("Race state %s -> %s at %.2f s\n", race_mode::RaceStateName(m_RaceState), race_mode::RaceStateName(state),
-           engine::Tools().GetTime());
+  // The start and the end of the racing are what a terminal follows.
+  const bool stage = state == race_mode::kRunning || state == race_mode::kFinished;
+  (stage ? CrashLogStage : CrashLog)("Race state %s -> %s at %.2f s\n", race_mode::RaceStateName(m_RaceState),
+                                     race_mode::RaceStateName(state), engine::Tools().GetTime());
   const bool wasPreparing = m_RaceState == race_mode::kPreparing;
   const bool wasCountingDown = IsCountingDown();
   m_RaceState = state;

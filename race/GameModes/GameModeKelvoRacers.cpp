@@ -349,12 +349,12 @@ void GameModeKelvo::AssignStartSpawners() {
   for (const Unplaced& entry : unplaced) {
     if (Spawner* spare = FindFreeSpawner()) {
       m_RacerSpawners.emplace_back(entry.racer, spare);
-      CrashLog("Start grid: no spawner %d in the level for grid place %d; it starts on spawner %d\n", entry.number,
-               entry.place, spare->m_SpawnerID);
+      CrashLogWarning("Start grid: no spawner %d in the level for grid place %d; it starts on spawner %d\n",
+                      entry.number, entry.place, spare->m_SpawnerID);
       continue;
     }
-    CrashLog("Start grid: no spawner %d in the level for grid place %d and none is free; it leaves the race\n",
-             entry.number, entry.place);
+    CrashLogWarning("Start grid: no spawner %d in the level for grid place %d and none is free; it leaves the race\n",
+                    entry.number, entry.place);
     IGSObject* object = entry.racer->GetRacerObject();
     RemoveRacer(entry.racer);
     if (object) engine::ObjectManager().DeleteObject(object);

@@ -158,7 +158,7 @@ int HUDManager::LoadHudScreen(const std::string& path, int netLayout) {
   // the registration that failed.
   const int id = fs::exists(path) ? level->RegisterUIScreen(path.c_str(), 0, -1, "", -1) : -1;
   if (id < 0) {
-    CrashLog("[HUDManager::LoadHudScreen] loading HUD script %s failed\n", path.c_str());
+    CrashLogWarning("[HUDManager::LoadHudScreen] loading HUD script %s failed\n", path.c_str());
     return id;
   }
   level->LoadUIScreen(id);

@@ -107,7 +107,7 @@ ILevel* NetGameInitInfo::LoadLevel(IGSObject* owner) {
   ILevel* module = g_pBrimelGame->LoadModule(level->m_MapPath.c_str(), owner, level->m_RaceScriptPath.c_str(),
                                              level->m_RaceNumber);
   if (module && !dynamic_cast<Level*>(module)) {
-    CrashLog("[NetGameInitInfo::LoadLevelModule] '%s' holds no level\n", level->m_MapPath.c_str());
+    CrashLogWarning("[NetGameInitInfo::LoadLevelModule] '%s' holds no level\n", level->m_MapPath.c_str());
     engine::UnloadLevel(module);
     return nullptr;
   }

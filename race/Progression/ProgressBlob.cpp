@@ -28,8 +28,8 @@ ProgressBlob::~ProgressBlob() {
 void ProgressBlob::KeepDamagedAside(const char* what) const {
   const std::string aside = m_Name + kDamagedSuffix;
   const qrv::string profile = g_pTools ? g_pTools->GetCurrentProfilePath() : qrv::string();
-  CrashLog("Progress: the %s progress \"%s\" of %s is damaged (%zu bytes); kept aside as \"%s\"\n", what,
-           m_Name.c_str(), profile.c_str(), m_Bytes.size(), aside.c_str());
+  CrashLogWarning("Progress: the %s progress \"%s\" of %s is damaged (%zu bytes); kept aside as \"%s\"\n", what,
+                  m_Name.c_str(), profile.c_str(), m_Bytes.size(), aside.c_str());
   if (g_pTools) g_pTools->SetProfileValueBinary(aside.c_str(), m_Bytes.data(), static_cast<int>(m_Bytes.size()));
 }
 

@@ -354,8 +354,8 @@ void RaceCar::LoadDifficultSurfaces() {
     const qrv::string name = block.GetString(0);
     // A zero would divide the car's power or the slowing by nothing.
     if (surface.EnginePowerMul == 0.0f || surface.SlowingTimeDelta == 0.0f) {
-      CrashLog("%s: surface \"%s\" refused: EnginePowerMul and SlowingTimeDelta must not be 0\n",
-               kDifficultSurfacesFile, name.c_str());
+      CrashLogWarning("%s: surface \"%s\" refused: EnginePowerMul and SlowingTimeDelta must not be 0\n",
+                      kDifficultSurfacesFile, name.c_str());
       continue;
     }
     for (int i = 0; i < kDifficultSurfaceCount; ++i) {

@@ -118,8 +118,8 @@ void GhostHelper::SetDamagedGhostAside(const std::string& path) {
   const bool own = fs::root_path(path).rfind("out/", 0) == 0;
   const std::string aside = path + kDamagedSuffix;
   const bool moved = own && fs::copy(path, aside, 0) && fs::rem_file(path);
-  CrashLog("GhostHelper: the ghost %s is damaged; %s\n", path.c_str(),
-           moved ? ("kept aside as " + aside).c_str() : "the race goes on without it");
+  CrashLogWarning("GhostHelper: the ghost %s is damaged; %s\n", path.c_str(),
+                  moved ? ("kept aside as " + aside).c_str() : "the race goes on without it");
 }
 
 bool GhostHelper::LoadGhost(const std::string& path, bool createEmpty) {

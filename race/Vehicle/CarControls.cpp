@@ -58,7 +58,7 @@ Curve* Car::RequiredCurve(const char* name) {
   CurveManager* manager = CurveManager::Get();
   if (!manager) return nullptr;
   if (Curve* curve = manager->GetCurve(name)) return curve;
-  CrashLog("Car: the curve file has no curve \"%s\"; a flat curve of 1 stands in for it\n", name);
+  CrashLogWarning("Car: the curve file has no curve \"%s\"; a flat curve of 1 stands in for it\n", name);
   auto* flat = new CurveSpline();
   for (int i = 0; i < 3; ++i) flat->RemovePoint(0);
   flat->AddPoint(0.0f, 1.0f);

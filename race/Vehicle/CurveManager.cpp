@@ -140,37 +140,37 @@ bool CurveManager::ReadRecords(fs::ifile& in, uint64_t length, qrv::vector<Curve
     uint8_t type = 0;
     reader.ReadU8(type);
     if (type != Curve::kTypeSpline) {
-      CrashLog("CurveManager: curve record %d has type %d; reading stops there\n", index, type);
+      CrashLogWarning("CurveManager: curve record %d has type %d; reading stops there\n", index, type);
       return true;
     }
     auto curve = std::make_unique<CurveSpline>();
     uint16_t sampleCount = 0;
     if (!curve_manager_state::ReadRecordHead(reader, *curve, sampleCount)) {
-      CrashLog("CurveManager: curve record %d is cut short; reading stops there\n", index);
+      CrashLogWarning("CurveManager: curve record %d is cut short; reading stops there\n", index);
       return true;
     }
     if (curve->GetMaxX() < curve->GetMinX() || curve->GetMaxY() < curve->GetMinY()) return false;
     // The look-up interpolates between two neighbours: fewer samples would
     // read past the table.
     if (sampleCount < 2) {
-      CrashLog("CurveManager: curve '%s' has %d samples; reading stops there\n", curve->GetName().c_str(),
-               sampleCount);
+      CrashLogWarning("CurveManager: curve '%s' has %d samples; reading stops there\n", curve->GetName().c_str(),
+                      sampleCount);
       return true;
     }
     if (!curve->Load(reader)) {
-      CrashLog("CurveManager: curve '%s' has no points or is cut short; reading stops there\n",
-               curve->GetName().c_str());
+      CrashLogWarning("CurveManager: curve '%s' has no points or is cut short; reading stops there\n",
+                      curve->GetName().c_str());
       return true;
     }
     if (!curve_manager_state::HasCurveValues(*curve)) {
-      CrashLog("CurveManager: curve '%.200s' holds a value no curve can mean; the file is refused\n",
-               curve->GetName().c_str());
+      CrashLogWarning("CurveManager: curve '%.200s' holds a value no curve can mean; the file is refused\n",
+                      curve->GetName().c_str());
       return false;
     }
     samples += sampleCount;
     if (samples > curve_manager_state::kMaxFileSamples) {
-      CrashLog("CurveManager: curve '%.200s' takes the file past %llu samples; reading stops there\n",
-               curve->GetName().c_str(), static_cast<unsigned long long>(curve_manager_state::kMaxFileSamples));
+      CrashLogWarning("CurveManager: curve '%.200s' takes the file past %llu samples; reading stops there\n",
+                      curve->GetName().c_str(), static_cast<unsigned long long>(curve_manager_state::kMaxFileSamples));
       return true;
     }
     Curve* added = curve.release();

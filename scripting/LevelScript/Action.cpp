@@ -63,8 +63,8 @@ NestedActionRun::NestedActionRun(Action* action, const char* what, bool countOnl
   }
   if (action->m_NestedRunRefusalLogged) return;
   action->m_NestedRunRefusalLogged = true;
-  CrashLog("[%s] %s: %s; the run is refused\n", what, action->GetName(),
-           self ? "started again inside its own run" : "action runs nested too deep");
+  CrashLogWarning("[%s] %s: %s; the run is refused\n", what, action->GetName(),
+                  self ? "started again inside its own run" : "action runs nested too deep");
 }
 
 NestedActionRun::~NestedActionRun() {
@@ -127,7 +127,7 @@ void Action::OnCreate() {
   GameObject::OnCreate();
   // A delay that is not a number would never come due, nor fail to: no wait at all.
   if (std::isnan(fDelay)) {
-    CrashLog("[Action::OnCreate] %s: fDelay is not a number; the action does not wait\n", GetName());
+    CrashLogWarning("[Action::OnCreate] %s: fDelay is not a number; the action does not wait\n", GetName());
     fDelay = 0.0f;
   }
   SetMarks(SaveMarks::kSaveable);

@@ -48,7 +48,7 @@ void Condition::DeleteOwned(Condition*& owned) {
 
 bool Condition::EnterEvaluation() {
   if (!m_Evaluating) return m_Evaluating = true;
-  CrashLog("[Condition] %s takes part in its own evaluation; answering false\n", GetName());
+  CrashLogWarning("[Condition] %s takes part in its own evaluation; answering false\n", GetName());
   return false;
 }
 

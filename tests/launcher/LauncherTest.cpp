@@ -358,7 +358,17 @@ TEST_F(LauncherTest, UnknownGameClassEndsWithOneAfterTheNormalShutDown) {
             (CallLog{"CreateGame(Game,Zephyrix)", "HideSplashscreen", "UninitializeGameScript", "CrashClose",
                      "Shutdown"}));
   EXPECT_EQ(capture.text(), "Launcher: no game of class 'Game'\n");
+  EXPECT_EQ(capture.terminal_text(), capture.text()) << "a quiet terminal still tells why nothing ran";
   ExpectStickyKeysRestored();
+}
+
+// The launcher logs before the engine reads its switches: a whole "-verbose"
+// token makes those lines verbose too, from the start of the run.
+TEST_F(LauncherTest, VerboseOnTheCommandLineTakesEffectBeforeTheGameStarts) {
+  Run("-verbose -frames 2");
+  EXPECT_TRUE(fs::crashlog::verbose());
+  Run("-frames 2 -ini=my-verbose.ini");
+  EXPECT_FALSE(fs::crashlog::verbose());
 }
 
 TEST_F(LauncherTest, FailedGameInitializeEndsWithOneAfterTheNormalShutDown) {

@@ -32,7 +32,8 @@ WallClockPace::~WallClockPace() {
 ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector<std::string>& args) {
   ChildProcess::Options options = folder.Command("/bin/sh", {});
   // The shell becomes the program: the pid signalled is the program's own.
-  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", Program().string(), "--wd",
+  // Its log lines come on its terminal, where the suite reads them.
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", Program().string(), "--wd", "-verbose",
                   "-discovery-ports", std::to_string(DiscoveryFirstPort())};
   options.argv.insert(options.argv.end(), args.begin(), args.end());
   return options;

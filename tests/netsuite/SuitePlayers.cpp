@@ -91,7 +91,8 @@ SuiteServer::SuiteServer(const std::string& name, const ServerOptions& options, 
   const bool dedicated = options.mode.size() == 1 && options.mode[0] == "-dedicated";
   if (dedicated && !WriteDedicatedRules(m_Folder, map, options.timeLimit)) return;
   if (!dedicated && options.timeLimit > 0 && !WriteProfileTimeLimit(m_Folder, options.timeLimit)) return;
-  std::vector<std::string> args{"--wd", "-realtime"};
+  // The suite reads the server's log lines from its terminal.
+  std::vector<std::string> args{"--wd", "-realtime", "-verbose"};
   args.insert(args.end(), options.mode.begin(), options.mode.end());
   args.insert(args.end(), {"-port", "0"});
   args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());

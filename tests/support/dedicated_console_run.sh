@@ -30,7 +30,7 @@ dcr_wait_for() {
 }
 typer() {
   dcr_wait_for 1200 grep -q '^LISTENING [0-9][0-9]*$' out.txt
-  dcr_wait_for 1200 grep -q '^Race state IDLE -> PREPARING' err.txt
+  dcr_wait_for 1200 grep -q '^Race state IDLE -> PREPARING' Zephyrix/out/crash.log 2>/dev/null
   printf '/AdminSay hello  world\n'
   dcr_wait_for 600 grep -qx 'hello  world' out.txt
   printf '/Exit\n'

@@ -149,7 +149,7 @@ int DeleteSaves(const char* writeDirectory) {
   if (!writeDirectory || saveFolder.empty() ||
       !std::filesystem::equivalent(std::filesystem::path(writeDirectory),
                                    std::filesystem::path(saveFolder).parent_path(), error)) {
-    CrashLog("[DeleteSaves] %s is not the write directory\n", writeDirectory ? writeDirectory : "(null)");
+    CrashLogWarning("[DeleteSaves] %s is not the write directory\n", writeDirectory ? writeDirectory : "(null)");
     return 0;
   }
   int deleted = 0;
@@ -168,9 +168,10 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   EngineSwitches switches;
   std::string refused;
   if (!engine::ParseEngineSwitches(tokens, switches, &refused)) {
-    CrashLog("[IGame::Initialize] refused engine switch \"%.80s\" (-frames 1..100000000, -seconds up to one week, "
-             "-step up to 1 s, -port 0..65535)\n",
-             refused.c_str());
+    CrashLogWarning(
+        "[IGame::Initialize] refused engine switch \"%.80s\" (-frames 1..100000000, -seconds up to one week, "
+        "-step up to 1 s, -port 0..65535)\n",
+        refused.c_str());
     return 1;
   }
   const std::optional<double> scale = engine::RealtimeScaleFromEnvironment();
@@ -279,6 +280,8 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       parsed.dumpUI = true;
     } else if (token == command_line::kTraceUI) {
       parsed.traceUI = true;
+    } else if (token == command_line::kVerbose) {
+      parsed.verbose = true;
     } else if (token == command_line::kDumpUIAt) {
       ok = hasValue && ParseFrameList(tokens[i + 1], parsed.dumpUIAt);
     } else if (token == command_line::kFrames) {
@@ -345,6 +348,7 @@ void SetEngineSwitches(const EngineSwitches& switches) {
   state.startedAtGameTime = Tools().GetTime();
   if (switches.step > 0.0) FrameLoop().SetStep(switches.step);
   ui::SetUITracePrinted(switches.traceUI);
+  fs::crashlog::set_verbose(switches.verbose);
   // A folder the player named may be a link he made (one folder shared by
   // several programs); the default name gets no such trust.
   if (switches.onlineFolderNamed) fs::trust_folder_link(switches.onlineFolder);
@@ -408,6 +412,7 @@ void ResetMainLoop() {
   MainLoopState& state = LoopState();
   state = MainLoopState{};
   run_report::Reset();
+  fs::crashlog::set_verbose(false);
 }
 
 }  // namespace engine

@@ -23,6 +23,8 @@
 //                (1..100,000,000 each, at most 64 of them)
 //   -trace-ui    print each UI trace entry (screens shown and hidden, focus,
 //                messages and who took them, 2D sounds) with its frame
+//   -verbose     every crash-log line also on standard error (without it
+//                the terminal shows the run's stages and the warnings only)
 // A switch whose value is missing or malformed fails IGame::Initialize.
 
 #include <cstdint>
@@ -41,6 +43,7 @@ struct EngineSwitches {
   bool dumpUI = false;       // the run's report ends with the UI snapshot
   std::vector<int64_t> dumpUIAt;  // frames after which the snapshot is printed
   bool traceUI = false;      // UI trace entries printed as they happen
+  bool verbose = false;      // every crash-log line on standard error
   int port = -1;             // -1: none given; 0: a free one
   int discoveryPort = -1;    // first port of the server search's range; -1: the default
   std::string onlineFolder;  // empty: the online services stay off

@@ -29,7 +29,7 @@ IGSObject* CObjectManager::Instantiate(CRTTI* record, const char* name) {
   IGSObject* object = dynamic_cast<IGSObject*>(created);
   if (!object) {
     // Only engine objects live in levels; anything else is not ours to keep.
-    CrashLog("[ObjectManager::CreateObject] class %s is not an engine object\n", record->GetClassNameA());
+    CrashLogWarning("[ObjectManager::CreateObject] class %s is not an engine object\n", record->GetClassNameA());
     delete created;
     return nullptr;
   }

@@ -99,20 +99,21 @@ bool InitializeGameScriptFn(InitializeGameScriptDLLFn initialize, ShutdownGameSc
 bool InitializeGameScript(void* /*instance*/, const char* libraryName, bool fastPDB) {
   if (!libraryName || !*libraryName || Binding().scriptManager) return false;
   if (!IsPlainLibraryName(libraryName)) {
-    CrashLog("[InitializeGameScript] refused game library %s: only a file name in the program's folder is loaded\n",
-             libraryName);
+    CrashLogWarning(
+        "[InitializeGameScript] refused game library %s: only a file name in the program's folder is loaded\n",
+        libraryName);
     return false;
   }
   const std::string path = ResolveGameLibraryPath(libraryName);
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
-    CrashLog("[InitializeGameScript] cannot load game library %s: %s\n", path.c_str(), dlerror());
+    CrashLogWarning("[InitializeGameScript] cannot load game library %s: %s\n", path.c_str(), dlerror());
     return false;
   }
   auto initialize = reinterpret_cast<InitializeGameScriptDLLFn>(dlsym(library, "InitializeGameScriptDLL"));
   auto shutdown = reinterpret_cast<ShutdownGameScriptDLLFn>(dlsym(library, "ShutdownGameScriptDLL"));
   if (!initialize || !shutdown) {
-    CrashLog("[InitializeGameScript] %s exports no game script entries\n", path.c_str());
+    CrashLogWarning("[InitializeGameScript] %s exports no game script entries\n", path.c_str());
     dlclose(library);
     return false;
   }
@@ -129,7 +130,7 @@ IGame* CreateGame(const char* className, void* /*instance*/, int /*mode*/, const
   if (!binding.scriptManager || binding.game) return nullptr;
   CRTTI* record = engine::rtti::FindClassByName(className);
   if (!record || !record->FromClass(IGame::GetNativeClass())) {
-    CrashLog("[CreateGame] %s is no game class\n", className ? className : "(null)");
+    CrashLogWarning("[CreateGame] %s is no game class\n", className ? className : "(null)");
     return nullptr;
   }
   IGSObject* object = engine::ObjectManager().Instantiate(record, "");

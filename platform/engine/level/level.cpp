@@ -50,7 +50,7 @@ struct LevelLoad {
 };
 
 bool LevelLoadFail(const LevelLoad& load, const std::string& why) {
-  CrashLog("[LoadLevel] %s: %s\n", load.source.c_str(), why.c_str());
+  CrashLogWarning("[LoadLevel] %s: %s\n", load.source.c_str(), why.c_str());
   return false;
 }
 
@@ -253,8 +253,8 @@ bool ResolveRefs(LevelLoad& load, const LevelNames& names) {
       container->Append(ref.object, accepted ? target : nullptr);
     }
     if (!accepted) {
-      CrashLog("[LoadLevel] %s: %s.%s names %s, which is not of the field's kind; it holds null\n",
-               load.source.c_str(), ref.object->GetName(), ref.field->GetName(), ref.target.c_str());
+      CrashLogWarning("[LoadLevel] %s: %s.%s names %s, which is not of the field's kind; it holds null\n",
+                      load.source.c_str(), ref.object->GetName(), ref.field->GetName(), ref.target.c_str());
     }
   }
   return true;
@@ -357,6 +357,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   for (IGSObject* object : load.level->GetObjects()) {
     if (object->GetLevelFileIndex() < 0) object->SetLevelMadeIndex(made++);
   }
+  if (load.level->StartsRun()) CrashLogStage("Level %s loaded\n", load.source.c_str());
   return load.level;
 }
 

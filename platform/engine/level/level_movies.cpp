@@ -249,7 +249,7 @@ bool CLevelMedia::ReadMovieKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
   const auto* length = dynamic_cast<const CWVPARSE_FLOAT*>(keyword.Param(1));
   if (!name || name->ansi.empty() || !length || !std::isfinite(length->value) || length->value < 0.0f ||
       length->value > kMaxMovieSeconds) {
-    CrashLog("[LoadLevel] %s: bad movie\n", source.c_str());
+    CrashLogWarning("[LoadLevel] %s: bad movie\n", source.c_str());
     return false;
   }
   SMovieDescription description;
@@ -258,7 +258,7 @@ bool CLevelMedia::ReadMovieKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
   for (const CWVPARSE_KEYWORD* line = keyword.child; line; line = line->next) {
     const auto* model = dynamic_cast<const CWVPARSE_STRING*>(line->Param(0));
     if (std::strcmp(line->name, "model") != 0 || !model) {
-      CrashLog("[LoadLevel] %s: bad line in movie %s\n", source.c_str(), description.name.c_str());
+      CrashLogWarning("[LoadLevel] %s: bad line in movie %s\n", source.c_str(), description.name.c_str());
       return false;
     }
     description.models.push_back(model->ansi);

@@ -16,7 +16,7 @@
 namespace {
 
 bool WorldKeywordFail(const std::string& source, const std::string& why) {
-  CrashLog("[LoadLevel] %s: %s\n", source.c_str(), why.c_str());
+  CrashLogWarning("[LoadLevel] %s: %s\n", source.c_str(), why.c_str());
   return false;
 }
 

@@ -65,7 +65,7 @@ int ILevel::InitTerrainMap(const char* path) {
     if (std::strcmp(keyword->name, "valuemap") != 0) continue;
     STerrainValueMap map;
     if (!ReadValueMap(*keyword, map)) {
-      CrashLog("[ILevel::InitTerrainMap] bad value map in \"%s\"\n", path);
+      CrashLogWarning("[ILevel::InitTerrainMap] bad value map in \"%s\"\n", path);
       return 0;
     }
     const int id = nextTerrainMap_++;

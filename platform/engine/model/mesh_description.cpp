@@ -17,7 +17,7 @@
 namespace {
 
 bool MeshDescFail(const char* source, const std::string& why) {
-  CrashLog("[LoadMeshDescription] %s: %s\n", source ? source : "", why.c_str());
+  CrashLogWarning("[LoadMeshDescription] %s: %s\n", source ? source : "", why.c_str());
   return false;
 }
 

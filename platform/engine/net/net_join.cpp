@@ -179,7 +179,7 @@ void CNetSession::HandleRefused(CNetMessageReader& frame) {
   }
   join_.refusal = reason.empty() ? "refused" : reason.substr(0, kMaxReasonBytes);
   join_.refusalState = state;
-  CrashLog("[CNetSession::Join] the server refused the join: %.128s\n", join_.refusal.c_str());
+  CrashLogWarning("[CNetSession::Join] the server refused the join: %.128s\n", join_.refusal.c_str());
 }
 
 void CNetSession::HandleLevel(CNetMessageReader& frame) {

@@ -32,7 +32,7 @@ bool ListenForPeers(int port, int maxClients) {
   if (port < 0 || port > 65535 || Network().IsNetGame()) return false;
   std::unique_ptr<CEnetTransport> transport = CEnetTransport::Listen(static_cast<uint16_t>(port), maxClients);
   if (!transport) {
-    CrashLog("[ListenForPeers] port %d cannot be had\n", port);
+    CrashLogWarning("[ListenForPeers] port %d cannot be had\n", port);
     return false;
   }
   const uint16_t bound = transport->GetPort();

@@ -400,7 +400,7 @@ void CNetSession::AdmitPeer(int connection) {
 void CNetSession::HandleDisconnected(int connection) {
   if (role_ == ERole::Client) {
     if (connection != serverConnection_) return;
-    if (localOwnerId_ != net::kNoOwner) CrashLog("[CNetSession] the server closed the connection\n");
+    if (localOwnerId_ != net::kNoOwner) CrashLogWarning("[CNetSession] the server closed the connection\n");
     serverConnection_ = 0;
     localOwnerId_ = net::kNoOwner;
     if (peerHandler_) peerHandler_(net::kServerOwnerID, false);

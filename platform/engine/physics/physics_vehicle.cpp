@@ -11,7 +11,7 @@
 namespace {
 
 bool VehicleDescFail(const char* source, const std::string& why) {
-  CrashLog("[LoadVehicleDescription] %s: %s\n", source ? source : "", why.c_str());
+  CrashLogWarning("[LoadVehicleDescription] %s: %s\n", source ? source : "", why.c_str());
   return false;
 }
 

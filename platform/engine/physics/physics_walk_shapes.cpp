@@ -10,7 +10,7 @@
 namespace {
 
 bool WalkShapesFail(const char* source, const std::string& why) {
-  CrashLog("[LoadWalkShapes] %s: %s\n", source ? source : "", why.c_str());
+  CrashLogWarning("[LoadWalkShapes] %s: %s\n", source ? source : "", why.c_str());
   return false;
 }
 

@@ -177,7 +177,7 @@ bool CSaveManager::SetSaveFolder(const char* folder) {
   while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.pop_back();
   // Saves are the player's own files: they stay below the write directory.
   if (!SaveFolderInWriteDirectory(text)) {
-    CrashLog("[SaveManager] save folder \"%s\" is outside the write directory\n", folder ? folder : "");
+    CrashLogWarning("[SaveManager] save folder \"%s\" is outside the write directory\n", folder ? folder : "");
     return false;
   }
   folder_ = text;
@@ -212,7 +212,7 @@ bool CSaveManager::CommitSaveFile(ISaveFile* file, const char* name, const wchar
                                   const uint8_t** imageBytes, int* imageLength) {
   ISGChunk* root = file ? file->GetChunk() : nullptr;
   if (!root || root->Failed()) {
-    CrashLog("[SaveManager] save image is damaged or outgrew its buffer\n");
+    CrashLogWarning("[SaveManager] save image is damaged or outgrew its buffer\n");
     return false;
   }
   const uint8_t* bytes = engine::savechunks::GetRootBytes(root);
@@ -234,7 +234,7 @@ bool CSaveManager::WriteSave(const char* name, const wchar_t* description, const
   const std::string path = SavePath(name);
   if (path.empty() || length < 0 || static_cast<uint32_t>(length) > engine::saves::kMaxImageBytes ||
       (!bytes && length > 0)) {
-    CrashLog("[SaveManager] cannot write save \"%s\"\n", name ? name : "");
+    CrashLogWarning("[SaveManager] cannot write save \"%s\"\n", name ? name : "");
     return false;
   }
   std::wstring text = description ? description : L"";
@@ -277,8 +277,8 @@ int CSaveManager::ReadSaveToMemory(const char* name, const uint8_t** bytes, int*
     // Moved aside as it was: told once, and the name is free for the next save.
     const std::string aside = path + engine::saves::kDamagedSuffix;
     const bool moved = fs::copy(path, aside, 0) && fs::rem_file(path);
-    CrashLog("[SaveManager] save \"%s\" is damaged; %s\n", name,
-             moved ? ("kept aside as " + aside).c_str() : "it could not be kept aside");
+    CrashLogWarning("[SaveManager] save \"%s\" is damaged; %s\n", name,
+                    moved ? ("kept aside as " + aside).c_str() : "it could not be kept aside");
     return engine::saves::kReadDamaged;
   }
   image_.assign(parsed.image, parsed.image + parsed.imageLength);

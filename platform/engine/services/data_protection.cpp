@@ -75,7 +75,7 @@ const UserKey* UserKeyLocked(KeyState& state) {
   UserKey key;
   if (!ReadKeyFile(path, key)) {
     if (::access(path.c_str(), F_OK) == 0 || !CreateKeyFile(path) || !ReadKeyFile(path, key)) {
-      CrashLog("[Protection] the user key file %s cannot be used\n", path.c_str());
+      CrashLogWarning("[Protection] the user key file %s cannot be used\n", path.c_str());
       return nullptr;
     }
   }

@@ -63,7 +63,7 @@ void WriteRecording(Recorder& recorder) {
                   out.write(recorder.text.data(), recorder.text.size()) == recorder.text.size() && out.close();
   if (ok || recorder.state.fileWriteFailed) return;
   recorder.state.fileWriteFailed = true;
-  CrashLog("Input recording '%s' cannot be written\n", recorder.state.inputFile.c_str());
+  CrashLogWarning("Input recording '%s' cannot be written\n", recorder.state.inputFile.c_str());
 }
 
 // A line stands for at most an hour of frames: a typo cannot ask for gigabytes.
@@ -213,7 +213,7 @@ bool IGame::EnableInputPlaying(const char* file, float frameRate) {
     for (wchar_t c : *content) bytes.push_back(c < 0x80 ? static_cast<char>(c) : '?');
   }
   if (!content || !engine::capture::ParseRecording(bytes, recorder)) {
-    CrashLog("Input recording '%s' cannot be played\n", state.inputFile.c_str());
+    CrashLogWarning("Input recording '%s' cannot be played\n", state.inputFile.c_str());
     ClearStream(recorder);
     return false;
   }

@@ -238,8 +238,8 @@ std::vector<StatsRow> COnlineService::ReadBoard(int32_t boardId) const {
     // it with the rows that could be read.
     const std::string aside = path + engine::online::kDamagedSuffix;
     const bool kept = fs::copy(path, aside, 1 << 16);
-    CrashLog("[Online] board file %s is damaged; %zu good rows are kept, %s\n", path.c_str(), rows.size(),
-             kept ? ("the file kept aside as " + aside).c_str() : "the file could not be kept aside");
+    CrashLogWarning("[Online] board file %s is damaged; %zu good rows are kept, %s\n", path.c_str(), rows.size(),
+                    kept ? ("the file kept aside as " + aside).c_str() : "the file could not be kept aside");
   }
   return rows;
 }

@@ -36,7 +36,7 @@ bool StoreSealed(CProfileStore& store, const char* name, const std::string& clea
     return true;
   }
   store.Delete(name);
-  CrashLog("[Profiles] the account value \"%s\" could not be protected and was not stored\n", name);
+  CrashLogWarning("[Profiles] the account value \"%s\" could not be protected and was not stored\n", name);
   return false;
 }
 
@@ -96,7 +96,7 @@ bool Apply(CProfileStore& store, const Update& update) {
       store.SetText(kVerifierValue, *verifier);
     } else {
       // The old verifier stays: a profile never loses its protection here.
-      CrashLog("[Profiles] the account password could not be set\n");
+      CrashLogWarning("[Profiles] the account password could not be set\n");
       ok = false;
     }
   }

@@ -209,7 +209,7 @@ void CProfileStore::SetProfileFileName(const char* name) { fileName_ = name ? na
 bool CProfileStore::LoadProfile(int /*user*/) {
   const std::optional<std::string> path = engine::profiles::ProfilePathFor(fileName_);
   if (!path) {
-    CrashLog("[Profiles] refused profile name \"%s\"\n", fileName_.c_str());
+    CrashLogWarning("[Profiles] refused profile name \"%s\"\n", fileName_.c_str());
     status_ = Status::kFailed;
     return false;
   }
@@ -229,8 +229,8 @@ bool CProfileStore::LoadProfile(int /*user*/) {
     // makes a sound file.
     const std::string aside = *path + engine::profiles::kDamagedSuffix;
     const bool kept = fs::copy(*path, aside, 1 << 16);
-    CrashLog("[Profiles] profile file %s is damaged; %s\n", path->c_str(),
-             kept ? ("kept aside as " + aside).c_str() : "it could not be kept aside");
+    CrashLogWarning("[Profiles] profile file %s is damaged; %s\n", path->c_str(),
+                    kept ? ("kept aside as " + aside).c_str() : "it could not be kept aside");
     if (currentPath_.empty()) {
       currentPath_ = *path;
       values_.clear();

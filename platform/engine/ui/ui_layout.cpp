@@ -33,7 +33,7 @@ constexpr double kMaxLayoutCoordinate = 1.0e6;
 constexpr int kMaxTemplateDepth = 16;
 
 void Report(const std::string& path, const std::string& what) {
-  CrashLog("[UILayout] %s: %s\n", path.c_str(), what.c_str());
+  CrashLogWarning("[UILayout] %s: %s\n", path.c_str(), what.c_str());
 }
 
 const char* TextParam(const CWVPARSE_KEYWORD& keyword, int n) {

@@ -84,8 +84,8 @@ void GameTypeMaps::SaveSelection() {
   for (const GameTypeMapEntry& entry : m_Selected) {
     // A wrapped id would name another map: such a map is left out, and said so.
     if (entry.id < 0 || entry.id > kLargestStoredValue || entry.type < 0 || entry.type > kLargestStoredValue) {
-      CrashLog("[GameTypeMaps::SaveSelection] map %d of type %d does not fit the record; left out\n", entry.id,
-               entry.type);
+      CrashLogWarning("[GameTypeMaps::SaveSelection] map %d of type %d does not fit the record; left out\n", entry.id,
+                      entry.type);
       continue;
     }
     record.push_back(static_cast<uint8_t>(entry.id));

@@ -133,7 +133,7 @@ void MenuDashboardMainKelvo::OnTransOutEnd() {
   if (!m_bReturnPending) return;
   m_bReturnPending = false;
   if (static_cast<unsigned int>(GetEntryMode()) > 1u) {
-    CrashLog("[%s] Unkonown menu show from info (%d).", "MenuDashboardMainKelvo::OnTransOutEnd", GetEntryMode());
+    CrashLog("[%s] Unkonown menu show from info (%d).\n", "MenuDashboardMainKelvo::OnTransOutEnd", GetEntryMode());
     return;
   }
   ReturnToOptionsHub(false);

@@ -60,7 +60,7 @@ struct CreateGameChoice {
 void FillCreateGameRace(const CreateGameChoice& choice, const char* caller) {
   RaceInfo* race = KelvoRaceSource::GetGameRace();
   if (!race) {
-    CrashLog("[%s] No RaceInfo found", caller);
+    CrashLog("[%s] No RaceInfo found\n", caller);
     return;
   }
   const int track = choice.settings ? choice.settings->GetMap() : -1;
@@ -77,11 +77,11 @@ void FillCreateGameRace(const CreateGameChoice& choice, const char* caller) {
     race->m_StartScript = found->name;
   } else {
     race->m_StartScript.clear();
-    CrashLog("[%s] No map mame found", caller);
+    CrashLog("[%s] No map mame found\n", caller);
   }
   race->SetName(race->m_StartScript.c_str());
   const int mode = kelvo_create_game::RaceModeForGameType(choice.settings ? choice.settings->GetGameType() : -1);
-  if (mode < 0) CrashLog("[%s] No game type found", caller);
+  if (mode < 0) CrashLog("[%s] No game type found\n", caller);
   race->SetGameMode(mode);
   race->SetLoops(3);
   race->m_Mutators.clear();

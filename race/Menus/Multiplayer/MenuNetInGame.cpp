@@ -289,7 +289,7 @@ void MenuNetInGame::BackFromFinishedRace() {
   GameModeKelvo* mode = CurrentRaceMode();
   const int results = mode ? mode->GetResultScreenId() : -1;
   if (results == -1) {
-    CrashLog("[%s] Couldn't back from menu in game to result menu.", "MenuNetInGame::OnButtonBackPressed");
+    CrashLog("[%s] Couldn't back from menu in game to result menu.\n", "MenuNetInGame::OnButtonBackPressed");
     return;
   }
   if (INetPlayer* local = session::GetLocalPlayer()) local->SetPlayerState(kNetMenuRacing);
@@ -307,11 +307,11 @@ void MenuNetInGame::BackIntoRace(bool hasVehicle) {
     return;
   }
   if (!module) {
-    CrashLog("[%s] Couldn't back from menu in game.", "MenuNetInGame::OnButtonBackPressed");
+    CrashLog("[%s] Couldn't back from menu in game.\n", "MenuNetInGame::OnButtonBackPressed");
     return;
   }
   if (!module->CanHideInGameMenu(true)) {
-    CrashLog("[%s] We are in game (in race) & we are in MenuNetInGame, but CanHideInGameMenu sad no :/",
+    CrashLog("[%s] We are in game (in race) & we are in MenuNetInGame, but CanHideInGameMenu sad no :/\n",
              "MenuNetInGame::OnButtonBackPressed");
     return;
   }

@@ -98,7 +98,7 @@ void MenuNetPrepareRace::OnInit() {
   m_pTitle1 = dynamic_cast<IUIText*>(FindElement("Title1"));
   if (m_pTitle1) m_pTitle1->SetText("&MenuPrepareRace_NickName&");
   if (!m_pGameModeName || !m_pRegionName || !m_pMapName) {
-    CrashLog("[%s] No text info found", "MenuNetPrepareRace::OnInit");
+    CrashLog("[%s] No text info found\n", "MenuNetPrepareRace::OnInit");
   }
   m_pContinue = dynamic_cast<UIButton*>(FindElement("ID_CONTINUE"));
   m_pBack = dynamic_cast<UIButton*>(FindElement("ID_BACK"));
@@ -115,7 +115,7 @@ void MenuNetPrepareRace::OnInit() {
   m_StatusText = Tr(kWaitingKey);
   m_CountdownRunning = false;
   if (!m_pBack || !m_pContinue) {
-    CrashLog("[%s] No Back/Continue buttons found", "MenuNetPrepareRace::OnInit");
+    CrashLog("[%s] No Back/Continue buttons found\n", "MenuNetPrepareRace::OnInit");
   }
   if (m_pSpectate) m_pSpectate->Hide();
   if (m_pKick) m_pKick->Hide();

@@ -160,7 +160,7 @@ void MenuNetPrepareRace::SetClientsList(const std::vector<race_mode::ClientRecor
       row = dynamic_cast<UIButtonListBoxKelvo*>(
           m_pList->AddItem(kRowTemplate, "", new UIDataULongLong(record.playerId)));
       if (!row) {
-        CrashLog("[%s] Player list elemenent create faild :(", "MenuNetPrepareRace::SetClientsList");
+        CrashLog("[%s] Player list elemenent create faild :(\n", "MenuNetPrepareRace::SetClientsList");
         continue;
       }
       row->Show();

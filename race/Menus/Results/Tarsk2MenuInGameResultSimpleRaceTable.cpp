@@ -73,8 +73,8 @@ void Tarsk2MenuInGameResultSimpleRace::BuildRows() {
     if (!templates[i]) {
       // A layout without the whole template row gets an empty table rather
       // than rows with holes.
-      CrashLog("Tarsk2MenuInGameResultSimpleRace: the layout lacks \"%s\"; the table stays empty\n",
-                 kTarsk2Templates[i]);
+      CrashLogWarning("Tarsk2MenuInGameResultSimpleRace: the layout lacks \"%s\"; the table stays empty\n",
+                      kTarsk2Templates[i]);
       m_bRowsBuilt = false;
       return;
     }

@@ -180,7 +180,7 @@ void KelvoStatisticsMenu::Show(void* data) {
       selector->SetOptionFontScale(scale);
     }
   } else {
-    CrashLog("%s Not all controlls initialized :/", "KelvoStatisticsMenu::Show");
+    CrashLog("%s Not all controlls initialized :/\n", "KelvoStatisticsMenu::Show");
   }
   if (allButtons) {
     for (int group = 0; group < 4; ++group) {
@@ -189,7 +189,7 @@ void KelvoStatisticsMenu::Show(void* data) {
       button->SetTextSplit(TranslateKeyWide(kStatisticsGroupKeys[group]).c_str());
     }
   } else {
-    CrashLog("%s Not all 4 upper buttons enabled :/", "KelvoStatisticsMenu::Show");
+    CrashLog("%s Not all 4 upper buttons enabled :/\n", "KelvoStatisticsMenu::Show");
   }
   if (m_pBestTimesButton) FocusControl(m_pBestTimesButton, true);
 }
@@ -240,7 +240,7 @@ void KelvoStatisticsMenu::UpdateStatisticsMenu() {
     default:
       show(m_pTrackSelector, false);
       show(m_pModeSelector, false);
-      CrashLog("%s Unknown type of statistics (%d)", "KelvoStatisticsMenu::UpdateStatisticsMenu", m_nStatisticsType);
+      CrashLog("%s Unknown type of statistics (%d)\n", "KelvoStatisticsMenu::UpdateStatisticsMenu", m_nStatisticsType);
       break;
   }
   RefreshStatisticsList();

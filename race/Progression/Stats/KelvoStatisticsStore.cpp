@@ -136,8 +136,8 @@ void KelvoStatisticsManager::Load() {
 void KelvoStatisticsManager::KeepDamagedBlobAside(const char* name, const std::vector<uint8_t>& bytes) {
   const std::string aside = std::string(name) + kDamagedBlobSuffix;
   const qrv::string profile = g_pTools ? g_pTools->GetCurrentProfilePath() : qrv::string();
-  CrashLog("KelvoStatisticsManager: the statistics \"%s\" of %s are damaged (%zu bytes); kept aside as \"%s\"\n",
-           name, profile.c_str(), bytes.size(), aside.c_str());
+  CrashLogWarning("KelvoStatisticsManager: the statistics \"%s\" of %s are damaged (%zu bytes); kept aside as \"%s\"\n",
+                  name, profile.c_str(), bytes.size(), aside.c_str());
   if (g_pTools) g_pTools->SetProfileValueBinary(aside.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 

@@ -109,7 +109,8 @@ void ReadRaceScript(const std::string& path) {
     if (!keyword.IsKeyword("Race")) continue;
     if (races.size() >= kMaxStatisticRaces) {
       // A map index is one byte, and 255 means no race.
-      CrashLog("[Statistics] %s: more than %zu races, the rest are left out\n", path.c_str(), kMaxStatisticRaces);
+      CrashLogWarning("[Statistics] %s: more than %zu races, the rest are left out\n", path.c_str(),
+                      kMaxStatisticRaces);
       break;
     }
     StatisticsRaceEntry entry{keyword.GetString(0).c_str(), 0};
@@ -253,8 +254,8 @@ std::vector<StatisticMask> LoadStatisticMasks() {
     if (size < 1 || size > 4) {
       // The store writes 1 to 4 bytes a value; any other width would shift
       // every value after it.
-      CrashLog("[Statistics] %s: mask of %s with size %d refused\n", kMaskScript,
-               keyword.GetString(0).c_str(), static_cast<int>(size));
+      CrashLogWarning("[Statistics] %s: mask of %s with size %d refused\n", kMaskScript, keyword.GetString(0).c_str(),
+                      static_cast<int>(size));
       continue;
     }
     mask.size = static_cast<int16_t>(size);

@@ -276,8 +276,8 @@ void TournamentManager::ReadTournament(ScriptRef keyword, int file) {
   // A group number past the packs would grow the table without bound, and
   // a negative one would index below it: the tournament stays in its file's.
   if (tournament->m_Group < 0 || tournament->m_Group >= kGroupLimit) {
-    CrashLog("[TournamentManager] %s: group %d out of range, kept in group %d\n", tournament->m_Name.c_str(),
-             tournament->m_Group, file);
+    CrashLogWarning("[TournamentManager] %s: group %d out of range, kept in group %d\n", tournament->m_Name.c_str(),
+                    tournament->m_Group, file);
     tournament->m_Group = file;
   }
   const size_t group = static_cast<size_t>(tournament->m_Group);

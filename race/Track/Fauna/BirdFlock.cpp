@@ -300,8 +300,8 @@ void WanderingBird::Load(ISaveFile* file) {
                       engine::IsWorldVector(m_FlockOffset) && engine::IsWorldVector(m_FlockHeading);
   if (!placed || !IsSavedBirdRate(m_Speed) || !IsSavedBirdRate(m_EscapingAcceleration) ||
       !IsSavedBirdRate(m_SpeedFactor) || !engine::IsWorldCoordinate(m_Budget)) {
-    CrashLog("[WanderingBird::Load] %s: saved speed %g or flight out of range\n", GetName(),
-             static_cast<double>(m_Speed));
+    CrashLogWarning("[WanderingBird::Load] %s: saved speed %g or flight out of range\n", GetName(),
+                    static_cast<double>(m_Speed));
     SgController::GetInstance().NoteRecordFailure();
     m_Speed = 0.0f;
     m_State = kStanding;
@@ -381,8 +381,8 @@ void BirdSpawner::OnCreate() {
 
 void BirdSpawner::CreateFlock() {
   if (m_NumberOfBirds > kMaxBirds) {
-    CrashLog("[BirdSpawner::OnCreate] %s asks for %d birds, more than %d: none made\n", GetName(), m_NumberOfBirds,
-             kMaxBirds);
+    CrashLogWarning("[BirdSpawner::OnCreate] %s asks for %d birds, more than %d: none made\n", GetName(),
+                    m_NumberOfBirds, kMaxBirds);
     return;
   }
   // Birds are placed anywhere within the radius of the spawner: a radius
@@ -390,8 +390,8 @@ void BirdSpawner::CreateFlock() {
   const vec3 at = GetWorldPosition();
   const float reach = std::fabs(m_Radius);
   if (!engine::IsWorldCoordinate(std::fabs(at.x) + reach) || !engine::IsWorldCoordinate(std::fabs(at.z) + reach)) {
-    CrashLog("[BirdSpawner::OnCreate] %s has a radius of %g, past the world's edge: no birds made\n", GetName(),
-             static_cast<double>(m_Radius));
+    CrashLogWarning("[BirdSpawner::OnCreate] %s has a radius of %g, past the world's edge: no birds made\n", GetName(),
+                    static_cast<double>(m_Radius));
     return;
   }
   // One draw of the shared stream seeds the flock; the birds draw from their own.

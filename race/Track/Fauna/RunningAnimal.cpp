@@ -305,8 +305,8 @@ void RunningAnimal::Load(ISaveFile* file) {
   if (!IsSavedSpeed(speed) || !IsSavedSpeed(fallSpeed) || !engine::IsWorldVector(direction) ||
       direction.Length() > 1.01f || !engine::IsWorldVector(startPosition) || !engine::IsWorldVector(startDirection) ||
       !engine::IsWorldVector(scale)) {
-    CrashLog("[RunningAnimal::Load] %s: saved speed %g or placement out of range\n", GetName(),
-             static_cast<double>(speed));
+    CrashLogWarning("[RunningAnimal::Load] %s: saved speed %g or placement out of range\n", GetName(),
+                    static_cast<double>(speed));
     SgController::GetInstance().NoteRecordFailure();
     return;
   }

@@ -12,9 +12,9 @@ namespace level_values {
 float Bounded(const IGSObject& object, const char* field, float value, float min, float max, float fallback) {
   const float bounded = std::isnan(value) ? fallback : std::clamp(value, min, max);
   if (bounded == value) return value;
-  CrashLog("[%s] %s: %s %g is out of range [%g, %g]; using %g\n", object.GetRTTI()->GetClassNameA(),
-           object.GetName(), field, static_cast<double>(value), static_cast<double>(min), static_cast<double>(max),
-           static_cast<double>(bounded));
+  CrashLogWarning("[%s] %s: %s %g is out of range [%g, %g]; using %g\n", object.GetRTTI()->GetClassNameA(),
+                  object.GetName(), field, static_cast<double>(value), static_cast<double>(min),
+                  static_cast<double>(max), static_cast<double>(bounded));
   return bounded;
 }
 

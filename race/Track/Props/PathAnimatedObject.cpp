@@ -114,8 +114,8 @@ void PathNode::OnCreate() {
   // Objects move at the node's speed each frame; a speed that is not finite
   // or beyond any that is ridden flings them out of the world in one step.
   if (!std::isfinite(m_SpeedAtNode) || std::fabs(m_SpeedAtNode) > kMaxSpeedAtNode) {
-    CrashLog("[PathNode::OnCreate] %s has a speed of %g: it stands still\n", GetName(),
-             static_cast<double>(m_SpeedAtNode));
+    CrashLogWarning("[PathNode::OnCreate] %s has a speed of %g: it stands still\n", GetName(),
+                    static_cast<double>(m_SpeedAtNode));
     m_SpeedAtNode = 0.0f;
   }
 }
@@ -431,8 +431,8 @@ void PathAnimatedObject::Load(ISaveFile* file) {
   if (!std::isfinite(speed) || std::fabs(speed) > kMaxSpeedAtNode || !IsSavedDirection(direction) ||
       !IsFiniteQuat(orientation) || !IsFiniteQuat(startOrientation) || !engine::IsWorldVector(startPosition) ||
       !engine::IsWorldVector(startScale)) {
-    CrashLog("[PathAnimatedObject::Load] %s: saved speed %g or placement out of range\n", GetName(),
-             static_cast<double>(speed));
+    CrashLogWarning("[PathAnimatedObject::Load] %s: saved speed %g or placement out of range\n", GetName(),
+                    static_cast<double>(speed));
     SgController::GetInstance().NoteRecordFailure();
     return;
   }

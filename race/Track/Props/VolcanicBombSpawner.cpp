@@ -85,8 +85,8 @@ void VolcanicBombSpawner::OnCreate() {
 void VolcanicBombSpawner::CreateBombs() {
   // The count sizes the rocks made here, every one a model in the level.
   if (m_NumberOfBombs > kMaxBombs) {
-    CrashLog("[VolcanicBombSpawner::OnCreate] %s asks for %u bombs, more than %u: none made\n", GetName(),
-             m_NumberOfBombs, kMaxBombs);
+    CrashLogWarning("[VolcanicBombSpawner::OnCreate] %s asks for %u bombs, more than %u: none made\n", GetName(),
+                    m_NumberOfBombs, kMaxBombs);
     return;
   }
   m_Bombs.resize(m_NumberOfBombs);

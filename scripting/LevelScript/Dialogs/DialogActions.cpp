@@ -36,8 +36,9 @@ void act_Dialog::OnCreate() {
   const int count = static_cast<int>(aRandomDialogs.size());
   m_Bag = std::make_unique<OrderRandomizerByte>(count);
   if (count > OrderRandomizerByte::kMaxSize) {
-    CrashLog("[act_Dialog::OnCreate] %s: %d random dialogs, more than the %d a shuffle holds; drawing at random\n",
-             GetName(), count, OrderRandomizerByte::kMaxSize);
+    CrashLogWarning(
+        "[act_Dialog::OnCreate] %s: %d random dialogs, more than the %d a shuffle holds; drawing at random\n",
+        GetName(), count, OrderRandomizerByte::kMaxSize);
   }
 }
 

@@ -72,8 +72,8 @@ void act_Duel::ReadParams() {
   for (const SScriptCall& call : calls) {
     const auto param = [&](size_t index) {
       if (index < call.params.size()) return call.params[index];
-      CrashLog("[act_Duel::ReadParams] %s: %s has no parameter %zu\n", m_ParamsScriptName.c_str(), call.name.c_str(),
-               index);
+      CrashLogWarning("[act_Duel::ReadParams] %s: %s has no parameter %zu\n", m_ParamsScriptName.c_str(),
+                      call.name.c_str(), index);
       return 0.0f;
     };
     const char* name = call.name.c_str();

@@ -50,9 +50,10 @@ void act_RandomAction::OnCreate() {
   const int count = static_cast<int>(aActions.size());
   m_Bag = std::make_unique<OrderRandomizerByte>(count <= OrderRandomizerByte::kMaxSize ? count : -1);
   if (bUseRandomOrder && count > OrderRandomizerByte::kMaxSize) {
-    CrashLog("[act_RandomAction::OnCreate] %s: %d actions are more than random order keeps apart (%d); drawing "
-             "each run at random\n",
-             GetName(), count, OrderRandomizerByte::kMaxSize);
+    CrashLogWarning(
+        "[act_RandomAction::OnCreate] %s: %d actions are more than random order keeps apart (%d); drawing "
+        "each run at random\n",
+        GetName(), count, OrderRandomizerByte::kMaxSize);
   }
 }
 
@@ -98,7 +99,8 @@ void act_RandomAction::Load(ISaveFile* file) {
   // A bag of another size than the list would hand out indices it lacks.
   auto loaded = std::make_unique<OrderRandomizerByte>(-1);
   if (!loaded->Load(*chunk.GetChunk()) || loaded->GetCount() != m_Bag->GetCount()) {
-    CrashLog("[act_RandomAction::Load] %s: saved random order does not fit; keeping the current one\n", GetName());
+    CrashLogWarning("[act_RandomAction::Load] %s: saved random order does not fit; keeping the current one\n",
+                    GetName());
     return;
   }
   m_Bag = std::move(loaded);

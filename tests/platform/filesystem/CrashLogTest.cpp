@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,98 @@ TEST_F(CrashLogFileTest, TheLogStaysBoundedAcrossRunsAndKeepsItsNewestLines) {
   EXPECT_NE(text.find("run 2: bad line 11999\n"), std::string::npos);
   EXPECT_NE(text.find(std::string(fs::crashlog::kMaxTextBytes, 'x') + "...\n"), std::string::npos);
   EXPECT_EQ(text.find(std::string(fs::crashlog::kMaxTextBytes + 1, 'x')), std::string::npos);
+}
+
+// The terminal's copy of the log, read back from a temporary file.
+class CrashLogTerminalTest : public CrashLogFileTest {
+ protected:
+  void SetUp() override {
+    CrashLogFileTest::SetUp();
+    terminal_ = std::tmpfile();
+    ASSERT_NE(terminal_, nullptr);
+    fs::crashlog::set_terminal(terminal_);
+  }
+  void TearDown() override {
+    fs::crashlog::set_terminal(nullptr);
+    fs::crashlog::set_verbose(false);
+    if (terminal_ != nullptr) std::fclose(terminal_);
+    CrashLogFileTest::TearDown();
+  }
+  std::string Terminal() const {
+    std::fflush(terminal_);
+    std::rewind(terminal_);
+    std::string text;
+    for (int c = std::fgetc(terminal_); c != EOF; c = std::fgetc(terminal_)) text.push_back(static_cast<char>(c));
+    return text;
+  }
+  std::FILE* terminal_ = nullptr;
+};
+
+TEST_F(CrashLogTerminalTest, TheFileKeepsEveryLineAndAQuietTerminalOnlyStagesAndWarnings) {
+  CrashLog("[LoadLevel] a detail\n");
+  CrashLogStage("Level %s loaded\n", "Data/Maps/Oval/Oval.exp");
+  CrashLogWarning("[LoadLevel] %s: no such file\n", "NoSuch.exp");
+  for (int i = 0; i < 3; ++i) CrashLog("[CWVParse] a chatty line\n");
+  for (int i = 0; i < 3; ++i) CrashLogWarning("[Profiles] refused profile name\n");
+  // The same text at another severity is another line, not a repeat.
+  CrashLog("[Profiles] refused profile name\n");
+  CrashClose();
+  EXPECT_EQ(Read(log_),
+            "[LoadLevel] a detail\n"
+            "Level Data/Maps/Oval/Oval.exp loaded\n"
+            "[LoadLevel] NoSuch.exp: no such file\n"
+            "[CWVParse] a chatty line\n"
+            "[log] 2 more times: [CWVParse] a chatty line\n"
+            "[Profiles] refused profile name\n"
+            "[log] 2 more times: [Profiles] refused profile name\n"
+            "[Profiles] refused profile name\n");
+  EXPECT_EQ(Terminal(),
+            "Level Data/Maps/Oval/Oval.exp loaded\n"
+            "[LoadLevel] NoSuch.exp: no such file\n"
+            "[Profiles] refused profile name\n"
+            "[log] 2 more times: [Profiles] refused profile name\n");
+}
+
+TEST_F(CrashLogTerminalTest, AVerboseTerminalShowsWhatTheFileHolds) {
+  fs::crashlog::set_verbose(true);
+  EXPECT_TRUE(fs::crashlog::verbose());
+  CrashLog("a detail\n");
+  CrashLog("in ");
+  CrashLog("parts\n");
+  CrashLogStage("a stage\n");
+  CrashLogWarning("a \x1b[2Jwarning\n");
+  CrashClose();
+  EXPECT_EQ(Read(log_), "a detail\nin parts\na stage\na ?[2Jwarning\n");
+  EXPECT_EQ(Terminal(), Read(log_));
+}
+
+TEST_F(CrashLogTerminalTest, BeforeTheLogHasAFileEveryLineReachesTheTerminal) {
+  fs::crashlog::set_path("");
+  CrashLog("[Launcher] a detail with nowhere else to go\n");
+  EXPECT_EQ(Terminal(), "[Launcher] a detail with nowhere else to go\n");
+}
+
+TEST_F(CrashLogTerminalTest, ACrashExitIsShownOnAQuietTerminal) {
+  fs::crashlog::set_exit_handler(&record_exit);
+  fs::crashlog::Capture capture;
+  g_capture = &capture;
+  CrashExit("[KelvoGame] unknown mutator \"%s\"\n", "Turbo");
+  g_capture = nullptr;
+  fs::crashlog::set_exit_handler(nullptr);
+  EXPECT_EQ(capture.text(), "[KelvoGame] unknown mutator \"Turbo\"\n");
+  EXPECT_EQ(capture.terminal_text(), capture.text());
+}
+
+TEST(CrashLogCaptureTest, TheCaptureHoldsEveryTextAndTellsWhatAQuietTerminalShows) {
+  fs::crashlog::Capture capture;
+  CrashLog("detail\n");
+  CrashLogStage("stage\n");
+  CrashLogWarning("warning\n");
+  EXPECT_EQ(capture.text(), "detail\nstage\nwarning\n");
+  EXPECT_EQ(capture.terminal_text(), "stage\nwarning\n");
+  capture.clear();
+  EXPECT_TRUE(capture.text().empty());
+  EXPECT_TRUE(capture.terminal_text().empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/filesystem/crash_log.h"
 #include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "tests/race/Network/DedicatedRunningInfo.h"
 
@@ -122,6 +123,19 @@ TEST_F(NetPhantomGameTest, TheManKnowsItsBeingElementsAndBonesAndWidensItsHitBox
     EXPECT_EQ(minimum, own.boxMin + vec3(box.lowX, 0, 0)) << own.name;
     EXPECT_EQ(maximum, own.boxMax + vec3(box.highX, 0, 0)) << own.name;
   }
+}
+
+// The bundled man: a hosted race finds his description, and he has an
+// element for every bone of the being and the boxes the server widens.
+TEST_F(NetPhantomGameTest, TheBundledManHasEveryBoneTheServerAsksFor) {
+  engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Meshes");
+  fs::crashlog::Capture log;
+  Boot();
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(log.text().find("[LoadMeshDescription]"), std::string::npos) << log.text();
+  ASSERT_NE(phantom->GetMeshDescription(), nullptr);
+  for (int element : phantom->GetBeingElementIds()) EXPECT_GE(element, 0);
+  for (int bone : {0, 1, 2, 4, 18, 19}) EXPECT_GE(phantom->GetMeshElemFromBoneID(bone), 0) << "bone " << bone;
 }
 
 TEST_F(NetPhantomGameTest, EachFrameTheManTakesThePlaceOfThePawnItFollowsUntilItGoes) {

@@ -432,7 +432,8 @@ void MenuMultiplayerJoin::JoinServer() {
   if (server.NetworkVersion() == kNetworkVersion) {
     if (BrimelGame* game = JoinGame()) game->PrepareClientJoin();
     if (!engine::JoinFoundServer(net::discovery::Record(server.bytes), 0, 0)) {
-      CrashLog("[MenuMultiplayerJoin::JoinServer] the server \"%.64s\" cannot be reached\n", server.Name().c_str());
+      CrashLogWarning("[MenuMultiplayerJoin::JoinServer] the server \"%.64s\" cannot be reached\n",
+                      server.Name().c_str());
     }
   } else {
     UIMenuScreen::HideProgressDialog(false);

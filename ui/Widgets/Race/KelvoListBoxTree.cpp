@@ -172,7 +172,7 @@ void KelvoListBoxTree::AddBoard(const BoardRow& entry, const char* function) {
     index = AddTreeItemUnderGroup(group, board.name.c_str(), data, kRowTemplate);
   }
   if (index == -1) {
-    CrashLog("[%s] Unable to create leaderbord tree item.", function);
+    CrashLog("[%s] Unable to create leaderbord tree item.\n", function);
     return;
   }
   DressRow(index, entry.position % 2 == 0);
@@ -259,7 +259,7 @@ void KelvoListBoxTree::UpdateVisibleBySelection(KelvoListBoxTreeNode* node) {
     } else if (!narrow.empty()) {
       row->SetText(narrow.c_str());
     } else {
-      CrashLog("[%s] No texts and no text explicyt in leaderboard :/", "KelvoListBoxTree::UpdateVisibleBySelection");
+      CrashLog("[%s] No texts and no text explicyt in leaderboard :/\n", "KelvoListBoxTree::UpdateVisibleBySelection");
     }
   }
 }

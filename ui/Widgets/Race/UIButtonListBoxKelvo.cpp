@@ -80,7 +80,7 @@ float UIButtonListBoxKelvo::StepScale(float width, float extent, int screenWidth
 
 bool UIButtonListBoxKelvo::CheckType(int32_t wanted, const char* typeName, const char* function) const {
   if (m_SpecialIconType == wanted) return true;
-  CrashLog("[%s] Try to use special icon type %s, when %d set", function, typeName, m_SpecialIconType);
+  CrashLog("[%s] Try to use special icon type %s, when %d set\n", function, typeName, m_SpecialIconType);
   return false;
 }
 
@@ -273,8 +273,8 @@ void UIButtonListBoxKelvo::SetRegionName(const wchar_t* name) {
   if (!CheckType(kRegionName, "RegionName", "UIButtonListBoxKelvo::SetRegionName")) return;
   IUIText* small = Text("MyText");
   IUIText* big = Text("MyText_Big");
-  if (!small) CrashLog("[%s] Element 'TextPrezenter' (TextPrezenter) not found.", "UIButtonListBoxKelvo::SetRegionName");
-  if (!big) CrashLog("[%s] Element 'TextPrezenter_Big' (TextPrezenter) not found.", "UIButtonListBoxKelvo::SetRegionName");
+  if (!small) CrashLog("[%s] Element 'TextPrezenter' (TextPrezenter) not found.\n", "UIButtonListBoxKelvo::SetRegionName");
+  if (!big) CrashLog("[%s] Element 'TextPrezenter_Big' (TextPrezenter) not found.\n", "UIButtonListBoxKelvo::SetRegionName");
   if (!small || !big) return;
   const float w = static_cast<float>(RowScreenWidth());
   const float h = static_cast<float>(RowScreenHeight());

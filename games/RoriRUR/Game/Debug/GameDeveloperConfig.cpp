@@ -110,7 +110,7 @@ void Game::ParseCommandLine(char** arguments, int count) {
       const char* name = NextArgument(arguments, count, i);
       if (!name) name = "SSCapture";
       if (!game_paths::IsContainedPath(name)) {
-        CrashLog("Game: screenshot name '%s' lies outside the write directory; no recording\n", name);
+        CrashLogWarning("Game: screenshot name '%s' lies outside the write directory; no recording\n", name);
         continue;
       }
       state.screenshotsEnabled = true;
@@ -119,7 +119,7 @@ void Game::ParseCommandLine(char** arguments, int count) {
       const char* file = NextArgument(arguments, count, i);
       if (!file) file = "VideoCapture.avi";
       if (!game_paths::IsContainedPath(file)) {
-        CrashLog("Game: video file '%s' lies outside the write directory; no recording\n", file);
+        CrashLogWarning("Game: video file '%s' lies outside the write directory; no recording\n", file);
         continue;
       }
       state.aviEnabled = true;
@@ -153,7 +153,7 @@ void Game::ReadDebugConfigFile(const char* path) {
   // cheats or run console commands on a player's machine: without the
   // developer keys the file changes nothing.
   if (!developerKeysActive && !FileEnablesDeveloperKeys(script)) {
-    CrashLog("Game: developer keys are off; developer file '%s' ignored\n", path);
+    CrashLogWarning("Game: developer keys are off; developer file '%s' ignored\n", path);
     script.Release();
     return;
   }

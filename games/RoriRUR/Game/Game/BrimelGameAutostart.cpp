@@ -68,11 +68,11 @@ void BrimelGame::HostFromCommandLine(const std::string& level, bool online, cons
   const int switchPort = engine::GetEngineSwitches().port;
   const int port = switchPort >= 0 ? switchPort : engine::kDefaultGamePort;
   if (!engine::ListenForPeers(port, server_settings::MaxPlayersLimit())) {
-    CrashLog("[BrimelGame::AutostartServer] cannot host on port %d\n", port);
+    CrashLogWarning("[BrimelGame::AutostartServer] cannot host on port %d\n", port);
     return;
   }
   if (!hosting::HostNetGame(level, online, true, 1, mode)) {
-    CrashLog("[BrimelGame::AutostartServer] hosting %s failed\n", level.c_str());
+    CrashLogWarning("[BrimelGame::AutostartServer] hosting %s failed\n", level.c_str());
   }
 }
 
@@ -81,14 +81,14 @@ void BrimelGame::AutostartClient() {
   const std::string host = m_JoinAddress.substr(0, colon);
   const int port = colon == std::string::npos ? -1 : ParsePort(m_JoinAddress.substr(colon + 1));
   if (!IsLoopbackHost(host)) {
-    CrashLog("[BrimelGame::AutostartClient] only a server on this machine can be joined, not \"%.64s\"\n",
-             host.c_str());
+    CrashLogWarning("[BrimelGame::AutostartClient] only a server on this machine can be joined, not \"%.64s\"\n",
+                    host.c_str());
     return;
   }
   PrepareClientJoin();
   const int joinPort = port > 0 ? port : engine::kDefaultGamePort;
   if (!engine::JoinServer(joinPort)) {
-    CrashLog("[BrimelGame::AutostartClient] cannot reach port %d\n", joinPort);
+    CrashLogWarning("[BrimelGame::AutostartClient] cannot reach port %d\n", joinPort);
     PostQuitMessage(kExitJoinFailed);
   }
 }
@@ -115,13 +115,13 @@ void BrimelGame::OnJoinLinkClosed() {
   int code = kNetErrorCouldNotConnect;
   if (session.GetRefusalState() == net::kRefusedFull) {
     code = kNetErrorServerFull;
-    CrashLog("[BrimelGame::AutostartClient] the server is full: no player slot is free\n");
+    CrashLogWarning("[BrimelGame::AutostartClient] the server is full: no player slot is free\n");
   } else if (session.GetRefusalState() != 0) {
     code = kNetErrorJoinDenied;
-    CrashLog("[BrimelGame::AutostartClient] the server refused the join: %.128s\n",
-             session.GetRefusalReason().c_str());
+    CrashLogWarning("[BrimelGame::AutostartClient] the server refused the join: %.128s\n",
+                    session.GetRefusalReason().c_str());
   } else {
-    CrashLog("[BrimelGame::AutostartClient] no server answered at %.64s\n", m_JoinAddress.c_str());
+    CrashLogWarning("[BrimelGame::AutostartClient] no server answered at %.64s\n", m_JoinAddress.c_str());
   }
   OnNetworkError(code, "[BrimelGame::AutostartClient]");
   if (m_JoinSwitchGiven) PostQuitMessage(kExitJoinFailed);
@@ -140,8 +140,8 @@ void BrimelGame::JoinServerLevel(const std::string& levelPath, uint32_t checksum
     problem = "differs from the server's";
   }
   if (problem) {
-    CrashLog("[BrimelGame::AutostartClient] network error: the server's level %.200s %s; leaving\n",
-             levelPath.c_str(), problem);
+    CrashLogWarning("[BrimelGame::AutostartClient] network error: the server's level %.200s %s; leaving\n",
+                    levelPath.c_str(), problem);
     engine::CloseProgramNetwork();
     return;
   }
@@ -150,7 +150,7 @@ void BrimelGame::JoinServerLevel(const std::string& levelPath, uint32_t checksum
   auto* rotation = dynamic_cast<INetLevelRotation*>(info);
   if (!rotation) {
     if (info) g_pObjectManager->DeleteObject(info);
-    CrashLog("[BrimelGame::AutostartClient] this build has no network levels\n");
+    CrashLogWarning("[BrimelGame::AutostartClient] this build has no network levels\n");
     return;
   }
   rotation->SetSingleNetLevel(levelPath, kClientGameType, 0);

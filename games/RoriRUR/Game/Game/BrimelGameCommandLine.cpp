@@ -41,7 +41,7 @@ bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text
 // inside the game's files.
 bool AcceptFileSwitch(const char* name, const char* what) {
   if (game_paths::IsContainedPath(name)) return true;
-  CrashLog("BrimelGame: %s '%s' lies outside the game's files; ignored\n", what, name);
+  CrashLogWarning("BrimelGame: %s '%s' lies outside the game's files; ignored\n", what, name);
   return false;
 }
 

@@ -131,7 +131,7 @@ void BrimelGame::ShowInsufficientSpaceDialog(int kind, uint64_t free, uint64_t n
   m_SpaceCheckDialogText = text.c_str();
   if (ShowMessageBoxTexts(SpaceButtonSetOfKind(kind), kSpaceCheckBoxKind, L"", text.c_str(), 1)) return;
   // Nobody can be asked: the caller hears that the room is missing.
-  CrashLog("BrimelGame: no room for check %d and no dialog to say so\n", kind);
+  CrashLogWarning("BrimelGame: no room for check %d and no dialog to say so\n", kind);
   FinishFreeSpaceCheck(m_SpaceCheckRetry ? kSpaceDeclinedAfterUtility : kSpaceDeclined);
 }
 

@@ -162,7 +162,7 @@ void BrimelGame::LoadMenuSceneModule() {
   if (!scene) return;
   CRTTI* sceneClass = FindGameClass(kMenuSceneClass);
   if (!sceneClass || !scene->GetRTTI()->FromClass(sceneClass)) {
-    CrashLog("BrimelGame: '%s' is no menu scene; unloaded\n", kMenuScenePath);
+    CrashLogWarning("BrimelGame: '%s' is no menu scene; unloaded\n", kMenuScenePath);
     engine::UnloadLevel(scene);
     return;
   }

@@ -84,7 +84,7 @@ ILevel* LevelLoadKeepModule(ILevel* module) {
   if (!module) return nullptr;
   CRTTI* moduleClass = FindGameClass(kLevelLoadModuleClass);
   if (dynamic_cast<Level*>(module) && (!moduleClass || module->GetRTTI()->FromClass(moduleClass))) return module;
-  CrashLog("BrimelGame: '%s' is no level module; unloaded\n", module->GetRTTI()->GetClassNameA());
+  CrashLogWarning("BrimelGame: '%s' is no level module; unloaded\n", module->GetRTTI()->GetClassNameA());
   engine::UnloadLevel(module);
   return nullptr;
 }
@@ -264,7 +264,7 @@ bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, con
   if (!name.empty()) restoreImage = load.loadingFromMenu ? local : SgMemory{};
   const int result =
       SgController::GetInstance().LoadGame(name.c_str(), &restoreImage, active, false, !load.loadingFromMenu);
-  if (result != SgResult::kOk) CrashLog("BrimelGame: restoring '%s' failed (%d)\n", name.c_str(), result);
+  if (result != SgResult::kOk) CrashLogWarning("BrimelGame: restoring '%s' failed (%d)\n", name.c_str(), result);
   if (!module) return result == SgResult::kOk;
   if (result != SgResult::kOk) {
     module->OnRestoreFailed(true);
@@ -385,7 +385,7 @@ void BrimelGame::ShowRequiredMapMessage(const std::string& mapName) {
     title = ScriptWideToAnsi(std::wstring(g_pTools->TranslateText(kTitleKey).c_str()));
     text = ScriptWideToAnsi(std::wstring(g_pTools->TranslateText(textKeys.c_str()).c_str()));
   }
-  CrashLog("%s: %s\n", title.c_str(), text.c_str());
+  CrashLogWarning("%s: %s\n", title.c_str(), text.c_str());
 }
 
 void BrimelGame::SetCurrentGameInitInfo(IGSObject* info) {
@@ -423,8 +423,9 @@ void BrimelGame::DestroyActiveGameModule(bool keepMenuState) {
   if (ILevelLoadMenu* menu = LevelLoadMenu()) menu->OnGameModuleDestroyed();
   ILevel*& active = g_BrimelGameState.activeGameModule;
   if (active) {
-    CrashLog("Destroying active game module which is not NULL\n%llu\n",
-             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(active)));
+    // The module is named by its level file: an address in a log helps
+    // nobody reading it and tells an attacker where the heap lies.
+    CrashLog("Destroying active game module which is not NULL\n%s\n", active->GetLevelFileName());
     if (IBrimelGameModule* module = LevelLoadActiveModule()) module->ShutdownModule(7, 0);
     DetachFreeCamera(active);
     CrashLog("Destroying active game module - paused\n");
@@ -573,9 +574,9 @@ void BrimelGame::StartCommandLineSave() {
   if (read != SgResult::kOk) {
     // A damaged save the save manager has told of and set aside already.
     if (read == SgResult::kNoSave) {
-      CrashLog("BrimelGame: there is no save \"%s\" to load\n", name.c_str());
+      CrashLogWarning("BrimelGame: there is no save \"%s\" to load\n", name.c_str());
     } else if (read != SgResult::kDamagedSave) {
-      CrashLog("BrimelGame: the save \"%s\" cannot be loaded (%d)\n", name.c_str(), read);
+      CrashLogWarning("BrimelGame: the save \"%s\" cannot be loaded (%d)\n", name.c_str(), read);
     }
     ShowMainMenuScreen();
     return;

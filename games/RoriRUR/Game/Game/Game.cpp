@@ -70,7 +70,7 @@ void Game::LoadConfiguration(char** arguments, int count) {
       const char* path = std::strchr(argument, '=') + 1;
       while (*path == ' ' || *path == '\t') ++path;
       if (!game_paths::IsContainedPath(path)) {
-        CrashLog("Game: developer file '%s' lies outside the game's files; ignored\n", path);
+        CrashLogWarning("Game: developer file '%s' lies outside the game's files; ignored\n", path);
         continue;
       }
       debugConfigPath = path;

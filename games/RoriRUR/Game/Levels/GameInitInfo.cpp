@@ -118,7 +118,7 @@ bool GameInitInfoSingle::RestoreFromSave(ISGChunk& reader) {
   }
   // The save names the list file: only one of the game's own may be read.
   if (!IsLevelListPathInsideGame(fileName)) {
-    CrashLog("GameInitInfoSingle: the save names the level list '%s' outside the game\n", fileName.c_str());
+    CrashLogWarning("GameInitInfoSingle: the save names the level list '%s' outside the game\n", fileName.c_str());
     return false;
   }
   if (!fs::exists(fileName)) return false;
@@ -143,7 +143,7 @@ ILevel* GameInitInfoSingle::LoadLevel(IGSObject* owner) {
   ILevel* module = g_pBrimelGame->LoadModule(current->m_MapPath.c_str(), owner, raceScript.c_str(), current->m_RaceNumber);
   if (module && !dynamic_cast<Level*>(module)) {
     // Nothing but a level can run as the game's module: it goes at once.
-    CrashLog("GameInitInfoSingle: '%s' holds no level\n", current->m_MapPath.c_str());
+    CrashLogWarning("GameInitInfoSingle: '%s' holds no level\n", current->m_MapPath.c_str());
     engine::UnloadLevel(module);
     module = nullptr;
   }

@@ -286,7 +286,7 @@ bool PublishNetGame(int publishArgument) {
   if (!host.OpenSession(info->GetServerName(), kSessionPort, std::string())) return false;
   net::discovery::Record record{};
   FillQueryRecord(record, *info);
-  if (!engine::Discovery().Announce(record)) CrashLog("[hosting::PublishNetGame] no discovery port is free\n");
+  if (!engine::Discovery().Announce(record)) CrashLogWarning("[hosting::PublishNetGame] no discovery port is free\n");
   if (!info->HasNetLevel()) return publishArgument == 0;
   host.SetSessionMap(1, info->GetCurrentLevelName(), info->GetCurrentMapId());
   return true;

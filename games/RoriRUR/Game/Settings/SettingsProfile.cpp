@@ -206,7 +206,7 @@ std::string Settings::ReadStoredSecret(const char* name) const {
   qrv::string clear;
   if (!g_pTools->UnprotectData(stored.c_str(), clear)) {
     // Never take a stored text that does not open as a password.
-    CrashLog("Settings: stored \"%s\" could not be unprotected and was dropped\n", name);
+    CrashLogWarning("Settings: stored \"%s\" could not be unprotected and was dropped\n", name);
     return std::string();
   }
   return std::string(clear.c_str(), clear.length());
@@ -318,7 +318,7 @@ void Settings::ReadInputBindings(bool full) {
         // The presets were applied before the player's own bindings arrived.
         m_InputSettings->RebuildBindings();
       } else {
-        CrashLog("Settings: stored input bindings are damaged\n");
+        CrashLogWarning("Settings: stored input bindings are damaged\n");
       }
     }
   }
@@ -428,7 +428,7 @@ void Settings::SaveSettings(std::string profilePath) {
   if (!g_pTools->SaveProfile(target.c_str())) {
     // The changes stay marked, so the next save the game asks for writes
     // them; a storage that refuses is not asked again every frame.
-    if (!m_SaveFailureReported) CrashLog("Settings: the profile could not be written\n");
+    if (!m_SaveFailureReported) CrashLogWarning("Settings: the profile could not be written\n");
     m_SaveFailureReported = true;
     m_Dirty = 1;
     m_SaveRequested = 0;

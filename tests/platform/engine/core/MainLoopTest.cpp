@@ -146,6 +146,24 @@ TEST_F(MainLoopTest, TheRealtimeScaleIsANumberFromOneToSixtyFourOrTheRunIsRefuse
   ::unsetenv("ZX_REALTIME_SCALE");
 }
 
+// -verbose is a flag: the switch after it is read as a switch, and the
+// terminal then shows every crash-log line until the engine starts afresh.
+TEST_F(MainLoopTest, VerboseTakesNoValueAndEchoesTheWholeLogUntilTheEngineIsReset) {
+  StartupGame game;
+  ASSERT_EQ(game.Initialize("-verbose -frames 2", 1, nullptr, 0, 0), 0);
+  EXPECT_TRUE(engine::GetEngineSwitches().verbose);
+  EXPECT_TRUE(fs::crashlog::verbose());
+  EXPECT_EQ(RunLoop(game, 100), 0);
+  EXPECT_EQ(game.frames, 2);
+
+  engine::ResetEngine();
+  EXPECT_FALSE(fs::crashlog::verbose());
+  StartupGame quiet;
+  ASSERT_EQ(quiet.Initialize("-frames 2 -verbosely", 1, nullptr, 0, 0), 0);
+  EXPECT_FALSE(engine::GetEngineSwitches().verbose) << "only the whole token is the switch";
+  EXPECT_FALSE(fs::crashlog::verbose());
+}
+
 TEST_F(MainLoopTest, APortIsZeroOrAPortNumber) {
   const struct {
     std::vector<std::string> tokens;

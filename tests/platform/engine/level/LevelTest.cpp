@@ -234,8 +234,11 @@ TEST_F(LevelTest, AReferenceOfTheWrongKindHoldsNullAndTheLevelLoads) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->cNext, nullptr);
   EXPECT_EQ(b->cNext, a);
-  ASSERT_EQ(capture.lines().size(), 1u) << capture.text();
-  EXPECT_NE(capture.text().find("a.cNext names w"), std::string::npos) << capture.text();
+  // The one line naming it reaches the terminal; then the level says it loaded.
+  ASSERT_EQ(capture.lines().size(), 2u) << capture.text();
+  EXPECT_NE(capture.lines()[0].find("a.cNext names w"), std::string::npos) << capture.text();
+  EXPECT_EQ(capture.lines()[1], "Level kinds.lvl loaded");
+  EXPECT_EQ(capture.terminal_text(), capture.text());
 }
 
 }  // namespace

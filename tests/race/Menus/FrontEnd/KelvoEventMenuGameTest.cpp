@@ -30,6 +30,7 @@
 #include "tests/support/RaceStart.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Controls/UISlider.h"
 #include "ui/Widgets/UIData.h"
 #include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
@@ -264,6 +265,18 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
 // main menu, the hub's quick event, Up, Right, Down and Enter on the first
 // track. The shipped logic names its races by region, so the rows offer the
 // tropic's two open tracks and Continue races the Oval's definition.
+// The bundled layout gives the option list its scroll bar: the list takes
+// it and logs nothing missing; the three rows fit, so it stays hidden.
+TEST_F(KelvoEventMenuGameTest, TheOptionListTakesTheScrollBarOfTheBundledLayout) {
+  fs::crashlog::Capture log;
+  KelvoEventMenu* menu = OpenByKeys();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->m_pOptionList, nullptr);
+  EXPECT_EQ(log.text().find("ScrollBarGroup"), std::string::npos) << log.text();
+  ASSERT_NE(menu->m_pOptionList->GetScrollBar(), nullptr);
+  EXPECT_FALSE(menu->m_pOptionList->GetScrollBar()->IsVisible());
+}
+
 TEST_F(KelvoEventMenuGameTest, TheBundledRecordingRacesTheBundledOvalFromTheTropicRegion) {
   ASSERT_NE(BootToMainMenu("-nologos -input=Data/Recordings/QuickEventContinue.rec -play"), nullptr);
   KelvoEventMenu* menu = StepUntilEventMenu();

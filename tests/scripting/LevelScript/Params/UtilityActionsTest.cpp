@@ -104,8 +104,11 @@ TEST_F(UtilityActionsTest, ASingleActionRunsEveryTimeAndAnEmptyListDoesNothing) 
 TEST_F(UtilityActionsTest, RandomOrderOverMoreActionsThanTheBagHoldsDrawsEveryEntry) {
   fs::crashlog::Capture log;
   ASSERT_TRUE(LoadLevel(RandomOver(130, true)));
-  EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.text().find("[act_RandomAction::OnCreate] Pick: 130 actions"), std::string::npos);
+  // One line tells it, on the terminal too; then the level says it loaded.
+  ASSERT_EQ(log.lines().size(), 2u) << log.text();
+  EXPECT_EQ(log.lines()[0].find("[act_RandomAction::OnCreate] Pick: 130 actions"), 0u) << log.text();
+  EXPECT_EQ(log.lines()[1], "Level script.lvl loaded");
+  EXPECT_EQ(log.terminal_text(), log.text());
   std::set<std::string> seen;
   for (int i = 0; i < 3000 && seen.size() < 130; ++i) seen.insert(PickOnce());
   EXPECT_EQ(seen.size(), 130u);

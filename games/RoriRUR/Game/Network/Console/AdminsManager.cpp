@@ -88,14 +88,14 @@ void AdminsManager::LoadAdmins(const std::string& path) {
   for (UserInfo& user : m_Users) sodium_memzero(&user.key, sizeof user.key);
   m_Users.clear();
   if (!fs::exists(path)) {
-    if (!admins::WriteTemplate(path)) CrashLog("[AdminsManager] cannot write %s\n", path.c_str());
+    if (!admins::WriteTemplate(path)) CrashLogWarning("[AdminsManager] cannot write %s\n", path.c_str());
     return;
   }
   // Read past the script cache: accounts edited between games count in the
   // next one, and no key stays cached after the server ends.
   std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(path.c_str());
   if (!list) {
-    CrashLog("[AdminsManager] %s cannot be read; the server has no administrators\n", path.c_str());
+    CrashLogWarning("[AdminsManager] %s cannot be read; the server has no administrators\n", path.c_str());
     return;
   }
   for (ScriptRef keyword(list.get()); keyword; keyword = keyword.Next()) {
@@ -110,8 +110,8 @@ void AdminsManager::LoadAdmins(const std::string& path) {
 void AdminsManager::AddAccount(const std::string& login, const std::string& password, int32_t rights) {
   const std::string shown = login.substr(0, kMaxLoggedLoginBytes);
   if (password.empty() || (login == kExampleLogin && password == kExamplePassword)) {
-    CrashLog("[AdminsManager] account \"%s\" refused: its password is empty or the template's example\n",
-             shown.c_str());
+    CrashLogWarning("[AdminsManager] account \"%s\" refused: its password is empty or the template's example\n",
+                    shown.c_str());
     return;
   }
   UserInfo user;
@@ -119,13 +119,15 @@ void AdminsManager::AddAccount(const std::string& login, const std::string& pass
   user.rights = rights;
   if (admin_credentials::IsStoredKeyText(password)) {
     if (!admin_credentials::ParseStoredKey(password, user.key)) {
-      CrashLog("[AdminsManager] account \"%s\" refused: its key is not a usable argon2id entry\n", shown.c_str());
+      CrashLogWarning("[AdminsManager] account \"%s\" refused: its key is not a usable argon2id entry\n",
+                      shown.c_str());
       return;
     }
   } else {
-    CrashLog("[AdminsManager] warning: account \"%s\" has a clear password; store its hashed form "
-             "(Zephyrix -hash-admin-password)\n",
-             shown.c_str());
+    CrashLogWarning(
+        "[AdminsManager] warning: account \"%s\" has a clear password; store its hashed form "
+        "(Zephyrix -hash-admin-password)\n",
+        shown.c_str());
     if (!admin_credentials::MakeStoredKey(password, user.key)) return;
   }
   m_Users.push_back(user);
@@ -170,7 +172,7 @@ bool AdminsManager::IsHeld(int ownerId, const std::string& login) const {
 
 int AdminsManager::Fail(int ownerId, const std::string& login) {
   const int count = m_Failures.Failed(AttemptKey(ownerId, login), GetTime());
-  CrashLog("[AdminsManager] failed administrator login from owner %d (%d in a row)\n", ownerId, count);
+  CrashLogWarning("[AdminsManager] failed administrator login from owner %d (%d in a row)\n", ownerId, count);
   return admins::kResultWrongLogin;
 }
 
