@@ -46,7 +46,7 @@ check_switches() {
   for word in "$@"; do
     name=$(switch_name "$word") || continue
     grep -qxF -- "$name" "$work/switches.txt" || fail "\"$name\" (in: ./zephyrix $*) is not in the switch table"
-    grep -rqF --include='*.cpp' --include='*.h' -- "\"$name\"" "$root/launcher" "$root/games" "$root/race" \
+    grep -rqF --include='*.cpp' --include='*.h' -- "\"$name\"" "$root/launcher" "$root/foundation" "$root/games" "$root/race" \
       "$root/platform" || fail "\"$name\" (in: ./zephyrix $*) is no switch the program reads"
   done
 }
