@@ -643,6 +643,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   static LevelLoadState& GetLevelLoadState();
   // The command line records or plays back the input of this run.
   bool IsCommandLineInputCapture() const { return m_RecordInput || m_PlayInput; }
+  // A level's recording is made and played on a profile of its own, so it
+  // plays the same whatever the player's stored profile holds. A walk through
+  // the menus keeps the player's profile: its screens are about it.
+  bool RacesOnScratchProfile() const { return m_RecordInput || (m_PlayInput && !m_MenuPlayback); }
   // Any thread: off the main thread each call goes whole to the main thread
   // and runs at the end of its next frame.
   static void LoadLevel(const char* name, const SgMemory* memory);

@@ -134,6 +134,7 @@ TEST_F(BrimelGameTest, PlaybackTakesTheLevelOfTheRecordingAndRecordNeedsALevel) 
   TestBrimelGame& made = MakeGame();
   Configure({"game", "-input=rec/forest.rec", "-play2avi", "-autocodec"});
   EXPECT_TRUE(made.m_PlayInput);
+  EXPECT_TRUE(made.RacesOnScratchProfile());
   EXPECT_EQ(g_BrimelGameState.levelName, "Data/Maps/Forest/Forest_StartProp.scr");
   EXPECT_TRUE(engine::GameRequests().aviEnabled);
   EXPECT_EQ(engine::GameRequests().aviFile, "output.avi");
