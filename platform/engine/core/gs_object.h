@@ -421,6 +421,9 @@ class IGame : public virtual IGSObject {
   // recordings are text files whose first line is that text. Empty when the
   // file is missing or holds none.
   std::string ReadAdditionalTextFromInputFile(const char* file);
+  // Reads the whole input recording as playback would take it. False when it
+  // cannot be played, with why in problem ("line 7: ..." for a bad line).
+  bool CheckInputFile(const char* file, std::string& problem);
   // Ends the process with the text in the crash log.
   void CrashExit(const char* text);
   // The engine's millisecond tick (its clock in whole milliseconds).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -45,11 +46,21 @@ std::string EventLine(const Event& event) {
   return buffer;
 }
 
-bool ParseEvent(std::istringstream& in, Event& event) {
+// Reads the six fields of an event; what is wrong goes to problem.
+bool ParseEvent(std::istringstream& in, Event& event, std::string& problem) {
   int kind = 0;
   int on = 0;
-  if (!(in >> kind >> event.pad >> event.code >> event.value >> event.hatValue >> on)) return false;
-  if (kind < static_cast<int>(EventKind::kKey) || kind > static_cast<int>(EventKind::kJoyState)) return false;
+  if (!(in >> kind >> event.pad >> event.code >> event.value >> event.hatValue >> on)) {
+    problem = "an event needs six numbers: kind pad code value hat on";
+    return false;
+  }
+  constexpr int kFirstKind = static_cast<int>(EventKind::kKey);
+  constexpr int kLastKind = static_cast<int>(EventKind::kJoyState);
+  if (kind < kFirstKind || kind > kLastKind) {
+    problem = "unknown event kind " + std::to_string(kind) + " (the kinds are " + std::to_string(kFirstKind) +
+              " to " + std::to_string(kLastKind) + ")";
+    return false;
+  }
   event.kind = static_cast<EventKind>(kind);
   event.on = on != 0;
   return true;
@@ -66,41 +77,90 @@ void WriteRecording(Recorder& recorder) {
   CrashLogWarning("Input recording '%s' cannot be written\n", recorder.state.inputFile.c_str());
 }
 
-// A line stands for at most an hour of frames: a typo cannot ask for gigabytes.
+// A line stands for at most an hour of frames, a recording for at most four:
+// a typo or a hostile file cannot ask for gigabytes.
 constexpr long long kMaxFramesPerLine = 60LL * 60 * 240;
+constexpr long long kMaxFrames = 4 * kMaxFramesPerLine;
 
-bool ParseRecording(const std::string& content, Recorder& recorder) {
+// One item line of a recording into the recorder; false, with what is
+// wrong, for a line playback cannot take.
+bool ParseItem(const std::string& line, std::vector<Event>& pending, Recorder& recorder, std::string& problem) {
+  std::istringstream fields(line);
+  std::string word;
+  fields >> word;
+  if (word == "frame") {
+    // "frame N": the frame with the events above, then N - 1 frames without any.
+    long long count = 1;
+    std::string countText;
+    if (fields >> countText) {
+      std::istringstream number(countText);
+      if (!(number >> count) || !number.eof()) {
+        problem = "frame count \"" + countText.substr(0, 32) + "\" is no whole number";
+        return false;
+      }
+    }
+    if (count < 1 || count > kMaxFramesPerLine) {
+      problem = "frame count " + std::to_string(count) + " is not between 1 and " + std::to_string(kMaxFramesPerLine);
+      return false;
+    }
+    if (static_cast<long long>(recorder.frames.size()) + count > kMaxFrames) {
+      problem = "the recording runs past " + std::to_string(kMaxFrames) + " frames";
+      return false;
+    }
+    recorder.frames.push_back(std::move(pending));
+    pending.clear();
+    recorder.frames.resize(recorder.frames.size() + static_cast<size_t>(count - 1));
+  } else if (word == "value") {
+    long long value = 0;
+    if (!(fields >> value)) {
+      problem = "a value line needs a number";
+      return false;
+    }
+    recorder.values.push_back(static_cast<int32_t>(value));
+  } else if (word == "event") {
+    Event event;
+    if (!ParseEvent(fields, event, problem)) return false;
+    pending.push_back(event);
+  } else if (word != "grain" && !word.empty()) {
+    problem = "unknown item \"" + word.substr(0, 32) + "\" (the items are grain, value, event and frame)";
+    return false;
+  }
+  return true;
+}
+
+// problem: "line N: what is wrong" for the first line playback cannot take.
+bool ParseRecording(const std::string& content, Recorder& recorder, std::string& problem) {
   std::istringstream lines(content);
   std::string line;
-  if (!std::getline(lines, line)) return false;
+  if (!std::getline(lines, line)) {
+    problem = "line 1: the recording is empty (its first line names the level, or is blank for the menus)";
+    return false;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   recorder.state.levelName = line;
   std::vector<Event> pending;
-  while (std::getline(lines, line)) {
+  for (int number = 2; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream fields(line);
-    std::string word;
-    fields >> word;
-    if (word == "frame") {
-      // "frame N": the frame with the events above, then N - 1 frames without any.
-      long long count = 1;
-      if (!(fields >> count)) count = 1;
-      if (count < 1 || count > kMaxFramesPerLine) return false;
-      recorder.frames.push_back(std::move(pending));
-      pending.clear();
-      recorder.frames.resize(recorder.frames.size() + static_cast<size_t>(count - 1));
-    } else if (word == "value") {
-      long long value = 0;
-      if (!(fields >> value)) return false;
-      recorder.values.push_back(static_cast<int32_t>(value));
-    } else if (word == "event") {
-      Event event;
-      if (!ParseEvent(fields, event)) return false;
-      pending.push_back(event);
-    } else if (word != "grain" && !word.empty()) {
+    std::string what;
+    if (!ParseItem(line, pending, recorder, what)) {
+      problem = "line " + std::to_string(number) + ": " + what;
       return false;
     }
   }
   return true;
+}
+
+// The recording's text as the file holds it; nothing, with why, when the file
+// is missing or unreadable.
+std::optional<std::string> ReadRecordingText(const std::string& file, std::string& problem) {
+  const std::optional<std::wstring> content = file.empty() ? std::nullopt : fs::load_wide_string(file);
+  if (!content) {
+    problem = file.empty() || !fs::exists(file) ? "no such file" : "the file cannot be read";
+    return std::nullopt;
+  }
+  std::string bytes;
+  for (wchar_t c : *content) bytes.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return bytes;
 }
 
 void Inject(const Event& event) {
@@ -206,19 +266,24 @@ bool IGame::EnableInputPlaying(const char* file, float frameRate) {
   state.frames = 0;
   engine::HostCallLog().Add("IGame::EnableInputPlaying " + state.inputFile + " " +
                             engine::capture::RateText(frameRate));
-  const std::optional<std::wstring> content = state.inputFile.empty() ? std::nullopt
-                                                                      : fs::load_wide_string(state.inputFile);
-  std::string bytes;
-  if (content) {
-    for (wchar_t c : *content) bytes.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-  }
-  if (!content || !engine::capture::ParseRecording(bytes, recorder)) {
-    CrashLogWarning("Input recording '%s' cannot be played\n", state.inputFile.c_str());
+  std::string problem;
+  const std::optional<std::string> text = engine::capture::ReadRecordingText(state.inputFile, problem);
+  if (!text || !engine::capture::ParseRecording(*text, recorder, problem)) {
+    CrashLogWarning("Input recording '%s' cannot be played: %s\n", state.inputFile.c_str(), problem.c_str());
     ClearStream(recorder);
     return false;
   }
   state.mode = input_capture_impl::Mode::kPlaying;
   return true;
+}
+
+bool IGame::CheckInputFile(const char* file, std::string& problem) {
+  problem.clear();
+  const std::string name = file ? file : "";
+  const std::optional<std::string> text = engine::capture::ReadRecordingText(name, problem);
+  // A recorder of its own: a recording that plays or records now goes on.
+  input_capture_impl::Recorder scratch;
+  return text && engine::capture::ParseRecording(*text, scratch, problem);
 }
 
 void IGame::StartSoundRecording(const char* file) {

@@ -213,7 +213,7 @@ bool CProfileStore::LoadProfile(int /*user*/) {
     status_ = Status::kFailed;
     return false;
   }
-  if (!fs::exists(*path)) {
+  if (scratch_ || !fs::exists(*path)) {
     currentPath_ = *path;
     values_.clear();
     status_ = Status::kReady;
@@ -255,6 +255,7 @@ bool CProfileStore::SaveProfile(const char* path) {
     target = currentPath_;
   }
   if (!target) return false;
+  if (scratch_) return true;
   const std::vector<uint8_t> image = engine::profiles::EncodeProfile(values_);
   fs::file out;
   if (!out.open(*target, fs::kModeWrite)) return false;
@@ -368,4 +369,5 @@ void CProfileStore::Reset() {
   values_.clear();
   status_ = Status::kReady;
   busy_ = false;
+  scratch_ = false;
 }

@@ -70,6 +70,12 @@ class CProfileStore {
   // fails with Status::kFailed and leaves the current profile and its values
   // as they were.
   bool LoadProfile(int user);
+  // A scratch profile lives in memory only: every load starts the new, empty
+  // profile a missing file gives, and every save writes nothing, so a run
+  // that must not depend on or change the player's stored profile (an input
+  // recording) neither reads nor writes a profile file.
+  void SetScratch(bool scratch) { scratch_ = scratch; }
+  bool IsScratch() const { return scratch_; }
   Status GetStatus() const { return busy_ ? Status::kBusy : status_; }
   // Test seam: a store that is still reading reports busy.
   void SetBusy(bool busy) { busy_ = busy; }
@@ -114,6 +120,7 @@ class CProfileStore {
   std::map<std::string, Value> values_;
   Status status_ = Status::kReady;
   bool busy_ = false;
+  bool scratch_ = false;
 };
 
 namespace engine {

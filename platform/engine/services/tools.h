@@ -119,6 +119,9 @@ class ITools {
   // 0 ready, 1 busy, 2 the last load failed.
   virtual void SetProfileFileName(const char* name) = 0;
   virtual bool LoadProfile(int user) = 0;
+  // From now on the profile lives in memory only (CProfileStore::SetScratch):
+  // loads start it empty, saves write no file.
+  virtual void UseScratchProfile() = 0;
   virtual int GetProfileStatus() = 0;
   // "out/Profiles/<name>.pro" of the current profile, empty without one.
   virtual qrv::string GetCurrentProfilePath() = 0;
@@ -373,6 +376,7 @@ class CTools final : public ITools {
 
   void SetProfileFileName(const char* name) override;
   bool LoadProfile(int user) override;
+  void UseScratchProfile() override;
   int GetProfileStatus() override;
   qrv::string GetCurrentProfilePath() override;
   bool SaveProfile(const char* path) override;

@@ -45,6 +45,11 @@ bool CTools::LoadProfile(int user) {
   return true;
 }
 
+void CTools::UseScratchProfile() {
+  engine::HostCallLog().Add("UseScratchProfile");
+  engine::Profiles().SetScratch(true);
+}
+
 int CTools::GetProfileStatus() { return static_cast<int>(engine::Profiles().GetStatus()); }
 
 qrv::string CTools::GetCurrentProfilePath() {

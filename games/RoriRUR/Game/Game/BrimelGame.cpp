@@ -170,6 +170,7 @@ void BrimelGame::OnInitialize() {
   if (!IsGameInEditor()) {
     const std::string name = MakeProfileFileName(SystemUserName().c_str());
     if (g_pTools) {
+      if (RacesOnScratchProfile()) g_pTools->UseScratchProfile();
       g_pTools->SetProfileFileName(name.c_str());
       g_pTools->LoadProfile(0);
     }

@@ -171,6 +171,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // The intro the renderer's start shows; the race game names its own.
   virtual const char* GetIntroModuleClassName() const { return "IntroModule"; }
   void ParseCommandLine(char** arguments, int count) override;
+  // The level an input recording's first line names: a level's start file,
+  // or a level's name as -level takes it. Empty when it names no level.
+  std::string RecordingLevelPath(const std::string& line) const;
   bool ReadDebugConfig(const ScriptRef& keyword) override;
   // One keyword of the developer file: the framework's options first, then
   // the game's and the engine's.
@@ -283,6 +286,13 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
 
  protected:
   void MarkLoadingFromMenu() override;
+  // -play and its kin: the recording of m_InputFile must play whole, and its
+  // level must exist; otherwise the run ends with the reason. The level it
+  // names, empty for a walk through the menus.
+  std::string TakePlaybackRecording();
+  // The played recording's level becomes the run's; false, ending the run,
+  // when -level (levelSwitch, null when not given) names another.
+  bool SettlePlaybackLevel(const std::string& played, const std::string* levelSwitch);
 
   // Members, in the order the framework keeps them.
   NetServerInfo* m_NetGame = nullptr;
@@ -633,6 +643,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   static LevelLoadState& GetLevelLoadState();
   // The command line records or plays back the input of this run.
   bool IsCommandLineInputCapture() const { return m_RecordInput || m_PlayInput; }
+  // A level's recording is made and played on a profile of its own, so it
+  // plays the same whatever the player's stored profile holds. A walk through
+  // the menus keeps the player's profile: its screens are about it.
+  bool RacesOnScratchProfile() const { return m_RecordInput || (m_PlayInput && !m_MenuPlayback); }
   // Any thread: off the main thread each call goes whole to the main thread
   // and runs at the end of its next frame.
   static void LoadLevel(const char* name, const SgMemory* memory);

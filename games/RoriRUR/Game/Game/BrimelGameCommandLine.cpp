@@ -35,6 +35,16 @@ int ParseSwitchInt(const char* text) {
   return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
+// Level paths as the file system compares them: "\\" or "/", any case.
+bool SameLevelPath(std::string a, std::string b) {
+  for (std::string* path : {&a, &b}) {
+    std::replace(path->begin(), path->end(), '\\', '/');
+    std::transform(path->begin(), path->end(), path->begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  }
+  return a == b;
+}
+
 bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
 // A file the game writes or reads by a name from the command line must stay
@@ -102,10 +112,58 @@ std::string BrimelGame::GetLevelPath(const std::string& level) const {
   return fs::exists(testMaps) ? testMaps : maps;
 }
 
+std::string BrimelGame::RecordingLevelPath(const std::string& line) const {
+  if (line.empty() || !game_paths::IsContainedPath(line.c_str())) return {};
+  // A bare name is the level's, as -level takes it; anything else its file.
+  const bool bareName = line.find_first_of("/\\.") == std::string::npos;
+  const std::string path = bareName ? GetLevelPath(line) : line;
+  return fs::exists(path) ? path : std::string();
+}
+
+std::string BrimelGame::TakePlaybackRecording() {
+  const std::string where = "Input recording '" + m_InputFile + "' cannot be played: ";
+  std::string problem;
+  if (!CheckInputFile(m_InputFile.c_str(), problem)) {
+    CrashExit((where + problem + "\n").c_str());
+    return {};
+  }
+  const std::string line = ReadAdditionalTextFromInputFile(m_InputFile.c_str());
+  // An empty level line records a walk through the menus.
+  m_MenuPlayback = line.empty() && HoldsMenuRecording(m_InputFile);
+  if (m_MenuPlayback) {
+    m_PlayInput = true;
+    return {};
+  }
+  const std::string level = RecordingLevelPath(line);
+  if (level.empty()) {
+    const std::string shown = line.empty() ? "the level line" : "\"" + line.substr(0, 80) + "\"";
+    CrashExit((where + "line 1: " + shown + " names no level\n").c_str());
+    return {};
+  }
+  m_PlayInput = true;
+  return level;
+}
+
+bool BrimelGame::SettlePlaybackLevel(const std::string& played, const std::string* levelSwitch) {
+  // The recording's frames belong to its level: another one named beside it
+  // is a mistake to point out, not a choice to drop silently.
+  if (levelSwitch && !SameLevelPath(GetLevelPath(*levelSwitch), played)) {
+    CrashExit(("-level " + levelSwitch->substr(0, 80) + " names another level than the input recording '" +
+               m_InputFile + "' (" + played + ")\n")
+                  .c_str());
+    return false;
+  }
+  g_BrimelGameState.levelName = played;
+  return true;
+}
+
 void BrimelGame::ParseCommandLine(char** arguments, int count) {
   GameWithMenu::ParseCommandLine(arguments, count);
   BrimelGameState& state = g_BrimelGameState;
   BrimelDebugFlags& debug = state.debug;
+  std::string playedLevel;
+  std::string levelSwitch;
+  bool levelSwitchGiven = false;
   for (int i = 0; arguments && i < count; ++i) {
     const char* argument = arguments[i];
     if (!argument) continue;
@@ -125,10 +183,7 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
     if (StartsWith(argument, "-wav=") && AcceptFileSwitch(argument + 5, "sound file")) m_WavFile = argument + 5;
     if (StartsWith(argument, "-recsound")) m_RecordSound = true;
     if (exact == "-play" || exact == "-play2avi" || exact == "-play2css") {
-      state.levelName = ReadAdditionalTextFromInputFile(m_InputFile.c_str());
-      // An empty level line records a walk through the menus.
-      m_MenuPlayback = state.levelName.empty() && HoldsMenuRecording(m_InputFile);
-      if (!state.levelName.empty() || m_MenuPlayback) m_PlayInput = true;
+      state.levelName = playedLevel = TakePlaybackRecording();
       if (exact == "-play2avi") m_PlayToAvi = true;
       if (exact == "-play2css") m_PlayToScreenshots = true;
     }
@@ -140,7 +195,11 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
         m_RecordInput = true;
       }
     }
-    if (exact == "-level") state.levelName = GetLevelPath(next ? next : "");
+    if (exact == "-level") {
+      state.levelName = GetLevelPath(next ? next : "");
+      levelSwitch = next ? next : "";
+      levelSwitchGiven = true;
+    }
     if (exact == "-load") state.loadName = next ? next : "";
     if (exact == "-selection" && next) state.levelSelection = next;
     if (exact == "-gamemode" && next) state.gameModeName = next;
@@ -171,6 +230,7 @@ void BrimelGame::ParseCommandLine(char** arguments, int count) {
     }
     if (exact == "-ai" && next) debug.AIOpponents = ParseSwitchInt(next);
   }
+  if (!playedLevel.empty() && !SettlePlaybackLevel(playedLevel, levelSwitchGiven ? &levelSwitch : nullptr)) return;
   if (m_PlayInput) {
     const float rate = g_GameDeveloperState.RecordingFrameRate;
     if (m_PlayToAvi) EnableAVIRecording(m_AviFile.c_str(), rate, !debug.AutoCodec);

@@ -79,6 +79,36 @@ TEST_F(ProfileStoreTest, EveryValueKindSurvivesARestart) {
   EXPECT_FALSE(tools.DeleteProfileValue("Mail"));
 }
 
+// A run on a scratch profile starts where a fresh write directory would and
+// leaves the stored profile byte for byte as it was.
+TEST_F(ProfileStoreTest, AScratchProfileNeitherReadsNorWritesTheStoredOne) {
+  WriteBob();
+  const std::string stored = ReadBytes(BobFile());
+  engine::ResetEngine();  // a new process
+  tools.UseScratchProfile();
+  tools.SetProfileFileName("bob.pro");
+  ASSERT_TRUE(tools.LoadProfile(0));
+  EXPECT_EQ(tools.GetProfileStatus(), 0);
+  EXPECT_STREQ(tools.GetCurrentProfilePath().c_str(), "out/Profiles/bob.pro");
+  EXPECT_FALSE(tools.ProfileValueExists("preferences")) << "the stored values were read";
+  ASSERT_TRUE(tools.SetProfileValueInt("preferences", 99));
+  EXPECT_TRUE(tools.SaveProfile(""));
+  EXPECT_TRUE(tools.SaveProfile("bob"));
+  int number = 0;
+  ASSERT_TRUE(tools.GetProfileValueInt("preferences", number));
+  EXPECT_EQ(number, 99) << "the run keeps its own values";
+  EXPECT_EQ(ReadBytes(BobFile()), stored);
+  EXPECT_FALSE(std::filesystem::exists(writeDir_ / "Profiles" / "ann.pro"));
+  EXPECT_TRUE(tools.SaveProfile("ann"));
+  EXPECT_FALSE(std::filesystem::exists(writeDir_ / "Profiles" / "ann.pro"));
+
+  engine::ResetEngine();  // the next process keeps the player's profile
+  tools.SetProfileFileName("bob.pro");
+  ASSERT_TRUE(tools.LoadProfile(0));
+  ASSERT_TRUE(tools.GetProfileValueInt("preferences", number));
+  EXPECT_EQ(number, -123456);
+}
+
 TEST_F(ProfileStoreTest, ProfileNamesBecomeSafeFileStems) {
   struct Case {
     std::string name;

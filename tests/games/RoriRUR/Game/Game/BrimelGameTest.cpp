@@ -106,10 +106,9 @@ TEST_F(BrimelGameTest, ProfileFileNameKeepsOnlyAllowedCharacters) {
 
 TEST_F(BrimelGameTest, CommandLineSwitches) {
   WriteFile("Data/MapsTest/Forest/Forest_StartProp.scr", "");
-  WriteFile("demo.rec", "");
   TestBrimelGame& made = MakeGame();
-  Configure({"game", "-level", "-server", "-gamemode", "ctf", "-join", "10.0.0.1:99", "-spy", "-play", "-level",
-             "Forest", "-gamemode"});
+  Configure({"game", "-level", "-server", "-gamemode", "ctf", "-join", "10.0.0.1:99", "-spy", "-level", "Forest",
+             "-gamemode"});
   const BrimelGameState& state = g_BrimelGameState;
   // A following switch is taken as the value and still acts as a switch.
   EXPECT_TRUE(made.m_AutostartServer);
@@ -118,7 +117,6 @@ TEST_F(BrimelGameTest, CommandLineSwitches) {
   EXPECT_EQ(made.m_JoinAddress, "10.0.0.1:99");
   EXPECT_EQ(state.profileNameOverride, "bb");
   EXPECT_TRUE(state.debug.SkipPressAnyKeyOnStart);
-  // The recording holds no level: no playback.
   EXPECT_FALSE(made.m_PlayInput);
   EXPECT_EQ(state.levelName, "Data/MapsTest/Forest/Forest_StartProp.scr");
 
@@ -131,10 +129,12 @@ TEST_F(BrimelGameTest, CommandLineSwitches) {
 }
 
 TEST_F(BrimelGameTest, PlaybackTakesTheLevelOfTheRecordingAndRecordNeedsALevel) {
-  WriteFile("rec/forest.rec", "Data/Maps/Forest/Forest_StartProp.scr\nevents");
+  WriteFile("Data/Maps/Forest/Forest_StartProp.scr", "");
+  WriteFile("rec/forest.rec", "Data/Maps/Forest/Forest_StartProp.scr\ngrain 25\nvalue 0\nvalue 0\nframe\n");
   TestBrimelGame& made = MakeGame();
   Configure({"game", "-input=rec/forest.rec", "-play2avi", "-autocodec"});
   EXPECT_TRUE(made.m_PlayInput);
+  EXPECT_TRUE(made.RacesOnScratchProfile());
   EXPECT_EQ(g_BrimelGameState.levelName, "Data/Maps/Forest/Forest_StartProp.scr");
   EXPECT_TRUE(engine::GameRequests().aviEnabled);
   EXPECT_EQ(engine::GameRequests().aviFile, "output.avi");
@@ -148,6 +148,57 @@ TEST_F(BrimelGameTest, PlaybackTakesTheLevelOfTheRecordingAndRecordNeedsALevel) 
   EXPECT_EQ(exitCode, fs::crashlog::kCrashExitCode);
   EXPECT_NE(log.text().find("Trial of recording input without level specified!\n"), std::string::npos);
   EXPECT_FALSE(made.m_RecordInput);
+}
+
+// The recording's level line by the level's start file or by its name, and
+// -level beside it: the same level either way plays; another, or a line that
+// names no level, ends the run with the reason.
+TEST_F(BrimelGameTest, PlaybackLevelLineByFileOrNameAndTheLevelSwitchBesideIt) {
+  WriteFile("Data/Maps/Forest/Forest_StartProp.scr", "");
+  WriteFile("Data/Maps/Arena/Arena_StartProp.scr", "");
+  WriteFile("Data/MapsTest/Cave/Cave_StartProp.scr", "");
+  struct Case {
+    const char* levelLine;
+    std::vector<std::string> switches;
+    const char* playedLevel;  // null: refused with this problem
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"Data/Maps/Forest/Forest_StartProp.scr", {}, "Data/Maps/Forest/Forest_StartProp.scr", nullptr},
+      {"Forest", {}, "Data/Maps/Forest/Forest_StartProp.scr", nullptr},
+      {"Cave", {}, "Data/MapsTest/Cave/Cave_StartProp.scr", nullptr},
+      {"Forest", {"-level", "Forest"}, "Data/Maps/Forest/Forest_StartProp.scr", nullptr},
+      {"data\\maps\\forest\\forest_startprop.scr", {"-level", "Forest"}, "data\\maps\\forest\\forest_startprop.scr",
+       nullptr},
+      {"Forest", {"-level", "Arena"}, nullptr, "-level Arena names another level than the input recording"},
+      {"Nowhere", {}, nullptr, "line 1: \"Nowhere\" names no level"},
+      {"Data/Maps/Nowhere/Nowhere_StartProp.scr", {}, nullptr, "names no level"},
+      {"../Forest", {}, nullptr, "line 1: \"../Forest\" names no level"},
+  };
+  static int exitCode = 0;
+  fs::crashlog::set_exit_handler([](int code) { exitCode = code; });
+  for (const Case& c : cases) {
+    const std::string shown = std::string(c.levelLine) + (c.switches.empty() ? "" : " beside -level " + c.switches[1]);
+    WriteFile("rec/case.rec", std::string(c.levelLine) + "\ngrain 25\nvalue 0\nvalue 0\nframe 3\n");
+    g_BrimelGameState = BrimelGameState{};
+    TestBrimelGame& made = MakeGame();
+    exitCode = 0;
+    fs::crashlog::Capture log;
+    std::vector<std::string> arguments = {"game", "-input=rec/case.rec", "-play"};
+    // -level before the recording: the order of the two does not matter.
+    arguments.insert(arguments.begin() + 1, c.switches.begin(), c.switches.end());
+    Configure(arguments);
+    if (c.playedLevel) {
+      EXPECT_EQ(exitCode, 0) << shown << ": " << log.text();
+      EXPECT_TRUE(made.m_PlayInput) << shown;
+      EXPECT_EQ(g_BrimelGameState.levelName, c.playedLevel) << shown;
+    } else {
+      EXPECT_EQ(exitCode, fs::crashlog::kCrashExitCode) << shown;
+      EXPECT_NE(log.text().find(c.problem), std::string::npos) << shown << ": " << log.text();
+      EXPECT_NE(log.text().find("rec/case.rec"), std::string::npos) << shown << ": " << log.text();
+    }
+  }
+  fs::crashlog::set_exit_handler(nullptr);
 }
 
 TEST_F(BrimelGameTest, DeveloperFileOptionsNeedTheDeveloperKeys) {
