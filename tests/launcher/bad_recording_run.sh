@@ -55,6 +55,6 @@ for arguments in "-input=Recs/byname.rec -play" "-level Oval -input=Recs/byname.
   # shellcheck disable=SC2086
   "$program" --wd -frames 200 $arguments >byname.out 2>/dev/null || fail "'$arguments' failed"
   grep -q '^Race results: 3 laps' byname.out || fail "'$arguments' raced nothing"
-  tail -n 1 byname.out | grep -q '^Zephyrix run ended: level Data/Maps/Oval/Oval.exp' || fail "'$arguments' ran no Oval"
+  tail -n 1 byname.out | grep -q '^Zephyrix run ended: level Oval,' || fail "'$arguments' ran no Oval"
 done
 echo "bad recording run: every case as expected"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "tests/netsuite/NetSuite.h"
 #include "tests/netsuite/SuitePlayers.h"
 
 namespace netsuite::players {
@@ -60,6 +61,11 @@ class SpoofingSuiteTest : public ::testing::Test {
   }
   std::string Player(int netId) const { return std::to_string(netId); }
 
+  // A rename and the chat after it reach a client in one frame when a
+  // loaded machine lets its clock run ahead of its peers, and the chat may
+  // then be shown under the old name: these scenarios read exact names, so
+  // they keep to the wall clock's pace.
+  WallClockPace pace;
   std::unique_ptr<SuiteServer> server;
   std::unique_ptr<ScriptedPlayer> a;
   std::unique_ptr<ScriptedPlayer> b;
