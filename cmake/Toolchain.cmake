@@ -31,7 +31,7 @@ endif()
 
 # Unity batches keep the build fast as the code base grows; every source file
 # must therefore stand on its own (no clashing file-local names).
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 48)
 
 # Declares one of our libraries or programs with the project's conventions.
 # zx_hidden_visibility(target): only what is marked ZX_EXPORT leaves the module.

@@ -81,7 +81,7 @@ bool IsNetGame() { return engine::Network().IsNetGame(); }
 
 std::string ServerName(const dsc::Record& record) { return dsc::GetText(record, dsc::kNameOffset, dsc::kNameSize); }
 
-std::wstring Translated(const char* key) {
+std::wstring TranslatedOfferText(const char* key) {
   if (g_pTools) return std::wstring(g_pTools->TranslateText(key).c_str());
   return std::wstring(key, key + std::strlen(key));
 }
@@ -444,7 +444,7 @@ void MpFromSpManager::ShowDecisionPrompt() {
   if (!RaceAllows() || m_DecisionPending || !(hosting || m_State == CLIENT__JOINING)) return;
   if (m_State == CLIENT__JOINING) SetState(CLIENT__WAITING_FOR_DECISION);
   HidePanel();
-  const std::wstring text = Translated("&MPlayer&") + L" " + Translated("&MpFromSp_Info_01&") + L" ";
+  const std::wstring text = TranslatedOfferText("&MPlayer&") + L" " + TranslatedOfferText("&MpFromSp_Info_01&") + L" ";
   // The race's own rules decide whether the panel may take it now; an offer
   // it could not show still needs its answer, so it runs out on the log.
   GameModeKelvo* mode = RaceMode();
@@ -471,7 +471,7 @@ void MpFromSpManager::LogOffer(const std::wstring& text) {
     key = binding->GetDisplayText().c_str();
   }
   std::string line;
-  for (wchar_t c : text + L"(" + (key.empty() ? Translated("&ActionName_MpFromSpReady&") : key) + L")") {
+  for (wchar_t c : text + L"(" + (key.empty() ? TranslatedOfferText("&ActionName_MpFromSpReady&") : key) + L")") {
     line.push_back(c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?');
   }
   CrashLog("[MpFromSpManager] offer: %s; open for %.0f s\n", line.c_str(), kPromptSeconds + 1.0f);
@@ -516,7 +516,7 @@ bool MpFromSpManager::ShowTopScreenBox(const char* textKey) {
   if (!screen) return true;
   screen->HideProgressDialog();
   if (screen->IsVisible() && !screen->IsShowingBox(kTimedOutBoxKind)) {
-    screen->ShowBox(kTimedOutBoxKind, Translated(textKey));
+    screen->ShowBox(kTimedOutBoxKind, TranslatedOfferText(textKey));
   }
   return true;
 }
@@ -526,7 +526,7 @@ void MpFromSpManager::ShowWaitingTip() {
   auto* screen = dynamic_cast<IMenuScreenPlatform*>(menu ? menu->GetCurrentMenuScreen() : nullptr);
   if (!screen) return;
   screen->HideProgressDialog();
-  screen->ShowTip(Translated("&TipWaitingForOtherPlayers&"));
+  screen->ShowTip(TranslatedOfferText("&TipWaitingForOtherPlayers&"));
 }
 
 void MpFromSpManager::ShowInviteTimedOutDialog() { ShowTopScreenBox("&InviteDlg_TimedOut&"); }

@@ -33,10 +33,10 @@ SJitter& Jitter() {
 
 bool IsImageFlagTrue(const char* value) { return value && std::strcmp(value, "true") == 0; }
 
-float ResolutionScale(int axis) { return g_pGame ? g_pGame->GetScreenResolutionScale(axis) : 1.0f; }
+float ScreenResolutionScale(int axis) { return g_pGame ? g_pGame->GetScreenResolutionScale(axis) : 1.0f; }
 
 uint8_t Scaled(int margin, int axis) {
-  return static_cast<uint8_t>(static_cast<int>(static_cast<float>(margin) * ResolutionScale(axis)));
+  return static_cast<uint8_t>(static_cast<int>(static_cast<float>(margin) * ScreenResolutionScale(axis)));
 }
 
 // Template properties an image takes over from its skin; the change

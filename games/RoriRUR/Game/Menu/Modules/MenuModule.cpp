@@ -29,7 +29,7 @@ constexpr const char* kAwardLayout = "AwardPopupDialog.xui";
 constexpr const char* kInputsConverterClass = "GameInputsConverter";
 constexpr const char* kTempTexts = "Data/texts_temp.scr";
 constexpr int kDefaultPack = 0;
-constexpr int kPadAccept = 0xF00;
+constexpr int kPadAcceptButton = 0xF00;
 
 bool g_menuTextsSet = false;
 
@@ -218,7 +218,7 @@ void MenuModule::SetScreenInputProcessing(IUIElementControl* control, bool enabl
 void MenuModule::SetupMenuTexts() {
   if (g_menuTextsSet || !g_pTools) return;
   g_menuTextsSet = true;
-  const bool acceptFirst = g_pTools->GetPadAcceptButton() == kPadAccept;
+  const bool acceptFirst = g_pTools->GetPadAcceptButton() == kPadAcceptButton;
   SetModuleText("[Button_Select]", ModuleText(acceptFirst ? "&[A]&" : "&[B]&"), 0);
   SetModuleText("[Button_Cancel]", ModuleText(acceptFirst ? "&[B]&" : "&[A]&"), 0);
   SetModuleText("MenuMultiplayer_Mpl_S", ModuleText("&MenuMpl_Name_S&"), 1);

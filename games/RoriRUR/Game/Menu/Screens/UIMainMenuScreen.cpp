@@ -47,7 +47,7 @@ MAIN_MENU_METHOD(OnNetworkErrorDelayed);
 
 namespace {
 
-constexpr int kKeyEscape = 1, kKeyTab = 15, kKeyEnter = 28, kPadBack = 0xF01;
+constexpr int kKeyEscapeCode = 1, kKeyTab = 15, kKeyEnter = 28, kPadBack = 0xF01;
 constexpr const char* kHiddenUnfocusedPrefix = "HiddenUnfocusedButton";
 constexpr size_t kHiddenUnfocusedLength = 15;  // "HiddenUnfocused"
 constexpr const char* kMainMenuLayout = "MenuMain.xui";
@@ -58,7 +58,7 @@ constexpr int kFrontEndPackState = 2;
 
 bool g_bMenuWhooshPlayed = false;
 
-std::wstring Translate(const char* key) {
+std::wstring TranslateKey(const char* key) {
   if (!key || !*key) return std::wstring();
   return g_pTools ? std::wstring(g_pTools->TranslateText(key).c_str()) : engine::texts::WidenUtf8(key);
 }
@@ -313,7 +313,7 @@ bool UIMainMenuScreen::OnKeyPressed(int key, wchar_t character) {
   // The profile dashboard over the menu takes its keys: its Escape closes
   // the dashboard, not this screen as well.
   if (const auto* game = dynamic_cast<const BrimelGame*>(g_pGame); game && game->IsDashboardOpen()) return false;
-  if (key == kKeyEscape) {
+  if (key == kKeyEscapeCode) {
     OnKeyEscape();
   } else if (key == kKeyEnter) {
     OnKeyEnter();
@@ -691,21 +691,21 @@ void UIMainMenuScreen::ShowDestructiveActionWarning(const char* levelName, bool 
                          : load && hasLevel    ? "&DestructActionLoadWarning_DlgInfo&"
                          : load                ? "&DestructActionLoadWarningShort_DlgInfo&"
                                                : "&X_DestructActionRestartWarning_DlgInfo&";
-  std::wstring text = Translate(question);
+  std::wstring text = TranslateKey(question);
   if (hasLevel) {
-    if (const size_t at = text.find(L"%LEVEL"); at != std::wstring::npos) text.replace(at, 6, Translate(levelName));
+    if (const size_t at = text.find(L"%LEVEL"); at != std::wstring::npos) text.replace(at, 6, TranslateKey(levelName));
   }
   ShowYesNoDialogExplicit(kCodeDestructive, MenuYesNoDialogInfo::kTwoButtons,
-                          Translate("&X_DestructiveActionWarning_DlgTitle&"), text, L"", L"", "", L"", false);
+                          TranslateKey("&X_DestructiveActionWarning_DlgTitle&"), text, L"", L"", "", L"", false);
 }
 
 void UIMainMenuScreen::ShowServerNotAvailable(const std::wstring& reasonText, const char* reasonKey) {
-  std::wstring question = Translate("&X_ServerNotAvailable_DlgInfo&");
+  std::wstring question = TranslateKey("&X_ServerNotAvailable_DlgInfo&");
   if (!reasonText.empty()) {
     question = reasonText;
   } else if (reasonKey && *reasonKey) {
-    question = Translate("&X_ServerNotAvailable_DlgInfoReason&");
-    if (const size_t at = question.find(L"%s"); at != std::wstring::npos) question.replace(at, 2, Translate(reasonKey));
+    question = TranslateKey("&X_ServerNotAvailable_DlgInfoReason&");
+    if (const size_t at = question.find(L"%s"); at != std::wstring::npos) question.replace(at, 2, TranslateKey(reasonKey));
   }
   ShowYesNoDialogExplicit(kCodeServerNotAvailable, MenuYesNoDialogInfo::kOneButton, L" ", question, L"", L"", "", L"",
                           false);
@@ -756,10 +756,10 @@ void UIMainMenuScreen::OnLoadingSaveErrorClosed() {
 void UIMainMenuScreen::BuildPressToContinueText(std::wstring& out, bool noKeyName) {
   const qrv::wstring key = noKeyName || !g_pTools ? qrv::wstring() : g_pTools->GetContinueKeyName();
   if (key.empty()) {
-    out = Translate("&PressAnyKeyToContinue&");
+    out = TranslateKey("&PressAnyKeyToContinue&");
     return;
   }
-  out = Translate("&PressXToContinue&");
+  out = TranslateKey("&PressXToContinue&");
   if (const size_t at = out.find(L"%s"); at != std::wstring::npos) out.replace(at, 2, key.c_str());
 }
 
