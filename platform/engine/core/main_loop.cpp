@@ -176,7 +176,7 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   }
   const std::optional<double> scale = engine::RealtimeScaleFromEnvironment();
   if (!scale) {
-    CrashLog("[IGame::Initialize] refused ZX_REALTIME_SCALE (a number from 1 to 64)\n");
+    CrashLogWarning("[IGame::Initialize] refused ZX_REALTIME_SCALE (a number from 1 to 64)\n");
     return 1;
   }
   switches.realtimeScale = *scale;
