@@ -287,6 +287,7 @@ bool CWVParse::ParseBlock(CWVPARSE_KEYWORD*& types, CWVPARSE_KEYWORD*& list, boo
     const wchar_t c = Get();
     if (c == kParseEnd) {
       UnGet();  // an outer block sees the end too
+      if (!topLevel) m_endedInsideBlock = true;
       done = true;
     } else if (c == L'$') {
       ok = ParseConstDef();

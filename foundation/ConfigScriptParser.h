@@ -129,6 +129,9 @@ class CWVParse {
   // Parses the whole text once. The caller owns the returned list even when
   // `error` is set (the entry points then delete it).
   CWVPARSE_KEYWORD* Parse(bool& error);
+  // Whether the text ended with a block still open: a file cut short. The
+  // tree holds what came before; a reader that needs the whole file refuses it.
+  bool EndedInsideBlock() const { return m_endedInsideBlock; }
 
  private:
   // Reading primitives.
@@ -175,6 +178,7 @@ class CWVParse {
   int m_line = 1;
   int m_blockDepth = 0;  // braces open, counted across includes
   bool m_nameTooLong = false;
+  bool m_endedInsideBlock = false;
   CWVParse* m_parent = nullptr;
   CWVPARSE_KEYWORD* m_constants = nullptr;
   Resolvers m_resolvers;

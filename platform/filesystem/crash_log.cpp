@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -15,6 +17,11 @@ using fs::crashlog::Severity;
 
 // A sink that also hears what each text is; the public one ignores it.
 using TaggedSink = std::function<void(Severity, std::string_view)>;
+
+// A line already written in this second: how often it came again since.
+struct FoldedLine {
+  uint64_t repeats = 0;
+};
 
 struct CrashLogState {
   std::mutex lock;
@@ -26,10 +33,17 @@ struct CrashLogState {
   uint64_t file_bytes = 0;
   // The path would not open (a link, a folder): asked again only for a new path.
   bool refused = false;
-  // The last whole line written, and how many times it came again since.
-  std::string last_line;
-  Severity last_severity = Severity::kDetail;
-  uint64_t repeats = 0;
+  // The whole lines written in the current fold window, by severity and text,
+  // in the order they first came (their summaries keep that order).
+  std::map<std::pair<Severity, std::string>, FoldedLine> folded;
+  std::vector<std::map<std::pair<Severity, std::string>, FoldedLine>::iterator> folded_order;
+  std::chrono::steady_clock::time_point window_start{};
+  // What this opening of the file and this process's terminal took, and the
+  // lines each had to leave out past its budget.
+  uint64_t run_file_bytes = 0;
+  uint64_t file_dropped = 0;
+  uint64_t terminal_bytes = 0;
+  uint64_t terminal_dropped = 0;
   fs::crashlog::ExitHandler exit_handler = nullptr;
 };
 
@@ -72,46 +86,123 @@ bool open_file_locked(CrashLogState& s) {
   return true;
 }
 
-// The log is appended across runs: past its size it moves to "<path>.old"
-// (replacing the one before), so the newest lines are kept and the two files
-// together stay bounded.
-void rotate_if_full_locked(CrashLogState& s, size_t adding) {
-  if (s.file_bytes + adding <= fs::crashlog::kMaxFileBytes) return;
+void rotate_locked(CrashLogState& s) {
   std::fclose(s.file);
   s.file = nullptr;
   const std::string old_path = s.path + ".old";
   std::rename(s.path.c_str(), old_path.c_str());
+  s.refused = false;
   open_file_locked(s);
+}
+
+// The log is appended across runs: past its size it moves to "<path>.old"
+// (replacing the one before), so the newest lines are kept and the two files
+// together stay bounded. A run takes at most half a file, and starts a new one
+// when its lines might not fit, so its first lines (the diagnostics that
+// explain the rest) never rotate away under its own flood.
+void open_for_run_locked(CrashLogState& s) {
+  if (!open_file_locked(s)) return;
+  s.run_file_bytes = 0;
+  s.file_dropped = 0;
+  if (s.file_bytes > fs::crashlog::kMaxFileBytes - fs::crashlog::kMaxRunBytes) rotate_locked(s);
+}
+
+void rotate_if_full_locked(CrashLogState& s, size_t adding) {
+  if (s.file_bytes + adding <= fs::crashlog::kMaxFileBytes) return;
+  rotate_locked(s);
 }
 
 std::FILE* terminal_locked(const CrashLogState& s) { return s.terminal != nullptr ? s.terminal : stderr; }
 
+// Past its budget a sink keeps what the run's user must see: details stop a
+// reserve short of it, so the stages and warnings of a flooded run (its end
+// among them) still get through.
+bool within_budget(uint64_t used, size_t adding, uint64_t budget, Severity severity) {
+  const uint64_t limit = severity == Severity::kDetail ? budget - fs::crashlog::kBudgetReserveBytes : budget;
+  return used + adding <= limit;
+}
+
+// False when the run's share of the file has no room for the text.
+bool write_file_locked(CrashLogState& s, Severity severity, const std::string& text) {
+  if (s.file == nullptr) open_for_run_locked(s);
+  if (s.file == nullptr) return true;
+  if (!within_budget(s.run_file_bytes, text.size(), fs::crashlog::kMaxRunBytes, severity)) {
+    ++s.file_dropped;
+    return false;
+  }
+  rotate_if_full_locked(s, text.size());
+  if (s.file == nullptr) return true;
+  std::fwrite(text.data(), 1, text.size(), s.file);
+  // The log exists to be read after a crash: nothing may wait in a buffer.
+  std::fflush(s.file);
+  s.file_bytes += text.size();
+  s.run_file_bytes += text.size();
+  return true;
+}
+
+void write_terminal_locked(CrashLogState& s, Severity severity, const std::string& text) {
+  if (!within_budget(s.terminal_bytes, text.size(), fs::crashlog::kMaxTerminalBytes, severity)) {
+    if (s.terminal_dropped++ == 0) {
+      const std::string note = "[log] the terminal shows no more details or warnings of this run; the log file keeps them\n";
+      std::fwrite(note.data(), 1, note.size(), terminal_locked(s));
+      s.terminal_bytes += note.size();
+    }
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), terminal_locked(s));
+  s.terminal_bytes += text.size();
+}
+
 void emit_locked(CrashLogState& s, Severity severity, std::string_view raw) {
   if (s.path.empty()) {
-    std::fwrite(raw.data(), 1, raw.size(), terminal_locked(s));
+    write_terminal_locked(s, severity, std::string(raw));
     return;
   }
   const std::string text = printable(raw);
-  if (s.file == nullptr) open_file_locked(s);
-  if (s.file != nullptr) rotate_if_full_locked(s, text.size());
-  if (s.file != nullptr) {
-    std::fwrite(text.data(), 1, text.size(), s.file);
-    // The log exists to be read after a crash: nothing may wait in a buffer.
-    std::fflush(s.file);
-    s.file_bytes += text.size();
-  }
+  const bool kept = write_file_locked(s, severity, text);
   // The headless game has no window to show trouble in: whoever runs it
   // reads it on the terminal. The game's chatter stays in the file, where
-  // it would bury that trouble on the terminal.
-  if (s.verbose || severity != Severity::kDetail) std::fwrite(text.data(), 1, text.size(), terminal_locked(s));
+  // it would bury that trouble on the terminal. A verbose terminal shows
+  // what the file keeps, within the file's own bounds.
+  if (s.verbose) {
+    if (kept) std::fwrite(text.data(), 1, text.size(), terminal_locked(s));
+  } else if (severity != Severity::kDetail) {
+    write_terminal_locked(s, severity, text);
+  }
 }
 
 void flush_repeats_locked(CrashLogState& s) {
-  if (s.repeats == 0) return;
-  // The note names its line: on a terminal other output comes between.
-  const std::string note = "[log] " + std::to_string(s.repeats) + " more times: " + s.last_line;
-  s.repeats = 0;
-  emit_locked(s, s.last_severity, note);
+  const auto order = std::move(s.folded_order);
+  s.folded_order.clear();
+  for (const auto& entry : order) {
+    if (entry->second.repeats == 0) continue;
+    // The note names its line: on a terminal other output comes between.
+    const std::string note =
+        "[log] " + std::to_string(entry->second.repeats) + " more times: " + entry->first.second;
+    emit_locked(s, entry->first.first, note);
+  }
+  s.folded.clear();
+}
+
+// A line that comes again and again (a per-frame complaint, or a dozen of them
+// taking turns) is written once a second and counted in between; only whole
+// lines, since a line may be written in parts.
+bool fold_locked(CrashLogState& s, Severity severity, std::string_view text) {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - s.window_start >= fs::crashlog::kFoldWindow) {
+    flush_repeats_locked(s);
+    s.window_start = now;
+  }
+  auto key = std::make_pair(severity, std::string(text));
+  if (auto it = s.folded.find(key); it != s.folded.end()) {
+    ++it->second.repeats;
+    return true;
+  }
+  // Past so many different lines a second the text is no repeat: written as is.
+  if (s.folded.size() < fs::crashlog::kMaxFoldedLines) {
+    s.folded_order.push_back(s.folded.emplace(std::move(key), FoldedLine{}).first);
+  }
+  return false;
 }
 
 void write_locked(CrashLogState& s, Severity severity, std::string_view text) {
@@ -119,20 +210,8 @@ void write_locked(CrashLogState& s, Severity severity, std::string_view text) {
     s.sink(severity, text);
     return;
   }
-  // A line that comes again and again (a per-frame complaint) is counted, not
-  // repeated; only whole lines, since a line may be written in parts.
   const bool whole_line = !text.empty() && text.back() == '\n';
-  if (whole_line && !s.last_line.empty() && text == s.last_line && severity == s.last_severity) {
-    ++s.repeats;
-    return;
-  }
-  flush_repeats_locked(s);
-  if (whole_line) {
-    s.last_line.assign(text);
-    s.last_severity = severity;
-  } else {
-    s.last_line.clear();
-  }
+  if (whole_line && fold_locked(s, severity, text)) return;
   emit_locked(s, severity, text);
 }
 
@@ -155,7 +234,12 @@ void set_tagged_sink(TaggedSink sink) {
 
 void close_locked(CrashLogState& s) {
   flush_repeats_locked(s);
-  s.last_line.clear();
+  if (s.file != nullptr && s.file_dropped > 0) {
+    const std::string note = "[log] " + std::to_string(s.file_dropped) +
+                             " more lines of this run are not kept: the run filled its share of the log\n";
+    std::fwrite(note.data(), 1, note.size(), s.file);
+    s.file_bytes += note.size();
+  }
   if (s.file != nullptr) std::fclose(s.file);
   s.file = nullptr;
 }

@@ -7,6 +7,7 @@
 // must act on, and everything else only when asked to be verbose. The caller
 // chooses by the function it calls, since only it knows what its line means.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -53,9 +54,13 @@ void set_terminal(std::FILE* terminal);
 
 // Where the file sink writes; empty means standard error (before fs::init).
 // The file is never opened through a link; past kMaxFileBytes it moves to
-// "<path>.old" and a new one starts. A whole line repeated at once is counted
-// and written once with its count; control bytes become "?" and a text is cut
-// at kMaxTextBytes (the capture sink sees the texts as logged).
+// "<path>.old" and a new one starts, and one opening of it (a run) writes at
+// most kMaxRunBytes, so a flood cannot rotate the run's first lines away. A
+// whole line that comes again within kFoldWindow of its first writing is
+// counted, and the count written once the window ends (or the log closes);
+// the terminal shows at most kMaxTerminalBytes a process. Control bytes become
+// "?" and a text is cut at kMaxTextBytes (the capture sink sees the texts as
+// logged).
 void set_path(const std::string& path);
 std::string path();
 
@@ -65,6 +70,12 @@ using ExitHandler = void (*)(int code);
 void set_exit_handler(ExitHandler handler);
 inline constexpr int kCrashExitCode = 1;
 inline constexpr uint64_t kMaxFileBytes = 1u << 20;
+inline constexpr uint64_t kMaxRunBytes = kMaxFileBytes / 2;
+inline constexpr uint64_t kMaxTerminalBytes = 256u << 10;
+// What a budget keeps back from details for the stages and warnings.
+inline constexpr uint64_t kBudgetReserveBytes = 64u << 10;
+inline constexpr size_t kMaxFoldedLines = 256;
+inline constexpr std::chrono::seconds kFoldWindow{1};
 inline constexpr size_t kMaxTextBytes = 2048;
 
 // Opens an operating-system path for appending, refusing a link at its name

@@ -164,18 +164,19 @@ bool trusted(const stdfs::path& root, const stdfs::path& path) {
 void trust_link(const std::string& relative) { trusted_links().insert(ascii_lower(relative)); }
 void forget_trusted_links() { trusted_links().clear(); }
 
-void report_link(const stdfs::path& path) {
-  CrashLogWarning("[fs] %.300s is a link: nothing is written through it\n", path.c_str());
+void report_link(const stdfs::path& path, LinkUse use) {
+  CrashLogWarning("[fs] %.300s is a link: nothing is %s through it\n", path.c_str(),
+                  use == LinkUse::kRead ? "read" : "written");
 }
 
-bool link_below(const stdfs::path& root, const stdfs::path& path) {
+bool link_below(const stdfs::path& root, const stdfs::path& path, LinkUse use) {
   stdfs::path current = root;
   for (const stdfs::path& component : path.lexically_relative(root)) {
     if (component.empty() || component == ".") continue;
     if (component == "..") return true;
     current /= component;
     if (is_link(current) && !trusted(root, current)) {
-      report_link(current);
+      report_link(current, use);
       return true;
     }
   }
@@ -199,7 +200,7 @@ std::optional<stdfs::path> make_dirs_ci(const stdfs::path& root, std::span<const
     }
     // A folder planted as a link would take what follows out of the root.
     if (is_link(*next) && !trusted(root, *next)) {
-      report_link(*next);
+      report_link(*next, LinkUse::kWrite);
       return std::nullopt;
     }
     if (!stdfs::is_directory(*next, ec)) return std::nullopt;

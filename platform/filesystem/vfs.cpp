@@ -84,12 +84,21 @@ FoundFile found_on_disk(const std::optional<stdfs::path>& p, const stdfs::path& 
   return f;
 }
 
+// Anyone may plant a file in the write directory: a link there (to a file or
+// to a folder on the way) is never read through, as it is never written
+// through. Links the player named himself are trusted (fs::trust_folder_link).
+FoundFile found_in_write_dir(const VfsState& s, std::span<const std::string> parts) {
+  const std::optional<stdfs::path> p = detail::find_ci(*s.write_dir, parts);
+  if (!p || detail::link_below(*s.write_dir, *p, detail::LinkUse::kRead)) return {};
+  return found_on_disk(p, *s.write_dir, "out/");
+}
+
 FoundFile resolve_read(const VfsState& s, const std::string& path, int flags) {
   const std::string text = with_cache_dir(s, path, flags);
   const std::optional<detail::VirtualPath> vp = detail::parse_virtual(text);
   if (!vp || vp->parts.empty()) return {};
   if (vp->out) {
-    return s.write_dir ? found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/") : FoundFile{};
+    return s.write_dir ? found_in_write_dir(s, vp->parts) : FoundFile{};
   }
   std::string key;  // the archives' name for it, made at the first archive
   for (const MountedSource& src : s.sources) {
@@ -108,7 +117,7 @@ FoundFile resolve_read(const VfsState& s, const std::string& path, int flags) {
   // Past "out/" the write directory answers only for what the game itself
   // reads back from it, and only where nothing installed has the name.
   if (installed.kind != FoundKind::kNone || !s.write_dir || !detail::is_read_back_name(vp->parts)) return installed;
-  return found_on_disk(detail::find_ci(*s.write_dir, vp->parts), *s.write_dir, "out/");
+  return found_in_write_dir(s, vp->parts);
 }
 
 // The operating-system path a write of path goes to, inside the write

@@ -54,8 +54,9 @@ std::optional<std::filesystem::path> make_dirs_ci(const std::filesystem::path& r
 // Whether path names a symbolic link itself (not what it points at).
 bool is_link(const std::filesystem::path& path);
 // Whether any component of path below root is a link (or climbs out with
-// ".."); a link found is reported on the crash log.
-bool link_below(const std::filesystem::path& root, const std::filesystem::path& path);
+// ".."); a link found is reported on the crash log, for the use refused.
+enum class LinkUse { kWrite, kRead };
+bool link_below(const std::filesystem::path& root, const std::filesystem::path& path, LinkUse use = LinkUse::kWrite);
 // A folder below the write directory (its path relative to it, any case)
 // whose link is followed; see fs::trust_folder_link.
 void trust_link(const std::string& relative);

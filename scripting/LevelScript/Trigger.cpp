@@ -23,7 +23,10 @@ void Trigger::RegisterFields() {
 }
 
 const CRTTIVoidMethod g_TriggerEnableMethod(&Trigger::s_RTTI, "Enable", &ScriptMethod<Trigger, &Trigger::Enable>);
-const CRTTIVoidMethod g_TriggerCheckMethod(&Trigger::s_RTTI, "Check", &ScriptMethod<Trigger, &Trigger::Check>);
+// A level author's interval may be far below a frame; a check sees the same
+// world however often it looks in one frame, so it looks once.
+const CRTTIVoidMethod g_TriggerCheckMethod(&Trigger::s_RTTI, "Check", &ScriptMethod<Trigger, &Trigger::Check>,
+                                           EMethodPacing::OncePerFrame);
 
 void Trigger::OnCreate() {
   GameObject::OnCreate();
@@ -118,7 +121,8 @@ const CRTTIVoidMethod g_TriggerCyclicEnableMethod(&TriggerCyclic::s_RTTI, "Enabl
 const CRTTIVoidMethod g_TriggerCyclicCycleMethod(&TriggerCyclic::s_RTTI, "Cycle",
                                                  &ScriptMethod<TriggerCyclic, &TriggerCyclic::Cycle>);
 const CRTTIVoidMethod g_TriggerCyclicCheckMethod(&TriggerCyclic::s_RTTI, "Check",
-                                                 &ScriptMethod<TriggerCyclic, &TriggerCyclic::Check>);
+                                                 &ScriptMethod<TriggerCyclic, &TriggerCyclic::Check>,
+                                                 EMethodPacing::OncePerFrame);
 
 void TriggerCyclic::OnCreate() {
   GameObject::OnCreate();

@@ -253,8 +253,8 @@ CRTTIObject* CRTTI::CreateInstance() { return factory_ ? factory_() : nullptr; }
 
 // ------------------------------------------------------------ CRTTIVoidMethod
 
-CRTTIVoidMethod::CRTTIVoidMethod(CRTTI* owner, const char* name, Entry entry)
-    : owner_(owner), name_(name ? name : ""), entry_(entry) {
+CRTTIVoidMethod::CRTTIVoidMethod(CRTTI* owner, const char* name, Entry entry, EMethodPacing pacing)
+    : owner_(owner), name_(name ? name : ""), entry_(entry), pacing_(pacing) {
   Registry().methods.push_back(this);
 }
 

@@ -130,11 +130,17 @@ class CRTTI {
 
 // A named script method without arguments, bound to an entry function that
 // forwards to one virtual operation of the object.
+// How a repeating call of a method takes the periods a long frame missed:
+// once each (a timer that must count them), or once in all (a check that only
+// asks "does it hold now": a second look in the same frame sees the same world,
+// so a level's tiny intervals cost one check a frame, not hundreds).
+enum class EMethodPacing { CatchUp, OncePerFrame };
+
 class CRTTIVoidMethod {
  public:
   using Entry = void (*)(CRTTIObject* object);
 
-  CRTTIVoidMethod(CRTTI* owner, const char* name, Entry entry);
+  CRTTIVoidMethod(CRTTI* owner, const char* name, Entry entry, EMethodPacing pacing = EMethodPacing::CatchUp);
   CRTTIVoidMethod(const CRTTIVoidMethod&) = delete;
   CRTTIVoidMethod& operator=(const CRTTIVoidMethod&) = delete;
   ~CRTTIVoidMethod();
@@ -142,12 +148,14 @@ class CRTTIVoidMethod {
   CRTTI* GetOwner() const { return owner_; }
   const char* GetName() const { return name_.c_str(); }
   Entry GetEntry() const { return entry_; }
+  EMethodPacing GetPacing() const { return pacing_; }
   void Invoke(CRTTIObject* object) const;
 
  private:
   CRTTI* owner_;
   std::string name_;
   Entry entry_;
+  EMethodPacing pacing_;
 };
 
 // The class lookup the engine hands to the script manager.

@@ -24,10 +24,11 @@ constexpr double kSchedulerDueTolerance = 1e-6;
 // this many the missed periods are dropped and the call runs once.
 constexpr double kMaxCatchUpPeriods = 64.0;
 
-double NextDue(double due, double period, double clockNow) {
+double NextDue(double due, double period, double clockNow, EMethodPacing pacing) {
   const double next = due + period;
   const double missed = (clockNow - due) / period;
-  if (missed <= kMaxCatchUpPeriods) return next;
+  if (pacing == EMethodPacing::CatchUp && missed <= kMaxCatchUpPeriods) return next;
+  if (next > clockNow + kSchedulerDueTolerance) return next;
   // Keeps the call's phase: the first due time after now on its own grid
   // (after the tolerance, or it would run twice in this frame).
   double ahead = due + (std::floor(missed) + 1.0) * period;
@@ -137,7 +138,7 @@ void CScheduler::RunDue(double now) {
     // within the due tolerance (a level's 1e-45 s) never moves the call past
     // now and would run it forever in this frame: it runs once a frame.
     if (call.repeating && call.period > kSchedulerDueTolerance) {
-      calls_.emplace(Key{NextDue(key.first, call.period, clockNow), key.second}, call);
+      calls_.emplace(Key{NextDue(key.first, call.period, clockNow, call.method->GetPacing()), key.second}, call);
     } else if (call.repeating) {
       calls_.emplace(Key{clockNow, nextOrder_++}, call);
     }

@@ -400,12 +400,22 @@ IUIScreen* BuildUILayout(const SUILayoutRequest& request, std::vector<int>& buil
   } else if (!file.empty()) {
     std::wstring text;
     if (!script_files::LoadWide(file.c_str(), text)) text.clear();
+    const bool blank = text.find_first_not_of(L" \t\r\n") == std::wstring::npos;
     text = kLayoutKeywords + text + L"\r\n";
     CWVParse parser(text.c_str(), text.size(), file.c_str());
     bool error = false;
     keywords.reset(parser.Parse(error));
-    if (error) {
+    // A half layout would show a screen without the elements its code binds,
+    // and an empty one a screen that never finishes its entrance: the screen
+    // is built bare, as for a missing file, and the player told why once.
+    if (blank) {
+      Report(file, "the layout is empty");
+      keywords.reset();
+    } else if (error) {
       Report(file, "cannot parse");
+      keywords.reset();
+    } else if (parser.EndedInsideBlock()) {
+      Report(file, "the layout is cut short (it ends inside a block)");
       keywords.reset();
     }
   }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -108,10 +110,68 @@ TEST_F(CrashLogFileTest, ARepeatedLineIsCountedAndControlBytesAreDefused) {
   CrashClose();
   EXPECT_EQ(Read(log_),
             "[CWVParse] unknown keyword boom\n"
-            "[log] 999 more times: [CWVParse] unknown keyword boom\n"
             "partial partial \n"
             "a ?[2Jclear?screen\n"
+            "[log] 999 more times: [CWVParse] unknown keyword boom\n"
             "[log] 1 more times: a ?[2Jclear?screen\n");
+}
+
+// How often `line` was logged, reading its "N more times" notes too; `written`
+// gets how often it stands in the text itself.
+uint64_t TimesLogged(const std::string& text, const std::string& line, uint64_t& written) {
+  const std::string note_tail = " more times: " + line;
+  uint64_t total = 0;
+  written = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    const std::string each = text.substr(start, end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (each == line) {
+      ++written;
+      ++total;
+    } else if (each.rfind("[log] ", 0) == 0 && each.size() > note_tail.size() &&
+               each.compare(each.size() - note_tail.size(), note_tail.size(), note_tail) == 0) {
+      total += std::stoull(each.substr(6));
+    }
+  }
+  return total;
+}
+
+TEST_F(CrashLogFileTest, LinesTakingTurnsAreFoldedAsOneRepeatEach) {
+  // A looping level script: fifty conditions complaining in turn, frame after frame.
+  const auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < 2000; ++frame) {
+    for (int condition = 0; condition < 50; ++condition) CrashLog("[Condition] cnd_%02d refers to itself\n", condition);
+  }
+  const auto windows = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  CrashClose();
+  const std::string text = Read(log_);
+  for (int condition = 0; condition < 50; ++condition) {
+    char line[64];
+    std::snprintf(line, sizeof line, "[Condition] cnd_%02d refers to itself", condition);
+    uint64_t written = 0;
+    EXPECT_EQ(TimesLogged(text, line, written), 2000u) << line;
+    // Written once in each second the loop ran, counted in between.
+    EXPECT_GE(written, 1u) << line;
+    EXPECT_LE(written, static_cast<uint64_t>(windows.count()) + 1) << line;
+  }
+}
+
+TEST_F(CrashLogFileTest, AFloodingRunKeepsItsFirstLinesAndItsWarningsWithinItsShare) {
+  {
+    std::ofstream(log_) << std::string(fs::crashlog::kMaxFileBytes - 1000, 'o') << "\n";
+  }
+  CrashLog("[LoadLevel] the first diagnostic\n");
+  for (int i = 0; i < 200000; ++i) CrashLog("[Trigger] check %d of a runaway loop\n", i);
+  CrashLogWarning("[Game] the run's last warning\n");
+  CrashClose();
+  const std::string text = Read(log_);
+  EXPECT_LE(text.size(), fs::crashlog::kMaxRunBytes + 200);
+  EXPECT_EQ(text.rfind("[LoadLevel] the first diagnostic\n", 0), 0u) << "the run started a file of its own";
+  EXPECT_NE(text.find("[Game] the run's last warning\n"), std::string::npos);
+  EXPECT_NE(text.find("more lines of this run are not kept"), std::string::npos);
+  EXPECT_EQ(std::filesystem::file_size(dir_ / "crash.log.old"), fs::crashlog::kMaxFileBytes - 999);
 }
 
 TEST_F(CrashLogFileTest, TheLogStaysBoundedAcrossRunsAndKeepsItsNewestLines) {
@@ -174,10 +234,10 @@ TEST_F(CrashLogTerminalTest, TheFileKeepsEveryLineAndAQuietTerminalOnlyStagesAnd
             "Level Data/Maps/Oval/Oval.exp loaded\n"
             "[LoadLevel] NoSuch.exp: no such file\n"
             "[CWVParse] a chatty line\n"
-            "[log] 2 more times: [CWVParse] a chatty line\n"
             "[Profiles] refused profile name\n"
-            "[log] 2 more times: [Profiles] refused profile name\n"
-            "[Profiles] refused profile name\n");
+            "[Profiles] refused profile name\n"
+            "[log] 2 more times: [CWVParse] a chatty line\n"
+            "[log] 2 more times: [Profiles] refused profile name\n");
   EXPECT_EQ(Terminal(),
             "Level Data/Maps/Oval/Oval.exp loaded\n"
             "[LoadLevel] NoSuch.exp: no such file\n"

@@ -296,6 +296,26 @@ TEST_F(VfsTest, LinksPlantedInTheWriteDirectoryTakeNoWriteOutsideIt) {
   EXPECT_EQ(read_bytes(write_dir / "options.scr"), "hostile");
 }
 
+// The same planted links are never read through either: a game file read back
+// from the write directory (a profile, the options) is only what the game put
+// there, and the refusal says so.
+TEST_F(VfsTest, LinksPlantedInTheWriteDirectoryAreNeverReadThrough) {
+  const stdfs::path write_dir = init_write_dir();
+  const stdfs::path outside = root_ / "outside";
+  stdfs::create_directories(outside);
+  write_bytes(outside / "root.pro", "secret");
+  write_bytes(write_dir / "own.scr", "own");
+  stdfs::create_directory_symlink(outside, write_dir / "Profiles");
+  stdfs::create_symlink(outside / "root.pro", write_dir / "options.scr");
+  for (const char* path : {"out/Profiles/root.pro", "out/profiles/ROOT.pro", "out/options.scr"}) {
+    fs::crashlog::Capture log;
+    EXPECT_EQ(read_virtual(path), std::nullopt) << path;
+    EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_NE(log.text().find("is a link: nothing is read through it"), std::string::npos) << path;
+  }
+  EXPECT_EQ(read_virtual("out/own.scr"), "own");
+}
+
 // A link the player named himself (a folder shared by two programs) takes the
 // writes below it; the trust reaches that folder only, and not past a restart.
 TEST_F(VfsTest, ALinkThePlayerNamedIsWrittenThroughAndNoOther) {

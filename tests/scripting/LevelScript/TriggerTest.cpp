@@ -58,6 +58,31 @@ TEST_F(TriggerTest, RunBudgetsDecideHowOftenTheListRuns) {
   }
 }
 
+TEST_F(TriggerTest, AnIntervalBelowAFrameChecksOnceAFrameWhateverItsLength) {
+  // 0.0003 s against a 0.25 s frame: the catch-up of a timer would look 833
+  // times a frame; a check sees the same world each time, so it looks once.
+  const std::wstring triggers[] = {
+      L"object(\"Trigger\", \"T\") { ref(\"cCondition\", \"When\") ref(\"aActions\", \"Act\") "
+      L"float(\"fCheckInterval\", 0.0003) int(\"nTimes\", -1) }\n",
+      // Its cycles far off, so only the end condition's checks are counted.
+      L"object(\"TriggerCyclic\", \"T\") { ref(\"cEndCondition\", \"When\") ref(\"aCyclicActions\", \"Act\") "
+      L"float(\"fCheckInterval\", 0.0003) float(\"fMinCycleTime\", 1000) float(\"fMaxCycleTime\", 1000) }\n",
+  };
+  for (const std::wstring& trigger : triggers) {
+    SCOPED_TRACE(std::string(trigger.begin(), trigger.end()));
+    ASSERT_TRUE(LoadLevel(L"object(\"ScriptTestCondition\", \"When\") { bool(\"bAnswer\", 0) }\n"
+                          L"object(\"ScriptTestAction\", \"Act\")\n" + trigger));
+    auto* when = Find<ScriptTestCondition>("When");
+    Run(kStep);
+    const int first = when->tests;
+    Run(10 * kStep);
+    EXPECT_EQ(when->tests - first, 10) << "one check in each of ten frames";
+    engine::UnloadLevel(level);
+    level = nullptr;
+    ScriptLog().clear();
+  }
+}
+
 TEST_F(TriggerTest, ADisabledTriggerIdlesUntilEnabledAndChecksAtOnceThen) {
   ASSERT_TRUE(LoadLevel(L"object(\"ScriptTestCondition\", \"When\") { bool(\"bAnswer\", 1) }\n"
                         L"object(\"ScriptTestAction\", \"Act\")\n"

@@ -19,7 +19,9 @@ void Sensor::RegisterFields() {
       .Compress<bool>(4, false, true, 2, "bool");
 }
 
-const CRTTIVoidMethod g_SensorCheckMethod(&Sensor::s_RTTI, "Check", &ScriptMethod<Sensor, &Sensor::Check>);
+// Like a trigger, a sensor asks who is inside now: once a frame is enough.
+const CRTTIVoidMethod g_SensorCheckMethod(&Sensor::s_RTTI, "Check", &ScriptMethod<Sensor, &Sensor::Check>,
+                                          EMethodPacing::OncePerFrame);
 
 Sensor::Sensor() { editorMeshName = qrv::string("dot.msh"); }
 

@@ -252,6 +252,22 @@ TEST_F(ProfileStoreTest, ADamagedProfileAtTheStartIsKeptAsideAndStartsAfresh) {
   engine::Platform().DeliverPending(nullptr);
 }
 
+TEST_F(ProfileStoreTest, AProfilePlantedAsALinkIsNeitherReadNorCopiedAside) {
+  const std::filesystem::path outside = writeDir_.parent_path() / (writeDir_.filename().string() + "-outside.txt");
+  WriteBytes(outside, "a file outside the write directory");
+  std::filesystem::create_directories(writeDir_ / "Profiles");
+  std::filesystem::create_symlink(outside, writeDir_ / "Profiles" / "root.pro");
+  fs::crashlog::Capture log;
+  tools.SetProfileFileName("root.pro");
+  EXPECT_TRUE(tools.LoadProfile(0)) << "the game starts afresh, as with no profile";
+  EXPECT_NE(log.text().find("is a link: nothing is read through it"), std::string::npos) << log.text();
+  EXPECT_FALSE(std::filesystem::exists(writeDir_ / "Profiles" / "root.pro.damaged"));
+  ASSERT_TRUE(tools.SetProfileValueInt("wins", 2));
+  tools.SaveProfile("");
+  EXPECT_EQ(ReadBytes(outside), "a file outside the write directory") << "nor written through";
+  std::filesystem::remove(outside);
+}
+
 TEST_F(ProfileStoreTest, DuplicateNamesInAFileAreRefused) {
   std::map<std::string, engine::profiles::Value> one;
   one["a"].intValue = 1;

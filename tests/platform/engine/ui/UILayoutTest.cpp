@@ -12,6 +12,7 @@
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/ui/ui_layout.h"
 #include "platform/filesystem/crash_log.h"
+#include "tests/platform/engine/ScratchWriteDir.h"
 #include "tests/platform/engine/ui/UITestClasses.h"
 
 namespace ui_test {
@@ -81,6 +82,39 @@ TEST_F(UILayoutTest, AMissingLayoutGivesAnEmptyScreenOfItsClassAndOneLine) {
   EXPECT_TRUE(screen->GetChildren().empty());
   EXPECT_EQ(capture.lines().size(), 1u);
   EXPECT_EQ(built, std::vector<int>{screen->GetID()});
+}
+
+// A layout file damaged on disk: empty, blank, or cut short inside a block.
+// Half a screen would leave the code's bindings dangling; the screen is built
+// bare, as for a missing file, with one line naming the file and the fault.
+class UILayoutFileTest : public engine_test::ScratchWriteDirTest {};
+
+TEST_F(UILayoutFileTest, AnEmptyOrCutShortLayoutGivesABareScreenAndOneLine) {
+  const struct {
+    const char* bytes;
+    const char* fault;
+  } cases[] = {
+      {"", "the layout is empty"},
+      {"  \r\n\t\n", "the layout is empty"},
+      {"!element(s, s)\n!pos(f, f)\nelement(\"IUIImage\", \"Cut\") {\n  pos(1.0, 2.0)\n", "cut short"},
+      {"!element(s, s)\nelement(\"IUIImage\", \"A\") {\n element(\"IUIImage\", \"B\") {\n }\n", "cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    WriteBytes(writeDir_ / "Damaged.xui", c.bytes);
+    fs::crashlog::Capture capture;
+    engine::ui::SUILayoutRequest request;
+    request.path = "out/Damaged.xui";
+    request.screenClass = "UITestScreen";
+    std::vector<int> built;
+    IUIScreen* screen = engine::ui::BuildUILayout(request, built);
+    ASSERT_NE(dynamic_cast<UITestScreen*>(screen), nullptr);
+    EXPECT_TRUE(screen->GetChildren().empty());
+    ASSERT_EQ(capture.lines().size(), 1u) << capture.text();
+    EXPECT_NE(capture.lines()[0].find("Damaged.xui"), std::string::npos) << capture.text();
+    EXPECT_NE(capture.lines()[0].find(c.fault), std::string::npos) << capture.text();
+    engine::ui::DeleteUITree(screen, built);
+  }
 }
 
 TEST_F(UILayoutTest, TextExtentIsHalfTheFontSizeACharacterOnTheLongestLineAndAFontSizeALine) {
