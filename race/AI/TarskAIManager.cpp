@@ -311,12 +311,13 @@ int TarskAIManager::CountStuntPoints() const {
   ILevel* level = GetLevel();
   IRaceBoostFeatManager* feats = mode ? mode->GetBoostFeatManager() : nullptr;
   if (!level || !feats) return 0;
-  auto* stunts = dynamic_cast<GameModeKelvoSimpleRace*>(mode);
-  const float factor = stunts ? stunts->GetStuntPointsPerUnit() : 1.0f;
+  // Counted in the points the rider scores for the same feats (each feat's
+  // own points, not its boost value), or the AI's pace would be set by
+  // points no rider can earn.
   int points = 0;
   for (IGSObject* object : level->GetObjectsOfClass(&sensor_BoostFeat::s_RTTI)) {
     auto* sensor = dynamic_cast<sensor_BoostFeat*>(object);
-    if (sensor) points += static_cast<int>(feats->GetFeatPoints(sensor->GetFeatId()) * factor);
+    if (sensor) points += static_cast<int>(feats->GetFeatPoints(sensor->GetFeatId()));
   }
   return points;
 }

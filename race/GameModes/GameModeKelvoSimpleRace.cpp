@@ -85,6 +85,9 @@ void GameModeKelvoSimpleRace::OnRacerFinished(IRaceModeRacer* racer, float time)
     return;
   }
   if (m_GameModeType == race_mode::kModeTimeAttack || m_GameModeType == race_mode::kModeEliminator) return;
+  // The gates are the race here: AI quads coming home end nothing, the
+  // countdown covers the last seconds of the time limit.
+  if (m_GameModeType == race_mode::kModeGateChallenge) return;
   const bool aiLeft = std::any_of(m_Racers.begin(), m_Racers.end(), [](IRaceModeRacer* each) {
     return each->IsAIRacer() && !each->HasFinished();
   });

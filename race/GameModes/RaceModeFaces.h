@@ -239,7 +239,7 @@ class IRaceBoostFeatManager {
   // The feat's sound name and commentator name from the feat name table.
   virtual std::string GetFeatSoundName(int feat) const = 0;
   virtual std::string GetFeatCommentatorName(int feat) const = 0;
-  // What the feat is worth, in units of the stunt challenge's points.
+  // What the feat is worth in points, as the lone rider scores it.
   virtual float GetFeatPoints(int feat) const = 0;
 };
 

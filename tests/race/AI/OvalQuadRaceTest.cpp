@@ -651,8 +651,8 @@ class AIModeRuleQuadTest : public OvalQuadRaceTest {
   }
 };
 
-// The AI's stunt target: the level's feat zones counted at the feat
-// manager's points, or the race's own points, scaled by the stunt skill of
+// The AI's stunt target: the level's feat zones counted at the points a
+// rider scores for their feats, or the race's own points, scaled by the stunt skill of
 // the race's level or by the race's record, per lap; the points per second
 // spread it over the racer's target time.
 TEST_F(AIModeRuleQuadTest, TheStuntTargetComesFromTheRaceAndTheLevelsFeatZones) {
@@ -669,7 +669,7 @@ TEST_F(AIModeRuleQuadTest, TheStuntTargetComesFromTheRaceAndTheLevelsFeatZones) 
     if (gate && gate->GetFeatId() == sensor_BoostFeat::kFeatPro) ++gates;
   }
   ASSERT_EQ(gates, 4);
-  GiveTheGatesPoints(mode, 0.25f);
+  GiveTheGatesPoints(mode, 25.0f);
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   auto* race = dynamic_cast<TestAIRaceInfo*>(Module()->CreateObject(&TestAIRaceInfo::s_RTTI, true, "StuntRace"));
@@ -727,7 +727,7 @@ TEST_F(AIModeRuleQuadTest, StuntChallengeAIQuadsEarnStuntPointsWhileTheyRace) {
         << "the race car made the stunt challenge's AI controller";
   }
   // The Oval's four gates at 25 points each give the race its stunt points.
-  GiveTheGatesPoints(mode, 0.25f);
+  GiveTheGatesPoints(mode, 25.0f);
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
   auto* manager = dynamic_cast<TarskAIManager*>(mode->GetAIManager());

@@ -53,6 +53,8 @@ struct ModeCase {
   // The time attack races the player alone against the clock: an idle
   // player never ends it.
   bool ends;
+  // Race seconds stepped at most: the gate challenge runs to its limit.
+  float horizon = 240.0f;
 };
 
 class RaceModeChoiceModeTest : public RaceModeChoiceGameTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -68,7 +70,7 @@ TEST_P(RaceModeChoiceModeTest, TheModeNameStartsItsModeWhichRunsToItsEnd) {
   EXPECT_TRUE(mode->GetMutators().empty());
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
-  RunToEnd(mode, 240.0f);
+  RunToEnd(mode, entry.horizon);
   EXPECT_EQ(mode->IsRaceFinished(), entry.ends);
   const std::string table = race_results::FormatResults(*mode);
   EXPECT_EQ(table.rfind("Race results: ", 0), 0u) << table;
@@ -85,7 +87,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"timeattack", "GameModeKelvoTimeAttack", false},
                       ModeCase{"Arena", "GameModeKelvoArena", true},
                       ModeCase{"Eliminator", "GameModeKelvoEliminator", true},
-                      ModeCase{"GateChallenge", "GameModeKelvoGateChallenge", true}));
+                      ModeCase{"GateChallenge", "GameModeKelvoGateChallenge", true, 610.0f}));
+
+// The gate challenge is raced for its time limit: the AI quads coming home
+// end nothing, the end-of-race countdown covers the limit's last seconds and
+// finishes the idle player at the limit.
+TEST_F(RaceModeChoiceGameTest, TheGateChallengeEndsAtItsTimeLimitNotWithTheAI) {
+  GameModeKelvo* mode = BootWith("-gamemode GateChallenge");
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(mode->GetGameModeType(), race_mode::kModeGateChallenge);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const float start = mode->GetRaceTime();
+  RunToEnd(mode, 590.0f);
+  int aiHome = 0;
+  for (IRaceModeRacer* racer : mode->GetRacers()) aiHome += racer->IsAIRacer() && racer->HasFinished();
+  ASSERT_EQ(aiHome, mode->GetRacerCount() - 1) << "the AI quads rode their lap long before the limit";
+  EXPECT_FALSE(mode->IsRaceFinished()) << "still racing " << mode->GetRaceTime() - start << " s in";
+  RunToEnd(mode, 20.0f);
+  ASSERT_TRUE(mode->IsRaceFinished());
+  EXPECT_NEAR(mode->GetRaceTime(), 600.0f, 0.5f) << "the limit of 600 s ends it";
+  EXPECT_TRUE(mode->GetLocalRacer()->HasFinished());
+}
 
 TEST_F(RaceModeChoiceGameTest, EveryMutatorNameAttachesItsMutatorToTheRace) {
   const std::vector<std::string> all = {"BoostMadness", "FreeRace", "Event", "NoBoost", "NoCollisions", "ForceFPP"};
