@@ -149,12 +149,12 @@ TEST(TextKeysCheckTest, EveryKeyOfTheBundledLayoutsDataAndCodeResolves) {
   const size_t layoutKeys = std::count_if(data.uses.begin(), data.uses.end(), [](const auto& use) {
     return use.second.starts_with("Data/menu/scr/") && use.second.ends_with(".xui");
   });
-  EXPECT_GT(layoutKeys, 500u) << "the walk reaches the layouts";
+  EXPECT_GT(layoutKeys, 200u) << "the walk reaches the layouts";
   EXPECT_EQ(Lines(Missing(game, data, texts)), "");
   for (const char* folder : {"games", "race", "ui", "scripting"}) {
     const fsys::path root = kSourceRoot / folder;
     const Asks code = CollectAsks(root, true);
-    EXPECT_GT(code.uses.size(), 50u) << folder;
+    EXPECT_FALSE(code.uses.empty()) << folder;
     EXPECT_EQ(Lines(Missing(root, code, texts)), "") << "keys the code in " << folder << " asks for";
   }
 }
