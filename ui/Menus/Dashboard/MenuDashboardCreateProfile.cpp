@@ -6,6 +6,7 @@
 #include "foundation/qrv_string.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/data_protection.h"
@@ -33,6 +34,8 @@ const CRTTIVoidMethod g_MenuDashboardCreateProfileUpdateButtonsMethod(
 std::string g_DashboardUpgradeSourceName;
 
 namespace {
+
+using YesNo = MenuYesNoDialogInfo;
 
 constexpr const char* CreatePrfProfileExtension = ".pro";
 constexpr const char* CreatePrfProfilesFolder = "out/profiles/";
@@ -350,13 +353,15 @@ void MenuDashboardCreateProfile::Validate(bool confirmed, bool agreed) {
   // a name the store would change or could not take.
   const std::optional<std::string> stem = engine::profiles::SanitizeProfileName(CreatePrfNarrow(name));
   if (name.find_first_not_of(L' ') == std::wstring::npos || !stem || stem->empty()) {
-    ShowYesNoDialog(kDlgWrongName, 1, "&MenuDlgNetErrorTitle&", "&WrongProfileName&");
+    ShowYesNoDialog(kDlgWrongName, YesNo::kOneButton, "&MenuDlgNetErrorTitle&", "&WrongProfileName&");
   } else if (online && password.empty()) {
-    ShowYesNoDialog(kDlgNoPassword, 1, "&DashboardDlg_NoPassword_Title&", "&DashboardDlg_NoPassword_Info&");
+    ShowYesNoDialog(kDlgNoPassword, YesNo::kOneButton, "&DashboardDlg_NoPassword_Title&",
+                    "&DashboardDlg_NoPassword_Info&");
   } else if (online && mail.empty()) {
-    ShowYesNoDialog(kDlgNoEmail, 1, "&DashboardDlg_NoEmail_Title&", "&DashboardDlg_NoEmail_Info&");
+    ShowYesNoDialog(kDlgNoEmail, YesNo::kOneButton, "&DashboardDlg_NoEmail_Title&", "&DashboardDlg_NoEmail_Info&");
   } else if (online && !UIEditBox::IsValidEmail(mail)) {
-    ShowYesNoDialog(kDlgInvalidEmail, 1, "&DashboardDlg_InvalidEmail_Title&", "&DashboardDlg_InvalidEmail_Info&");
+    ShowYesNoDialog(kDlgInvalidEmail, YesNo::kOneButton, "&DashboardDlg_InvalidEmail_Title&",
+                    "&DashboardDlg_InvalidEmail_Info&");
   } else if (!password.empty() && !confirmed) {
     ShowPasswordDialogEx(kDlgConfirmPassword, 0x100, "&DashboardDlg_ConfirmPassword_Info&", std::string(), true,
                          kPasswordMaxChars);
@@ -388,7 +393,7 @@ void MenuDashboardCreateProfile::CreateProfile(const std::string& file, const st
   const bool keepsName = m_bUpgrade && !m_bNameEditableInUpgrade;
   const bool exists = ProfileFileExists(file);
   if (!keepsName && exists) {
-    ShowYesNoDialog(kDlgNameExists, 1, "&Create_Error&", "&Profile_with_that_name_already_exists&");
+    ShowYesNoDialog(kDlgNameExists, YesNo::kOneButton, "&Create_Error&", "&Profile_with_that_name_already_exists&");
     return;
   }
   if (!g_pSettings || !g_pTools) return;
@@ -458,7 +463,7 @@ void MenuDashboardCreateProfile::PollRegistration() {
     case 13: text = "&Register_timeout&"; break;
     default: break;
   }
-  ShowYesNoDialog(kDlgNotCreated, 1, "&Create_Live_Profile_Error&", text);
+  ShowYesNoDialog(kDlgNotCreated, YesNo::kOneButton, "&Create_Live_Profile_Error&", text);
 }
 
 void MenuDashboardCreateProfile::FinishCreation() {
@@ -539,7 +544,7 @@ void MenuDashboardCreateProfile::SetRegion(const std::string& region) {
 }
 
 void MenuDashboardCreateProfile::ShowAgreementDeclined() {
-  ShowYesNoDialog(kDlgAgreementDeclined, 1, "&DashboardDlg_AgreementDeclined_Title&",
+  ShowYesNoDialog(kDlgAgreementDeclined, YesNo::kOneButton, "&DashboardDlg_AgreementDeclined_Title&",
                   "&DashboardDlg_AgreementDeclined_Info&");
 }
 
@@ -562,7 +567,7 @@ void MenuDashboardCreateProfile::OnPasswordDialogYes(int dialogId, const std::st
     Validate(true, false);
     return;
   }
-  ShowYesNoDialog(kDlgPasswordMismatch, 1, "", "&DashboardDlg_PasswordNotMatch_Info&");
+  ShowYesNoDialog(kDlgPasswordMismatch, YesNo::kOneButton, "", "&DashboardDlg_PasswordNotMatch_Info&");
   if (m_pPassword) m_pPassword->Clear();
 }
 
@@ -574,7 +579,7 @@ void MenuDashboardCreateProfile::OnProgressDialogTimeOut(int typeCode) {
   (void)typeCode;
   HideProgressDialog(true);
   RollBackCreation();
-  ShowYesNoDialog(kDlgNotCreated, 1, "&Create_Live_Profile_Error&", "&Register_timeout&");
+  ShowYesNoDialog(kDlgNotCreated, YesNo::kOneButton, "&Create_Live_Profile_Error&", "&Register_timeout&");
 }
 
 void MenuDashboardCreateProfile::OnProgressDialogCancel(int typeCode) {

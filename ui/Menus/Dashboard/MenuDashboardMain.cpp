@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/online_service.h"
@@ -25,6 +26,8 @@ const CRTTIVoidMethod g_MenuDashboardMainUpdateDataMethod(&MenuDashboardMain::s_
                                                           &ScriptMethod<MenuDashboardMain, &MenuDashboardMain::UpdateData>);
 
 namespace {
+
+using YesNo = MenuYesNoDialogInfo;
 
 constexpr const char* DashMainShowName = "MenuDashboardMain::Show";
 
@@ -155,7 +158,7 @@ void MenuDashboardMain::UpdateButtons() {
 }
 
 void MenuDashboardMain::AskSignOut() {
-  ShowYesNoDialog(kDlgSignOut, 2, "&DashboardDlg_SignOut_Title&", "&DashboardDlg_SignOut_Question&");
+  ShowYesNoDialog(kDlgSignOut, YesNo::kTwoButtons, "&DashboardDlg_SignOut_Title&", "&DashboardDlg_SignOut_Question&");
 }
 
 void MenuDashboardMain::OpenReconnect() {

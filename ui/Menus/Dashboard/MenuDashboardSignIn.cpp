@@ -9,6 +9,7 @@
 #include "foundation/TextUtils.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardPc.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
@@ -36,6 +37,8 @@ bool g_bDashboardAutoSignIn = false;
 bool g_bDashboardHandOverRemember = false;
 
 namespace {
+
+using YesNo = MenuYesNoDialogInfo;
 
 constexpr const char* kProfileExtension = ".pro";
 constexpr const char* kFirstRunMarker = "Out/FirstRun.scr";
@@ -234,7 +237,7 @@ void MenuDashboardSignIn::OnButtonDoublePressed(UIButton* button, int parameter)
 }
 
 void MenuDashboardSignIn::OnBack() {
-  ShowYesNoDialog(kDlgQuit, 2, "&MenuMain_ExitDlgTitle&", "&MenuMain_ExitDlgQuestion&");
+  ShowYesNoDialog(kDlgQuit, YesNo::kTwoButtons, "&MenuMain_ExitDlgTitle&", "&MenuMain_ExitDlgQuestion&");
 }
 
 bool MenuDashboardSignIn::CanReturnTo() const {
@@ -309,7 +312,7 @@ void MenuDashboardSignIn::FinishSignIn(bool localOnly, bool report) {
   Wipe(m_RememberedPassword);
   HideProgressDialog(true);
   if (localOnly && report) {
-    ShowYesNoDialog(kDlgCantConnect, 1, "", "&Dashboard_Message_CantConnectToLive&");
+    ShowYesNoDialog(kDlgCantConnect, YesNo::kOneButton, "", "&Dashboard_Message_CantConnectToLive&");
     return;
   }
   if (dashboard) dashboard->CloseScreen(this, true);
@@ -333,7 +336,7 @@ void MenuDashboardSignIn::ShowLoginError(int state, int detail) {
   }
   Wipe(m_PendingPassword);
   Wipe(m_RememberedPassword);
-  ShowYesNoDialog(kDlgLoginError, 1, "&Login_Error&", text);
+  ShowYesNoDialog(kDlgLoginError, YesNo::kOneButton, "&Login_Error&", text);
 }
 
 std::string MenuDashboardSignIn::ProfileFileFromUserName(const char* userName) {
@@ -392,12 +395,13 @@ void MenuDashboardSignIn::RunDeleteFlow(const std::string& password, const std::
       return;
     }
     if (!CheckProfilePassword(file, password)) {
-      ShowYesNoDialogExplicit(kDlgBadDeletePassword, 1, Translated("&DashboardCreateProfile_PasswordNotMatch&"),
-                              std::wstring(), std::wstring(), std::wstring(), "", std::wstring(), false);
+      ShowYesNoDialogExplicit(kDlgBadDeletePassword, YesNo::kOneButton,
+                              Translated("&DashboardCreateProfile_PasswordNotMatch&"), std::wstring(), std::wstring(),
+                              std::wstring(), "", std::wstring(), false);
       return;
     }
   }
-  ShowYesNoDialogExplicit(kDlgDelete, 2, Translated("&DashboardDlg_DeleteProfile_Title&"),
+  ShowYesNoDialogExplicit(kDlgDelete, YesNo::kTwoButtons, Translated("&DashboardDlg_DeleteProfile_Title&"),
                           WithArgument("&DashboardDlg_DeleteProfile_Question&", file), std::wstring(), std::wstring(),
                           "", std::wstring(), false);
 }

@@ -13,6 +13,7 @@
 #include "foundation/ConfigScriptParser.h"
 #include "games/RoriRUR/Game/Menu/Screens/MenuDashboardAgreement.h"
 #include "tests/ui/Menus/Dashboard/DashboardPagesFixture.h"
+#include "tests/ui/Menus/Dashboard/DialogButtons.h"
 #include "ui/Menus/Dashboard/MenuDashboardCreateProfile.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayer.h"
@@ -156,6 +157,7 @@ TEST_F(MenuDashboardCreateProfileGameTest, WhatCannotMakeAProfileIsRefusedAndThe
     MenuYesNoDialog* refusal = Question(c.dialog);
     ASSERT_NE(refusal, nullptr) << static_cast<int>(c.dialog);
     EXPECT_EQ(refusal->m_Question, c.text);
+    EXPECT_EQ(dashboard_test::ShownButtons(refusal), "ButtonOk") << "a message, not a question";
     Tap(kKeyEnter);
     Frames(20);
     EXPECT_EQ(Box(page, "E_Name")->GetEditText(), c.name) << "the form stays";
@@ -172,6 +174,7 @@ TEST_F(MenuDashboardCreateProfileGameTest, WhatCannotMakeAProfileIsRefusedAndThe
   PressCreate(page);
   ConfirmPassword("pw13");
   ASSERT_NE(Question(Create::kDlgPasswordMismatch), nullptr);
+  EXPECT_EQ(dashboard_test::ShownButtons(Question(Create::kDlgPasswordMismatch)), "ButtonOk");
   EXPECT_TRUE(Box(page, "E_Password")->GetEditText().empty());
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Profiles/Bob.pro"));
   Tap(kKeyEnter);
@@ -206,6 +209,7 @@ TEST_F(MenuDashboardCreateProfileGameTest, AnOnlineProfileIsRegisteredAfterTheAg
     Fill(page, L"Cleo", Create::kKindOnline, c.password, c.mail);
     PressCreate(page);
     ASSERT_NE(Question(c.dialog), nullptr) << c.dialog;
+    EXPECT_EQ(dashboard_test::ShownButtons(Question(c.dialog)), "ButtonOk") << c.dialog;
     Tap(kKeyEnter);
     Frames(20);
   }
@@ -217,6 +221,7 @@ TEST_F(MenuDashboardCreateProfileGameTest, AnOnlineProfileIsRegisteredAfterTheAg
   AnswerAgreement("B_Decline");
   ASSERT_EQ(CreatePage(), page);
   ASSERT_NE(Question(Create::kDlgAgreementDeclined), nullptr);
+  EXPECT_EQ(dashboard_test::ShownButtons(Question(Create::kDlgAgreementDeclined)), "ButtonOk");
   Tap(kKeyEnter);
   Frames(20);
   EXPECT_EQ(Box(page, "E_Name")->GetEditText(), L"Cleo");
@@ -252,6 +257,7 @@ TEST_F(MenuDashboardCreateProfileGameTest, AnOnlineProfileIsRegisteredAfterTheAg
   MenuYesNoDialog* taken = Question(Create::kDlgNotCreated);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->m_Question, L"That name is taken online. Choose another name.");
+  EXPECT_EQ(dashboard_test::ShownButtons(taken), "ButtonOk");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Profiles/Cleo.pro")) << "the new file goes with the failure";
   EXPECT_EQ(engine::ProfileService().ReadRegisteredNames().size(), 1u);
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/ui/ui_snapshot.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/ui/Menus/Dashboard/DashboardPagesFixture.h"
+#include "tests/ui/Menus/Dashboard/DialogButtons.h"
 #include "ui/Menus/Dashboard/DashboardTextTables.h"
 #include "ui/Menus/Dashboard/MenuDashboardCreateProfile.h"
 #include "ui/Menus/Dashboard/MenuDashboardMain.h"
@@ -80,6 +81,7 @@ TEST_F(MenuDashboardMainGameTest, ThePlayersPageShowsTheNameAndASignOutLandsOnTh
   MenuYesNoDialog* question = Question(MenuDashboardMain::kDlgSignOut);
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->m_Question, L"Sign out of this profile?");
+  EXPECT_EQ(dashboard_test::ShownButtons(question), "ButtonYes ButtonNo") << "no Cancel beside the answers";
   FocusByKeys(question, MenuYesNoDialog::kButtonNo, kKeyRight);
   Tap(kKeyEnter);
   Frames(20);

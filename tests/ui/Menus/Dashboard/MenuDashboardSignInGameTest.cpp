@@ -24,6 +24,7 @@
 #include "platform/engine/services/profile_store.h"
 #include "race/Menus/KelvoMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "tests/ui/Menus/Dashboard/DialogButtons.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Controls/UIButton.h"
@@ -145,6 +146,7 @@ TEST_F(MenuDashboardSignInGameTest, DeletingAfterTheQuestionRemovesTheProfileAnd
   Frames(30);
   MenuYesNoDialog* question = DashboardDialog(MenuDashboardSignIn::kDlgDelete);
   ASSERT_NE(question, nullptr) << "the player is asked first";
+  EXPECT_EQ(dashboard_test::ShownButtons(question), "ButtonYes ButtonNo");
   EXPECT_TRUE(Exists("Profiles/Ann.pro")) << "nothing removed before the answer";
 
   screen->OnYesNoDialogYes(MenuDashboardSignIn::kDlgDelete, question);
@@ -282,6 +284,7 @@ TEST_P(MenuDashboardSignInFlowGameTest, TheSignInEndsSignedInOrWithItsMessage) {
   EXPECT_EQ(cantConnect != nullptr, c.cantConnectShown);
   if (cantConnect) {
     EXPECT_EQ(cantConnect->m_Question, L"The online service cannot be reached. You are signed in locally.");
+    EXPECT_EQ(dashboard_test::ShownButtons(cantConnect), "ButtonOk");
     screen->OnYesNoDialogYes(MenuDashboardSignIn::kDlgCantConnect, cantConnect);
     Frames(60);
   }
@@ -289,6 +292,7 @@ TEST_P(MenuDashboardSignInFlowGameTest, TheSignInEndsSignedInOrWithItsMessage) {
   ASSERT_EQ(error != nullptr, c.error != nullptr);
   if (error) {
     EXPECT_EQ(error->m_Question, c.error);
+    EXPECT_EQ(dashboard_test::ShownButtons(error), "ButtonOk");
   }
   EXPECT_EQ(engine::ProfileService().IsSignedIn(0), c.signedIn ? 1 : 0);
   EXPECT_EQ(engine::ProfileService().IsSignedIn(1), c.signedInOnline ? 1 : 0);

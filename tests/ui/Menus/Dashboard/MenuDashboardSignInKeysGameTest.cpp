@@ -22,6 +22,7 @@
 #include "race/Menus/FrontEnd/KelvoMainMenu.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/ui/UIDriver.h"
+#include "tests/ui/Menus/Dashboard/DialogButtons.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Race/KelvoTextButtons.h"
@@ -170,6 +171,7 @@ TEST_F(MenuDashboardSignInKeysGameTest, AWrongPasswordIsRefusedAndTheRightOneSig
   MenuYesNoDialog* error = Question(MenuDashboardSignIn::kDlgLoginError);
   ASSERT_NE(error, nullptr) << "the wrong password is refused" << Seen();
   EXPECT_EQ(error->m_Question, L"The password is wrong.");
+  EXPECT_EQ(dashboard_test::ShownButtons(error), "ButtonOk");
   EXPECT_EQ(engine::ProfileService().IsSignedIn(0), 0);
   Tap(kKeyEnter);
   Frames(30);
@@ -222,6 +224,7 @@ TEST_F(MenuDashboardSignInKeysGameTest, AProtectedProfileGoesOnlyWithItsPassword
   MenuYesNoDialog* mismatch = Question(MenuDashboardSignIn::kDlgBadDeletePassword);
   ASSERT_NE(mismatch, nullptr);
   EXPECT_EQ(mismatch->m_Title, L"The password does not match.");
+  EXPECT_EQ(dashboard_test::ShownButtons(mismatch), "ButtonOk");
   Tap(kKeyEnter);
   Frames(30);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Profiles/Ann.pro"));
@@ -235,6 +238,7 @@ TEST_F(MenuDashboardSignInKeysGameTest, AProtectedProfileGoesOnlyWithItsPassword
   AnswerPassword("ab12");
   MenuYesNoDialog* question = Question(MenuDashboardSignIn::kDlgDelete);
   ASSERT_NE(question, nullptr);
+  EXPECT_EQ(dashboard_test::ShownButtons(question), "ButtonYes ButtonNo");
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Profiles/Ann.pro")) << "nothing goes before the answer";
   for (int i = 0; i < 4 && FocusName(question) != MenuYesNoDialog::kButtonYes; ++i) Tap(i < 2 ? kKeyLeft : kKeyRight);
   ASSERT_EQ(FocusName(question), MenuYesNoDialog::kButtonYes);
@@ -245,7 +249,22 @@ TEST_F(MenuDashboardSignInKeysGameTest, AProtectedProfileGoesOnlyWithItsPassword
   EXPECT_TRUE(std::filesystem::exists(dir_ / "Profiles/Bob.pro"));
   ASSERT_EQ(screen->GetProfileList()->GetCount(), 1);
   EXPECT_EQ(screen->GetSelectedProfileFile(), "Bob.pro");
-  (void)kKeyEsc;
+}
+
+TEST_F(MenuDashboardSignInKeysGameTest, EscapeAsksToQuitWithYesAndNoOnlyAndNoKeepsThePage) {
+  MenuDashboardSignIn* screen = OpenByKeys();
+  ASSERT_NE(screen, nullptr);
+  Tap(kKeyEsc);
+  Frames(30);
+  MenuYesNoDialog* quit = Question(MenuDashboardSignIn::kDlgQuit);
+  ASSERT_NE(quit, nullptr) << Seen();
+  EXPECT_EQ(dashboard_test::ShownButtons(quit), "ButtonYes ButtonNo") << "a question without a Cancel";
+  FocusByKeys(quit, MenuYesNoDialog::kButtonNo, kKeyRight);
+  ASSERT_EQ(FocusName(quit), MenuYesNoDialog::kButtonNo);
+  Tap(kKeyEnter);
+  Frames(30);
+  EXPECT_EQ(Question(MenuDashboardSignIn::kDlgQuit), nullptr);
+  EXPECT_EQ(Screen(), screen) << "No keeps the profile page";
 }
 
 }  // namespace
