@@ -60,4 +60,17 @@ int RunHashAdminPassword(std::FILE* in, std::FILE* out, std::FILE* err) {
   sodium_memzero(password.data(), password.size());
   return code;
 }
+EHashAdminPasswordAsk AskedToHashAdminPassword(const std::vector<std::string_view>& args) {
+  bool asked = false;
+  bool others = false;
+  for (const std::string_view arg : args) {
+    if (arg == kHashAdminPasswordSwitch) {
+      asked = true;
+    } else if (!arg.empty()) {
+      others = true;
+    }
+  }
+  if (!asked) return EHashAdminPasswordAsk::kNone;
+  return others ? EHashAdminPasswordAsk::kMixed : EHashAdminPasswordAsk::kAlone;
+}
 }  // namespace launcher

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher {
 inline constexpr std::string_view kHashAdminPasswordSwitch = "-hash-admin-password";
@@ -19,4 +20,14 @@ std::string HashAdminPassword(const std::string& password);
 // form and a line end on `out`. 0 on success, 1 for an empty or overlong
 // password or a failed hash, with the reason on `err`.
 int RunHashAdminPassword(std::FILE* in, std::FILE* out, std::FILE* err);
+
+// What the arguments (without the program's path) ask of the tool: nothing,
+// the hash alone, or the hash beside other switches, which is refused: the
+// tool reads a secret from the input and must never start the game.
+enum class EHashAdminPasswordAsk { kNone, kAlone, kMixed };
+EHashAdminPasswordAsk AskedToHashAdminPassword(const std::vector<std::string_view>& args);
+// The one line the refusal prints, and the exit code that goes with it.
+inline constexpr std::string_view kHashAdminPasswordMixedLine =
+    "Zephyrix: -hash-admin-password takes no other switch; run it alone\n";
+inline constexpr int kHashAdminPasswordMixedCode = 2;
 }  // namespace launcher

@@ -85,4 +85,28 @@ TEST(HashAdminPassword, RefusesAnEmptyOrOverlongPassword) {
   }
 }
 
+// The tool runs only alone: beside any other switch it would read a secret
+// and then start the game, so the mix is refused whatever the order.
+TEST(HashAdminPassword, RunsAloneAndRefusesToBeMixedWithOtherSwitches) {
+  using Ask = launcher::EHashAdminPasswordAsk;
+  const struct {
+    std::vector<std::string_view> args;
+    Ask expected;
+  } cases[] = {
+      {{}, Ask::kNone},
+      {{"--wd", "-frames", "30"}, Ask::kNone},
+      {{"-hash-admin-password-x"}, Ask::kNone},
+      {{"-hash-admin-password"}, Ask::kAlone},
+      {{"-hash-admin-password", ""}, Ask::kAlone},
+      {{"--wd", "-hash-admin-password"}, Ask::kMixed},
+      {{"-hash-admin-password", "-seconds", "180"}, Ask::kMixed},
+      {{"-dedicated", "-hash-admin-password", "-level", "Oval"}, Ask::kMixed},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string_view arg : c.args) shown += std::string(arg) + " ";
+    EXPECT_EQ(launcher::AskedToHashAdminPassword(c.args), c.expected) << shown;
+  }
+}
+
 }  // namespace

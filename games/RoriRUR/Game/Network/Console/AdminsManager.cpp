@@ -82,6 +82,8 @@ void AdminsManager::Forget() {
   m_LoggedUsers.clear();
   m_Challenges.clear();
   m_Failures.Clear();
+  m_AddressFailures.Clear();
+  m_HotOwnerFailures.Clear();
 }
 
 void AdminsManager::LoadAdmins(const std::string& path) {
@@ -159,19 +161,30 @@ void AdminsManager::SaltOfUnknown(const std::string& login, uint8_t (&salt)[admi
                      sizeof m_Secret);
 }
 
-std::string AdminsManager::AttemptKey(int ownerId, const std::string& login) {
+std::string AdminsManager::OwnerKey(int ownerId, const std::string& login) {
+  return "owner " + std::to_string(ownerId) + "|" + login;
+}
+
+std::string AdminsManager::AddressKey(int ownerId, const std::string& login) {
   // Without an address (the server's own player, a transport that knows
   // none) the owner stands for itself.
   const std::string address = engine::Network().GetPeerAddress(ownerId);
-  return (address.empty() ? "owner " + std::to_string(ownerId) : address) + "|" + login;
+  return address.empty() ? OwnerKey(ownerId, login) : address + "|" + login;
 }
 
 bool AdminsManager::IsHeld(int ownerId, const std::string& login) const {
-  return m_Failures.HoldOff(AttemptKey(ownerId, login), GetTime()) > 0.0;
+  const std::string key = OwnerKey(ownerId, login);
+  return m_Failures.HoldOff(key, GetTime()) > 0.0 || m_HotOwnerFailures.HoldOff(key, GetTime()) > 0.0;
 }
 
 int AdminsManager::Fail(int ownerId, const std::string& login) {
-  const int count = m_Failures.Failed(AttemptKey(ownerId, login), GetTime());
+  const double now = GetTime();
+  const std::string owner = OwnerKey(ownerId, login);
+  const std::string address = AddressKey(ownerId, login);
+  const bool addressHeld = address != owner && m_AddressFailures.HoldOff(address, now) > 0.0;
+  const int count = m_Failures.Failed(owner, now);
+  if (address != owner) m_AddressFailures.Failed(address, now);
+  if (addressHeld) m_HotOwnerFailures.Failed(owner, now);
   CrashLogWarning("[AdminsManager] failed administrator login from owner %d (%d in a row)\n", ownerId, count);
   return admins::kResultWrongLogin;
 }
@@ -220,7 +233,8 @@ int AdminsManager::Login(const std::string& login, const std::string& proof, int
   static_cast<UserInfo&>(logged) = *user;
   logged.ownerId = ownerId;
   m_LoggedUsers.push_back(logged);
-  m_Failures.Succeeded(AttemptKey(ownerId, login));
+  m_Failures.Succeeded(OwnerKey(ownerId, login));
+  m_HotOwnerFailures.Succeeded(OwnerKey(ownerId, login));
   return 0;
 }
 

@@ -19,8 +19,11 @@ namespace admins {
 // The write directory's profile folder: the path both the server and the
 // game's start-up name it by.
 inline constexpr const char* kAdminsFile = "Out/Profiles/ServerAdmins.scr";
-// Failed logins from one address for one login before it is held off; the
-// count outlives the connection, so a guesser gains nothing by reconnecting.
+// Failed logins of one connection for one login before that connection is
+// held off. Its address keeps a count too, which outlives the connection:
+// once the address is held, every further connection from it is held after
+// its first wrong try, so a guesser gains nothing by reconnecting, while a
+// right password on another connection is still taken.
 inline constexpr int kFailuresBeforeHold = 3;
 inline constexpr double kFirstHoldSeconds = 10.0;
 inline constexpr double kLongestHoldSeconds = 600.0;
@@ -80,8 +83,9 @@ class AdminsManager : public GameObject, public IAdminsManager {
   // A login without an account gets a salt that repeats, so a challenge
   // does not tell which logins exist.
   void SaltOfUnknown(const std::string& login, uint8_t (&salt)[admin_credentials::kSaltBytes]) const;
-  // Who tries: the owner's address and the login it tries.
-  static std::string AttemptKey(int ownerId, const std::string& login);
+  // Who tries: the owner (or its address) and the login it tries.
+  static std::string OwnerKey(int ownerId, const std::string& login);
+  static std::string AddressKey(int ownerId, const std::string& login);
   bool IsHeld(int ownerId, const std::string& login) const;
   int Fail(int ownerId, const std::string& login);
   void Forget();
@@ -91,5 +95,9 @@ class AdminsManager : public GameObject, public IAdminsManager {
   std::map<int, Challenge> m_Challenges;
   net::CAttemptLimiter m_Failures{admins::kFailuresBeforeHold, admins::kFirstHoldSeconds,
                                   admins::kLongestHoldSeconds};
+  net::CAttemptLimiter m_AddressFailures{admins::kFailuresBeforeHold, admins::kFirstHoldSeconds,
+                                         admins::kLongestHoldSeconds};
+  // Owners of a held address: no free tries.
+  net::CAttemptLimiter m_HotOwnerFailures{1, admins::kFirstHoldSeconds, admins::kLongestHoldSeconds};
   uint8_t m_Secret[32] = {};
 };
