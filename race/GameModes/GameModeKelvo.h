@@ -424,6 +424,8 @@ class GameModeKelvo : public GameMode,
 
   // ---- HUD, tutorial, fade (GameModeKelvoHud.cpp) ----
   virtual void UpdateHUD();
+  // For the modes without laps to count: after the core's refresh showed it.
+  void HideLapIndicator() const;
   // The power-play marker follows the viewed racer's level; a spectator sees none.
   void UpdatePowerPlayHud(HUDManagerKelvo& hud);
   // The selected race carries the mark that keeps its rank off the HUD.

@@ -310,6 +310,12 @@ void UpdateCarDebugConsoleHud(HUDManagerKelvo& hud) {
 }
 }  // namespace
 
+void GameModeKelvo::HideLapIndicator() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  if (!hud || (g_pGame && g_pGame->IsGameInEditor())) return;
+  ShowWidget(hud->GetLapIndicator(), false);
+}
+
 void GameModeKelvo::UpdateHUD() {
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud || (g_pGame && g_pGame->IsGameInEditor())) return;

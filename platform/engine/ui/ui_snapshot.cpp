@@ -99,12 +99,14 @@ std::string KeyedProperties(const IUIElement& element) {
   return out;
 }
 
-void DumpElement(const IUIElement& element, int depth, std::string& out) {
+// "visible" is what is drawn: an element shown under a hidden parent is not.
+void DumpElement(const IUIElement& element, int depth, bool parentDrawn, std::string& out) {
+  const bool drawn = parentDrawn && element.IsVisible();
   const auto* control = dynamic_cast<const IUIElementControl*>(&element);
   const auto* text = dynamic_cast<const IUIText*>(&element);
   const auto* image = dynamic_cast<const IUIImage*>(&element);
   out += std::string(static_cast<size_t>(depth) * 2, ' ') + element.GetRTTI()->GetClassNameA() + " \"" + element.GetName() +
-         "\" visible=" + (element.IsVisible() ? "1" : "0");
+         "\" visible=" + (drawn ? "1" : "0");
   if (control) {
     out += std::string(" enabled=") + (control->IsEnabled() ? "1" : "0") + " focus=" + (control->IsFocus() ? "1" : "0") +
            " selected=" + (control->IsSelected() ? "1" : "0");
@@ -131,7 +133,7 @@ void DumpElement(const IUIElement& element, int depth, std::string& out) {
   const std::string state = element.GetDebugStateText();
   if (!state.empty()) out += " state=\"" + state + "\"";
   out += "\n";
-  for (const IUIElement* child : element.GetChildren()) DumpElement(*child, depth + 1, out);
+  for (const IUIElement* child : element.GetChildren()) DumpElement(*child, depth + 1, drawn, out);
 }
 
 std::string LevelName(const IUIScreen& screen) {
@@ -153,7 +155,7 @@ void DumpScreen(const IUIScreen& screen, std::string& out) {
   const std::string state = screen.GetDebugStateText();
   if (!state.empty()) out += " state=\"" + state + "\"";
   out += "\n";
-  for (const IUIElement* child : screen.GetChildren()) DumpElement(*child, 1, out);
+  for (const IUIElement* child : screen.GetChildren()) DumpElement(*child, 1, screen.IsVisible(), out);
 }
 
 }  // namespace

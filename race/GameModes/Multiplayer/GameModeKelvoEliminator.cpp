@@ -38,6 +38,12 @@ void GameModeKelvoEliminator::OnDestroy() {
   GameModeKelvoSimpleRace::OnDestroy();
 }
 
+// The race runs until one is left: there are no laps to count.
+void GameModeKelvoEliminator::UpdateHUD() {
+  GameModeKelvoSimpleRace::UpdateHUD();
+  HideLapIndicator();
+}
+
 void GameModeKelvoEliminator::ReadScript() {
   ScriptRef script = LoadScript(kEliminatorScript);
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {

@@ -23,6 +23,7 @@ class GameModeKelvoEliminator : public GameModeKelvoSimpleRace {
   void OnRaceStart() override;
   void OnPostUpdate() override;
   void OnRaceEnd() override;
+  void UpdateHUD() override;
   void UpdatePlaces(bool reset) override;
   bool IsMultiLap() const override { return true; }
   void SetLoopsToFinish(int laps) override { (void)laps; }

@@ -70,6 +70,11 @@ void GameModeKelvoEliminatorMultiplayer::OnRaceStart() {
   GameModeKelvoSimpleRaceMultiplayer::OnRaceStart();
 }
 
+void GameModeKelvoEliminatorMultiplayer::UpdateHUD() {
+  GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
+  HideLapIndicator();
+}
+
 void GameModeKelvoEliminatorMultiplayer::OnPostUpdate() {
   GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate();
   m_TimerShown ? time_left_panel::Show(GetHUDManager()) : time_left_panel::Hide(GetHUDManager());

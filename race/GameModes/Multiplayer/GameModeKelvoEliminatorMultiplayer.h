@@ -26,6 +26,7 @@ class GameModeKelvoEliminatorMultiplayer : public GameModeKelvoSimpleRaceMultipl
   void OnDestroy() override;
   void OnRaceStart() override;
   void OnPostUpdate() override;
+  void UpdateHUD() override;
   void OnRaceEnd() override;
   void ResetForRestart() override;
   void OnMessage() override;

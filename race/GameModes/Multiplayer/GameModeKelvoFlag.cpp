@@ -14,6 +14,7 @@
 #include "race/RaceCar/RaceCar.h"
 #include "race/HUD/Widgets/Modes/HUDArenaPointer.h"
 #include "race/HUD/Widgets/Status/HUDKelvoDragTimer.h"
+#include "race/HUD/Widgets/Status/HUDLapIndicator.h"
 #include "race/HUD/Widgets/Modes/HUDKelvoFlagRace.h"
 #include "race/HUD/Widgets/Boost/HUDKelvoPowerPlay.h"
 
@@ -73,6 +74,7 @@ void GameModeKelvoFlag::StartPreparing() {
     if (HUDKelvoFRToLead* toLead = hud->GetFRToLead()) toLead->Hide();
     if (HUDKelvoFlagCarrierPoints* carrier = hud->GetFlagCarrierPoints()) carrier->Hide();
     if (HUDKelvoDragTimer* clock = hud->GetDragTimer()) clock->Hide();
+    if (HUDLapIndicator* laps = hud->GetLapIndicator()) laps->Hide();
   }
   // A client's level may place its flag after the mode arrived.
   if (!m_Flag) m_Flag = FindLevelFlag(GetLevel());
@@ -83,8 +85,9 @@ void GameModeKelvoFlag::UpdateHUD() {
   GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud) return;
-  // The flag race runs against the target score, not the clock.
+  // The flag race runs against the target score, not the clock or laps.
   if (HUDKelvoDragTimer* clock = hud->GetDragTimer()) clock->Hide();
+  HideLapIndicator();
   RaceCar* viewed = GetViewedVehicle();
   IRaceModeRacer* leader = GetRacerAtPlace(0);
   if (HUDKelvoFRToLead* toLead = hud->GetFRToLead()) {

@@ -19,6 +19,7 @@
 #include "race/GameModes/Mutators/Mutators.h"
 #include "race/HUD/Widgets/Modes/HUDKelvoFreeRace.h"
 #include "race/HUD/Widgets/Popups/HUDKelvoHints.h"
+#include "race/HUD/Widgets/Status/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/Status/HUDKelvoLapSplitTime.h"
 #include "race/HUD/Widgets/Status/HUDKelvoStandings.h"
 #include "race/HUD/Widgets/Status/HUDTimer.h"
@@ -65,6 +66,7 @@ GameModeKelvoFreeRaceMultiplayer::GameModeKelvoFreeRaceMultiplayer() {
   UseOwnResultScreen(g_KelvoMenuScreenIds._UI_NET_RESULT_FREE_RACE, true);
   // Each lap's end shows the running results of the whole field.
   m_ScreenIds[1] = g_KelvoMenuScreenIds._UI_NET_RESULT_TWELVE_ROWS;
+  SetTimeCaptions("&HUD_DragTimer_Label_LapTime&", GetReplayTimeCaption());
 }
 
 void GameModeKelvoFreeRaceMultiplayer::OnCreate() {
@@ -220,11 +222,28 @@ void GameModeKelvoFreeRaceMultiplayer::RestartLap() {
   RestartLapCountdown();
 }
 
+bool GameModeKelvoFreeRaceMultiplayer::IsLocalPlayerRiding() const {
+  // A lap that ended long ago is a finished ride.
+  return IsRacing() && GetLocalNetRecord() && !(m_LocalRacer && m_LocalRacer->GetFinishTime() > 16.0f);
+}
+
+// Every rider races its own laps: the clock is the lap's, not the race's.
+void GameModeKelvoFreeRaceMultiplayer::UpdateLapClock(HUDManagerKelvo* hud) {
+  HUDKelvoDragTimer* clock = hud->GetDragTimer();
+  if (!clock || (g_pGame && g_pGame->IsGameInEditor())) return;
+  const IRaceNetPlayer* local = GetLocalNetRecord();
+  if (!IsLocalPlayerRiding() || m_LapEnd || !local) {
+    clock->Hide();
+    return;
+  }
+  clock->SetCaption("&HUD_DragTimer_Label_LapTime&");
+  clock->SetTime(GetRaceTime() - local->GetLastLapStartTime());
+  clock->ShowComponent();
+}
+
 void GameModeKelvoFreeRaceMultiplayer::UpdateTimeLeftPanel(HUDManagerKelvo* hud) {
   if (g_pGame && g_pGame->IsGameInEditor()) return;
-  // A lap that ended long ago is a finished ride: the panel goes with it.
-  const bool riding = IsRacing() && GetLocalNetRecord() && !(m_LocalRacer && m_LocalRacer->GetFinishTime() > 16.0f);
-  if (!riding) {
+  if (!IsLocalPlayerRiding()) {
     time_left_panel::Hide(hud);
     return;
   }
@@ -433,6 +452,8 @@ void GameModeKelvoFreeRaceMultiplayer::UpdateHUD() {
   GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud) return;
+  HideLapIndicator();
+  UpdateLapClock(hud);
   UpdateTimeLeftPanel(hud);
   HUDKelvoFRTimes* table = hud->GetFRTimes();
   HUDKelvoFreeRace* panel = hud->GetFreeRace();

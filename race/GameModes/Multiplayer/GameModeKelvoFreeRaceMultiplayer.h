@@ -81,6 +81,9 @@ class GameModeKelvoFreeRaceMultiplayer : public GameModeKelvoSimpleRaceMultiplay
   void RestartLap();
   // The HUD counts the player in again: a short countdown, without the voice.
   void RestartLapCountdown();
+  bool IsLocalPlayerRiding() const;
+  // The lap's own time under the clock while the player rides.
+  void UpdateLapClock(HUDManagerKelvo* hud);
   // The time left to the limit on the time-left panel while the player rides.
   void UpdateTimeLeftPanel(HUDManagerKelvo* hud);
 

@@ -162,6 +162,16 @@ void MenuMultiplayerJoinKelvo::OnBack() {
 
 void MenuMultiplayerJoinKelvo::OnKeyEnter() { OnPadConfirm(); }
 
+bool MenuMultiplayerJoinKelvo::OnKeyPressed(int key, wchar_t character) {
+  // Only a server the list shows, and never over the filter panel or a dialog.
+  const bool info = key == kPadInfoButton || key == kInfoKey;
+  if (info && m_pSelectedServer && m_State == kStateIdle && !m_bInfoPanelShown && !HasModalDialog()) {
+    ShowServerInfoDialog(kServerInfoDialog, 1, const_cast<Record*>(m_pSelectedServer));
+    return true;
+  }
+  return MenuMultiplayerJoin::OnKeyPressed(key, character);
+}
+
 void MenuMultiplayerJoinKelvo::OnPadConfirm() {
   if (PadConfirmsOnFirstButton()) {
     MenuMultiplayerJoin::OnKeyEnter();

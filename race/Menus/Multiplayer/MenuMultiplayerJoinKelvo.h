@@ -26,6 +26,10 @@ class MenuMultiplayerJoinKelvo : public MenuMultiplayerJoin, public IUIData {
   static constexpr int kRegionNone = 0, kRegionWorld = 1, kRegionMacro = 2, kRegionMicro = 3;
   static constexpr int kNetErrorGameStarted = 18;
   static constexpr const char* kWorldwide = "WORLDWIDE";
+  // The selected server's information: the pad's Y, or I on the keyboard.
+  static constexpr int kPadInfoButton = 0xF03;
+  static constexpr int kInfoKey = 23;
+  static constexpr int kServerInfoDialog = 36;
 
   MenuMultiplayerJoinKelvo();
 
@@ -38,6 +42,7 @@ class MenuMultiplayerJoinKelvo : public MenuMultiplayerJoin, public IUIData {
   void OnButtonPressed(UIButton* button, int parameter) override;
   void OnBack() override;
   void OnKeyEnter() override;
+  bool OnKeyPressed(int key, wchar_t character) override;
   void OnNetworkError(int type, const std::string& text) override;
   void OnServerFound(const net::discovery::Record& report) override;
   void OnFocusSetChild(IUIElementControl* child) override;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
 #include "foundation/TextUtils.h"
 #include "games/GameEngine/EngineServices.h"
@@ -54,6 +53,9 @@ constexpr int kFlipAction = 22;
 // Identical or missing texts would otherwise keep the draw going for ever.
 constexpr int kMaxDraws = 200;
 
+// 0 .. n - 1.
+int Draw(RuntimeRandStream& draws, int n) { return n > 0 ? draws.Next() % n : 0; }
+
 qrv::wstring Translate(const std::string& key) {
   return g_pTools ? g_pTools->TranslateText(key.c_str()) : qrv::wstring();
 }
@@ -71,14 +73,14 @@ uint32_t GrandTotal(int statistic) {
 
 }  // namespace
 
-qrv::wstring BuildBoostFeatHint() {
-  const int feat = RuntimeRand() % kHintedFeats;
+qrv::wstring BuildBoostFeatHint(RuntimeRandStream& draws) {
+  const int feat = Draw(draws, kHintedFeats);
   const auto* career = dynamic_cast<const ICareerUnlocks*>(KelvoGame::GetKelvoLogic());
   if (!career || !career->IsBoostFeatUnlocked(feat)) return qrv::wstring();
   return Translate("&Hint_BoostFeat_" + GetBoostFeatName(feat) + "&");
 }
 
-qrv::wstring BuildFactHint() {
+qrv::wstring BuildFactHint(RuntimeRandStream& draws) {
   const FactRow* candidates[std::size(kFacts)];
   double scaled[std::size(kFacts)];
   int count = 0;
@@ -89,27 +91,28 @@ qrv::wstring BuildFactHint() {
     scaled[count++] = value;
   }
   if (count == 0) return qrv::wstring();
-  const int pick = RandomInt(count);
+  const int pick = Draw(draws, count);
   const std::wstring number = std::to_wstring(static_cast<int64_t>(scaled[pick]));
   return ReplaceTextArgument(Translate(candidates[pick]->key), qrv::wstring(number.c_str()));
 }
 
-qrv::wstring BuildGeneralHint() {
+qrv::wstring BuildGeneralHint(RuntimeRandStream& draws) {
   std::string key = "&Hint_MultiplayerNotifications&";
-  if (RandomInt(2) != 0) {
+  if (Draw(draws, 2) != 0) {
     // The motion-control hints belong to a controller this game has not.
     do {
-      key = kGeneralHints[RandomInt(kGeneralHintCount)];
+      key = kGeneralHints[Draw(draws, kGeneralHintCount)];
     } while (key.find("Kinect") != std::string::npos);
   }
   if (key == "&Hint_BackFlip&" || key == "&Hint_FrontFlip&") return ReplaceTextArgument(Translate(key), FlipActionText());
   return Translate(key);
 }
 
-qrv::wstring PickRaceHint(qrv::wstring& previous) {
+qrv::wstring PickRaceHint(qrv::wstring& previous, RuntimeRandStream& draws) {
   for (int draw = 0; draw < kMaxDraws; ++draw) {
-    const int c = RandomInt(69);
-    const qrv::wstring hint = c < 18 ? BuildBoostFeatHint() : c < 33 ? BuildFactHint() : BuildGeneralHint();
+    const int c = Draw(draws, 69);
+    const qrv::wstring hint =
+        c < 18 ? BuildBoostFeatHint(draws) : c < 33 ? BuildFactHint(draws) : BuildGeneralHint(draws);
     if (hint.empty() || hint == previous) continue;
     previous = hint;
     return hint;

@@ -149,7 +149,7 @@ void HUDIntroCutScene::PlayRow(const ScheduleRow& row) {
   if (row.group < kHint1) return;
   // Each hint group carries a fresh tip whether it comes or goes.
   if (auto* hint = dynamic_cast<IUIText*>(group->FindElement("T_Hint", true))) {
-    hint->SetTextExplicit(PickRaceHint(m_PreviousHint).c_str());
+    hint->SetTextExplicit(PickRaceHint(m_PreviousHint, m_HintDraws).c_str());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/RuntimeRand.h"
 #include "foundation/qrv_string.h"
 #include "race/HUD/HUDComponent.h"
 
@@ -71,4 +72,6 @@ class HUDIntroCutScene : public HUDComponent {
   double m_StartTime = 0.0;
   int m_RaceType = 0;
   qrv::wstring m_PreviousHint;
+  // The tips' own draws, apart from the race's.
+  RuntimeRandStream m_HintDraws;
 };

@@ -66,15 +66,20 @@ void HUDKelvoStandingsTable::OnInit() {
 
 void HUDKelvoStandingsTable::Hide() {
   HUDComponent::Hide();
-  const int hide = m_HideFrame;
+  JumpFrameElements(m_HideFrame);
+  for (Row& row : m_Rows) JumpRow(row, m_HideFrame);
+  JumpRow(m_ViewedRow, m_HideFrame);
+}
+
+void HUDKelvoStandingsTable::JumpFrameElements(int frame) {
+  if (m_FrameElementsFrame == frame) return;
+  m_FrameElementsFrame = frame;
   for (IUIElement* element : {static_cast<IUIElement*>(m_Title), static_cast<IUIElement*>(m_Background),
                               static_cast<IUIElement*>(m_Reference), static_cast<IUIElement*>(m_ValueReference),
                               static_cast<IUIElement*>(m_RankReference), static_cast<IUIElement*>(m_Header),
                               static_cast<IUIElement*>(m_Footer)}) {
-    StandingsJump(element, hide);
+    StandingsJump(element, frame);
   }
-  for (const Row& row : m_Rows) JumpRow(row, hide);
-  JumpRow(m_ViewedRow, hide);
 }
 
 void HUDKelvoStandingsTable::AddRacer(IRaceModeRacer* racer) {
@@ -107,7 +112,9 @@ void HUDKelvoStandingsTable::Update(float timeDelta) {
   }
 }
 
-void HUDKelvoStandingsTable::JumpRow(const Row& row, int frame) {
+void HUDKelvoStandingsTable::JumpRow(Row& row, int frame) {
+  if (row.frame == frame) return;
+  row.frame = frame;
   StandingsJump(row.name, frame), StandingsJump(row.rank, frame), StandingsJump(row.value, frame), StandingsJump(row.back, frame);
 }
 
@@ -136,12 +143,7 @@ void HUDKelvoStandingsTable::ShowTable() {
   const int show = m_ShowFrame;
   const int hide = m_HideFrame;
   JumpRow(m_ViewedRow, show);
-  for (IUIElement* element : {static_cast<IUIElement*>(m_Title), static_cast<IUIElement*>(m_Background),
-                              static_cast<IUIElement*>(m_Reference), static_cast<IUIElement*>(m_ValueReference),
-                              static_cast<IUIElement*>(m_RankReference), static_cast<IUIElement*>(m_Header),
-                              static_cast<IUIElement*>(m_Footer)}) {
-    StandingsJump(element, show);
-  }
+  JumpFrameElements(show);
   if (m_Title) m_Title->SetText(GetNames().title);
   if (!m_Reference || !m_ReferenceDown || !m_RankReference || !m_ValueReference) return;
   m_Anchor[kStandingsName] = m_Reference->GetRelativePos();
@@ -158,7 +160,7 @@ void HUDKelvoStandingsTable::ShowTable() {
         vec3(header.x, header.y + m_Header->GetHeight() + m_RowStep * static_cast<float>(shown), header.z));
   }
   for (int i = 0; i < shown; ++i) {
-    const Row& row = m_Rows[i];
+    Row& row = m_Rows[i];
     if (i == m_Viewed) {
       JumpRow(row, hide);
       continue;
@@ -172,7 +174,7 @@ void HUDKelvoStandingsTable::ShowTable() {
   FillRow(m_ViewedRow, viewed, m_Viewed);
   PlaceRow(m_ViewedRow, m_Viewed >= kRows ? 8.0f : viewed.display, true);
   if (m_Viewed >= kRows) {
-    const Row& dots = m_Rows[7];
+    Row& dots = m_Rows[7];
     StandingsSetText(dots.name, L"...");
     StandingsSetText(dots.rank, L"8.");
     StandingsSetText(dots.value, L"");

@@ -40,6 +40,8 @@ class HUDKelvoStandingsTable : public HUDComponent {
     IUIText* rank = nullptr;
     IUIText* value = nullptr;
     IUIImage* back = nullptr;
+    // The state last jumped to: the row's fade plays once, not every frame.
+    int frame = -1;
   };
   const Row& GetRow(int index) const { return m_Rows[index]; }
   const Row& GetViewedRow() const { return m_ViewedRow; }
@@ -71,7 +73,9 @@ class HUDKelvoStandingsTable : public HUDComponent {
   virtual bool HidesNinthUnderViewed() const = 0;
 
  private:
-  void JumpRow(const Row& row, int frame);
+  // Jumps only into a state the elements are not in already.
+  void JumpRow(Row& row, int frame);
+  void JumpFrameElements(int frame);
   void Place(IUIElement* element, const vec3& anchor, float position, bool aside);
   void PlaceRow(const Row& row, float position, bool aside);
   void FillRow(const Row& row, const Entry& entry, int rank);
@@ -91,6 +95,8 @@ class HUDKelvoStandingsTable : public HUDComponent {
   int m_Viewed = 0;
   int m_ShowFrame = -1;
   int m_HideFrame = -1;
+  // The state the title, background, header and the like were last jumped to.
+  int m_FrameElementsFrame = -1;
   // Placement of one ShowTable.
   vec3 m_Anchor[4];
   float m_RowStep = 0.0f;

@@ -298,6 +298,22 @@ TEST_F(UIStackTest, TheSnapshotListsScreensByUIOrderWithTheirPlaceAndTheHiddenOn
   EXPECT_EQ(dump.find("hidden screen 3"), std::string::npos) << dump;  // never loaded
 }
 
+// The snapshot says what is drawn: a shown button inside a hidden group is
+// not, and shows again with its group.
+TEST_F(UIStackTest, TheSnapshotShowsAChildOfAHiddenParentAsNotVisible) {
+  game->ShowUIScreen(dialog, nullptr);
+  IUIElement* box = ui->Find("dialog/Box");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(Control("dialog/Box/ButtonOk")->IsVisible());
+  box->Hide();
+  const std::string hidden = engine::ui::DumpUI();
+  EXPECT_NE(hidden.find("IUIGroup \"Box\" visible=0"), std::string::npos) << hidden;
+  EXPECT_NE(hidden.find("UITestNavControl \"ButtonOk\" visible=0"), std::string::npos) << hidden;
+  box->Show();
+  const std::string shown = engine::ui::DumpUI();
+  EXPECT_NE(shown.find("UITestNavControl \"ButtonOk\" visible=1"), std::string::npos) << shown;
+}
+
 TEST_F(UIStackTest, ALayoutsFocusStandsBeforeOnInitWithoutFocusCallbacks) {
   game->ShowUIScreen(dialog, nullptr);
   UITestNavControl* ok = Control("dialog/Box/ButtonOk");

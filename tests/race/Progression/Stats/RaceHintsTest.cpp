@@ -47,22 +47,23 @@ class RaceHintsTest : public KelvoGameFixture {
     KelvoGameFixture::TearDown();
   }
   std::unique_ptr<KelvoStatisticsManager> stats;
+  RuntimeRandStream draws;
 };
 
 TEST_F(RaceHintsTest, AFactIsOfferedOnlyWithinItsRowsRangeAndShowsItsWholeValue) {
-  EXPECT_TRUE(BuildFactHint().empty()) << "no statistic large enough";
+  EXPECT_TRUE(BuildFactHint(draws).empty()) << "no statistic large enough";
   engine::Tools().Texts().Set("Hint_TraveledOnGround_Manhattan", L"Manhattan %s");
   engine::Tools().Texts().Set("Hint_TraveledOnGround_GrandCanyon", L"Canyon %s");
   stats->UpdateStatistic(25000, STAT_TRAVELLED_DIST_ON_GROUND);
   std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(Narrow(BuildFactHint()));
+  for (int i = 0; i < 200; ++i) seen.insert(Narrow(BuildFactHint(draws)));
   EXPECT_TRUE(seen.count("Manhattan 1")) << "row 0 scales to 1.159 and shows 1";
   for (const std::string& text : seen) EXPECT_EQ(text.find("Canyon"), std::string::npos) << "row 4 is below 50";
   EXPECT_EQ(seen.size(), 4u) << "rows 0 to 3 are the candidates";
 }
 
 TEST_F(RaceHintsTest, AFeatTipIsOnlyOfAFeatTheCareerHasOpened) {
-  EXPECT_TRUE(BuildBoostFeatHint().empty()) << "no logic, no feat tips";
+  EXPECT_TRUE(BuildBoostFeatHint(draws).empty()) << "no logic, no feat tips";
   KelvoLogic logic;
   logic.m_BoostFeatFlags[WHIP] = 1;
   logic.m_BoostFeatFlags[TRICK_COMBO_X2] = 1;  // past the eighteen that have tips
@@ -70,7 +71,7 @@ TEST_F(RaceHintsTest, AFeatTipIsOnlyOfAFeatTheCareerHasOpened) {
   g_KelvoLogic.currentLogicIndex = 0;
   engine::Tools().Texts().Set("Hint_BoostFeat_WHIP", L"Whip it");
   std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) seen.insert(Narrow(BuildBoostFeatHint()));
+  for (int i = 0; i < 200; ++i) seen.insert(Narrow(BuildBoostFeatHint(draws)));
   EXPECT_EQ(seen, (std::set<std::string>{"", "Whip it"}));
   g_KelvoLogic.logic.clear();
 }
@@ -78,7 +79,7 @@ TEST_F(RaceHintsTest, AFeatTipIsOnlyOfAFeatTheCareerHasOpened) {
 TEST_F(RaceHintsTest, GeneralHintsNeverShowTheMotionControlsAndAnUnboundFlipShowsQuestionMarks) {
   engine::Tools().Texts().Set("Hint_BackFlip", L"Hold %s to flip");
   std::set<std::string> seen;
-  for (int i = 0; i < 400; ++i) seen.insert(Narrow(BuildGeneralHint()));
+  for (int i = 0; i < 400; ++i) seen.insert(Narrow(BuildGeneralHint(draws)));
   for (const std::string& text : seen) EXPECT_EQ(text.find("Kinect"), std::string::npos) << text;
   EXPECT_TRUE(seen.count("Hold ??? to flip")) << "no input controller binds action 22";
   EXPECT_TRUE(seen.count("&Hint_MultiplayerNotifications&"));
@@ -90,7 +91,7 @@ TEST_F(RaceHintsTest, TheRaceStartTipNeverRepeatsAndGivesUpWhenEveryTipIsTheSame
   qrv::wstring previous;
   qrv::wstring last;
   for (int i = 0; i < 100; ++i) {
-    const qrv::wstring tip = PickRaceHint(previous);
+    const qrv::wstring tip = PickRaceHint(previous, draws);
     ASSERT_FALSE(tip.empty());
     EXPECT_FALSE(tip == last) << "tip " << i << " repeats " << Narrow(tip);
     EXPECT_TRUE(previous == tip) << "the caller keeps the new tip";
@@ -105,8 +106,21 @@ TEST_F(RaceHintsTest, TheRaceStartTipNeverRepeatsAndGivesUpWhenEveryTipIsTheSame
     engine::Tools().Texts().Set(key, L"Same");
   }
   previous = qrv::wstring(L"Same");
-  EXPECT_TRUE(PickRaceHint(previous).empty());
+  EXPECT_TRUE(PickRaceHint(previous, draws).empty());
   EXPECT_TRUE(previous == qrv::wstring(L"Same"));
+}
+
+// The intro shows its tips while the field rides: drawing them leaves the
+// race's own streams where they stood.
+TEST_F(RaceHintsTest, DrawingTipsLeavesTheRacesRandomStreamsAlone) {
+  stats->UpdateStatistic(25000, STAT_TRAVELLED_DIST_ON_GROUND);
+  const uint64_t race = rnd::GetState();
+  const uint32_t runtime = RuntimeRandState();
+  qrv::wstring previous;
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(PickRaceHint(previous, draws).empty());
+  EXPECT_EQ(rnd::GetState(), race);
+  EXPECT_EQ(RuntimeRandState(), runtime);
+  EXPECT_NE(draws.state, kRuntimeRandStartSeed) << "the tips drew from their own stream";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
 #include "race/Menus/KelvoMenu.h"
+#include "race/Menus/Multiplayer/MenuNetBase.h"
 #include "race/Progression/Online/Leaderboard.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/ui/Menus/FrameworkMainMenuLayout.h"
@@ -429,6 +430,19 @@ TEST_F(MainMenuModuleGameTest, RaceModuleRegistersItsOwnCreateGameScreensAndOwnS
   ASSERT_NE(common, textures.end());
   ASSERT_NE(race, textures.end());
   EXPECT_LT(common, race);
+}
+
+// The network hold screen comes from the bundled layout of the name the
+// screen table gives, as the class that layout names.
+TEST_F(MainMenuModuleGameTest, TheNetworkHoldScreenLoadsFromItsBundledLayout) {
+  KelvoMenu* menu = BootToMenu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(g_KelvoMenuScreenIds._UI_NET_HOLD, 0);
+  EXPECT_EQ(menu->GetMenuScreenId("MenuNetInGameHold.xui"), g_KelvoMenuScreenIds._UI_NET_HOLD);
+  IUIScreen* hold = menu->GetUIScreen(g_KelvoMenuScreenIds._UI_NET_HOLD, true);
+  ASSERT_NE(hold, nullptr);
+  EXPECT_NE(dynamic_cast<MenuNetHold*>(hold), nullptr) << hold->GetRTTI()->GetClassNameA();
+  EXPECT_EQ(std::string(hold->GetLayoutFile()), "data\\menu\\scr\\MenuNetInGameHold.xui");
 }
 
 TEST_F(MainMenuModuleGameTest, OnlyTheInGameKindsGatherTheRaceHudResources) {
