@@ -19,11 +19,11 @@ done
 cmp -s dump1.txt dump2.txt || fail "two runs printed different dumps"
 grep -qE '^World at frame 60: 7 objects of .*Frontier[.]exp$' dump1.txt || fail "no quads at frame 60"
 grep -qE '^World at frame 600: 7 objects of .*Frontier[.]exp$' dump1.txt || fail "no quads at frame 600"
-sed -n '/^World at frame 60:/,/^World at frame 600:/p' dump1.txt | grep '^RaceCarQuad ' | sed 's/.* pos=\([^ ]*\) .*/\1/' >at60.txt
-sed -n '/^World at frame 600:/,$p' dump1.txt | grep '^RaceCarQuad ' | sed 's/.* pos=\([^ ]*\) .*/\1/' >at600.txt
+sed -n '/^World at frame 60:/,/^World at frame 600:/p' dump1.txt | grep -E '^(RaceCarQuad|TarskAI) ' | sed 's/.* pos=\([^ ]*\) .*/\1/' >at60.txt
+sed -n '/^World at frame 600:/,$p' dump1.txt | grep -E '^(RaceCarQuad|TarskAI) ' | sed 's/.* pos=\([^ ]*\) .*/\1/' >at600.txt
 [ "$(wc -l <at60.txt)" -eq 7 ] && [ "$(wc -l <at600.txt)" -eq 7 ] || fail "not every quad at both frames"
 ! cmp -s at60.txt at600.txt || fail "the quads stood still between the frames"
-grep -q '^RaceCarQuad .* racer=".*" ai lap=0 rank=' dump1.txt || fail "a quad line tells no race state"
+grep -q '^TarskAI .* racer=".*" ai lap=0 rank=' dump1.txt || fail "a quad line tells no race state"
 # Every AI quad rides its lap home with a time; the idle player does not.
 [ "$(grep -cE '^ +[0-9]+  .+ +1 +[0-9]+[.][0-9]{3} +[0-9]+$' out1.txt)" -eq 6 ] || fail "not every AI quad finished"
 tail -n 1 out1.txt | grep -q '^Zephyrix run ended: level Frontier' || fail "no summary"
@@ -50,7 +50,7 @@ for damage in cut ref; do
   esac
   rm -rf Zephyrix/out
   "$program" --wd -frames 30 -level Frontier >damaged.txt 2>damaged.err || fail "$damage: run ended with $?"
-  [ "$(grep -c 'Frontier.exp' damaged.err)" -eq 1 ] || fail "$damage: not refused in one line"
+  [ "$(grep -c '^\[LoadLevel\] .*Frontier.exp' damaged.err)" -eq 1 ] || fail "$damage: the level loader did not refuse it in one line"
   ! grep -q '^Race results' damaged.txt || fail "$damage: a damaged level was raced"
 done
 cp whole.exp "$level"
