@@ -397,38 +397,17 @@ void NetPlayerKelvo::OnEndRaceTime() {
   CNetSession& net = engine::Network();
   float time = 0.0f;
   In().ReadFloat(time);
-  if (!net.EndMessageRead() || !std::isfinite(time) || time < 0.0f) return;
-  // The server's word on the owner's own finish corrects what the owner
-  // timed itself, so that every table shows the server's times.
-  const bool fromServerToOwner = GetNetIsOwner() && OnClient() && net.GetMessageSender() == net::kServerOwnerID;
-  if (!fromServerToOwner && !AcceptOwnerEvent()) return;
+  if (!net.EndMessageRead() || !AcceptOwnerEvent() || time < 0.0f) return;
   if (OnServer() && !HasCrossedTheLineHere()) {
     CrashLog("[NetPlayerKelvo] owner %d sent a finish time before its racer finished here: ignored\n",
              GetNetOwnerID());
     return;
   }
-  if (OnServer()) {
-    // The owner only tells that it finished; when is what this machine saw.
-    const float seen = ServerFinishTime();
-    if (std::fabs(seen - time) > kFinishTimeTolerance) {
-      CrashLog("[NetPlayerKelvo] owner %d sent the finish time %.3f s, the server saw %.3f s: ignored\n",
-               GetNetOwnerID(), static_cast<double>(time), static_cast<double>(seen));
-    }
-    time = seen;
-  }
   if (GetCar()) m_Car->SetFinishTimeLocal(time);
   if (OnServer() && net.MessageNew(this, kMsgEndRaceTime)) {
     Out().WriteFloat(time);
-    net.SendToAll();
+    SendToOthers();
   }
-}
-
-// The finish time the server's own race gave the racer; a racer the server
-// counted through the line but has not finished yet finishes now.
-float NetPlayerKelvo::ServerFinishTime() {
-  if (m_Car->HasFinishTime()) return m_Car->GetFinishTime();
-  GameModeKelvo* mode = CurrentRaceMode();
-  return mode ? mode->GetRaceTime() : 0.0f;
 }
 
 // The server counts every racer's laps itself: its own count, never the

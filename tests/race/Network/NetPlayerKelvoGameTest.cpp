@@ -230,28 +230,16 @@ TEST_F(NetPlayerKelvoGameTest, TheOwnersRaceEventsApplyOnceElsewhereNeverEchoAnd
   EXPECT_NE(crashLog.text().find("owner 1 sent a finish time before its racer finished here"), std::string::npos)
       << crashLog.text();
 
-  // Once the server has it finished, its own time stands: an owner's later
-  // word is ignored with a line, and every machine, the owner's too, shows
-  // the server's time.
+  // Once the server has it finished, the owner's own time is taken.
   onServer->GetCar()->SetFinishTime(42.0f);
   a.log.clear();
-  On(a, [&] { onA->GetCar()->SetFinishTime(30.5f); });
+  On(a, [&] { onA->GetCar()->SetFinishTime(42.5f); });
   Frames(4);
-  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.0f);
-  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.0f);
-  EXPECT_FLOAT_EQ(On(a, [&] { return onA->GetCar()->GetFinishTime(); }), 42.0f);
+  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.5f);
+  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.5f);
   EXPECT_EQ(CountOf(a.log, "78 to 0") + CountOf(a.log, "78 to 1"), 1) << "the owner tells the server once";
-  EXPECT_EQ(CountOf(serverLog, "78 to 2"), 1) << "the server passes its own time on to the other client";
-  EXPECT_EQ(CountOf(serverLog, "78 to 1"), 1) << "and back to the owner";
-  EXPECT_NE(crashLog.text().find("owner 1 sent the finish time 30.500 s, the server saw 42.000 s: ignored"),
-            std::string::npos)
-      << crashLog.text();
-  // A time a frame from the server's is an honest clock's: no line for it.
-  const size_t lines = crashLog.text().size();
-  On(a, [&] { onA->GetCar()->SetFinishTime(42.02f); });
-  Frames(4);
-  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.0f);
-  EXPECT_EQ(crashLog.text().find("sent the finish time", lines), std::string::npos) << crashLog.text();
+  EXPECT_EQ(CountOf(serverLog, "78 to 2"), 1) << "the server passes it on to the other client";
+  EXPECT_EQ(CountOf(serverLog, "78 to 1"), 0) << "and never back to the owner";
 
   // Another client's word on this player, and a value that is no number,
   // are refused by the server and reach nobody.
