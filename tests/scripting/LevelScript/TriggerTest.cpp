@@ -40,7 +40,8 @@ TEST_F(TriggerTest, RunBudgetsDecideHowOftenTheListRuns) {
     Run(2.0);
     const int runs = static_cast<int>(Runs("Act"));
     if (c.runs < 0) {
-      EXPECT_GT(when->tests, 10) << "checked every 0.1 s";
+      // Its 0.1 s is shorter than the 0.25 s frame: one check a frame.
+      EXPECT_EQ(when->tests, 8) << "checked in each frame of the two seconds";
       EXPECT_EQ(runs, when->tests);
     } else {
       EXPECT_EQ(runs, c.runs) << c.times;
@@ -103,7 +104,7 @@ TEST_F(TriggerTest, ADisabledTriggerIdlesUntilEnabledAndChecksAtOnceThen) {
   EXPECT_EQ(engine::Scheduler().GetPendingCount(), pending);
   ScriptLog().clear();
   Run(1.0 - kStep / 2);
-  EXPECT_EQ(Runs("Act"), 10u);
+  EXPECT_EQ(Runs("Act"), 4u) << "once in each of the four frames, each longer than the 0.1 s interval";
 
   trigger->Disable();
   EXPECT_FALSE(trigger->IsEnabled());
