@@ -838,7 +838,7 @@ TEST_F(KelvoGameSampleRunTest, ALevelPlacedOnlyInTheWriteDirectoryIsRefusedAsAMi
     EXPECT_EQ(shown, !c.loads) << "the required-map box names the map";
     // The loaded level names its file too (its precache's random skins), so
     // the refusal is told by the required-map line.
-    EXPECT_EQ(log.text().find("RequiredMap& Evil.exp") != std::string::npos, !c.loads) << log.text();
+    EXPECT_EQ(log.text().find("This game needs a track you do not have: Evil.exp") != std::string::npos, !c.loads) << log.text();
     EndProcess();
     std::filesystem::remove_all(c.folder / "Data" / "Maps" / "Evil");
   }
