@@ -18,8 +18,10 @@ using fs::crashlog::Severity;
 // A sink that also hears what each text is; the public one ignores it.
 using TaggedSink = std::function<void(Severity, std::string_view)>;
 
-// A line already written in this second: how often it came again since.
+// A line seen in this second: how often it was written, and how often it
+// came again since without being written.
 struct FoldedLine {
+  uint64_t written = 1;
   uint64_t repeats = 0;
 };
 
@@ -185,8 +187,8 @@ void flush_repeats_locked(CrashLogState& s) {
 }
 
 // A line that comes again and again (a per-frame complaint, or a dozen of them
-// taking turns) is written once a second and counted in between; only whole
-// lines, since a line may be written in parts.
+// taking turns) is written at most twice a second and counted past that; only
+// whole lines, since a line may be written in parts.
 bool fold_locked(CrashLogState& s, Severity severity, std::string_view text) {
   const auto now = std::chrono::steady_clock::now();
   if (now - s.window_start >= fs::crashlog::kFoldWindow) {
@@ -195,6 +197,12 @@ bool fold_locked(CrashLogState& s, Severity severity, std::string_view text) {
   }
   auto key = std::make_pair(severity, std::string(text));
   if (auto it = s.folded.find(key); it != s.folded.end()) {
+    // A line that comes twice (two refused joins) is read as it happens;
+    // only past that does the count wait for the second's end.
+    if (it->second.written < fs::crashlog::kWrittenPerFoldWindow) {
+      ++it->second.written;
+      return false;
+    }
     ++it->second.repeats;
     return true;
   }

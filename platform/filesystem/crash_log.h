@@ -56,8 +56,9 @@ void set_terminal(std::FILE* terminal);
 // The file is never opened through a link; past kMaxFileBytes it moves to
 // "<path>.old" and a new one starts, and one opening of it (a run) writes at
 // most kMaxRunBytes, so a flood cannot rotate the run's first lines away. A
-// whole line that comes again within kFoldWindow of its first writing is
-// counted, and the count written once the window ends (or the log closes);
+// whole line that comes more than kWrittenPerFoldWindow times within
+// kFoldWindow is counted past that, the count written once the window ends
+// (or the log closes);
 // the terminal shows at most kMaxTerminalBytes a process. Control bytes become
 // "?" and a text is cut at kMaxTextBytes (the capture sink sees the texts as
 // logged).
@@ -75,6 +76,7 @@ inline constexpr uint64_t kMaxTerminalBytes = 256u << 10;
 // What a budget keeps back from details for the stages and warnings.
 inline constexpr uint64_t kBudgetReserveBytes = 64u << 10;
 inline constexpr size_t kMaxFoldedLines = 256;
+inline constexpr uint64_t kWrittenPerFoldWindow = 2;
 inline constexpr std::chrono::seconds kFoldWindow{1};
 inline constexpr size_t kMaxTextBytes = 2048;
 

@@ -110,10 +110,11 @@ TEST_F(CrashLogFileTest, ARepeatedLineIsCountedAndControlBytesAreDefused) {
   CrashClose();
   EXPECT_EQ(Read(log_),
             "[CWVParse] unknown keyword boom\n"
+            "[CWVParse] unknown keyword boom\n"
             "partial partial \n"
             "a ?[2Jclear?screen\n"
-            "[log] 999 more times: [CWVParse] unknown keyword boom\n"
-            "[log] 1 more times: a ?[2Jclear?screen\n");
+            "a ?[2Jclear?screen\n"
+            "[log] 998 more times: [CWVParse] unknown keyword boom\n");
 }
 
 // How often `line` was logged, reading its "N more times" notes too; `written`
@@ -152,9 +153,9 @@ TEST_F(CrashLogFileTest, LinesTakingTurnsAreFoldedAsOneRepeatEach) {
     std::snprintf(line, sizeof line, "[Condition] cnd_%02d refers to itself", condition);
     uint64_t written = 0;
     EXPECT_EQ(TimesLogged(text, line, written), 2000u) << line;
-    // Written once in each second the loop ran, counted in between.
-    EXPECT_GE(written, 1u) << line;
-    EXPECT_LE(written, static_cast<uint64_t>(windows.count()) + 1) << line;
+    // Written at most twice in each second the loop ran, counted past that.
+    EXPECT_GE(written, 2u) << line;
+    EXPECT_LE(written, 2 * (static_cast<uint64_t>(windows.count()) + 1)) << line;
   }
 }
 
@@ -234,15 +235,18 @@ TEST_F(CrashLogTerminalTest, TheFileKeepsEveryLineAndAQuietTerminalOnlyStagesAnd
             "Level Data/Maps/Oval/Oval.exp loaded\n"
             "[LoadLevel] NoSuch.exp: no such file\n"
             "[CWVParse] a chatty line\n"
+            "[CWVParse] a chatty line\n"
             "[Profiles] refused profile name\n"
             "[Profiles] refused profile name\n"
-            "[log] 2 more times: [CWVParse] a chatty line\n"
-            "[log] 2 more times: [Profiles] refused profile name\n");
+            "[Profiles] refused profile name\n"
+            "[log] 1 more times: [CWVParse] a chatty line\n"
+            "[log] 1 more times: [Profiles] refused profile name\n");
   EXPECT_EQ(Terminal(),
             "Level Data/Maps/Oval/Oval.exp loaded\n"
             "[LoadLevel] NoSuch.exp: no such file\n"
             "[Profiles] refused profile name\n"
-            "[log] 2 more times: [Profiles] refused profile name\n");
+            "[Profiles] refused profile name\n"
+            "[log] 1 more times: [Profiles] refused profile name\n");
 }
 
 TEST_F(CrashLogTerminalTest, AVerboseTerminalShowsWhatTheFileHolds) {
