@@ -45,23 +45,45 @@ void CRTTIVoidFunctor::Invoke() const {
   if (IsValid()) method_->Invoke(object_);
 }
 
+bool CScheduler::Add(const Key& key, const Call& call) {
+  if (!calls_.emplace(key, call).second) return false;
+  keysByObject_[call.object].push_back(key);
+  return true;
+}
+
+void CScheduler::Erase(std::map<Key, Call>::iterator it) {
+  const auto found = keysByObject_.find(it->second.object);
+  if (found != keysByObject_.end()) {
+    std::vector<Key>& keys = found->second;
+    std::erase(keys, it->first);
+    if (keys.empty()) keysByObject_.erase(found);
+  }
+  calls_.erase(it);
+}
+
+void CScheduler::Rearm(std::map<Key, Call>::iterator it, const Key& key) {
+  std::vector<Key>& keys = keysByObject_[it->second.object];
+  std::replace(keys.begin(), keys.end(), it->first, key);
+  auto node = calls_.extract(it);
+  node.key() = key;
+  calls_.insert(std::move(node));
+}
+
 bool CScheduler::CallIn(IGSObject* object, const CRTTIVoidMethod* method, double due, int clockLevelId) {
   if (!object || !method || !std::isfinite(due)) return false;
-  calls_.emplace(Key{due, nextOrder_++}, Call{object, method, 0.0, false, clockLevelId});
-  return true;
+  return Add(Key{due, nextOrder_++}, Call{object, method, 0.0, false, clockLevelId});
 }
 
 bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, double firstDue, double period,
                            int clockLevelId) {
   if (!object || !method || !std::isfinite(firstDue) || !std::isfinite(period)) return false;
-  calls_.emplace(Key{firstDue, nextOrder_++}, Call{object, method, period, true, clockLevelId});
-  return true;
+  return Add(Key{firstDue, nextOrder_++}, Call{object, method, period, true, clockLevelId});
 }
 
 bool CScheduler::Restore(IGSObject* object, const SScheduledCall& call) {
   if (!object || !call.method || !std::isfinite(call.due) || !std::isfinite(call.period)) return false;
   const Call entry{object, call.method, call.period, call.repeating, call.clockLevelId};
-  if (!calls_.emplace(Key{call.due, call.order}, entry).second) calls_.emplace(Key{call.due, nextOrder_++}, entry);
+  if (!Add(Key{call.due, call.order}, entry)) Add(Key{call.due, nextOrder_++}, entry);
   nextOrder_ = std::max(nextOrder_, call.order + 1);
   return true;
 }
@@ -100,22 +122,33 @@ int CScheduler::ClockOf(const IGSObject* object) {
 
 std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const {
   std::vector<SScheduledCall> found;
-  for (const auto& [key, call] : calls_) {
-    if (call.object == object) {
-      found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId, key.second});
-    }
+  const auto keys = keysByObject_.find(object);
+  if (keys == keysByObject_.end()) return found;
+  std::vector<Key> ordered = keys->second;
+  std::sort(ordered.begin(), ordered.end());
+  for (const Key& key : ordered) {
+    const Call& call = calls_.at(key);
+    found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId, key.second});
   }
   return found;
 }
 
 void CScheduler::Disable(const IGSObject* object, const CRTTIVoidMethod* method) {
-  std::erase_if(calls_, [&](const auto& entry) {
-    return entry.second.object == object && entry.second.method == method;
-  });
+  const auto keys = keysByObject_.find(object);
+  if (keys == keysByObject_.end()) return;
+  // A copy: erasing edits the object's list.
+  const std::vector<Key> pending = keys->second;
+  for (const Key& key : pending) {
+    const auto it = calls_.find(key);
+    if (it != calls_.end() && it->second.method == method) Erase(it);
+  }
 }
 
 void CScheduler::DisableAll(const IGSObject* object) {
-  std::erase_if(calls_, [&](const auto& entry) { return entry.second.object == object; });
+  const auto keys = keysByObject_.find(object);
+  if (keys == keysByObject_.end()) return;
+  for (const Key& key : keys->second) calls_.erase(key);
+  keysByObject_.erase(keys);
 }
 
 void CScheduler::RunDue(double now) {
@@ -133,14 +166,15 @@ void CScheduler::RunDue(double now) {
     }
     const Key key = it->first;
     const Call call = it->second;
-    calls_.erase(it);
     // Re-armed before the call, so the call itself can disable it. A period
     // within the due tolerance (a level's 1e-45 s) never moves the call past
     // now and would run it forever in this frame: it runs once a frame.
     if (call.repeating && call.period > kSchedulerDueTolerance) {
-      calls_.emplace(Key{NextDue(key.first, call.period, clockNow, call.method->GetPacing()), key.second}, call);
+      Rearm(it, Key{NextDue(key.first, call.period, clockNow, call.method->GetPacing()), key.second});
     } else if (call.repeating) {
-      calls_.emplace(Key{clockNow, nextOrder_++}, call);
+      Rearm(it, Key{clockNow, nextOrder_++});
+    } else {
+      Erase(it);
     }
     {
       engine::CObjectNetworkScope scope(call.object);

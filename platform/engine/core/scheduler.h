@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,6 +86,7 @@ class CScheduler {
   void SetNextOrderAtLeast(uint64_t order) { nextOrder_ = std::max(nextOrder_, order); }
   void Reset() {
     calls_.clear();
+    keysByObject_.clear();
     nextOrder_ = 0;
   }
 
@@ -98,7 +100,15 @@ class CScheduler {
   };
   using Key = std::pair<double, uint64_t>;  // due time, order scheduled
 
+  bool Add(const Key& key, const Call& call);
+  void Erase(std::map<Key, Call>::iterator it);
+  // Moves a pending call to a new key without giving up its node.
+  void Rearm(std::map<Key, Call>::iterator it, const Key& key);
+
   std::map<Key, Call> calls_;
+  // The keys of each object's pending calls: a level tearing down thousands
+  // of objects must not walk the whole queue once for each of them.
+  std::unordered_map<const IGSObject*, std::vector<Key>> keysByObject_;
   uint64_t nextOrder_ = 0;
 };
 

@@ -188,6 +188,31 @@ TEST_F(FrameLoopTest, DeletingAnObjectCancelsEverythingItHadPending) {
   EXPECT_EQ(engine::Scheduler().GetPendingCount(), 0u);
 }
 
+
+TEST_F(FrameLoopTest, CallsThatRanAndWereReArmedStillBelongToTheirObject) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  a->CallMethodEvery(&g_TickMethod, 0.1f, 0.0f);
+  a->CallMethodEvery(&g_AgainMethod, 0.0f, 0.05f);  // once a frame
+  a->CallMethodIn(&g_AgainMethod, 5.0f);
+  b->CallMethodEvery(&g_TickMethod, 0.1f, 0.0f);
+  loop.RunFrames(30, nullptr);  // every repeating call has run and moved on
+  const std::vector<SScheduledCall> calls = engine::Scheduler().GetCalls(a);
+  ASSERT_GE(calls.size(), 3u);  // Again's own zero-delay Tick may wait too
+  EXPECT_TRUE(std::is_sorted(calls.begin(), calls.end(), [](const SScheduledCall& x, const SScheduledCall& y) {
+    return std::pair(x.due, x.order) < std::pair(y.due, y.order);
+  }));
+  EXPECT_EQ(calls.back().due, 5.0);
+
+  a->DisableCallMethod(&g_AgainMethod);
+  for (const SScheduledCall& call : engine::Scheduler().GetCalls(a)) EXPECT_EQ(call.method, &g_TickMethod);
+  const size_t bTicks = b->tickTimes.size();
+  engine::ObjectManager().DeleteObject(a);
+  EXPECT_TRUE(engine::Scheduler().GetCalls(a).empty());
+  EXPECT_EQ(engine::Scheduler().GetCalls(b).size(), 1u);
+  loop.RunFrames(12, nullptr);
+  EXPECT_EQ(b->tickTimes.size(), bTicks + 2);
+}
 TEST_F(FrameLoopTest, CallsWithTimesThatAreNotFiniteAreRefusedAndTheQueueKeepsItsOrder) {
   Recorder* a = Make("a");
   const float nan = std::numeric_limits<float>::quiet_NaN();
