@@ -10,6 +10,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
@@ -232,6 +233,11 @@ namespace {
 IInputTarget* RacerInputTarget(IRaceModeRacer* racer) {
   return racer ? dynamic_cast<IInputTarget*>(racer->GetRacerObject()) : nullptr;
 }
+// The level scripts reach the player through the single-player module: the
+// player they move, stop or hide is the quad the local racer rides.
+void TellModuleThePlayer(ILevel* level, IGSObject* vehicle) {
+  if (auto* single = dynamic_cast<BrimelModuleSingle*>(level)) single->SetPlayer(vehicle);
+}
 }  // namespace
 
 void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {
@@ -246,8 +252,10 @@ void GameModeKelvo::SetLocalRacer(IRaceModeRacer* racer) {
   if (racer == m_LocalRacer) return;
   if (m_LocalRacer) m_LocalRacer->UnregisterRacerInput();
   m_LocalRacer = nullptr;
+  TellModuleThePlayer(GetLevel(), nullptr);
   if (!racer || !HasRacer(racer)) return;
   m_LocalRacer = racer;
+  TellModuleThePlayer(GetLevel(), racer->GetRacerObject());
   racer->RegisterRacerInput();
   SetCameraTarget(racer);
   if (CarCameraOffRoad* second = GetOwnRaceCamera(true)) second->SetTarget(racer->GetRacerObject());

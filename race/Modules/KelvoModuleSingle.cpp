@@ -277,15 +277,20 @@ bool KelvoModuleSingle::HasPlayer() const {
   return mode && mode->GetPlayerVehicle();
 }
 
+bool KelvoModuleSingle::IsPlayerControllerActive() const {
+  if (PlayerPawn()) return BrimelModuleSingle::IsPlayerControllerActive();
+  return HasPlayer();
+}
+
 bool KelvoModuleSingle::CanSave() const {
-  if (BrimelModuleSingle::HasPlayer()) return BrimelModuleSingle::CanSave();
+  if (PlayerPawn()) return BrimelModuleSingle::CanSave();
   if (IsGameplayBlocked() || IsSkippableMoviePlaying() || IsMovieBackgroundBusy() || IsYesNoDialogOpen()) return false;
   IModuleRaceGameMode* mode = RaceGameMode();
   return mode && mode->GetPlayerVehicle();
 }
 
 bool KelvoModuleSingle::CanQuickSave() const {
-  return BrimelModuleSingle::HasPlayer() ? BrimelModuleSingle::CanQuickSave() : CanSave();
+  return PlayerPawn() ? BrimelModuleSingle::CanQuickSave() : CanSave();
 }
 
 vec3 KelvoModuleSingle::GetPlayerPosition() {

@@ -68,8 +68,10 @@ class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedMo
   bool ToggleInstrumentationMode() override;
   // A race is played from its player vehicle; no pawn stands in it.
   bool HasPlayer() const override;
-  // Nor is there a pawn's controller to say whether the race may be saved:
-  // it may while its player vehicle stands in it and nothing holds the game.
+  // Nor is there a pawn's controller to hold the game or to say whether the
+  // race may be saved: the rider controls the quad whenever it stands in the
+  // race, and the race may be saved while nothing else holds the game.
+  bool IsPlayerControllerActive() const override;
   bool CanSave() const override;
   bool CanQuickSave() const override;
 

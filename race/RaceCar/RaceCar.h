@@ -33,6 +33,7 @@
 #include "race/Track/Script/TrackRaceFaces.h"
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "race/Vehicle/CarWithSounds.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
 
 class Curve;
 struct SCollision;
@@ -111,7 +112,8 @@ class RaceCar : public CarWithSounds,
                 public ITrackRacer,
                 public IDriverVehicle,
                 public IBoostFeatClientEx,
-                public IResourceUser {
+                public IResourceUser,
+                public IControlledBeing {
  public:
   static constexpr int kClassId = 0x280EF;
   static constexpr const char* kOffRoadPhysicsScript = "Data/Physics/Vehicle/CarOffRoad.phx";
@@ -730,6 +732,12 @@ class RaceCar : public CarWithSounds,
   bool IsControllable();
   void ToggleRaceView();
 
+  // ---- IControlledBeing: a level's scene holds the rider's driving ----
+  void EnableMovement(bool on) override;
+  void StopInstantly() override;
+  void EnableSquint(bool on) override { (void)on; }
+  bool IsMovementHeldByScene() const { return m_MovementHeldByScene; }
+
   // ---- IRaceModeRacer ----
   IGSObject* GetRacerObject() override { return this; }
   IModelObject* GetDriverModel() override { return GetRiderMesh(); }
@@ -835,6 +843,7 @@ class RaceCar : public CarWithSounds,
   int m_StuntState = 0;
   float m_GroundTimeRun = 10000.0f;
   bool m_InputBlocked = false;
+  bool m_MovementHeldByScene = false;
 
   // ---- driving model (RaceCarStep.cpp) ----
   float m_AirSpeedCapRate = 0.3f;

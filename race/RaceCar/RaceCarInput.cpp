@@ -51,10 +51,28 @@ void RaceCar::SetControlsEnabled(bool enabled) {
 }
 
 bool RaceCar::IsControllable() {
-  if (IsDead() || m_Crashed || IsAI()) return false;
+  if (IsDead() || m_Crashed || IsAI() || m_MovementHeldByScene) return false;
   if (!IsLocalPlayerCar()) return true;
   const auto* feedback = dynamic_cast<KelvoForceFeedbackManager*>(GetForceFeedbackManager());
   return !(feedback && (feedback->GetPauseMask() & race_car_input::kControlsHeldBit));
+}
+
+// The rider keeps holding what he held: the hold lets go of the throttle and
+// the bars at once, and its end takes up the held keys again.
+void RaceCar::EnableMovement(bool on) {
+  m_MovementHeldByScene = !on;
+  if (IsDead()) return;
+  const bool controllable = IsControllable();
+  ResolveThrottle(controllable);
+  ResolveSteering(controllable);
+}
+
+// A dead stop, as a respawn leaves the quad but where it stands: the bodies,
+// the wheels, the engine and the gearbox all at rest.
+void RaceCar::StopInstantly() {
+  Reset();
+  ResetPhysicsAfterRespawn();
+  m_SpeedKmhDirty = true;
 }
 
 float RaceCar::ApplyInputCurve(float value) {

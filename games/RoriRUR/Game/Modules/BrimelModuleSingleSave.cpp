@@ -314,13 +314,16 @@ void BrimelModuleSingle::QuickLoadSaveOnFrameEnd() {
 bool BrimelModuleSingle::CanSave() const {
   if (IsGameplayBlocked() || IsSkippableMoviePlaying() || IsMovieBackgroundBusy()) return false;
   if (!IsPlayerControllerActive() || m_YesNoDialogOpen) return false;
-  IModulePlayerPawn* player = PlayerPawn();
-  return player->GetModuleController()->MaySave();
+  // A module may count a player without a pawn as in control: only a pawn's
+  // controller can say more.
+  IModulePlayerController* controller = PlayerPawn() ? PlayerPawn()->GetModuleController() : nullptr;
+  return controller && controller->MaySave();
 }
 
 bool BrimelModuleSingle::CanQuickSave() const {
   if (!CanSave()) return false;
-  return PlayerPawn()->GetModuleController()->MayQuickSave();
+  IModulePlayerController* controller = PlayerPawn() ? PlayerPawn()->GetModuleController() : nullptr;
+  return controller && controller->MayQuickSave();
 }
 
 void BrimelModuleSingle::OnQuickSaveAction() {

@@ -198,7 +198,10 @@ GameMode::~GameMode() {
   }
 }
 
-bool GameMode::IsNetworkGame() const { return engine::Network().IsNetGame(); }
+// A session held open in the background for a lone race is no network game
+// for its mode: the race keeps a lone racer's rules (its own end, its forced
+// finish) until the game takes the session over.
+bool GameMode::IsNetworkGame() const { return engine::Network().IsNetGame() && !engine::Network().IsStandby(); }
 
 bool GameMode::IsServerSide() const { return engine::Network().IsServer(); }
 
