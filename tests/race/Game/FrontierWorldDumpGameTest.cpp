@@ -51,6 +51,7 @@ class FrontierWorldDumpGameTest : public ai_test::OvalRaceFixture {
 };
 
 TEST_F(FrontierWorldDumpGameTest, TheQuadsLinesShowThemOnTheGridThenRidingUpMainStreet) {
+  CopyBundledData();
   BootWithLevel("Frontier");
   SgController::GetInstance().SetSaveManager(&engine::SaveManager());
   GameModeKelvo* mode = CurrentRaceMode();
