@@ -74,7 +74,7 @@ TEST_F(WorldDumpTest, LinesAreSortedByClassThenNameWithPlaceParentAndState) {
   ILevel* level = Load(
       L"object(\"DumpPlaced\", \"Wagon\") {\n  position([100, 0, 200])\n  forward([1, 0, 0])\n}\n"
       L"object(\"DumpCrate\", \"Lid\") {\n  position([10, 5, 0])\n  parent(\"Wagon\")\n}\n"
-      L"object(\"DumpCrate\", \"Box\") {\n  position([-300.25, 0, 40])\n  forward([0, 0, -1])\n}\n"
+      L"object(\"DumpCrate\", \"Box\") {\n  position([-300.27, 0, 40])\n  forward([0, 0, -1])\n}\n"
       L"object(\"Recorder\", \"Clock\")\n");
   ASSERT_NE(level, nullptr);
   const std::vector<std::string> lines = Lines(engine::world::DumpObjects(*level, {}));
