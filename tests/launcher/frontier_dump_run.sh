@@ -27,6 +27,9 @@ grep -q '^TarskAI .* racer=".*" ai lap=0 rank=' dump1.txt || fail "a quad line t
 # Every AI quad rides its lap home with a time; the idle player does not.
 [ "$(grep -cE '^ +[0-9]+  .+ +1 +[0-9]+[.][0-9]{3} +[0-9]+$' out1.txt)" -eq 6 ] || fail "not every AI quad finished"
 tail -n 1 out1.txt | grep -q '^Zephyrix run ended: level Frontier' || fail "no summary"
+# A quad put back on the track after the AI parked it keeps the bodies it
+# had: no vehicle is built anew, so no physics file is read without a name.
+! grep -q '^\[LoadVehicleDescription\]' err1.txt || fail "a quad's vehicle was built again without its physics file"
 
 # A class no class has, and more frames than a dump takes: exit code 1 and
 # one line naming the switch.
