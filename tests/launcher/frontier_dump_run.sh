@@ -21,6 +21,8 @@ grep -qE '^World at frame 60: 7 objects of .*Frontier[.]exp$' dump1.txt || fail 
 grep -qE '^World at frame 600: 7 objects of .*Frontier[.]exp$' dump1.txt || fail "no quads at frame 600"
 sed -n '/^World at frame 60:/,/^World at frame 600:/p' dump1.txt | grep -E '^(RaceCarQuad|TarskAI) ' | sed 's/.* pos=\([^ ]*\) .*/\1/' >at60.txt
 sed -n '/^World at frame 600:/,$p' dump1.txt | grep -E '^(RaceCarQuad|TarskAI) ' | sed 's/.* pos=\([^ ]*\) .*/\1/' >at600.txt
+[ -z "$(sed -n '/^World at frame 60:/,/^World at frame 600:/p' dump1.txt | grep -E '^(RaceCarQuad|TarskAI) ' | cut -d' ' -f2 | sort | uniq -d)" ] ||
+  fail "two quads share a name"
 [ "$(wc -l <at60.txt)" -eq 7 ] && [ "$(wc -l <at600.txt)" -eq 7 ] || fail "not every quad at both frames"
 ! cmp -s at60.txt at600.txt || fail "the quads stood still between the frames"
 grep -q '^TarskAI .* racer=".*" ai lap=0 rank=' dump1.txt || fail "a quad line tells no race state"

@@ -48,6 +48,12 @@ class FrontierWorldDumpGameTest : public ai_test::OvalRaceFixture {
     }
     return quads;
   }
+  static int ObjectsNamed(const std::string& name) {
+    const ILevel* level = engine::world::RunningLevel();
+    int count = 0;
+    for (IGSObject* object : level->GetObjects()) count += name == object->GetName() ? 1 : 0;
+    return count;
+  }
 };
 
 TEST_F(FrontierWorldDumpGameTest, TheQuadsLinesShowThemOnTheGridThenRidingUpMainStreet) {
@@ -67,6 +73,12 @@ TEST_F(FrontierWorldDumpGameTest, TheQuadsLinesShowThemOnTheGridThenRidingUpMain
     EXPECT_NE(q.line.find(" lap=0 "), std::string::npos) << q.line;
     EXPECT_NE(q.line.find(" racer=\""), std::string::npos) << q.line;
     if (q.line.find(" ai ") != std::string::npos) ++ai;
+    // A quad's name is its own in the level, so a script or a reader of the
+    // dump finds that quad by it.
+    EXPECT_EQ(ObjectsNamed(q.name), 1) << q.line;
+    if (q.line.find(" player ") != std::string::npos) {
+      EXPECT_EQ(q.name, "PlayerQuad") << q.line;
+    }
   }
   EXPECT_EQ(ai, 6);
 
