@@ -79,9 +79,9 @@ class KelvoStatisticsManager : public GameObject, public IRaceStatistics, public
   struct StatisticLayout {
     std::vector<StatisticKey> keys;
     std::vector<int16_t> sizes;
-    size_t BlobSize(bool content) const;
   };
   StatisticLayout MakeLayout(size_t races) const;
+  size_t StoredBlobSize(bool content, size_t races) const;
   bool FindStoredLayout(bool content, size_t bytes, StatisticLayout& layout) const;
   void ReadBlobValues(const StatisticLayout& layout, bool content, const std::vector<uint8_t>& bytes);
   void RunStatisticHook(int statistic);

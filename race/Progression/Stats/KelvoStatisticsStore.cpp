@@ -101,10 +101,14 @@ KelvoStatisticsManager::StatisticLayout KelvoStatisticsManager::MakeLayout(size_
   return layout;
 }
 
-size_t KelvoStatisticsManager::StatisticLayout::BlobSize(bool content) const {
+// The bytes of one blob under the first `races` races of today's list: a
+// shorter list makes the same keys less those of the races it lacks.
+size_t KelvoStatisticsManager::StoredBlobSize(bool content, size_t races) const {
   size_t size = 0;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    if (IsContentKey(keys[i]) == content) size += static_cast<size_t>(sizes[i]);
+  for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
+    const uint8_t map = StatisticKeyByte(m_StoredKeys[i], 1);
+    if (map != kStatisticAll && map >= races) continue;
+    if (IsContentKey(m_StoredKeys[i]) == content) size += static_cast<size_t>(m_StoredSizes[i]);
   }
   return size;
 }
@@ -113,15 +117,17 @@ size_t KelvoStatisticsManager::StatisticLayout::BlobSize(bool content) const {
 // profile was saved before the list grew (races are only ever added at its
 // end), and its races keep their numbers. False when no layout fits.
 bool KelvoStatisticsManager::FindStoredLayout(bool content, size_t bytes, StatisticLayout& layout) const {
-  layout.keys = m_StoredKeys;
-  layout.sizes = m_StoredSizes;
-  if (layout.BlobSize(content) == bytes) return true;
+  if (StoredBlobSize(content, m_KeyListRaceCount) == bytes) {
+    layout = StatisticLayout{m_StoredKeys, m_StoredSizes};
+    return true;
+  }
   for (size_t races = m_KeyListRaceCount; races-- > 1;) {
-    layout = MakeLayout(races);
-    const size_t size = layout.BlobSize(content);
-    if (size == bytes) return true;
+    const size_t size = StoredBlobSize(content, races);
     // Fewer races never make a bigger blob.
     if (size < bytes) return false;
+    if (size != bytes) continue;
+    layout = MakeLayout(races);
+    return true;
   }
   return false;
 }
