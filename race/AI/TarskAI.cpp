@@ -149,7 +149,10 @@ void TarskAI::SetShown(bool shown) {
 }
 
 void TarskAI::RestorePhysics(int physicsType, const vec3& chassisVelocity) {
-  ChangePhysicsType(physicsType);
+  // A parked quad kept its bodies under its own type; changing to that type
+  // again would build the vehicle anew from a physics file, and a quad's
+  // bodies come from its parameters, not from one.
+  if (GetPhysicsType() != physicsType) ChangePhysicsType(physicsType);
   if (!HasPhysicsBind()) return;
   OdePhysicsBind()->Enable(true);
   OdePhysicsBind()->SetBodyVelocity(m_hChassisBody, chassisVelocity);

@@ -52,6 +52,18 @@ std::string RacerMeshName(IGSObject* carInfo) {
   auto* garage = dynamic_cast<IGarageVehicleMeshes*>(KelvoGame::GetGarageDataManager());
   return garage ? garage->GetVehicleMeshName(carInfo) : std::string();
 }
+
+// A name of its own in the level for each racer: the vehicle calls itself
+// "Car" as it is made, and a level's names are unique. The AI racers go by
+// their place in the field, the local player's quad by its role, a network
+// racer by its object id (its seat may change hands).
+std::string RacerObjectName(const IGSObject& racer, bool isAI, int aiIndex, bool local) {
+  if (isAI) {
+    const int number = aiIndex + 1;
+    return std::string(number < 10 ? "AIQuad_0" : "AIQuad_") + std::to_string(number);
+  }
+  return local ? std::string("PlayerQuad") : "PlayerQuad_" + std::to_string(racer.GetID());
+}
 }  // namespace
 
 IRacePathManager* GameModeKelvo::CreatePathManager() {
@@ -97,6 +109,7 @@ IRaceModeRacer* GameModeKelvo::CreateRacer(IGSObject* carInfo, int driver, bool 
   // Its post-creation step runs once it knows who rides it and for whom:
   // the update priority, the local racer's effects and its start position.
   object->InitObject(nullptr);
+  object->SetName(RacerObjectName(*object, isAI, aiIndex, !netPlayer).c_str());
   // Activated once set up, so the racer hears of it and joins the frame
   // updates; made active at once it would never be told.
   object->ActivateOnModule();

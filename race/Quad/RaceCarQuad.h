@@ -83,6 +83,9 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void Init() override;
   void OnFrame() override;
   qrv::string& GetCarName(qrv::string& out) override;
+  // The world dump's account of the racer: who rides it, its lap and place,
+  // gear, boost and nitro, its finish time once it has one.
+  void DescribeState(std::string& out) override;
   void SetUpRacer(IGSObject* carInfo, int driver, int modeType, int aiIndex) override;
   // The garage parts the quad is made with: the player's vehicle entry's,
   // else the garage's default quad.

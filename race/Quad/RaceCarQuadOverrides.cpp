@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 #include <string>
 
+#include "foundation/ConfigScriptParser.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
@@ -15,6 +17,7 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Quad/QuadContact.h"
+#include "race/GameModes/RaceModeFaces.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "race/RaceCar/RaceCarParams.h"
 #include "race/Vehicle/Wheel.h"
@@ -115,4 +118,23 @@ void RaceCarQuad::DieInfo(const std::string& line, bool deathLine) {
   if (g_pTools) g_pTools->ShowDeveloperMessage(line.c_str(), colour.x, colour.y, colour.z);
   CrashLog("%s", line.c_str());
   if (g_DeveloperOptions.DebugVisualiseMatrices) PlaceDebugGizmos();
+}
+
+void RaceCarQuad::DescribeState(std::string& out) {
+  static constexpr const char* kBoostNames[] = {"off", "kick", "held", "afterburn", "free"};
+  const int boost = GetBoostState();
+  const char* boostName = boost >= 0 && boost < 5 ? kBoostNames[boost] : "?";
+  const IRaceModeController* controller = GetController();
+  const int place = GetPlace();
+  char text[192];
+  std::snprintf(text, sizeof text, "racer=\"%.40s\" %s lap=%d rank=%s gear=%d boost=%s nitro=%.2f",
+                ScriptWideToAnsi(GetRacerName()).c_str(), IsAI() ? "ai" : "player",
+                controller ? std::max(controller->GetLapCount(), 0) : 0,
+                place >= 0 ? std::to_string(place + 1).c_str() : "-", GetGear(), boostName,
+                static_cast<double>(GetNitro()));
+  out += text;
+  if (HasFinished()) {
+    std::snprintf(text, sizeof text, " finished=%.3f", static_cast<double>(GetFinishTime()));
+    out += text;
+  }
 }

@@ -15,8 +15,10 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
+#include "platform/engine/core/rtti.h"
 #include "platform/engine/core/run_report.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
 #include "platform/engine/media/video_settings.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/save/save_manager.h"
@@ -123,6 +125,31 @@ void PaceToWallClock(MainLoopState& state, double step, double scale) {
   state.nextFrameAt += length;
 }
 
+// The snapshots the run asked for after this frame: the UI's, then the world's.
+void PrintDumpsAfterFrame(const EngineSwitches& switches, uint64_t frames) {
+  const auto asked = [frames](const std::vector<int64_t>& list) {
+    return std::binary_search(list.begin(), list.end(), static_cast<int64_t>(frames));
+  };
+  std::string text;
+  if (asked(switches.dumpUIAt)) text += "UI at frame " + std::to_string(frames) + ":\n" + engine::ui::DumpUI();
+  if (asked(switches.dumpWorldAt)) text += engine::world::DumpWorld(static_cast<long long>(frames));
+  if (text.empty()) return;
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// A filter naming no class would print an empty dump that looks like an
+// empty level: the run stops before it starts instead.
+bool DumpWorldClassesKnown(const EngineSwitches& switches) {
+  for (const std::string& name : switches.dumpWorldFilter) {
+    if (engine::rtti::FindClassByName(name.c_str())) continue;
+    CrashLogWarning("[IGame::Initialize] refused engine switch \"%.40s %.80s\": no class has that name\n",
+                    std::string(command_line::kDumpWorldFilter).c_str(), name.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PostQuitMessage(int code) {
@@ -170,10 +197,11 @@ int IGame::Initialize(const char* commandLine, int /*showCommand*/, void* /*icon
   if (!engine::ParseEngineSwitches(tokens, switches, &refused)) {
     CrashLogWarning(
         "[IGame::Initialize] refused engine switch \"%.80s\" (-frames 1..100000000, -seconds up to one week, "
-        "-step up to 1 s, -port 0..65535)\n",
+        "-step up to 1 s, -port 0..65535, at most 64 frames to -dump-ui-at and -dump-world-at)\n",
         refused.c_str());
     return 1;
   }
+  if (!DumpWorldClassesKnown(switches)) return 1;
   const std::optional<double> scale = engine::RealtimeScaleFromEnvironment();
   if (!scale) {
     CrashLogWarning("[IGame::Initialize] refused ZX_REALTIME_SCALE (a number from 1 to 64)\n");
@@ -203,12 +231,7 @@ void IGame::OnPaint() {
   if (state.switches.realtime) PaceToWallClock(state, loop.GetStep(), state.switches.realtimeScale);
   loop.RunFrame(this);
   const uint64_t frames = loop.GetFrameCount() - state.firstFrame;
-  const std::vector<int64_t>& dumps = state.switches.dumpUIAt;
-  if (std::binary_search(dumps.begin(), dumps.end(), static_cast<int64_t>(frames))) {
-    const std::string snapshot = "UI at frame " + std::to_string(frames) + ":\n" + engine::ui::DumpUI();
-    std::fputs(snapshot.c_str(), stdout);
-    std::fflush(stdout);
-  }
+  PrintDumpsAfterFrame(state.switches, frames);
   if (state.quitPosted) return;
   const bool framesDone = state.switches.frameLimit > 0 && frames >= static_cast<uint64_t>(state.switches.frameLimit);
   const bool secondsDone = state.switches.secondsLimit > 0 && GetTime() >= state.switches.secondsLimit - 1e-9;
@@ -282,8 +305,16 @@ bool ParseEngineSwitches(const std::vector<std::string>& tokens, EngineSwitches&
       parsed.traceUI = true;
     } else if (token == command_line::kVerbose) {
       parsed.verbose = true;
+    } else if (token == command_line::kDumpWorld) {
+      parsed.dumpWorld = true;
     } else if (token == command_line::kDumpUIAt) {
       ok = hasValue && ParseFrameList(tokens[i + 1], parsed.dumpUIAt);
+    } else if (token == command_line::kDumpWorldAt) {
+      ok = hasValue && ParseFrameList(tokens[i + 1], parsed.dumpWorldAt);
+    } else if (token == command_line::kDumpWorldFilter) {
+      // A class name is a word of the registry: bounded, no blanks to split.
+      ok = hasValue && !tokens[i + 1].empty() && tokens[i + 1].size() <= 128 && tokens[i + 1][0] != '-';
+      if (ok) parsed.dumpWorldFilter.push_back(tokens[i + 1]);
     } else if (token == command_line::kFrames) {
       ok = hasValue && ParseSwitchInt(tokens[i + 1], parsed.frameLimit, kMaxFrameLimit);
     } else if (token == command_line::kSeconds) {
@@ -405,6 +436,7 @@ std::string RunReport() {
   std::string report = run_report::Lines();
   if (reporter) report += reporter();
   if (LoopState().switches.dumpUI) report += ui::DumpUI();
+  if (LoopState().switches.dumpWorld) report += world::DumpWorld(-1);
   return report;
 }
 

@@ -21,6 +21,12 @@
 //   -dump-ui     the run's report ends with the UI snapshot
 //   -dump-ui-at F1,F2,...  print the UI snapshot after each of those frames
 //                (1..100,000,000 each, at most 64 of them)
+//   -dump-world  the run's report ends with the world dump (world_dump.h)
+//   -dump-world-at F1,F2,...  print the world dump after each of those
+//                frames (as -dump-ui-at)
+//   -dump-world-filter CLASS  (repeatable) the world dumps keep only the
+//                objects of that class and its subclasses; a name no class
+//                has fails IGame::Initialize
 //   -trace-ui    print each UI trace entry (screens shown and hidden, focus,
 //                messages and who took them, 2D sounds) with its frame
 //   -verbose     every crash-log line also on standard error (without it
@@ -42,6 +48,9 @@ struct EngineSwitches {
   double realtimeScale = 1.0;  // game seconds per wall second under -realtime
   bool dumpUI = false;       // the run's report ends with the UI snapshot
   std::vector<int64_t> dumpUIAt;  // frames after which the snapshot is printed
+  bool dumpWorld = false;    // the run's report ends with the world dump
+  std::vector<int64_t> dumpWorldAt;  // frames after which the world dump is printed
+  std::vector<std::string> dumpWorldFilter;  // classes the world dumps keep; empty: all
   bool traceUI = false;      // UI trace entries printed as they happen
   bool verbose = false;      // every crash-log line on standard error
   int port = -1;             // -1: none given; 0: a free one

@@ -75,6 +75,15 @@ class KelvoStatisticsManager : public GameObject, public IRaceStatistics, public
   void SaveProfileData() override;
 
  private:
+  // The stored keys and the bytes each value takes, in blob order.
+  struct StatisticLayout {
+    std::vector<StatisticKey> keys;
+    std::vector<int16_t> sizes;
+  };
+  StatisticLayout MakeLayout(size_t races) const;
+  size_t StoredBlobSize(bool content, size_t races) const;
+  bool FindStoredLayout(bool content, size_t bytes, StatisticLayout& layout) const;
+  void ReadBlobValues(const StatisticLayout& layout, bool content, const std::vector<uint8_t>& bytes);
   void RunStatisticHook(int statistic);
   void KeepDamagedBlobAside(const char* name, const std::vector<uint8_t>& bytes);
   // A race result goes under the race's map, mode and kind of play; events

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <unordered_set>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -70,8 +71,17 @@ void KelvoStatisticsManager::BuildKeyList() {
   if (m_KeyListBuilt && races == before && races == m_KeyListRaceCount && !DLCManager::IsContentChanged()) return;
   m_KeyListBuilt = true;
   m_KeyListRaceCount = races;
-  m_StoredKeys.clear();
-  m_StoredSizes.clear();
+  StatisticLayout layout = MakeLayout(races);
+  m_StoredKeys = std::move(layout.keys);
+  m_StoredSizes = std::move(layout.sizes);
+}
+
+// The stored keys the masks make for the first `races` races of the list.
+// Every race's keys sit inside each statistic's run, so a list grown by a
+// race gives another layout, never a longer copy of the old one.
+KelvoStatisticsManager::StatisticLayout KelvoStatisticsManager::MakeLayout(size_t races) const {
+  StatisticLayout layout;
+  std::unordered_set<StatisticKey> seen;
   for (int s = 0; s < kStatisticCount; ++s) {
     for (size_t m = 0; m < races; ++m) {
       for (int g = 0; g < kGameModeTypeCount; ++g) {
@@ -80,14 +90,59 @@ void KelvoStatisticsManager::BuildKeyList() {
               MakeStatisticKey(static_cast<uint8_t>(s), static_cast<uint8_t>(m), static_cast<uint8_t>(g), k);
           for (const StatisticMask& mask : m_Masks) {
             StatisticKey key = 0;
-            if (!DeriveStatisticKey(mask, reported, key)) continue;
-            if (std::find(m_StoredKeys.begin(), m_StoredKeys.end(), key) != m_StoredKeys.end()) continue;
-            m_StoredKeys.push_back(key);
-            m_StoredSizes.push_back(mask.size);
+            if (!DeriveStatisticKey(mask, reported, key) || !seen.insert(key).second) continue;
+            layout.keys.push_back(key);
+            layout.sizes.push_back(mask.size);
           }
         }
       }
     }
+  }
+  return layout;
+}
+
+// The bytes of one blob under the first `races` races of today's list: a
+// shorter list makes the same keys less those of the races it lacks.
+size_t KelvoStatisticsManager::StoredBlobSize(bool content, size_t races) const {
+  size_t size = 0;
+  for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
+    const uint8_t map = StatisticKeyByte(m_StoredKeys[i], 1);
+    if (map != kStatisticAll && map >= races) continue;
+    if (IsContentKey(m_StoredKeys[i]) == content) size += static_cast<size_t>(m_StoredSizes[i]);
+  }
+  return size;
+}
+
+// A blob of today's layout, else of the layout of a shorter race list: the
+// profile was saved before the list grew (races are only ever added at its
+// end), and its races keep their numbers. False when no layout fits.
+bool KelvoStatisticsManager::FindStoredLayout(bool content, size_t bytes, StatisticLayout& layout) const {
+  if (StoredBlobSize(content, m_KeyListRaceCount) == bytes) {
+    layout = StatisticLayout{m_StoredKeys, m_StoredSizes};
+    return true;
+  }
+  for (size_t races = m_KeyListRaceCount; races-- > 1;) {
+    const size_t size = StoredBlobSize(content, races);
+    // Fewer races never make a bigger blob.
+    if (size < bytes) return false;
+    if (size != bytes) continue;
+    layout = MakeLayout(races);
+    return true;
+  }
+  return false;
+}
+
+void KelvoStatisticsManager::ReadBlobValues(const StatisticLayout& layout, bool content,
+                                            const std::vector<uint8_t>& bytes) {
+  size_t at = 0;
+  for (size_t i = 0; i < layout.keys.size(); ++i) {
+    const StatisticKey key = layout.keys[i];
+    if (IsContentKey(key) != content) continue;
+    uint32_t value = 0;
+    for (int b = 0; b < layout.sizes[i]; ++b) value |= static_cast<uint32_t>(bytes[at++]) << (8 * b);
+    const uint8_t map = StatisticKeyByte(key, 1);
+    UpdateMapStatistic(value, StatisticKeyByte(key, 0), map == kStatisticAll ? "" : GetStatisticMapName(map),
+                       StatisticKeyByte(key, 2), StatisticKeyByte(key, 3), false);
   }
 }
 
@@ -97,38 +152,28 @@ void KelvoStatisticsManager::Load() {
     CrashLog("[KelvoStatisticsManager::Load] Player not signed in. Statistics will not be loaded.\n");
     return;
   }
-  bool damaged = false;
+  bool rewrite = false;
   for (const char* name : {kBaseBlob, kContentBlob}) {
     const bool content = name == kContentBlob;
     std::vector<uint8_t> bytes;
-    if (!ReadBlob(name, bytes)) return;
+    if (!ReadBlob(name, bytes)) continue;
     if (content && !IsAnyContentInstalled()) {
       // Kept as it came, for the day the content is back.
       m_KeptContentBlob = std::move(bytes);
       continue;
     }
-    size_t expected = 0;
-    for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
-      if (IsContentKey(m_StoredKeys[i]) == content) expected += static_cast<size_t>(m_StoredSizes[i]);
-    }
-    if (expected != bytes.size()) {
+    StatisticLayout layout;
+    if (!FindStoredLayout(content, bytes.size(), layout)) {
       KeepDamagedBlobAside(name, bytes);
-      damaged = true;
+      rewrite = true;
       continue;
     }
-    size_t at = 0;
-    for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
-      const StatisticKey key = m_StoredKeys[i];
-      if (IsContentKey(key) != content) continue;
-      uint32_t value = 0;
-      for (int b = 0; b < m_StoredSizes[i]; ++b) value |= static_cast<uint32_t>(bytes[at++]) << (8 * b);
-      const uint8_t map = StatisticKeyByte(key, 1);
-      UpdateMapStatistic(value, StatisticKeyByte(key, 0), map == kStatisticAll ? "" : GetStatisticMapName(map),
-                         StatisticKeyByte(key, 2), StatisticKeyByte(key, 3), false);
-    }
+    ReadBlobValues(layout, content, bytes);
+    // A blob of an older layout is written anew in today's at the next save.
+    if (layout.keys.size() != m_StoredKeys.size()) rewrite = true;
   }
   // A damaged blob is written anew at the next save; its original is aside.
-  m_Clean = !damaged;
+  m_Clean = !rewrite;
 }
 
 // A blob the key list does not fit is told once and kept aside under its

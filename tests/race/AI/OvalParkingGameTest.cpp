@@ -1,6 +1,7 @@
 // AI quads parked off the physics while the player is far away, on the
 // game's own Oval race: a parked quad keeps its bodies and comes back with
-// them, and the time it spends parked never counts as being stuck.
+// them without reading a physics file, and the time it spends parked never
+// counts as being stuck.
 #include <gtest/gtest.h>
 
 #include <ode/ode.h>
@@ -10,6 +11,7 @@
 
 #include "OvalRaceFixture.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_bind.h"
 #include "race/AI/TarskAI.h"
@@ -69,6 +71,7 @@ TEST_F(OvalParkingGameTest, AParkedQuadKeepsItsBodiesMassesAndJointsAndComesBack
   ASSERT_GE(before.size(), 5u) << "a chassis and four wheels";
   const int respawns = quad->GetRespawnCount();
 
+  fs::crashlog::Capture log;
   controller->EnterNoPhysics();
   ASSERT_TRUE(controller->IsNoPhysics());
   ASSERT_EQ(Bodies(quad), before);
@@ -78,6 +81,8 @@ TEST_F(OvalParkingGameTest, AParkedQuadKeepsItsBodiesMassesAndJointsAndComesBack
   ASSERT_FALSE(controller->IsNoPhysics());
   ASSERT_EQ(Bodies(quad), before);
   for (const BodyShape& body : before) EXPECT_TRUE(dBodyIsEnabled(body.handle));
+  EXPECT_EQ(log.text().find("[LoadVehicleDescription]"), std::string::npos)
+      << "it comes back on the bodies it kept, reading no physics file: " << log.text();
   const vec3 back = quad->GetWorldPosition();
   Frames(150);
   EXPECT_GT((quad->GetWorldPosition() - back).Length(), 500.0f) << "it drives on";

@@ -22,7 +22,9 @@
 #include "games/RoriRUR/Game/Game/MainThread.h"
 #include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
 #include "platform/engine/core/main_loop.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
@@ -106,6 +108,7 @@ BrimelGame::BrimelGame() {
 
 BrimelGame::~BrimelGame() {
   if (g_pBrimelGame == this) g_pBrimelGame = nullptr;
+  if (engine::world::GetStateDescriber() == &DescribeGameObjectState) engine::world::SetStateDescriber(nullptr);
 }
 
 bool BrimelGame::IsOwnUIClassId(int classId) const {
@@ -114,6 +117,8 @@ bool BrimelGame::IsOwnUIClassId(int classId) const {
 
 void BrimelGame::OnCreate() {
   GameWithMenu::OnCreate();
+  // The engine's world dump lists the objects; each says of itself what it is doing.
+  engine::world::SetStateDescriber(&DescribeGameObjectState);
   m_DevTimes = std::make_unique<std::vector<float>>();
   ScriptRef script = LoadScript(kDevTimesPath);
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {

@@ -68,6 +68,11 @@ void GameObject::Delete() {
   if (g_pObjectManager) g_pObjectManager->DeleteObject(this);
 }
 
+void DescribeGameObjectState(IGSObject& object, std::string& out) {
+  // Once per object per dump, never per frame: the cast is the dump's cost.
+  if (auto* game = dynamic_cast<GameObject*>(&object)) game->DescribeState(out);
+}
+
 int GameObject::Compare(const IComparable* other) const {
   const auto* object = dynamic_cast<const GameObject*>(other);
   if (!object) return 1;

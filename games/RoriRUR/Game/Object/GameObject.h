@@ -4,6 +4,7 @@
 // kind queries let code test an object's kind with one virtual call.
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/Math/MathTypes.h"
 #include "foundation/qrv_string.h"
@@ -58,6 +59,12 @@ class GameObject : public virtual IGSObject, public ISaveGame, public IComparabl
   // The player pawn answers true; props ask it of what hits them.
   virtual bool IsPlayer() const { return false; }
 
+  // What the world dump (-dump-world) says of the object after its place and
+  // speed, appended to `out` with blanks between words: a state's name, a
+  // target, health, open or closed. Nothing by default; each family tells
+  // what a designer watching a headless run needs to see of it.
+  virtual void DescribeState(std::string& out) { (void)out; }
+
   // Script method "Delete": hands the object to the engine's object manager.
   virtual void Delete();
 
@@ -96,3 +103,7 @@ class GameObject : public virtual IGSObject, public ISaveGame, public IComparabl
 };
 
 extern const CRTTIVoidMethod g_GameObjectDeleteMethod;
+
+// The engine's world dump asks every object through this: a game object
+// answers with its DescribeState, anything else says nothing.
+void DescribeGameObjectState(IGSObject& object, std::string& out);

@@ -187,14 +187,17 @@ TEST_F(KelvoChooseMapsMenuGameTest, KeysOpenAnAreaAddRemoveAndAddAgainAndStartGo
       << "the area is open: one of its races is";
   EXPECT_FALSE(menu->m_pStartButton->IsEnabled()) << "nothing chosen yet";
 
-  // Into the lowlands: the oval is an open event of the career, the meadow in none.
+  // Into the lowlands: the oval is an open event of the career, the meadow
+  // and the frontier in none.
   Press(menu, kEnter);
   ASSERT_EQ(menu->m_nState, KelvoChooseMapsMenu::kRacePad);
-  EXPECT_EQ(UpperNames(menu), (std::vector<std::string>{"&Race_Oval&", "&Race_Meadow&"}));
+  EXPECT_EQ(UpperNames(menu), (std::vector<std::string>{"&Race_Oval&", "&Race_Meadow&", "&Race_Frontier&"}));
   EXPECT_TRUE(menu->m_UpperList[0].unlocked);
   EXPECT_FALSE(menu->m_UpperList[1].unlocked) << "no tournament knows it";
+  EXPECT_FALSE(menu->m_UpperList[2].unlocked) << "no tournament knows it";
   EXPECT_EQ(menu->m_UpperList[0].picture, "icon_rookie_oval") << "the event's name, lower case, blanks as _";
   EXPECT_EQ(menu->m_UpperList[1].picture, "menu_race_meadow.tga") << "the race's own picture";
+  EXPECT_EQ(menu->m_UpperList[2].picture, "menu_race_frontier.tga") << "the race's own picture";
   EXPECT_EQ(menu->GetFocusElement(), menu->m_PadIcons[0]);
   EXPECT_EQ(ContinueText(menu), "Add race");
   Press(menu, kEnter);

@@ -264,7 +264,7 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
 // The bundled races and the bundled recording, as a player starts the game:
 // main menu, the hub's quick event, Up, Right, Down and Enter on the first
 // track. The shipped logic names its races by region, so the rows offer the
-// tropic's two open tracks and Continue races the Oval's definition.
+// tropic's three open tracks and Continue races the Oval's definition.
 // The bundled layout gives the option list its scroll bar: the list takes
 // it and logs nothing missing; the three rows fit, so it stays hidden.
 TEST_F(KelvoEventMenuGameTest, TheOptionListTakesTheScrollBarOfTheBundledLayout) {
@@ -284,7 +284,7 @@ TEST_F(KelvoEventMenuGameTest, TheBundledRecordingRacesTheBundledOvalFromTheTrop
   ASSERT_GT(menu->m_pMapRow->GetOptionCount(), 0) << "the bundled races name no region of the table";
   EXPECT_EQ(Values(menu->m_pMapRow).front(), 5) << "tropic, the first region with an open race";
   EXPECT_EQ(Shown(menu->m_pMapRow), L"tropic");
-  EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Oval", L"Meadow"}))
+  EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Oval", L"Meadow", L"Frontier"}))
       << "the tropic's races by their shown names";
   EXPECT_EQ(Shown(menu->m_pTracksRow), L"Oval");
 

@@ -91,7 +91,7 @@ TEST_F(KelvoSelectTrackMenuGameTest, TheArrowsStepTheBundledRacesAndContinueChoo
   KelvoLogic* logic = Logic();
   ASSERT_NE(logic, nullptr);
   ASSERT_EQ(menu->GetRaceCount(), logic->GetRaceCount());
-  ASSERT_EQ(menu->GetRaceCount(), 3) << "the Oval, the Meadow and the Quarry";
+  ASSERT_EQ(menu->GetRaceCount(), 4) << "the Oval, the Meadow, the Quarry and the Frontier";
   // The first race: nothing on its left.
   EXPECT_EQ(menu->GetSelectedIndex(), 0);
   EXPECT_EQ(Slots(menu), (std::vector<std::string>{"", "menu_race_oval", "menu_race_meadow"}));
@@ -101,10 +101,15 @@ TEST_F(KelvoSelectTrackMenuGameTest, TheArrowsStepTheBundledRacesAndContinueChoo
   ASSERT_EQ(FocusName(menu), "ID_NAVI_CONTINUE");
   PressArrow(kRight);
   PressArrow(kRight);
-  // The last race: nothing on its right.
   EXPECT_EQ(menu->GetSelectedIndex(), 2);
-  EXPECT_EQ(Slots(menu), (std::vector<std::string>{"menu_race_meadow", "menu_race_quarry", ""}));
+  EXPECT_EQ(Slots(menu), (std::vector<std::string>{"menu_race_meadow", "menu_race_quarry", "menu_race_frontier"}));
+  EXPECT_EQ(Arrows(menu), (std::vector<bool>{true, true}));
+  PressArrow(kRight);
+  // The last race: nothing on its right.
+  EXPECT_EQ(menu->GetSelectedIndex(), 3);
+  EXPECT_EQ(Slots(menu), (std::vector<std::string>{"menu_race_quarry", "menu_race_frontier", ""}));
   EXPECT_EQ(Arrows(menu), (std::vector<bool>{true, false}));
+  PressArrow(kLeft);
   PressArrow(kLeft);
   EXPECT_EQ(menu->GetSelectedIndex(), 1);
   EXPECT_EQ(Arrows(menu), (std::vector<bool>{true, true}));

@@ -229,10 +229,10 @@ TEST_F(KelvoTimeAttackMenuGameTest, TheHubOpensItByKeysAndTheArrowsSetUpATimeAtt
   EXPECT_EQ(title, "&MenuTitle_UI_TIME_ATTACK_MENU&");
   ASSERT_TRUE(menu->m_pRegionSelector && menu->m_pTrackSelector && menu->m_pGhostSelector);
   EXPECT_EQ(menu->GetFocusElement(), menu->m_pRegionSelector);
-  // The bundled logic: the Lowlands hold the Oval and the Meadow; the
-  // Highlands' only race is locked.
+  // The bundled logic: the Lowlands hold the Oval, the Meadow and the
+  // Frontier; the Highlands' only race is locked.
   EXPECT_EQ(Texts(menu->m_pRegionSelector), (std::vector<std::wstring>{L"Lowlands"}));
-  EXPECT_EQ(Texts(menu->m_pTrackSelector), (std::vector<std::wstring>{L"Oval", L"Meadow"}));
+  EXPECT_EQ(Texts(menu->m_pTrackSelector), (std::vector<std::wstring>{L"Oval", L"Meadow", L"Frontier"}));
   EXPECT_EQ(Values(menu->m_pGhostSelector), (std::vector<int>{0, 2})) << "no ghost of the player's yet";
   EXPECT_EQ(menu->m_pTrackSelector->FindTextPresenter(0, true)->GetShownText(), L"Track");
   EXPECT_EQ(menu->m_pGhostSelector->FindTextPresenter(0, true)->GetShownText(), L"Ghost");
@@ -241,8 +241,8 @@ TEST_F(KelvoTimeAttackMenuGameTest, TheHubOpensItByKeysAndTheArrowsSetUpATimeAtt
     EXPECT_FLOAT_EQ(selector->GetFrameWidth(), 0.375f * selector->GetSizeX());
   }
 
-  // Right on the one region wraps round to it; Down, Right twice over the
-  // tracks comes round to the Oval; Down, Right to "no ghost"; Down, Enter.
+  // Right on the one region wraps round to it; Down, Right three times over
+  // the tracks comes round to the Oval; Down, Right to "no ghost"; Down, Enter.
   PressKey(kRight);
   Frames(20);
   EXPECT_EQ(Shown(menu->m_pRegionSelector), L"Lowlands");
@@ -253,6 +253,11 @@ TEST_F(KelvoTimeAttackMenuGameTest, TheHubOpensItByKeysAndTheArrowsSetUpATimeAtt
   Frames(20);
   EXPECT_EQ(Shown(menu->m_pTrackSelector), L"Meadow");
   EXPECT_EQ(menu->GetSelectedRace(), RaceOnMap("Meadow")) << "the Meadow is the Lowlands' track 1";
+  PressKey(kRight);
+  Frames(20);
+  EXPECT_EQ(Shown(menu->m_pTrackSelector), L"Frontier");
+  ASSERT_NE(RaceOnMap("Frontier"), nullptr);
+  EXPECT_EQ(menu->GetSelectedRace(), RaceOnMap("Frontier")) << "the Frontier is the Lowlands' track 2";
   PressKey(kRight);
   Frames(20);
   EXPECT_EQ(Shown(menu->m_pTrackSelector), L"Oval");

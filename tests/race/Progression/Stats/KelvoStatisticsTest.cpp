@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -201,6 +202,12 @@ TEST_F(KelvoStatisticsTest, TheStoredKeysFollowTheStatisticThenMapModeAndKindAnd
   EXPECT_EQ(again.GetStatistic(STAT_RACES_WON, 255), 0xFFFFu);
 }
 
+// The bundled race list as it shipped before the Frontier joined it.
+constexpr const char* kFourRaceList =
+    "!Race(s)\n!DLCMask(i)\n"
+    "Race(\"tropic_oval\") { DLCMask(0) }\nRace(\"tropic_meadow\") { DLCMask(0) }\n"
+    "Race(\"zambia_quarry\") { DLCMask(0) }\nRace(\"Dunes\") { DLCMask(0) }\n";
+
 // The bundled race list once named its races after their tracks. A profile
 // stored then holds its values by race number, so under the renamed list it
 // loads whole, every value under the race at the same place.
@@ -232,7 +239,173 @@ TEST_F(KelvoStatisticsTest, AProfileStoredUnderTheTrackNamedRacesLoadsUnderTheBu
     EXPECT_EQ(after.GetMapStatistic(STAT_BEST_TIME, race.renamed, 0, 255), race.time) << race.renamed;
   }
   after.Save();
+  KelvoStatisticsManager& again = Make(kStoreMasks);
+  again.BindToCurrentPlayer();
+  for (const auto& race : races) {
+    EXPECT_EQ(again.GetMapStatistic(STAT_BEST_TIME, race.renamed, 0, 255), race.time) << race.renamed;
+  }
+
+  // The renamed list of those four races alone has the very layout: the
+  // profile is written back byte for byte.
+  Store("St", stored);
+  WriteDataFile("Races.scr", kFourRaceList);
+  KelvoStatisticsManager& renamed = Make(kStoreMasks);
+  renamed.BindToCurrentPlayer();
+  EXPECT_TRUE(renamed.IsClean());
+  renamed.Save();
   EXPECT_EQ(Blob("St"), stored) << "written back byte for byte";
+}
+
+// ---- a profile stored before the Frontier ----
+
+constexpr const char* kVeteranFixture = ZX_TEST_DATA_DIR "/profiles/veteran_four_races.pro";
+
+// What the veteran rode in those days, reported as the race modes report.
+struct VeteranResult {
+  uint32_t value;
+  int statistic;
+  const char* race;
+  uint8_t mode, kind;
+};
+constexpr VeteranResult kVeteranResults[] = {
+    {61234, STAT_BEST_TIME, "tropic_oval", 0, kSinglePlayer},
+    {59870, STAT_BEST_TIME, "tropic_oval", 4, kSinglePlayer},
+    {73455, STAT_BEST_TIME, "tropic_meadow", 0, kMultiPlayer},
+    {90110, STAT_BEST_TIME, "zambia_quarry", 2, kSinglePlayer},
+    {44012, STAT_BEST_TIME, "Dunes", 0, kSinglePlayer},
+    {1, STAT_RACES_WON, "tropic_oval", 0, kSinglePlayer},
+    {1, STAT_RACES_WON, "Dunes", 0, kSinglePlayer},
+    {1, STAT_RACES_FINISHED, "zambia_quarry", 2, kSinglePlayer},
+    {1, STAT_RACES_FINISHED, "Dunes", 0, kMultiPlayer},
+    {1, STAT_RACES_ENTERED, "tropic_meadow", 0, kMultiPlayer},
+    {812, STAT_MAX_POINTS, "zambia_quarry", 2, kSinglePlayer},
+    {264000, STAT_TIME_TOTAL, "", kStatisticAll, kAnyPlayer},
+    {37, STAT_STUNTS, "", kStatisticAll, kAnyPlayer},
+};
+
+std::string BundledMasks() {
+  std::ifstream in(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Logic/Statistic_Masks.scr");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A loaded profile holds every stored key, most of them 0.
+std::map<StatisticKey, uint32_t> Kept(const std::map<StatisticKey, uint32_t>& values) {
+  std::map<StatisticKey, uint32_t> kept;
+  for (const auto& [key, value] : values) {
+    if (value != 0) kept.emplace(key, value);
+  }
+  return kept;
+}
+
+class KelvoStatisticsVeteranTest : public KelvoStatisticsTest {
+ protected:
+  // The bundled masks alone; Make adds the declaration the file has already.
+  KelvoStatisticsManager& MakeBundled() {
+    const std::string masks = BundledMasks();
+    WriteDataFile("Data/Logic/Statistic_Masks.scr", masks);
+    ClearScriptCache();
+    if (manager) manager->OnDestroy();
+    manager = std::make_unique<KelvoStatisticsManager>();
+    manager->OnCreate();
+    return *manager;
+  }
+  // The values the veteran's results make under the four-race list, from a
+  // profile of no statistics.
+  std::map<StatisticKey, uint32_t> FourRaceValues() {
+    WriteDataFile("Races.scr", kFourRaceList);
+    KelvoStatisticsManager& stats = MakeBundled();
+    SignIn("fresh.pro");
+    stats.BindToCurrentPlayer();
+    for (const VeteranResult& r : kVeteranResults) {
+      stats.UpdateMapStatistic(r.value, r.statistic, r.race, r.mode, r.kind, true);
+    }
+    return Kept(stats.GetValues());
+  }
+  void SignInAsVeteran() {
+    const std::filesystem::path profiles = dir_ / "Profiles";
+    std::filesystem::create_directories(profiles);
+    std::filesystem::copy_file(kVeteranFixture, profiles / "veteran.pro",
+                               std::filesystem::copy_options::overwrite_existing);
+    SignIn("veteran.pro");
+  }
+};
+
+// Makes tests/data/profiles/veteran_four_races.pro: the veteran's results
+// stored by the game under the four-race list. It is disabled: the fixture
+// stands for profiles players saved before the Frontier, so it is made once
+// and never again by later code.
+//   build/release/tests/race_tests --gtest_also_run_disabled_tests
+//     --gtest_filter='KelvoStatisticsVeteranTest.DISABLED_*'
+TEST_F(KelvoStatisticsVeteranTest, DISABLED_WritesTheVeteransFourRaceProfile) {
+  ASSERT_FALSE(FourRaceValues().empty());
+  manager->Save();
+  ASSERT_TRUE(engine::Tools().SaveProfile(""));
+  std::filesystem::path made;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+    if (entry.path().filename() == "fresh.pro") made = entry.path();
+  }
+  ASSERT_FALSE(made.empty());
+  std::filesystem::create_directories(std::filesystem::path(kVeteranFixture).parent_path());
+  std::filesystem::copy_file(made, kVeteranFixture, std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string BundledRaceList() {
+  std::ifstream in(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Races.scr");
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The race list grew by the Frontier after players had saved their profiles:
+// a profile of the four races loads whole under it, every value where it
+// was, and the new race's statistics start empty and are stored with the
+// rest from the next save on.
+TEST_F(KelvoStatisticsVeteranTest, AProfileSavedBeforeTheFrontierLoadsWholeAndTheFrontierStartsEmpty) {
+  const std::map<StatisticKey, uint32_t> before = FourRaceValues();
+  SignInAsVeteran();
+  manager->BindToCurrentPlayer();
+  ASSERT_EQ(Kept(manager->GetValues()), before) << "the fixture holds the veteran's results";
+  const std::vector<uint8_t> stored = Blob("St");
+
+  WriteDataFile("Races.scr", BundledRaceList());
+  KelvoStatisticsManager& stats = MakeBundled();
+  fs::crashlog::Capture log;
+  stats.BindToCurrentPlayer();
+  ASSERT_GT(GetStatisticsRaceList().size(), 4u);
+  ASSERT_EQ(FindStatisticMapIndex("tropic_frontier"), 4) << "the old races keep their places";
+  EXPECT_TRUE(log.lines().empty()) << log.text();
+  EXPECT_EQ(Blob("St_Damaged"), std::vector<uint8_t>{0xEE}) << "nothing set aside";
+  EXPECT_EQ(Kept(stats.GetValues()), before) << "every value where it was, none under the Frontier";
+  EXPECT_FALSE(stats.IsClean()) << "the profile still holds the four-race layout";
+
+  stats.UpdateMapStatistic(65000, STAT_BEST_TIME, "tropic_frontier", 0, kSinglePlayer, true);
+  stats.Save();
+  EXPECT_GT(Blob("St").size(), stored.size()) << "written in the five-race layout";
+  const std::map<StatisticKey, uint32_t> after = stats.GetValues();
+  KelvoStatisticsManager& again = MakeBundled();
+  again.BindToCurrentPlayer();
+  EXPECT_EQ(Kept(again.GetValues()), Kept(after));
+  EXPECT_EQ(again.GetMapStatistic(STAT_BEST_TIME, "tropic_frontier", 0, 255), 65000u);
+  EXPECT_EQ(again.GetMapStatistic(STAT_BEST_TIME, "Dunes", 0, 255), 44012u);
+}
+
+// Only a shorter list is read as an older layout: a profile of more races
+// than the list knows (saved by a later game) is no layout of it, and is set
+// aside whole rather than cut to fit.
+TEST_F(KelvoStatisticsVeteranTest, AProfileOfMoreRacesThanTheListIsSetAsideNotCut) {
+  WriteDataFile("Races.scr", BundledRaceList());
+  KelvoStatisticsManager& later = MakeBundled();
+  later.BindToCurrentPlayer();
+  for (const VeteranResult& r : kVeteranResults) later.UpdateMapStatistic(r.value, r.statistic, r.race, r.mode, r.kind, true);
+  later.UpdateMapStatistic(65000, STAT_BEST_TIME, "tropic_frontier", 0, kSinglePlayer, true);
+  later.Save();
+  const std::vector<uint8_t> stored = Blob("St");
+
+  WriteDataFile("Races.scr", kFourRaceList);
+  KelvoStatisticsManager& stats = MakeBundled();
+  fs::crashlog::Capture log;
+  stats.BindToCurrentPlayer();
+  EXPECT_TRUE(stats.GetValues().empty());
+  EXPECT_NE(log.text().find("the statistics \"St\""), std::string::npos) << log.text();
+  EXPECT_EQ(Blob("St_Damaged"), stored);
 }
 
 TEST_F(KelvoStatisticsTest, ABlobOfAnotherLayoutIsDroppedAndRewrittenWhileTheContentBlobIsKept) {

@@ -109,12 +109,13 @@ TEST_F(StatisticsGameTest, ANetworkRacesMapFindsTheBundledRaceRiddenOnIt) {
   ASSERT_NE(BootGameOval(1), nullptr);
   KelvoStatisticsManager* stats = Statistics();
   ASSERT_NE(stats, nullptr);
-  ASSERT_EQ(LoadStatisticsRaceList(), 4u) << "the bundled list";
+  ASSERT_EQ(LoadStatisticsRaceList(), 5u) << "the bundled list";
   const struct {
     const char* map;
     uint8_t index;
   } cases[] = {{"Quarry", 2}, {"meadow", 1}, {"Oval", 0}, {"Data\\Maps\\Quarry", 2},
-               {"Dunes", 3}, {"zambia_quarry", 2}, {"Nowhere", 255}, {"", 255}};
+               {"Dunes", 3}, {"zambia_quarry", 2}, {"Frontier", 4}, {"tropic_frontier", 4},
+               {"Nowhere", 255}, {"", 255}};
   for (const auto& c : cases) EXPECT_EQ(FindStatisticMapIndex(c.map), c.index) << c.map;
 
   // As the network race reports its win and the result screen reads it.
