@@ -1,14 +1,16 @@
 #!/bin/sh
 # A quick save taken from a recording, then loaded by a new program in the
-# same write directory: usage save_load_run.sh PROGRAM DATA. The profile is
-# the one a plain race writes. For each frame (one in the countdown, the
-# others under way) the recording with F5 at that frame prints the table of
-# the same recording without it, and "-load quicksave_0" in a new process
-# prints that table too, without preparing its race a second time; a save
-# from the countdown loads into the countdown.
+# same write directory: usage save_load_run.sh PROGRAM DATA FRAME... The
+# profile is the one a plain race writes. For each frame the recording with
+# F5 at that frame prints the table of the same recording without it, and
+# "-load quicksave_0" in a new process prints that table too, without
+# preparing its race a second time. A frame written with a trailing "c" is
+# one of the countdown: its save loads into the countdown, whose end starts
+# the race.
 set -e
 program=$1
 data=$2
+shift 2
 rm -rf save-load-run
 cp -r "$data" save-load-run
 cd save-load-run
@@ -40,8 +42,8 @@ recording 0
 table unsaved.txt >unsaved.table
 grep -q '^Race results' unsaved.table || fail "the unsaved run printed no table"
 
-# 400: the final countdown; 600, 1800, 3000: under way.
-for frame in 400 600 1800 3000; do
+for given in "$@"; do
+  frame=${given%c}
   rm -rf Zephyrix/out/saves
   recording $frame
   "$program" --wd -seconds $seconds -input=Save$frame.rec -play >saved$frame.txt 2>/dev/null ||
@@ -55,10 +57,10 @@ for frame in 400 600 1800 3000; do
   cp Zephyrix/out/crash.log loaded$frame.log
   table loaded$frame.txt >loaded$frame.table
   cmp -s unsaved.table loaded$frame.table || fail "the save at frame $frame loaded into another race"
-  case $(states loaded$frame.log) in
-    *'IDLE -> PREPARING'*) fail "the load of frame $frame prepared its race again" ;;
-  esac
+  # The countdown goes on where it was saved, and its end starts the race;
+  # a race under way only goes on to its finish.
+  expected='RUNNING -> FINISHING|'
+  [ "$frame" = "$given" ] || expected="FINAL COUNTDOWN -> RUNNING|$expected"
+  [ "$(states loaded$frame.log)" = "$expected" ] ||
+    fail "the load of frame $frame went through other states: $(states loaded$frame.log)"
 done
-# The countdown goes on where it was saved, and its end starts the race.
-states loaded400.log | grep -qx 'FINAL COUNTDOWN -> RUNNING|RUNNING -> FINISHING|' ||
-  fail "the countdown save did not load into its countdown: $(states loaded400.log)"
