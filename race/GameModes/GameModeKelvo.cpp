@@ -436,7 +436,7 @@ void GameModeKelvo::RaceModeAfterLoad() {
   m_ResumedFromSave = ResumeSavedRace(m_LoadedRace);
   m_LoadedRace = SavedRace{};
   if (m_ResumedFromSave) return;
-  // A race saved before its start starts over from its preparation.
+  // A race saved before its preparation is prepared by the end of the load.
   SetRaceState(race_mode::kIdle);
   ResetRaceClocks();
 }
@@ -493,11 +493,13 @@ bool GameModeKelvo::ReadSavedRace(FileChunk& chunk, SavedRace& race) {
 }
 
 bool GameModeKelvo::ResumeSavedRace(const SavedRace& race) {
-  const bool underWay = race.state == race_mode::kRunning || race.state == race_mode::kFinishing ||
-                        race.state == race_mode::kFinished;
-  if (!race.present || !underWay || IsNetworkGame()) return false;
-  // Straight in: the race's end already ran before the save, and a racing
-  // state frees the racers' controls below.
+  // An idle race has not begun: the end of the load prepares it as a level
+  // start does. From its preparation on, the race goes on where it stood, the
+  // level script's pending steps (saved with it) taking it through its start.
+  const bool begun = race.state >= race_mode::kPreparing;
+  if (!race.present || !begun || IsNetworkGame()) return false;
+  // Straight in: what the states on the way ran before the save (the end of
+  // the race among them) must not run again.
   m_RaceState = race.state;
   m_ReplicatedRaceState = static_cast<uint8_t>(race.state);
   m_AccumulatedRaceTime = race.raceTime;
@@ -519,8 +521,12 @@ bool GameModeKelvo::ResumeSavedRace(const SavedRace& race) {
       racer->SetRespawnCount(saved.respawns);
     }
   }
-  for (IRaceModeRacer* racer : m_Racers) racer->SetControlsFrozen(false);
-  // The load emptied the AI manager's field; it takes its racers again.
-  if (race.state != race_mode::kFinished && m_AIManager) m_AIManager->ResumeAI();
+  // Held before the start; the final countdown lets the riders rev.
+  const bool frozen = IsBeforeStart() && race.state != race_mode::kFinalCountdown;
+  for (IRaceModeRacer* racer : m_Racers) racer->SetControlsFrozen(frozen);
+  // The load emptied the AI manager's field; it takes its racers again. The
+  // start hands them over itself when the race is saved before it.
+  const bool racing = race.state == race_mode::kRunning || race.state == race_mode::kFinishing;
+  if (racing && m_AIManager) m_AIManager->ResumeAI();
   return true;
 }

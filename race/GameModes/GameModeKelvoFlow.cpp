@@ -210,8 +210,8 @@ IRaceRegionSounds* GameModeKelvo::GetRegionSounds(bool find) {
 void GameModeKelvo::StartRace() {
   // The countdown's "GO" and the level's start action may both ask; a second
   // one would zero the running race's clock. A single-player race loaded from
-  // a save made in its countdown is back in its preparation, and only the
-  // level's start, saved with it, takes it on.
+  // a save made in its countdown goes on counting down without the HUD's
+  // countdown, and the level's start, saved with it, takes it on.
   if (!IsNetworkGame() && m_RaceState >= race_mode::kRunning) return;
   if (IsNetworkGame() && IsServerSide()) {
     if (m_RaceState != race_mode::kFinalCountdown) return;

@@ -163,6 +163,11 @@ void RaceCarQuad::TransferRunState(IO& io) {
   io.F(m_InOdeTimeOnGround), io.F(m_LastFlightTimeQuad), io.F(m_LastPhysicsTime);
   for (DifficultEntry& entry : m_DifficultEntries) io.F(entry.powerFactor), io.F(entry.handlingFactor), io.B(entry.inside);
   io.F(m_HandlebarAngle), io.I(m_SuspensionCalls), io.I(m_SuspensionUpdates);
+  // The body's bounce draws from the shared generator when the one under way
+  // ends: loaded without it, the quad would draw at once and move every
+  // draw after it, the AI riders' among them.
+  BodyBounce& b = m_BodyBounce;
+  io.F(b.start), io.F(b.length), io.F(b.amplitude), io.F(b.offset);
 }
 
 void RaceCarQuad::Save(ISaveFile* file) {

@@ -50,8 +50,8 @@ void InstantStartRace::Execute() {
   // The countdown's "GO" may have started the race first: a mode's own start
   // steps (a ghost's recording, a challenge's clock) must not run again for
   // a race under way. The server's starts once its final countdown runs; a
-  // single-player race loaded from a save made in its countdown waits in its
-  // preparation for this start.
+  // single-player race loaded from a save made in its countdown waits in that
+  // countdown for this start.
   if (race_flow::IsNetworkGame() ? mode->GetRaceState() != race_mode::kFinalCountdown
                                  : mode->GetRaceState() >= race_mode::kRunning) {
     return;

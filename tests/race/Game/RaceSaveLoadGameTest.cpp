@@ -244,18 +244,29 @@ TEST_F(RaceSaveLoadGameTest, TheRespawnsCountedBeforeTheSaveStayWithTheLoadedRac
   EXPECT_EQ(loaded, saved);
 }
 
-TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownStartsAgainAndOneSavedFinishedStaysFinished) {
+// The countdown goes on where it was saved: the load's end does not prepare
+// the race a second time (its racers put back on the grid), and the level's
+// start, saved halfway, still takes it on to the race.
+TEST_F(RaceSaveLoadGameTest, ARaceSavedInItsCountdownGoesOnCountingDownAndOneSavedFinishedStaysFinished) {
   ASSERT_NE(BootGameOval(1), nullptr);
   for (int i = 0; i < 600 && Mode()->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
   ASSERT_EQ(Mode()->GetRaceState(), race_mode::kFinalCountdown);
   Save("countdown");
-  LoadFromMenu("countdown");
-  ASSERT_NE(Mode(), nullptr);
-  EXPECT_EQ(Mode()->GetRaceState(), race_mode::kPreparing) << "the load's end prepares it again";
-  EXPECT_FLOAT_EQ(Mode()->GetRaceTime(), 0.0f);
-  // The level script's start, saved halfway, carries it on to the race.
-  RunToStart(Mode());
-  ASSERT_TRUE(Mode()->IsRacing());
+  {
+    fs::crashlog::Capture log;
+    LoadFromMenu("countdown");
+    ASSERT_NE(Mode(), nullptr);
+    EXPECT_EQ(Mode()->GetRaceState(), race_mode::kFinalCountdown) << "the load's end left the countdown alone";
+    EXPECT_FLOAT_EQ(Mode()->GetRaceTime(), 0.0f);
+    // The level script's start, saved halfway, carries it on to the race.
+    RunToStart(Mode());
+    ASSERT_TRUE(Mode()->IsRacing());
+    std::vector<std::string> states;
+    for (const std::string& line : log.lines()) {
+      if (line.rfind("Race state ", 0) == 0) states.push_back(line.substr(0, line.find(" at ")));
+    }
+    EXPECT_EQ(states, std::vector<std::string>{"Race state FINAL COUNTDOWN -> RUNNING"});
+  }
   RunRace(Mode(), 200.0f);
   for (int i = 0; i < 6000 && !Mode()->IsRaceFinished(); ++i) Frames(1);
   ASSERT_TRUE(Mode()->IsRaceFinished());
@@ -404,6 +415,60 @@ TEST_F(RaceLoadSwitchGameTest, SavesAtTheGamesFrameChangeNothingAndLoadIntoTheSa
   }
 }
 
+// The game as the program runs it (its own menu and loading screen, the
+// bundled quads, 1/60 s frames), saved under way and loaded by a new game
+// from its command line ("-load NAME"): the loading screen waits for the
+// player while the level stands still, and the race goes on from the moment
+// it was saved, through its own preparation no second time.
+class RaceLoadInTheProgramGameTest : public RaceLoadSwitchGameTest {
+ protected:
+  void SetUp() override {
+    RaceLoadSwitchGameTest::SetUp();
+    // The bundled meshes: the body of the player's quad bounces on them.
+    engine::MeshLibrary().Reset();
+    UseTheProgramsGame();
+    levelSwitch = "-level";
+  }
+  // In a new game: the test tears the last one down first.
+  void BootFromSave(const std::string& name, const std::vector<uint8_t>& save) {
+    CopyBundledData();
+    WriteSave(name, save);
+    levelSwitch = "-load";
+    BootWithLevel(name);
+    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  }
+};
+
+TEST_F(RaceLoadInTheProgramGameTest, ASaveUnderWayLoadedFromTheCommandLineFinishesAsTheRaceNeverSaved) {
+  // Seconds of racing before the save: early in the first lap, and later.
+  for (const int seconds : {5, 30}) {
+    SCOPED_TRACE(seconds);
+    CopyBundledData();
+    BootAsTheProgram();
+    ASSERT_NE(Mode(), nullptr);
+    RunToStart(Mode());
+    Frames(seconds * 60);
+    ASSERT_FALSE(Mode()->IsRaceFinished());
+    Save("midrace");
+    const std::vector<uint8_t> save = ReadSave("midrace");
+    ASSERT_FALSE(save.empty());
+    const Outcome unsaved = RunToTheEnd();
+
+    TearDown();
+    SetUp();
+    fs::crashlog::Capture log;
+    BootFromSave("midrace", save);
+    ASSERT_NE(Mode(), nullptr);
+    EXPECT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
+    const Outcome loaded = RunToTheEnd();
+    EXPECT_EQ(loaded.table, unsaved.table);
+    EXPECT_EQ(loaded.racers, unsaved.racers);
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.find("-> PREPARING"), std::string::npos) << line;
+    TearDown();
+    SetUp();
+  }
+}
+
 // A save cut short: told once, moved aside so the name is free again, and
 // the game shows its menu instead of a level.
 TEST_F(RaceLoadSwitchGameTest, ADamagedSaveIsToldOnceSetAsideAndNoLevelLoads) {
@@ -441,7 +506,7 @@ TEST_F(RaceLoadSwitchGameTest, ASaveThatIsNotThereIsToldAndNoLevelLoads) {
 namespace ai_test {
 namespace {
 
-constexpr int kKeyF5 = 63, kKeyF6 = 64;
+constexpr int kKeyF5 = 63, kKeyF6 = 64, kKeyF7 = 65, kKeyThrottle = 29;
 
 class RaceQuickSaveGameTest : public RaceSaveLoadGameTest {
  protected:
@@ -473,6 +538,33 @@ TEST_F(RaceQuickSaveGameTest, FFiveSavesTheRaceUnderWayAndFSixPutsItBack) {
   EXPECT_EQ(Mode()->GetRaceState(), race_mode::kRunning);
   EXPECT_NEAR(Mode()->GetRaceTime(), savedTime, 0.1f);
   EXPECT_EQ(Laps(), savedLaps);
+}
+
+// A quick save taken while the player holds the throttle leaves the ride as
+// it was: the quad goes on exactly as when an unbound key (F7) is pressed
+// in its place, the held key still driving it.
+TEST_F(RaceQuickSaveGameTest, AQuickSaveWhileThePlayerHoldsTheThrottleLeavesTheRideAsItWas) {
+  std::vector<vec3> rides;
+  for (const int key : {kKeyF7, kKeyF5}) {
+    SCOPED_TRACE(key);
+    ASSERT_NE(BootGameOval(1), nullptr);
+    RunToStart(Mode());
+    IControlObject* quad = Mode()->GetLocalRacer() ? Mode()->GetLocalRacer()->GetRacerBody() : nullptr;
+    ASSERT_NE(quad, nullptr);
+    const vec3 start = quad->GetWorldPosition();
+    engine::Devices().InjectKey(kKeyThrottle, true);
+    RunSeconds(2.0f);
+    Press(key);
+    EXPECT_EQ(SgQuerySave("quicksave_0"), key == kKeyF5);
+    RunSeconds(3.0f);
+    rides.push_back(quad->GetWorldPosition());
+    EXPECT_GT((rides.back() - start).Length(), 500.0f) << "the held throttle drove the quad off";
+    engine::Devices().InjectKey(kKeyThrottle, false);
+    TearDown();
+    SetUp();
+  }
+  EXPECT_EQ(rides[1].x, rides[0].x);
+  EXPECT_EQ(rides[1].z, rides[0].z);
 }
 
 }  // namespace

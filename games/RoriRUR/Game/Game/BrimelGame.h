@@ -639,6 +639,11 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
     int difficulty = 1;
     // The engine tick the load began at (the load report's duration).
     uint32_t startTick = 0;
+    // The engine's clock as a restored save left it, kept until the level
+    // goes on (every game object times itself by that clock).
+    bool restoredClockPending = false;
+    double restoredClockBase = 0.0;
+    uint64_t restoredClockFrames = 0;
   };
   static LevelLoadState& GetLevelLoadState();
   // The command line records or plays back the input of this run.
@@ -651,6 +656,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // and runs at the end of its next frame.
   static void LoadLevel(const char* name, const SgMemory* memory);
   static void LoadLevelAfterFade();
+  // A level restored from a save stood still behind the loading screen; the
+  // frames the screen took are put back on the engine's clock as the level
+  // goes on, so that it goes on from the moment it was saved.
+  static void ResumeRestoredClock();
   virtual void StartGameWithInitInfo(IGSObject* info, NetServerInfo* netGame);
   void SetCurrentGameInitInfo(IGSObject* info);
   void LoadLevelFromCurrentInitInfo() { LoadLevel("", nullptr); }

@@ -24,6 +24,7 @@
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/platform_events.h"
@@ -135,6 +136,7 @@ void BrimelGame::BeginLevelLoad(const std::string& name, const SgMemory* memory)
   LoadAnimationPack();
   load.returningToMenu = load.menuFadePending = false;
   load.loadInProgress = true;
+  load.restoredClockPending = false;
   load.startTick = GetTickCount();
   OnLevelStateChanged();
   load.loadingName = load.loadingNameAfterFade = name;
@@ -272,7 +274,21 @@ bool BrimelGame::RestoreIntoModule(const std::string& name, SgMemory* image, con
     return false;
   }
   module->StartModule();
+  // A restart's start image is not a moment of play: only a save goes on.
+  if (name.empty()) return true;
+  const CFrameLoop::SClockCount clock = engine::FrameLoop().GetClockCount();
+  LevelLoadState& kept = GetLevelLoadState();
+  kept.restoredClockPending = true;
+  kept.restoredClockBase = clock.base;
+  kept.restoredClockFrames = clock.frames;
   return true;
+}
+
+void BrimelGame::ResumeRestoredClock() {
+  LevelLoadState& load = GetLevelLoadState();
+  if (!load.restoredClockPending) return;
+  load.restoredClockPending = false;
+  engine::FrameLoop().SetClockCount({load.restoredClockBase, load.restoredClockFrames});
 }
 
 void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool restoreFailed) {
@@ -311,7 +327,10 @@ void BrimelGame::FinishLevelLoad(bool profileChanged, bool moduleFailed, bool re
   // level is ready now.
   const bool loaded = !profileChanged && !restoreFailed && !moduleFailed;
   if (loaded && g_pSettings) g_pSettings->UpdateStoryProgress();
-  if (loaded && !screen && g_BrimelGameState.activeGameModule) OnLoadingScreenFinished();
+  if (loaded && !screen && g_BrimelGameState.activeGameModule) {
+    ResumeRestoredClock();
+    OnLoadingScreenFinished();
+  }
 }
 
 std::string BrimelGame::SinglePlayerLevelFile() const {

@@ -286,7 +286,10 @@ void BrimelModuleSingle::QuickLoadSaveOnFrameEnd() {
   // that was replaced.
   if (g_pGame && g_pGame->GetGameTime() == m_LoadGameTime) return;
   engine::HostInterruptionNotice();
-  if (g_pGameInputController) g_pGameInputController->Reenable();
+  // A load starts the input afresh with the level it brings; a save leaves
+  // the race as it stood, the keys the player holds still held.
+  const bool loads = request == kRequestQuickLoad || request == kRequestQuickLoadAfterFailure;
+  if (loads && g_pGameInputController) g_pGameInputController->Reenable();
   // The load may replace this level: nothing of the module is touched after it.
   switch (request) {
     case kRequestQuickSave:

@@ -533,6 +533,8 @@ void GameUILoading::InitStartMissionFade() {
   DisableCallMethod(&s_ForceInitStartMission);
   DisableCallMethod(&s_SpeechFinished);
   DisableCallMethod(&s_ShowProperEndingHintText);
+  // Before the level's timer starts: it goes on from the engine's clock.
+  BrimelGame::ResumeRestoredClock();
   if (ILevel* level = GameLevel()) {
     level->UnPauseLevelSounds();
     level->UnPauseLevelStreams();
