@@ -254,7 +254,11 @@ void UIOptionTextSelect::UpdateButtonsState() {
   const uint8_t right = m_RightArrowState;
   const int count = GetOptionCount();
   if (Wrap) {
-    if (count > 0) {
+    // One option has nowhere to step to, wrapping or not: no arrow invites it.
+    if (count == 1) {
+      m_LeftArrowState = kArrowHidden;
+      m_RightArrowState = kArrowHidden;
+    } else if (count > 1) {
       if (m_LeftArrowState == kArrowHidden) m_LeftArrowState = kArrowShown;
       if (m_RightArrowState == kArrowHidden) m_RightArrowState = kArrowShown;
     }
