@@ -282,7 +282,15 @@ TEST_F(KelvoTournamentMenuGameTest, ALevelStartingMarksTheBrowserAndAnotherModeS
   KelvoMainMenu::StartSelectedRace();
   ASSERT_TRUE(StepUntil([browser] { return browser->m_nMode == KelvoTournamentMenu::kModeNone; }));
   test_support::RunThroughLoadingScreen([this](int n) { Frames(n); });
+  // The race's end put its result screen up; the return must take it down,
+  // or it stands under the browser until the next race loads.
+  const int result = g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE;
+  ASSERT_GE(result, 0);
+  Menu()->ShowMenuScreenWith(result, nullptr, false, -1);
+  ASSERT_TRUE(StepUntil([result] { return Menu()->IsScreenVisible(result); }));
   ASSERT_TRUE(ReturnAfterRace());
+  EXPECT_FALSE(Menu()->IsScreenVisible(result));
+  EXPECT_EQ(engine::ui::DumpUI().find("\"MenuInGameResultSimpleRace"), std::string::npos) << engine::ui::DumpUI();
   EXPECT_EQ(browser->m_nView, KelvoTournamentMenu::kViewEvents);
   EXPECT_EQ(browser->m_nFocusedEvent, 0);
   EXPECT_EQ(KelvoTournamentMenu::s_LastMode, KelvoTournamentMenu::kModeNone);
