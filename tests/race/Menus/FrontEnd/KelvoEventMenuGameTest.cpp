@@ -210,6 +210,11 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
   EXPECT_EQ(menu->m_pGameModeRow->GetRightArrowState(), UIOptionTextSelect::kArrowHidden);
   EXPECT_EQ(menu->m_pMapRow->GetLeftArrowState(), UIOptionTextSelect::kArrowShown);
   EXPECT_EQ(menu->m_pMapRow->GetRightArrowState(), UIOptionTextSelect::kArrowShown);
+  for (const char* arrow : {"LeftArrow", "RightArrow"}) {
+    ASSERT_NE(menu->m_pGameModeRow->FindElement(arrow, false), nullptr) << arrow;
+    EXPECT_FALSE(menu->m_pGameModeRow->FindElement(arrow, false)->IsVisible()) << arrow;
+    EXPECT_TRUE(menu->m_pMapRow->FindElement(arrow, false)->IsVisible()) << arrow;
+  }
   // Regions read by their names from the texts table, as the intro panel's do.
   EXPECT_EQ(Texts(menu->m_pMapRow), (std::vector<std::wstring>{L"China", L"Tropic", L"Zambia", L"Arena"}));
   EXPECT_EQ(Values(menu->m_pMapRow), (std::vector<int>{1, 5, 6, 7})) << "china, tropic, zambia, arena";

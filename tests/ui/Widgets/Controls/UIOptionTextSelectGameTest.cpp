@@ -128,6 +128,11 @@ TEST_F(UIOptionTextSelectGameTest, AWrappingRowShowsArrowsOnlyWhenItHasSomewhere
     for (int value : c.values) selector->AddOption(std::to_wstring(value).c_str(), new UIDataInt(value));
     EXPECT_EQ(selector->GetLeftArrowState(), c.arrows);
     EXPECT_EQ(selector->GetRightArrowState(), c.arrows);
+    // What is drawn: the arrow elements follow the states.
+    for (const char* arrow : {"Fade/Sel/LeftArrowKelvo", "Fade/Sel/RightArrowKelvo"}) {
+      ASSERT_NE(ui->Find(arrow), nullptr) << arrow;
+      EXPECT_EQ(ui->Find(arrow)->IsVisible(), c.arrows != UIOptionTextSelect::kArrowHidden) << arrow;
+    }
     ui->Advance(0.2);
     ui->Key(kSelRight);
     EXPECT_EQ(selector->GetSelectedIndex(), c.values.size() > 1 ? 1 : 0);
