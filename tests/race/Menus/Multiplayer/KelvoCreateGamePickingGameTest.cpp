@@ -135,6 +135,9 @@ TEST_F(KelvoCreateGamePickingGameTest, EnterPicksAndUnpicksEventsAndStartHandsTh
   EXPECT_TRUE(browser->m_pPickedRacesGroup->IsVisible());
   EXPECT_TRUE(browser->m_pStartTournamentButton->IsVisible());
   EXPECT_FALSE(browser->m_pStartTournamentButton->IsEnabled()) << "nothing picked yet";
+  ASSERT_NE(browser->m_pFakeEpisodesFocus, nullptr);
+  EXPECT_EQ(browser->m_pFakeEpisodesFocus->GetNavigationConnection(1), browser->m_pBackButton)
+      << "down leads to back while there is nothing to create";
   ASSERT_GE(browser->GetIconCount(), 2);
   std::vector<TournamentEvent*> events;
   for (int i = 0; i < 2; ++i) {
@@ -153,6 +156,15 @@ TEST_F(KelvoCreateGamePickingGameTest, EnterPicksAndUnpicksEventsAndStartHandsTh
   EXPECT_EQ(Browser::s_PickedRaces, events);
   EXPECT_EQ(PickedCountText(browser), L"2");
   EXPECT_TRUE(browser->m_pStartTournamentButton->IsEnabled());
+  // A keyboard player reaches "Create game" once it can be pressed: Down
+  // from the cards lands on it, and Up leads back.
+  EXPECT_EQ(browser->m_pFakeEpisodesFocus->GetNavigationConnection(1), browser->m_pStartTournamentButton);
+  EXPECT_EQ(browser->m_pStartTournamentButton->GetNavigationConnection(0), browser->m_pFakeEpisodesFocus);
+  browser->FocusControl(browser->m_pFakeEpisodesFocus, true);
+  PressKey(kDown);
+  EXPECT_EQ(FocusName(browser), "B_StartTournament");
+  browser->FocusControl(browser->m_pFakeEpisodesFocus, true);
+  Frames(5);
   // A second Enter takes the focused one out again, a third puts it back last.
   PressKey(kEnter);
   EXPECT_FALSE(Browser::IsEventPicked(events[1]));

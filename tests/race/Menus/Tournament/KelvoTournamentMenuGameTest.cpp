@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/engine/media/sound_layer.h"
@@ -290,7 +291,14 @@ TEST_F(KelvoTournamentMenuGameTest, ALevelStartingMarksTheBrowserAndAnotherModeS
   ASSERT_TRUE(StepUntil([result] { return Menu()->IsScreenVisible(result); }));
   ASSERT_TRUE(ReturnAfterRace());
   EXPECT_FALSE(Menu()->IsScreenVisible(result));
-  EXPECT_EQ(engine::ui::DumpUI().find("\"MenuInGameResultSimpleRace"), std::string::npos) << engine::ui::DumpUI();
+  // The dump lists it among the hidden screens only.
+  const std::string dump = engine::ui::DumpUI();
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("screen ")) continue;
+    EXPECT_EQ(line.find("MenuInGameResultSimpleRace"), std::string::npos) << line;
+  }
+  EXPECT_NE(dump.find("\"MenuInGameResultSimpleRace\" layout"), std::string::npos) << "the screen is still registered";
   EXPECT_EQ(browser->m_nView, KelvoTournamentMenu::kViewEvents);
   EXPECT_EQ(browser->m_nFocusedEvent, 0);
   EXPECT_EQ(KelvoTournamentMenu::s_LastMode, KelvoTournamentMenu::kModeNone);
