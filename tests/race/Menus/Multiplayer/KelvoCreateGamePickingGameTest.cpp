@@ -97,6 +97,24 @@ class KelvoCreateGamePickingGameTest : public FrontEndFixture {
   }
 };
 
+// The main menu's LAN game button, right of multiplayer, opens the race's
+// own create-game screen, not the framework's it stands in for.
+TEST_F(KelvoCreateGamePickingGameTest, TheMainMenusLanButtonOpensTheRacesCreateGameScreen) {
+  KelvoMainMenu* main = BootToMainMenu("-nologos -port 0");
+  ASSERT_NE(main, nullptr);
+  for (int i = 0; i < 12 && FocusName(main) != "ID_MULTIPLAYER"; ++i) PressKey(kDown);
+  ASSERT_EQ(FocusName(main), "ID_MULTIPLAYER");
+  PressKey(kRight);
+  ASSERT_EQ(FocusName(main), "ID_LAN_CREATE_GAME");
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_LAN_CREATE_GAME); }));
+  EXPECT_NE(Lan(), nullptr);
+  const int framework = Menu()->GetUIScreenIdByScriptName("MenuLanCreateGame");
+  ASSERT_GE(framework, 0);
+  ASSERT_NE(framework, g_MainMenuScreenIds._UI_LAN_CREATE_GAME);
+  EXPECT_FALSE(Menu()->IsScreenVisible(framework));
+}
+
 TEST_F(KelvoCreateGamePickingGameTest, ARegionWithBoostMadnessHostsTheQuarryWithTheRaceSetUpForIt) {
   MenuLanCreateGameKelvo* screen = OpenLan();
   ASSERT_NE(screen, nullptr);
