@@ -738,6 +738,7 @@ class GameModeKelvo : public GameMode,
   void ResetDistanceStatistics();
   void FlushDistanceStatistics();
   void WriteLocalRaceStatistics();
+  void ReportRaceEntered();
   void CycleCameraTarget(bool next);
   // The replay actions 12 to 16; false for any other action.
   bool RunReplayAction(int action, float value);
@@ -786,6 +787,9 @@ class GameModeKelvo : public GameMode,
   bool m_Spectating = false;
   bool m_Paused = false;
   bool m_ExcludedFromBestTimes = false;
+  // The race's entry has gone to the statistics (a joiner counts it at its
+  // start, everyone else at the race's end); one race counts once.
+  bool m_RaceEntryReported = false;
   bool m_FadePending = false;
   bool m_ResultsShown = false;
   bool m_CommentatorGetReady = false;

@@ -388,6 +388,7 @@ void GameModeKelvo::ResetForRestart() {
   if (m_Restarted) return;
   m_Spectating = false;
   m_ExcludedFromBestTimes = false;
+  m_RaceEntryReported = false;
   m_FeatQueue.clear();
   NotifyMutators(&MutatorBase::OnRestart);
   for (IRaceModeRacer* racer : m_Racers) {

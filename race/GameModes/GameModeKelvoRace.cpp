@@ -252,6 +252,7 @@ void GameModeKelvo::WriteLocalRaceStatistics() {
   } else if (m_LocalRacer->AreResultsNotCounted()) {
     return;
   }
+  ReportRaceEntered();
   const int place = m_LocalRacer->GetPlace();
   if (IsNetworkGame() && place == 0) statistics->AddStatistic("NET_RACES_WON", 1.0f);
   const bool finished = m_LocalRacer->HasFinishedOnTrack();
@@ -275,6 +276,16 @@ void GameModeKelvo::WriteLocalRaceStatistics() {
   if (IRaceExperienceBadges* badges = GetExperienceBadges()) {
     badges->OnBadgesRaceEnd({m_GameModeType, IsNetworkGame(), finished, m_FeatPointsTotal});
   }
+}
+
+// Under the race's map, mode and mutators, as the statistics screen reads it
+// back per track.
+void GameModeKelvo::ReportRaceEntered() {
+  IRaceStatistics* statistics = GetStatistics();
+  if (m_RaceEntryReported || !statistics) return;
+  m_RaceEntryReported = true;
+  statistics->AddMutatorMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), BuildMutatorKey(),
+                                     "RACES_ENTERED", 1.0f);
 }
 
 void GameModeKelvo::UploadRaceStatistic(int kind) {

@@ -201,6 +201,11 @@ void KelvoMenu::MenuInGame_QuitFade() {
   if (inGameMenu || !hasTournamentMenu) {
     ShowMenuScreenWith(g_MainMenuScreenIds._UI_MAIN, nullptr, false, -1);
   } else {
+    // The tournament browser is no exclusive screen, so showing it hides
+    // nothing: the result screen the player left would stand under it until
+    // the next race. Clear the menus first, keeping the screen it came from.
+    HideMenuScreens(false);
+    m_nCurrentScreen = current;
     ShowMenuScreenOwned(ids._UI_TOURNAMENT_MENU, new UIDataInt(3), false, g_MainMenuScreenIds._UI_MAIN);
   }
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kMenuFadeInSeconds, false);

@@ -62,6 +62,12 @@ bool AddParsedTexts(CTextsTable& table, CWVParse& parser) {
     return !error;
   }
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
+    if (std::strcmp(keyword->name, "language") == 0) {
+      const auto* code = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(0));
+      // A code is a short tag; anything longer is no language this game knows.
+      if (code && !code->ansi.empty() && code->ansi.size() <= 8) table.SetLanguage(code->ansi);
+      continue;
+    }
     if (std::strcmp(keyword->name, "text") != 0) continue;
     const auto* key = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(0));
     const auto* text = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(1));

@@ -17,7 +17,14 @@ class CTextsTable {
   // Null when the key is unknown.
   const std::wstring* Find(std::string_view key) const;
   size_t GetCount() const { return texts_.size(); }
-  void Clear() { texts_.clear(); }
+  void Clear() {
+    texts_.clear();
+    language_.clear();
+  }
+  // The language code a texts file declares for itself ("en"); empty when
+  // none did. The last file that declares one wins.
+  const std::string& GetLanguage() const { return language_; }
+  void SetLanguage(std::string code) { language_ = std::move(code); }
 
   // Every "&Key&" of the UTF-8 text replaced by its translation; unknown keys
   // and the text around them are kept as they are.
@@ -25,13 +32,15 @@ class CTextsTable {
 
  private:
   std::unordered_map<std::string, std::wstring> texts_;  // lower-case keys
+  std::string language_;
 };
 
 namespace engine::texts {
 // Reads a texts table in the configuration-script syntax:
 //   !text(s, s)
 //   text("PleaseWait", "Please wait...")
-// into the table; keywords other than "text" are skipped. False, leaving the
+//   language("en")
+// into the table; keywords other than "text" and "language" are skipped. False, leaving the
 // table as it was, when the script does not parse.
 bool LoadTextsFile(CTextsTable& table, const char* path);
 bool LoadTextsFromText(CTextsTable& table, const wchar_t* text, size_t count, const char* sourceName);

@@ -109,10 +109,7 @@ void GameModeKelvoFreeRaceMultiplayer::StartRace() {
   if (m_Joining) {
     NotifyMutators(&MutatorBase::OnRaceStart);
     SetRaceState(race_mode::kRunning);
-    if (IRaceStatistics* statistics = GetStatistics()) {
-      statistics->AddMutatorMapStatistic(GetStatisticsMapName(), GetStatisticsModeByte(), BuildMutatorKey(),
-                                         "RACES_ENTERED", 1.0f);
-    }
+    ReportRaceEntered();
     OnRaceStart();
     ResetDistanceStatistics();
   } else {

@@ -58,13 +58,6 @@ std::string EventUpper(std::string text) {
   return text;
 }
 
-std::wstring EventWide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-std::string EventNarrow(const std::wstring& text) {
-  const qrv::string narrow = ToAnsiString(text.c_str());
-  return std::string(narrow.c_str(), narrow.length());
-}
-
 KelvoLogic* EventLogic() { return dynamic_cast<KelvoLogic*>(KelvoGame::GetKelvoLogic()); }
 
 KelvoMenu* EventModule() { return dynamic_cast<KelvoMenu*>(g_GameMenuModules.mainMenuModule); }
@@ -84,6 +77,23 @@ void EventRemoveAll(std::vector<int>& modes, int mode) {
     modes[i] = modes.back();
     modes.pop_back();
   }
+}
+
+// The map row names a region as the rest of the game does, through its
+// "Region_" text ("race track" is "Region_RaceTrack"); the id itself stays in
+// the option's data, where the track rebuild reads it.
+std::wstring EventRegionText(const std::string& region) {
+  std::string key = "&Region_";
+  bool upper = true;
+  for (const char c : region) {
+    if (c == ' ') {
+      upper = true;
+      continue;
+    }
+    key += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    upper = false;
+  }
+  return TranslateKeyWide((key + "&").c_str());
 }
 
 // The row shows "Yes" (the second of No/Yes).
@@ -274,7 +284,7 @@ void KelvoEventMenu::RebuildRegionOptions() {
   int added = 0;
   for (int region = 0; region < kRegionCount; ++region) {
     if (!RegionHasTracks(kEventRegions[region])) continue;
-    m_pMapRow->AddOption(EventWide(kEventRegions[region]).c_str(), new UIDataInt(region));
+    m_pMapRow->AddOption(EventRegionText(kEventRegions[region]).c_str(), new UIDataInt(region));
     ++added;
   }
   // A row with one option would not move at all: it gets the same twice.
@@ -296,7 +306,7 @@ void KelvoEventMenu::RebuildTrackOptions() {
   m_pTracksRow->SelectOption(-1);
   const OptionSelectOptionInfo* map = m_pMapRow ? m_pMapRow->GetSelectedOptionInfo() : nullptr;
   if (!map) return;
-  const std::string region = EventLower(EventNarrow(map->GetText()));
+  const std::string region = GetRegionName(EventIntData(map));
   if (GetSelectedGameMode() == kEventModeTimeChallenge) {
     const auto realm = std::find_if(m_TimeChallengeRealms.begin(), m_TimeChallengeRealms.end(),
                                     [&](const TimeChallengeRealm& r) { return r.name == region; });

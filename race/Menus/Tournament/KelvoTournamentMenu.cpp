@@ -323,12 +323,20 @@ void KelvoTournamentMenu::LinkKeyboardFocus() {
       !m_pFakeOffRoadFocus) {
     return;
   }
-  UIButton* lower = m_pStartTournamentButton->IsEnabled() ? m_pStartTournamentButton : m_pBackButton;
-  lower->SetNewNavigationConnection(0, m_pFakeEpisodesFocus);
-  m_pFakeEpisodesFocus->SetNewNavigationConnection(1, lower);
+  LinkLowerButton();
   m_pFakeEpisodesFocus->SetNewNavigationConnection(0, m_pFakeOffRoadFocus);
   m_pFakeOffRoadFocus->SetNewNavigationConnection(1, m_pFakeEpisodesFocus);
   FocusControl(m_pFakeEpisodesFocus, true);
+}
+
+// Down from the cards leads to the start button while it can be pressed,
+// else to back; picking a race enables the button after the screen linked
+// its keys, so each change of the button links again.
+void KelvoTournamentMenu::LinkLowerButton() {
+  if (!TournamentKeyboardLayout() || !m_pBackButton || !m_pStartTournamentButton || !m_pFakeEpisodesFocus) return;
+  UIButton* lower = m_pStartTournamentButton->IsEnabled() ? m_pStartTournamentButton : m_pBackButton;
+  lower->SetNewNavigationConnection(0, m_pFakeEpisodesFocus);
+  m_pFakeEpisodesFocus->SetNewNavigationConnection(1, lower);
 }
 
 // Screens taller than 16:9 keep the groups nearer the middle.
@@ -671,7 +679,9 @@ void KelvoTournamentMenu::UpdateButtons() {
   TournamentShow(m_pClearQueueButton, picking);
   // A network game needs at least one race of the shown list.
   const int picked = picking ? CountPickedInList() : 0;
+  const bool startWasEnabled = m_pStartTournamentButton && m_pStartTournamentButton->IsEnabled();
   TournamentEnable(m_pStartTournamentButton, picked > 0 && !animating);
+  if (m_pStartTournamentButton && m_pStartTournamentButton->IsEnabled() != startWasEnabled) LinkLowerButton();
   TournamentEnable(m_pClearQueueButton, picked > 0);
   if (m_pContinueButton) {
     if (m_nView == kViewEventsSliding || m_nView == kViewEvents) {

@@ -262,6 +262,7 @@ class KelvoTournamentMenu : public UIMainMenuScreen, public IKelvoTournamentBrow
   void FitToScreenHeight();
   void ArrangePlayerBoxes();
   void LinkKeyboardFocus();
+  void LinkLowerButton();
   void UpdateArrows();
   bool EpisodeFocusOk() const;
   bool IsPaused() const;

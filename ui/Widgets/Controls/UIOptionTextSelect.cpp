@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
@@ -254,7 +255,11 @@ void UIOptionTextSelect::UpdateButtonsState() {
   const uint8_t right = m_RightArrowState;
   const int count = GetOptionCount();
   if (Wrap) {
-    if (count > 0) {
+    // One option has nowhere to step to, wrapping or not: no arrow invites it.
+    if (count == 1) {
+      m_LeftArrowState = kArrowHidden;
+      m_RightArrowState = kArrowHidden;
+    } else if (count > 1) {
       if (m_LeftArrowState == kArrowHidden) m_LeftArrowState = kArrowShown;
       if (m_RightArrowState == kArrowHidden) m_RightArrowState = kArrowShown;
     }
@@ -264,7 +269,20 @@ void UIOptionTextSelect::UpdateButtonsState() {
     if (m_SelectedIndex >= count - 1) m_RightArrowState = kArrowHidden;
     else if (m_RightArrowState == kArrowHidden) m_RightArrowState = kArrowShown;
   }
+  ShowArrowElements();
   if (left != m_LeftArrowState || right != m_RightArrowState) ReplayCurrentState();
+}
+
+// A layout without a look per arrow combination would draw both arrows
+// whatever the states say; the arrow elements themselves follow the states.
+void UIOptionTextSelect::ShowArrowElements() {
+  const std::pair<const char*, uint8_t> arrows[] = {{"LeftArrow", m_LeftArrowState},   {"LeftArrowKelvo", m_LeftArrowState},
+                                                    {"RightArrow", m_RightArrowState}, {"RightArrowKelvo", m_RightArrowState}};
+  for (const auto& [name, state] : arrows) {
+    IUIElement* arrow = FindElement(name, false);
+    const bool shown = state != kArrowHidden;
+    if (arrow && arrow->IsVisible() != shown) arrow->SetVisible(shown);
+  }
 }
 
 void UIOptionTextSelect::ReplayCurrentState() {

@@ -130,6 +130,7 @@ class UIOptionTextSelect : public UIButton {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
   };
   void MeasureArrows();
+  void ShowArrowElements();
   bool TakeArrowClick();
   void ReplayCurrentState();
   bool ArrowHovered() const { return m_LeftArrowState == kArrowHovered || m_RightArrowState == kArrowHovered; }

@@ -143,6 +143,10 @@ void BrimelGame::LoadGameTexts() {
   // The headless host reads no compiled text tables, so the full text script
   // stands in for "GameTexts.bin" and the music texts it would complete.
   engine::texts::LoadTextsFile(texts, "Data/texts.scr");
+  // Decimal points, word order and the level text files follow the language
+  // code: a host that names none takes the language the texts say they are in.
+  const char* host = engine::Tools().GetLanguageCode();
+  if ((!host || !*host) && !texts.GetLanguage().empty()) engine::Tools().SetLanguageCode(texts.GetLanguage().c_str());
 }
 
 void BrimelGame::LoadAnimationPack() {

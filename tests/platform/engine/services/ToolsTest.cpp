@@ -52,6 +52,30 @@ TEST_F(ToolsTest, TextsTableReadsTextKeywordsOfAScript) {
   EXPECT_EQ(tools.Texts().GetCount(), 2u);
 }
 
+// A texts file may say which language it is in; the last file that says so
+// wins, a tag too long for a language is no language, and Clear forgets it.
+TEST_F(ToolsTest, TextsTableTakesTheLanguageAFileDeclares) {
+  struct Case {
+    const wchar_t* line;
+    const char* language;
+  };
+  const Case cases[] = {{L"", ""},
+                        {L"language(\"en\")\n", "en"},
+                        {L"language(\"De\")\nlanguage(\"fr\")\n", "fr"},
+                        {L"language(\"notalanguage\")\n", ""},
+                        {L"language(\"\")\n", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    tools.Texts().Clear();
+    const std::wstring script = std::wstring(L"!text(s, s)\n!language(s)\n") + c.line + L"text(\"A\", \"B\")\n";
+    ASSERT_TRUE(engine::texts::LoadTextsFromText(tools.Texts(), script.c_str(), script.size(), "Texts.scr"));
+    EXPECT_EQ(tools.Texts().GetLanguage(), c.language);
+    EXPECT_EQ(tools.Texts().GetCount(), 1u) << "the language line is no text";
+  }
+  tools.Texts().Clear();
+  EXPECT_EQ(tools.Texts().GetLanguage(), "");
+}
+
 TEST_F(ToolsTest, ClockMovesOnlyWhenStepped) {
   EXPECT_EQ(tools.GetTime(), 0.0);
   tools.AdvanceTime(1.0f / 60.0f);

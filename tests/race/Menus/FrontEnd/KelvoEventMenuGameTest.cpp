@@ -204,8 +204,21 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
   EXPECT_FALSE(menu->m_pLoopsRow->IsVisible()) << "an excluded row stays out of sight";
   EXPECT_EQ(menu->m_pGameModeRow->FindTextPresenter(0, true)->GetShownText(), L"Game mode");
   EXPECT_EQ(Texts(menu->m_pGameModeRow), (std::vector<std::wstring>{L"Race"}));
+  // The one mode cannot be stepped from, so its row shows no arrow; the map
+  // row, with regions to step through, shows both.
+  EXPECT_EQ(menu->m_pGameModeRow->GetLeftArrowState(), UIOptionTextSelect::kArrowHidden);
+  EXPECT_EQ(menu->m_pGameModeRow->GetRightArrowState(), UIOptionTextSelect::kArrowHidden);
+  EXPECT_EQ(menu->m_pMapRow->GetLeftArrowState(), UIOptionTextSelect::kArrowShown);
+  EXPECT_EQ(menu->m_pMapRow->GetRightArrowState(), UIOptionTextSelect::kArrowShown);
+  for (const char* arrow : {"LeftArrow", "RightArrow"}) {
+    ASSERT_NE(menu->m_pGameModeRow->FindElement(arrow, false), nullptr) << arrow;
+    EXPECT_FALSE(menu->m_pGameModeRow->FindElement(arrow, false)->IsVisible()) << arrow;
+    EXPECT_TRUE(menu->m_pMapRow->FindElement(arrow, false)->IsVisible()) << arrow;
+  }
+  // Regions read by their names from the texts table, as the intro panel's do.
+  EXPECT_EQ(Texts(menu->m_pMapRow), (std::vector<std::wstring>{L"China", L"Tropic", L"Zambia", L"Arena"}));
   EXPECT_EQ(Values(menu->m_pMapRow), (std::vector<int>{1, 5, 6, 7})) << "china, tropic, zambia, arena";
-  EXPECT_EQ(Shown(menu->m_pMapRow), L"china");
+  EXPECT_EQ(Shown(menu->m_pMapRow), L"China");
   EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Oval", L"Oval"})) << "china's one race, twice";
   EXPECT_EQ(menu->GetFocusElement(), menu->m_pTracksRow) << "the tracks row holds the focus";
   EXPECT_FALSE(menu->m_pTitleText->IsVisible()) << "the tournament's title is its own";
@@ -217,7 +230,7 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
   ASSERT_EQ(menu->GetFocusElement(), menu->m_pMapRow);
   PressKey(kRight);
   Frames(20);
-  EXPECT_EQ(Shown(menu->m_pMapRow), L"tropic");
+  EXPECT_EQ(Shown(menu->m_pMapRow), L"Tropic");
   EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Oval", L"Meadow"}));
   PressKey(kDown);
   Frames(20);
@@ -283,7 +296,7 @@ TEST_F(KelvoEventMenuGameTest, TheBundledRecordingRacesTheBundledOvalFromTheTrop
   ASSERT_NE(menu, nullptr);
   ASSERT_GT(menu->m_pMapRow->GetOptionCount(), 0) << "the bundled races name no region of the table";
   EXPECT_EQ(Values(menu->m_pMapRow).front(), 5) << "tropic, the first region with an open race";
-  EXPECT_EQ(Shown(menu->m_pMapRow), L"tropic");
+  EXPECT_EQ(Shown(menu->m_pMapRow), L"Tropic");
   EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Oval", L"Meadow", L"Frontier"}))
       << "the tropic's races by their shown names";
   EXPECT_EQ(Shown(menu->m_pTracksRow), L"Oval");
@@ -418,8 +431,8 @@ TEST_F(KelvoEventMenuGameTest, RegionsAndTracksPairSingleOptionsSkipTheArenaAndL
   EXPECT_EQ(Logic()->GetRace(Values(menu->m_pTracksRow)[0]), RaceNamed("china_5"));
 
   // The map row passes over the arena both ways, wrapping round.
-  const std::pair<int, std::wstring> walk[] = {{kRight, L"tropic"}, {kRight, L"zambia"}, {kRight, L"china"},
-                                               {kLeft, L"zambia"}, {kLeft, L"tropic"}};
+  const std::pair<int, std::wstring> walk[] = {{kRight, L"Tropic"}, {kRight, L"Zambia"}, {kRight, L"China"},
+                                               {kLeft, L"Zambia"}, {kLeft, L"Tropic"}};
   menu->FocusControl(menu->m_pMapRow, true);
   Frames(20);
   for (const auto& [key, region] : walk) {
@@ -432,7 +445,7 @@ TEST_F(KelvoEventMenuGameTest, RegionsAndTracksPairSingleOptionsSkipTheArenaAndL
   g_BrimelGameState.debug.UnlockAllModes = true;
   menu->InitScreen();
   SelectMode(menu, 8);
-  EXPECT_EQ(Shown(menu->m_pMapRow), L"arena");
+  EXPECT_EQ(Shown(menu->m_pMapRow), L"Arena");
   EXPECT_FALSE(menu->m_pMapRow->IsEnabled());
   EXPECT_EQ(Logic()->GetRace(Values(menu->m_pTracksRow)[0]), RaceNamed("arena_ring"));
 

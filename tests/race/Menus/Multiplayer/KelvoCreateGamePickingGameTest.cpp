@@ -97,6 +97,24 @@ class KelvoCreateGamePickingGameTest : public FrontEndFixture {
   }
 };
 
+// The main menu's LAN game button, right of multiplayer, opens the race's
+// own create-game screen, not the framework's it stands in for.
+TEST_F(KelvoCreateGamePickingGameTest, TheMainMenusLanButtonOpensTheRacesCreateGameScreen) {
+  KelvoMainMenu* main = BootToMainMenu("-nologos -port 0");
+  ASSERT_NE(main, nullptr);
+  for (int i = 0; i < 12 && FocusName(main) != "ID_MULTIPLAYER"; ++i) PressKey(kDown);
+  ASSERT_EQ(FocusName(main), "ID_MULTIPLAYER");
+  PressKey(kRight);
+  ASSERT_EQ(FocusName(main), "ID_LAN_CREATE_GAME");
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_LAN_CREATE_GAME); }));
+  EXPECT_NE(Lan(), nullptr);
+  const int framework = Menu()->GetUIScreenIdByScriptName("MenuLanCreateGame");
+  ASSERT_GE(framework, 0);
+  ASSERT_NE(framework, g_MainMenuScreenIds._UI_LAN_CREATE_GAME);
+  EXPECT_FALSE(Menu()->IsScreenVisible(framework));
+}
+
 TEST_F(KelvoCreateGamePickingGameTest, ARegionWithBoostMadnessHostsTheQuarryWithTheRaceSetUpForIt) {
   MenuLanCreateGameKelvo* screen = OpenLan();
   ASSERT_NE(screen, nullptr);
@@ -135,6 +153,9 @@ TEST_F(KelvoCreateGamePickingGameTest, EnterPicksAndUnpicksEventsAndStartHandsTh
   EXPECT_TRUE(browser->m_pPickedRacesGroup->IsVisible());
   EXPECT_TRUE(browser->m_pStartTournamentButton->IsVisible());
   EXPECT_FALSE(browser->m_pStartTournamentButton->IsEnabled()) << "nothing picked yet";
+  ASSERT_NE(browser->m_pFakeEpisodesFocus, nullptr);
+  EXPECT_EQ(browser->m_pFakeEpisodesFocus->GetNavigationConnection(1), browser->m_pBackButton)
+      << "down leads to back while there is nothing to create";
   ASSERT_GE(browser->GetIconCount(), 2);
   std::vector<TournamentEvent*> events;
   for (int i = 0; i < 2; ++i) {
@@ -153,6 +174,15 @@ TEST_F(KelvoCreateGamePickingGameTest, EnterPicksAndUnpicksEventsAndStartHandsTh
   EXPECT_EQ(Browser::s_PickedRaces, events);
   EXPECT_EQ(PickedCountText(browser), L"2");
   EXPECT_TRUE(browser->m_pStartTournamentButton->IsEnabled());
+  // A keyboard player reaches "Create game" once it can be pressed: Down
+  // from the cards lands on it, and Up leads back.
+  EXPECT_EQ(browser->m_pFakeEpisodesFocus->GetNavigationConnection(1), browser->m_pStartTournamentButton);
+  EXPECT_EQ(browser->m_pStartTournamentButton->GetNavigationConnection(0), browser->m_pFakeEpisodesFocus);
+  browser->FocusControl(browser->m_pFakeEpisodesFocus, true);
+  PressKey(kDown);
+  EXPECT_EQ(FocusName(browser), "B_StartTournament");
+  browser->FocusControl(browser->m_pFakeEpisodesFocus, true);
+  Frames(5);
   // A second Enter takes the focused one out again, a third puts it back last.
   PressKey(kEnter);
   EXPECT_FALSE(Browser::IsEventPicked(events[1]));

@@ -277,8 +277,13 @@ TEST(KelvoStatisticsSizes, ScaleForScreenWidthIsClamped) {
 }
 
 TEST_F(KelvoStatisticsMenuGameTest, StatisticValuesByKindAndLanguage) {
+  // A host that names no language: the game takes the one its texts are in,
+  // so English distances read with a point.
+  if (g_pTools) static_cast<CTools*>(g_pTools)->SetLanguageCode("");
   ASSERT_NE(BootToMainMenu(), nullptr);
   auto* tools = static_cast<CTools*>(g_pTools);
+  EXPECT_STREQ(tools->GetLanguageCode(), "en");
+  EXPECT_EQ(FormatStatisticValue(14, 750), L"0.75");
   tools->SetLanguageCode("en");
   struct Case {
     int statistic, value;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/engine/media/sound_layer.h"
@@ -282,7 +283,22 @@ TEST_F(KelvoTournamentMenuGameTest, ALevelStartingMarksTheBrowserAndAnotherModeS
   KelvoMainMenu::StartSelectedRace();
   ASSERT_TRUE(StepUntil([browser] { return browser->m_nMode == KelvoTournamentMenu::kModeNone; }));
   test_support::RunThroughLoadingScreen([this](int n) { Frames(n); });
+  // The race's end put its result screen up; the return must take it down,
+  // or it stands under the browser until the next race loads.
+  const int result = g_KelvoMenuScreenIds._UI_RESULT_SIMPLE_RACE;
+  ASSERT_GE(result, 0);
+  Menu()->ShowMenuScreenWith(result, nullptr, false, -1);
+  ASSERT_TRUE(StepUntil([result] { return Menu()->IsScreenVisible(result); }));
   ASSERT_TRUE(ReturnAfterRace());
+  EXPECT_FALSE(Menu()->IsScreenVisible(result));
+  // The dump lists it among the hidden screens only.
+  const std::string dump = engine::ui::DumpUI();
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("screen ")) continue;
+    EXPECT_EQ(line.find("MenuInGameResultSimpleRace"), std::string::npos) << line;
+  }
+  EXPECT_NE(dump.find("\"MenuInGameResultSimpleRace\" layout"), std::string::npos) << "the screen is still registered";
   EXPECT_EQ(browser->m_nView, KelvoTournamentMenu::kViewEvents);
   EXPECT_EQ(browser->m_nFocusedEvent, 0);
   EXPECT_EQ(KelvoTournamentMenu::s_LastMode, KelvoTournamentMenu::kModeNone);

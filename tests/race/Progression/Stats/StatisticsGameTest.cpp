@@ -73,6 +73,10 @@ TEST_F(StatisticsGameTest, ARaceOfRealQuadsReportsThroughTheMasksAndTheValuesSur
   EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_FINISHED, 255, 255, 255)), 1u);
   EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_FINISHED, oval, 0, kSinglePlayer)), 1u);
   EXPECT_EQ(Value(*stats, MakeStatisticKey(STAT_RACES_FINISHED, oval, 0, kAnyPlayer)), 0u);
+  // The race's end enters it once, in the total and under single play, which
+  // the statistics screen's two columns read.
+  EXPECT_EQ(stats->GetStatistic(STAT_RACES_ENTERED, kStatisticAll), 1u);
+  EXPECT_EQ(stats->GetStatistic(STAT_RACES_ENTERED, kSinglePlayer), 1u);
   const uint32_t distance = stats->GetStatistic(STAT_TRAVELLED_DIST, 255);
   EXPECT_GT(stats->GetStatistic(STAT_TIME_TOTAL, 255), 0u);
   const auto before = stats->GetValues();

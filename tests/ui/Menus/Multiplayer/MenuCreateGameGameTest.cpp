@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/UIData.h"
@@ -48,14 +49,12 @@ class MenuCreateGameGameTest : public OptionsGameFixture {
   static int LanId() { return Menu()->GetUIScreenIdByScriptName("MenuLanCreateGame"); }
   static int MplId() { return Menu()->GetUIScreenIdByScriptName("MenuMplCreateGame"); }
   static CG* ScreenOf(int id) { return dynamic_cast<CG*>(Menu()->GetMenuScreenById(id)); }
-  // Right of the multiplayer button is the LAN game button; Enter opens it.
+  // The race's main menu leads to its own create-game screen; the
+  // framework's is opened from the main menu as a screen switches to it.
   CG* OpenLanByKeys() {
-    if (!ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME")) {
-      for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_MULTIPLAYER"); ++i) ui->Key(kDown);
-      ui->Key(kRight);
-    }
-    if (!ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME")) return nullptr;
-    ui->Key(kEnter);
+    auto* main = dynamic_cast<UIMainMenuScreen*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN));
+    if (!main || LanId() < 0) return nullptr;
+    main->SwitchToUI(LanId(), nullptr, 0, false, true);
     if (!ui->RunUntil([] { return MainMenuModule::IsScreenShown(LanId()); }, 300)) return nullptr;
     ui->Tick(30);
     return ScreenOf(LanId());

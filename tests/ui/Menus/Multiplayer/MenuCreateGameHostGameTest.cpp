@@ -20,6 +20,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/Levels/MultiplayerGameTypeSettings.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
+#include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
 #include "ui/Widgets/Race/KelvoListBox.h"
 #include "ui/Widgets/Controls/UIOptionTextSelect.h"
@@ -48,11 +49,11 @@ class MenuCreateGameHostGameTest : public OptionsGameFixture {
   static CG* ScreenOf(int id) { return dynamic_cast<CG*>(Menu()->GetMenuScreenById(id)); }
   CG* OpenLan() {
     if (!BootToMainMenu("-port 0")) return nullptr;
-    if (!ui->FocusPath().ends_with("/ID_LAN_CREATE_GAME")) {
-      for (int i = 0; i < 12 && !ui->FocusPath().ends_with("/ID_MULTIPLAYER"); ++i) ui->Key(kDown);
-      ui->Key(kRight);
-    }
-    ui->Key(kEnter);
+    // The race's main menu leads to its own create-game screen; the
+    // framework's is opened from the main menu as a screen switches to it.
+    auto* main = dynamic_cast<UIMainMenuScreen*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN));
+    if (!main || LanId() < 0) return nullptr;
+    main->SwitchToUI(LanId(), nullptr, 0, false, true);
     if (!ui->RunUntil([] { return MainMenuModule::IsScreenShown(LanId()); }, 300)) return nullptr;
     ui->Tick(30);
     return ScreenOf(LanId());

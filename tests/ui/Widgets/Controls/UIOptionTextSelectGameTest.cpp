@@ -106,6 +106,39 @@ TEST_F(UIOptionTextSelectGameTest, AClickOnAnArrowStepsTheSelectorInsteadOfPress
   EXPECT_GE(std::count(sounds.begin(), sounds.end(), "data\\sounds\\menu\\highlight"), 1);
 }
 
+// A wrapping row shows both arrows once it can step, and none while its one
+// choice has nowhere to go (the quick event's one-mode row).
+TEST_F(UIOptionTextSelectGameTest, AWrappingRowShowsArrowsOnlyWhenItHasSomewhereToStep) {
+  struct Case {
+    std::vector<int> values;
+    uint8_t arrows;
+  };
+  const Case cases[] = {{{4}, UIOptionTextSelect::kArrowHidden},
+                        {{4, 5}, UIOptionTextSelect::kArrowShown},
+                        {{4, 5, 6}, UIOptionTextSelect::kArrowShown}};
+  ASSERT_NE(Boot(Selector()), nullptr);
+  auto* selector = Widget<UIOptionTextSelect>("Sel");
+  ASSERT_NE(selector, nullptr);
+  selector->SetWrap(true);
+  ui->Advance(1.0);
+  ASSERT_TRUE(selector->SetFocus(true));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values.size());
+    selector->ClearOptions();
+    for (int value : c.values) selector->AddOption(std::to_wstring(value).c_str(), new UIDataInt(value));
+    EXPECT_EQ(selector->GetLeftArrowState(), c.arrows);
+    EXPECT_EQ(selector->GetRightArrowState(), c.arrows);
+    // What is drawn: the arrow elements follow the states.
+    for (const char* arrow : {"Fade/Sel/LeftArrowKelvo", "Fade/Sel/RightArrowKelvo"}) {
+      ASSERT_NE(ui->Find(arrow), nullptr) << arrow;
+      EXPECT_EQ(ui->Find(arrow)->IsVisible(), c.arrows != UIOptionTextSelect::kArrowHidden) << arrow;
+    }
+    ui->Advance(0.2);
+    ui->Key(kSelRight);
+    EXPECT_EQ(selector->GetSelectedIndex(), c.values.size() > 1 ? 1 : 0);
+  }
+}
+
 TEST_F(UIOptionTextSelectGameTest, SelectingByIndexValueAndTextSendsOnlyRealChanges) {
   WidgetTestScreen* screen = Boot(Selector());
   ASSERT_NE(screen, nullptr);
