@@ -80,8 +80,12 @@ class KelvoStatisticsManager : public GameObject, public IRaceStatistics, public
     std::vector<StatisticKey> keys;
     std::vector<int16_t> sizes;
   };
-  StatisticLayout MakeLayout(size_t races) const;
-  size_t StoredBlobSize(bool content, size_t races) const;
+  // The layout of the first `races` races and the first `masks` masks
+  // (all of them when `masks` is past the end).
+  StatisticLayout MakeLayout(size_t races, size_t masks = SIZE_MAX) const;
+  static size_t BlobSize(const StatisticLayout& layout, bool content, size_t races);
+  bool FindLayoutOfRaces(const StatisticLayout& all, size_t masks, bool content, size_t bytes,
+                         StatisticLayout& layout) const;
   bool FindStoredLayout(bool content, size_t bytes, StatisticLayout& layout) const;
   void ReadBlobValues(const StatisticLayout& layout, bool content, const std::vector<uint8_t>& bytes);
   void RunStatisticHook(int statistic);

@@ -79,20 +79,21 @@ void KelvoStatisticsManager::BuildKeyList() {
 // The stored keys the masks make for the first `races` races of the list.
 // Every race's keys sit inside each statistic's run, so a list grown by a
 // race gives another layout, never a longer copy of the old one.
-KelvoStatisticsManager::StatisticLayout KelvoStatisticsManager::MakeLayout(size_t races) const {
+KelvoStatisticsManager::StatisticLayout KelvoStatisticsManager::MakeLayout(size_t races, size_t masks) const {
   StatisticLayout layout;
   std::unordered_set<StatisticKey> seen;
+  const size_t maskCount = std::min(masks, m_Masks.size());
   for (int s = 0; s < kStatisticCount; ++s) {
     for (size_t m = 0; m < races; ++m) {
       for (int g = 0; g < kGameModeTypeCount; ++g) {
         for (uint8_t k = 0; k <= kAnyPlayer; ++k) {
           const StatisticKey reported =
               MakeStatisticKey(static_cast<uint8_t>(s), static_cast<uint8_t>(m), static_cast<uint8_t>(g), k);
-          for (const StatisticMask& mask : m_Masks) {
+          for (size_t i = 0; i < maskCount; ++i) {
             StatisticKey key = 0;
-            if (!DeriveStatisticKey(mask, reported, key) || !seen.insert(key).second) continue;
+            if (!DeriveStatisticKey(m_Masks[i], reported, key) || !seen.insert(key).second) continue;
             layout.keys.push_back(key);
-            layout.sizes.push_back(mask.size);
+            layout.sizes.push_back(m_Masks[i].size);
           }
         }
       }
@@ -101,33 +102,44 @@ KelvoStatisticsManager::StatisticLayout KelvoStatisticsManager::MakeLayout(size_
   return layout;
 }
 
-// The bytes of one blob under the first `races` races of today's list: a
-// shorter list makes the same keys less those of the races it lacks.
-size_t KelvoStatisticsManager::StoredBlobSize(bool content, size_t races) const {
+// The bytes of one blob under the first `races` races of the layout's list:
+// a shorter list makes the same keys less those of the races it lacks.
+size_t KelvoStatisticsManager::BlobSize(const StatisticLayout& layout, bool content, size_t races) {
   size_t size = 0;
-  for (size_t i = 0; i < m_StoredKeys.size(); ++i) {
-    const uint8_t map = StatisticKeyByte(m_StoredKeys[i], 1);
+  for (size_t i = 0; i < layout.keys.size(); ++i) {
+    const uint8_t map = StatisticKeyByte(layout.keys[i], 1);
     if (map != kStatisticAll && map >= races) continue;
-    if (IsContentKey(m_StoredKeys[i]) == content) size += static_cast<size_t>(m_StoredSizes[i]);
+    if (IsContentKey(layout.keys[i]) == content) size += static_cast<size_t>(layout.sizes[i]);
   }
   return size;
 }
 
-// A blob of today's layout, else of the layout of a shorter race list: the
-// profile was saved before the list grew (races are only ever added at its
-// end), and its races keep their numbers. False when no layout fits.
-bool KelvoStatisticsManager::FindStoredLayout(bool content, size_t bytes, StatisticLayout& layout) const {
-  if (StoredBlobSize(content, m_KeyListRaceCount) == bytes) {
-    layout = StatisticLayout{m_StoredKeys, m_StoredSizes};
-    return true;
-  }
-  for (size_t races = m_KeyListRaceCount; races-- > 1;) {
-    const size_t size = StoredBlobSize(content, races);
+// Under the masks of `all`, the race list that makes a blob of `bytes`.
+bool KelvoStatisticsManager::FindLayoutOfRaces(const StatisticLayout& all, size_t masks, bool content, size_t bytes,
+                                               StatisticLayout& layout) const {
+  for (size_t races = m_KeyListRaceCount;; --races) {
+    const size_t size = BlobSize(all, content, races);
+    if (size == bytes) {
+      layout = races == m_KeyListRaceCount ? all : MakeLayout(races, masks);
+      return true;
+    }
     // Fewer races never make a bigger blob.
-    if (size < bytes) return false;
-    if (size != bytes) continue;
-    layout = MakeLayout(races);
-    return true;
+    if (size < bytes || races <= 1) return false;
+  }
+}
+
+// A blob of today's layout, else of the layout of a shorter race list or of
+// fewer masks: the profile was saved before the list or the masks grew (both
+// only ever grow at their end), and its races and statistics keep their
+// places. False when no layout fits.
+bool KelvoStatisticsManager::FindStoredLayout(bool content, size_t bytes, StatisticLayout& layout) const {
+  const StatisticLayout today{m_StoredKeys, m_StoredSizes};
+  if (FindLayoutOfRaces(today, SIZE_MAX, content, bytes, layout)) return true;
+  for (size_t masks = m_Masks.size(); masks-- > 1;) {
+    const StatisticLayout older = MakeLayout(m_KeyListRaceCount, masks);
+    // Fewer masks never make a bigger blob either.
+    if (BlobSize(older, content, m_KeyListRaceCount) < bytes) return false;
+    if (FindLayoutOfRaces(older, masks, content, bytes, layout)) return true;
   }
   return false;
 }

@@ -300,8 +300,14 @@ std::map<StatisticKey, uint32_t> Kept(const std::map<StatisticKey, uint32_t>& va
 class KelvoStatisticsVeteranTest : public KelvoStatisticsTest {
  protected:
   // The bundled masks alone; Make adds the declaration the file has already.
-  KelvoStatisticsManager& MakeBundled() {
-    const std::string masks = BundledMasks();
+  // The veteran saved before the masks grew by the races entered per kind
+  // of play (the last mask of the file): `veteransDay` leaves it out.
+  KelvoStatisticsManager& MakeBundled(bool veteransDay = false) {
+    std::string masks = BundledMasks();
+    if (veteransDay) {
+      const size_t at = masks.rfind("Statistic(\"RACES_ENTERED\", \"X\", \"X\", \"-\", \"S\"");
+      if (at != std::string::npos) masks.erase(at, masks.find('\n', at) + 1 - at);
+    }
     WriteDataFile("Data/Logic/Statistic_Masks.scr", masks);
     ClearScriptCache();
     if (manager) manager->OnDestroy();
@@ -313,7 +319,7 @@ class KelvoStatisticsVeteranTest : public KelvoStatisticsTest {
   // profile of no statistics.
   std::map<StatisticKey, uint32_t> FourRaceValues() {
     WriteDataFile("Races.scr", kFourRaceList);
-    KelvoStatisticsManager& stats = MakeBundled();
+    KelvoStatisticsManager& stats = MakeBundled(true);
     SignIn("fresh.pro");
     stats.BindToCurrentPlayer();
     for (const VeteranResult& r : kVeteranResults) {
