@@ -176,5 +176,51 @@ TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerI
   EXPECT_TRUE(LogHolds(server.Folder(), "no answer to the join challenge"));
 }
 
+// Crowds of every size, those that come back when closed and those that do
+// not: whatever the number of silent connections, a player who asks is
+// answered and joins within seconds.
+struct SilentCrowd {
+  int count;
+  bool reconnecting;
+};
+
+class SilentCrowdTest : public ::testing::TestWithParam<SilentCrowd> {};
+
+TEST_P(SilentCrowdTest, APlayerJoinsWithinFiveSecondsWhateverTheCrowd) {
+  const SilentCrowd crowdCase = GetParam();
+  const std::string name = "crowd-" + std::to_string(crowdCase.count) + (crowdCase.reconnecting ? "-back" : "-once");
+  SuiteServer server(name, ServerOptions{});
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ProcessFolder crowdFolder(name + "-crowd");
+  std::vector<std::string> args{"silent", std::to_string(server.Port()), std::to_string(crowdCase.count), "20"};
+  if (!crowdCase.reconnecting) args.push_back("once");
+  ChildProcess crowd(HostileCommand(crowdFolder, args));
+  const std::optional<std::string> open = crowd.WaitForLine(std::regex("^silent [0-9]+ open$"), In(kStepBound));
+  ASSERT_TRUE(open);
+  ScriptedPlayer player(name + "-player");
+  ASSERT_TRUE(player.Await("^ready$")) << player.Transcript();
+  const Clock::time_point asked = Clock::now();
+  player.Step("nick Alpha");
+  player.Step("join 127.0.0.1:" + std::to_string(server.Port()));
+  const bool joined = player.Await("^owner [0-9]+$", 5s).has_value();
+  const double took = std::chrono::duration<double>(Clock::now() - asked).count();
+  std::printf("silent crowd of %d (%s, %s): the player %s %.2f s after asking\n", crowdCase.count,
+              crowdCase.reconnecting ? "reconnecting" : "not reconnecting", open->c_str(),
+              joined ? "joined" : "was not answered", took);
+  EXPECT_TRUE(joined) << player.Transcript();
+  EXPECT_FALSE(player.Saw("^disconnected$")) << player.Transcript();
+  EXPECT_FALSE(crowd.OutputEnded()) << "the crowd was still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, SilentCrowdTest,
+                         ::testing::Values(SilentCrowd{200, true}, SilentCrowd{256, true}, SilentCrowd{280, true},
+                                           SilentCrowd{300, true}, SilentCrowd{600, true}, SilentCrowd{200, false},
+                                           SilentCrowd{256, false}, SilentCrowd{280, false},
+                                           SilentCrowd{300, false}, SilentCrowd{600, false}),
+                         [](const ::testing::TestParamInfo<SilentCrowd>& info) {
+                           return std::to_string(info.param.count) +
+                                  (info.param.reconnecting ? "Reconnecting" : "Once");
+                         });
+
 }  // namespace
 }  // namespace netsuite::players

@@ -123,6 +123,16 @@ void CEnetTransport::Drop(int connection) {
   closedLocally_.push_back(connection);
 }
 
+void CEnetTransport::Forget(int connection) {
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return;
+  found->second->data = nullptr;
+  // The peer is free for the next connect at once; nothing goes out.
+  enet_peer_reset(found->second);
+  peers_.erase(found);
+  closedLocally_.push_back(connection);
+}
+
 std::string CEnetTransport::GetPeerAddress(int connection) const {
   const auto found = peers_.find(connection);
   if (found == peers_.end()) return std::string();

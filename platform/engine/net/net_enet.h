@@ -36,6 +36,7 @@ class CEnetTransport final : public INetTransport {
   void Disconnect(int connection) override;
   void Flush() override;
   void Drop(int connection) override;
+  void Forget(int connection) override;
   std::string GetPeerAddress(int connection) const override;
   // Services the host without waiting, at most kMaxServicePerPoll events, so
   // a flood cannot hold the frame.

@@ -51,43 +51,77 @@ bool CNetSession::TakeBudget(int connection, size_t size) {
     CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget for %d s: disconnected\n",
              connection, owner, net::kFloodSeconds);
   }
-  budgets_.erase(connection);
-  join_.pending.erase(connection);
-  join_.pendingSince.erase(connection);
+  ClosePending(connection);
   transport_->Drop(connection);
   return false;
 }
 
 void CNetSession::OpenPendingJoin(int connection) {
-  if (join_.pending.size() >= net::kMaxPendingJoins) {
-    // The oldest waiter has had the longest to answer: it makes room.
-    const auto oldest = std::min_element(join_.pendingSince.begin(), join_.pendingSince.end(),
-                                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (oldest != join_.pendingSince.end()) {
-      const int dropped = oldest->first;
-      join_.pending.erase(dropped);
-      join_.pendingSince.erase(oldest);
-      budgets_.erase(dropped);
-      transport_->Disconnect(dropped);
-    }
-  }
+  const std::string address = AttemptKey(connection);
+  while (join_.pendingSince.size() >= net::kMaxPendingJoins) ForgetOldestPending(std::string());
+  const auto fromAddress = [&] {
+    return static_cast<size_t>(std::count_if(join_.pendingAddress.begin(), join_.pendingAddress.end(),
+                                             [&](const auto& entry) { return entry.second == address; }));
+  };
+  while (!join_.pendingSince.empty() && fromAddress() >= net::kMaxPendingPerAddress) ForgetOldestPending(address);
   join_.pendingSince[connection] = GuardNow();
+  join_.pendingAddress[connection] = address;
   SendChallenge(connection);
 }
+
+// The oldest of the address (of all, for an empty one) that has said
+// nothing; a held wrong answer only when no silent one is left.
+void CNetSession::ForgetOldestPending(const std::string& address) {
+  int oldest = 0;
+  bool oldestHeld = true;
+  double oldestSince = 0.0;
+  for (const auto& [connection, since] : join_.pendingSince) {
+    if (!address.empty() && join_.pendingAddress[connection] != address) continue;
+    const bool held = join_.heldVerdicts.count(connection) != 0;
+    if (oldest != 0 && (held > oldestHeld || (held == oldestHeld && since >= oldestSince))) continue;
+    oldest = connection;
+    oldestHeld = held;
+    oldestSince = since;
+  }
+  if (oldest == 0) return;
+  ClosePending(oldest);
+  ++join_.forgotten;
+  transport_->Forget(oldest);
+}
+
+void CNetSession::ClosePending(int connection) {
+  join_.pending.erase(connection);
+  join_.pendingSince.erase(connection);
+  join_.pendingAddress.erase(connection);
+  join_.heldVerdicts.erase(connection);
+  budgets_.erase(connection);
+}
+
+void CNetSession::HoldWrongAnswer(int connection, double until) { join_.heldVerdicts[connection] = until; }
 
 void CNetSession::ExpirePendingJoins() {
   if (role_ != ERole::Server || join_.pendingSince.empty()) return;
   const double now = GuardNow();
+  if (join_.forgotten != join_.forgottenReported &&
+      (join_.forgottenReportedAt < 0.0 || now < join_.forgottenReportedAt || now - join_.forgottenReportedAt >= 10.0)) {
+    CrashLog("[CNetSession::Guard] %llu silent connections forgotten so far to keep room for new joins\n",
+             static_cast<unsigned long long>(join_.forgotten));
+    join_.forgottenReported = join_.forgotten;
+    join_.forgottenReportedAt = now;
+  }
   std::vector<int> late;
+  std::vector<int> wrong;
   for (auto& [connection, since] : join_.pendingSince) {
     if (now < since) since = now;
-    if (now - since > net::kJoinDeadline) late.push_back(connection);
+    const auto held = join_.heldVerdicts.find(connection);
+    if (held != join_.heldVerdicts.end()) {
+      if (now >= held->second || now + 3600.0 < held->second) wrong.push_back(connection);
+    } else if (now - since > net::kJoinDeadline) {
+      late.push_back(connection);
+    }
   }
-  for (int connection : late) {
-    join_.pendingSince.erase(connection);
-    budgets_.erase(connection);
-    Refuse(connection, net::kRefusedTimedOut, "no answer to the join challenge");
-  }
+  for (int connection : late) Refuse(connection, net::kRefusedTimedOut, "no answer to the join challenge");
+  for (int connection : wrong) Refuse(connection, net::kRefusedPassword, "wrong password");
 }
 
 bool CNetSession::AdmitIfRoom(int connection) {
@@ -95,8 +129,7 @@ bool CNetSession::AdmitIfRoom(int connection) {
     Refuse(connection, net::kRefusedFull, "ServerFull");
     return false;
   }
-  join_.pending.erase(connection);
-  join_.pendingSince.erase(connection);
+  ClosePending(connection);
   AdmitPeer(connection);
   return true;
 }

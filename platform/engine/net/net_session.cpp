@@ -136,6 +136,8 @@ void CNetSession::Stop() {
   time_.Reset();
   join_.pending.clear();
   join_.pendingSince.clear();
+  join_.pendingAddress.clear();
+  join_.heldVerdicts.clear();
   join_.admitted = false;
   budgets_.clear();
   held_.clear();
@@ -407,9 +409,7 @@ void CNetSession::HandleDisconnected(int connection) {
     NotifyConnection(net::kServerOwnerID, false);
     return;
   }
-  join_.pending.erase(connection);
-  join_.pendingSince.erase(connection);
-  budgets_.erase(connection);
+  ClosePending(connection);
   const auto found = peers_.find(connection);
   if (found == peers_.end()) return;
   const int owner = found->second;

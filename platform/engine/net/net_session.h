@@ -90,9 +90,14 @@ inline constexpr uint8_t kRefusedFull = 4;
 inline constexpr uint8_t kRefusedHeldOff = 5;
 inline constexpr uint8_t kRefusedTimedOut = 6;
 // Engine-clock seconds a new connection has to answer the challenge, and
-// how many may wait at once (the oldest goes when one more comes).
+// how many may wait at once, in all and from one address. When one more
+// comes the oldest silent one is forgotten without a word, so that it
+// cannot be back at once, and the newest, which may be a player about to
+// answer, keeps its place. Both bounds stay well under the transport's
+// spare peers, so a new connect always finds a free one.
 inline constexpr double kJoinDeadline = 3.0;
 inline constexpr size_t kMaxPendingJoins = 256;
+inline constexpr size_t kMaxPendingPerAddress = 192;
 // What one connection may send the server: a steady rate with a burst
 // above it, in messages and in bytes. A racing player sends well under a
 // quarter of either. What comes beyond is dropped unread; a connection
@@ -382,7 +387,10 @@ class CNetSession {
   // have been closed for flooding).
   bool TakeBudget(int connection, size_t size);
   void OpenPendingJoin(int connection);
+  void ForgetOldestPending(const std::string& address);
+  void ClosePending(int connection);
   void ExpirePendingJoins();
+  void HoldWrongAnswer(int connection, double until);
   bool AdmitIfRoom(int connection);
   std::string AttemptKey(int connection) const;
   void Flush();
@@ -402,7 +410,7 @@ class CNetSession {
   uint64_t dropped_ = 0;
   uint64_t throttled_ = 0;
   std::map<int, Budget> budgets_;
-  net::CAttemptLimiter joinAttempts_{3, 2.0, 300.0};
+  net::CAttemptLimiter joinAttempts_{3, 1.0, 30.0};
   JoinGate joinGate_;
   PeerHandler peerHandler_;
   MessageObserver messageObserver_;
@@ -429,6 +437,13 @@ class CNetSession {
     // and when it was sent.
     std::map<int, std::vector<uint8_t>> pending;
     std::map<int, double> pendingSince;
+    std::map<int, std::string> pendingAddress;
+    // Wrong answers whose verdict is held back until then: the guesser
+    // waits, and its connection keeps a place of its address's bound.
+    std::map<int, double> heldVerdicts;
+    uint64_t forgotten = 0;
+    uint64_t forgottenReported = 0;
+    double forgottenReportedAt = -1.0;
     int32_t version = net::kJoinVersion;
     std::string credentials;
     std::string levelPath;
