@@ -176,6 +176,48 @@ TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerI
   EXPECT_TRUE(LogHolds(server.Folder(), "no answer to the join challenge"));
 }
 
+// Eight connections from one address join and then say nothing, which once
+// held every slot of the server for ever. One address now gets only a share
+// of the slots, the idle ones are closed with a line once they have not
+// loaded the level in time, and an honest player joins and races.
+TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndAnHonestPlayerJoinsAndRaces) {
+  constexpr int kIdle = 8;
+  ServerOptions options;
+  options.timeLimit = 6;
+  SuiteServer server("hostile-idle", options);
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ProcessFolder crowdFolder("hostile-idlers");
+  ChildProcess crowd(HostileCommand(crowdFolder, {"idle", std::to_string(server.Port()), std::to_string(kIdle), "90"}));
+  const std::optional<std::string> in = crowd.WaitForLine(std::regex("^idle [0-9]+ joined$"), In(kStepBound));
+  ASSERT_TRUE(in);
+  const Clock::time_point crowded = Clock::now();
+  EXPECT_LT(GroupInt(*in, "^idle ([0-9]+) joined$"), kIdle) << "one address took every slot";
+  EXPECT_GT(GroupInt(*in, "^idle ([0-9]+) joined$"), 0) << "an idle peer is let in like any other at first";
+  ASSERT_TRUE(crowd.WaitForLine(std::regex("^idle dropped$"), In(kRaceBound))) << server.Transcript();
+  const double heldFor = std::chrono::duration<double>(Clock::now() - crowded).count();
+  EXPECT_TRUE(LogHolds(server.Folder(), "did not load the level in 20 s: disconnected")) << server.Transcript();
+
+  ScriptedPlayer player("hostile-idle-player");
+  ASSERT_TRUE(player.Await("^ready$")) << player.Transcript();
+  const Clock::time_point asked = Clock::now();
+  player.Step("nick Alpha");
+  player.Step("join 127.0.0.1:" + std::to_string(server.Port()));
+  ASSERT_TRUE(player.Await("^owner [0-9]+$", 5s)) << player.Transcript();
+  const double took = std::chrono::duration<double>(Clock::now() - asked).count();
+  std::printf("idle crowd: %s, closed after %.2f s; the player joined %.2f s after asking\n", in->c_str(), heldFor,
+              took);
+  EXPECT_TRUE(player.Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << player.Transcript();
+  EXPECT_TRUE(player.Await("^log Race state .* -> FINISHED ", kRaceBound)) << player.Transcript();
+  EXPECT_FALSE(player.Saw("^disconnected$")) << player.Transcript();
+  server.Process().WriteLine("/Exit");
+  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
+  player.Step("quit");
+  EXPECT_EQ(player.Process().WaitExit(In(kStepBound)), 0) << player.Transcript();
+  const std::vector<std::string> table = Standings(server.Process());
+  ASSERT_FALSE(table.empty()) << server.Transcript();
+  EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 1 racers$"))) << table[0];
+}
+
 // Crowds of every size, those that come back when closed and those that do
 // not: whatever the number of silent connections, a player who asks is
 // answered and joins within seconds.

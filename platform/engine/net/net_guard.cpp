@@ -125,13 +125,65 @@ void CNetSession::ExpirePendingJoins() {
 }
 
 bool CNetSession::AdmitIfRoom(int connection) {
-  if (joinGate_ && !joinGate_()) {
+  if (!AddressHasRoom(connection) || (joinGate_ && !joinGate_())) {
     Refuse(connection, net::kRefusedFull, "ServerFull");
     return false;
   }
   ClosePending(connection);
   AdmitPeer(connection);
   return true;
+}
+
+bool CNetSession::AddressHasRoom(int connection) const {
+  const std::string address = AttemptKey(connection);
+  if (address.empty()) return true;
+  size_t held = 0;
+  for (const auto& [peer, owner] : peers_) held += transport_->GetPeerAddress(peer) == address ? 1 : 0;
+  if (held < net::kMaxPeersPerAddress) return true;
+  CrashLog("[CNetSession::Guard] %s already holds %zu places: a join from it is refused\n", address.c_str(), held);
+  return false;
+}
+
+void CNetSession::WatchPeer(int connection, bool aboutObjects) {
+  const auto found = watched_.find(connection);
+  if (found == watched_.end()) return;
+  found->second.heardAt = GuardNow();
+  if (aboutObjects) found->second.playing = true;
+}
+
+// Closes the joined peers that never loaded the session's level, and those
+// that played and then fell silent.
+void CNetSession::ExpireIdlePeers() {
+  if (role_ != ERole::Server || watched_.empty()) return;
+  const double now = GuardNow();
+  struct Idle {
+    int connection;
+    const char* what;
+    double bound;
+  };
+  std::vector<Idle> idle;
+  for (auto& [connection, watch] : watched_) {
+    // A level change may set the clock back.
+    watch.heardAt = std::min(watch.heardAt, now);
+    watch.levelSince = std::min(watch.levelSince, now);
+    if (!watch.playing && !join_.levelPath.empty() && now - watch.levelSince > net::kLoadDeadline) {
+      idle.push_back({connection, "did not load the level", net::kLoadDeadline});
+    } else if (watch.playing && now - watch.heardAt > net::kSilentPeerSeconds) {
+      idle.push_back({connection, "said nothing", net::kSilentPeerSeconds});
+    }
+  }
+  for (const Idle& peer : idle) {
+    const auto found = peers_.find(peer.connection);
+    const int owner = found == peers_.end() ? net::kNoOwner : found->second;
+    // The admin is to see who held a place for nothing.
+    const std::string address = AttemptKey(peer.connection);
+    const std::string from = address.empty() ? std::string() : " (" + address + ")";
+    CrashLogWarning("[CNetSession::Guard] client %d%s %s in %.0f s: disconnected\n", owner, from.c_str(), peer.what,
+                    peer.bound);
+    watched_.erase(peer.connection);
+    budgets_.erase(peer.connection);
+    transport_->Drop(peer.connection);
+  }
 }
 
 std::string CNetSession::AttemptKey(int connection) const {

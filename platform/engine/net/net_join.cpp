@@ -40,6 +40,9 @@ void CNetSession::SetSessionLevel(const std::string& levelPath, uint32_t checksu
   join_.levelPath = levelPath;
   join_.levelChecksum = checksum;
   if (role_ != ERole::Server) return;
+  // Everyone loads the new level: each has its deadline again.
+  const double now = engine::Tools().GetTime();
+  for (auto& [connection, watch] : watched_) watch = PeerWatch{now, now, false};
   for (const auto& [connection, owner] : peers_) SendLevelTo(connection);
 }
 

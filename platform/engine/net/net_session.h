@@ -98,6 +98,19 @@ inline constexpr uint8_t kRefusedTimedOut = 6;
 inline constexpr double kJoinDeadline = 3.0;
 inline constexpr size_t kMaxPendingJoins = 256;
 inline constexpr size_t kMaxPendingPerAddress = 192;
+// A joined peer must play: one that sends nothing of the level's objects
+// within kLoadDeadline engine-clock seconds of its welcome (or of the
+// session's next level) has not loaded it, and one that has played and then
+// says nothing at all for kSilentPeerSeconds is gone or idle; either is
+// closed with a line, so that it cannot hold a player slot for ever. The
+// silence is the server's default idle time, which is also as long as a race
+// waits for a player's answers before it starts without them; an honest
+// client probes the server's clock every second. One address
+// holds at most kMaxPeersPerAddress places, so that a crowd from one machine
+// leaves the rest of a full server to others.
+inline constexpr double kLoadDeadline = 20.0;
+inline constexpr double kSilentPeerSeconds = 60.0;
+inline constexpr size_t kMaxPeersPerAddress = 6;
 // What one connection may send the server: a steady rate with a burst
 // above it, in messages and in bytes. A racing player sends well under a
 // quarter of either. What comes beyond is dropped unread; a connection
@@ -392,6 +405,9 @@ class CNetSession {
   void ExpirePendingJoins();
   void HoldWrongAnswer(int connection, double until);
   bool AdmitIfRoom(int connection);
+  bool AddressHasRoom(int connection) const;
+  void WatchPeer(int connection, bool aboutObjects);
+  void ExpireIdlePeers();
   std::string AttemptKey(int connection) const;
   void Flush();
 
@@ -410,6 +426,13 @@ class CNetSession {
   uint64_t dropped_ = 0;
   uint64_t throttled_ = 0;
   std::map<int, Budget> budgets_;
+  // Server: what each joined connection last did; see net::kLoadDeadline.
+  struct PeerWatch {
+    double heardAt = 0.0;
+    double levelSince = 0.0;
+    bool playing = false;
+  };
+  std::map<int, PeerWatch> watched_;
   net::CAttemptLimiter joinAttempts_{3, 1.0, 30.0};
   JoinGate joinGate_;
   PeerHandler peerHandler_;

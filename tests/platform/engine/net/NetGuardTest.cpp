@@ -144,6 +144,53 @@ TEST_F(NetGuardTest, AJoinNotAnsweredInTimeIsDroppedAndSilentCrowdsNeverStarveAP
   EXPECT_TRUE(player.session.IsConnectedToServer());
 }
 
+// A joined peer must play the session's level: one that never sends a word
+// of its objects, and one that played and then fell silent, are closed with
+// a line each, while a player that keeps probing the clock stays.
+TEST_F(NetGuardTest, JoinedPeersThatNeverLoadOrFallSilentAreClosedWithALineAndAPlayerStays) {
+  server().EnableJoinChallenge(std::string());
+  server().SetSessionLevel("levels/Quarry.lvl", 7);
+  Client& never = AddClient();
+  Client& quiet = AddClient();
+  Client& player = AddClient();
+  Frames(3);
+  ASSERT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1, 2, 3}));
+  // An object message (for no object: the server only notes that it came).
+  const uint8_t aboutObjects[] = {1, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0};
+  quiet.link->Send(1, aboutObjects, sizeof aboutObjects);
+  player.link->Send(1, aboutObjects, sizeof aboutObjects);
+  fs::crashlog::Capture log;
+  const std::vector<uint8_t> probe = Probe();
+  const auto stepSeconds = [&](double seconds) {
+    for (int second = 0; second < static_cast<int>(seconds); ++second) {
+      player.link->Send(1, probe.data(), probe.size());
+      Frames(FramesFor(1.0));
+    }
+  };
+  stepSeconds(net::kLoadDeadline - 1.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1, 2, 3})) << "nobody is closed before the bounds";
+  stepSeconds(3.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{2, 3})) << log.text();
+  EXPECT_NE(log.text().find("client 1 did not load the level in 20 s: disconnected"), std::string::npos)
+      << log.text();
+  EXPECT_FALSE(never.session.IsConnectedToServer());
+  stepSeconds(net::kSilentPeerSeconds - net::kLoadDeadline - 3.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{2, 3})) << "it played, and is silent only since";
+  stepSeconds(3.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{3})) << log.text();
+  EXPECT_NE(log.text().find("client 2 said nothing in 60 s: disconnected"), std::string::npos) << log.text();
+  EXPECT_FALSE(quiet.session.IsConnectedToServer());
+  EXPECT_TRUE(player.session.IsConnectedToServer());
+
+  // A new level gives every peer its deadline again: the player, who has not
+  // played it yet, is not closed as silent meanwhile.
+  server().SetSessionLevel("levels/Oval.lvl", 8);
+  stepSeconds(net::kLoadDeadline - 2.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{3}));
+  stepSeconds(3.0);
+  EXPECT_TRUE(server().GetPeerOwnerIDs().empty()) << "it never played the new level";
+}
+
 TEST_F(NetGuardTest, AServerWithoutRoomRefusesAProvedClientAsFull) {
   server().EnableJoinChallenge("");
   server().SetJoinGate([this] { return server().GetPeerOwnerIDs().size() < 1; });
