@@ -49,6 +49,7 @@ std::unique_ptr<CEnetTransport> CEnetTransport::Listen(uint16_t port, int maxCli
   if (maxClients < 1) return nullptr;
   ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients) + kSparePeers);
   if (!host) return nullptr;
+  host->maximumWaitingData = kMaxWaitingBytes;
   return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
 }
 
