@@ -397,17 +397,43 @@ void NetPlayerKelvo::OnEndRaceTime() {
   CNetSession& net = engine::Network();
   float time = 0.0f;
   In().ReadFloat(time);
-  if (!net.EndMessageRead() || !AcceptOwnerEvent() || time < 0.0f) return;
+  if (!net.EndMessageRead() || !std::isfinite(time) || time < 0.0f) return;
+  // The owner hears of its own finish only when the server's time is not
+  // the one it sent, so that its table shows the server's time too.
+  const bool correction = GetNetIsOwner() && OnClient() && net.GetMessageSender() == net::kServerOwnerID;
+  if (!correction && !AcceptOwnerEvent()) return;
   if (OnServer() && !HasCrossedTheLineHere()) {
     CrashLog("[NetPlayerKelvo] owner %d sent a finish time before its racer finished here: ignored\n",
              GetNetOwnerID());
     return;
   }
+  const float claimed = time;
+  if (OnServer()) {
+    // The owner only tells that it finished; when is what this machine saw.
+    time = ServerFinishTime();
+    if (std::fabs(time - claimed) > kFinishTimeTolerance) {
+      CrashLog("[NetPlayerKelvo] owner %d sent the finish time %.3f s, the server saw %.3f s: ignored\n",
+               GetNetOwnerID(), static_cast<double>(claimed), static_cast<double>(time));
+    }
+  }
   if (GetCar()) m_Car->SetFinishTimeLocal(time);
-  if (OnServer() && net.MessageNew(this, kMsgEndRaceTime)) {
+  if (!OnServer()) return;
+  if (net.MessageNew(this, kMsgEndRaceTime)) {
     Out().WriteFloat(time);
     SendToOthers();
   }
+  if (time != claimed && net.MessageNew(this, kMsgEndRaceTime)) {
+    Out().WriteFloat(time);
+    net.SendToClient(GetNetOwnerID());
+  }
+}
+
+// The finish time the server's own race gave the racer; a racer the server
+// counted through the line but has not finished yet finishes now.
+float NetPlayerKelvo::ServerFinishTime() {
+  if (m_Car->HasFinishTime()) return m_Car->GetFinishTime();
+  GameModeKelvo* mode = CurrentRaceMode();
+  return mode ? mode->GetRaceTime() : 0.0f;
 }
 
 // The server counts every racer's laps itself: its own count, never the

@@ -206,6 +206,9 @@ class NetPlayerKelvo : public NetPlayer,
   // The owner's race events: checked, applied here and passed on.
   bool AcceptOwnerEvent();
   bool HasCrossedTheLineHere();
+  float ServerFinishTime();
+  // Two machines time one crossing a frame or so apart; more is no clock's doing.
+  static constexpr float kFinishTimeTolerance = 0.25f;
   void OnCrash();
   void OnRespawn();
   void OnEndRaceTime();

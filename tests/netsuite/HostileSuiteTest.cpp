@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "tests/netsuite/NetSuite.h"
 #include "tests/netsuite/SuitePlayers.h"
@@ -175,6 +176,119 @@ TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerI
   EXPECT_FALSE(player.Saw("^disconnected$")) << player.Transcript();
   EXPECT_TRUE(LogHolds(server.Folder(), "no answer to the join challenge"));
 }
+
+// How many lines of the program's log hold the text once it has written
+// that many, or what it has by the bound: a server's terminal goes to its
+// log, not to the pipe the suite reads.
+size_t AwaitLogCount(const ProcessFolder& folder, const std::string& part, size_t count, Clock::duration bound) {
+  const Clock::time_point until = Clock::now() + bound;
+  for (;;) {
+    const std::vector<std::string> lines = ReadFileLines(folder.StderrFile());
+    const size_t found = static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    if (found >= count || Clock::now() >= until) return found;
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+// Eight connections from one address join and then say nothing, which once
+// held every slot of the server for ever. One address now gets only a share
+// of the slots, the idle ones are closed with a line once they have not
+// loaded the level in time, and honest players join and race. Their leaving
+// leaves the server too few to race, so it starts its level again; the
+// players ask once it has.
+TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndHonestPlayersJoinAndRace) {
+  constexpr int kIdle = 8;
+  ServerOptions options;
+  options.timeLimit = 6;
+  SuiteServer server("hostile-idle", options);
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ProcessFolder crowdFolder("hostile-idlers");
+  ChildProcess crowd(HostileCommand(crowdFolder, {"idle", std::to_string(server.Port()), std::to_string(kIdle), "90"}));
+  const std::optional<std::string> in = crowd.WaitForLine(std::regex("^idle [0-9]+ joined$"), In(kStepBound));
+  ASSERT_TRUE(in);
+  const Clock::time_point crowded = Clock::now();
+  const int joined = GroupInt(*in, "^idle ([0-9]+) joined$");
+  EXPECT_LT(joined, kIdle) << "one address took every slot";
+  ASSERT_GT(joined, 0) << "an idle peer is let in like any other at first";
+  for (int i = 0; i < joined; ++i) {
+    ASSERT_TRUE(crowd.WaitForLine(std::regex("^idle dropped$"), In(kRaceBound))) << server.Transcript();
+  }
+  const double heldFor = std::chrono::duration<double>(Clock::now() - crowded).count();
+  EXPECT_EQ(AwaitLogCount(server.Folder(), "did not load the level in 20 s: disconnected", joined, kStepBound),
+            static_cast<size_t>(joined))
+      << server.Transcript();
+  ASSERT_GE(AwaitLogCount(server.Folder(), "Race state IDLE -> PREPARING", 2, kStepBound), 2u) << server.Transcript();
+
+  ScriptedPlayer a("hostile-idle-a");
+  const Clock::time_point asked = Clock::now();
+  ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();
+  const double took = std::chrono::duration<double>(Clock::now() - asked).count();
+  ScriptedPlayer b("hostile-idle-b");
+  ASSERT_TRUE(b.Join(server.Port(), "Bravo")) << b.Transcript();
+  std::printf("idle crowd: %s, closed after %.2f s; a player's program joined %.2f s after it started\n",
+              in->c_str(), heldFor, took);
+  for (ScriptedPlayer* player : {&a, &b}) {
+    EXPECT_TRUE(player->Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << player->Transcript();
+    EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
+    EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
+  }
+  server.Process().WriteLine("/Exit");
+  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
+  for (ScriptedPlayer* player : {&a, &b}) {
+    player->Step("quit");
+    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
+  }
+  const std::vector<std::string> table = Standings(server.Process());
+  ASSERT_FALSE(table.empty()) << server.Transcript();
+  EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << table[0];
+}
+
+// Crowds of every size, those that come back when closed and those that do
+// not: whatever the number of silent connections, a player who asks is
+// answered and joins within seconds.
+struct SilentCrowd {
+  int count;
+  bool reconnecting;
+};
+
+class SilentCrowdTest : public ::testing::TestWithParam<SilentCrowd> {};
+
+TEST_P(SilentCrowdTest, APlayerJoinsWithinFiveSecondsWhateverTheCrowd) {
+  const SilentCrowd crowdCase = GetParam();
+  const std::string name = "crowd-" + std::to_string(crowdCase.count) + (crowdCase.reconnecting ? "-back" : "-once");
+  SuiteServer server(name, ServerOptions{});
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ProcessFolder crowdFolder(name + "-crowd");
+  std::vector<std::string> args{"silent", std::to_string(server.Port()), std::to_string(crowdCase.count), "20"};
+  if (!crowdCase.reconnecting) args.push_back("once");
+  ChildProcess crowd(HostileCommand(crowdFolder, args));
+  const std::optional<std::string> open = crowd.WaitForLine(std::regex("^silent [0-9]+ open$"), In(kStepBound));
+  ASSERT_TRUE(open);
+  ScriptedPlayer player(name + "-player");
+  ASSERT_TRUE(player.Await("^ready$")) << player.Transcript();
+  const Clock::time_point asked = Clock::now();
+  player.Step("nick Alpha");
+  player.Step("join 127.0.0.1:" + std::to_string(server.Port()));
+  const bool joined = player.Await("^owner [0-9]+$", 5s).has_value();
+  const double took = std::chrono::duration<double>(Clock::now() - asked).count();
+  std::printf("silent crowd of %d (%s, %s): the player %s %.2f s after asking\n", crowdCase.count,
+              crowdCase.reconnecting ? "reconnecting" : "not reconnecting", open->c_str(),
+              joined ? "joined" : "was not answered", took);
+  EXPECT_TRUE(joined) << player.Transcript();
+  EXPECT_FALSE(player.Saw("^disconnected$")) << player.Transcript();
+  EXPECT_FALSE(crowd.OutputEnded()) << "the crowd was still there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, SilentCrowdTest,
+                         ::testing::Values(SilentCrowd{200, true}, SilentCrowd{256, true}, SilentCrowd{280, true},
+                                           SilentCrowd{300, true}, SilentCrowd{600, true}, SilentCrowd{200, false},
+                                           SilentCrowd{256, false}, SilentCrowd{280, false},
+                                           SilentCrowd{300, false}, SilentCrowd{600, false}),
+                         [](const ::testing::TestParamInfo<SilentCrowd>& info) {
+                           return std::to_string(info.param.count) +
+                                  (info.param.reconnecting ? "Reconnecting" : "Once");
+                         });
 
 }  // namespace
 }  // namespace netsuite::players

@@ -49,6 +49,7 @@ std::unique_ptr<CEnetTransport> CEnetTransport::Listen(uint16_t port, int maxCli
   if (maxClients < 1) return nullptr;
   ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients) + kSparePeers);
   if (!host) return nullptr;
+  host->maximumWaitingData = kMaxWaitingBytes;
   return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
 }
 
@@ -119,6 +120,16 @@ void CEnetTransport::Drop(int connection) {
   if (found == peers_.end()) return;
   found->second->data = nullptr;
   enet_peer_disconnect_now(found->second, 0);
+  peers_.erase(found);
+  closedLocally_.push_back(connection);
+}
+
+void CEnetTransport::Forget(int connection) {
+  const auto found = peers_.find(connection);
+  if (found == peers_.end()) return;
+  found->second->data = nullptr;
+  // The peer is free for the next connect at once; nothing goes out.
+  enet_peer_reset(found->second);
   peers_.erase(found);
   closedLocally_.push_back(connection);
 }

@@ -3,6 +3,7 @@
 // only: the stand-in runs its server and clients on one machine, and nothing
 // outside it can reach them. One reliable channel keeps messages in order.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +24,13 @@ class CEnetTransport final : public INetTransport {
   // a crowd of silent connections must never use up the players' peers.
   static std::unique_ptr<CEnetTransport> Listen(uint16_t port, int maxClients);
   static constexpr int kSparePeers = 512;
+  // What one peer may have waiting on the server, received but not yet
+  // read. ENet's own bound is 32 MB a peer, so a few flooders that send
+  // faster than a frame reads grew the server by hundreds of megabytes,
+  // which the allocator kept once they were dropped. The budget a peer is
+  // read under (net_session.h) is a fifth of this, so an honest player never
+  // comes near it; what a flooder sends beyond it is dropped on arrival.
+  static constexpr size_t kMaxWaitingBytes = 1024 * 1024;
   // A client of the server at 127.0.0.1 and the port. Its Connected event
   // comes once the server answered, at some later poll.
   static std::unique_ptr<CEnetTransport> Connect(uint16_t port);
@@ -36,6 +44,7 @@ class CEnetTransport final : public INetTransport {
   void Disconnect(int connection) override;
   void Flush() override;
   void Drop(int connection) override;
+  void Forget(int connection) override;
   std::string GetPeerAddress(int connection) const override;
   // Services the host without waiting, at most kMaxServicePerPoll events, so
   // a flood cannot hold the frame.

@@ -51,54 +51,139 @@ bool CNetSession::TakeBudget(int connection, size_t size) {
     CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget for %d s: disconnected\n",
              connection, owner, net::kFloodSeconds);
   }
-  budgets_.erase(connection);
-  join_.pending.erase(connection);
-  join_.pendingSince.erase(connection);
+  ClosePending(connection);
   transport_->Drop(connection);
   return false;
 }
 
 void CNetSession::OpenPendingJoin(int connection) {
-  if (join_.pending.size() >= net::kMaxPendingJoins) {
-    // The oldest waiter has had the longest to answer: it makes room.
-    const auto oldest = std::min_element(join_.pendingSince.begin(), join_.pendingSince.end(),
-                                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (oldest != join_.pendingSince.end()) {
-      const int dropped = oldest->first;
-      join_.pending.erase(dropped);
-      join_.pendingSince.erase(oldest);
-      budgets_.erase(dropped);
-      transport_->Disconnect(dropped);
-    }
-  }
+  const std::string address = AttemptKey(connection);
+  while (join_.pendingSince.size() >= net::kMaxPendingJoins) ForgetOldestPending(std::string());
+  const auto fromAddress = [&] {
+    return static_cast<size_t>(std::count_if(join_.pendingAddress.begin(), join_.pendingAddress.end(),
+                                             [&](const auto& entry) { return entry.second == address; }));
+  };
+  while (!join_.pendingSince.empty() && fromAddress() >= net::kMaxPendingPerAddress) ForgetOldestPending(address);
   join_.pendingSince[connection] = GuardNow();
+  join_.pendingAddress[connection] = address;
   SendChallenge(connection);
 }
+
+// The oldest of the address (of all, for an empty one) that has said
+// nothing; a held wrong answer only when no silent one is left.
+void CNetSession::ForgetOldestPending(const std::string& address) {
+  int oldest = 0;
+  bool oldestHeld = true;
+  double oldestSince = 0.0;
+  for (const auto& [connection, since] : join_.pendingSince) {
+    if (!address.empty() && join_.pendingAddress[connection] != address) continue;
+    const bool held = join_.heldVerdicts.count(connection) != 0;
+    if (oldest != 0 && (held > oldestHeld || (held == oldestHeld && since >= oldestSince))) continue;
+    oldest = connection;
+    oldestHeld = held;
+    oldestSince = since;
+  }
+  if (oldest == 0) return;
+  ClosePending(oldest);
+  ++join_.forgotten;
+  transport_->Forget(oldest);
+}
+
+void CNetSession::ClosePending(int connection) {
+  join_.pending.erase(connection);
+  join_.pendingSince.erase(connection);
+  join_.pendingAddress.erase(connection);
+  join_.heldVerdicts.erase(connection);
+  budgets_.erase(connection);
+}
+
+void CNetSession::HoldWrongAnswer(int connection, double until) { join_.heldVerdicts[connection] = until; }
 
 void CNetSession::ExpirePendingJoins() {
   if (role_ != ERole::Server || join_.pendingSince.empty()) return;
   const double now = GuardNow();
+  if (join_.forgotten != join_.forgottenReported &&
+      (join_.forgottenReportedAt < 0.0 || now < join_.forgottenReportedAt || now - join_.forgottenReportedAt >= 10.0)) {
+    CrashLog("[CNetSession::Guard] %llu silent connections forgotten so far to keep room for new joins\n",
+             static_cast<unsigned long long>(join_.forgotten));
+    join_.forgottenReported = join_.forgotten;
+    join_.forgottenReportedAt = now;
+  }
   std::vector<int> late;
+  std::vector<int> wrong;
   for (auto& [connection, since] : join_.pendingSince) {
     if (now < since) since = now;
-    if (now - since > net::kJoinDeadline) late.push_back(connection);
+    const auto held = join_.heldVerdicts.find(connection);
+    if (held != join_.heldVerdicts.end()) {
+      if (now >= held->second || now + 3600.0 < held->second) wrong.push_back(connection);
+    } else if (now - since > net::kJoinDeadline) {
+      late.push_back(connection);
+    }
   }
-  for (int connection : late) {
-    join_.pendingSince.erase(connection);
-    budgets_.erase(connection);
-    Refuse(connection, net::kRefusedTimedOut, "no answer to the join challenge");
-  }
+  for (int connection : late) Refuse(connection, net::kRefusedTimedOut, "no answer to the join challenge");
+  for (int connection : wrong) Refuse(connection, net::kRefusedPassword, "wrong password");
 }
 
 bool CNetSession::AdmitIfRoom(int connection) {
-  if (joinGate_ && !joinGate_()) {
+  if (!AddressHasRoom(connection) || (joinGate_ && !joinGate_())) {
     Refuse(connection, net::kRefusedFull, "ServerFull");
     return false;
   }
-  join_.pending.erase(connection);
-  join_.pendingSince.erase(connection);
+  ClosePending(connection);
   AdmitPeer(connection);
   return true;
+}
+
+bool CNetSession::AddressHasRoom(int connection) const {
+  const std::string address = AttemptKey(connection);
+  if (address.empty()) return true;
+  size_t held = 0;
+  for (const auto& [peer, owner] : peers_) held += transport_->GetPeerAddress(peer) == address ? 1 : 0;
+  if (held < net::kMaxPeersPerAddress) return true;
+  CrashLog("[CNetSession::Guard] %s already holds %zu places: a join from it is refused\n", address.c_str(), held);
+  return false;
+}
+
+void CNetSession::WatchPeer(int connection, bool aboutObjects) {
+  const auto found = watched_.find(connection);
+  if (found == watched_.end()) return;
+  found->second.heardAt = GuardNow();
+  if (aboutObjects) found->second.playing = true;
+}
+
+// Closes the joined peers that never loaded the session's level, and those
+// that played and then fell silent.
+void CNetSession::ExpireIdlePeers() {
+  if (role_ != ERole::Server || watched_.empty()) return;
+  const double now = GuardNow();
+  struct Idle {
+    int connection;
+    const char* what;
+    double bound;
+  };
+  std::vector<Idle> idle;
+  for (auto& [connection, watch] : watched_) {
+    // A level change may set the clock back.
+    watch.heardAt = std::min(watch.heardAt, now);
+    watch.levelSince = std::min(watch.levelSince, now);
+    if (!watch.playing && !join_.levelPath.empty() && now - watch.levelSince > net::kLoadDeadline) {
+      idle.push_back({connection, "did not load the level", net::kLoadDeadline});
+    } else if (watch.playing && now - watch.heardAt > net::kSilentPeerSeconds) {
+      idle.push_back({connection, "said nothing", net::kSilentPeerSeconds});
+    }
+  }
+  for (const Idle& peer : idle) {
+    const auto found = peers_.find(peer.connection);
+    const int owner = found == peers_.end() ? net::kNoOwner : found->second;
+    // The admin is to see who held a place for nothing.
+    const std::string address = AttemptKey(peer.connection);
+    const std::string from = address.empty() ? std::string() : " (" + address + ")";
+    CrashLogWarning("[CNetSession::Guard] client %d%s %s in %.0f s: disconnected\n", owner, from.c_str(), peer.what,
+                    peer.bound);
+    watched_.erase(peer.connection);
+    budgets_.erase(peer.connection);
+    transport_->Drop(peer.connection);
+  }
 }
 
 std::string CNetSession::AttemptKey(int connection) const {

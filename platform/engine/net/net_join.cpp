@@ -40,6 +40,9 @@ void CNetSession::SetSessionLevel(const std::string& levelPath, uint32_t checksu
   join_.levelPath = levelPath;
   join_.levelChecksum = checksum;
   if (role_ != ERole::Server) return;
+  // Everyone loads the new level: each has its deadline again.
+  const double now = engine::Tools().GetTime();
+  for (auto& [connection, watch] : watched_) watch = PeerWatch{now, now, false};
   for (const auto& [connection, owner] : peers_) SendLevelTo(connection);
 }
 
@@ -70,8 +73,9 @@ void CNetSession::SendChallenge(int connection) {
 bool CNetSession::HandleJoinKind(int connection, uint8_t kind, CNetMessageReader& frame) {
   if (role_ == ERole::Server) {
     if (!join_.pending.count(connection)) return false;
-    // Until it has joined, a connection is heard for its join alone.
-    if (kind == kKindJoin) {
+    // Until it has joined, a connection is heard for its join alone, and
+    // once only.
+    if (kind == kKindJoin && !join_.heldVerdicts.count(connection)) {
       HandleJoin(connection, frame);
     } else {
       ++dropped_;
@@ -111,13 +115,14 @@ void CNetSession::HandleJoin(int connection, CNetMessageReader& frame) {
   }
   const std::vector<uint8_t>& challenge = join_.pending[connection];
   if (!join_.password.empty()) {
-    // Counted by address: a guesser who reconnects keeps its count.
+    // Counted by address: a guesser who reconnects keeps its count. Every
+    // answer is checked, and a right one comes in whatever the address
+    // guessed before; a wrong one hears so only once the address's hold-off
+    // has passed, and waits for it in a place of the address's bounded
+    // share of new connections, so the guesses an address can have in
+    // flight, and so their rate, stay bounded.
     const std::string key = AttemptKey(connection);
     const double now = engine::Tools().GetTime();
-    if (joinAttempts_.HoldOff(key, now) > 0.0) {
-      Refuse(connection, net::kRefusedHeldOff, "too many wrong passwords; try again later");
-      return;
-    }
     uint8_t nonce[net::kChallengeSize];
     std::copy(challenge.begin(), challenge.end(), nonce);
     uint8_t expected[net::kChallengeSize];
@@ -126,10 +131,16 @@ void CNetSession::HandleJoin(int connection, CNetMessageReader& frame) {
     sodium_memzero(expected, sizeof expected);
     if (!matches) {
       joinAttempts_.Failed(key, now);
-      Refuse(connection, net::kRefusedPassword, "wrong password");
+      const double until = now + joinAttempts_.HoldOff(key, now);
+      if (until <= now) {
+        Refuse(connection, net::kRefusedPassword, "wrong password");
+      } else {
+        HoldWrongAnswer(connection, until);
+      }
       return;
     }
-    joinAttempts_.Succeeded(key);
+    // The count stays: one right answer on an address shared with a guesser
+    // must not give the guesser its free tries back.
   }
   if (!AdmitIfRoom(connection)) return;
   CrashLog("[CNetSession::Join] client %d joined\n", peers_[connection]);
@@ -141,8 +152,7 @@ void CNetSession::Refuse(int connection, uint8_t state, const std::string& reaso
   frame.WriteUInt8(state);
   frame.WriteText(reason.substr(0, kMaxReasonBytes));
   transport_->Send(connection, frame.GetBytes().data(), frame.GetSize());
-  join_.pending.erase(connection);
-  join_.pendingSince.erase(connection);
+  ClosePending(connection);
   transport_->Disconnect(connection);
   CrashLog("[CNetSession::Join] refused a join: %s\n", reason.c_str());
 }

@@ -136,8 +136,11 @@ void CNetSession::Stop() {
   time_.Reset();
   join_.pending.clear();
   join_.pendingSince.clear();
+  join_.pendingAddress.clear();
+  join_.heldVerdicts.clear();
   join_.admitted = false;
   budgets_.clear();
+  watched_.clear();
   held_.clear();
 }
 
@@ -339,6 +342,7 @@ void CNetSession::Pump() {
     HandleEvent(event);
   }
   ExpirePendingJoins();
+  ExpireIdlePeers();
 }
 
 void CNetSession::AnswerArbitration() {
@@ -386,6 +390,8 @@ void CNetSession::HandleConnected(int connection) {
 void CNetSession::AdmitPeer(int connection) {
   const int owner = nextOwnerId_++;
   peers_[connection] = owner;
+  const double now = engine::Tools().GetTime();
+  watched_[connection] = PeerWatch{now, now, false};
   CNetMessageWriter welcome;
   welcome.WriteUInt8(kNetKindWelcome);
   welcome.WriteInt32(owner);
@@ -407,9 +413,8 @@ void CNetSession::HandleDisconnected(int connection) {
     NotifyConnection(net::kServerOwnerID, false);
     return;
   }
-  join_.pending.erase(connection);
-  join_.pendingSince.erase(connection);
-  budgets_.erase(connection);
+  ClosePending(connection);
+  watched_.erase(connection);
   const auto found = peers_.find(connection);
   if (found == peers_.end()) return;
   const int owner = found->second;
@@ -441,6 +446,7 @@ void CNetSession::HandleReceived(int connection, const std::vector<uint8_t>& byt
   CNetMessageReader frame(bytes.data(), bytes.size());
   uint8_t kind = 0;
   frame.ReadUInt8(kind);
+  if (role_ == ERole::Server) WatchPeer(connection, kind == kNetKindObjectMessage || kind == kNetKindFieldsLast);
   if (HoldsForLevel(kind)) {
     if (held_.size() < kMaxHeldFrames) {
       held_.push_back({connection, bytes});

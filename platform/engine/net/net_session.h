@@ -90,9 +90,27 @@ inline constexpr uint8_t kRefusedFull = 4;
 inline constexpr uint8_t kRefusedHeldOff = 5;
 inline constexpr uint8_t kRefusedTimedOut = 6;
 // Engine-clock seconds a new connection has to answer the challenge, and
-// how many may wait at once (the oldest goes when one more comes).
+// how many may wait at once, in all and from one address. When one more
+// comes the oldest silent one is forgotten without a word, so that it
+// cannot be back at once, and the newest, which may be a player about to
+// answer, keeps its place. Both bounds stay well under the transport's
+// spare peers, so a new connect always finds a free one.
 inline constexpr double kJoinDeadline = 3.0;
 inline constexpr size_t kMaxPendingJoins = 256;
+inline constexpr size_t kMaxPendingPerAddress = 192;
+// A joined peer must play: one that sends nothing of the level's objects
+// within kLoadDeadline engine-clock seconds of its welcome (or of the
+// session's next level) has not loaded it, and one that has played and then
+// says nothing at all for kSilentPeerSeconds is gone or idle; either is
+// closed with a line, so that it cannot hold a player slot for ever. The
+// silence is the server's default idle time, which is also as long as a race
+// waits for a player's answers before it starts without them; an honest
+// client probes the server's clock every second. One address
+// holds at most kMaxPeersPerAddress places, so that a crowd from one machine
+// leaves the rest of a full server to others.
+inline constexpr double kLoadDeadline = 20.0;
+inline constexpr double kSilentPeerSeconds = 60.0;
+inline constexpr size_t kMaxPeersPerAddress = 6;
 // What one connection may send the server: a steady rate with a burst
 // above it, in messages and in bytes. A racing player sends well under a
 // quarter of either. What comes beyond is dropped unread; a connection
@@ -382,8 +400,14 @@ class CNetSession {
   // have been closed for flooding).
   bool TakeBudget(int connection, size_t size);
   void OpenPendingJoin(int connection);
+  void ForgetOldestPending(const std::string& address);
+  void ClosePending(int connection);
   void ExpirePendingJoins();
+  void HoldWrongAnswer(int connection, double until);
   bool AdmitIfRoom(int connection);
+  bool AddressHasRoom(int connection) const;
+  void WatchPeer(int connection, bool aboutObjects);
+  void ExpireIdlePeers();
   std::string AttemptKey(int connection) const;
   void Flush();
 
@@ -402,7 +426,14 @@ class CNetSession {
   uint64_t dropped_ = 0;
   uint64_t throttled_ = 0;
   std::map<int, Budget> budgets_;
-  net::CAttemptLimiter joinAttempts_{3, 2.0, 300.0};
+  // Server: what each joined connection last did; see net::kLoadDeadline.
+  struct PeerWatch {
+    double heardAt = 0.0;
+    double levelSince = 0.0;
+    bool playing = false;
+  };
+  std::map<int, PeerWatch> watched_;
+  net::CAttemptLimiter joinAttempts_{3, 1.0, 30.0};
   JoinGate joinGate_;
   PeerHandler peerHandler_;
   MessageObserver messageObserver_;
@@ -429,6 +460,13 @@ class CNetSession {
     // and when it was sent.
     std::map<int, std::vector<uint8_t>> pending;
     std::map<int, double> pendingSince;
+    std::map<int, std::string> pendingAddress;
+    // Wrong answers whose verdict is held back until then: the guesser
+    // waits, and its connection keeps a place of its address's bound.
+    std::map<int, double> heldVerdicts;
+    uint64_t forgotten = 0;
+    uint64_t forgottenReported = 0;
+    double forgottenReportedAt = -1.0;
     int32_t version = net::kJoinVersion;
     std::string credentials;
     std::string levelPath;

@@ -46,6 +46,10 @@ class INetTransport {
   // either way: for a peer that floods, whose backlog is worth nothing.
   // Reported like Disconnect.
   virtual void Drop(int connection) { Disconnect(connection); }
+  // Forgets the connection here without a word to the far side, which finds
+  // out only by its own time-out: for a silent peer that would otherwise be
+  // back the moment it heard it was closed. Reported like Disconnect here.
+  virtual void Forget(int connection) { Drop(connection); }
   // Where the far side of the connection sends from (its host, without the
   // port), for limits that must outlast a reconnect; empty when unknown.
   virtual std::string GetPeerAddress(int /*connection*/) const { return std::string(); }

@@ -6,16 +6,24 @@
 //     pings and chat, and malformed frames. Joins again whenever the server
 //     closes the link. Prints "joined", then at its end
 //     "flood sent <packets> joins <n> closed <n>".
-//   netsuite_hostile silent <port> <count> <seconds>
+//   netsuite_hostile silent <port> <count> <seconds> [once]
 //     holds that many connections that never answer the join challenge,
-//     opening a new one for every one the server closes. Prints
-//     "silent <count> open" once all are up, then at its end
+//     opening a new one for every one the server closes (with "once", a
+//     closed one stays closed). Prints "silent <n> open" once all are up,
+//     or with as many as got in after kOpenWait seconds, then at its end
 //     "silent closed <n>".
+//   netsuite_hostile idle <port> <count> <seconds>
+//     joins with that many connections (as any player may, without a
+//     password), then says nothing on any of them; a closed one stays
+//     closed. Prints "idle <n> joined" once all are in, or with as many as
+//     got in after kOpenWait seconds, "idle dropped" for each one the server
+//     closes after its welcome, and at its end "idle closed <n>".
 // The wire forms are the engine's (net_session.h) and the game mode's, and
 // are written here by hand on purpose: a hostile peer does not use ours.
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -188,7 +196,9 @@ int Flood(int port, double seconds) {
   return 0;
 }
 
-int Silent(int port, int count, double seconds) {
+constexpr double kOpenWait = 3.0;
+
+int Silent(int port, int count, double seconds, bool reconnect) {
   ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(count) * 2, 1, 0, 0);
   if (!host) return 1;
   const ENetAddress server = Loopback(port);
@@ -196,26 +206,75 @@ int Silent(int port, int count, double seconds) {
   int open = 0;
   int closed = 0;
   bool told = false;
-  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(seconds));
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(seconds));
   while (Clock::now() < end) {
     ENetEvent event;
     while (enet_host_service(host, &event, 1) > 0) {
       if (event.type == ENET_EVENT_TYPE_CONNECT) ++open;
       if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
       if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-        // Never an answer, always another one in its place.
+        // Never an answer, and unless told otherwise another one in its place.
         ++closed;
-        enet_host_connect(host, &server, 1, 0);
+        if (reconnect) enet_host_connect(host, &server, 1, 0);
       }
     }
-    if (!told && open >= count) {
+    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= kOpenWait;
+    if (!told && (open >= count || waited)) {
       told = true;
-      std::printf("silent %d open\n", count);
+      std::printf("silent %d open\n", std::min(open, count));
       std::fflush(stdout);
     }
   }
   std::printf("silent closed %d\n", closed);
+  enet_host_destroy(host);
+  return 0;
+}
+int Idle(int port, int count, double seconds) {
+  ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(count), 1, 0, 0);
+  if (!host) return 1;
+  const ENetAddress server = Loopback(port);
+  for (int i = 0; i < count; ++i) enet_host_connect(host, &server, 1, 0);
+  std::vector<ENetPeer*> welcomed;
+  int closed = 0;
+  bool told = false;
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(seconds));
+  while (Clock::now() < end) {
+    ENetEvent event;
+    while (enet_host_service(host, &event, 1) > 0) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        const uint8_t* data = event.packet->data;
+        const size_t size = event.packet->dataLength;
+        if (size >= 2 && data[0] == kKindChallenge) {
+          std::vector<uint8_t> join{kKindJoin};
+          Put32(join, kJoinVersion);
+          join.push_back(0);
+          Send(event.peer, join, true);
+        } else if (size == 5 && data[0] == kKindWelcome) {
+          welcomed.push_back(event.peer);
+        }
+        enet_packet_destroy(event.packet);
+      }
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        ++closed;
+        if (std::find(welcomed.begin(), welcomed.end(), event.peer) != welcomed.end()) {
+          std::printf("idle dropped\n");
+          std::fflush(stdout);
+        }
+      }
+    }
+    const int in = static_cast<int>(welcomed.size());
+    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= kOpenWait;
+    if (!told && (in >= count || waited)) {
+      told = true;
+      std::printf("idle %d joined\n", in);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("idle closed %d\n", closed);
   enet_host_destroy(host);
   return 0;
 }
@@ -226,7 +285,12 @@ int main(int argc, char** argv) {
   std::atexit(enet_deinitialize);
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "flood" && argc == 4) return Flood(std::atoi(argv[2]), std::atof(argv[3]));
-  if (mode == "silent" && argc == 5) return Silent(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
-  std::fprintf(stderr, "usage: netsuite_hostile flood <port> <seconds> | silent <port> <count> <seconds>\n");
+  if (mode == "silent" && (argc == 5 || (argc == 6 && std::string(argv[5]) == "once"))) {
+    return Silent(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]), argc == 5);
+  }
+  if (mode == "idle" && argc == 5) return Idle(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+  std::fprintf(stderr,
+               "usage: netsuite_hostile flood <port> <seconds> | silent <port> <count> <seconds> [once] | "
+               "idle <port> <count> <seconds>\n");
   return 2;
 }

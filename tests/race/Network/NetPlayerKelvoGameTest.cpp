@@ -230,16 +230,38 @@ TEST_F(NetPlayerKelvoGameTest, TheOwnersRaceEventsApplyOnceElsewhereNeverEchoAnd
   EXPECT_NE(crashLog.text().find("owner 1 sent a finish time before its racer finished here"), std::string::npos)
       << crashLog.text();
 
-  // Once the server has it finished, the owner's own time is taken.
+  // Once the server has it finished, the time its own race gave the racer
+  // stands: an owner's time half a second away is ignored with a line, the
+  // server passes its own time on, and corrects the owner, so that every
+  // table shows the server's time.
   onServer->GetCar()->SetFinishTime(42.0f);
   a.log.clear();
   On(a, [&] { onA->GetCar()->SetFinishTime(42.5f); });
   Frames(4);
-  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.5f);
-  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.5f);
+  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.0f);
+  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.0f);
   EXPECT_EQ(CountOf(a.log, "78 to 0") + CountOf(a.log, "78 to 1"), 1) << "the owner tells the server once";
   EXPECT_EQ(CountOf(serverLog, "78 to 2"), 1) << "the server passes it on to the other client";
-  EXPECT_EQ(CountOf(serverLog, "78 to 1"), 0) << "and never back to the owner";
+  EXPECT_EQ(CountOf(serverLog, "78 to 1"), 1) << "and corrects the owner once";
+  EXPECT_FLOAT_EQ(On(a, [&] { return onA->GetCar()->GetFinishTime(); }), 42.0f);
+  EXPECT_NE(crashLog.text().find("owner 1 sent the finish time 42.500 s, the server saw 42.000 s: ignored"),
+            std::string::npos)
+      << crashLog.text();
+  // A time a frame from the server's is an honest clock's: no line, and the
+  // server's time still stands; the owner's own time, the server's, is
+  // never echoed back to it.
+  const size_t seen = crashLog.text().size();
+  On(a, [&] { onA->GetCar()->SetFinishTime(42.02f); });
+  Frames(4);
+  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.0f);
+  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.0f);
+  EXPECT_FLOAT_EQ(On(a, [&] { return onA->GetCar()->GetFinishTime(); }), 42.0f);
+  EXPECT_EQ(crashLog.text().find("sent the finish time", seen), std::string::npos) << crashLog.text();
+  serverLog.clear();
+  On(a, [&] { onA->GetCar()->SetFinishTime(42.0f); });
+  Frames(4);
+  EXPECT_EQ(CountOf(serverLog, "78 to 2"), 1);
+  EXPECT_EQ(CountOf(serverLog, "78 to 1"), 0) << "the server's own time is not sent back to its owner";
 
   // Another client's word on this player, and a value that is no number,
   // are refused by the server and reach nobody.
@@ -247,8 +269,8 @@ TEST_F(NetPlayerKelvoGameTest, TheOwnersRaceEventsApplyOnceElsewhereNeverEchoAnd
   Forge(b, onB, NetPlayerKelvo::kMsgEndRaceTime, 1.0f);
   Forge(a, onA, NetPlayerKelvo::kMsgEndRaceTime, std::numeric_limits<float>::quiet_NaN());
   Frames(4);
-  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.5f);
-  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.5f);
+  EXPECT_FLOAT_EQ(onServer->GetCar()->GetFinishTime(), 42.0f);
+  EXPECT_FLOAT_EQ(On(b, [&] { return onB->GetCar()->GetFinishTime(); }), 42.0f);
   EXPECT_EQ(CountOf(serverLog, "78 to 2"), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -136,10 +137,58 @@ TEST_F(NetGuardTest, AJoinNotAnsweredInTimeIsDroppedAndSilentCrowdsNeverStarveAP
     }
   }
   EXPECT_EQ(closed, static_cast<int>(silent.size()));
-  // The player took one of the places; the rest waited their time out.
-  EXPECT_EQ(timedOut, static_cast<int>(net::kMaxPendingJoins) - 1);
+  // The player took one of the places; the rest waited their time out. All
+  // come from one address here, so its share is the bound.
+  EXPECT_EQ(timedOut, static_cast<int>(std::min(net::kMaxPendingJoins, net::kMaxPendingPerAddress)) - 1);
   EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1}));
   EXPECT_TRUE(player.session.IsConnectedToServer());
+}
+
+// A joined peer must play the session's level: one that never sends a word
+// of its objects, and one that played and then fell silent, are closed with
+// a line each, while a player that keeps probing the clock stays.
+TEST_F(NetGuardTest, JoinedPeersThatNeverLoadOrFallSilentAreClosedWithALineAndAPlayerStays) {
+  server().EnableJoinChallenge(std::string());
+  server().SetSessionLevel("levels/Quarry.lvl", 7);
+  Client& never = AddClient();
+  Client& quiet = AddClient();
+  Client& player = AddClient();
+  Frames(3);
+  ASSERT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1, 2, 3}));
+  // An object message (for no object: the server only notes that it came).
+  const uint8_t aboutObjects[] = {1, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0};
+  quiet.link->Send(1, aboutObjects, sizeof aboutObjects);
+  player.link->Send(1, aboutObjects, sizeof aboutObjects);
+  fs::crashlog::Capture log;
+  const std::vector<uint8_t> probe = Probe();
+  const auto stepSeconds = [&](double seconds) {
+    for (int second = 0; second < static_cast<int>(seconds); ++second) {
+      player.link->Send(1, probe.data(), probe.size());
+      Frames(FramesFor(1.0));
+    }
+  };
+  stepSeconds(net::kLoadDeadline - 1.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1, 2, 3})) << "nobody is closed before the bounds";
+  stepSeconds(3.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{2, 3})) << log.text();
+  EXPECT_NE(log.text().find("client 1 did not load the level in 20 s: disconnected"), std::string::npos)
+      << log.text();
+  EXPECT_FALSE(never.session.IsConnectedToServer());
+  stepSeconds(net::kSilentPeerSeconds - net::kLoadDeadline - 3.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{2, 3})) << "it played, and is silent only since";
+  stepSeconds(3.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{3})) << log.text();
+  EXPECT_NE(log.text().find("client 2 said nothing in 60 s: disconnected"), std::string::npos) << log.text();
+  EXPECT_FALSE(quiet.session.IsConnectedToServer());
+  EXPECT_TRUE(player.session.IsConnectedToServer());
+
+  // A new level gives every peer its deadline again: the player, who has not
+  // played it yet, is not closed as silent meanwhile.
+  server().SetSessionLevel("levels/Oval.lvl", 8);
+  stepSeconds(net::kLoadDeadline - 2.0);
+  EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{3}));
+  stepSeconds(3.0);
+  EXPECT_TRUE(server().GetPeerOwnerIDs().empty()) << "it never played the new level";
 }
 
 TEST_F(NetGuardTest, AServerWithoutRoomRefusesAProvedClientAsFull) {
@@ -158,28 +207,46 @@ TEST_F(NetGuardTest, AServerWithoutRoomRefusesAProvedClientAsFull) {
   EXPECT_EQ(server().GetPeerOwnerIDs(), (std::vector<int>{1}));
 }
 
-TEST_F(NetGuardTest, WrongJoinPasswordsHoldTheirSenderOffAcrossReconnectsForLongerEachTime) {
+// All the connections here come from one address.
+TEST_F(NetGuardTest, WrongJoinPasswordsWaitLongerEachTimeButTheRightOneOnAnotherConnectionComesIn) {
   server().EnableJoinChallenge("OpenSesame");
-  const auto tryJoin = [this](const std::string& password) {
-    Client& client = AddClient(password);
-    Frames(3);
+  const auto answer = [](Client& client) {
     return client.session.GetLocalOwnerID() != net::kNoOwner ? 1 : client.session.GetRefusalState();
   };
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(tryJoin("guess" + std::to_string(i)), net::kRefusedPassword) << i;
+  for (int i = 0; i < 2; ++i) {
+    Client& guess = AddClient("guess" + std::to_string(i));
+    Frames(3);
+    EXPECT_EQ(answer(guess), net::kRefusedPassword) << i;
   }
-  // The right password counts for nothing while the hold lasts.
-  EXPECT_EQ(tryJoin("OpenSesame"), net::kRefusedHeldOff);
-  Frames(FramesFor(2.0));
-  // One more wrong try, and the next hold is twice as long.
-  EXPECT_EQ(tryJoin("guess"), net::kRefusedPassword);
-  Frames(FramesFor(2.0));
-  EXPECT_EQ(tryJoin("OpenSesame"), net::kRefusedHeldOff);
-  Frames(FramesFor(2.0));
-  EXPECT_EQ(tryJoin("OpenSesame"), 1);
-  // A right answer forgets the count.
-  EXPECT_EQ(tryJoin("guess"), net::kRefusedPassword);
-  EXPECT_EQ(tryJoin("OpenSesame"), 1);
+  // From the third wrong try on, the guesser waits for its verdict.
+  Client& third = AddClient("guess2");
+  Frames(3);
+  EXPECT_EQ(answer(third), 0) << "no verdict yet";
+  // Meanwhile the right password on another connection comes in at once.
+  Client& player = AddClient("OpenSesame");
+  Frames(3);
+  EXPECT_EQ(answer(player), 1);
+  EXPECT_EQ(answer(third), 0);
+  Frames(FramesFor(1.0));
+  EXPECT_EQ(answer(third), net::kRefusedPassword);
+  // The next wrong verdict waits twice as long, and a right answer of the
+  // address did not wipe the guesser's count.
+  Client& fourth = AddClient("guess3");
+  Frames(FramesFor(1.5));
+  EXPECT_EQ(answer(fourth), 0);
+  Frames(FramesFor(1.0));
+  EXPECT_EQ(answer(fourth), net::kRefusedPassword);
+  // A held connection has used its one try: another join on it is not heard.
+  Client& fifth = AddClient("guess4");
+  Frames(3);
+  const uint8_t join[] = {9, 0x11, 0x27, 0, 0, 0};
+  fifth.link->Send(1, join, sizeof join);
+  Frames(FramesFor(5.0));
+  EXPECT_EQ(answer(fifth), net::kRefusedPassword);
+  Client& late = AddClient("OpenSesame");
+  Frames(3);
+  EXPECT_EQ(answer(late), 1) << "the right password is taken whenever it comes";
+  EXPECT_EQ(server().GetPeerOwnerIDs().size(), 2u);
 }
 
 TEST(NetAttemptLimiterTest, FreeTriesThenDoublingHoldsUpToTheLongestPerKey) {
