@@ -198,17 +198,36 @@ int Flood(int port, double seconds) {
 
 constexpr double kOpenWait = 3.0;
 
+// `count` connections to the server from one host of `peers` places, and
+// the run's start and end.
+struct Crowd {
+  ENetHost* host = nullptr;
+  ENetAddress server{};
+  Clock::time_point start;
+  Clock::time_point end;
+};
+
+Crowd OpenCrowd(int port, int count, size_t peers, double seconds) {
+  Crowd crowd;
+  crowd.host = enet_host_create(nullptr, peers, 1, 0, 0);
+  if (!crowd.host) return crowd;
+  crowd.server = Loopback(port);
+  for (int i = 0; i < count; ++i) enet_host_connect(crowd.host, &crowd.server, 1, 0);
+  crowd.start = Clock::now();
+  crowd.end = crowd.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  return crowd;
+}
+
 int Silent(int port, int count, double seconds, bool reconnect) {
-  ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(count) * 2, 1, 0, 0);
-  if (!host) return 1;
-  const ENetAddress server = Loopback(port);
-  for (int i = 0; i < count; ++i) enet_host_connect(host, &server, 1, 0);
+  const Crowd crowd = OpenCrowd(port, count, static_cast<size_t>(count) * 2, seconds);
+  if (!crowd.host) return 1;
+  ENetHost* host = crowd.host;
+  const ENetAddress server = crowd.server;
+  const Clock::time_point start = crowd.start;
+  const Clock::time_point end = crowd.end;
   int open = 0;
   int closed = 0;
   bool told = false;
-  const Clock::time_point start = Clock::now();
-  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(seconds));
   while (Clock::now() < end) {
     ENetEvent event;
     while (enet_host_service(host, &event, 1) > 0) {
@@ -231,17 +250,16 @@ int Silent(int port, int count, double seconds, bool reconnect) {
   enet_host_destroy(host);
   return 0;
 }
+
 int Idle(int port, int count, double seconds) {
-  ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(count), 1, 0, 0);
-  if (!host) return 1;
-  const ENetAddress server = Loopback(port);
-  for (int i = 0; i < count; ++i) enet_host_connect(host, &server, 1, 0);
+  const Crowd crowd = OpenCrowd(port, count, static_cast<size_t>(count), seconds);
+  if (!crowd.host) return 1;
+  ENetHost* host = crowd.host;
+  const Clock::time_point start = crowd.start;
+  const Clock::time_point end = crowd.end;
   std::vector<ENetPeer*> welcomed;
   int closed = 0;
   bool told = false;
-  const Clock::time_point start = Clock::now();
-  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
-                                            std::chrono::duration<double>(seconds));
   while (Clock::now() < end) {
     ENetEvent event;
     while (enet_host_service(host, &event, 1) > 0) {
