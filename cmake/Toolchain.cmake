@@ -21,8 +21,14 @@ if(ZX_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# The fuzzers' coverage on the game's code: edge counters and their table,
+# what libFuzzer steers by. The comparison and indirect-call hooks that
+# -fsanitize=fuzzer-no-link adds made every booted sanitizer test of the
+# same tree half as slow again (70 s against 45 s for the Oval races).
+set(ZX_FUZZ_COVERAGE "-fsanitize-coverage=inline-8bit-counters,pc-table" CACHE STRING
+  "Coverage flags of the sanitizer tree's code, for the fuzzers")
 if(ZX_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options(${ZX_FUZZ_COVERAGE})
 endif()
 if(ZX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
