@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/sound_layer.h"
 #include "race/Vehicle/CarWithSounds.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
@@ -21,6 +25,7 @@ constexpr float kRaceSeconds = 180.0f;
 struct RaceOutcome {
   std::vector<float> finishTimes;
   uint64_t soundDraws = 0;  // the sound stream's state after the race
+  int engineSamplesTurnedUp = 0;  // times an engine sample's volume was set above silence
   bool everyoneFinished = false;
 };
 
@@ -29,6 +34,24 @@ class SoundIsNoRaceInputGameTest : public ai_test::OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UseTheProgramsGame();
+  }
+
+  // The engine sets' samples start silent with the car; the cross-faders
+  // turn them up as the engine runs.
+  static int EngineSamplesTurnedUp() {
+    std::set<int> engineSamples;
+    int turnedUp = 0;
+    for (const std::string& line : engine::Sound().GetLog()) {
+      int handle = 0;
+      double volume = 0.0;
+      if (line.find("Sounds/Engine/") != std::string::npos && std::sscanf(line.c_str(), "%*s %d", &handle) == 1) {
+        engineSamples.insert(handle);
+      } else if (std::sscanf(line.c_str(), "SetVolume %d %lf", &handle, &volume) == 2 && volume > 0.0 &&
+                 engineSamples.count(handle)) {
+        ++turnedUp;
+      }
+    }
+    return turnedUp;
   }
 
   static void MuteEveryCar(GameModeKelvo* mode) {
@@ -59,6 +82,7 @@ class SoundIsNoRaceInputGameTest : public ai_test::OvalRaceFixture {
     }
     for (IRaceModeRacer* racer : racers) outcome.finishTimes.push_back(racer->GetFinishTime());
     outcome.soundDraws = SoundRandom().GetState();
+    outcome.engineSamplesTurnedUp = EngineSamplesTurnedUp();
     return outcome;
   }
 };
@@ -74,6 +98,8 @@ TEST_F(SoundIsNoRaceInputGameTest, EveryRacerFinishesAtTheSameTimeHeardOrMuted) 
   ASSERT_TRUE(heard.everyoneFinished);
   EXPECT_EQ(muted.soundDraws, RandomStream().GetState()) << "muted cars choose nothing for a speaker";
   EXPECT_NE(heard.soundDraws, RandomStream().GetState()) << "heard cars made the engine note's choices";
+  EXPECT_EQ(muted.engineSamplesTurnedUp, 0);
+  EXPECT_GT(heard.engineSamplesTurnedUp, 0) << "the cross-faders played the engine samples";
   ASSERT_EQ(muted.finishTimes.size(), heard.finishTimes.size());
   EXPECT_GE(muted.finishTimes.size(), 2u);
   EXPECT_EQ(muted.finishTimes, heard.finishTimes);
