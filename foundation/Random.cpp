@@ -58,9 +58,18 @@ float RandomFloat(float x) {
   return static_cast<float>(r * x * 0x1p-24L);
 }
 
-float RandomFloatInRange(float lo, float hi) {
-  const auto r = static_cast<long double>(Advance() >> 24);
+namespace {
+float FloatInRangeOf(uint64_t state, float lo, float hi) {
+  const auto r = static_cast<long double>(state >> 24);
   return static_cast<float>(lo + (static_cast<long double>(hi) - lo) * r * 0x1p-24L);
+}
+}  // namespace
+
+float RandomFloatInRange(float lo, float hi) { return FloatInRangeOf(Advance(), lo, hi); }
+
+float RandomStream::FloatInRange(float lo, float hi) {
+  m_State = rnd::Step(m_State);
+  return FloatInRangeOf(m_State, lo, hi);
 }
 
 bool RandomChancePercent(int percent) { return static_cast<int32_t>(Advance() >> 17) % 100 < percent; }

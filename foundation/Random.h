@@ -24,6 +24,19 @@ uint64_t GetState();
 void SetState(uint64_t state);  // tests, inline copies and a loaded save
 }  // namespace rnd
 
+// A generator of its own, drawing the same bits as the game's stream, for
+// choices nothing in the race may see: a draw here never moves the stream
+// that the AI, the physics and the race's rules share.
+class RandomStream {
+ public:
+  explicit RandomStream(uint64_t state = rnd::kLoadState) : m_State(state & rnd::kMask) {}
+  float FloatInRange(float lo, float hi);
+  uint64_t GetState() const { return m_State; }
+
+ private:
+  uint64_t m_State;
+};
+
 void RandomSetSeed(int64_t seed);
 void RandomSeed();
 int32_t RandomInt(int32_t n);

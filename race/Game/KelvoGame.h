@@ -315,6 +315,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void SetPresenceIdle() { SetPresenceModeContext(0); }
   void SetPresenceMenu() { SetPresenceModeContext(1); }
   void PrepareGatesAndShortcuts(const std::vector<IGSObject*>& objects) override;
+  std::string FindLogicLevelName(const std::string& mapFile) override;
   void RefreshLoadingPictures(bool first, bool second) override;
   void PlaceMovieAtPlayer(const char* movie, const char* node) override;
 

@@ -2,6 +2,8 @@
 // subsystem uses to reach the current one, and what the installed content
 // packs make playable.
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "race/Game/GameModeTypeNames.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Progression/LiveRecords.h"
+#include "race/Progression/RaceInfo.h"
 
 KelvoLogicState g_KelvoLogic;
 
@@ -208,4 +211,37 @@ bool KelvoGame::IsContentFeatureAvailable(int group, int kind) const {
     default:
       return false;
   }
+}
+
+namespace {
+
+std::string LowerLogicText(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// A level is named by its folder, its map ("Oval.exp") and its start file
+// ("Oval_StartProp.scr") alike: the name both share is the level's.
+std::string LevelNameOfFile(std::string file) {
+  file = LowerLogicText(file);
+  if (const size_t slash = file.find_last_of("/\\"); slash != std::string::npos) file.erase(0, slash + 1);
+  if (const size_t dot = file.rfind('.'); dot != std::string::npos) file.erase(dot);
+  constexpr const char* kStartSuffix = "_startprop";
+  const size_t suffix = file.size() >= 10 ? file.size() - 10 : std::string::npos;
+  if (suffix != std::string::npos && file.compare(suffix, 10, kStartSuffix) == 0) file.erase(suffix);
+  return file;
+}
+
+}  // namespace
+
+// The random skins are keyed by the race's own name, not by the map file.
+std::string KelvoGame::FindLogicLevelName(const std::string& mapFile) {
+  const IKelvoLogicRecord* logic = GetKelvoLogic();
+  const std::string wanted = LevelNameOfFile(mapFile);
+  if (!logic || wanted.empty()) return {};
+  for (int i = 0; i < logic->GetRaceCount(); ++i) {
+    const RaceInfo* race = logic->GetRace(i);
+    if (race && LevelNameOfFile(race->m_StartScript) == wanted) return race->GetRaceName();
+  }
+  return {};
 }

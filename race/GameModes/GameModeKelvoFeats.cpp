@@ -125,7 +125,12 @@ void GameModeKelvo::OnFeatScored(IRaceModeRacer* racer, int feat, float score, i
   if (IRaceModeController* controller = racer->GetController()) controller->OnFeatScored(feat, score);
   IRaceStatistics* statistics = GetStatistics();
   if (racer == GetViewedRacer()) {
-    if (score > 0.0f) racer->SetScore(racer->GetScore() + score);
+    if (score > 0.0f) {
+      racer->SetScore(racer->GetScore() + score);
+      // A feat's award is its share of the boost tank; the AI riders get
+      // theirs from their controllers above.
+      if (!racer->IsAIRacer()) racer->AddNitroFraction(score);
+    }
     if (!racer->HasFinished() && IsPlayerVehicle(racer) && statistics) {
       statistics->AddStatistic("BOOSTFEATS", 1.0f);
       statistics->AddStatistic("STUNT_POINTS", static_cast<float>(points));

@@ -100,6 +100,7 @@ class IRaceModeRacer {
   // The collision switch towards other racers.
   virtual void SetRacerCollisions(bool enabled) = 0;
   virtual void SetNitroFraction(float fraction) { (void)fraction; }
+  virtual void AddNitroFraction(float fraction) { (void)fraction; }
   virtual float GetNitroCapacity() const { return 1.0f; }
   virtual bool IsCameraFollowed() const { return false; }
   virtual void SetCameraFollowed(bool on) { (void)on; }

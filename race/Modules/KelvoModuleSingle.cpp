@@ -149,6 +149,9 @@ void KelvoModuleSingle::OnPostCreate() {
     mode->OnLevelReady();
   }
   CollectPushPoints();
+  // Shortcuts and gates the player has not unlocked leave the track now,
+  // before the first frame shows them.
+  if (g_pBrimelGame) g_pBrimelGame->PrepareGatesAndShortcuts(GetObjects());
 }
 
 void KelvoModuleSingle::CollectPushPoints() {

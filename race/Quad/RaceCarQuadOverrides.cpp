@@ -11,6 +11,7 @@
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -66,8 +67,9 @@ float RaceCarQuad::StepEngineWobble(float speed, float dt) {
     wobble.target = 0.0f;
   } else if (wobble.offset == wobble.target) {
     const float w = quad_overrides::Ramp(0.4f, 1.0f, g, 0.0f, 1.0f);
-    wobble.rate = RandomFloatInRange(5000.0f, 8000.0f) / w;
-    wobble.target = wobble.target != 0.0f ? 0.0f : -2.0f * RandomFloatInRange(500.0f * w, 1000.0f * w);
+    RandomStream& random = SoundRandom();
+    wobble.rate = random.FloatInRange(5000.0f, 8000.0f) / w;
+    wobble.target = wobble.target != 0.0f ? 0.0f : -2.0f * random.FloatInRange(500.0f * w, 1000.0f * w);
   }
   return wobble.offset;
 }

@@ -344,7 +344,7 @@ class RaceCar : public CarWithSounds,
   // The boost, stunt, zone and area rules of a frame, from the post-update.
   void UpdateBoostFrame(float frameTime);
   void SetNitroFraction(float fraction) override;
-  void AddNitroFraction(float fraction);
+  void AddNitroFraction(float fraction) override;
   float GetNitro() const;
   float GetNitroCapacity() const override;
   void SetNitroAllowed(bool allowed) override { m_NitroAllowed = allowed; }

@@ -210,6 +210,9 @@ void RaceCar::SetupSounds() {
   }
   LoadEngineSounds(m_sEngineSoundSet.c_str(), false);
   if (m_pCarSounds) m_pCarSounds->SetOwner(this);
+  // A car is born muted; once its set is loaded the race has it on the
+  // track, and from then on it is heard (hiding still suppresses it).
+  SetSoundsEnabled(true);
 }
 
 // The race names its local racer after making the racers: the sounds and

@@ -6,6 +6,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/level.h"
@@ -573,7 +574,7 @@ float Car::DisplayEngineSpeed() {
     if (m_fLimiterBounceValue >= max) {
       m_fLimiterBounceValue = max;
       m_fLimiterBounceDir = -1.0f;
-      m_fLimiterBounceRange = RandomFloatInRange(400.0f, 800.0f);
+      m_fLimiterBounceRange = SoundRandom().FloatInRange(400.0f, 800.0f);
     }
   }
   return m_fLimiterBounceValue;

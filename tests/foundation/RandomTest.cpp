@@ -107,4 +107,18 @@ TEST_F(RandomTest, SeedFromClockTruncatesAndSaturates) {
   }
 }
 
+// A stream of its own draws the shared stream's values from the same state,
+// and drawing from it leaves the shared stream where it was.
+TEST_F(RandomTest, AStreamOfItsOwnDrawsTheSameValuesWithoutMovingTheSharedOne) {
+  RandomSetSeed(77);
+  RandomStream own(rnd::GetState());
+  const uint64_t shared = rnd::GetState();
+  std::vector<float> fromOwn;
+  for (int i = 0; i < 4; ++i) fromOwn.push_back(own.FloatInRange(400.0f, 800.0f));
+  EXPECT_EQ(rnd::GetState(), shared);
+  EXPECT_EQ(own.GetState(), rnd::Step(rnd::Step(rnd::Step(rnd::Step(shared)))));
+  for (float value : fromOwn) EXPECT_EQ(RandomFloatInRange(400.0f, 800.0f), value);
+  EXPECT_EQ(RandomStream(rnd::kMask + 5).GetState(), 4u) << "a state keeps its 48 bits";
+}
+
 }  // namespace

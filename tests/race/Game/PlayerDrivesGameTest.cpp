@@ -212,5 +212,42 @@ TEST_F(PlayerDrivesGameTest, KeysSteerBoostChangeTheViewAndAskForTheInGameMenu) 
   EXPECT_TRUE(module->IsBreakSet());
 }
 
+// The bundled boost lap holds Left Shift from its 400th frame: the feats the
+// player lands fill the tank, the held key spends it, and the plain lap's
+// player never boosts. The two laps do not end alike.
+TEST_F(PlayerDrivesGameTest, TheBoostLapFillsTheTankFromFeatsAndTheHeldKeySpendsIt) {
+  struct Lap {
+    bool filledWhileIdle = false;   // the tank rose with the boost off
+    bool spentWhileBoosting = false;  // and fell with it on
+    float finish = 0.0f;
+  };
+  const auto ride = [this](const char* recording) {
+    Lap lap;
+    CopyBundledData();
+    levelSwitch = std::string("-input=") + recording + " -play -level";
+    if (!Boot() || !player) return lap;
+    float before = player->GetNitro();
+    for (int i = 0; i < 80 * 60 && !player->HasFinished(); ++i) {
+      Frames(1);
+      const float now = player->GetNitro();
+      if (now > before && !player->IsNitroActive()) lap.filledWhileIdle = true;
+      if (now < before && player->IsNitroActive()) lap.spentWhileBoosting = true;
+      before = now;
+    }
+    lap.finish = player->GetFinishTime();
+    return lap;
+  };
+  const Lap plain = ride("Data/Recordings/OvalLap.rec");
+  TearDown();
+  SetUp();
+  const Lap boosted = ride("Data/Recordings/OvalLapBoost.rec");
+
+  EXPECT_FALSE(plain.spentWhileBoosting) << "no boost key, no boost";
+  EXPECT_GT(plain.finish, 0.0f);
+  EXPECT_TRUE(boosted.filledWhileIdle);
+  EXPECT_TRUE(boosted.spentWhileBoosting);
+  EXPECT_NE(boosted.finish, plain.finish);
+}
+
 }  // namespace
 }  // namespace player_drives_test

@@ -9,6 +9,9 @@
 #include <limits>
 
 #include "foundation/ScriptCache.h"
+#include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
@@ -504,4 +507,14 @@ void BrimelModuleSingle::GetResourcesUsed(std::vector<std::string>& list) {
   BrimelModule::GetResourcesUsed(list);
   list.emplace_back(kDuelBell);
   list.emplace_back(kSecretFoundSound);
+  AddBulletTimeResources(list);
+}
+
+// The slow motion's sounds load with the level, not when it first starts.
+void BrimelModuleSingle::AddBulletTimeResources(std::vector<std::string>& list) const {
+  const auto* user = dynamic_cast<const IResourceUser*>(m_BulletTime);
+  if (!user) return;
+  qrv::vector<qrv::string> resources;
+  user->GetResourcesUsed(resources);
+  for (const qrv::string& resource : resources) list.emplace_back(resource.c_str());
 }

@@ -83,6 +83,7 @@ class BrimelModuleSingle : public BrimelModule,
   void UpdateFrame() override;
   void CreateGameModeObject() override;
   void GetResourcesUsed(std::vector<std::string>& list) override;
+  void AddBulletTimeResources(std::vector<std::string>& list) const;
   virtual void PrecacheCommonEffects();
   virtual void ApplyPlayerVisibilityFlags() {}
   virtual void RefreshSecretsOnLevel();

@@ -13,6 +13,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Math/MathTypes.h"
+#include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Sound/AudioEffects.h"
@@ -286,7 +287,13 @@ void StartExclusive(const char* name, IGSObject* object) {
 
 const char* SoundGroupName(int group) { return IsSoundGroup(group) ? kSoundGroupNames[group] : nullptr; }
 
+RandomStream& SoundRandom() {
+  static RandomStream stream;
+  return stream;
+}
+
 void SoundSystemInit() {
+  SoundRandom() = RandomStream();
   ResetGroups();
   g_SoundSettings = SoundSettings();
   ReadSoundSettings();

@@ -72,6 +72,11 @@ struct SoundSettings {
 };
 extern SoundSettings g_SoundSettings;
 
+// What only the speakers use draws from here, never from the game's stream:
+// whether a car is heard must not change the race. Init starts it anew.
+class RandomStream;
+RandomStream& SoundRandom();
+
 // Life cycle. Init also points the settings' group-volume hook here.
 void SoundSystemInit();
 void SoundSystemUpdate();
