@@ -5,6 +5,7 @@
 // 16-46 for ranges, 24-47 for floats. Main thread only.
 
 #include <cstdint>
+#include <utility>
 
 namespace rnd {
 inline constexpr uint64_t kMultiplier = 0x5DEECE66DULL;
@@ -25,13 +26,31 @@ void SetState(uint64_t state);  // tests, inline copies and a loaded save
 }  // namespace rnd
 
 // A generator of its own, drawing the same bits as the game's stream, for
-// choices nothing in the race may see: a draw here never moves the stream
-// that the AI, the physics and the race's rules share.
+// choices nothing in the race may see (engine notes, music, scenery by the
+// track): a draw here never moves the stream that the AI, the physics and the
+// race's rules share, and saved and replayed races go on untouched.
 class RandomStream {
  public:
   explicit RandomStream(uint64_t state = rnd::kLoadState) : m_State(state & rnd::kMask) {}
   float FloatInRange(float lo, float hi);
   uint64_t GetState() const { return m_State; }
+
+  // Runs code written against the shared stream's draws (RandomSeed,
+  // RandomInt, an object's own OnCreate ...) on this stream instead.
+  template <class Draw>
+  auto Run(Draw&& draw) {
+    const uint64_t shared = rnd::GetState();
+    rnd::SetState(m_State);
+    struct Restore {
+      uint64_t& own;
+      uint64_t shared;
+      ~Restore() {
+        own = rnd::GetState();
+        rnd::SetState(shared);
+      }
+    } restore{m_State, shared};
+    return std::forward<Draw>(draw)();
+  }
 
  private:
   uint64_t m_State;

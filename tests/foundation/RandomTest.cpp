@@ -121,4 +121,23 @@ TEST_F(RandomTest, AStreamOfItsOwnDrawsTheSameValuesWithoutMovingTheSharedOne) {
   EXPECT_EQ(RandomStream(rnd::kMask + 5).GetState(), 4u) << "a state keeps its 48 bits";
 }
 
+// Code written against the shared stream's draws, run on a stream of its own,
+// goes on from where its last run left off, even through a throw, and the
+// shared stream never moves.
+TEST_F(RandomTest, DrawsRunOnAStreamOfItsOwnGoOnThereAndLeaveTheSharedOneWhereItWas) {
+  RandomSetSeed(5);
+  RandomStream own(rnd::GetState());
+  RandomSetSeed(9);
+  const uint64_t shared = rnd::GetState();
+  const int32_t first = own.Run([] { return RandomInt(1000); });
+  EXPECT_THROW(own.Run([]() -> int { RandomInt(1000); throw 1; }), int);
+  const int32_t third = own.Run([] { return RandomInt(1000); });
+  EXPECT_EQ(rnd::GetState(), shared);
+  RandomSetSeed(5);
+  EXPECT_EQ(RandomInt(1000), first);
+  RandomInt(1000);
+  EXPECT_EQ(RandomInt(1000), third) << "the thrown run's draw still counts";
+  EXPECT_EQ(own.GetState(), rnd::GetState());
+}
+
 }  // namespace

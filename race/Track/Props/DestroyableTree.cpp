@@ -12,7 +12,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Track/Script/RaceFlowHelpers.h"
 #include "race/Track/Script/TrackRaceFaces.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 
 CRTTIGameScript<DestroyableTree> DestroyableTree::s_RTTI("DestroyableTree", DestroyableTree::kClassId,
                                                          &DestroyableTree::RegisterFields, &BrimelASP::s_RTTI);
@@ -51,7 +51,7 @@ void DestroyableTree::GetResourcesUsed(qrv::vector<qrv::string>& resources) cons
 void DestroyableTree::OnCreate() {
   // The actor randomises its burning as it is made: on a stream of its own,
   // so a tree by the track never moves the race's shared stream.
-  SoundRandomStream().Run([this] { ActorSinglePhysics::OnCreate(); });
+  RandomStream(rnd::GetState()).Run([this] { ActorSinglePhysics::OnCreate(); });
   SetGSOFlags(1);
   CreateAnimatedModel();
   if (GetElementID("root_phx_hide") >= 0) m_ShowOwnMeshOnFall = false;

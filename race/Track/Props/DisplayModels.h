@@ -8,7 +8,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/World/FXEmitter.h"
 #include "race/RaceCar/ResourceUser.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 
 class RaceCarDriver;
 
@@ -40,7 +40,7 @@ class AudienceModel : public ModelObject {
 
  private:
   bool m_Far = false;
-  SoundRandomStream m_Cheers;
+  RandomStream m_Cheers{rnd::GetState()};
 };
 
 class LabelledModelObject : public ModelObject, public IResourceUser {

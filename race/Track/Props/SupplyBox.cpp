@@ -6,7 +6,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 
 CRTTIGameScript<SupplyBox> SupplyBox::s_RTTI("SupplyBox", SupplyBox::kClassId, &SupplyBox::RegisterFields,
                                              &BrimelASP::s_RTTI);
@@ -32,7 +32,7 @@ void SupplyBox::OnCreate() {
   m_HidePending = true;
   // The actor randomises its burning as it is made: on a stream of its own,
   // so a crate by the track never moves the race's shared stream.
-  SoundRandomStream().Run([this] { ActorSinglePhysics::OnCreate(); });
+  RandomStream(rnd::GetState()).Run([this] { ActorSinglePhysics::OnCreate(); });
   eIconUse = EIconUse::OPEN;
   RegisterFrameHandler(0x200000);
 }

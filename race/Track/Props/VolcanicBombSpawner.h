@@ -11,7 +11,7 @@
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "race/RaceCar/ResourceUser.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 
 class ModelObject;
 
@@ -77,7 +77,7 @@ class VolcanicBombSpawner : public EditorRenderableObject,
 
   // Where each rock falls and how it turns: drawn on a stream of the
   // spawner's own, so a bombardment beside the line never changes the race.
-  SoundRandomStream m_Draws;
+  RandomStream m_Draws{rnd::GetState()};
   int m_EmitterDef = 0;
   int m_ParticleDef = 0;
   int m_SequenceDef = 0;

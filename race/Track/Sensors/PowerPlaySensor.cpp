@@ -14,7 +14,7 @@
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/Widgets/Boost/HUDKelvoPowerPlay.h"
 #include "race/Track/Script/RaceFlowHelpers.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 #include "race/Track/Sensors/TrackSensorBox.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
@@ -333,7 +333,7 @@ float sensor_PowerPlay::MeasureMovies(const ActionList& actions, std::vector<int
 // The checks' phase is drawn on a stream of its own: the AI riders never run
 // a power play, and placing a zone must not change how they draw.
 void sensor_PowerPlay::OnCreate() {
-  SoundRandomStream().Run([this] { sensor_Track::OnCreate(); });
+  RandomStream(rnd::GetState()).Run([this] { sensor_Track::OnCreate(); });
 }
 
 void sensor_PowerPlay::OnPostCreate() {
@@ -420,6 +420,6 @@ void sensor_PowerPlay::RestartChecks() {
   m_Activating = false;
   Enable();
   DisableCallMethod(&g_SensorCheckMethod);
-  const float phase = SoundRandomStream().Run([this] { return RandomFloat(fCheckInterval); });
+  const float phase = RandomStream(rnd::GetState()).Run([this] { return RandomFloat(fCheckInterval); });
   CallMethodEvery(&g_SensorCheckMethod, fCheckInterval, phase);
 }

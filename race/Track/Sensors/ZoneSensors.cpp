@@ -6,7 +6,7 @@
 #include "platform/engine/level/level.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/RaceCar/RaceCar.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 #include "scripting/LevelScript/Condition.h"
 
 namespace zone_sensors {
@@ -101,7 +101,7 @@ void sensor_Wind::OnCreate() {
   // The first check's phase is drawn on a stream of its own: a wind zone
   // only ever pushes the player, and placing one must not change how the
   // AI riders draw.
-  SoundRandomStream().Run([this] { sensor_TrackBox::OnCreate(); });
+  RandomStream(rnd::GetState()).Run([this] { sensor_TrackBox::OnCreate(); });
   m_WindDirection = zone_sensors::WindDirectionOf(m_WindAngle);
 }
 

@@ -22,12 +22,12 @@ std::string LowerCaseRegion(std::string text) {
   return text;
 }
 
-const std::string& PickFrom(SoundRandomStream& random, const std::vector<std::string>& names) {
+const std::string& PickFrom(RandomStream& random, const std::vector<std::string>& names) {
   const auto count = static_cast<int32_t>(names.size());
   return names[static_cast<size_t>(random.Run([count] { return RandomIntInRange(0, count); }))];
 }
 
-float DrawInterval(SoundRandomStream& random, float min, float max) {
+float DrawInterval(RandomStream& random, float min, float max) {
   return random.Run([min, max] { return RandomFloatInRange(min, max); });
 }
 

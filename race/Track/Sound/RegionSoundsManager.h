@@ -10,7 +10,7 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/RaceCar/ResourceUser.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 
 class RegionSoundsManager : public GameObject, public IRaceRegionSounds, public IResourceUser {
  public:
@@ -67,5 +67,5 @@ class RegionSoundsManager : public GameObject, public IRaceRegionSounds, public 
   float m_TimeLeft = 0.0f;
   bool m_Started = false;
   int m_AmbientHandle = 0;
-  SoundRandomStream m_Random;
+  RandomStream m_Random{rnd::GetState()};
 };

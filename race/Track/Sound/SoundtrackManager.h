@@ -11,7 +11,7 @@
 
 #include "games/RoriRUR/Game/Game/EverlastingModule.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
-#include "race/Track/Sound/SoundRandomStream.h"
+#include "foundation/Random.h"
 
 // The menu foreground's panel that shows which music plays.
 class ISoundtrackMusicInfo {
@@ -109,5 +109,5 @@ class SoundtrackManager : public GameObject, public ISoundtrackControl {
   float m_InfoCountdown = kInfoSeconds;
   uint32_t m_LastClock = 0;
   std::array<TimerSlot, kTimerSlots> m_Timers{};
-  SoundRandomStream m_Random;
+  RandomStream m_Random{rnd::GetState()};
 };
