@@ -6,6 +6,13 @@
 
 namespace parser {
 
+// Every node lives in one pool cell; make<> checks the classes it builds,
+// these the statements the grammar builds, largest first.
+static_assert(sizeof(node_function) <= node_pool::kObjectArea);
+static_assert(sizeof(node_if) <= node_pool::kObjectArea);
+static_assert(sizeof(node_call) <= node_pool::kObjectArea);
+static_assert(sizeof(node_vec4) <= node_pool::kObjectArea);
+
 namespace {
 
 // Binds every operand; null when all are constant under the context. Each

@@ -138,6 +138,9 @@ void var<T>::write(IClassWriter* writer) const {
   cw::Close(writer, handle);
 }
 
+static_assert(sizeof(var<mtx44>) <= node_pool::kObjectArea && sizeof(var<string>) <= node_pool::kObjectArea);
+static_assert(sizeof(node_val<mtx44>) <= node_pool::kObjectArea);
+
 template class var<bool>;
 template class var<int32_t>;
 template class var<float>;
