@@ -71,6 +71,17 @@ void CClassWriter::WriteBlock(uint32_t type, const void* data, uint32_t length) 
   }
 }
 
+uint32_t CClassWriter::GetObjectRef(const void* object) {
+  if (!object) return 0;
+  return refs_.emplace(object, static_cast<uint32_t>(refs_.size() + 1)).first->second;
+}
+
+bool CClassWriter::IsObjectPending(const void* object) const { return object && !written_.count(object); }
+
+void CClassWriter::SetObjectWritten(const void* object) {
+  if (object) written_.insert(object);
+}
+
 void CClassWriter::CloseClassBlock(int handle) {
   if (handle <= 0 || handle > open_) return;
   while (open_ >= handle) {

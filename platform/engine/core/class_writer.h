@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #pragma GCC visibility push(default)
@@ -21,6 +23,12 @@ class IClassWriter {
   virtual void WriteBlock(uint32_t type, const void* data, uint32_t length) = 0;
   // Closes the block and every block opened inside it and left open.
   virtual void CloseClassBlock(int handle) = 0;
+  // Objects that reference each other are written once: the image names an
+  // object by the order of its first reference (0 is null), and a writer
+  // asks before writing a referenced object whether it is still to come.
+  virtual uint32_t GetObjectRef(const void* object) = 0;
+  virtual bool IsObjectPending(const void* object) const = 0;
+  virtual void SetObjectWritten(const void* object) = 0;
 };
 
 class CClassWriter final : public IClassWriter {
@@ -28,6 +36,9 @@ class CClassWriter final : public IClassWriter {
   int BeginClassBlock(uint32_t classId, uint32_t size, uint32_t root, uint32_t mode) override;
   void WriteBlock(uint32_t type, const void* data, uint32_t length) override;
   void CloseClassBlock(int handle) override;
+  uint32_t GetObjectRef(const void* object) override;
+  bool IsObjectPending(const void* object) const override;
+  void SetObjectWritten(const void* object) override;
 
   const std::vector<uint8_t>& GetImage() const { return image_; }
   int GetOpenBlockCount() const { return open_; }
@@ -36,6 +47,8 @@ class CClassWriter final : public IClassWriter {
   void PutU32(uint32_t value);
   std::vector<uint8_t> image_;
   int open_ = 0;
+  std::unordered_map<const void*, uint32_t> refs_;
+  std::unordered_set<const void*> written_;
 };
 
 struct SClassWriterRecord {
