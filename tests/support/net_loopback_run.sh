@@ -26,12 +26,14 @@ hostArgs="-server -level Quarry"
 [ "$hostMode" = dedicated ] && hostArgs="-dedicated"
 
 cd "$work/server" || exit 1
-# A dedicated server ends with its input: it stays open for the run.
-keepInput=0
-[ "$hostMode" = dedicated ] && keepInput=12
-sleep $keepInput | XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 8 $hostArgs -port 0 \
-  >out.txt 2>err.txt &
+# A dedicated server ends with its input: a pipe this script holds open until
+# the client is done (a sleep as the writer would keep ctest waiting on the
+# sleep's terminal for its wall seconds, however short the run).
+mkfifo "$work/server-input" || exit 1
+XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 8 $hostArgs -port 0 \
+  <"$work/server-input" >out.txt 2>err.txt &
 server=$!
+if [ "$hostMode" = dedicated ]; then exec 3>"$work/server-input"; else exec 3>"$work/server-input" 3>&-; fi
 port=$(listening_port out.txt)
 if [ -z "$port" ]; then
   kill "$server" 2>/dev/null
@@ -40,6 +42,7 @@ fi
 
 cd "$work/client" || exit 1
 XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 3 -join "127.0.0.1:$port" >out.txt 2>err.txt
+exec 3>&-
 wait "$server"
 cd "$work"
 serverLog=server/Zephyrix/out/crash.log

@@ -21,6 +21,7 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/media/video_settings.h"
 #include "platform/engine/net/net_discovery.h"
+#include "platform/engine/net/net_enet.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/engine/services/online_service.h"
 #include "platform/engine/services/platform_events.h"
@@ -61,6 +62,8 @@ constexpr int64_t kMaxFrameLimit = 100'000'000;
 constexpr double kMaxSecondsLimit = 7.0 * 24.0 * 3600.0;
 // Past this, a frame's wall-clock share is shorter than a loopback round trip.
 constexpr double kMaxRealtimeScale = 64.0;
+// The link's patience is divided by the same pace: it takes every pace the run may.
+static_assert(kMaxRealtimeScale == CEnetTransport::kMaxTimeScale);
 
 bool ParseSwitchInt(const std::string& text, int64_t& out, int64_t most) {
   int64_t value = 0;

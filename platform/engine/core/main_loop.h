@@ -17,7 +17,8 @@
 //                the machine allows; the environment's ZX_REALTIME_SCALE
 //                (1 to 64, default 1) runs that many game seconds to each
 //                wall second, so runs of several programs over loopback keep
-//                their order of events in a fraction of the time
+//                their order of events in a fraction of the time; the ENet
+//                link's time-outs are divided by it too (net_program.cpp)
 //   -dump-ui     the run's report ends with the UI snapshot
 //   -dump-ui-at F1,F2,...  print the UI snapshot after each of those frames
 //                (1..100,000,000 each, at most 64 of them)

@@ -2,6 +2,8 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,6 +32,14 @@ ENetAddress EnetLoopback(uint16_t port) {
   return address;
 }
 
+bool TimeScaleValid(double timeScale) {
+  return std::isfinite(timeScale) && timeScale >= 1.0 && timeScale <= CEnetTransport::kMaxTimeScale;
+}
+
+enet_uint32 Scaled(enet_uint32 milliseconds, double timeScale) {
+  return std::max<enet_uint32>(1, static_cast<enet_uint32>(std::lround(milliseconds / timeScale)));
+}
+
 ENetHost* EnetCreateHost(uint16_t port, size_t peers) {
   if (!EnetStarted()) return nullptr;
   const ENetAddress address = EnetLoopback(port);
@@ -45,16 +55,16 @@ int EnetConnectionOf(const ENetPeer* peer) {
 
 }  // namespace
 
-std::unique_ptr<CEnetTransport> CEnetTransport::Listen(uint16_t port, int maxClients) {
-  if (maxClients < 1) return nullptr;
+std::unique_ptr<CEnetTransport> CEnetTransport::Listen(uint16_t port, int maxClients, double timeScale) {
+  if (maxClients < 1 || !TimeScaleValid(timeScale)) return nullptr;
   ENetHost* host = EnetCreateHost(port, static_cast<size_t>(maxClients) + kSparePeers);
   if (!host) return nullptr;
   host->maximumWaitingData = kMaxWaitingBytes;
-  return std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+  return std::unique_ptr<CEnetTransport>(new CEnetTransport(host, timeScale));
 }
 
-std::unique_ptr<CEnetTransport> CEnetTransport::Connect(uint16_t port) {
-  if (port == 0) return nullptr;
+std::unique_ptr<CEnetTransport> CEnetTransport::Connect(uint16_t port, double timeScale) {
+  if (port == 0 || !TimeScaleValid(timeScale)) return nullptr;
   ENetHost* host = EnetCreateHost(0, 1);
   if (!host) return nullptr;
   const ENetAddress server = EnetLoopback(port);
@@ -64,12 +74,23 @@ std::unique_ptr<CEnetTransport> CEnetTransport::Connect(uint16_t port) {
     return nullptr;
   }
   peer->data = nullptr;
-  // Nothing listening must not keep a player waiting half a minute.
-  enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs);
-  enet_host_flush(host);
-  auto transport = std::unique_ptr<CEnetTransport>(new CEnetTransport(host));
+  auto transport = std::unique_ptr<CEnetTransport>(new CEnetTransport(host, timeScale));
   transport->client_ = true;
+  transport->SetPatience(peer, true);
+  enet_host_flush(host);
   return transport;
+}
+
+void CEnetTransport::SetPatience(ENetPeer* peer, bool connecting) const {
+  enet_peer_ping_interval(peer, Scaled(ENET_PEER_PING_INTERVAL, timeScale_));
+  // Nothing listening must not keep a player waiting half a minute.
+  if (connecting) {
+    const enet_uint32 wait = Scaled(kConnectTimeoutMs, timeScale_);
+    enet_peer_timeout(peer, 0, wait, wait);
+    return;
+  }
+  enet_peer_timeout(peer, 0, Scaled(ENET_PEER_TIMEOUT_MINIMUM, timeScale_),
+                    Scaled(ENET_PEER_TIMEOUT_MAXIMUM, timeScale_));
 }
 
 CEnetTransport::~CEnetTransport() {
@@ -143,8 +164,8 @@ std::string CEnetTransport::GetPeerAddress(int connection) const {
 }
 
 void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
-  // Connected, the link keeps ENet's usual patience.
-  if (client_) enet_peer_timeout(peer, 0, 0, 0);
+  // Connected, the link keeps ENet's usual patience (in game time).
+  SetPatience(peer, false);
   everConnected_ = true;
   const int connection = nextConnection_++;
   peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(connection));

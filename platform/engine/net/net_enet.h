@@ -22,7 +22,13 @@ class CEnetTransport final : public INetTransport {
   // clients' peers it keeps kSparePeers for connections that have not
   // joined yet: ENet itself ignores a connect when every peer is taken, so
   // a crowd of silent connections must never use up the players' peers.
-  static std::unique_ptr<CEnetTransport> Listen(uint16_t port, int maxClients);
+  //
+  // timeScale is the game seconds that pass in each wall second (the pace of
+  // -realtime): ENet's patience counts wall milliseconds, and a link that
+  // gave up after 30 s of wall clock would outlast 30 s of the game's own
+  // network rules by that factor. Its time-outs and pings are divided by it
+  // so that they keep their length in game time; 1 is ENet's own.
+  static std::unique_ptr<CEnetTransport> Listen(uint16_t port, int maxClients, double timeScale = 1.0);
   static constexpr int kSparePeers = 512;
   // What one peer may have waiting on the server, received but not yet
   // read. ENet's own bound is 32 MB a peer, so a few flooders that send
@@ -33,7 +39,10 @@ class CEnetTransport final : public INetTransport {
   static constexpr size_t kMaxWaitingBytes = 1024 * 1024;
   // A client of the server at 127.0.0.1 and the port. Its Connected event
   // comes once the server answered, at some later poll.
-  static std::unique_ptr<CEnetTransport> Connect(uint16_t port);
+  static std::unique_ptr<CEnetTransport> Connect(uint16_t port, double timeScale = 1.0);
+  // Past this a time-out would be shorter than a busy machine's pause
+  // between two frames; a scale outside 1..kMaxTimeScale is refused (null).
+  static constexpr double kMaxTimeScale = 64.0;
 
   ~CEnetTransport() override;
   CEnetTransport(const CEnetTransport&) = delete;
@@ -55,11 +64,15 @@ class CEnetTransport final : public INetTransport {
   static constexpr int kMaxServicePerPoll = 2048;
 
  private:
-  explicit CEnetTransport(_ENetHost* host) : host_(host) {}
+  CEnetTransport(_ENetHost* host, double timeScale) : host_(host), timeScale_(timeScale) {}
+  // ENet's time-outs and ping interval (wall milliseconds) at this scale;
+  // connecting, a client waits only kConnectTimeoutMs.
+  void SetPatience(_ENetPeer* peer, bool connecting) const;
   void OnConnect(_ENetPeer* peer, std::vector<SNetEvent>& events);
   void OnDisconnect(_ENetPeer* peer, std::vector<SNetEvent>& events);
 
   _ENetHost* host_;
+  double timeScale_ = 1.0;
   std::map<int, _ENetPeer*> peers_;
   // Closed here, reported at the next poll like a closing by the far side.
   std::vector<int> closedLocally_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/main_loop.h"
 #include "platform/engine/net/net_discovery.h"
 #include "platform/engine/net/net_enet.h"
 #include "platform/engine/net/net_session.h"
@@ -15,6 +16,15 @@ std::unique_ptr<CEnetTransport>& ProgramTransport() {
   // Never destroyed: the session may still point at it while statics go.
   static auto* transport = new std::unique_ptr<CEnetTransport>;
   return *transport;
+}
+
+// A paced run's game clock may run faster than the wall clock: the link's
+// patience goes with the game's, so a lost peer is given up after the game
+// seconds it would be in play. A run at full speed has no fixed pace and
+// keeps ENet's wall-clock seconds.
+double TransportTimeScale() {
+  const EngineSwitches& switches = GetEngineSwitches();
+  return switches.realtime ? switches.realtimeScale : 1.0;
 }
 
 bool Attach(std::unique_ptr<CEnetTransport> transport, bool server) {
@@ -30,7 +40,7 @@ bool Attach(std::unique_ptr<CEnetTransport> transport, bool server) {
 
 bool ListenForPeers(int port, int maxClients) {
   if (port < 0 || port > 65535 || Network().IsNetGame()) return false;
-  std::unique_ptr<CEnetTransport> transport = CEnetTransport::Listen(static_cast<uint16_t>(port), maxClients);
+  std::unique_ptr<CEnetTransport> transport = CEnetTransport::Listen(static_cast<uint16_t>(port), maxClients, TransportTimeScale());
   if (!transport) {
     CrashLogWarning("[ListenForPeers] port %d cannot be had\n", port);
     return false;
@@ -44,7 +54,7 @@ bool ListenForPeers(int port, int maxClients) {
 
 bool JoinServer(int port) {
   if (port <= 0 || port > 65535 || Network().IsNetGame()) return false;
-  return Attach(CEnetTransport::Connect(static_cast<uint16_t>(port)), false);
+  return Attach(CEnetTransport::Connect(static_cast<uint16_t>(port), TransportTimeScale()), false);
 }
 
 int GetListenPort() {

@@ -21,6 +21,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/tools.h"
 #include "race/Network/NetPlayerKelvo.h"
 #include "race/Quad/RaceCarNet.h"
 
@@ -207,7 +208,7 @@ bool ScriptedClient::RunWait(const std::string& arguments) {
     return true;
   }
   try {
-    m_Wait = PendingWait{std::regex(pattern), pattern, Clock::now() + std::chrono::seconds(limit)};
+    m_Wait = PendingWait{std::regex(pattern), pattern, engine::Tools().GetTime() + limit};
   } catch (const std::regex_error&) {
     Emit("error not a pattern: " + pattern);
     return true;
@@ -234,7 +235,7 @@ bool ScriptedClient::CheckWait() {
     m_WaitCursor = m_Lines.size();
     return true;
   }
-  if (Clock::now() < m_Wait.deadline) return false;
+  if (engine::Tools().GetTime() < m_Wait.deadline) return false;
   m_Waiting = false;
   Emit("timeout " + m_Wait.text);
   return true;

@@ -4,7 +4,6 @@
 // machine sees printed as lines on standard output. main.cpp describes the
 // lines both ways.
 
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -30,11 +29,12 @@ class ScriptedClient {
   void TakeLogText(std::string_view text);
 
  private:
-  using Clock = std::chrono::steady_clock;
   struct PendingWait {
     std::regex pattern;
     std::string text;
-    Clock::time_point deadline;
+    // On the game's clock: a run paced faster than the wall clock waits the
+    // same game seconds, so the race moves on by as much under any pace.
+    double deadline = 0.0;
   };
 
   void OnFrame();

@@ -27,7 +27,7 @@
 //   players                   prints every player
 //   find <class>              prints the network objects of the class
 //   wait <seconds> <regex>    holds the later steps until a line printed
-//                             since the last wait matches (wall clock)
+//                             since the last wait matches (game seconds)
 //   quit                      ends the run (so does the end of the input)
 //
 // Lines on standard output, as they happen:

@@ -10,13 +10,14 @@
 //     holds that many connections that never answer the join challenge,
 //     opening a new one for every one the server closes (with "once", a
 //     closed one stays closed). Prints "silent <n> open" once all are up,
-//     or with as many as got in after kOpenWait seconds, then at its end
+//     or with as many as got in after kOpenWait seconds (of the server's game
+//     clock, at the suite's pace), then at its end
 //     "silent closed <n>".
 //   netsuite_hostile idle <port> <count> <seconds>
 //     joins with that many connections (as any player may, without a
 //     password), then says nothing on any of them; a closed one stays
 //     closed. Prints "idle <n> joined" once all are in, or with as many as
-//     got in after kOpenWait seconds, "idle dropped" for each one the server
+//     got in after kOpenWait game seconds, "idle dropped" for each one the server
 //     closes after its welcome, and at its end "idle closed <n>".
 // The wire forms are the engine's (net_session.h) and the game mode's, and
 // are written here by hand on purpose: a hostile peer does not use ours.
@@ -198,6 +199,15 @@ int Flood(int port, double seconds) {
 
 constexpr double kOpenWait = 3.0;
 
+// The server's game clock runs ZX_REALTIME_SCALE seconds to each wall
+// second under the suite's pace, and it closes an idle joiner after game
+// seconds: the crowd reports who got in within the same share of them.
+double OpenWaitSeconds() {
+  const char* text = std::getenv("ZX_REALTIME_SCALE");
+  const double scale = text ? std::strtod(text, nullptr) : 1.0;
+  return scale >= 1.0 && scale <= 64.0 ? kOpenWait / scale : kOpenWait;
+}
+
 // `count` connections to the server from one host of `peers` places, and
 // the run's start and end.
 struct Crowd {
@@ -239,7 +249,7 @@ int Silent(int port, int count, double seconds, bool reconnect) {
         if (reconnect) enet_host_connect(host, &server, 1, 0);
       }
     }
-    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= kOpenWait;
+    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= OpenWaitSeconds();
     if (!told && (open >= count || waited)) {
       told = true;
       std::printf("silent %d open\n", std::min(open, count));
@@ -285,7 +295,7 @@ int Idle(int port, int count, double seconds) {
       }
     }
     const int in = static_cast<int>(welcomed.size());
-    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= kOpenWait;
+    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= OpenWaitSeconds();
     if (!told && (in >= count || waited)) {
       told = true;
       std::printf("idle %d joined\n", in);

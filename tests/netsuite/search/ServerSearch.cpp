@@ -8,15 +8,19 @@
 // -discovery-ports does. Without a type every mode answers; with one only
 // servers of that mode do, and a track narrows it to that race number
 // (-1 is any, for either).
-// The search's window is the engine's, counted on the wall clock in frames
-// of the engine's default step.
+// The search's window is the engine's, counted in frames of the engine's
+// default step on a clock paced as the program's -realtime is: by
+// ZX_REALTIME_SCALE game seconds to each wall second, so that the window
+// stays the game's one second against the servers the suite runs at that pace.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "platform/engine/core/main_loop.h"
 #include "platform/engine/net/net_discovery.h"
 
 namespace {
@@ -59,17 +63,22 @@ int main(int argc, char** argv) {
   filter[dsc::kFilterGameTypeEntry] = static_cast<int32_t>(type);
   filter[dsc::kFilterTrackEntry] = static_cast<int32_t>(track);
   engine::Discovery().SetPortRange(static_cast<int>(first), dsc::kDefaultPortCount);
+  const std::optional<double> scale = engine::RealtimeScaleFromEnvironment();
+  if (!scale) {
+    std::fprintf(stderr, "refused ZX_REALTIME_SCALE (a number from 1 to 64)\n");
+    return 2;
+  }
   Printer printer;
   if (!engine::Discovery().StartSearch(&printer, filter)) {
     std::fprintf(stderr, "the search could not start\n");
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  const auto frame = std::chrono::microseconds(1000000 / 60);
+  const std::chrono::duration<double> frame(1.0 / 60.0 / *scale);
   for (int frames = 0; !printer.ended; ++frames) {
-    std::this_thread::sleep_until(start + frames * frame);
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frames * frame));
     const std::chrono::duration<double> now = std::chrono::steady_clock::now() - start;
-    engine::Discovery().Poll(now.count());
+    engine::Discovery().Poll(now.count() * *scale);
   }
   std::printf("END %d\n", printer.found);
   return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "NetProbe.h"
@@ -101,6 +102,60 @@ TEST(NetEnetTest, OversizedSendsAndUnknownConnectionsAreRefused) {
   EXPECT_EQ(clientEvents[0].kind, SNetEvent::EKind::Connected);
   EXPECT_FALSE(clientLink->Send(clientEvents[0].connection, bytes.data(), bytes.size()));
   EXPECT_TRUE(clientLink->Send(clientEvents[0].connection, bytes.data(), net::kMaxMessageSize));
+}
+
+// The link's patience is divided by the run's pace: a scale below 1 would
+// stretch it past ENet's own, one past the bound or not a number would
+// leave time-outs shorter than a frame.
+TEST(NetEnetTest, TimeScalesOutsideOneToTheBoundAreRefusedOnBothSides) {
+  std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 1);
+  ASSERT_NE(serverLink, nullptr);
+  const struct {
+    double scale;
+    bool taken;
+  } cases[] = {{1.0, true},
+               {CEnetTransport::kMaxTimeScale, true},
+               {0.5, false},
+               {0.0, false},
+               {-4.0, false},
+               {CEnetTransport::kMaxTimeScale + 1.0, false},
+               {std::numeric_limits<double>::quiet_NaN(), false},
+               {std::numeric_limits<double>::infinity(), false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CEnetTransport::Listen(0, 1, c.scale) != nullptr, c.taken) << c.scale;
+    EXPECT_EQ(CEnetTransport::Connect(serverLink->GetPort(), c.scale) != nullptr, c.taken) << c.scale;
+  }
+}
+
+// At the fastest pace the shortened patience still holds a loopback link
+// that is serviced: both ends connect and a message crosses each way.
+TEST(NetEnetTest, LinksAtTheFastestPaceConnectAndCarryMessages) {
+  std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 1, CEnetTransport::kMaxTimeScale);
+  ASSERT_NE(serverLink, nullptr);
+  std::unique_ptr<CEnetTransport> clientLink =
+      CEnetTransport::Connect(serverLink->GetPort(), CEnetTransport::kMaxTimeScale);
+  ASSERT_NE(clientLink, nullptr);
+  std::vector<SNetEvent> serverEvents;
+  std::vector<SNetEvent> clientEvents;
+  const auto pumpBoth = [&] {
+    serverLink->Poll(serverEvents);
+    clientLink->Poll(clientEvents);
+  };
+  ASSERT_TRUE(PumpUntil(pumpBoth, [&] { return !serverEvents.empty() && !clientEvents.empty(); }));
+  ASSERT_EQ(serverEvents[0].kind, SNetEvent::EKind::Connected);
+  ASSERT_EQ(clientEvents[0].kind, SNetEvent::EKind::Connected);
+  const uint8_t ask[] = {1, 2, 3};
+  const uint8_t answer[] = {9};
+  ASSERT_TRUE(clientLink->Send(clientEvents[0].connection, ask, sizeof ask));
+  clientLink->Flush();
+  ASSERT_TRUE(PumpUntil(pumpBoth, [&] { return serverEvents.size() == 2; }));
+  EXPECT_EQ(serverEvents[1].kind, SNetEvent::EKind::Received);
+  EXPECT_EQ(serverEvents[1].bytes, std::vector<uint8_t>(ask, ask + sizeof ask));
+  ASSERT_TRUE(serverLink->Send(serverEvents[0].connection, answer, sizeof answer));
+  serverLink->Flush();
+  ASSERT_TRUE(PumpUntil(pumpBoth, [&] { return clientEvents.size() == 2; }));
+  EXPECT_EQ(clientEvents[1].kind, SNetEvent::EKind::Received);
+  EXPECT_EQ(clientEvents[1].bytes, std::vector<uint8_t>(answer, answer + sizeof answer));
 }
 
 }  // namespace
