@@ -25,9 +25,10 @@ export XDG_RUNTIME_DIR
 fail() { echo "save and load run: $1" >&2; exit 1; }
 table() { grep -v '^Zephyrix run ended' "$1" | grep -v '^save written to '; }
 states() { grep '^Race state ' "$1" || true; }
-# The race runs long enough for the field to come home: the table then
-# shows any difference in the standings, to the thousandth of a second.
-seconds=70
+# The race runs long enough for the whole field to come home (the last
+# ones of some of these races near 70 s of racing): the table then shows any
+# difference in the standings, to the thousandth of a second.
+seconds=90
 f5=63
 f7=65
 
