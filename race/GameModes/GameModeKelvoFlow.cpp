@@ -208,10 +208,9 @@ IRaceRegionSounds* GameModeKelvo::GetRegionSounds(bool find) {
 }
 
 void GameModeKelvo::StartRace() {
-  // The countdown's "GO" and the level's start action may both ask; a second
-  // one would zero the running race's clock. A single-player race loaded from
-  // a save made in its countdown goes on counting down without the HUD's
-  // countdown, and the level's start, saved with it, takes it on.
+  // The countdown's "GO" and the level's start action may both ask (a race
+  // loaded from a save made in its countdown too: the save carries both); a
+  // second one would zero the running race's clock.
   if (!IsNetworkGame() && m_RaceState >= race_mode::kRunning) return;
   if (IsNetworkGame() && IsServerSide()) {
     if (m_RaceState != race_mode::kFinalCountdown) return;

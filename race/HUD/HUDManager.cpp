@@ -3,7 +3,9 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "race/GameModes/GameModeKelvo.h"
@@ -93,6 +95,13 @@ void HUDManager::Save(ISaveFile* file) {
       if (component) component->SaveState(file);
     }
   }
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  ISGChunk* out = chunk.GetChunk();
+  if (!out) return;
+  out->WriteBool(m_Shown);
+  out->WriteBool(m_Hidden);
+  out->WriteInt(static_cast<int32_t>(m_HudScreens.size()));
+  for (const HUDScreen* screen : m_HudScreens) out->WriteBool(screen->IsVisible());
 }
 
 void HUDManager::Load(ISaveFile* file) {
@@ -104,11 +113,32 @@ void HUDManager::Load(ISaveFile* file) {
       if (component) component->LoadState(file);
     }
   }
+  m_ShownAtSave = ShownAtSave{};
+  FileChunk chunk(SgOpenChunk(file));
+  ISGChunk* in = chunk.GetChunk();
+  if (!in || chunk.GetID() != kSaveChunkId) return;
+  ShownAtSave saved;
+  saved.shown = in->ReadBool();
+  saved.hidden = in->ReadBool();
+  // Another count of screens is another HUD: it keeps the state it has.
+  if (in->ReadInt() != static_cast<int32_t>(m_HudScreens.size())) return;
+  for (size_t i = 0; i < m_HudScreens.size(); ++i) saved.screens.push_back(in->ReadBool());
+  saved.read = !in->Failed();
+  if (saved.read) m_ShownAtSave = std::move(saved);
 }
 
 void HUDManager::PostLoad() {
   GameObject::PostLoad();
   m_Hidden = false;
+  // The level loaded afresh shows no HUD until its race would show it, and
+  // a race saved under way or counting down will not get there again.
+  if (m_ShownAtSave.read) {
+    SetHudFlags(m_ShownAtSave.shown, m_ShownAtSave.hidden);
+    for (size_t i = 0; i < m_HudScreens.size(); ++i) {
+      if (m_ShownAtSave.screens[i] && !m_HudScreens[i]->IsVisible()) m_HudScreens[i]->Show(nullptr);
+    }
+    m_ShownAtSave = ShownAtSave{};
+  }
   for (HUDScreen* screen : m_HudScreens) {
     for (HUDComponent* component : screen->GetComponents()) {
       if (component) component->OnPostLoad();

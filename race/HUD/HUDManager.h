@@ -106,7 +106,9 @@ class HUDManager : public GameObject,
   void OnCreate() override;
   void OnDestroy() override;
   void PostLoad() override;
-  // The game object's chunk, then each widget's own state in screen order.
+  // The game object's chunk, then each widget's own state in screen order,
+  // then the manager's own: whether the HUD and each screen were shown.
+  static constexpr int kSaveChunkId = 1350;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
 
@@ -173,6 +175,14 @@ class HUDManager : public GameObject,
  private:
   bool m_Shown = true;
   bool m_Hidden = false;
+  // Read by a load, put back once every record is in.
+  struct ShownAtSave {
+    bool read = false;
+    bool shown = false;
+    bool hidden = false;
+    std::vector<bool> screens;
+  };
+  ShownAtSave m_ShownAtSave;
   std::array<HUDComponent*, kTableSize> m_Components{};
   std::array<HUDComponent*, kTableSize> m_Typed{};
   IGSObject* m_Viewer = nullptr;

@@ -1,12 +1,15 @@
 #!/bin/sh
 # A quick save taken from a recording, then loaded by a new program in the
 # same write directory: usage save_load_run.sh PROGRAM DATA FRAME... The
-# profile is the one a plain race writes. For each frame the recording with
-# F5 at that frame prints the table of the same recording without it, and
-# "-load quicksave_0" in a new process prints that table too, without
-# preparing its race a second time. A frame written with a trailing "c" is
-# one of the countdown: its save loads into the countdown, whose end starts
-# the race.
+# profile is the one a plain race writes. For each frame a recording presses
+# F5 in that frame and ends there, so from the save on the race is the
+# player's own, as it is in the program that loads the save. The same
+# recording with the unbound F7 in its place gives the table of the race
+# never saved; the saving run prints it, and so does "-load quicksave_0" in
+# a new process, its race states the unsaved race's from the save on and
+# none of them a second preparation. A frame written with a trailing "c" is
+# one of the countdown: its save loads into the countdown, whose "GO" starts
+# the race at the moment it started in the race never saved.
 set -e
 program=$1
 data=$2
@@ -21,46 +24,57 @@ export XDG_RUNTIME_DIR
 
 fail() { echo "save and load run: $1" >&2; exit 1; }
 table() { grep -v '^Zephyrix run ended' "$1" | grep -v '^save written to '; }
-states() { grep '^Race state ' "$1" | sed 's/^Race state //; s/ at .*//' | tr '\n' '|'; }
-# The race runs long enough for the first racers home: the table then shows
-# any difference in the standings.
-seconds=70
+states() { grep '^Race state ' "$1" || true; }
+# The race runs long enough for the whole field to come home (the last
+# ones of some of these races near 70 s of racing): the table then shows any
+# difference in the standings, to the thousandth of a second.
+seconds=90
+f5=63
+f7=65
 
 "$program" --wd -seconds 180 -level Oval >plain.txt 2>/dev/null || fail "the plain race failed"
-# F5 down and up in frame N, or nothing (frame 0: no key at all).
+# The key down and up in frame N (counted from 1), and the recording's end.
 recording() {
   {
     printf 'Oval\ngrain 25\nvalue 0\nvalue 0\n'
-    if [ "$1" -gt 0 ]; then
-      printf 'frame %d\nevent 0 -1 63 0 0 1\nevent 0 -1 63 0 0 0\n' $(($1 - 1))
-    fi
-    printf 'frame\nframe 12000\n'
-  } >Zephyrix/out/Save$1.rec
+    [ "$1" -gt 1 ] && printf 'frame %d\n' $(($1 - 1))
+    printf 'event 0 -1 %d 0 0 1\nevent 0 -1 %d 0 0 0\nframe\n' "$2" "$2"
+  } >Zephyrix/out/$3.rec
 }
-recording 0
-"$program" --wd -seconds $seconds -input=Save0.rec -play >unsaved.txt 2>/dev/null || fail "the unsaved run failed"
-table unsaved.txt >unsaved.table
-grep -q '^Race results' unsaved.table || fail "the unsaved run printed no table"
+# Runs the program on its switches; its table to NAME.table, its crash log
+# to NAME.log.
+run() {
+  name=$1
+  shift
+  rm -f Zephyrix/out/crash.log
+  "$program" --wd -seconds $seconds "$@" >$name.txt 2>/dev/null || fail "the run $name failed"
+  cp Zephyrix/out/crash.log $name.log
+  table $name.txt >$name.table
+  grep -q '^Race results' $name.table || fail "the run $name printed no table"
+}
 
 for given in "$@"; do
   frame=${given%c}
   rm -rf Zephyrix/out/saves
-  recording $frame
-  "$program" --wd -seconds $seconds -input=Save$frame.rec -play >saved$frame.txt 2>/dev/null ||
-    fail "the run saving at frame $frame failed"
+  recording $frame $f7 Unsaved$frame
+  run unsaved$frame -input=Unsaved$frame.rec -play
+  [ ! -e Zephyrix/out/saves/quicksave_0.sav ] || fail "frame $frame: the unbound key saved"
+  recording $frame $f5 Saved$frame
+  run saved$frame -input=Saved$frame.rec -play
   grep -qx 'save written to out/saves/quicksave_0.sav' saved$frame.txt || fail "frame $frame: no save line"
-  table saved$frame.txt >saved$frame.table
-  cmp -s unsaved.table saved$frame.table || fail "the save at frame $frame changed its race"
-  rm -f Zephyrix/out/crash.log
-  "$program" --wd -load quicksave_0 -seconds $seconds >loaded$frame.txt 2>/dev/null ||
-    fail "the load of the save at frame $frame failed"
-  cp Zephyrix/out/crash.log loaded$frame.log
-  table loaded$frame.txt >loaded$frame.table
-  cmp -s unsaved.table loaded$frame.table || fail "the save at frame $frame loaded into another race"
-  # The countdown goes on where it was saved, and its end starts the race;
-  # a race under way only goes on to its finish.
-  expected='RUNNING -> FINISHING|'
-  [ "$frame" = "$given" ] || expected="FINAL COUNTDOWN -> RUNNING|$expected"
-  [ "$(states loaded$frame.log)" = "$expected" ] ||
-    fail "the load of frame $frame went through other states: $(states loaded$frame.log)"
+  cmp -s unsaved$frame.table saved$frame.table || fail "the save at frame $frame changed its race"
+  run loaded$frame -load quicksave_0
+  cmp -s unsaved$frame.table loaded$frame.table || fail "the save at frame $frame loaded into another race"
+  states unsaved$frame.log >unsaved$frame.states
+  states loaded$frame.log >loaded$frame.states
+  ! grep -q -- '-> PREPARING' loaded$frame.states || fail "the load of frame $frame prepared its race again"
+  # The states the loaded race went through, to the hundredth of a second,
+  # are the last ones of the race never saved.
+  count=$(wc -l <loaded$frame.states)
+  [ "$count" -gt 0 ] && tail -n "$count" unsaved$frame.states | cmp -s - loaded$frame.states ||
+    fail "the load of frame $frame went through other states: $(tr '\n' '|' <loaded$frame.states)"
+  if [ "$frame" != "$given" ]; then
+    head -n 1 loaded$frame.states | grep -q '^Race state FINAL COUNTDOWN -> RUNNING ' ||
+      fail "frame $frame was not saved in the countdown: $(head -n 1 loaded$frame.states)"
+  fi
 done

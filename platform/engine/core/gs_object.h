@@ -109,6 +109,11 @@ class IGSObject : public CRTTIObject {
   // keeps its state.
   virtual void SGSave(ISGChunk* chunk);
   virtual bool SGLoad(ISGChunk* chunk);
+  // Only the pending calls of that part, for an object the save keeps no
+  // record of (a widget of a layout the loaded level builds again); false,
+  // its calls as they were, for a damaged chunk.
+  void SGSaveCalls(ISGChunk* chunk) const;
+  bool SGLoadCalls(ISGChunk* chunk);
 
   // Where the object stands among the objects its level file made (-1 when
   // no level file made it).

@@ -202,6 +202,17 @@ bool IGSObject::SGLoad(ISGChunk* chunk) {
   return !chunk->Failed();
 }
 
+void IGSObject::SGSaveCalls(ISGChunk* chunk) const {
+  if (chunk) SaveCalls(*this, chunk);
+}
+
+bool IGSObject::SGLoadCalls(ISGChunk* chunk) {
+  std::vector<SSavedCall> calls;
+  if (!chunk || !LoadCalls(*this, chunk, calls) || chunk->Failed()) return false;
+  RestoreCalls(*this, calls);
+  return true;
+}
+
 // ---- placed part
 
 void IControlObject::SaveEngineState(ISGChunk* chunk) const {

@@ -281,6 +281,25 @@ bool IUIElementTimeLine::ResumeAnimation(const char* name, double progress) {
   return true;
 }
 
+IUIElementTimeLine::STimelineState IUIElementTimeLine::GetTimelineState() const {
+  return STimelineState{time_, animStart_, animEnd_, speed_, playing_, canUpdate_};
+}
+
+bool IUIElementTimeLine::SetTimelineState(const STimelineState& state) {
+  for (double value : {state.time, state.animStart, state.animEnd, state.speed}) {
+    if (!std::isfinite(value)) return false;
+  }
+  DropOwnReports();
+  time_ = state.time;
+  animStart_ = state.animStart;
+  animEnd_ = state.animEnd;
+  speed_ = state.speed;
+  playing_ = state.playing;
+  canUpdate_ = state.canUpdate;
+  TimelineMoved();
+  return true;
+}
+
 double IUIElementTimeLine::EndTime() const { return frames_.empty() ? 0.0 : frames_.back().time; }
 
 void IUIElementTimeLine::AdvanceTimeline(double units, std::vector<SPassed>& passed) {

@@ -95,6 +95,19 @@ class IUIElementTimeLine : public IGSObject {
   // (0..1) on, so a show can take over from a running hide where it stands.
   // False, changing nothing, when the element has no such frame.
   bool ResumeAnimation(const char* name, double progress);
+  // Where the timeline stands, for a save: a level loaded afresh builds the
+  // same layouts, and the state put back goes on from the same moment.
+  struct STimelineState {
+    double time = 0.0;
+    double animStart = 0.0;
+    double animEnd = 0.0;
+    double speed = 1.0;
+    bool playing = false;
+    bool canUpdate = true;
+  };
+  STimelineState GetTimelineState() const;
+  // False, changing nothing, for a time or speed that is not finite.
+  bool SetTimelineState(const STimelineState& state);
   // An element that cannot update keeps its time and reports nothing.
   void SetCanUpdate(bool canUpdate) { canUpdate_ = canUpdate; }
   bool CanUpdate() const { return canUpdate_; }

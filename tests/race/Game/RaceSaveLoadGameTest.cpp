@@ -26,6 +26,8 @@
 #include "platform/engine/services/tools.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/Status/HUDTimer.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {
@@ -467,6 +469,47 @@ TEST_F(RaceLoadInTheProgramGameTest, ASaveUnderWayLoadedFromTheCommandLineFinish
     TearDown();
     SetUp();
   }
+}
+
+// Saved with the HUD's "3, 2, 1" part-way through, the race loaded from the
+// command line shows its HUD again and goes on counting down where it stood:
+// the countdown's "GO" starts the race at the moment it started in the race
+// never saved, not the level's later start.
+TEST_F(RaceLoadInTheProgramGameTest, ASaveInTheCountdownLoadedFromTheCommandLineStartsTheRaceOnTime) {
+  CopyBundledData();
+  BootAsTheProgram();
+  ASSERT_NE(Mode(), nullptr);
+  for (int i = 0; i < 3000 && Mode()->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
+  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kFinalCountdown);
+  // Into the countdown's second step, its images between two frames.
+  Frames(150);
+  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kFinalCountdown);
+  Save("countdown");
+  const std::vector<uint8_t> save = ReadSave("countdown");
+  ASSERT_FALSE(save.empty());
+  const auto runToStart = [this] {
+    for (int i = 0; i < 3000 && !Mode()->IsRacing(); ++i) Frames(1);
+    EXPECT_TRUE(Mode()->IsRacing());
+    return engine::Tools().GetTime();
+  };
+  const double unsavedStart = runToStart();
+  const Outcome unsaved = RunToTheEnd();
+
+  TearDown();
+  SetUp();
+  fs::crashlog::Capture log;
+  BootFromSave("countdown", save);
+  ASSERT_NE(Mode(), nullptr);
+  ASSERT_EQ(Mode()->GetRaceState(), race_mode::kFinalCountdown);
+  HUDManagerKelvo* hud = Mode()->GetHUDManager();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->GetTimer(), nullptr);
+  EXPECT_TRUE(hud->GetTimer()->IsActuallyVisible()) << "the loaded race shows its HUD and countdown";
+  EXPECT_EQ(runToStart(), unsavedStart);
+  const Outcome loaded = RunToTheEnd();
+  EXPECT_EQ(loaded.table, unsaved.table);
+  EXPECT_EQ(loaded.racers, unsaved.racers);
+  for (const std::string& line : log.lines()) EXPECT_EQ(line.find("-> PREPARING"), std::string::npos) << line;
 }
 
 // A save cut short: told once, moved aside so the name is free again, and

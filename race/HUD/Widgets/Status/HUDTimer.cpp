@@ -1,7 +1,13 @@
 #include "race/HUD/Widgets/Status/HUDTimer.h"
 
+#include <bit>
+#include <cstdint>
+#include <string>
+
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Track/Script/RaceFlowHelpers.h"
@@ -17,6 +23,16 @@ const CRTTIVoidMethod g_HUDTimerDelayedPlayFrame(&HUDTimer::s_RTTI, "DelayedPlay
 // on; each step of the countdown is heard at its own frame, so the images land
 // this far (in timeline units) ahead of it and pass it on the next frame.
 constexpr double kJumpLead = 1e-3;
+
+// Doubles go into a save to the bit: a timeline put back a hair early or late
+// passes its frames a frame apart from the race that was saved.
+void WriteExact(ISGChunk* out, double value) { out->WriteInt64(std::bit_cast<int64_t>(value)); }
+double ReadExact(ISGChunk* in) { return std::bit_cast<double>(in->ReadInt64()); }
+
+struct SavedElement {
+  bool bound = false;
+  IUIElementTimeLine::STimelineState state;
+};
 }  // namespace
 
 const char* const HUDTimer::kElementNames[kElementCount] = {"Background", "Splash", "ID_1", "ID_2", "ID_3", "ID_GO"};
@@ -31,6 +47,14 @@ void TimerElement::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
   if (!m_Owner) return;
   if (frame == m_StartRaceFrame && frame >= 0) m_Owner->OnElementReachedStartRace(this);
   m_Owner->OnNamedFrame(frame, timeline);
+}
+
+// The steps chained after the images' frames wait on the race level's clock;
+// the images wait with it, so a level standing still (a save loaded behind
+// its loading screen) holds the whole countdown where it stood.
+bool TimerElement::CanAdvanceTimeline() const {
+  const ILevel* level = GetLevel();
+  return IUIImage::CanAdvanceTimeline() && !(level && level->StandsStill());
 }
 
 void HUDTimer::OnInit() {
@@ -168,5 +192,69 @@ void HUDTimer::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
     if (frame != GetNFIdByName(chain.frame)) continue;
     Schedule(chain.next, chain.afterShow ? m_ShowDelay : m_HideDelay);
     return;
+  }
+}
+
+// A countdown saved under way goes on where it stood in the level loaded
+// again: its images where their timelines were, the step it waits to play
+// and the call that plays it, so its "GO" starts the race on the same frame.
+// Named frames are kept by name: their ids are numbered as layouts load.
+void HUDTimer::SaveState(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  ISGChunk* out = chunk.GetChunk();
+  if (!out) return;
+  out->WriteBool(IsVisible());
+  out->WriteString(m_PendingFrame.c_str());
+  out->WriteFloat(m_ShowDelay);
+  out->WriteFloat(m_HideDelay);
+  out->WriteFloat(m_StartTime);
+  const char* last = m_LastFrame >= 0 ? GetNFNameById(m_LastFrame) : nullptr;
+  out->WriteString(last ? last : "");
+  out->WriteBool(m_NoCommentator);
+  out->WriteInt(kElementCount);
+  for (const TimerElement* element : m_Elements) {
+    out->WriteBool(element != nullptr);
+    if (!element) continue;
+    const IUIElementTimeLine::STimelineState state = element->GetTimelineState();
+    for (double value : {state.time, state.animStart, state.animEnd, state.speed}) WriteExact(out, value);
+    out->WriteBool(state.playing);
+    out->WriteBool(state.canUpdate);
+  }
+  SGSaveCalls(out);
+}
+
+void HUDTimer::LoadState(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  ISGChunk* in = chunk.GetChunk();
+  if (!in || chunk.GetID() != kSaveChunkId) return;
+  const bool visible = in->ReadBool();
+  const std::string pending = in->ReadString();
+  const float showDelay = in->ReadFloat();
+  const float hideDelay = in->ReadFloat();
+  const float startTime = in->ReadFloat();
+  const std::string last = in->ReadString();
+  const bool noCommentator = in->ReadBool();
+  // The same layout has the same images; another count is another layout.
+  if (in->ReadInt() != kElementCount) return;
+  std::array<SavedElement, kElementCount> elements{};
+  for (SavedElement& saved : elements) {
+    saved.bound = in->ReadBool();
+    if (!saved.bound) continue;
+    IUIElementTimeLine::STimelineState& state = saved.state;
+    for (double* value : {&state.time, &state.animStart, &state.animEnd, &state.speed}) *value = ReadExact(in);
+    state.playing = in->ReadBool();
+    state.canUpdate = in->ReadBool();
+  }
+  // A damaged record changes nothing; the calls come back last, all or none.
+  if (in->Failed() || !SGLoadCalls(in)) return;
+  if (visible) ShowWidget();
+  m_PendingFrame = pending.c_str();
+  m_ShowDelay = showDelay;
+  m_HideDelay = hideDelay;
+  m_StartTime = startTime;
+  m_LastFrame = last.empty() ? -1 : GetNFIdByName(last.c_str());
+  m_NoCommentator = noCommentator;
+  for (int i = 0; i < kElementCount; ++i) {
+    if (m_Elements[i] && elements[i].bound) m_Elements[i]->SetTimelineState(elements[i].state);
   }
 }

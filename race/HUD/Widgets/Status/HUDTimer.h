@@ -21,6 +21,7 @@ class TimerElement : public IUIImage {
 
   void OnInit() override;
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
+  bool CanAdvanceTimeline() const override;
   virtual void SetOwner(HUDTimer* owner) { m_Owner = owner; }
   HUDTimer* GetOwner() const { return m_Owner; }
 
@@ -33,6 +34,7 @@ class HUDTimer : public HUDComponent {
  public:
   static constexpr int kClassId = 0x2804F;
   static constexpr int kHudIndex = 59;
+  static constexpr int kSaveChunkId = 1349;
   static constexpr const char* kConfigPath = "Data/Logic/countdown.scr";
   static constexpr float kDefaultShowDelay = 0.8f;
   static constexpr float kDefaultHideDelay = 0.4f;
@@ -51,6 +53,8 @@ class HUDTimer : public HUDComponent {
 
   void OnInit() override;
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
+  void SaveState(ISaveFile* file) override;
+  void LoadState(ISaveFile* file) override;
 
   virtual void ShowCountdown();
   virtual void HideCountdown();

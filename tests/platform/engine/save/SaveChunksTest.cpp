@@ -15,6 +15,7 @@
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/physics_world.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
 
 namespace engine_test {
@@ -231,6 +232,53 @@ TEST_F(SaveChunksTest, TheStepPhaseAndTheSolversStreamComeBackWithTheLevel) {
   loop.RunFrames(1, nullptr);
   EXPECT_EQ(engine::Tools().GetTime(), count.base + static_cast<double>(count.frames + 1) * (1.0 / 60.0));
   engine::UnloadLevel(level);
+}
+
+}  // namespace
+}  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// An object the save keeps no record of takes its pending calls along on
+// their own: put back on another object of the class, each runs on the
+// frame it would have run on; a chunk cut short leaves the calls the object
+// has as they were.
+TEST_F(SaveChunksTest, PendingCallsSavedOnTheirOwnRunOnTheirFramesAndADamagedChunkChangesNone) {
+  CFrameLoop& loop = engine::FrameLoop();
+  loop.SetStep(1.0 / 60.0);
+  auto* saved = dynamic_cast<Recorder*>(engine::ObjectManager().CreateObject(&Recorder::s_RTTI, "saved"));
+  auto* loaded = dynamic_cast<Recorder*>(engine::ObjectManager().CreateObject(&Recorder::s_RTTI, "loaded"));
+  ASSERT_NE(saved, nullptr);
+  ASSERT_NE(loaded, nullptr);
+  loop.RunFrames(7, nullptr);
+  saved->CallMethodIn(&g_TickMethod, 0.3f);
+  saved->CallMethodEvery(&g_TickMethod, 0.2f, 0.25f);
+  Chunk root(engine::savechunks::CreateGrowingRootChunk());
+  saved->SGSaveCalls(root.get());
+  ASSERT_FALSE(root->Failed());
+  const std::vector<uint8_t> bytes(engine::savechunks::GetRootBytes(root.get()),
+                                   engine::savechunks::GetRootBytes(root.get()) + root->GetSize());
+
+  // Cut short anywhere: all the calls or none. Cut right before the block
+  // of exact times it is a save of the older form, which loads; every other
+  // cut is refused and the call the object has stays.
+  size_t refused = 0;
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    engine::Scheduler().DisableAll(loaded);
+    loaded->CallMethodIn(&g_TickMethod, 0.1f);
+    Chunk reader(engine::savechunks::OpenRootChunk(static_cast<int>(cut), bytes.data()));
+    const bool ok = loaded->SGLoadCalls(reader.get());
+    refused += ok ? 0 : 1;
+    EXPECT_EQ(engine::Scheduler().GetCalls(loaded).size(), ok ? 2u : 1u) << cut;
+  }
+  EXPECT_EQ(refused, bytes.size() - 1);
+
+  Chunk reader(engine::savechunks::OpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  ASSERT_TRUE(loaded->SGLoadCalls(reader.get()));
+  loop.RunFrames(60, nullptr);
+  ASSERT_EQ(saved->tickTimes.size(), 5u);  // 0.25, 0.3, 0.45, 0.65 and 0.85 s after the save
+  EXPECT_EQ(loaded->tickTimes, saved->tickTimes) << "the call the object had gave way to the saved ones";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // on images.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,47 @@ TEST_F(UIAnimationsTest, AnAnimationRunsToItsNextStopFrameAndResumesFromAProgres
   EXPECT_FALSE(image->ResumeAnimation(nullptr, 0.5));
   EXPECT_DOUBLE_EQ(image->GetAnimationTime(), 8.0);
   EXPECT_FALSE(image->IsAnimationPlaying());
+}
+
+// The state a save keeps of a timeline: put on an element of the same
+// layout, it plays on as the one it was taken from, its named frames passed
+// on the same frames and its animation's progress the same; a state that is
+// not finite changes nothing.
+TEST_F(UIAnimationsTest, ATimelinesStatePutOnAnotherElementPlaysOnAsTheOneItWasTakenFrom) {
+  auto* taken = Make<IUIImage>(IUIImage::GetNativeClass(), "Taken");
+  auto* put = Make<IUIImage>(IUIImage::GetNativeClass(), "Put");
+  ASSERT_NE(taken, nullptr);
+  ASSERT_NE(put, nullptr);
+  for (IUIImage* image : {taken, put}) {
+    image->AddNamedFrame(Id("Show"), 0.0, false);
+    image->AddNamedFrame(Id("Shown"), 6.0, false);
+    image->AddNamedFrame(Id("EndShow"), 12.0, true);
+    image->AddNamedFrame(Id("Hide"), 20.0, false);
+  }
+  taken->SetAnimationSpeed(0.5);
+  taken->JumpToNamedFrame(Id("Show"), 0.0);
+  Units(4);
+  ASSERT_TRUE(taken->IsAnimationPlaying());
+  ASSERT_TRUE(put->SetTimelineState(taken->GetTimelineState()));
+  for (int frame = 0; frame < 24; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(put->GetAnimationTime(), taken->GetAnimationTime());
+    EXPECT_EQ(put->IsAnimationPlaying(), taken->IsAnimationPlaying());
+    EXPECT_EQ(put->GetCurrentanimationProgress(), taken->GetCurrentanimationProgress());
+    Units(1);
+  }
+  EXPECT_FALSE(taken->IsAnimationPlaying()) << "both came to rest at the stop frame";
+  EXPECT_DOUBLE_EQ(put->GetAnimationTime(), 12.0);
+
+  IUIElementTimeLine::STimelineState broken = taken->GetTimelineState();
+  for (double* value : {&broken.time, &broken.animStart, &broken.animEnd, &broken.speed}) {
+    const double kept = *value;
+    *value = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(put->SetTimelineState(broken));
+    *value = kept;
+  }
+  EXPECT_DOUBLE_EQ(put->GetAnimationTime(), 12.0);
+  EXPECT_DOUBLE_EQ(put->GetAnimationSpeed(), 0.5);
 }
 
 TEST_F(UIAnimationsTest, AHolderHearsItsChildrenComeGoShowAndHide) {
