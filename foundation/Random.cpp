@@ -67,9 +67,27 @@ float FloatInRangeOf(uint64_t state, float lo, float hi) {
 
 float RandomFloatInRange(float lo, float hi) { return FloatInRangeOf(Advance(), lo, hi); }
 
-float RandomStream::FloatInRange(float lo, float hi) {
+uint64_t RandomStream::Step() {
   m_State = rnd::Step(m_State);
-  return FloatInRangeOf(m_State, lo, hi);
+  return m_State;
+}
+
+int32_t RandomStream::Int(int32_t n) {
+  if (n == 0) return 0;
+  if (n < 0) return -1;
+  return static_cast<int32_t>(Step() >> 17) % n;
+}
+
+float RandomStream::Float(float x) {
+  const auto r = static_cast<long double>(Step() >> 24);
+  return static_cast<float>(r * x * 0x1p-24L);
+}
+
+float RandomStream::FloatInRange(float lo, float hi) { return FloatInRangeOf(Step(), lo, hi); }
+
+RandomStream& ViewRandom() {
+  static RandomStream stream;
+  return stream;
 }
 
 bool RandomChancePercent(int percent) { return static_cast<int32_t>(Advance() >> 17) % 100 < percent; }

@@ -32,7 +32,12 @@ void SetState(uint64_t state);  // tests, inline copies and a loaded save
 class RandomStream {
  public:
   explicit RandomStream(uint64_t state = rnd::kLoadState) : m_State(state & rnd::kMask) {}
+  // The draws of RandomInt, RandomFloat and RandomFloatInRange, bit for bit.
+  int32_t Int(int32_t n);
+  float Float(float x);
   float FloatInRange(float lo, float hi);
+  // One step; the new state, for callers that take their own bits of it.
+  uint64_t Step();
   uint64_t GetState() const { return m_State; }
 
   // Runs code written against the shared stream's draws (RandomSeed,
@@ -55,6 +60,13 @@ class RandomStream {
  private:
   uint64_t m_State;
 };
+
+// What the player sees but the race never reads: the cameras' motion, shakes
+// and choices, screen splats and the in-air effects. Which view is shown
+// decides which of these draw, so they keep off the shared stream: a camera
+// choice changes no AI rider's race. The level's start resets it, so two runs
+// of a level look alike too.
+RandomStream& ViewRandom();
 
 void RandomSetSeed(int64_t seed);
 void RandomSeed();

@@ -36,8 +36,8 @@ float ShakeEnvelopeStep(const ShakeEnvelopeKey (&keys)[CameraShake::kEnvelopeKey
 }  // namespace
 
 ShakeNoise::ShakeNoise() {
-  RandomInt(1);  // the sign comes from the state this draw leaves
-  m_Positive = ((rnd::GetState() >> 17) & 1u) == 0;
+  ViewRandom().Int(1);  // the sign comes from the state this draw leaves
+  m_Positive = ((ViewRandom().GetState() >> 17) & 1u) == 0;
   m_Next = m_Positive ? -m_Amplitude : m_Amplitude;
 }
 
@@ -47,16 +47,16 @@ float ShakeNoise::Advance(float dt) {
   m_Phase = a - static_cast<float>(n);
   if (n == 1) {
     m_Previous = m_Next;
-    m_Next = m_Positive ? RandomFloatInRange(0.0f, m_Amplitude) : RandomFloatInRange(-m_Amplitude, 0.0f);
+    m_Next = m_Positive ? ViewRandom().FloatInRange(0.0f, m_Amplitude) : ViewRandom().FloatInRange(-m_Amplitude, 0.0f);
     m_Positive = !m_Positive;
   } else if (n > 1) {
     if (n % 2 == 0) m_Positive = !m_Positive;
     if (m_Positive) {
-      m_Previous = RandomFloatInRange(0.0f, m_Amplitude);
-      m_Next = RandomFloatInRange(-m_Amplitude, 0.0f);
+      m_Previous = ViewRandom().FloatInRange(0.0f, m_Amplitude);
+      m_Next = ViewRandom().FloatInRange(-m_Amplitude, 0.0f);
     } else {
-      m_Previous = RandomFloatInRange(-m_Amplitude, 0.0f);
-      m_Next = RandomFloatInRange(0.0f, m_Amplitude);
+      m_Previous = ViewRandom().FloatInRange(-m_Amplitude, 0.0f);
+      m_Next = ViewRandom().FloatInRange(0.0f, m_Amplitude);
     }
     m_Positive = !m_Positive;
   }

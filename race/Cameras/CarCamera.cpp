@@ -237,13 +237,13 @@ void CarCamera::SetupChaseView(int view) {
   if (view == 2) {
     m_ShakeA.frequency = 8, m_ShakeA.amplitude = 7, m_ShakeA.smoothing = 0.15f;
     m_ShakeB.frequency = 0.6f, m_ShakeB.amplitude = 140, m_ShakeB.smoothing = 0.01f;
-    m_OrbitSpeed = 15.0f, m_OrbitAngle = RandomFloatInRange(0.0f, 360.0f);
+    m_OrbitSpeed = 15.0f, m_OrbitAngle = ViewRandom().FloatInRange(0.0f, 360.0f);
     m_HeightDrift = {0.05f, -1.0f, 0.9975f, 20.0f, 100.0f};
     m_SwayRate = 0.05f, m_FOV = 75.0f;
   } else if (view == 3) {
     m_ShakeA.frequency = 8, m_ShakeA.amplitude = 20, m_ShakeA.smoothing = 0.25f;
     m_ShakeB.frequency = 0.4f, m_ShakeB.amplitude = 400, m_ShakeB.smoothing = 0.01f;
-    m_OrbitSpeed = 1.0f, m_OrbitAngle = RandomFloatInRange(0.0f, 360.0f);
+    m_OrbitSpeed = 1.0f, m_OrbitAngle = ViewRandom().FloatInRange(0.0f, 360.0f);
     m_FOVDrift = {0.05f, -1.0f, 0.9975f, 35.0f, 90.0f};
     m_HeightDrift = {0.05f, -1.0f, 0.9975f, 200.0f, 1300.0f};
     m_SwayRate = 0.01f, m_FOV = 65.0f;

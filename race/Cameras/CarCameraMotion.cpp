@@ -27,7 +27,7 @@ vec3 ChaseFlat(vec3 v) {
 bool ChaseDriftDraw(float frameTime, float rate) {
   const float span = frameTime * rate;
   const int n = span > 0.0f ? static_cast<int>(std::min(1.0f / span, 2.0e9f)) : 0;
-  return RandomInt(n) == 0;
+  return ViewRandom().Int(n) == 0;
 }
 
 }  // namespace
@@ -183,14 +183,14 @@ vec3 CarCamera::ShakeChannelStep(CarCameraShakeChannel& s, const vec3& direction
   const bool hardHit = crash && m_TargetAcceleration.Length() > 10000.0f;
   if (s.phase >= 1.0f || force || hardHit) {
     const float lo = s.frequency - 20.0f >= 20.0f ? s.frequency - 20.0f : s.frequency;
-    s.rate = RandomFloatInRange(lo, s.frequency);
-    vec3 point(RandomFloatInRange(-s.amplitude, s.amplitude), RandomFloatInRange(-s.amplitude, s.amplitude),
-               RandomFloatInRange(-s.amplitude, s.amplitude));
+    s.rate = ViewRandom().FloatInRange(lo, s.frequency);
+    vec3 point(ViewRandom().FloatInRange(-s.amplitude, s.amplitude), ViewRandom().FloatInRange(-s.amplitude, s.amplitude),
+               ViewRandom().FloatInRange(-s.amplitude, s.amplitude));
     if (hardHit) {
       point *= 2.0f, s.rate *= 1.5f;
-    } else if (RandomInt(10) == 0) {
+    } else if (ViewRandom().Int(10) == 0) {
       s.rate *= crash ? 4.0f : 3.0f, point *= crash ? 1.3f : 2.0f;
-    } else if (RandomInt(100) == 0) {
+    } else if (ViewRandom().Int(100) == 0) {
       s.rate *= crash ? 8.0f : 5.0f, point *= crash ? 2.0f : 4.0f;
     }
     s.previous = s.next, s.next = point, s.phase = 0.0f;
@@ -210,7 +210,7 @@ void CarCamera::StepDrift(CarCameraDrift& drift, float& value, bool hardHitRule)
   if (hardHitRule && m_TargetAcceleration.Length() > m_HardAcceleration) {
     drift.target = drift.minimum;
   } else if (ChaseDriftDraw(m_FrameTime, drift.rate) || drift.target == -1.0f) {
-    drift.target = RandomFloatInRange(drift.minimum, drift.maximum);
+    drift.target = ViewRandom().FloatInRange(drift.minimum, drift.maximum);
   }
   for (float used = 0.0f; used < m_FrameTime; used += kChaseDriftStep) {
     value = (1.0f - drift.smoothing) * drift.target + drift.smoothing * value;
@@ -232,7 +232,7 @@ void CarCamera::UpdateSway() {
   if (!(m_SwayRate > 0.0f)) return;
   if (ChaseDriftDraw(m_FrameTime, m_SwayRate)) {
     m_SwayStart = PhysicsTime();
-    m_SwayAmplitude = RandomFloatInRange(m_SwayMin, m_SwayMax);
+    m_SwayAmplitude = ViewRandom().FloatInRange(m_SwayMin, m_SwayMax);
   }
   const float t = PhysicsTime() - m_SwayStart;
   if (m_SwayStart > -1.0f && t < m_SwayDuration) {
@@ -317,9 +317,9 @@ void CarCamera::UpdateAttached() {
     const bool idle = m_BumpStart == -1.0f || now - m_BumpStart > m_BumpDuration;
     if (acc > low && Dot(m_TargetVelocity, m_TargetVelocity) > 250000.0f && idle) {
       m_BumpStart = now;
-      m_BumpAmplitude = std::clamp(RandomFloatInRange(0.5f, 1.2f) * (acc - low) * gain, 0.0f, m_BumpMax);
-      m_BumpFreqX = RandomFloatInRange(0.5f, 3.0f);
-      m_BumpFreqY = RandomFloatInRange(0.5f, 3.0f);
+      m_BumpAmplitude = std::clamp(ViewRandom().FloatInRange(0.5f, 1.2f) * (acc - low) * gain, 0.0f, m_BumpMax);
+      m_BumpFreqX = ViewRandom().FloatInRange(0.5f, 3.0f);
+      m_BumpFreqY = ViewRandom().FloatInRange(0.5f, 3.0f);
     }
     const float t = now - m_BumpStart;
     if (m_BumpStart != -1.0f && t < m_BumpDuration) {

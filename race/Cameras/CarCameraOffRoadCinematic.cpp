@@ -96,9 +96,9 @@ void CarCameraOffRoad::ChooseIntroShot() {
   m_IntroOffsetSpline.Clear(), m_IntroOffsetSpline.tolerance = 0.0f;
   m_IntroSplineTime = m_IntroShotTime = 0.0f;
   const int shots = static_cast<int>(m_IntroShots.size());
-  int row = shots > 0 ? RandomInt(shots) : 0;
+  int row = shots > 0 ? ViewRandom().Int(shots) : 0;
   // With a single shot a repeat cannot be avoided, so it is accepted.
-  while (shots > 1 && row == m_IntroPreviousRow) row = RandomInt(shots);
+  while (shots > 1 && row == m_IntroPreviousRow) row = ViewRandom().Int(shots);
   m_IntroShotRow = m_IntroPreviousRow = row;
   if (row < shots) {
     const mtx43 m = racerControl->GetWorldMatrix();

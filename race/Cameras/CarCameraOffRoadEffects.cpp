@@ -46,11 +46,11 @@ void CarCameraOffRoad::UpdateMudSplat() {
   if (m_MudHitPulse) SetEffect("f_player_hit", 0.0f), m_MudHitPulse = false;
   if (!m_MudSplatRequest) return;
   SetEffect("f_player_hit", 1.0f);
-  SetEffect("f_player_hit_angle", RandomFloatInRange(0.0f, 360.0f));
+  SetEffect("f_player_hit_angle", ViewRandom().FloatInRange(0.0f, 360.0f));
   m_SplatOpacity = 1.0f;
   SetEffect("f_splat_opacity", m_SplatOpacity);
   SetEffect("f_splat_clear", 0.0f);
-  SetEffect("f_splat_offset", RandomFloatInRange(0.0f, 1.0f));
+  SetEffect("f_splat_offset", ViewRandom().FloatInRange(0.0f, 1.0f));
   m_MudHitPulse = true;
   m_MudSplatRequest = false;
   const float now = static_cast<float>(GetTime());
@@ -125,7 +125,7 @@ void CarCameraOffRoad::ApplyNitroKick(vec3& eye, const vec3& viewDir, const vec3
   if (!k.enabled || k.amplitude == 0.0f || k.frequency == 0.0f) return;
   const float now = static_cast<float>(GetTime());
   if (!k.running) {
-    k.direction = cam::Normalized(cam::Rotate(up, RandomFloatInRange(0.0f, 360.0f), viewDir)) * k.amplitude;
+    k.direction = cam::Normalized(cam::Rotate(up, ViewRandom().FloatInRange(0.0f, 360.0f), viewDir)) * k.amplitude;
     k.running = true;
     k.startTime = now;
     k.halfPeriod = std::min(1.0f / k.frequency, 0.5f);
@@ -141,7 +141,7 @@ void CarCameraOffRoad::StartImpactKick(const vec3& axis, const vec3& vector, flo
                                        float frequency, float duration) {
   CameraImpactKick& k = m_ImpactKick;
   k.duration = duration;
-  k.direction = cam::Normalized(cam::Rotate(vector, RandomFloatInRange(0.0f, 360.0f), axis)) * amplitude;
+  k.direction = cam::Normalized(cam::Rotate(vector, ViewRandom().FloatInRange(0.0f, 360.0f), axis)) * amplitude;
   k.halfPeriod = frequency != 0.0f ? 1.0f / frequency : 0.0f;
   k.startTime = static_cast<float>(GetTime());
   k.spare = spare;

@@ -448,9 +448,6 @@ void RaceCarQuad::UpdateRearWheels(const SuspensionPass& pass) {
 
 void RaceCarQuad::UpdateBodyBounce() {
   if (IsAI() || m_TestboxElement < 0) return;
-  // Seen from the rider's eyes a bouncing body would shake the whole view.
-  const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
-  if (camera && camera->GetRaceView() == CarCameraOffRoad::kFirstPersonView) return;
   if (!m_TestboxRestKept) m_TestboxRest = GetElementLocalMatrix(m_TestboxElement);
   m_TestboxRestKept = true;
   const float now = static_cast<float>(GetTime());
@@ -463,7 +460,9 @@ void RaceCarQuad::UpdateBodyBounce() {
       b.start = now;
       // The shared generator, as the game has it: a player's quad whose body
       // has a test box moves the draws of everything that comes after, the
-      // AI riders' among them, so its race differs from one without.
+      // AI riders' among them, so its race differs from one without. The
+      // bounce runs in every view for that reason; only what is drawn of it
+      // depends on the view.
       b.length = RandomFloatInRange(0.0f, 0.4f) + 0.3f;
       b.amplitude = IsSlidingOnRearWheels() ? 0.0f : RandomFloatInRange(0.0f, 15.0f);
       t = 0.0f;
@@ -475,8 +474,12 @@ void RaceCarQuad::UpdateBodyBounce() {
     const float l = speed < 400.0f ? 0.0f : std::clamp((speed - 400.0f) * 0.0025f, 0.0f, 1.0f);
     b.offset = std::max(m, 0.0f) * l;
   }
+  // Seen from the rider's eyes a bouncing body would shake the whole view:
+  // it is drawn at rest there.
+  const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  const bool riderView = camera && camera->GetRaceView() == CarCameraOffRoad::kFirstPersonView;
   mtx43 pose = m_TestboxRest;
-  pose.SetRow(3, pose.GetRow(3) - VectorWorldToLocal(GetUpVector()) * b.offset);
+  if (!riderView) pose.SetRow(3, pose.GetRow(3) - VectorWorldToLocal(GetUpVector()) * b.offset);
   SetElementLocalMatrix(m_TestboxElement, pose);
 }
 

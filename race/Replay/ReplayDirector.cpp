@@ -32,10 +32,10 @@ vec3 Turned(const vec3& v, const vec3& axis, float degrees) {
 void Replay::DrawCamera() {
   const int n = static_cast<int>(m_CameraParams.size()) + 2;
   int r = m_CameraChoice;
-  while (r == m_CameraChoice) r = RandomInt(n);
+  while (r == m_CameraChoice) r = ViewRandom().Int(n);
   m_CameraChoice = r < 2 ? r : 2;
   if (r >= 2) m_ParamCameraIndex = r - 2;
-  m_CameraCountdown = RandomFloatInRange(2.0f, 4.0f);
+  m_CameraCountdown = ViewRandom().FloatInRange(2.0f, 4.0f);
 }
 
 void Replay::RunCameraDirector() {

@@ -140,4 +140,18 @@ TEST_F(RandomTest, DrawsRunOnAStreamOfItsOwnGoOnThereAndLeaveTheSharedOneWhereIt
   EXPECT_EQ(own.GetState(), rnd::GetState());
 }
 
+// The view's draws are the shared stream's, bit for bit, whatever the bound:
+// an effect moved onto it looks as it looked, only the race no longer sees it.
+TEST_F(RandomTest, AStreamOfItsOwnDrawsTheSharedCountsAndScaledFloats) {
+  const int32_t bounds[] = {1, 2, 5, 360, 0x7fff, 0, -3};
+  RandomSetSeed(2026);
+  RandomStream own(rnd::GetState());
+  for (int32_t n : bounds) {
+    EXPECT_EQ(own.Int(n), RandomInt(n)) << n;
+    EXPECT_EQ(own.Float(static_cast<float>(n)), RandomFloat(static_cast<float>(n))) << n;
+    EXPECT_EQ(own.GetState(), rnd::GetState()) << n;
+  }
+  EXPECT_EQ(own.Step(), rnd::Step(rnd::GetState()));
+}
+
 }  // namespace

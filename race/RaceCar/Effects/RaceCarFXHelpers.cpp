@@ -28,12 +28,12 @@ constexpr float kLandingSequenceLife = 3.0f;
 
 IBaseCamera* RaceCameraView() { return dynamic_cast<IBaseCamera*>(CamerasManagerKelvo::GetRaceCamera()); }
 
-// Two steps of the shared 48-bit generator: the low side bits of the first
-// new state (from bit 16), then the top 24 bits of the second.
+// Two steps of the view's generator (the rings and streaks follow the race
+// camera, which the race never reads): the low side bits of the first new
+// state (from bit 16), then the top 24 bits of the second.
 void DrawSideAndFraction(int sideBits, uint32_t& side, uint32_t& r) {
-  const uint64_t first = rnd::Step(rnd::GetState());
-  const uint64_t second = rnd::Step(first);
-  rnd::SetState(second);
+  const uint64_t first = ViewRandom().Step();
+  const uint64_t second = ViewRandom().Step();
   side = static_cast<uint32_t>(first >> 16) & ((1u << sideBits) - 1u);
   r = static_cast<uint32_t>(second >> 24);
 }

@@ -107,7 +107,7 @@ void WheelSmokeFX::StartStep(int index, int rearWheel, int surface, float intens
   m_StartingActive[index] = true;
   m_StartingExpiry[index] = now + (player ? 3.0f : 8.0f);
   if (!player || m_SplatCount >= kMaxSplats || surface == kTerrainDirt) return;
-  const float x = RandomFloatInRange(0.0f, surface == kTerrainMud ? 8.0f : 13.0f);
+  const float x = ViewRandom().FloatInRange(0.0f, surface == kTerrainMud ? 8.0f : 13.0f);
   if (intensity > x) m_SplatTimes[m_SplatCount++] = now + (intensity < 0.5f ? 0.35f : 0.45f);
 }
 

@@ -12,8 +12,12 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/input_capture.h"
+#include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_snapshot.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/Boost/HUDKelvoBoost.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
@@ -247,6 +251,45 @@ TEST_F(PlayerDrivesGameTest, TheBoostLapFillsTheTankFromFeatsAndTheHeldKeySpends
   EXPECT_TRUE(boosted.filledWhileIdle);
   EXPECT_TRUE(boosted.spentWhileBoosting);
   EXPECT_NE(boosted.finish, plain.finish);
+}
+
+// The boost gauge as the player sees it on the boost lap: shown while the
+// race runs, it reads the tank the feats fill and the held key empties (the
+// engine's global nitro value, 0.8333 for an empty tank and 0 for a full
+// one), and the UI dump shows it so at the fullest moment.
+TEST_F(PlayerDrivesGameTest, TheBoostGaugeShowsTheTankTheFeatsFillAndTheKeyEmpties) {
+  CopyBundledData();
+  levelSwitch = "-input=Data/Recordings/OvalLapBoost.rec -play -level";
+  ASSERT_NE(Boot(), nullptr);
+  ASSERT_NE(player, nullptr);
+  HUDManagerKelvo* hud = mode->GetHUDManager();
+  HUDKelvoBoost* gauge = hud ? hud->GetBoost() : nullptr;
+  ASSERT_NE(gauge, nullptr);
+  RunUntilRacing();
+  const float capacity = player->GetNitroCapacity();
+  ASSERT_GT(capacity, 0.0f);
+  int hiddenFrames = 0;
+  float fullest = 0.0f;
+  float worstMismatch = 0.0f;
+  bool emptiedWhileBoosting = false;
+  std::string fullestDump;
+  for (int i = 0; i < 80 * 60 && !player->HasFinished() && mode->IsRacing(); ++i) {
+    Frames(1);
+    hiddenFrames += !gauge->IsVisible();
+    const float level = engine::Tools().GetGlobalShaderFloat(HUDKelvoBoost::kLevelValue);
+    const float shown = (1.0f - level) / 0.8333333f - 0.2f;
+    worstMismatch = std::max(worstMismatch, std::fabs(shown - player->GetNitro() / capacity));
+    if (shown > fullest) {
+      fullest = shown;
+      fullestDump = engine::ui::DumpUI();
+    }
+    if (fullest > 0.0f && shown < 0.5f * fullest && player->IsNitroActive()) emptiedWhileBoosting = true;
+  }
+  EXPECT_EQ(hiddenFrames, 0) << "the gauge showed all race";
+  EXPECT_LT(worstMismatch, 0.02f) << "the gauge read the tank";
+  EXPECT_GT(fullest, 0.02f) << "the feats filled the tank";
+  EXPECT_TRUE(emptiedWhileBoosting) << "the held key emptied it";
+  EXPECT_NE(fullestDump.find("HUDKelvoBoost \"HUDKelvoBoost\" visible=1"), std::string::npos) << fullestDump;
 }
 
 }  // namespace

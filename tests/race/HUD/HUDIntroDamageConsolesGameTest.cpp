@@ -262,19 +262,21 @@ TEST_F(HUDIntroDamageConsolesGameTest, SplattersTakeTheMarksInTurnAndLandBelowTh
   ASSERT_EQ(marks.size(), 3u);
   const float width = static_cast<float>(g_pGame->GetScreenWidth());
   const float height = static_cast<float>(g_pGame->GetScreenHeight());
-  RandomSetSeed(7);
+  ViewRandom() = RandomStream(rnd::SeedState(7));
+  const uint64_t shared = rnd::GetState();
   for (int i = 0; i < 3; ++i) {
     dirt->AddSplatter();
     Frames(1);
   }
+  EXPECT_EQ(rnd::GetState(), shared) << "mud on the screen is the view's, not the race's";
   // The same seed draws the same six values, in the order the mud takes them.
-  RandomSetSeed(7);
-  const float sizeY = RandomFloatInRange(0.05f, 0.30f);
-  const float sizeX = RandomFloatInRange(0.05f, 0.30f);
-  const int texture = RandomInt(5);
-  const float posY = RandomFloatInRange(0.4f, 0.9f);
-  const float posX = RandomFloatInRange(-0.2f, 1.2f);
-  const float rotation = RandomFloatInRange(25.0f, 165.0f);
+  RandomStream drawn(rnd::SeedState(7));
+  const float sizeY = drawn.FloatInRange(0.05f, 0.30f);
+  const float sizeX = drawn.FloatInRange(0.05f, 0.30f);
+  const int texture = drawn.Int(5);
+  const float posY = drawn.FloatInRange(0.4f, 0.9f);
+  const float posX = drawn.FloatInRange(-0.2f, 1.2f);
+  const float rotation = drawn.FloatInRange(25.0f, 165.0f);
   EXPECT_NEAR(marks[0]->GetSizeX(), sizeX * width, 1e-3);
   EXPECT_NEAR(marks[0]->GetSizeY(), sizeY * width, 1e-3) << "both sides by the width";
   EXPECT_EQ(std::string(marks[0]->GetTexture()), dirt->GetSplatterTextures()[static_cast<size_t>(texture)]);

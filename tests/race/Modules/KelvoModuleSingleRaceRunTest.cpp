@@ -303,7 +303,10 @@ TEST_F(KelvoModuleSingleRaceRunTest, AQuickLoadBringsBackTheRaceAsSavedAndAResta
   ASSERT_EQ(Single(), module);
   ASSERT_NE(Race(), nullptr);
   EXPECT_EQ(module->GetCurrentGameMode(), Race());
-  EXPECT_EQ(Race()->GetRaceState(), race_mode::kPreparing);
+  // Back at the level's start: prepared again, and Meadow's script may
+  // already have begun its countdown, but the race has not run.
+  EXPECT_GE(Race()->GetRaceState(), race_mode::kPreparing);
+  EXPECT_LT(Race()->GetRaceState(), race_mode::kRunning);
   EXPECT_FALSE(module->HasGameModeResult());
   EXPECT_EQ(module->GetPlayerPosition(), grid);
   EXPECT_LT(module->GetLevelTime(), 1.0);

@@ -239,29 +239,45 @@ TEST_F(RaceCarQuadVisualsTest, TheBodyBouncesOnlyAbove400AndNeverMoreThan15) {
   EXPECT_LE(full, 15.0f);
 }
 
-// Seen from the rider's eyes the body stays still however rough the ride.
-TEST_F(RaceCarQuadVisualsTest, TheBodyNeverBouncesInTheFirstPersonView) {
+// Seen from the rider's eyes the body stays still however rough the ride;
+// the bounce goes on all the same, drawing its cycles from the race's stream
+// in every view, so the view the player picks never moves the AI riders'
+// draws (the booted race with the first-person view forced shows it whole).
+TEST_F(RaceCarQuadVisualsTest, TheBodyNeverBouncesInTheFirstPersonViewYetDrawsAlike) {
   ASSERT_TRUE(BootBouncingQuad());
   CarCameraOffRoad* camera = RaceCamera();
   ASSERT_NE(camera, nullptr);
   camera->SetTarget(harness);
   harness->m_nSoundDetail = 2;
+  const float restY = harness->GetElementLocalMatrix(harness->m_TestboxElement).GetRow(3).y;
+  struct Ride {
+    float deepest = 0.0f;  // how far the drawn test box sank below its rest
+    int cycles = 0;        // bounce cycles begun, each drawn from the race's stream
+  };
   auto bounce = [&](int view) {
     camera->SetView(view);
-    float most = 0.0f;
+    harness->m_BodyBounce = {};
+    Ride ride;
+    float cycleStart = -1.0f;
     for (int i = 0; i < 120; ++i) {
       Frames(1);
       Bind()->SetBodyVelocity(harness->m_hChassisBody, vec3(0.0f, 0.0f, 900.0f));
       harness->UpdateBodyBounce();
-      most = std::max(most, harness->m_BodyBounce.offset);
+      const float y = harness->GetElementLocalMatrix(harness->m_TestboxElement).GetRow(3).y;
+      ride.deepest = std::max(ride.deepest, restY - y);
+      if (harness->m_BodyBounce.start != cycleStart) ++ride.cycles;
+      cycleStart = harness->m_BodyBounce.start;
       EXPECT_EQ(camera->GetRaceView(), view);
     }
-    return most;
+    return ride;
   };
   ASSERT_NE(camera->GetRaceView(), 13);
-  EXPECT_GT(bounce(camera->GetRaceView()), 0.0f);
-  harness->m_BodyBounce = {};
-  EXPECT_EQ(bounce(13), 0.0f);
+  const Ride behind = bounce(camera->GetRaceView());
+  EXPECT_GT(behind.deepest, 0.1f);
+  const Ride riderView = bounce(13);
+  EXPECT_LT(riderView.deepest, 0.001f) << "the body is drawn at rest";
+  EXPECT_GT(behind.cycles, 1);
+  EXPECT_GT(riderView.cycles, 1) << "the bounce went on in the rider's view";
 }
 
 // The handlebar turns from its rest shape each frame: held at one angle it

@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Levels/Level.h"
 
+#include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -151,8 +152,11 @@ void Level::OnCreate() {
   // A level read from its file starts its run here, before its objects are
   // created: their animation choices then repeat from run to run. Modules
   // made without a file (the everlasting one) and levels shown beside the
-  // running one leave the stream alone.
-  if (*GetLevelFileName() && StartsRun()) RuntimeSRand(kRuntimeRandStartSeed);
+  // running one leave the streams alone.
+  if (*GetLevelFileName() && StartsRun()) {
+    RuntimeSRand(kRuntimeRandStartSeed);
+    ViewRandom() = RandomStream();
+  }
 }
 
 void Level::OnCreateEditor() { InitODE(); }
