@@ -677,10 +677,6 @@ class GameModeKelvo : public GameMode,
   static constexpr const char* kSelectVehicleLayout = "MenuNetInGameSelectCar.xui";
   static constexpr const char* kPrepareRaceLayout = "MenuNetInGamePrepareRace.xui";
   virtual void SelectDefaultVehicle(INetPlayer* player);
-  // Menus without the vehicle-select screen (a headless game, a server's
-  // own player) let nobody choose: the waiting player races the default
-  // vehicle rather than waiting forever.
-  static bool AsksForDefaultVehicle();
   bool ChooseInLobby(INetPlayer* player, IRaceNetPlayer& record);
   void StartSpectating();
   void StopSpectating();

@@ -482,7 +482,10 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
   if (IsCountingDown() || IsRacing()) {
     if (record->GetRaceVehicle()) {
       if (state != race_net::kStateSpectator) player->SetPlayerState(race_net::kStateRacing);
-    } else if (state != race_net::kStateSpectator) {
+    } else if (state != race_net::kStateSpectator && state != race_net::kStateSelecting) {
+      // A watcher who opened the vehicle choice keeps it until the menu key
+      // closes it; turned back to watching at once, the key would only
+      // open it again.
       if (freeRace && record->HasSelectedVehicle()) {
         m_JoinPending = true;
       } else {
@@ -546,14 +549,13 @@ bool GameModeKelvo::IsLocalNetPlayerInLobby() const {
          state == race_net::kStateSpectator;
 }
 
-bool GameModeKelvo::AsksForDefaultVehicle() {
-  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
-  return !menus || menus->GetMenuScreenId(kSelectVehicleLayout) < 0;
-}
-
 // Asked in the lobby only: a player who joins a race under way watches it.
+// Whoever waits without a vehicle of their own races the region's default
+// quad: the vehicle-select screen picks the player's car (its ratings and
+// set-up), never the network race's vehicle, so a lobby that waited for it
+// would wait forever.
 bool GameModeKelvo::ChooseInLobby(INetPlayer* player, IRaceNetPlayer& record) {
-  if (!record.HasSelectedVehicle() && AsksForDefaultVehicle()) SelectDefaultVehicle(player);
+  if (!record.HasSelectedVehicle()) SelectDefaultVehicle(player);
   return record.HasSelectedVehicle();
 }
 

@@ -151,6 +151,9 @@ void CFrameLoop::RunHeldFrame(IGame* game) {
     RunFrameRest(game);
     return;
   }
+  // The widgets' own frame work (key repeat, focus looks) goes on
+  // with the screens: a menu over a film answers as it does over a race.
+  engine::FrameHandlers().RunUiElements();
   engine::ui::RunScreenPostUpdates();
   engine::ui::AdvanceTimelines(step_);
   RunStage(EFrameStage::UITimelines);

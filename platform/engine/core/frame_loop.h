@@ -76,7 +76,8 @@ class CFrameLoop {
 
   // A film that stops the game holds its logic: the frame's own work stops
   // where it stands and the clock stands still; each frame then runs only
-  // input, `heldFrame`, the screens, their timelines and the frame's end,
+  // input, `heldFrame`, the UI elements' frame handlers, the screens, their
+  // timelines and the frame's end,
   // until ReleaseLogic, whereupon the held frame goes on from where it
   // stopped. So the game's time passes as if the film took none. "Input"
   // is the whole of stage 1, the network pump included.

@@ -12,6 +12,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_element.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ void CFrameHandlers::Register(IGSObject* object, uint32_t mask) {
       return;
     }
   }
-  handlers_.push_back(Handler{object, mask, nextSerial_++});
+  handlers_.push_back(Handler{object, mask, nextSerial_++, dynamic_cast<const IUIElement*>(object) != nullptr});
 }
 
 void CFrameHandlers::Unregister(const IGSObject* object) {
@@ -278,18 +279,25 @@ bool CFrameHandlers::InStandingLevel(const IGSObject* object) {
   return level && level->StandsStill();
 }
 
-void CFrameHandlers::Run() {
+void CFrameHandlers::Run() { RunPass(false); }
+
+void CFrameHandlers::RunUiElements() { RunPass(true); }
+
+void CFrameHandlers::RunPass(bool uiElementsOnly) {
   const std::vector<Handler> snapshot = handlers_;
   const uint64_t removals = removals_;
   const auto current = [&](const Handler& handler) { return removals_ == removals || IsCurrent(handler); };
+  const auto skipped = [&](const Handler& handler) {
+    return (uiElementsOnly && !handler.uiElement) || !current(handler) || InStandingLevel(handler.object);
+  };
   for (const Handler& handler : snapshot) {
     if ((handler.mask & (kPostUpdateClass | kFrameClass)) == kPostUpdateClass) continue;
-    if (!current(handler) || InStandingLevel(handler.object)) continue;
+    if (skipped(handler)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnFrame();
   }
   for (const Handler& handler : snapshot) {
-    if (!current(handler) || InStandingLevel(handler.object)) continue;
+    if (skipped(handler)) continue;
     if (!handler.object->HearsPostUpdate()) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnPostUpdate();

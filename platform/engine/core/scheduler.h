@@ -146,6 +146,9 @@ class CFrameHandlers {
   // level that stands still (ILevel::StandsStill), the level among them,
   // hear neither, unless they ask to (IGSObject::HearsFramesWhileLevelStands).
   void Run();
+  // The same pass over the UI elements' handlers alone: while a film holds
+  // the game's logic the player still works the menus and sees the HUD.
+  void RunUiElements();
   void Reset() {
     handlers_.clear();
     ++removals_;
@@ -156,7 +159,9 @@ class CFrameHandlers {
     IGSObject* object;
     uint32_t mask;
     uint64_t serial;  // tells a new registration at a reused address apart
+    bool uiElement;   // taken once, at registration: no cast per frame
   };
+  void RunPass(bool uiElementsOnly);
   bool IsCurrent(const Handler& handler) const;
   static bool InStandingLevel(const IGSObject* object);
 

@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/EverlastingModule.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
@@ -15,6 +16,8 @@
 #include "race/Menus/FrontEnd/FrontEndText.h"
 #include "race/Menus/KelvoMenu.h"
 #include "race/Progression/RaceInfo.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
+#include "race/Track/Sound/SoundtrackManager.h"
 
 CRTTIGameScript<KelvoBackgroundLoadingScreen> KelvoBackgroundLoadingScreen::s_RTTI(
     "KelvoBackgroundLoadingScreen", KelvoBackgroundLoadingScreen::kClassId, &NoRTTIFields, &UIScreen::s_RTTI);
@@ -25,6 +28,8 @@ constexpr int kLoadingKindLevel = 0, kLoadingKindWait = 2, kLoadingKindBlack = 6
 constexpr int kLoadingKindCutscene = 10, kLoadingKindMenu = 12;
 constexpr int kLoadingHintSlots = kLoadingBackgroundSlotCount;
 constexpr int kLoadingSoundGroup = 3;
+// The loading music is the first loading track of this name.
+constexpr const char* kLoadingMusicName = "Laos";
 constexpr const char* kLoadingGroupNames[] = {"loading_air_control", "loading_kinect", "loading_stunt_race",
                                               "loading_boost_feat"};
 
@@ -87,6 +92,39 @@ TrackDescription DescribeServerTrack(const std::string& mapName, int trackNumber
   return description;
 }
 
+namespace {
+
+// The tournament holding the event the race was started from (an event
+// card's copy counts as its source), or null.
+const Tournament* TournamentOfRace(const TournamentManager& manager, const RaceInfo& race) {
+  const auto* event = race.IsTournamentEvent() ? dynamic_cast<const TournamentEvent*>(race.m_Event) : nullptr;
+  if (!event) return nullptr;
+  for (int i = 0; i < manager.GetEventCount(true); ++i) {
+    const Tournament* tournament = manager.GetTournament(i);
+    if (!tournament) continue;
+    for (const auto& own : tournament->m_Events) {
+      if (own.get() == event || (event->m_CardSource && own.get() == event->m_CardSource)) return tournament;
+    }
+  }
+  return nullptr;
+}
+
+// The list's last two tournaments call their races by their alternative
+// names, as the tournament browser does.
+bool IsOfALateTournament(const RaceInfo& race) {
+  const TournamentManager* manager = GetTournamentManager();
+  const Tournament* own = manager ? TournamentOfRace(*manager, race) : nullptr;
+  if (!own) return false;
+  const int count = manager->GetEventCount(false);
+  for (int last : {count - 1, count - 2}) {
+    const Tournament* other = last >= 0 ? manager->GetTournament(last) : nullptr;
+    if (other && other->m_Name == own->m_Name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 TrackDescription BuildTrackDescription() {
   TrackDescription description;
   const RaceInfo* race = dynamic_cast<const RaceInfo*>(g_KelvoLogic.currentRace);
@@ -105,7 +143,8 @@ TrackDescription BuildTrackDescription() {
   }
   if (!race) return description;
   description.region = race->GetName();
-  description.track = race->m_ShowName;
+  const bool late = !race->m_AlternativeShowName.empty() && IsOfALateTournament(*race);
+  description.track = late ? race->m_AlternativeShowName : race->m_ShowName;
   description.level = race->GetName();
   const size_t prop = race->m_StartScript.find("_startprop");
   if (prop != std::string::npos) description.level = race->m_StartScript.substr(0, prop);
@@ -178,6 +217,9 @@ void KelvoBackgroundLoadingScreen::RefreshRaceTexts() {
   }
   const TrackDescription description = BuildTrackDescription();
   LoadingGameModeType() = description.gameMode;
+  if (auto* soundtrack = dynamic_cast<SoundtrackManager*>(GetSoundtrackManager())) {
+    soundtrack->SetLoadingMusic(kLoadingMusicName);
+  }
   if (m_pScreens) m_pScreens->Show();
   if (m_pRegionText) m_pRegionText->SetText(("&Region_" + description.region + "&").c_str());
   if (m_pTrackText) m_pTrackText->SetText(FrontEndTextKey(description.track).c_str());

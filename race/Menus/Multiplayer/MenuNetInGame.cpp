@@ -331,6 +331,14 @@ void MenuNetSelectCar::Show(void* data) {
   StartRefresh();
 }
 
+// The menu key that opened the choice never reaches the race while a menu
+// is up: back closes it through the same change of sides.
+bool MenuNetSelectCar::CloseChoice() {
+  auto* module = dynamic_cast<BrimelModuleNet*>(g_BrimelGameState.activeGameModule);
+  if (module) module->ApplyNetChangeTeamDo();
+  return module != nullptr;
+}
+
 void MenuNetSelectCar::OnButtonPressed(UIButton* button, int parameter) {
   const char* id = button ? button->GetName() : nullptr;
   // The vehicle is taken by the accept button, never by a click on one.
@@ -340,7 +348,11 @@ void MenuNetSelectCar::OnButtonPressed(UIButton* button, int parameter) {
 
 bool MenuNetSelectCar::OnKeyPressed(int key, wchar_t character) {
   (void)character;
-  constexpr int kKeyA = 30, kKeyB = 48;
+  constexpr int kKeyEscape = 1, kKeyA = 30, kKeyB = 48;
+  if (key == kKeyEscape) {
+    OnKeyEscape();
+    return true;
+  }
   if (key == kKeyB) return OnInputJoyButton(0, kPadBack, true);
   if (key == kKeyA) return OnInputJoyButton(0, kPadAccept, true);
   return false;
@@ -348,7 +360,9 @@ bool MenuNetSelectCar::OnKeyPressed(int key, wchar_t character) {
 
 bool MenuNetSelectCar::OnInputJoyButton(int pad, int code, bool pressed) {
   (void)pad;
-  if (!IsVisible() || !dynamic_cast<KelvoGame*>(g_pGame) || code != kPadAccept || !pressed) return false;
+  if (!IsVisible() || !pressed) return false;
+  if (code == kPadBack) return CloseChoice();
+  if (!dynamic_cast<KelvoGame*>(g_pGame) || code != kPadAccept) return false;
   IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic();
   if (!logic) return false;
   g_KelvoLogic.currentCar = logic->GetCarCount() > 0 ? logic->GetCar(0) : nullptr;

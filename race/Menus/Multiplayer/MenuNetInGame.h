@@ -65,7 +65,8 @@ class MenuNetInGame : public MenuNetBase {
 };
 
 // The vehicle choice of network games: A takes the current logic's first
-// vehicle; the vehicle buttons themselves do nothing.
+// vehicle; the vehicle buttons themselves do nothing; B (or Escape) closes
+// the choice as the menu key opened it.
 class MenuNetSelectCar : public MenuNetBase {
  public:
   static constexpr int kClassId = 0x28031;
@@ -80,4 +81,8 @@ class MenuNetSelectCar : public MenuNetBase {
   void OnButtonPressed(UIButton* button, int parameter) override;
   bool OnKeyPressed(int key, wchar_t character) override;
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
+  void OnBack() override { CloseChoice(); }
+
+ private:
+  bool CloseChoice();
 };

@@ -116,7 +116,7 @@ void SoundtrackManager::SetState(int state) {
   PlayNextTrack();
 }
 
-bool SoundtrackManager::PlayLoadingTrack(const std::string& text) {
+bool SoundtrackManager::SetLoadingMusic(const std::string& text) {
   if (!IsMusicEnabled()) return false;
   m_ForcedTrack = -1;
   m_State = kLoading;

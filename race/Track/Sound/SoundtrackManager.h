@@ -56,7 +56,7 @@ class SoundtrackManager : public GameObject, public ISoundtrackControl {
   void OnCreate() override;
 
   void SetState(int state);
-  bool PlayLoadingTrack(const std::string& text);
+  bool SetLoadingMusic(const std::string& text);
   void Stop();
   void SkipTrack();
   void Tick();

@@ -131,11 +131,12 @@ TEST_F(NetPlayerKelvoGameTest, ALateJoinerBuildsTheQuadOfAPlayerWhoseCarAlreadyE
   EXPECT_NE(PlayerOf(&a, 1)->GetCar(), nullptr);
 }
 
-// Nobody has chosen: once the races prepare, a game whose menus have no
-// vehicle-select screen gives each waiting player the default quad. The
-// client waits for the server's answer to its choice instead of leaving,
-// and a player with a racer stays in the race rather than watching. Menus
-// that offer the screen leave the choice to the player.
+// Nobody has chosen: once the races prepare, each waiting player gets the
+// default quad, whether or not the menus offer the vehicle-select screen
+// (which picks the player's car, not the race's vehicle: a lobby waiting
+// for it would never start). The client waits for the server's answer to
+// its choice instead of leaving, and a player with a racer stays in the
+// race rather than watching.
 class NetPlayerKelvoDefaultVehicleTest : public NetPlayerKelvoGameTest, public ::testing::WithParamInterface<bool> {
  protected:
   void TearDown() override {
@@ -144,7 +145,7 @@ class NetPlayerKelvoDefaultVehicleTest : public NetPlayerKelvoGameTest, public :
   }
 };
 
-TEST_P(NetPlayerKelvoDefaultVehicleTest, WithoutAVehicleScreenEveryWaitingPlayerRacesTheDefaultQuadOnEveryMachine) {
+TEST_P(NetPlayerKelvoDefaultVehicleTest, EveryWaitingPlayerRacesTheDefaultQuadOnEveryMachine) {
   const bool screenOffered = GetParam();
   GameModeKelvoSimpleRaceMultiplayer* server = BootQuarry();
   ASSERT_NE(server, nullptr);
@@ -168,8 +169,8 @@ TEST_P(NetPlayerKelvoDefaultVehicleTest, WithoutAVehicleScreenEveryWaitingPlayer
     for (Client* where : {static_cast<Client*>(nullptr), &a, &b}) {
       NetPlayerKelvo* player = PlayerOf(where, owner);
       ASSERT_NE(player, nullptr) << owner;
-      EXPECT_EQ(player->GetCar() != nullptr, !screenOffered)
-          << owner << " seen by " << (where ? "a client" : "the server");
+      EXPECT_NE(player->GetCar(), nullptr)
+          << owner << " seen by " << (where ? "a client" : "the server") << (screenOffered ? ", screen offered" : "");
     }
   }
 }

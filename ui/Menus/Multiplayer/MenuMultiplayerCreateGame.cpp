@@ -258,7 +258,11 @@ void MenuMultiplayerCreateGame::FillLimitRow(UIOptionTextSelect* row, int kind, 
   if (!row || kind < 0 || kind > 2) return;
   row->ClearOptions();
   const LimitOption& limits = GetLimitOptions(ranked, gameType).kinds[static_cast<size_t>(kind)];
-  for (int32_t value : limits.values) {
+  // A table that offers no value leaves nothing to choose: the row says
+  // there is no limit rather than standing empty.
+  static const std::vector<int32_t> kNoLimitOnly{-1};
+  const std::vector<int32_t>& values = limits.values.empty() ? kNoLimitOnly : limits.values;
+  for (int32_t value : values) {
     if (value == -1) {
       row->AddOptionByKey("&X_MultiSettings_Option_NoLimit&", new UIDataInt(value));
     } else if (kind == 0) {
@@ -268,7 +272,9 @@ void MenuMultiplayerCreateGame::FillLimitRow(UIOptionTextSelect* row, int kind, 
       row->AddOption(CreateGameNumber(value).c_str(), new UIDataInt(value));
     }
   }
-  row->SelectOptionByValue(m_pServer->GetLimit(kind, gameType, ranked));
+  if (!row->SelectOptionByValue(m_pServer->GetLimit(kind, gameType, ranked)) && limits.values.empty()) {
+    row->SelectOption(0);
+  }
 }
 
 void MenuMultiplayerCreateGame::RefillTimeLimitRow(int gameType, bool ranked) {
@@ -656,7 +662,8 @@ void MenuMultiplayerCreateGame::SetTitle(const char* title) {
   if (m_pTitleText) {
     if (auto* text = dynamic_cast<IUIText*>(m_pTitleText)) text->SetText(title);
   }
-  if (auto* image = dynamic_cast<UIRandomImage*>(FindElement("RandomBackground", true))) image->AutoAdjustSize(0.0f);
+  // The title's own picture, fitted to the new words.
+  if (auto* image = dynamic_cast<UIRandomImage*>(m_pTitleBackground)) image->AutoAdjustSize(0.0f);
 }
 
 void MenuLanCreateGame::OnInit() {

@@ -62,6 +62,9 @@ class MenuMultiplayerCreateGame : public MenuMultiplayerGameSettings {
   void UpdateRowsForGameType(bool advanced, int gameType) override;
   void SetAcceptChanges(bool accept) override { m_bAcceptChanges = accept; }
   bool AcceptsChanges() const override { return m_bAcceptChanges; }
+  // The create-game screens carry the ranked flag: the online one lists the
+  // row first, the LAN one keeps it off its page.
+  bool HasRankedGameRow() const override { return true; }
 
   virtual void FillTimeLimitRow();
   virtual void FillPlayersToStartRow();

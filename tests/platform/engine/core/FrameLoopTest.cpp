@@ -12,6 +12,7 @@
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
+#include "platform/engine/ui/ui_classes.h"
 
 namespace engine_test {
 namespace {
@@ -344,6 +345,37 @@ TEST_F(FrameLoopTest, AHoldEndedDuringTheHeldFramesInputRunsTheRestOfTheFrame) {
   EXPECT_EQ(held, 2);
   EXPECT_TRUE(FrameLog().empty()) << "a frame still held runs no physics";
   loop.ReleaseLogic();
+}
+
+// A widget that writes down its frame work.
+class WidgetRecorder : public IUIGroup {
+ public:
+  void OnFrame() override { FrameLog().push_back("frame widget"); }
+  void OnPostUpdate() override { FrameLog().push_back("postupdate widget"); }
+};
+
+// While a film holds the game, the UI elements' frame handlers still run
+// (a menu over the film answers its keys); every other object's stand
+// still with the clock, and all run again once the hold ends.
+TEST_F(FrameLoopTest, AHeldFrameRunsTheUiElementsFrameWorkAndNoOtherObjects) {
+  Recorder* racer = Make("racer");
+  racer->RegisterFrameHandler(1);
+  WidgetRecorder widget;
+  engine::FrameHandlers().Register(&widget, 1);
+  loop.RunFrame(nullptr);
+  FrameLog().clear();
+  loop.HoldLogic([] {});
+  const double clock = engine::Tools().GetTime();
+  loop.RunFrames(2, nullptr);
+  const std::vector<std::string> held = {"frame widget", "postupdate widget", "frame widget", "postupdate widget"};
+  EXPECT_EQ(FrameLog(), held);
+  EXPECT_EQ(engine::Tools().GetTime(), clock);
+  loop.ReleaseLogic();
+  FrameLog().clear();
+  loop.RunFrame(nullptr);
+  const std::vector<std::string> whole = {"frame racer", "frame widget", "postupdate racer", "postupdate widget"};
+  EXPECT_EQ(FrameLog(), whole);
+  engine::FrameHandlers().Unregister(&widget);
 }
 
 TEST_F(FrameLoopTest, ClockMovesByTheFixedStepWithoutDrift) {

@@ -77,10 +77,13 @@ TEST_F(NetVehicleChoiceTest, TheChangeActionOpensTheChoiceAndClosesItToThePrepar
     PressChange();
     EXPECT_EQ(local->GetPlayerState(), race_net::kStateSelecting) << state;
     EXPECT_TRUE(module->IsInGameMenuScreen(kSelectScreen)) << state;
-    // Chosen again before the start: the player waits on the prepare screen.
-    PressChange();
+    // Chosen again before the start: the player waits on the prepare screen,
+    // where the lobby gives a player without a vehicle the default quad.
+    PressChange(false);
     EXPECT_EQ(local->GetPlayerState(), race_net::kStateWaiting) << state;
     EXPECT_TRUE(module->IsInGameMenuScreen(kPrepareScreen)) << state;
+    Frames(1);
+    EXPECT_EQ(local->GetPlayerState(), race_net::kStateChosen) << state;
     module->HideInGameUi(false, true);
   }
 }

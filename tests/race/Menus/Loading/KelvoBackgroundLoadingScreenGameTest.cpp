@@ -5,6 +5,7 @@
 // descriptions of network and single-player races.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "games/RoriRUR/Game/Menu/Loading/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "platform/engine/ui/ui_element.h"
@@ -24,6 +26,7 @@
 #include "race/Menus/Loading/LoadingHints.h"
 #include "race/Progression/KelvoLogic.h"
 #include "race/Progression/RaceInfo.h"
+#include "race/Progression/Tournaments/TournamentManager.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/RaceStart.h"
 
@@ -82,6 +85,59 @@ TEST_F(KelvoBackgroundLoadingScreenGameTest, ARaceFromTheMenusLoadsBehindItsRegi
   EXPECT_STREQ(screen->GetBackground()->GetTexture(), ("bkg_load_tex_" + std::to_string(firstHint)).c_str());
   ASSERT_TRUE(StepUntil([] { return CurrentRaceMode() != nullptr; }, test_support::kRaceStartFrameLimit));
   EXPECT_TRUE(StepUntil([screen] { return !screen->IsRaceLoading(); }, 600)) << "the load's end clears the flag";
+}
+
+// A race of one of the list's last two tournaments names its track by its
+// alternative name, as the tournament browser does (a race of no tournament
+// keeps its plain name: the test above).
+TEST_F(KelvoBackgroundLoadingScreenGameTest, ARaceOfALateTournamentIsNamedByItsAlternativeName) {
+  ASSERT_NE(BootToMainMenu(), nullptr);
+  KelvoBackgroundLoadingScreen* screen = Screen();
+  TournamentManager* manager = GetTournamentManager();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(manager, nullptr);
+  const int count = manager->GetEventCount(false);
+  Tournament* last = count > 0 ? manager->GetTournament(count - 1) : nullptr;
+  ASSERT_NE(last, nullptr);
+  ASSERT_FALSE(last->m_Events.empty());
+  StepUntil([] { return g_pGame->GetGameTime() > 2.5; });
+  g_pSettings->m_IntroHintFlags[0] = 1;
+  RaceInfo* race = FirstRace();
+  ASSERT_NE(race, nullptr);
+  race->m_Event = last->m_Events.front().get();
+  race->SetTournamentEvent(true);
+  race->m_AlternativeShowName = "Race_Night";
+  g_KelvoLogic.currentRace = race;
+  KelvoMainMenu::StartSelectedRace();
+  ASSERT_TRUE(StepUntil([screen] { return TextOf(screen->GetRegionText()) != ""; }, test_support::kRaceStartFrameLimit));
+  EXPECT_EQ(TextOf(screen->GetTrackText()), "&Race_Night&");
+}
+
+// The race's load plays the first loading track named for Laos, not the
+// first loading track of the list.
+TEST_F(KelvoBackgroundLoadingScreenGameTest, ARaceLoadPlaysTheLoadingTrackNamedForLaos) {
+  WriteDataFile("Data/Music/soundtrack.scr",
+                "!SimpleTrack(s, s)\n!Track(s, s, s, s)\n"
+                "SimpleTrack(\"Data/Music/loading_theme\", \"LOADING\")\n"
+                "SimpleTrack(\"Data/Music/loading_Laos\", \"LOADING\")\n"
+                "Track(\"Zephyrix Band\", \"Data/Music/menu_theme\", \"Main Theme\", \"MENU|GARAGE\")\n");
+  ASSERT_NE(BootToMainMenu(), nullptr);
+  KelvoBackgroundLoadingScreen* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  StepUntil([] { return g_pGame->GetGameTime() > 2.5; });
+  g_pSettings->m_IntroHintFlags[0] = 1;
+  g_KelvoLogic.currentRace = FirstRace();
+  ASSERT_NE(g_KelvoLogic.currentRace, nullptr);
+  const size_t before = engine::Sound().GetLog().size();
+  KelvoMainMenu::StartSelectedRace();
+  ASSERT_TRUE(StepUntil([screen] { return TextOf(screen->GetRegionText()) != ""; }, test_support::kRaceStartFrameLimit));
+  const std::vector<std::string>& log = engine::Sound().GetLog();
+  const auto named = [&](const char* track) {
+    return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(std::min(before, log.size())), log.end(),
+                       [track](const std::string& line) { return line.find(track) != std::string::npos; });
+  };
+  EXPECT_TRUE(named("Data/Music/loading_Laos.ogg"));
+  EXPECT_FALSE(named("Data/Music/loading_theme.ogg"));
 }
 
 TEST_F(KelvoBackgroundLoadingScreenGameTest, AHeldLoadStepsTheHintsEveryNineAndAHalfSecondsUpToTheLastSlot) {

@@ -13,6 +13,8 @@
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/object_manager.h"
+#include "race/Game/KelvoGame.h"
+#include "race/Game/KelvoLogicRecord.h"
 #include "race/Menus/Results/MenuInGameResultModes.h"
 #include "race/Menus/Multiplayer/MenuNetInGame.h"
 #include "race/Menus/Multiplayer/MenuNetPrepareRace.h"
@@ -24,7 +26,7 @@
 namespace kelvo_test {
 namespace {
 
-constexpr int kKeyEnter = 28;
+constexpr int kKeyEnter = 28, kKeyEscape = 1, kKeyA = 30, kKeyB = 48;
 
 std::string NetMenuShown(IUIElement* parent, const char* name) {
   auto* button = parent ? dynamic_cast<UIButton*>(parent->FindElement(name, true)) : nullptr;
@@ -41,10 +43,15 @@ class MenuNetInGameGameTest : public NetPlayerKelvoFixture {
     driver = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
   }
   // The quarry served with the bundled menus and a player of the server's own.
-  INetPlayer* Boot() {
+  // With the game's logic too when asked: its vehicles, races and regions.
+  INetPlayer* Boot(bool withLogic = false) {
     std::filesystem::create_directories(dir_ / "data/Data/menu");
     const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
     std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/menu", dir_ / "data/Data/menu", options);
+    if (withLogic) {
+      std::filesystem::create_directories(dir_ / "data/Data/Logic");
+      std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Logic", dir_ / "data/Data/Logic", options);
+    }
     std::filesystem::copy_file(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/texts.scr", dir_ / "data/Data/texts.scr",
                                std::filesystem::copy_options::overwrite_existing);
     server = BootQuarry();
@@ -64,6 +71,10 @@ class MenuNetInGameGameTest : public NetPlayerKelvoFixture {
     return menu ? menu->GetMenuScreenById(menu->GetCurrentScreenId()) : nullptr;
   }
   int ScreenId(const char* layout) const { return Menus() ? Menus()->GetMenuScreenId(layout) : -1; }
+  static bool ScreenShown(int id) {
+    UIScreen* screen = Menus() && id >= 0 ? Menus()->GetMenuScreenById(id) : nullptr;
+    return screen && screen->IsVisible();
+  }
   // Shown as the race mode shows its in-game screens.
   void ShowInGame(const char* layout) {
     if (auto* module = dynamic_cast<BrimelModule*>(server->GetLevel())) module->ShowInGameUi(ScreenId(layout), false, false);
@@ -131,6 +142,55 @@ TEST_F(MenuNetInGameGameTest, ResumeLeadsByTheRaceAndThePlayersState) {
     if (auto* module = dynamic_cast<BrimelModule*>(server->GetLevel())) module->HideInGameUi(false, true);
     Frames(2);
   }
+}
+
+// A player watching a race under way presses the in-game menu key: the
+// network module offers the vehicle choice, whose A takes the game's first
+// vehicle as the player's car while a click on a vehicle button takes
+// nothing; Escape on the choice closes it, and with the race on no lobby
+// follows.
+TEST_F(MenuNetInGameGameTest, TheMenuKeyOpensTheVehicleChoiceOfAWatcherAndAKeyTakesTheFirstVehicle) {
+  INetPlayer* local = Boot(true);
+  ASSERT_NE(local, nullptr);
+  const int choice = ScreenId(GameModeKelvo::kSelectVehicleLayout);
+  ASSERT_GE(choice, 0) << "the vehicle choice's layout is registered";
+  IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic();
+  ASSERT_NE(logic, nullptr);
+  ASSERT_GT(logic->GetCarCount(), 0);
+  // A watcher of a race under way, with no screen up: spectating closes
+  // the module's screens.
+  server->SetRaceState(race_mode::kRunning);
+  local->SetPlayerState(race_net::kStateSpectator);
+  if (auto* module = dynamic_cast<BrimelModule*>(server->GetLevel())) module->HideInGameUi(false, true);
+  Frames(2);
+  driver->Key(kKeyEscape);
+  ASSERT_TRUE(StepUntilCurrent(GameModeKelvo::kSelectVehicleLayout));
+  EXPECT_EQ(local->GetPlayerState(), race_net::kStateSelecting);
+  UIScreen* screen = Current();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->FindElement("I_Background", true)->IsVisible());
+  EXPECT_EQ(NetMenuShown(screen, "XuiButtonQuad"), "Quad");
+  EXPECT_EQ(NetMenuShown(screen, "XuiButtonBuggy"), "Buggy");
+
+  g_KelvoLogic.currentCar = nullptr;
+  ASSERT_TRUE(driver->ClickElement("MenuNetInGameSelectCar/XuiButtonBuggy"));
+  Frames(2);
+  EXPECT_EQ(KelvoGame::GetCurrentCarInfo(), nullptr) << "a vehicle button takes nothing";
+  driver->Key(kKeyA);
+  EXPECT_EQ(KelvoGame::GetCurrentCarInfo(), logic->GetCar(0));
+
+  Frames(30);
+  EXPECT_EQ(local->GetPlayerState(), race_net::kStateSelecting) << "the choice stays while it is open";
+
+  driver->Key(kKeyEscape);
+  ASSERT_TRUE(driver->RunUntil([&] { return !ScreenShown(choice); }, 600)) << "Escape closes the choice";
+  EXPECT_FALSE(ScreenShown(ScreenId(GameModeKelvo::kPrepareRaceLayout))) << "the race is on: no lobby";
+  EXPECT_EQ(local->GetPlayerState(), race_net::kStateSpectator) << "without a quad the player watches on";
+
+  driver->Key(kKeyEscape);
+  ASSERT_TRUE(StepUntilCurrent(GameModeKelvo::kSelectVehicleLayout)) << "open again";
+  driver->Key(kKeyB);
+  EXPECT_TRUE(driver->RunUntil([&] { return !ScreenShown(choice); }, 600)) << "B closes the choice too";
 }
 
 TEST_F(MenuNetInGameGameTest, TheStatisticsScreenIsTheResultTableWithoutCursorOrMenu) {

@@ -118,19 +118,19 @@ TEST_F(SoundtrackManagerGameTest, ALoadingTrackIsChosenByNameLoopsAndAnUnmatched
   const int handle = manager->GetMusicHandle();
   ASSERT_GT(handle, 0);
   EXPECT_FALSE(engine::Sound().GetStart(handle)->loop) << "in rotation even a simple track plays once";
-  EXPECT_FALSE(manager->PlayLoadingTrack("nothing_like_it"));
-  EXPECT_FALSE(manager->PlayLoadingTrack(""));
+  EXPECT_FALSE(manager->SetLoadingMusic("nothing_like_it"));
+  EXPECT_FALSE(manager->SetLoadingMusic(""));
   EXPECT_EQ(manager->GetState(), SoundtrackManager::kLoading);
   EXPECT_EQ(manager->GetMusicHandle(), handle);
   EXPECT_TRUE(engine::Sound().IsPlaying(handle)) << "an unmatched name leaves the track playing";
 
   // Matched in lower case: the playing track fades, the loading one starts at once.
-  ASSERT_TRUE(manager->PlayLoadingTrack("loading"));
+  ASSERT_TRUE(manager->SetLoadingMusic("loading"));
   EXPECT_NE(manager->GetMusicHandle(), handle);
   EXPECT_EQ(Playing(), "Loading_Theme.ogg");
   EXPECT_TRUE(engine::Sound().GetStart(manager->GetMusicHandle())->loop);
   EXPECT_NE(SoundFindTracked(SoundGroups::kMenuMusic, manager->GetMusicHandle()), nullptr);
-  ASSERT_TRUE(manager->PlayLoadingTrack("Race_"));
+  ASSERT_TRUE(manager->SetLoadingMusic("Race_"));
   EXPECT_EQ(Playing(), "Race_Theme.ogg");
   EXPECT_FALSE(engine::Sound().GetStart(manager->GetMusicHandle())->loop) << "a full track never loops";
 }
@@ -163,7 +163,7 @@ TEST_F(SoundtrackManagerGameTest, MusicSwitchedOffInTheOptionsIgnoresStatesLoadi
   manager->Stop();
   engine::Sound().SetMusicEnabled(false);
   manager->SetState(SoundtrackManager::kMenu);
-  EXPECT_FALSE(manager->PlayLoadingTrack("T"));
+  EXPECT_FALSE(manager->SetLoadingMusic("T"));
   manager->SkipTrack();
   Seconds(3.0);
   EXPECT_FALSE(manager->IsMusicWanted());
@@ -202,7 +202,7 @@ TEST_F(SoundtrackManagerGameTest, ShufflingLeavesTheRacesRandomStreamAlone) {
   Boot(kThreeTracks);
   const uint64_t race = rnd::GetState();
   for (int i = 0; i < 5; ++i) manager->Shuffle();
-  manager->PlayLoadingTrack("T");
+  manager->SetLoadingMusic("T");
   EXPECT_EQ(rnd::GetState(), race);
   EXPECT_EQ(std::set<int>(manager->GetPlayOrder().begin(), manager->GetPlayOrder().end()), (std::set<int>{0, 1, 2}));
 }

@@ -21,6 +21,7 @@
 #include "ui/Menus/Options/MenuOptionsAudio.h"
 #include "ui/Widgets/Controls/UIOptionSlider.h"
 #include "ui/Widgets/Controls/UIOptionTextSelect.h"
+#include "ui/Widgets/Text/UIRandomImage.h"
 
 namespace audio_test {
 namespace {
@@ -157,6 +158,21 @@ TEST_F(MenuOptionsAudioGameTest, YesPutsBackEveryGroupAsShownAlsoThoseMovedOnlyT
   Tap(kLeft);
   Tap(kRight);
   EXPECT_EQ(SettingsVolumes(), shown);
+}
+
+// Each slider's bar is a random image of the level's tables, so the bar
+// the slider re-masks on every step is the one the player sees.
+TEST_F(MenuOptionsAudioGameTest, EverySlidersBarIsARandomImageInTheLevelsTables) {
+  MenuOptionsAudio* screen = OpenAudio();
+  ASSERT_NE(screen, nullptr);
+  for (int group : {1, 5, 6}) {
+    UIOptionSlider* slider = screen->GetSlider(group);
+    ASSERT_NE(slider, nullptr) << group;
+    IUIElement* bars = slider->FindElement("SubSliderGroup", true);
+    auto* bar = dynamic_cast<UIRandomImage*>(bars ? bars->FindElement("Bar", false) : nullptr);
+    ASSERT_NE(bar, nullptr) << group;
+    EXPECT_NE(bar->GetFrame(), UIRandomImage::kNoFrame) << "its frame work has run, group " << group;
+  }
 }
 
 TEST_F(MenuOptionsAudioGameTest, DefaultsShowTheDefaultPositionsKeepTheMasterVolumeAndAcceptTurnsTheCommentatorOn) {

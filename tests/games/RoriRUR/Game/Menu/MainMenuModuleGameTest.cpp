@@ -412,11 +412,11 @@ TEST_F(MainMenuModuleGameTest, RaceModuleRegistersItsOwnCreateGameScreensAndOwnS
   EXPECT_EQ(g_MainMenuScreenIds._UI_MPL_CREATE_GAME, menu->GetUIScreenIdByScriptName("MenuMplCreateGameKelvo"));
   EXPECT_NE(g_MainMenuScreenIds._UI_LAN_CREATE_GAME, g_MainMenuScreenIds._UI_MPL_CREATE_GAME);
   EXPECT_EQ(menu->GetOptionsScreenId(), g_KelvoMenuScreenIds._UI_OPTIONS_MENU);
-  // Screens whose layouts are not in the data are offered to nobody; the
-  // lobby's layout is there.
+  // The lobby's and the vehicle choice's layouts are in the data.
   EXPECT_GE(g_KelvoMenuScreenIds._UI_NET_PREP, 0);
   EXPECT_EQ(menu->GetNetPrepareRaceScreenId(), g_KelvoMenuScreenIds._UI_NET_PREP);
-  EXPECT_EQ(menu->GetMenuScreenId("MenuNetInGameSelectCar.xui"), -1);
+  EXPECT_GE(g_KelvoMenuScreenIds._UI_NET_SELECT_CAR, 0);
+  EXPECT_EQ(menu->GetMenuScreenId("MenuNetInGameSelectCar.xui"), g_KelvoMenuScreenIds._UI_NET_SELECT_CAR);
   EXPECT_EQ(menu->GetMenuScreenId("MenuMain.xui"), g_MainMenuScreenIds._UI_MAIN);
   EXPECT_EQ(menu->GetMainScreenId(), g_MainMenuScreenIds._UI_MAIN);
   EXPECT_FALSE(menu->IsGameOwnScreen(g_MainMenuScreenIds._UI_MAIN));
