@@ -415,6 +415,10 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
     if (!placed) geoms_->shapeChanged = true;
     return;
   }
+  if (bind && bind->MakeVolumeGeoms(*world, GetWorldMatrix(), geoms_->slots, placed)) {
+    if (!placed) geoms_->shapeChanged = true;
+    return;
+  }
   // Boxes whose place was refused would sit at the world's origin: the object
   // has none until its next move makes them anew.
   if (!MakeCollisionBoxes(*world)) geoms_->shapeChanged = true;

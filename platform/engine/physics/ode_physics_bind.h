@@ -31,6 +31,27 @@ struct SContactParams {
   float slip = 0.0f;
 };
 
+// A joint that holds body 0 to the world: a gate's hinge, a sign's bolts,
+// a post dug into the ground. Kinds as the game numbers them: 1 dig-in (a
+// ball whose turning a brake holds back), 2 ball, 3 hinge, 4 slider, 5
+// fixed, 6 universal (about the axis and the one across it). The anchor
+// and axis are in world space; the limits are degrees for the turning
+// joints and cm for the slider, measured from where the body stood when the
+// joint was made. A larger springiness makes the stops and a fixed joint
+// firmer; the motor drives towards its velocity (degrees or cm per second)
+// with at most its force.
+struct SWorldJoint {
+  static constexpr int kNone = 0, kDigIn = 1, kBall = 2, kHinge = 3, kSlider = 4, kFixed = 5, kUniversal = 6;
+  int type = kNone;
+  vec3 anchor;
+  vec3 axis{0.0f, 1.0f, 0.0f};
+  float low = -100000000.0f;
+  float high = 100000000.0f;
+  float springiness = 10.0f;
+  float motorVelocity = 0.0f;
+  float motorForce = 0.0f;
+};
+
 class IOdePhysicsBind {
  public:
   // The detail-switch distances (cm) the engine uses when a placed object
@@ -306,6 +327,31 @@ class IOdePhysicsBind {
     return false;
   }
   virtual bool AreAlternateCollisionsOn() const { return false; }
+
+  // The world joint (SWorldJoint). Setting one replaces the last; bodies
+  // made anew get it again where it was. False, with nothing kept, without
+  // a body or for a kind out of range. Removing lets the body go free.
+  virtual bool SetWorldJoint(const SWorldJoint& joint) { return (void)joint, false; }
+  virtual void RemoveWorldJoint() {}
+  virtual bool HasWorldJoint() const { return false; }
+  virtual int GetWorldJointType() const { return SWorldJoint::kNone; }
+  // Where a hinge or universal joint has turned (its first axis, degrees)
+  // or a slider has slid (cm) since it was made; 0 for any other kind.
+  virtual float GetWorldJointPosition() const { return 0.0f; }
+  // Rolling friction: a body spinning loses spin at this rate (rad/s per
+  // second for each 100 of it), as a barrel on the ground slows. 0 is none;
+  // negative values are taken as 0.
+  virtual void SetRollingFriction(float value) { (void)value; }
+  virtual float GetRollingFriction() const { return 0.0f; }
+
+  // The shape the object's single body collides with, as the game numbers
+  // volumes: 0 a sphere, 2 a capsule, 3 a cylinder, 11 a barrel (a
+  // cylinder), each sized from the object's box, round across its local x
+  // and y and long along z; anything else keeps the object's boxes.
+  static constexpr int kVolumeSphere = 0, kVolumeBox = 1, kVolumeCapsule = 2, kVolumeCylinder = 3,
+                       kVolumeBarrel = 11;
+  virtual void SetVolumeType(int type) { (void)type; }
+  virtual int GetVolumeType() const { return kVolumeBox; }
 
   // Rotation rate of a body (rad/s, world axes).
   vec3 GetBodyTurnRate(int body) const { return GetBodyAngularVelocity(body); }

@@ -52,6 +52,7 @@ void CPhysicsBind::SetUpdatePriority(int priority) {
 
 void CPhysicsBind::ClearBodies() {
   CPhysicsWorld& world = engine::PhysicsWorld();
+  DropWorldJoint();
   for (dxJoint* joint : joints_) dJointDestroy(joint);
   joints_.clear();
   if (vehicle_) {
@@ -109,6 +110,7 @@ void CPhysicsBind::MakeBodies(const std::vector<vec3>& offsets, const vec3& velo
   }
   world.EnsureFrameHook();
   SpreadMass();
+  MakeWorldJoint();
 }
 
 void CPhysicsBind::SpreadMass() {
@@ -491,6 +493,11 @@ void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit
     const float angularDamping = std::max(0.0f, GetBodyParam(2, i));
     vec3 v = GetBodyVelocity(i) * (1.0f / (1.0f + linearDamping * seconds));
     vec3 w = GetBodyAngularVelocity(i) * (1.0f / (1.0f + angularDamping * seconds));
+    // Rolling friction takes spin away at a steady rate, down to none.
+    const float spinNow = w.Length();
+    if (rollingFriction_ > 0.0f && spinNow > 0.0f) {
+      w = w * (std::max(0.0f, spinNow - rollingFriction_ * 0.01f * seconds) / spinNow);
+    }
     // A body the solver has already blown up keeps what it has: writing it
     // back would change nothing, and refusing it every step would bury the log.
     if (physics::VectorFault({v, w})) continue;

@@ -200,6 +200,20 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool SetBodyHeld(int body, bool held) override;
   bool IsBodyHeld(int body) const override { return HasBody(body) && held_.count(body) != 0; }
   std::vector<float> GetVehicleValue(const std::string& key) const override;
+  bool SetWorldJoint(const SWorldJoint& joint) override;
+  void RemoveWorldJoint() override;
+  bool HasWorldJoint() const override { return worldJoint_ != nullptr; }
+  int GetWorldJointType() const override { return worldJoint_ ? worldJointSpec_.type : SWorldJoint::kNone; }
+  float GetWorldJointPosition() const override;
+  void SetVolumeType(int type) override;
+  int GetVolumeType() const override { return volumeType_; }
+  // The volume's shape in a collision world at the owner's frame; false
+  // when the object collides with its own boxes. `placed` as for the
+  // alternate shapes.
+  bool MakeVolumeGeoms(CCollisionWorld& world, const mtx43& frame, std::vector<std::unique_ptr<SGeomSlot>>& slots,
+                       bool& placed) const;
+  void SetRollingFriction(float value) override { rollingFriction_ = value > 0.0f ? value : 0.0f; }
+  float GetRollingFriction() const override { return rollingFriction_; }
   void AppendDebugText(std::string& text) const override;
 
   // Engine side of the vehicle. Building reads the description (a bare name
@@ -293,6 +307,16 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool unsoundInputLogged_ = false;
   bool unsoundBodyLogged_ = false;
   std::vector<dxJoint*> joints_;
+  // The world joint and what it was made from, kept so bodies made anew
+  // get it again; the brake of a dig-in joint rides along.
+  SWorldJoint worldJointSpec_;
+  bool worldJointWanted_ = false;
+  dxJoint* worldJoint_ = nullptr;
+  dxJoint* worldBrake_ = nullptr;
+  float rollingFriction_ = 0.0f;
+  int volumeType_ = kVolumeBox;
+  void MakeWorldJoint();
+  void DropWorldJoint();
   std::vector<vec3> offsets_;
   std::vector<uint32_t> bodyFlags_;
   std::vector<float> bodyParams_;

@@ -1,17 +1,94 @@
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
+#include "games/RoriRUR/Game/Actors/MaterialType.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
-#include "platform/engine/services/host_readiness.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_chunks.h"
+#include "platform/engine/services/host_readiness.h"
+#include "scripting/LevelScript/Action.h"
 
 CRTTIGameScript<ActorSinglePhysics> ActorSinglePhysics::s_RTTI("ActorSinglePhysics", ActorSinglePhysics::kClassId,
                                                                &ActorSinglePhysics::RegisterFields, &Actor::s_RTTI);
+
+namespace {
+
+using ASP = ActorSinglePhysics;
+
+template <bool ASP::*Member>
+void AspBool(RTTIFields<ASP>& fields, const char* name, const char* descriptor) {
+  fields.Value<CRTTIFieldBool>(Member, name, descriptor).template Compress<bool>(4, false, true, 2, "bool");
+}
+
+void RegisterJointFields(RTTIFields<ASP>& fields) {
+  fields.EnumValue<EODESingleJointType>(&ASP::m_eJointType, "m_eJointType", "f:EDIT;e:COMBO;c:JOINT;",
+                                        {{0, "EODESingleJointType::NONE", ""},
+                                         {1, "EODESingleJointType::DIGIN", ""},
+                                         {2, "EODESingleJointType::BALL", ""},
+                                         {3, "EODESingleJointType::HINGE", ""},
+                                         {4, "EODESingleJointType::SLIDER", ""},
+                                         {5, "EODESingleJointType::FIXED", ""},
+                                         {6, "EODESingleJointType::UNIVERSAL", ""}});
+  fields.EnumValue<EODESingleJointPos>(&ASP::m_eJointPos, "m_eJointPos", "f:EDIT;e:COMBO;c:JOINT;",
+                                       {{0, "EODESingleJointPos::MESH_BASE", ""},
+                                        {1, "EODESingleJointPos::LEFT", ""},
+                                        {2, "EODESingleJointPos::RIGHT", ""},
+                                        {3, "EODESingleJointPos::TOP", ""},
+                                        {4, "EODESingleJointPos::BOTTOM", ""},
+                                        {5, "EODESingleJointPos::FRONT", ""},
+                                        {6, "EODESingleJointPos::BACK", ""},
+                                        {7, "EODESingleJointPos::CENTER", ""}});
+  fields.Value<CRTTIFieldVec3>(&ASP::vJointPosNormalizedShift, "vJointPosNormalizedShift",
+                               "f:EDIT;e:ADVANCED;c:JOINT;d:Normalized joint position shift (-1,-1,-1)..(1,1,1);");
+  fields.EnumValue<EODESingleJointAxis>(&ASP::m_eJointAxis, "m_eJointAxis", "f:EDIT;e:COMBO;c:JOINT;",
+                                        {{0, "EODESingleJointAxis::X", ""},
+                                         {1, "EODESingleJointAxis::Y", ""},
+                                         {2, "EODESingleJointAxis::Z", ""}});
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fJointLowLimit, "m_fJointLowLimit", "f:EDIT;c:JOINT;d:Low limit (cm or deg);");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fJointHighLimit, "m_fJointHighLimit",
+                                "f:EDIT;c:JOINT;d:High limit (cm or deg);");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fJointBreakHealth, "m_fJointBreakHealth",
+                                "f:EDIT;c:JOINT;d:Joint breaks when health is below (-1 unbreakable);");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fJointSpringyness, "m_fJointSpringyness",
+                                "f:EDIT;e:ADVANCED;c:JOINT;d:Larger is less springy (min 0);");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fJointMotorVelocity, "m_fJointMotorVelocity",
+                                "f:EDIT;e:ADVANCED;c:JOINT;d:Linear or angular motor velocity;");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fJointMotorForce, "m_fJointMotorForce",
+                                "f:EDIT;e:ADVANCED;c:JOINT;d:Motor force (min 0);");
+}
+
+void RegisterBehaviourFields(RTTIFields<ASP>& fields) {
+  CRTTI& actions = Action::s_RTTI;
+  AspBool<&ASP::m_bCanBeCarried>(fields, "m_bCanBeCarried", "f:EDIT;c:ACTOR;d:Players may carry the object;");
+  fields.Pointers<ActionList, Action>(&ASP::aOnCarryObject, actions, "aOnCarryObject",
+                                      "f:EDIT;e:EXPANDABLE;c:PHYSICS;d:Actions run when player picks up the object;");
+  fields.Pointers<ActionList, Action>(&ASP::aOnCarryStopObject, actions, "aOnCarryStopObject",
+                                      "f:EDIT;e:EXPANDABLE;c:PHYSICS;d:Actions run when player throws the object away;");
+  fields.Pointer<ControlObject>(&ASP::m_CollisionObj, ControlObject::s_RTTI, "m_CollisionObj",
+                                "f:EDIT;e:BROWSE_OBJECT;c:PHYSICS;d:Object whose collisions run the actions below;");
+  fields.Pointers<ActionList, Action>(&ASP::aOnCollisionWithObj, actions, "aOnCollisionWithObj",
+                                      "f:EDIT;e:EXPANDABLE;c:PHYSICS;d:Actions run on collision with m_CollisionObj;");
+  fields.Value<CRTTIFieldFloat>(&ASP::fCreateChunksForceMul, "fCreateChunksForceMul",
+                                "f:EDIT;c:PHYSICS;d:Multiplier of the velocities handed to chunk pieces;");
+  fields.Value<CRTTIFieldFloat>(&ASP::fCollisionDamageMinSpeed, "fCollisionDamageMinSpeed",
+                                "f:EDIT;c:PHYSICS;d:Minimum own speed for collision damage;");
+  fields.Value<CRTTIFieldFloat>(&ASP::fCollisionDamageInterval, "fCollisionDamageInterval",
+                                "f:EDIT;c:PHYSICS;d:Minimum seconds between collision damages;");
+  fields.Value<CRTTIFieldFloat>(&ASP::fCollisionDamage, "fCollisionDamage",
+                                "f:EDIT;c:PHYSICS;d:Damage dealt to what it hits (0 disables);");
+  fields.String<qrv::string, &ASP::sRollingSound>("sRollingSound", "f:EDIT;e:BROWSE_FILE;c:PHYSICS;p:sounds;");
+  fields.String<qrv::string, &ASP::m_sDestroyFX>("m_sDestroyFX", "f:EDIT;c:PHYSICS;d:Destruction sequence effect;");
+  fields.String<qrv::string, &ASP::m_sDestroySound>("m_sDestroySound", "f:EDIT;e:BROWSE_SOUND;c:PHYSICS;");
+  AspBool<&ASP::m_DisappearAfterDestroy>(fields, "m_DisappearAfterDestroy", "f:EDIT;e:ADVANCED;c:PHYSICS;");
+}
+
+}  // namespace
 
 void ActorSinglePhysics::RegisterFields() {
   RTTIFields<ActorSinglePhysics> fields(s_RTTI);
@@ -27,33 +104,73 @@ void ActorSinglePhysics::RegisterFields() {
                                       {12, "EODESingleVolume::PYRAMID", ""},
                                       {13, "EODESingleVolume::FROM_MESH_HELPERS", ""},
                                       {14, "EODESingleVolume::SIMPLE_CHAIR", ""}});
-  fields.Value<CRTTIFieldFloat>(&ActorSinglePhysics::m_fMass, "m_fMass", "f:EDIT;c:PHYSICS;");
+  fields.Value<CRTTIFieldFloat>(
+      &ActorSinglePhysics::m_fMass, "m_fMass",
+      "f:EDIT;c:PHYSICS;d:Body mass (0 - mass will be computed from volume with default density of 200);");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fAutoSizeHalo, "m_fAutoSizeHalo", "f:EDIT;e:ADVANCED;c:PHYSICS;");
   fields.Value<CRTTIFieldVec3>(&ActorSinglePhysics::m_vMassTranslation, "m_vMassTranslation",
                                "f:EDIT;e:ADVANCED;c:PHYSICS;");
+  fields.Pointers<qrv::vector<ControlObject*>, ControlObject>(&ASP::aNotCollidedObjects, ControlObject::s_RTTI,
+                                                              "aNotCollidedObjects",
+                                                              "f:EDIT;e:EXPANDABLE|BROWSE_OBJECT|ADVANCED;c:PHYSICS;");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fRollingFrictionMul, "m_fRollingFrictionMul", "f:EDIT;e:ADVANCED;c:PHYSICS;");
+  AspBool<&ASP::m_bThresholdAwaking>(fields, "m_bThresholdAwaking", "f:EDIT;e:ADVANCED;c:PHYSICS;");
   fields.Value<CRTTIFieldBool>(&ActorSinglePhysics::m_bEnableOnStart, "m_bEnableOnStart",
                                "f:EDIT;e:ADVANCED;c:PHYSICS;");
   fields.Value<CRTTIFieldBool>(&ActorSinglePhysics::m_bWakeUpEnabled, "m_bWakeUpEnabled", "f:EDIT;c:PHYSICS;");
+  AspBool<&ASP::m_bDontEnablePhysicsJustDestroy>(fields, "m_bDontEnablePhysicsJustDestroy", "f:EDIT;c:PHYSICS;");
+  fields.Value<CRTTIFieldFloat>(&ASP::m_fWakeUpDeadline, "m_fWakeUpDeadline", "f:EDIT;e:ADVANCED;c:PHYSICS;");
+  AspBool<&ASP::bLadder>(fields, "bLadder", "f:EDIT;e:ADVANCED;c:PHYSICS;");
+  RegisterJointFields(fields);
+  RegisterBehaviourFields(fields);
 }
 
 namespace {
-void AspStopSimulationEntry(CRTTIObject* object) {
-  if (auto* self = dynamic_cast<ActorSinglePhysics*>(object)) self->StopSimulation();
+template <void (ASP::*Method)()>
+void AspEntry(CRTTIObject* object) {
+  if (auto* self = dynamic_cast<ActorSinglePhysics*>(object)) (self->*Method)();
 }
 void AspDieEntry(CRTTIObject* object) {
   if (auto* self = dynamic_cast<ActorSinglePhysics*>(object)) self->Die();
 }
 }  // namespace
 
-const CRTTIVoidMethod g_ActorSinglePhysicsDisableWakeUpMethod(&ActorSinglePhysics::s_RTTI, "DisableWakeUp",
-                                                              &AspStopSimulationEntry);
-const CRTTIVoidMethod g_ActorSinglePhysicsDieMethod(&ActorSinglePhysics::s_RTTI, "Die", &AspDieEntry);
+const CRTTIVoidMethod g_ActorSinglePhysicsDeactivateMeMethod(&ASP::s_RTTI, "DeactivateMe",
+                                                             &AspEntry<&ASP::DeactivateMe>);
+const CRTTIVoidMethod g_ActorSinglePhysicsDisableWakeUpMethod(&ASP::s_RTTI, "DisableWakeUp",
+                                                              &AspEntry<&ASP::DisableWakeUp>);
+const CRTTIVoidMethod g_ActorSinglePhysicsDieMethod(&ASP::s_RTTI, "Die", &AspDieEntry);
+const CRTTIVoidMethod g_ActorSinglePhysicsCheckDisableSoundsMethod(&ASP::s_RTTI, "CheckDisableSounds",
+                                                                   &AspEntry<&ASP::CheckDisableSounds>);
+const CRTTIVoidMethod g_ActorSinglePhysicsAnihilateMethod(&ASP::s_RTTI, "Anihilate", &AspEntry<&ASP::Anihilate>);
+const CRTTIVoidMethod g_ActorSinglePhysicsRestoreCollisionsMethod(&ASP::s_RTTI, "RestoreCollisions",
+                                                                  &AspEntry<&ASP::RestoreCollisions>);
+const CRTTIVoidMethod g_ActorSinglePhysicsDisableStaticMethod(&ASP::s_RTTI, "DisableCollisionWithStaticEnvironment",
+                                                              &AspEntry<&ASP::DisableCollisionWithStaticEnvironment>);
 
 void ActorSinglePhysics::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
                                         int first, int second, int material, int third) {
-  (void)position, (void)normal, (void)speed, (void)other, (void)first, (void)second, (void)material, (void)third;
+  (void)first, (void)second, (void)third;
+  if (m_CollisionObj && other == static_cast<IControlObject*>(m_CollisionObj)) RunActionChain(aOnCollisionWithObj);
+  const auto kind = static_cast<EMaterialType>(material);
+  const double now = OdeManagerBind() ? OdeManagerBind()->GetPhysicsTime() : 0.0;
+  if (kind != EMaterialType::FLEXIBLE && kind != EMaterialType::FIRE && kind != EMaterialType::WATER &&
+      kind != EMaterialType::SNOW) {
+    m_LastSolidContact = static_cast<float>(now);
+  }
+  m_LastMaterial = material;
+  if (!(fCollisionDamage > 0.0f) || !other || static_cast<float>(GetTime()) < m_NextDamageTime) return;
+  if (!HasPhysicsBind() || !OdePhysicsBind()->HasBody(0)) return;
+  if (OdePhysicsBind()->GetBodyPointVelocity(0, position).Length() < fCollisionDamageMinSpeed) return;
+  other->TakeDamage(fCollisionDamage, static_cast<int>(EDamageType::COLLISION_FROM_GAME_SCRIPT),
+                    static_cast<IGSObject*>(this), position, normal, -1);
+  m_NextDamageTime = static_cast<float>(GetTime()) + fCollisionDamageInterval;
+  (void)speed;
 }
 
 int ActorSinglePhysics::EnsurePushPhysics() {
+  // Something that may only be destroyed is never woken by a push.
+  if (m_bDontEnablePhysicsJustDestroy) return GetPhysicsType();
   if (!HasPhysicsBind() || !OdePhysicsBind()->HasBody(0)) CreatePhysics(true);
   return GetPhysicsType();
 }
@@ -66,12 +183,59 @@ void ActorSinglePhysics::SetPush(const vec3& force, float seconds) {
 }
 
 void ActorSinglePhysics::OnODEPreStep(float step) {
-  if (!(m_PushTimeLeft > 0.0f)) return;
-  m_PushTimeLeft -= step;
-  if (HasPhysicsBind() && OdePhysicsBind()->HasBody(0)) OdePhysicsBind()->AddBodyForce(0, m_PushForce);
+  if (bLadder) ClearCollFlags(0x2000000u);
+  if (m_fWakeUpDeadline != -1.0f) CallMethodIn(&g_ActorSinglePhysicsDisableWakeUpMethod, m_fWakeUpDeadline);
+  if (m_PushTimeLeft > 0.0f) {
+    m_PushTimeLeft -= step;
+    if (HasPhysicsBind() && OdePhysicsBind()->HasBody(0)) OdePhysicsBind()->AddBodyForce(0, m_PushForce);
+  }
+  if (m_bBreakPending && m_bBreakArmed) BreakApart();
 }
 
-void ActorSinglePhysics::ApplyWakeUpEnabled() { OdePhysicsBind()->SetSwitch(0, m_bWakeUpEnabled); }
+void ActorSinglePhysics::OnODEPostUpdate() {
+  if (!HasPhysicsBind()) return;
+  m_bBreakArmed = m_bBreakPending;
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  if (m_eJointType != EODESingleJointType::NONE && bind->HasWorldJoint() && m_fJointBreakHealth > fHealth) {
+    BreakJoint();
+  }
+  if (m_PendingVelocity != vec3()) {
+    for (int i = 0; i < bind->GetBodyCount(); ++i) bind->SetBodyVelocity(i, m_PendingVelocity);
+    m_PendingVelocity = vec3();
+  }
+  ApplyBlastVelocity();
+  ApplyRandomSpin();
+}
+
+bool ActorSinglePhysics::WakeUpAllowed() const {
+  return (m_bWakeUpEnabled && !m_bDontEnablePhysicsJustDestroy) || (editorCreated && !GetParent());
+}
+
+void ActorSinglePhysics::ApplyWakeUpEnabled() { OdePhysicsBind()->SetSwitch(0, WakeUpAllowed()); }
+
+void ActorSinglePhysics::ApplyVolumeAndFriction() {
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  EODESingleVolume volume = m_eVolumeType;
+  if (volume == EODESingleVolume::CYLINDER) {
+    vec3 lo, hi;
+    GetMeshExtentsLocal(lo, hi);
+    const vec3 h = (hi - lo) * 0.5f;
+    // A thin rod rolls no better than a plank, and a flat disc is a box too.
+    if (h.x + h.y <= 0.3f * h.z || 0.3f * h.x > h.y + h.z || 0.3f * h.y > h.x + h.z) volume = EODESingleVolume::BOX;
+  }
+  m_eVolumeType = volume;
+  bind->SetVolumeType(static_cast<int>(volume));
+  float rolling = 0.0f;
+  if (m_eJointType == EODESingleJointType::NONE) {
+    if (volume == EODESingleVolume::SPHERE) rolling = 350.0f;
+    if (volume == EODESingleVolume::FROM_MESH_HELPERS) rolling = 70.0f;
+    if (volume == EODESingleVolume::CAPSULE || volume == EODESingleVolume::CYLINDER ||
+        volume == EODESingleVolume::BARREL) {
+      rolling = 122.5f;
+    }
+  }
+  bind->SetRollingFriction(rolling * m_fRollingFrictionMul);
+}
 
 void ActorSinglePhysics::CreatePhysics(bool now) {
   SetPhysicsType(kPhysicsTypeSingle, m_sPhysicsScript.c_str(), now);
@@ -81,16 +245,50 @@ void ActorSinglePhysics::CreatePhysics(bool now) {
   bind->SetMass(m_fMass > 0.0f ? m_fMass : bind->GetMass(), vec3(1.0f, 1.0f, 1.0f), m_vMassTranslation);
   bind->SetCollisionCategory(categoryBits);
   bind->SetCollisionMask(collideMask);
+  ApplyVolumeAndFriction();
+  ApplyJoint();
   ApplyWakeUpEnabled();
 }
 
-void ActorSinglePhysics::CopyFrom(ActorSinglePhysics* source) {
-  if (!source) return;
-  m_sPhysicsScript = source->m_sPhysicsScript;
-  m_eVolumeType = source->m_eVolumeType;
-  m_fMass = source->m_fMass;
-  categoryBits = source->categoryBits;
-  collideMask = source->collideMask;
+void ActorSinglePhysics::ApplyJoint() {
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  if (m_eJointType == EODESingleJointType::NONE) {
+    if (bind->HasWorldJoint()) bind->RemoveWorldJoint();
+    return;
+  }
+  vec3 lo, hi;
+  GetMeshExtentsLocal(lo, hi);
+  const vec3 mid = (lo + hi) * 0.5f;
+  vec3 local = mid;
+  switch (m_eJointPos) {
+    case EODESingleJointPos::MESH_BASE: local = vec3(); break;
+    case EODESingleJointPos::LEFT: local.x = lo.x; break;
+    case EODESingleJointPos::RIGHT: local.x = hi.x; break;
+    case EODESingleJointPos::TOP: local.y = hi.y; break;
+    case EODESingleJointPos::BOTTOM: local.y = lo.y; break;
+    case EODESingleJointPos::FRONT: local.z = hi.z; break;
+    case EODESingleJointPos::BACK: local.z = lo.z; break;
+    case EODESingleJointPos::CENTER: break;
+  }
+  const vec3 half = (hi - lo) * 0.5f;
+  local = local + vec3(vJointPosNormalizedShift.x * half.x, vJointPosNormalizedShift.y * half.y,
+                       vJointPosNormalizedShift.z * half.z);
+  const mtx43 frame = GetWorldMatrix();
+  SWorldJoint joint;
+  joint.type = static_cast<int>(m_eJointType);
+  joint.anchor = frame.TransformPoint(local);
+  joint.axis = frame.GetRow(m_eJointAxis == EODESingleJointAxis::X ? 0 : m_eJointAxis == EODESingleJointAxis::Y ? 1 : 2);
+  joint.low = m_fJointLowLimit;
+  joint.high = m_fJointHighLimit;
+  joint.springiness = m_fJointSpringyness;
+  joint.motorVelocity = m_fJointMotorVelocity;
+  joint.motorForce = m_fJointMotorForce;
+  bind->SetWorldJoint(joint);
+}
+
+void ActorSinglePhysics::BreakJoint() {
+  if (HasPhysicsBind()) OdePhysicsBind()->RemoveWorldJoint();
+  m_eJointType = EODESingleJointType::NONE;
 }
 
 void ActorSinglePhysics::NotifyHolder() {
@@ -99,42 +297,13 @@ void ActorSinglePhysics::NotifyHolder() {
   EndCarry();
 }
 
-void ActorSinglePhysics::StopSimulation() {
+void ActorSinglePhysics::DisableWakeUp() {
   m_bWakeUpEnabled = false;
   ApplyWakeUpEnabled();
 }
 
-namespace {
-
-constexpr const char* kAspWoodTumble = "scratching_joint_wood_XX.wav";
-constexpr const char* kAspMetalTumble = "scratching_joint_metal_XX.wav";
-// Tumble sounds by contact material 0..18: none on soft or liquid ground.
-const char* const kAspTumbleSounds[19] = {
-    "",           "",           "",           "",           "",           kAspWoodTumble, kAspWoodTumble,
-    kAspWoodTumble, kAspWoodTumble, kAspWoodTumble, kAspWoodTumble, kAspWoodTumble, kAspMetalTumble, kAspMetalTumble,
-    kAspMetalTumble, kAspMetalTumble, kAspMetalTumble, kAspMetalTumble, ""};
-const char* const kAspBreakSounds[] = {"break_single_XX.wav", "break_small_XX.wav", "break_big_XX.wav"};
-
-void AddAspSoundVariants(const char* pattern, std::vector<std::string>& list) {
-  const int variants = engine::CountFileVariants(pattern);
-  for (int i = 0; i < variants; ++i) {
-    std::string name = engine::GetFileVariantName(pattern, i);
-    if (!name.empty()) list.push_back(std::move(name));
-  }
-}
-
-}  // namespace
-
-void ActorSinglePhysics::AddSoundVariantResources(std::vector<std::string>& list) {
-  for (const char* pattern : kAspTumbleSounds) {
-    if (*pattern) AddAspSoundVariants(pattern, list);
-  }
-  for (const char* pattern : kAspBreakSounds) AddAspSoundVariants(pattern, list);
-}
-
-void ActorSinglePhysics::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
-  if (GetMeshName()[0] != '\0') resources.push_back(qrv::string(GetMeshName()));
-}
+void ActorSinglePhysics::InvokeOnCarryActions() { RunActionChain(aOnCarryObject); }
+void ActorSinglePhysics::InvokeOnCarryStopActions() { RunActionChain(aOnCarryStopObject); }
 
 bool ActorSinglePhysics::CanBeCarriedBy(IGSObject* candidate) const {
   return candidate != nullptr && !IsDead() && (carrier == nullptr || carrier == candidate);
@@ -142,7 +311,9 @@ bool ActorSinglePhysics::CanBeCarriedBy(IGSObject* candidate) const {
 
 bool ActorSinglePhysics::BeginCarry(IGSObject* candidate) {
   if (!CanBeCarriedBy(candidate)) return false;
+  const bool picked = carrier == nullptr;
   carrier = candidate;
+  if (picked) InvokeOnCarryActions();
   return true;
 }
 
@@ -157,21 +328,29 @@ qrv::string ActorSinglePhysics::GetGrabInfo() const {
 
 void ActorSinglePhysics::OnCreate() {
   Actor::OnCreate();
+  // Bolted down for good: it can still be smashed, never knocked loose.
+  if (m_eJointType == EODESingleJointType::FIXED && m_fJointBreakHealth < 0.0f) m_bDontEnablePhysicsJustDestroy = true;
+  m_bCreated = true;
+  if (bLadder) SetCollFlags(0x2000000u);
   ActivateOnModule();
   ApplyWakeUpEnabled();
+  ResetInteractionMap();
+  if (chunkInfo.empty()) ReadChunkScript(GetMeshName(), chunkInfo);
+  LoadSequenceFx();
+  // A plain prop is a body of the physics from the start, asleep: no body
+  // steps until something wakes it, so standing by the track it changes no
+  // race. The classes built on this one set their bodies up their own way.
+  if (GetRTTI() == &s_RTTI && !m_bEnableOnStart && WakeUpAllowed() && !editorCreated) {
+    SetPhysicsType(kPhysicsTypeSingle, m_sPhysicsScript.c_str(), false);
+  }
 }
 
 void ActorSinglePhysics::OnPostCreate() {
   Actor::OnPostCreate();
   // A body placed to be live from the start falls and collides from the first
   // step; classes that place themselves have made theirs by now.
-  if (!m_bEnableOnStart || !m_bWakeUpEnabled || editorCreated) return;
+  if (!m_bEnableOnStart || !WakeUpAllowed() || editorCreated) return;
   if (!HasPhysicsBind() || OdePhysicsBind()->GetBodyCount() == 0) CreatePhysics(true);
-}
-
-void ActorSinglePhysics::OnDestroy() {
-  carrier = nullptr;
-  Actor::OnDestroy();
 }
 
 void ActorSinglePhysics::OnGuardedObjectDestroy(IGSObject* object) {
@@ -181,8 +360,20 @@ void ActorSinglePhysics::OnGuardedObjectDestroy(IGSObject* object) {
 
 void ActorSinglePhysics::OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
                                       const vec3& direction, int element) {
+  if (point != vec3()) m_LastHitPoint = point;
+  const bool collision = damageType == static_cast<int>(EDamageType::COLLISION_FROM_GAME_SCRIPT) ||
+                         damageType == static_cast<int>(EDamageType::COLLISION_FROM_PHYSICS);
+  if (m_bDontEnablePhysicsJustDestroy && collision) return;
   Actor::OnTakeDamage(amount, damageType, attacker, point, direction, element);
   ApplyTakenDamage(amount, damageType);
+  // A prop standing asleep as scenery wakes to the blast that hits it, in
+  // time for the blast's push (threshold awaking: nothing less wakes it).
+  const bool blast = damageType == static_cast<int>(EDamageType::BLAST) ||
+                     damageType == static_cast<int>(EDamageType::BLAST_SPECIAL);
+  if (blast && m_bThresholdAwaking && WakeUpAllowed() && !editorCreated &&
+      (!HasPhysicsBind() || OdePhysicsBind()->GetBodyCount() == 0)) {
+    CreatePhysics(true);
+  }
 }
 
 void ActorSinglePhysics::ApplyTakenDamage(float amount, int damageType) {
@@ -190,7 +381,7 @@ void ActorSinglePhysics::ApplyTakenDamage(float amount, int damageType) {
   const bool blast = damageType == static_cast<int>(EDamageType::BLAST) ||
                      damageType == static_cast<int>(EDamageType::BLAST_SPECIAL);
   // Eight blasts in ten leave a breakable object a tenth of their damage.
-  if (blast && !chunkInfo.empty() && RandomInt(10) <= 7) {
+  if (blast && !chunkInfo.empty() && PropRandom([] { return RandomInt(10); }) <= 7) {
     const float before = fHealth;
     fHealth += 0.9f * amount;
     ApplyDamage(amount);
@@ -198,20 +389,4 @@ void ActorSinglePhysics::ApplyTakenDamage(float amount, int damageType) {
     return;
   }
   ApplyDamage(amount);
-}
-
-void ActorSinglePhysics::Save(ISaveFile* file) {
-  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
-  if (!chunk) return;
-  Actor::Save(&chunk);
-  chunk.GetChunk()->WriteBool(m_bWakeUpEnabled);
-  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(carrier));
-}
-
-void ActorSinglePhysics::Load(ISaveFile* file) {
-  FileChunk chunk(SgOpenChunk(file));
-  if (chunk.GetID() != kSaveChunkId) return;
-  Actor::Load(&chunk);
-  m_bWakeUpEnabled = chunk.GetChunk()->ReadBool();
-  carrier = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
 }

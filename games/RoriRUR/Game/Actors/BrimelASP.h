@@ -57,7 +57,7 @@ class BrimelASP : public ActorSinglePhysics {
   void Die() override;
   void RecreatePhysics() override;
   void CopyFrom(ActorSinglePhysics* source) override;
-  void CreateChunkObjects() override { ActorSinglePhysics::CreateChunkObjects(); }
+  bool CreateChunkObjects() override { return ActorSinglePhysics::CreateChunkObjects(); }
   void OnODEPreStep(float step) override;
   void OnODEPostUpdate() override;
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,

@@ -228,10 +228,12 @@ TEST_F(BrimelASPTest, PushSoundNamesFollowMaterialAndMass) {
   EXPECT_EQ(prop->GetImpactNoiseLevel(4.99f), 10);
   EXPECT_EQ(prop->GetImpactNoiseLevel(5.0f), 20);
   EXPECT_EQ(prop->GetImpactNoiseLevel(30.0f), 30);
-  qrv::vector<qrv::string> resources;
+  qrv::vector<qrv::string> resources, own;
   prop->GetResourcesUsed(resources);
-  // 15 non-empty table entries, each with both prefixes.
-  EXPECT_EQ(resources.size(), 30u);
+  prop->ActorSinglePhysics::GetResourcesUsed(own);
+  // 15 non-empty table entries, each with both prefixes, past what every
+  // single-body actor needs.
+  EXPECT_EQ(resources.size(), own.size() + 30u);
 }
 
 TEST_F(BrimelASPTest, SmallBrokenObjectsGiveTinyOrTransparentPieces) {
@@ -250,7 +252,7 @@ TEST_F(BrimelASPTest, SmallBrokenObjectsGiveTinyOrTransparentPieces) {
     source->SetBoxExtents(vec3(0, 0, 0), vec3(100.0f, c.smallest, 60.0f));
     source->eTransparentAfterBreak = c.mode;
     auto* piece = Make<BrimelASP>("Piece");
-    if (c.pieceHasChunks) piece->chunkInfo.push_back("a");
+    if (c.pieceHasChunks) piece->chunkInfo.emplace_back("a");
     piece->CopyFrom(source);
     EXPECT_EQ(piece->eCategory, c.expected) << c.smallest;
     EXPECT_EQ(piece->keepChunk, c.expected == EASPCategory::TRANSPARENT_);

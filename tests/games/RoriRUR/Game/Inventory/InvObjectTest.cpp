@@ -111,7 +111,7 @@ TEST_F(InvObjectTest, AnItemForSaleIsBoughtNotTakenAndIgnoresHarm) {
   auto* item = MakeItem<InvObjectInst>("Item");
   EXPECT_EQ(item->GetUseType(pawn), InvObject::kUseTake);
   EXPECT_FLOAT_EQ(item->GetChunkDelay(), 0.0f);
-  item->chunkInfo.push_back("piece");
+  item->chunkInfo.emplace_back("piece");
   EXPECT_FLOAT_EQ(item->GetChunkDelay(), 0.5f);
   item->m_ForSale = true;
   EXPECT_EQ(item->GetUseType(pawn), 44);

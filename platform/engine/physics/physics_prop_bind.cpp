@@ -1,0 +1,216 @@
+// What a placed prop asks of its body beyond falling: the joint that holds
+// body 0 to the world, the round shape it rolls on and its rolling friction.
+
+#include <ode/ode.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/collision_geom.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// ODE's stops of a turning joint work only inside a half turn each way; a
+// limit at or past it means "no stop" on that side.
+dReal TurnStop(float degrees, bool low) {
+  if (low ? degrees <= -180.0f : degrees >= 180.0f) return low ? -dInfinity : dInfinity;
+  return static_cast<dReal>(degrees * kDegToRad);
+}
+
+dReal SlideStop(float cm, bool low) {
+  if (low ? cm <= -1.0e7f : cm >= 1.0e7f) return low ? -dInfinity : dInfinity;
+  return static_cast<dReal>(cm);
+}
+
+// Springiness 10, the game's default, gives a firm stop; towards 0 the stop
+// and a fixed joint give more and more.
+dReal StopErp(float springiness) {
+  const float s = std::max(0.0f, springiness);
+  return static_cast<dReal>(std::clamp(s / (s + 1.0f), 0.1f, 0.9f));
+}
+
+// A unit vector across the axis, for the universal joint's second axis.
+vec3 AcrossAxis(const vec3& axis) {
+  const vec3 helper = std::fabs(axis.y) < 0.9f ? vec3(0.0f, 1.0f, 0.0f) : vec3(1.0f, 0.0f, 0.0f);
+  vec3 across = Cross(axis, helper);
+  across.Normalize();
+  return across;
+}
+
+bool SoundJoint(const SWorldJoint& joint) {
+  const float values[] = {joint.anchor.x, joint.anchor.y, joint.anchor.z, joint.axis.x, joint.axis.y, joint.axis.z,
+                          joint.low,      joint.high,     joint.springiness, joint.motorVelocity, joint.motorForce};
+  for (float value : values) {
+    if (!std::isfinite(value)) return false;
+  }
+  return joint.type >= SWorldJoint::kDigIn && joint.type <= SWorldJoint::kUniversal && joint.axis.Length() > 1e-6f;
+}
+
+// Stops, their firmness and the motor of one axis of a turning or sliding
+// joint; `set` is dJointSetHingeParam or its kin, `offset` picks the axis.
+template <typename Setter>
+void SetAxisParams(Setter set, dJointID id, const SWorldJoint& joint, bool slide, int offset) {
+  const float scale = slide ? 1.0f : kDegToRad;
+  if (joint.low <= joint.high) {
+    set(id, dParamLoStop + offset, slide ? SlideStop(joint.low, true) : TurnStop(joint.low, true));
+    set(id, dParamHiStop + offset, slide ? SlideStop(joint.high, false) : TurnStop(joint.high, false));
+  }
+  set(id, dParamStopERP + offset, StopErp(joint.springiness));
+  set(id, dParamBounce + offset, 0);
+  if (joint.motorForce > 0.0f) {
+    set(id, dParamVel + offset, static_cast<dReal>(joint.motorVelocity * scale));
+    set(id, dParamFMax + offset, static_cast<dReal>(joint.motorForce));
+  }
+}
+
+}  // namespace
+
+bool CPhysicsBind::SetWorldJoint(const SWorldJoint& joint) {
+  if (bodies_.empty() || !SoundJoint(joint)) return false;
+  worldJointSpec_ = joint;
+  worldJointSpec_.axis.Normalize();
+  worldJointWanted_ = true;
+  MakeWorldJoint();
+  return true;
+}
+
+void CPhysicsBind::RemoveWorldJoint() {
+  worldJointWanted_ = false;
+  DropWorldJoint();
+  for (dxBody* body : bodies_) dBodyEnable(body);
+}
+
+void CPhysicsBind::DropWorldJoint() {
+  if (worldBrake_) dJointDestroy(worldBrake_);
+  if (worldJoint_) dJointDestroy(worldJoint_);
+  worldBrake_ = worldJoint_ = nullptr;
+}
+
+void CPhysicsBind::MakeWorldJoint() {
+  DropWorldJoint();
+  if (!worldJointWanted_ || bodies_.empty()) return;
+  dWorldID world = engine::PhysicsWorld().GetWorld();
+  dBodyID body = bodies_[0];
+  const SWorldJoint& j = worldJointSpec_;
+  const vec3& a = j.anchor;
+  const vec3& x = j.axis;
+  dJointID id = nullptr;
+  switch (j.type) {
+    case SWorldJoint::kDigIn:
+    case SWorldJoint::kBall:
+      id = dJointCreateBall(world, nullptr);
+      dJointAttach(id, body, nullptr);
+      dJointSetBallAnchor(id, a.x, a.y, a.z);
+      dJointSetBallParam(id, dParamERP, StopErp(j.springiness));
+      break;
+    case SWorldJoint::kHinge:
+      id = dJointCreateHinge(world, nullptr);
+      dJointAttach(id, body, nullptr);
+      dJointSetHingeAnchor(id, a.x, a.y, a.z);
+      dJointSetHingeAxis(id, x.x, x.y, x.z);
+      SetAxisParams(dJointSetHingeParam, id, j, false, 0);
+      break;
+    case SWorldJoint::kSlider:
+      id = dJointCreateSlider(world, nullptr);
+      dJointAttach(id, body, nullptr);
+      dJointSetSliderAxis(id, x.x, x.y, x.z);
+      SetAxisParams(dJointSetSliderParam, id, j, true, 0);
+      break;
+    case SWorldJoint::kFixed:
+      id = dJointCreateFixed(world, nullptr);
+      dJointAttach(id, body, nullptr);
+      dJointSetFixed(id);
+      dJointSetFixedParam(id, dParamERP, StopErp(j.springiness));
+      break;
+    case SWorldJoint::kUniversal: {
+      const vec3 y = AcrossAxis(x);
+      id = dJointCreateUniversal(world, nullptr);
+      dJointAttach(id, body, nullptr);
+      dJointSetUniversalAnchor(id, a.x, a.y, a.z);
+      dJointSetUniversalAxis1(id, x.x, x.y, x.z);
+      dJointSetUniversalAxis2(id, y.x, y.y, y.z);
+      SetAxisParams(dJointSetUniversalParam, id, j, false, 0);
+      SetAxisParams(dJointSetUniversalParam, id, j, false, dParamGroup2);
+      break;
+    }
+    default:
+      return;
+  }
+  worldJoint_ = id;
+  if (j.type != SWorldJoint::kDigIn) return;
+  // A post dug in turns about its foot only as far as the ground lets it:
+  // a brake on all three turns, as strong as the motor force or, without
+  // one, the springiness times the body's weight (at the usual gravity,
+  // whatever the level's) over a metre.
+  dMass mass;
+  dBodyGetMass(body, &mass);
+  const dReal brake = j.motorForce > 0.0f ? j.motorForce
+                                          : std::max(0.0f, j.springiness) * mass.mass *
+                                                CPhysicsWorld::kDefaultGravity * 100.0f;
+  worldBrake_ = dJointCreateAMotor(world, nullptr);
+  dJointAttach(worldBrake_, body, nullptr);
+  dJointSetAMotorMode(worldBrake_, dAMotorUser);
+  dJointSetAMotorNumAxes(worldBrake_, 3);
+  dJointSetAMotorAxis(worldBrake_, 0, 0, 1, 0, 0);
+  dJointSetAMotorAxis(worldBrake_, 1, 0, 0, 1, 0);
+  dJointSetAMotorAxis(worldBrake_, 2, 0, 0, 0, 1);
+  for (int axis = 0; axis < 3; ++axis) {
+    dJointSetAMotorParam(worldBrake_, dParamVel + axis * dParamGroup, 0);
+    dJointSetAMotorParam(worldBrake_, dParamFMax + axis * dParamGroup, brake);
+  }
+}
+
+float CPhysicsBind::GetWorldJointPosition() const {
+  if (!worldJoint_) return 0.0f;
+  switch (worldJointSpec_.type) {
+    case SWorldJoint::kHinge:
+      return static_cast<float>(dJointGetHingeAngle(worldJoint_)) / kDegToRad;
+    case SWorldJoint::kUniversal:
+      return static_cast<float>(dJointGetUniversalAngle1(worldJoint_)) / kDegToRad;
+    case SWorldJoint::kSlider:
+      return static_cast<float>(dJointGetSliderPosition(worldJoint_));
+    default:
+      return 0.0f;
+  }
+}
+
+void CPhysicsBind::SetVolumeType(int type) {
+  if (type == volumeType_) return;
+  volumeType_ = type;
+  if (owner_) owner_->MarkShapeChanged();
+}
+
+bool CPhysicsBind::MakeVolumeGeoms(CCollisionWorld& world, const mtx43& frame,
+                                   std::vector<std::unique_ptr<SGeomSlot>>& slots, bool& placed) const {
+  placed = true;
+  const bool round = volumeType_ == kVolumeSphere || volumeType_ == kVolumeCapsule ||
+                     volumeType_ == kVolumeCylinder || volumeType_ == kVolumeBarrel;
+  if (!round || !owner_ || vehicle_ || walk_ || ragdoll_) return false;
+  vec3 lo, hi;
+  owner_->GetMeshExtentsLocal(lo, hi);
+  const vec3 half = (hi - lo) * 0.5f;
+  if (!(half.x > 0.0f) || !(half.y > 0.0f) || !(half.z > 0.0f)) return false;
+  auto slot = std::make_unique<SGeomSlot>();
+  slot->tag.object = owner_;
+  slot->centre = (lo + hi) * 0.5f;
+  engine::ode::Acquire();
+  const float radius = (half.x + half.y) * 0.5f;
+  if (volumeType_ == kVolumeSphere) {
+    slot->geom = dCreateSphere(world.GetSpace(), std::max({half.x, half.y, half.z}));
+  } else if (volumeType_ == kVolumeCapsule) {
+    slot->geom = dCreateCapsule(world.GetSpace(), radius, std::max(0.0f, 2.0f * (half.z - radius)));
+  } else {
+    slot->geom = dCreateCylinder(world.GetSpace(), radius, 2.0f * half.z);
+  }
+  dGeomSetData(slot->geom, &slot->tag);
+  placed = PlaceGeom(slot->geom, frame.TransformPoint(slot->centre), GeomFrameOf(frame));
+  slots.push_back(std::move(slot));
+  if (!placed) DestroyGeomSlots(slots);
+  return true;
+}
