@@ -132,6 +132,9 @@ class CWVParse {
   // Whether the text ended with a block still open: a file cut short. The
   // tree holds what came before; a reader that needs the whole file refuses it.
   bool EndedInsideBlock() const { return m_endedInsideBlock; }
+  // The line the reader stands on (1 and up), for a reader that tells its
+  // own faults in ReportError.
+  int GetLine() const { return m_line; }
 
  private:
   // Reading primitives.

@@ -12,10 +12,13 @@
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/media/fx_manager.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -37,6 +40,16 @@ inline void ShutDown() {
 // from the pause menu): held by id, so a level gone is never touched again.
 inline ILevel* LiveLevel(int levelId) {
   return levelId ? dynamic_cast<ILevel*>(engine::ObjectManager().FindObjectByID(levelId)) : nullptr;
+}
+
+// The engine's call logs are for whoever inspects a run, and a fuzzer
+// inspects none: bounded as they are, filling them cost a sanitized fuzzer
+// tens of megabytes over its first few hundred inputs, which read as memory
+// growing input by input. Forgotten after each input, as a test resets them.
+inline void ForgetCallLogs() {
+  engine::Sound().ClearLog();
+  engine::HostCallLog().Clear();
+  engine::FXManager().ClearTemplateRequests();
 }
 
 inline IGame* BootGame(const char* tag, const char* switches = "") {

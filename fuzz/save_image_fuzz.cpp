@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (controller.LoadGame("", &image, module, false, false) == SgResult::kOk) engine::FrameLoop().RunFrames(2, game);
   engine::UnloadLevel(module);
   engine::FrameLoop().RunFrames(1, game);
+  fuzz_support::ForgetCallLogs();
   return 0;
 }

@@ -23,6 +23,9 @@ printf 'Oval\ngrain 60\nframe\nwait 30\nframe\n' >$recs/item.rec
 printf 'Nowhere\ngrain 60\nframe\n' >$recs/nolevel.rec
 printf 'Oval\ngrain 60\nframe ten\n' >$recs/count.rec
 printf 'Oval\ngrain 60\nframe 864000\nframe 864000\nframe 864000\nframe 864000\nframe\n' >$recs/long.rec
+# Bytes of no text at all, on one line and on several.
+printf '\375\017\200\033\001\377\202\021' >$recs/noise.rec
+printf '\375\017\200\n\033\001\377\n\202\021\n' >$recs/noiselines.rec
 
 # name|arguments|what standard error must say
 while IFS='|' read -r name arguments expected; do
@@ -43,6 +46,8 @@ item|-input=Recs/item.rec -play|Input recording 'Recs/item.rec' cannot be played
 count|-input=Recs/count.rec -play|Input recording 'Recs/count.rec' cannot be played: line 3: frame count "ten" is no whole number
 long|-input=Recs/long.rec -play|Input recording 'Recs/long.rec' cannot be played: line 7: the recording runs past 3456000 frames
 nolevel|-input=Recs/nolevel.rec -play|Input recording 'Recs/nolevel.rec' cannot be played: line 1: "Nowhere" names no level
+noise|-input=Recs/noise.rec -play|Input recording 'Recs/noise.rec' cannot be played: line 1: the level line names no level
+noiselines|-input=Recs/noiselines.rec -play|Input recording 'Recs/noiselines.rec' cannot be played: line 2: unknown item
 otherlevel|-level Meadow -input=Data/Recordings/OvalLap.rec -play|-level Meadow names another level than the input recording 'Data/Recordings/OvalLap.rec'
 otherlevel_after|-input=Data/Recordings/OvalLap.rec -play -level Meadow|-level Meadow names another level than the input recording 'Data/Recordings/OvalLap.rec'
 TABLE

@@ -6,6 +6,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/module_display.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/scheduler.h"
@@ -69,6 +70,7 @@ void CObjectManager::DeleteObject(IGSObject* object) {
     engine::CObjectNetworkScope scope(object);
     object->OnDestroy();
   }
+  engine::Sound().StopAttachedTo(object->GetID());
   Unregister(object);
   if (IScriptManager* scriptManager = ScriptManagerFor(object)) {
     scriptManager->OnObjectDestroyed(object);

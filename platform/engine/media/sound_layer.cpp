@@ -80,6 +80,17 @@ int CSoundLayer::Play(const Start& start) {
   return handle;
 }
 
+void CSoundLayer::StopAttachedTo(int objectId) {
+  if (objectId == 0) return;
+  const double now = engine::Tools().GetTime();
+  for (auto& [handle, playing] : sounds_) {
+    if (playing.start.kind == engine::sound::StartKind::kAttached && playing.start.objectId == objectId &&
+        now < playing.endTime) {
+      playing.endTime = now;
+    }
+  }
+}
+
 const CSoundLayer::Playing* CSoundLayer::FindPlaying(int handle) const {
   auto it = sounds_.find(handle);
   if (it == sounds_.end() || engine::Tools().GetTime() >= it->second.endTime) return nullptr;

@@ -82,6 +82,10 @@ class CSoundLayer {
   void SetPitch(int handle, float pitch);
   // Ends the sound after fade seconds (at once for 0 or less).
   void Stop(int handle, float fadeSeconds);
+  // Ends at once the sounds attached to the object, which is going: a looping
+  // one would otherwise play on for good, heard by no one, and every level
+  // loaded left its quads' engine sounds behind.
+  void StopAttachedTo(int objectId);
   bool IsKnown(int handle) const;
   bool IsPlaying(int handle) const { return IsKnown(handle); }
   // Seconds played, counted from the start offset; 0 for an unknown handle.

@@ -1,6 +1,9 @@
 #include "platform/engine/net/net_enet.h"
 
 #include <enet/enet.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +111,29 @@ CEnetTransport::~CEnetTransport() {
 
 uint16_t CEnetTransport::GetPort() const { return host_->address.port; }
 
+size_t CEnetTransport::GetWaitingBytes(int connection) const {
+  const auto found = peers_.find(connection);
+  return found == peers_.end() ? 0 : found->second->totalWaitingData;
+}
+
+size_t CEnetTransport::GetTotalWaitingBytes() const {
+  size_t waiting = 0;
+  for (size_t i = 0; i < host_->peerCount; ++i) waiting += host_->peers[i].totalWaitingData;
+  return waiting;
+}
+
+size_t CEnetTransport::GetBusyPeerCount() const {
+  size_t busy = 0;
+  for (size_t i = 0; i < host_->peerCount; ++i) busy += host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED ? 1 : 0;
+  return busy;
+}
+
+void CEnetTransport::ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 bool CEnetTransport::Send(int connection, const uint8_t* bytes, size_t size) {
   if (size > net::kMaxMessageSize || (size > 0 && !bytes)) return false;
   const auto found = peers_.find(connection);
@@ -143,6 +169,7 @@ void CEnetTransport::Drop(int connection) {
   enet_peer_disconnect_now(found->second, 0);
   peers_.erase(found);
   closedLocally_.push_back(connection);
+  releaseDue_ = true;
 }
 
 void CEnetTransport::Forget(int connection) {
@@ -153,6 +180,7 @@ void CEnetTransport::Forget(int connection) {
   enet_peer_reset(found->second);
   peers_.erase(found);
   closedLocally_.push_back(connection);
+  releaseDue_ = true;
 }
 
 std::string CEnetTransport::GetPeerAddress(int connection) const {
@@ -176,6 +204,7 @@ void CEnetTransport::OnConnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
 void CEnetTransport::OnDisconnect(ENetPeer* peer, std::vector<SNetEvent>& events) {
   const int connection = EnetConnectionOf(peer);
   peer->data = nullptr;
+  releaseDue_ = true;
   if (connection == 0 && client_ && !everConnected_) {
     everConnected_ = true;
     events.push_back(SNetEvent{SNetEvent::EKind::Disconnected, 0, {}});
@@ -212,5 +241,11 @@ void CEnetTransport::Poll(std::vector<SNetEvent>& events) {
       case ENET_EVENT_TYPE_NONE:
         break;
     }
+  }
+  if (pollsSinceRelease_ < kPollsBetweenReleases) ++pollsSinceRelease_;
+  if (releaseDue_ && pollsSinceRelease_ >= kPollsBetweenReleases) {
+    ReleaseFreedMemory();
+    releaseDue_ = false;
+    pollsSinceRelease_ = 0;
   }
 }

@@ -31,12 +31,15 @@ class CEnetTransport final : public INetTransport {
   static std::unique_ptr<CEnetTransport> Listen(uint16_t port, int maxClients, double timeScale = 1.0);
   static constexpr int kSparePeers = 512;
   // What one peer may have waiting on the server, received but not yet
-  // read. ENet's own bound is 32 MB a peer, so a few flooders that send
-  // faster than a frame reads grew the server by hundreds of megabytes,
-  // which the allocator kept once they were dropped. The budget a peer is
-  // read under (net_session.h) is a fifth of this, so an honest player never
-  // comes near it; what a flooder sends beyond it is dropped on arrival.
-  static constexpr size_t kMaxWaitingBytes = 1024 * 1024;
+  // read, counted as ENet counts it: in payload bytes. ENet's own bound is
+  // 32 MB a peer. Each waiting packet also costs ENet about a hundred bytes
+  // of its own (the command, the packet, the copy), so a flood of tiny
+  // packets held to 1 MB of payload still cost the server five megabytes a
+  // flooder. At 32 KB a flooder's backlog stays within a few megabytes
+  // whatever its packets, and an honest player, whose frame's worth is a
+  // few hundred bytes and read every frame, never comes near it; what comes
+  // beyond is refused on arrival (a reliable packet is sent again later).
+  static constexpr size_t kMaxWaitingBytes = 32 * 1024;
   // A client of the server at 127.0.0.1 and the port. Its Connected event
   // comes once the server answered, at some later poll.
   static std::unique_ptr<CEnetTransport> Connect(uint16_t port, double timeScale = 1.0);
@@ -60,6 +63,13 @@ class CEnetTransport final : public INetTransport {
   void Poll(std::vector<SNetEvent>& events) override;
 
   uint16_t GetPort() const;
+  // What the connection's peer has waiting to be read, in payload bytes (0
+  // for an unknown connection), and what all the host's peers have, linked
+  // or on their way out.
+  size_t GetWaitingBytes(int connection) const override;
+  size_t GetTotalWaitingBytes() const;
+  // Peers of the host that are not free: linked, connecting or closing.
+  size_t GetBusyPeerCount() const;
 
   static constexpr int kMaxServicePerPoll = 2048;
 
@@ -70,6 +80,7 @@ class CEnetTransport final : public INetTransport {
   void SetPatience(_ENetPeer* peer, bool connecting) const;
   void OnConnect(_ENetPeer* peer, std::vector<SNetEvent>& events);
   void OnDisconnect(_ENetPeer* peer, std::vector<SNetEvent>& events);
+  void ReleaseFreedMemory();
 
   _ENetHost* host_;
   double timeScale_ = 1.0;
@@ -81,6 +92,15 @@ class CEnetTransport final : public INetTransport {
   // closing: the session then knows no server answered.
   bool client_ = false;
   bool everConnected_ = false;
+  // A closed peer's backlog goes back to the allocator, which keeps it for
+  // the process: a server that dropped flooders stayed tens of megabytes
+  // above its usual size for good. Once a peer went, the freed pages are
+  // handed back to the system, at most once every kPollsBetweenReleases
+  // polls (about half a second of frames), since a reconnecting crowd closes
+  // peers every frame.
+  static constexpr int kPollsBetweenReleases = 30;
+  bool releaseDue_ = false;
+  int pollsSinceRelease_ = 0;
 };
 
 #pragma GCC visibility pop

@@ -4,6 +4,7 @@
 // flush of the transport a frame.
 
 #include <algorithm>
+#include <set>
 
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/net/net_transport.h"
@@ -44,12 +45,16 @@ bool CNetSession::TakeBudget(int connection, size_t size) {
   if (budget.secondsOver + 1 < net::kFloodSeconds && !torrent) return false;
   const auto peer = peers_.find(connection);
   const int owner = peer == peers_.end() ? net::kNoOwner : peer->second;
+  // What it still had waiting goes with it, unread.
+  const size_t unread = transport_->GetWaitingBytes(connection);
   if (torrent) {
-    CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget by %d messages: disconnected\n",
-             connection, owner, budget.dropsSinceFull);
+    CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget by %d messages: disconnected, "
+             "%zu bytes unread dropped\n",
+             connection, owner, budget.dropsSinceFull, unread);
   } else {
-    CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget for %d s: disconnected\n",
-             connection, owner, net::kFloodSeconds);
+    CrashLog("[CNetSession::Guard] connection %d (owner %d) stayed over its budget for %d s: disconnected, "
+             "%zu bytes unread dropped\n",
+             connection, owner, net::kFloodSeconds, unread);
   }
   ClosePending(connection);
   transport_->Drop(connection);
@@ -184,6 +189,21 @@ void CNetSession::ExpireIdlePeers() {
     budgets_.erase(peer.connection);
     transport_->Drop(peer.connection);
   }
+}
+
+size_t CNetSession::GetKnownConnectionCount() const {
+  std::set<int> known;
+  const auto add = [&](const auto& records) {
+    for (const auto& entry : records) known.insert(entry.first);
+  };
+  add(peers_);
+  add(budgets_);
+  add(watched_);
+  add(join_.pending);
+  add(join_.pendingSince);
+  add(join_.pendingAddress);
+  add(join_.heldVerdicts);
+  return known.size();
 }
 
 std::string CNetSession::AttemptKey(int connection) const {

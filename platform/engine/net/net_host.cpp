@@ -8,29 +8,29 @@ int CNetHost::GetLatency(int ownerId) const {
 }
 
 bool CNetHost::OpenSession(const std::string& name, int port, const std::string& extra) {
-  calls_.push_back("OpenSession " + name + " " + std::to_string(port) + (extra.empty() ? "" : " " + extra));
+  Record("OpenSession " + name + " " + std::to_string(port) + (extra.empty() ? "" : " " + extra));
   sessionOpen_ = openAnswer_;
   return openAnswer_;
 }
 
 void CNetHost::SetSessionMap(int kind, const std::string& levelName, int mapId) {
-  calls_.push_back("SetSessionMap " + std::to_string(kind) + " " + levelName + " " + std::to_string(mapId));
+  Record("SetSessionMap " + std::to_string(kind) + " " + levelName + " " + std::to_string(mapId));
 }
 
 void CNetHost::EndSession() {
-  calls_.push_back("EndSession");
+  Record("EndSession");
   sessionOpen_ = false;
 }
 
 void CNetHost::ResetSessionContexts() {
-  calls_.push_back("ResetSessionContexts");
+  Record("ResetSessionContexts");
   contexts_.clear();
 }
 
 void CNetHost::SetSessionContext(uint32_t id, int slot, int32_t value) {
   char text[64];
   std::snprintf(text, sizeof text, "SessionContext 0x%08X %d %d", id, slot, value);
-  calls_.push_back(text);
+  Record(text);
   contexts_[id] = value;
 }
 
@@ -78,7 +78,7 @@ CNetHost::AddressRecord CNetHost::GetUserAddress(uint64_t userId) const {
 }
 
 void CNetHost::RegisterArbitration(uint64_t value, int netId) {
-  calls_.push_back("RegisterArbitration " + std::to_string(value) + " " + std::to_string(netId));
+  Record("RegisterArbitration " + std::to_string(value) + " " + std::to_string(netId));
   arbitrationPending_.push_back(netId);
 }
 
@@ -90,18 +90,18 @@ std::vector<int> CNetHost::TakeArbitrationRegistrations() {
 
 void CNetHost::RegisterRemoteTalker(uint64_t userId, const AddressRecord&) {
   talkers_.insert(userId);
-  calls_.push_back("RegisterRemoteTalker " + std::to_string(userId));
+  Record("RegisterRemoteTalker " + std::to_string(userId));
 }
 
 void CNetHost::UnregisterRemoteTalker(uint64_t userId) {
   talkers_.erase(userId);
-  calls_.push_back("UnregisterRemoteTalker " + std::to_string(userId));
+  Record("UnregisterRemoteTalker " + std::to_string(userId));
 }
 
 void CNetHost::ReregisterLocalTalker(uint64_t userId, const AddressRecord&) {
-  calls_.push_back("ReregisterLocalTalker " + std::to_string(userId));
+  Record("ReregisterLocalTalker " + std::to_string(userId));
 }
 
 void CNetHost::Trace(const std::string& event, int netId) {
-  calls_.push_back("Trace " + event + " " + std::to_string(netId));
+  Record("Trace " + event + " " + std::to_string(netId));
 }

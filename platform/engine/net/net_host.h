@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/bounded_log.h"
+
 #pragma GCC visibility push(default)
 
 class CNetHost {
@@ -48,11 +50,14 @@ class CNetHost {
   // False when the context was not set since the last reset.
   bool GetSessionContext(uint32_t id, int32_t& value) const;
   // Any other request or status report, recorded as given.
-  void Request(const std::string& what) { calls_.push_back(what); }
-  void ReportServerStatus(const std::string& status) { calls_.push_back("ServerStatus " + status); }
+  void Request(const std::string& what) { Record(what); }
+  void ReportServerStatus(const std::string& status) { Record("ServerStatus " + status); }
   // The network service stops (with the game's argument), then shuts down.
-  void StopNetwork(int how) { calls_.push_back("StopNetwork " + std::to_string(how)); }
-  void ShutdownNetwork() { calls_.push_back("ShutdownNetwork"); }
+  void StopNetwork(int how) { Record("StopNetwork " + std::to_string(how)); }
+  void ShutdownNetwork() { Record("ShutdownNetwork"); }
+  // The newest kCallCapacity calls: a server that runs for days, its
+  // players (and flooders) joining and leaving, records without end.
+  static constexpr size_t kCallCapacity = 4096;
   const std::vector<std::string>& GetCalls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
 
@@ -96,7 +101,7 @@ class CNetHost {
   void UnregisterRemoteTalker(uint64_t userId);
   bool IsRemoteTalker(uint64_t userId) const { return talkers_.count(userId) != 0; }
   void ReregisterLocalTalker(uint64_t userId, const AddressRecord& address);
-  void RefreshVoice() { calls_.push_back("RefreshVoice"); }
+  void RefreshVoice() { Record("RefreshVoice"); }
 
   // A game event about an object, for the platform's trace ("Trace <event> <netId>").
   void Trace(const std::string& event, int netId);
@@ -104,6 +109,8 @@ class CNetHost {
   void Reset() { *this = CNetHost(); }
 
  private:
+  void Record(std::string call) { engine::AppendBounded(calls_, std::move(call), kCallCapacity); }
+
   bool ranked_ = false;
   bool lan_ = false;
   bool platformSession_ = false;

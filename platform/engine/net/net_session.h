@@ -269,6 +269,10 @@ class CNetSession {
   // Server: packets dropped unread because their connection was over its
   // budget, since the start.
   uint64_t GetThrottledCount() const { return throttled_; }
+  // Server: the connections the session still keeps anything of (a player,
+  // a pending join, a budget, a watch, a held verdict). A closed connection
+  // leaves none behind.
+  size_t GetKnownConnectionCount() const;
   // Server: where the owner's machine sends from (for limits that outlast
   // a reconnect); empty for the server itself and when unknown.
   std::string GetPeerAddress(int ownerId) const;

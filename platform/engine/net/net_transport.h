@@ -53,6 +53,9 @@ class INetTransport {
   // Where the far side of the connection sends from (its host, without the
   // port), for limits that must outlast a reconnect; empty when unknown.
   virtual std::string GetPeerAddress(int /*connection*/) const { return std::string(); }
+  // What arrived on the connection that the endpoint has not handed out yet,
+  // in payload bytes; 0 when unknown.
+  virtual size_t GetWaitingBytes(int /*connection*/) const { return 0; }
 };
 
 #pragma GCC visibility pop

@@ -1,8 +1,12 @@
 #include "platform/engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +38,68 @@ constexpr int kMaxTemplateDepth = 16;
 
 void Report(const std::string& path, const std::string& what) {
   CrashLogWarning("[UILayout] %s: %s\n", path.c_str(), what.c_str());
+}
+
+// The reader's complaints, kept for the layout's own line: the parser's
+// two lines each (its message, then the line's text) and the layout's own
+// made three lines of one fault.
+class CLayoutParse final : public CWVParse {
+ public:
+  using CWVParse::CWVParse;
+  __attribute__((format(printf, 2, 3))) void ReportError(const char* format, ...) override {
+    char message[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    std::string text = message;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    complaints_.push_back(text + " in line " + std::to_string(GetLine()));
+  }
+  const std::vector<std::string>& Complaints() const { return complaints_; }
+
+ private:
+  std::vector<std::string> complaints_;
+};
+
+// A damage is told once, by file and content: the menus ask whether a
+// layout is usable before they show its screen, and the screen may still be
+// built later all the same. The same file damaged anew is told again.
+void TellDamage(const std::string& file, const std::wstring& text, const std::string& fault) {
+  static std::set<std::pair<std::string, size_t>> told;
+  if (told.size() > 4096) told.clear();
+  // The game names one file both "data\menu\scr\X.xui" and "data/menu/scr/x.xui".
+  std::string key = file;
+  for (char& c : key) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (told.emplace(std::move(key), std::hash<std::wstring>{}(text)).second) Report(file, fault);
+}
+
+// The keywords of a layout file that is there, or null, told once, when it
+// is damaged: a half layout would show a screen without the elements its
+// code binds, and an empty one a screen that never finishes its entrance.
+// What the reader noted but took goes to `notes`.
+std::unique_ptr<CWVPARSE_KEYWORD> ReadLayoutFile(const std::string& file, std::vector<std::string>& notes) {
+  std::wstring text;
+  if (!script_files::LoadWide(file.c_str(), text)) text.clear();
+  if (text.find_first_not_of(L" \t\r\n") == std::wstring::npos) {
+    TellDamage(file, text, "the layout is empty");
+    return nullptr;
+  }
+  std::wstring whole = kLayoutKeywords + text + L"\r\n";
+  CLayoutParse parser(whole.c_str(), whole.size(), file.c_str());
+  bool error = false;
+  std::unique_ptr<CWVPARSE_KEYWORD> keywords(parser.Parse(error));
+  if (error) {
+    const std::vector<std::string>& said = parser.Complaints();
+    TellDamage(file, text, said.empty() ? "cannot parse" : "cannot parse: " + said.front());
+    return nullptr;
+  }
+  if (parser.EndedInsideBlock()) {
+    TellDamage(file, text, "the layout is cut short (it ends inside a block)");
+    return nullptr;
+  }
+  notes = parser.Complaints();
+  return keywords;
 }
 
 const char* TextParam(const CWVPARSE_KEYWORD& keyword, int n) {
@@ -398,28 +464,18 @@ IUIScreen* BuildUILayout(const SUILayoutRequest& request, std::vector<int>& buil
   if (!file.empty() && !fs::exists(file)) {
     Report(file, "no such layout");
   } else if (!file.empty()) {
-    std::wstring text;
-    if (!script_files::LoadWide(file.c_str(), text)) text.clear();
-    const bool blank = text.find_first_not_of(L" \t\r\n") == std::wstring::npos;
-    text = kLayoutKeywords + text + L"\r\n";
-    CWVParse parser(text.c_str(), text.size(), file.c_str());
-    bool error = false;
-    keywords.reset(parser.Parse(error));
-    // A half layout would show a screen without the elements its code binds,
-    // and an empty one a screen that never finishes its entrance: the screen
-    // is built bare, as for a missing file, and the player told why once.
-    if (blank) {
-      Report(file, "the layout is empty");
-      keywords.reset();
-    } else if (error) {
-      Report(file, "cannot parse");
-      keywords.reset();
-    } else if (parser.EndedInsideBlock()) {
-      Report(file, "the layout is cut short (it ends inside a block)");
-      keywords.reset();
-    }
+    // A damaged layout is built bare, as for a missing file.
+    std::vector<std::string> notes;
+    keywords = ReadLayoutFile(file, notes);
+    for (const std::string& note : notes) Report(file, note);
   }
   return BuildUILayoutFromKeywords(keywords.get(), request, built);
+}
+
+bool IsUILayoutUsable(const char* path) {
+  const std::string file = path ? path : "";
+  std::vector<std::string> notes;
+  return !file.empty() && fs::exists(file) && ReadLayoutFile(file, notes) != nullptr;
 }
 
 void DeleteUITree(IUIElement* root, const std::vector<int>& built) {

@@ -76,9 +76,14 @@ struct SUILayoutRequest {
 };
 
 // The screen and its elements, null only when no screen could be created.
-// A missing file writes one crash-log line (an empty path none) and gives an
-// empty screen. `built` receives the ids of every element made here.
+// A missing, empty, cut-short or unparsable file writes one crash-log line
+// (an empty path none) and gives an empty screen. `built` receives the ids of every element made here.
 IUIScreen* BuildUILayout(const SUILayoutRequest& request, std::vector<int>& built);
+// Whether the file holds a whole layout: there, not empty, parsed to its
+// end. A screen whose layout is not usable is as good as one without a
+// layout. A damaged file is told in one line, here or by the build of its
+// screen, whichever reads it first; a missing one is not.
+bool IsUILayoutUsable(const char* path);
 // The same over keywords already parsed (the fuzzer's way in).
 IUIScreen* BuildUILayoutFromKeywords(const CWVPARSE_KEYWORD* keywords, const SUILayoutRequest& request,
                                      std::vector<int>& built);

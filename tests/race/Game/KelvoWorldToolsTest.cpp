@@ -19,6 +19,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/ui/ui_element.h"
 
@@ -262,6 +263,34 @@ TEST_F(KelvoWorldToolsTest, AttachedSoundsAreTrackedAndComputerVehiclesStopAtThe
     const int handle = SoundAttachToObjectLimited(c.group, c.vehicle, "skid.wav", false, 1.0f, 20.0f, vec3(0, 1, 0));
     EXPECT_EQ(handle > 0, c.started) << c.vehicle->GetName() << " " << c.group;
   }
+}
+
+// Vehicles that go before the periodic prune (a level left at once, a save
+// refused) take their looping sounds with them: the engine ends what was
+// attached to them, the tracked sounds stay bounded meanwhile, and the
+// level's next prune forgets them all, so a computer vehicle is heard again.
+TEST_F(KelvoWorldToolsTest, SoundsOfVehiclesThatWentEndWithThemAndArePrunedAway) {
+  SoundClearAll();
+  constexpr int kRounds = 10;
+  constexpr int kSoundsEach = 40;
+  for (int round = 0; round < kRounds; ++round) {
+    auto* gone = dynamic_cast<WtVehicle*>(level->CreateObject(&WtVehicle::s_RTTI, true, "Gone"));
+    ASSERT_NE(gone, nullptr);
+    std::vector<int> handles;
+    for (int i = 0; i < kSoundsEach; ++i) {
+      handles.push_back(SoundAttachToObject(gone, "hum.wav", true, 1.0f, 20.0f, 0, SoundGroups::kVehicleSfx));
+      ASSERT_GT(handles.back(), 0);
+    }
+    engine::ObjectManager().DeleteObject(gone);
+    for (int handle : handles) EXPECT_FALSE(engine::Sound().IsKnown(handle)) << "round " << round;
+  }
+  EXPECT_LT(SoundCountTracked(), 2 * kSoundsEach + 256) << "of " << kRounds * kSoundsEach << " attached";
+  // What the level does once a second.
+  SoundPruneStopped();
+  EXPECT_EQ(SoundCountTracked(), 0);
+  auto* computer = dynamic_cast<WtVehicle*>(level->CreateObject(&WtVehicle::s_RTTI, true, "Computer"));
+  ASSERT_NE(computer, nullptr);
+  EXPECT_GT(SoundAttachToObjectLimited(SoundGroups::kVehicleSfx, computer, "skid.wav", false, 1.0f, 20.0f, vec3()), 0);
 }
 
 TEST_F(KelvoWorldToolsTest, GameObjectsWriteThemselvesAsClassBlocks) {

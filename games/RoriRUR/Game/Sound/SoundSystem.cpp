@@ -126,9 +126,18 @@ float GroupScaled(int group, float v) {
   return v;
 }
 
+// Past this many a group drops the sounds that ended before it takes a new
+// one: a level left before the periodic prune (a refused save, a restart)
+// left its sounds tracked for good, one level's worth after another.
+constexpr size_t kTrackedPruneAt = 256;
+
 void Track(int group, int handle, float base, float pitch, const SoundGroupRecord* record) {
   if (handle <= 0) return;
-  Group(group).tracked[handle] = TrackedSound{base, pitch, record};
+  auto& tracked = Group(group).tracked;
+  if (tracked.size() >= kTrackedPruneAt) {
+    std::erase_if(tracked, [](const auto& entry) { return !EngineKnows(entry.first); });
+  }
+  tracked[handle] = TrackedSound{base, pitch, record};
 }
 
 void ResetGroups() {

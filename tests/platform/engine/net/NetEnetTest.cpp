@@ -1,7 +1,9 @@
 #include "platform/engine/net/net_enet.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -156,6 +158,123 @@ TEST(NetEnetTest, LinksAtTheFastestPaceConnectAndCarryMessages) {
   ASSERT_TRUE(PumpUntil(pumpBoth, [&] { return clientEvents.size() == 2; }));
   EXPECT_EQ(clientEvents[1].kind, SNetEvent::EKind::Received);
   EXPECT_EQ(clientEvents[1].bytes, std::vector<uint8_t>(answer, answer + sizeof answer));
+}
+
+// A hostile peer straight on ENet: it sends what it likes, as fast as it
+// likes, unreliably, and never reads what comes back beyond the handshake.
+class RawFlooder {
+ public:
+  explicit RawFlooder(uint16_t port) : host_(enet_host_create(nullptr, 1, 1, 0, 0)) {
+    ENetAddress server{};
+    enet_address_set_host_ip(&server, "127.0.0.1");
+    server.port = port;
+    if (host_) peer_ = enet_host_connect(host_, &server, 1, 0);
+  }
+  ~RawFlooder() {
+    if (host_) enet_host_destroy(host_);
+  }
+  RawFlooder(const RawFlooder&) = delete;
+  RawFlooder& operator=(const RawFlooder&) = delete;
+
+  bool Service() {
+    ENetEvent event;
+    while (host_ && enet_host_service(host_, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) connected_ = false;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    return connected_;
+  }
+  static constexpr size_t kProbeSize = 9;
+  // Time probes, a datagram's worth at a time.
+  void Burst(int packets) {
+    const uint8_t probe[kProbeSize] = {12, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    for (int i = 0; i < packets; ++i) {
+      ENetPacket* packet = enet_packet_create(probe, sizeof probe, 0);
+      if (enet_peer_send(peer_, 0, packet) != 0) enet_packet_destroy(packet);
+      if (i % 64 == 63) enet_host_flush(host_);
+    }
+    enet_host_flush(host_);
+  }
+
+ private:
+  ENetHost* host_;
+  ENetPeer* peer_ = nullptr;
+  bool connected_ = false;
+};
+
+// A flood the server cannot read as fast as it comes piles up in ENet only
+// to the transport's bound, whatever the flooder sends.
+TEST(NetEnetTest, AFloodThatOutrunsTheReaderWaitsOnlyUpToTheBacklogBound) {
+  std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 2);
+  ASSERT_NE(serverLink, nullptr);
+  RawFlooder flooder(serverLink->GetPort());
+  std::vector<SNetEvent> events;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        serverLink->Poll(events);
+        flooder.Service();
+      },
+      [&] { return !events.empty() && flooder.Service(); }));
+  ASSERT_EQ(events[0].kind, SNetEvent::EKind::Connected);
+  const int connection = events[0].connection;
+
+  size_t most = 0;
+  size_t received = 0;
+  constexpr int kRounds = 40;
+  constexpr int kPerRound = 6000;
+  for (int round = 0; round < kRounds; ++round) {
+    flooder.Burst(kPerRound);
+    events.clear();
+    serverLink->Poll(events);
+    received += static_cast<size_t>(std::count_if(events.begin(), events.end(), [](const SNetEvent& event) {
+      return event.kind == SNetEvent::EKind::Received;
+    }));
+    most = std::max(most, serverLink->GetWaitingBytes(connection));
+    flooder.Service();
+  }
+  // ENet looks at the bound before it takes a packet, so one may pass it.
+  EXPECT_LE(most, CEnetTransport::kMaxWaitingBytes + RawFlooder::kProbeSize) << "bytes waiting at the worst";
+  EXPECT_GT(most, 0u) << "the flood never outran the reader";
+  EXPECT_LT(received, static_cast<size_t>(kRounds) * kPerRound) << "what came beyond the bound was refused";
+}
+
+// A flooder dropped by the server's guard, again and again as it comes back,
+// leaves nothing behind: no peer of the host busy, no byte waiting, no
+// record of its connection in the session.
+TEST(NetEnetTest, AReconnectingFlooderLeavesNoBacklogOrRecordOnceDropped) {
+  engine::ResetEngine();
+  std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 2);
+  ASSERT_NE(serverLink, nullptr);
+  {
+    CNetSession server;
+    ASSERT_TRUE(server.StartServer(serverLink.get()));
+    for (int visit = 0; visit < 3; ++visit) {
+      SCOPED_TRACE(visit);
+      RawFlooder flooder(serverLink->GetPort());
+      ASSERT_TRUE(PumpUntil(
+          [&] {
+            server.Pump();
+            flooder.Service();
+          },
+          [&] { return server.GetPeerOwnerIDs().size() == 1 && flooder.Service(); }));
+      // The engine's clock stands still here, so the budget never refills:
+      // the guard cuts the torrent off within a few thousand messages.
+      ASSERT_TRUE(PumpUntil(
+          [&] {
+            flooder.Burst(500);
+            server.Pump();
+            flooder.Service();
+          },
+          [&] { return server.GetPeerOwnerIDs().empty(); }));
+      server.Pump();
+      EXPECT_EQ(server.GetKnownConnectionCount(), 0u);
+      EXPECT_EQ(serverLink->GetBusyPeerCount(), 0u);
+      EXPECT_EQ(serverLink->GetTotalWaitingBytes(), 0u);
+    }
+    EXPECT_GT(server.GetThrottledCount(), 0u);
+  }
+  engine::ResetEngine();
 }
 
 }  // namespace

@@ -98,6 +98,9 @@ TEST_F(UILayoutFileTest, AnEmptyOrCutShortLayoutGivesABareScreenAndOneLine) {
       {"  \r\n\t\n", "the layout is empty"},
       {"!element(s, s)\n!pos(f, f)\nelement(\"IUIImage\", \"Cut\") {\n  pos(1.0, 2.0)\n", "cut short"},
       {"!element(s, s)\nelement(\"IUIImage\", \"A\") {\n element(\"IUIImage\", \"B\") {\n }\n", "cut short"},
+      // Cut mid-line: the reader's complaint and its line are in the one line.
+      {"element(\"IUIImage\", \"A\") {\n  pos(1.0, 2.0)\n}\nelement(\"IUIImage\" \"B\") {\n}\n",
+       "cannot parse: comma expected in line 4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -114,7 +117,14 @@ TEST_F(UILayoutFileTest, AnEmptyOrCutShortLayoutGivesABareScreenAndOneLine) {
     EXPECT_NE(capture.lines()[0].find("Damaged.xui"), std::string::npos) << capture.text();
     EXPECT_NE(capture.lines()[0].find(c.fault), std::string::npos) << capture.text();
     engine::ui::DeleteUITree(screen, built);
+    // The menus ask before they show it: a damaged layout counts as none,
+    // and asking about the damage told already says nothing more.
+    EXPECT_FALSE(engine::ui::IsUILayoutUsable("out/Damaged.xui"));
+    EXPECT_EQ(capture.lines().size(), 1u) << capture.text();
   }
+  WriteBytes(writeDir_ / "Whole.xui", "element(\"IUIImage\", \"A\") {\n  pos(1.0, 2.0)\n}\n");
+  EXPECT_TRUE(engine::ui::IsUILayoutUsable("out/Whole.xui"));
+  EXPECT_FALSE(engine::ui::IsUILayoutUsable("out/Missing.xui"));
 }
 
 TEST_F(UILayoutTest, TextExtentIsHalfTheFontSizeACharacterOnTheLongestLineAndAFontSizeALine) {

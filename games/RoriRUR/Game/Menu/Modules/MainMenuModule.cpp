@@ -20,6 +20,7 @@
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_cursor.h"
+#include "platform/engine/ui/ui_layout.h"
 #include "platform/filesystem/fs.h"
 #include "ui/Widgets/UIData.h"
 
@@ -470,7 +471,10 @@ int MainMenuModule::IdIfShowable(int id, const char* layout) const {
   if (id < 0 || !layout) return -1;
   auto known = m_LayoutPresent.find(layout);
   if (known == m_LayoutPresent.end()) {
-    known = m_LayoutPresent.emplace(layout, fs::exists(std::string("data/menu/scr/") + layout)).first;
+    // An empty or cut-short layout is as good as none: its bare screen
+    // would never finish its entrance (its build said what is wrong).
+    const std::string path = std::string("data/menu/scr/") + layout;
+    known = m_LayoutPresent.emplace(layout, engine::ui::IsUILayoutUsable(path.c_str())).first;
   }
   return known->second ? id : -1;
 }
