@@ -201,6 +201,23 @@ TEST_F(GrammarTest, TextTheLanguageDoesNotListFailsWithItsLine) {
   }
 }
 
+// Names past the scanner's 64-byte cell are held whole; past 1024 bytes a
+// name is refused at its line.
+TEST_F(GrammarTest, LongNamesAreHeldWholeAndOverlongOnesRefused) {
+  const std::string name(1000, 'n');
+  script* s = Load("sub main(int " + name + "x = 1) {\n  " + name + "(" + name + "x);\n}");
+  ASSERT_NE(s, nullptr) << log_;
+  node_function* entry = EntryAt(s, 0, 0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::string(entry->name.c_str()), name);
+  EXPECT_EQ(Shape(static_cast<node*>(entry->parameters.head()->value)), "var");
+  s->release();
+
+  const std::string overlong(1025, 'n');
+  EXPECT_EQ(Load("sub main() {\n  " + overlong + "(1);\n}"), nullptr);
+  EXPECT_NE(log_.find("syntax error at '" + overlong + "' (line: 2)"), std::string::npos) << log_.substr(0, 120);
+}
+
 TEST_F(GrammarTest, StatementsBuildTheirNodes) {
   script* s = Load(
       "sub aux(float f = 1.0) { B(f); }\n"
