@@ -195,6 +195,23 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   int VI_StartInterpolationVec3(const char* name, const vec3& value, float time, float mode);
   int VI_StartInterpolationVec4(const char* name, const vec4& value, float time, float mode);
   int GetVarlistInterpolationCount() const { return static_cast<int>(interpolations_.size()); }
+  // Named interpolation sets (level_sets.cpp): a set script of our own
+  // lists the set's inputs ("Input(name)", at most kMaxSetInputs); the set
+  // moves all of them at once, linearly on the level clock, from the values
+  // given to the targets. Creating answers the set's handle, 0 when the
+  // script is missing, cannot be parsed or lists no input. A time that is
+  // not positive and finite sets the targets at once. Starting a set that
+  // interpolates replaces its run. `mode` is the renderer's; kept only.
+  static constexpr int kMaxSetInputs = 8;
+  int VI_CreateSet(const char* script);
+  void VI_DeleteSet(int set);
+  bool VI_StartInterpolationSet(int set, int count, const float* from, const float* to, float time, float mode);
+  bool VI_IsInterpolating(int set) const;
+  // Holds the set's inputs where the run has brought them.
+  void VI_StopInterpolation(int set);
+  // The set's inputs now, in the script's order; empty for an unknown set.
+  std::vector<float> VI_GetSetValues(int set) const;
+  std::vector<std::string> VI_GetSetInputs(int set) const;
   // Occluders hide what stands behind them; headless the switch is recorded
   // in the host call log.
   void EnableOccluder(int id, bool enable);
@@ -287,6 +304,16 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
     SFrameHook& operator=(const SFrameHook&) = delete;
     ~SFrameHook();
   } interpolationHook_;
+  struct SValueSet {
+    std::vector<std::string> inputs;
+    std::vector<float> from, to, values;
+    double start = 0.0, duration = 0.0;
+    bool running = false;
+  };
+  void UpdateValueSets();
+  std::map<int, SValueSet> valueSets_;
+  int nextValueSet_ = 1;
+  SFrameHook valueSetHook_;
   float fogNear_ = 0.0f;
   float fogFar_ = 0.0f;
   float fogDensity_ = 0.0f;

@@ -28,6 +28,7 @@
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
 #include "race/Progression/Achievements/PendingAwards.h"
 #include "tests/support/StandInClassLookup.h"
 #include "tests/support/TestDataDir.h"
@@ -83,6 +84,9 @@ class KelvoGameFixture : public ::testing::Test {
     PendingAwards::ResetForTests();
     // So would the network players a test saw leave before its race began.
     race_mode::PlayersWhoLeft().clear();
+    // The engine clock starts again with each test; a thunder's masks would
+    // deafen the next test's AI.
+    MaskedNoiseManager::ResetGlobalMasks();
   }
 
   // A game hosted through its own menus keeps its running server's record

@@ -5,23 +5,13 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
+#include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
 #include "race/Menus/Results/MenuInGameAcomplishments.h"
 
 namespace kelvo_test {
 namespace {
-
-// The level's masked-noise manager: every noise it is told of, with its time.
-class TestNoiseManager : public GameObject, public IModuleNoiseManager {
- public:
-  static CRTTIGameScript<TestNoiseManager> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void OnNoise(int kind, double time) override { noises.emplace_back(kind, time); }
-  std::vector<std::pair<int, double>> noises;
-};
-CRTTIGameScript<TestNoiseManager> TestNoiseManager::s_RTTI("TestNoiseManager", 0x2F8D2, &NoRTTIFields,
-                                                           &GameObject::s_RTTI);
 
 // A horse that counts its steps, ridden by a rider who counts his spurs.
 class TestHorse : public GameObject, public IModuleStepCounter, public IModuleSpurCounter {
@@ -131,28 +121,32 @@ TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFoll
   EXPECT_EQ(resources.back(), "sky_f.dds");
 }
 
-// Random lightning on a booted level: each thunder tells the level's
-// masked-noise manager of a noise of kind 8 at the thunder's time.
-TEST_F(BrimelModuleServicesTest, EachThunderIsANoiseOfKindEightAtItsTime) {
-  names.names["MaskedNoiseManager"] = &TestNoiseManager::s_RTTI;
-  WriteLevel("Rain",
-             "  float(\"m_fRainMinLightningDelay\", 1.0)\n  float(\"m_fRainMaxLightningDelay\", 1.0)\n",
-             "object(\"TestNoiseManager\", \"Ears\") {\n}\n");
+// Random lightning on a booted level: each thunder deafens every AI to
+// footsteps (1), small noises (6) and voices (10) for three seconds from
+// the thunder's time, and to nothing else.
+TEST_F(BrimelModuleServicesTest, EachThunderMasksTheStormsRowForEverybodyFromItsTime) {
+  WriteLevel("Rain", "  float(\"m_fRainMinLightningDelay\", 1.0)\n  float(\"m_fRainMaxLightningDelay\", 1.0)\n");
   BrimelModule* module = BootWithLevel("Rain");
   ASSERT_NE(module, nullptr);
-  auto* ears = dynamic_cast<TestNoiseManager*>(module->GetObjectByName("Ears"));
-  ASSERT_NE(ears, nullptr);
   const double start = module->GetLevelTime();
   module->EnableRandomLightnings(true);
-  double thunderAt = -1.0;
+  double thunderAt = -1.0, thunderGameTime = -1.0;
   for (int frame = 0; frame < 240 && thunderAt < 0.0; ++frame) {
     Frames(1);
-    if (module->IsThunderActive()) thunderAt = module->GetLevelTime();
+    if (!module->IsThunderActive()) continue;
+    thunderAt = module->GetLevelTime();
+    thunderGameTime = module->GetTime();
   }
   ASSERT_GT(thunderAt, start + 1.0) << "after the lightning's delay and its pre-delay";
-  ASSERT_EQ(ears->noises.size(), 1u);
-  EXPECT_EQ(ears->noises[0].first, 8);
-  EXPECT_NEAR(ears->noises[0].second, thunderAt, 1e-9);
+  // An AI that has heard nothing itself, on the game's clock.
+  const MaskedNoiseManager ears(module);
+  for (int type = 1; type <= MaskedNoiseManager::kNoiseTypes; ++type) {
+    const bool row = type == 1 || type == 6 || type == 10;
+    EXPECT_EQ(ears.IsNoiseMasked(type), row) << type;
+    if (!row) continue;
+    EXPECT_FLOAT_EQ(MaskedNoiseManager::GetGlobalMask(type).start, static_cast<float>(thunderGameTime)) << type;
+    EXPECT_FLOAT_EQ(MaskedNoiseManager::GetGlobalMask(type).duration, 3.0f) << type;
+  }
 }
 
 // A pawn plays its steps in turn by its own counter, a horse and a rider by

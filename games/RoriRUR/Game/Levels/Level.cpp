@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "games/RoriRUR/Game/World/TimeAndWeatherController.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
@@ -119,6 +120,40 @@ void Level::DeleteFireLightManager() {
   if (manager && g_pObjectManager) g_pObjectManager->DeleteObject(manager);
 }
 
+CTimeAndWeatherController* Level::GetTimeAndWeatherController() const {
+  return dynamic_cast<CTimeAndWeatherController*>(FindLevelObject(timeAndWeatherId));
+}
+
+// Levels without a script have no sky to blend, so they go without a
+// controller rather than with one that ignores every transition.
+void Level::CreateTimeAndWeather() {
+  if (m_DayTimeAndWeatherScript.empty() || GetTimeAndWeatherController()) return;
+  IGSObject* created = CreateObject(&CTimeAndWeatherController::s_RTTI, true, nullptr);
+  auto* controller = dynamic_cast<CTimeAndWeatherController*>(created);
+  if (!controller) return;
+  timeAndWeatherId = controller->GetID();
+  CreateTimeAndWeatherSet();
+  controller->StartTransition(m_InitialTime, m_InitialWeather, 0.0f);
+}
+
+void Level::CreateTimeAndWeatherSet() {
+  CTimeAndWeatherController* controller = GetTimeAndWeatherController();
+  if (!controller) return;
+  if (const int previous = controller->GetInterpolationSet()) {
+    VI_StopInterpolation(previous);
+    VI_DeleteSet(previous);
+  }
+  controller->Bind(this, VI_CreateSet(m_DayTimeAndWeatherScript.c_str()));
+}
+
+void Level::DeleteTimeAndWeather() {
+  CTimeAndWeatherController* controller = GetTimeAndWeatherController();
+  timeAndWeatherId = 0;
+  if (!controller) return;
+  if (const int set = controller->GetInterpolationSet()) VI_DeleteSet(set);
+  if (g_pObjectManager) g_pObjectManager->DeleteObject(controller);
+}
+
 void Level::OnGuardedObjectDestroy(IGSObject* object) {
   if (object && object->GetID() == fireLightManagerId) SetFireLightManager(nullptr);
   GameObject::OnGuardedObjectDestroy(object);
@@ -157,9 +192,13 @@ void Level::OnCreate() {
     RuntimeSRand(kRuntimeRandStartSeed);
     ViewRandom() = RandomStream();
   }
+  CreateTimeAndWeather();
 }
 
-void Level::OnCreateEditor() { InitODE(); }
+void Level::OnCreateEditor() {
+  InitODE();
+  CreateTimeAndWeather();
+}
 
 void Level::OnPostCreate() {
   SetMarks(SaveMarks::kSaveable);
@@ -178,6 +217,7 @@ void Level::OnDestroy() {
   }
   SkyExcludeFromRaytrace(false);
   DeleteFireLightManager();
+  DeleteTimeAndWeather();
   if (g_pCurrentGame) g_pCurrentGame->ForgetCurrentLevel(this);
   GameObject::OnDestroy();
 }
@@ -250,8 +290,9 @@ void Level::Save(ISaveFile* file) {
   out->WriteBool(createFireLightManager);
   for (float factor : g_levelVolumeFactors.level) out->WriteFloat(factor);
   for (float factor : g_levelVolumeFactors.volume) out->WriteFloat(factor);
-  // No time-and-weather controller runs in this game; the flag keeps the layout.
-  out->WriteBool(false);
+  const CTimeAndWeatherController* controller = GetTimeAndWeatherController();
+  out->WriteBool(controller != nullptr);
+  if (controller) controller->Save(out);
 }
 
 void Level::Load(ISaveFile* file) {
@@ -270,6 +311,14 @@ void Level::Load(ISaveFile* file) {
   }
   for (float& factor : g_levelVolumeFactors.level) factor = in->ReadFloat();
   for (float& factor : g_levelVolumeFactors.volume) factor = in->ReadFloat();
+  if (!in->ReadBool()) return;
+  // A save of a level that had a controller, loaded where it has none,
+  // still reads past the values.
+  if (CTimeAndWeatherController* controller = GetTimeAndWeatherController()) {
+    controller->Load(in);
+    return;
+  }
+  for (int i = 0; i < 8; ++i) in->ReadFloat();
   in->ReadBool();
 }
 
@@ -279,4 +328,8 @@ void Level::PostLoad() {
   }
   NativeUpdateState();
   ApplyVolumeFactors();
+  if (CTimeAndWeatherController* controller = GetTimeAndWeatherController()) {
+    CreateTimeAndWeatherSet();
+    controller->PostLoad();
+  }
 }

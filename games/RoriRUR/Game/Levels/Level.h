@@ -149,6 +149,10 @@ class Level : public ILevel, public GameObject {
   using DebugRendererRefresh = void (*)(IGSObject* renderer);
   static void SetDebugRendererRefresh(DebugRendererRefresh refresh);
 
+  // The level's time-and-weather controller; null for a level without a
+  // time-and-weather script.
+  class CTimeAndWeatherController* GetTimeAndWeatherController() const;
+
   // Read by tests and by the level modules.
   int GetStoredId() const { return storedId; }
   int GetMovieViewId() const { return movieView; }
@@ -210,8 +214,13 @@ class Level : public ILevel, public GameObject {
   // The kind-2 trace from the view that both tools use; false without a hit.
   bool TraceFromView(SCollision& hit, vec3& end);
   void DeleteFireLightManager();
+  void CreateTimeAndWeather();
+  // Makes the controller's interpolation set from the level's script again.
+  void CreateTimeAndWeatherSet();
+  void DeleteTimeAndWeather();
 
   int fireLightManagerId = 0;
+  int timeAndWeatherId = 0;
   int movieView = 0;
   int storedId = -1;
   int heldObjectId = 0;

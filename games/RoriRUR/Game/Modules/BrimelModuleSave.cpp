@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/utf8.h"
 
@@ -138,11 +139,12 @@ void BrimelModule::Save(ISaveFile* file) {
   out->WriteInt(m_LevelState);
   out->WriteBool(m_MenuBusyAtSystemUi);
   if (auto* feedback = AsSaveGame(m_ForceFeedbackManager)) feedback->Save(&chunk);
-  // The masked-noise table belongs to the ambience code; until it is in the
-  // game the entries hold no noise.
-  for (int i = 0; i < kMaskedNoiseEntries; ++i) {
-    out->WriteFloat(0.0f);
-    out->WriteFloat(0.0f);
+  // Saves already written hold one pair fewer than there are noise types:
+  // the last type's global mask is not kept.
+  for (int type = 1; type <= kMaskedNoiseEntries; ++type) {
+    const MaskedNoiseManager::Mask& mask = MaskedNoiseManager::GetGlobalMask(type);
+    out->WriteFloat(mask.start);
+    out->WriteFloat(mask.duration);
   }
   out->WriteFloat(m_fRainMinLightningDuration);
   out->WriteFloat(m_fRainMaxLightningDuration);
@@ -259,7 +261,7 @@ void BrimelModule::Load(ISaveFile* file) {
   m_LevelState = in->ReadInt();
   m_MenuBusyAtSystemUi = in->ReadBool();
   if (auto* feedback = AsSaveGame(m_ForceFeedbackManager)) feedback->Load(&chunk);
-  for (int i = 0; i < kMaskedNoiseEntries * 2; ++i) in->ReadFloat();
+  MaskedNoiseManager::LoadGlobalMasks(in, kMaskedNoiseEntries);
   m_fRainMinLightningDuration = in->ReadFloat();
   m_fRainMaxLightningDuration = in->ReadFloat();
   aClutchableObjects.clear();

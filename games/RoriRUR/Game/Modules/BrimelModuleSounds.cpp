@@ -17,6 +17,8 @@
 #include "platform/engine/media/sound_layer.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "games/RoriRUR/Game/World/DynamicLight.h"
+#include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level_module_services.h"
@@ -48,8 +50,10 @@ constexpr float kPreFlashMax = 0.1f;
 constexpr float kPreFlashSpacingMin = 0.2f;
 constexpr float kPreFlashSpacingMax = 1.0f;
 constexpr float kFlashEffectSeconds = 0.75f;
+// The lightning light's rise and fall, each.
+constexpr float kLightningFadeSeconds = 0.1f;
 constexpr float kThunderSeconds = 3.0f;
-constexpr int kThunderNoiseKind = 8;
+constexpr int kThunderMaskRow = 8;
 constexpr float kAlarmFadeSeconds = 1.9f;
 constexpr float kProximityRangeSquared = 150.0f * 150.0f;
 constexpr const char* kStepFolder = "Data/Sounds/Pawn/Steps/";
@@ -182,8 +186,18 @@ void BrimelModule::DisableLightningFlash() {
 
 void BrimelModule::ShowLightningFlash() {
   CreateLightningLight();
-  if (auto* light = dynamic_cast<IControlObject*>(m_LightningLight)) {
-    if (IBaseCamera* camera = GetMainCamera()) light->SetWorldPosition(camera->GetPosition());
+  IBaseCamera* camera = GetMainCamera();
+  if (auto* flash = dynamic_cast<DynamicLight*>(m_LightningLight)) {
+    // The flash is set up anew each time: a level script may have changed
+    // the light between two storms.
+    m_LightningLight->ActivateOnModule();
+    flash->SetRange(kLightningRadius);
+    flash->m_Colour = vec3(1.0f, 1.0f, 1.0f);
+    flash->m_FadeInTime = kLightningFadeSeconds;
+    flash->m_FadeOutTime = kLightningFadeSeconds;
+    flash->Flash(camera ? camera->GetPosition() : flash->GetWorldPosition(), nullptr);
+  } else if (auto* light = dynamic_cast<IControlObject*>(m_LightningLight)) {
+    if (camera) light->SetWorldPosition(camera->GetPosition());
   }
   SetSunColor(vec4(10.0f, 10.0f, 10.0f, 10.0f));
   DisableCallMethod(&g_BrimelModuleDisableLightningFlashEffectMethod);
@@ -199,12 +213,8 @@ void BrimelModule::ActivateThunder() {
   m_ThunderActive = true;
   const qrv::string sound = GetRandomThunderSound();
   PlayModuleSound2D(this, sound.c_str(), 1.0f);
-  // The AI hears thunder as noise of its own kind.
-  if (CRTTI* record = FindGameClass("MaskedNoiseManager")) {
-    const std::vector<IGSObject*> managers = GetObjectsOfClass(record);
-    auto* noise = managers.empty() ? nullptr : dynamic_cast<IModuleNoiseManager*>(managers.front());
-    if (noise) noise->OnNoise(kThunderNoiseKind, GetLevelTime());
-  }
+  // Thunder drowns the small noises of the town for everybody a moment.
+  MaskedNoiseManager::MaskRowGlobally(kThunderMaskRow, static_cast<float>(GetTime()));
   CallMethodIn(&g_BrimelModuleDeactivateThunderMethod, kThunderSeconds);
 }
 

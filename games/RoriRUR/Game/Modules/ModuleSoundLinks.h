@@ -1,9 +1,8 @@
 #pragma once
 // What the level module's weather and sound services ask of the ambience
 // and pawn classes: the level's time-and-weather controller, the level
-// music (the game's current music, the alarm music), the masked-noise
-// manager that the AI listens to, and the footstep counters of horses and
-// riders (a pawn counts its own steps). Those classes take these
+// music (the game's current music, the alarm music) and the footstep
+// counters of horses and riders (a pawn counts its own steps). Those classes take these
 // interfaces as further bases; the module asks with dynamic_cast and skips
 // an object that lacks one.
 
@@ -48,14 +47,6 @@ class IModuleBulletTimeMusic {
   virtual ~IModuleBulletTimeMusic() = default;
   virtual bool IsBulletTimeActive() const = 0;
   virtual IGSObject* GetBulletTimeMusic() const = 0;
-};
-
-// The level's masked-noise manager ("MaskedNoiseManager"): a noise of a
-// kind happened at a level time.
-class IModuleNoiseManager {
- public:
-  virtual ~IModuleNoiseManager() = default;
-  virtual void OnNoise(int kind, double time) = 0;
 };
 
 // A horse's step counter and a rider's spur counter: the module plays the

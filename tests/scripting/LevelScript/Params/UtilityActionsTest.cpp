@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../LevelScriptFixture.h"
+#include "games/RoriRUR/Game/World/TimeAndWeatherController.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/validator.h"
 #include "platform/engine/model/mesh_description.h"
@@ -20,9 +21,9 @@
 namespace level_script_test {
 namespace {
 
-// The level's time-and-weather controller, which the world objects have not
-// built yet; it is found by its class name.
-class TimeAndWeatherDouble : public GameObject, public ITimeAndWeatherTransition {
+// A level's time-and-weather controller that keeps what it was asked; the
+// action finds it as the controller class it derives from.
+class TimeAndWeatherDouble : public CTimeAndWeatherController {
  public:
   static CRTTIGameScript<TimeAndWeatherDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -33,8 +34,9 @@ class TimeAndWeatherDouble : public GameObject, public ITimeAndWeatherTransition
   }
   std::vector<std::vector<float>> transitions;
 };
-CRTTIGameScript<TimeAndWeatherDouble> TimeAndWeatherDouble::s_RTTI(ITimeAndWeatherTransition::kControllerClass,
-                                                                   0x2F9E1, &NoRTTIFields, &GameObject::s_RTTI);
+CRTTIGameScript<TimeAndWeatherDouble> TimeAndWeatherDouble::s_RTTI("TestTimeAndWeatherController", 0x2F9E1,
+                                                                   &NoRTTIFields,
+                                                                   &CTimeAndWeatherController::s_RTTI);
 
 class UtilityActionsTest : public LevelScriptTest {
  protected:
@@ -242,7 +244,7 @@ TEST_F(UtilityActionsTest, TimeAndWeatherKeepsWhatIsMinusOneAndNeedsAController)
   ILevel* first = level;
   engine::UnloadLevel(first);
   level = nullptr;
-  ASSERT_TRUE(LoadLevel(std::wstring(L"object(\"") + L"CTimeAndWeatherController" + L"\", \"Weather\")\n"
+  ASSERT_TRUE(LoadLevel(std::wstring(L"object(\"TestTimeAndWeatherController\", \"Weather\")\n") +
                         L"object(\"act_TimeAndWeather\", \"Noon\") {\n  float(\"m_DayTime\", 12)\n  float(\"m_Time\", 30)\n}\n"
                         L"object(\"act_TimeAndWeather\", \"Rain\") {\n  float(\"m_Weather\", 1)\n}\n"
                         L"object(\"act_TimeAndWeather\", \"Same\")\n"));
