@@ -250,7 +250,8 @@ void FreeCamera::ToggleSelectionMode(int key) {
     return;
   }
   SelectInFrustum({kFcActorClassId});
-  if (key != DIK_P && !m_Selected) {
+  // J and K take the model under the crosshair; J keeps flying beside it.
+  if (key != DIK_P && !PickAtCrosshair(key == DIK_J)) {
     ClearSelection();
     m_SelectionMode = false;
   }
@@ -605,6 +606,17 @@ void FreeCamera::ReleaseLaser() {
   m_LaserPointer = nullptr;
   m_LaserPointerId = 0;
   m_AimName.clear();
+}
+
+// The models may be on their way out with their level: let go of them
+// without touching them.
+void FreeCamera::ForgetPickedModels() {
+  m_Selection.clear();
+  m_SelectionIndex = 0;
+  m_SelectionMode = false;
+  m_Selected = m_FollowModel = m_Highlighted = nullptr;
+  m_FollowElement = -1;
+  m_FollowOffset = vec3();
 }
 
 bool FreeCamera::HasLaser() const { return m_LaserOwner && LiveLaserPointer(); }

@@ -15,7 +15,7 @@
 class ModelObject;
 class IUIText;
 
-class FreeCamera : public Camera {
+class FreeCamera : public Camera, public ILaserPointerCamera {
  public:
   static constexpr int kClassId = 0x20001;
   static constexpr int kSaveChunkId = 124;
@@ -51,11 +51,13 @@ class FreeCamera : public Camera {
   virtual bool LoadScreenshotPose(const char* name);
   virtual void RefreshInfo();
   virtual void ShowObjectInfo(bool show, int flags);
-  virtual void SetLaserOwner(IGSObject* owner);
+  void SetLaserOwner(IGSObject* owner) override;
+  IGSObject* GetLaserOwner() const override { return m_LaserOwner; }
   virtual void CreateLaser();
   virtual void UpdateLaser();
   virtual void ReleaseLaser();
-  virtual bool HasLaser() const;
+  bool HasLaser() const override;
+  void ForgetPickedModels() override;
   virtual void GetAimPoint(vec3& out);
   virtual bool PickAtCrosshair(bool keepOffset);
   // The UI level hosting the info texts, made once in the given module.

@@ -464,6 +464,7 @@ class GameModeKelvo : public GameMode,
   int GetInputGroup() const override { return InputSettingsKelvo::kGameGroup; }
   void OnInputAction(int action, float value) override;
   bool OnInputKey(int key, bool pressed) override;
+  bool OnInputJoyButton(int pad, int code, bool pressed) override;
   void StopReplayRecording();
   void FadeOutAndStartReplayPlayback();
   void StartReplayPlayback();

@@ -97,6 +97,11 @@ constexpr ViewKey kViewKeys[] = {{0x1E, 0, -1.0f}, {0x20, 0, 1.0f},   // A, D
 
 bool Held(int left, int right) { return g_pTools && (g_pTools->IsKeyDown(left) || g_pTools->IsKeyDown(right)); }
 
+// The pad's special-camera buttons, in both controller layouts, and the
+// shoulder button that turns them from the mode's own use to the camera's.
+constexpr int kPadSpecialCameraButtons[] = {3851, 3852, 3853, 3840, 3841, 3842};
+constexpr int kPadSpecialCameraHold = 3844;
+
 // Input actions.
 constexpr int kActionCameraPrevious = 4;
 constexpr int kActionCameraNext = 5;
@@ -200,6 +205,19 @@ bool GameModeKelvo::OnInputKey(int key, bool pressed) {
   }
   if (!g_DeveloperOptions.EnableDebugKeys) return false;
   return RunDeveloperKey(key);
+}
+
+bool GameModeKelvo::OnInputJoyButton(int pad, int code, bool pressed) {
+  if (!g_DeveloperOptions.EnableDebugKeys || !pressed) return false;
+  if (std::find(std::begin(kPadSpecialCameraButtons), std::end(kPadSpecialCameraButtons), code) ==
+      std::end(kPadSpecialCameraButtons)) {
+    return false;
+  }
+  if (!g_pTools || !g_pTools->IsJoyButtonDown(pad, kPadSpecialCameraHold)) return false;
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera) return false;
+  camera->SelectSpecialCamera(code);
+  return true;
 }
 
 bool GameModeKelvo::RunDebugViewKey(int key, bool pressed) {

@@ -205,6 +205,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   bool OnInputKey(int key, bool pressed) override;
   void StartTilt(int kind);
   void TurnAwayFromCamera();
+  void KillByDeveloperKey();
   void ShowWithRiderAndWheels(bool show);
   void UpdateTilt();
   void WheelRighting();

@@ -8,6 +8,8 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -23,7 +25,9 @@ constexpr float kSwingLevel = 0.8f;
 constexpr int kShiftLeft = 42, kShiftRight = 54;
 constexpr int kKeyTiltLeft = 30, kKeyWheelRighting = 31, kKeyTiltRight = 32, kKeyFlip = 45, kKeyTiltOff = 57;
 constexpr int kKeyCrash = 3, kKeyTurnAway = 17, kKeyAICrash = 25, kKeyHide = 35, kKeyShow = 36, kKeyClearTricks = 46,
-              kKeyReattach = 49;
+              kKeyReattach = 49, kKeyKill = 50;
+constexpr float kKillDestroyDelay = 2.0f;
+constexpr int kMostRacersKilled = 3;
 constexpr float kSlowMotion = 0.25f;
 constexpr float kTiltGain = 30.0f;
 constexpr float kTiltDone = 0.03f;
@@ -151,6 +155,7 @@ bool RaceCarQuad::OnInputKey(int key, bool pressed) {
       ResetStunt();
     }
     if (shift && key == kKeyReattach) ReattachParts();
+    if (shift && key == kKeyKill) KillByDeveloperKey();
     if (shift && key == kKeyFlip && HasPhysicsBind()) {
       m_TiltActive = true;
       m_TiltStart = static_cast<float>(GetTime());
@@ -159,6 +164,19 @@ bool RaceCarQuad::OnInputKey(int key, bool pressed) {
     }
   }
   return RaceCarNet::OnInputKey(key, pressed);
+}
+
+// Dead at once, gone two seconds later, as a racer that drops out of the
+// race would be.
+void RaceCarQuad::KillByDeveloperKey() {
+  using namespace quad_input;
+  if (dead) return;
+  if (!IsLocalPlayerCar()) {
+    if (g_GameDeveloperState.racersKilledByKey >= kMostRacersKilled) return;
+    ++g_GameDeveloperState.racersKilledByKey;
+  }
+  dead = true;
+  CallMethodIn(&g_GameObjectDeleteMethod, kKillDestroyDelay);
 }
 
 // Turned where the view camera looks, level, in place: the developer sees

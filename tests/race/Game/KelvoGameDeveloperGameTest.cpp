@@ -1,28 +1,42 @@
 // The developer's side of the race game on the bundled Oval, booted as the
-// program boots it with a "debugconf.scr": the keys acting on the level
-// played, the route recorded from the start line, and the track the engine
-// is told is loading.
+// program boots it with a "debugconf.scr": the keys and pad buttons acting
+// on the level played, its racers, the race camera and the free camera, the
+// route recorded from the start line, and the track the engine is told is
+// loading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/devices.h"
 #include "platform/filesystem/fs.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Cameras/FreeCamera.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Progression/RaceInfo.h"
+#include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace ai_test {
 namespace {
 
 constexpr int kNumDivide = 181;
+constexpr int kKeyShift = 42, kKeyM = 50, kKeyJ = 36, kKeyK = 37;
+constexpr int kPadHold = 3844;
+constexpr const char* kDebugKeysOn = "!UseDeveloperKeys()\n!EnableDebugKeys(i)\nUseDeveloperKeys()\nEnableDebugKeys(1)\n";
 
 class KelvoGameDeveloperGameTest : public OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
+    g_GameDeveloperState = GameDeveloperState{};
     UseGameRace();
   }
   GameModeKelvo* Boot(const std::string& debugconf) {
@@ -35,6 +49,21 @@ class KelvoGameDeveloperGameTest : public OvalRaceFixture {
     engine::Devices().InjectKey(key, false);
     Frames(1);
   }
+  void ShiftTap(int key) {
+    engine::Devices().InjectKey(kKeyShift, true);
+    Tap(key);
+    engine::Devices().InjectKey(kKeyShift, false);
+    Frames(1);
+  }
+  // A pad button pressed and let go, with the shoulder button held or not.
+  void PadTap(int code, bool hold) {
+    if (hold) engine::Devices().InjectJoyButton(0, kPadHold, true);
+    engine::Devices().InjectJoyButton(0, code, true);
+    Frames(1);
+    engine::Devices().InjectJoyButton(0, code, false);
+    if (hold) engine::Devices().InjectJoyButton(0, kPadHold, false);
+    Frames(1);
+  }
   static float TimeScale() {
     const EngineVariable scale = engine::GetEngineVariable("TimeScale");
     return scale.kind == EngineVariable::Kind::Float ? scale.floatValue : 1.0f;
@@ -42,7 +71,7 @@ class KelvoGameDeveloperGameTest : public OvalRaceFixture {
 };
 
 TEST_F(KelvoGameDeveloperGameTest, ADeveloperKeyActsOnTheLevelPlayedWithoutAnyoneHandingItTheFreeCamera) {
-  ASSERT_NE(Boot("!UseDeveloperKeys()\n!EnableDebugKeys(i)\nUseDeveloperKeys()\nEnableDebugKeys(1)\n"), nullptr);
+  ASSERT_NE(Boot(kDebugKeysOn), nullptr);
   auto* game = dynamic_cast<Game*>(g_pGame);
   ASSERT_NE(game, nullptr);
   ASSERT_NE(game->GetFreeCamera(), nullptr);
@@ -68,6 +97,142 @@ TEST_F(KelvoGameDeveloperGameTest, WithoutEnableDebugKeysTheLevelKeepsItsViewAnd
   EXPECT_EQ(g_GameDeveloperState.freeCameraLevel, nullptr);
   Tap(kNumDivide);
   EXPECT_FLOAT_EQ(TimeScale(), 1.0f);
+
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  ShiftTap(kKeyM);
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    auto* car = dynamic_cast<RaceCar*>(racer->GetRacerObject());
+    ASSERT_NE(car, nullptr);
+    EXPECT_FALSE(car->IsDead()) << "Shift+M is a debug key";
+  }
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  PadTap(3852, true);
+  EXPECT_EQ(camera->m_SpecialCamera, 0) << "the pad's special cameras are debug input";
+}
+
+// Shift+M drops racers out: the player's quad each time, the others only a
+// few times in a program's life, so a tester cannot empty the field.
+TEST_F(KelvoGameDeveloperGameTest, ShiftMKillsThePlayerAndAtMostThreeOthersAndEachIsGoneTwoSecondsLater) {
+  GameModeKelvo* mode = Boot(kDebugKeysOn);
+  ASSERT_NE(mode, nullptr);
+  RunToStart(mode);
+  struct Racer {
+    int id;
+    bool player;
+  };
+  std::vector<Racer> racers;
+  for (IRaceModeRacer* racer : mode->GetRacers()) {
+    racers.push_back({racer->GetRacerObject()->GetID(), mode->IsPlayerVehicle(racer)});
+  }
+  const auto others = std::count_if(racers.begin(), racers.end(), [](const Racer& r) { return !r.player; });
+  ASSERT_GT(others, 3) << "the Oval must have more opponents than the key may kill";
+  const auto car = [](int id) { return dynamic_cast<RaceCar*>(engine::ObjectManager().FindObjectByID(id)); };
+
+  Tap(kKeyM);
+  for (const Racer& r : racers) EXPECT_FALSE(car(r.id)->IsDead()) << "M alone kills nobody";
+
+  ShiftTap(kKeyM);
+  int deadOthers = 0;
+  std::vector<int> dead;
+  for (const Racer& r : racers) {
+    ASSERT_NE(car(r.id), nullptr) << "nobody is gone at once";
+    if (!car(r.id)->IsDead()) continue;
+    dead.push_back(r.id);
+    if (!r.player) ++deadOthers;
+  }
+  EXPECT_EQ(deadOthers, 3);
+  EXPECT_EQ(dead.size(), 4u) << "the player's quad dies too";
+
+  // A second press finds the others' allowance spent.
+  ShiftTap(kKeyM);
+  int deadNow = 0;
+  for (const Racer& r : racers) deadNow += car(r.id)->IsDead() ? 1 : 0;
+  EXPECT_EQ(deadNow, 4);
+
+  Seconds(1.5f);
+  for (int id : dead) EXPECT_NE(car(id), nullptr) << "still there before two seconds";
+  Seconds(0.6f);
+  for (const Racer& r : racers) {
+    const bool killed = std::find(dead.begin(), dead.end(), r.id) != dead.end();
+    EXPECT_EQ(car(r.id) == nullptr, killed) << "racer " << r.id;
+  }
+}
+
+// The pad's special cameras while its shoulder button is held: each of the
+// three buttons its own view on the race camera, any other turns them off.
+TEST_F(KelvoGameDeveloperGameTest, ThePadsSpecialCameraButtonsPickTheRaceCamerasSpecialViewWhileTheShoulderIsHeld) {
+  ASSERT_NE(Boot(kDebugKeysOn), nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  struct Case {
+    int button;
+    bool hold;
+    int special;
+  };
+  const Case cases[] = {{3852, false, 0}, {3852, true, 1}, {3851, true, 2}, {3851, false, 2},
+                        {3853, true, 3}, {3841, true, 0},  {3851, true, 2}, {3840, true, 0}};
+  for (const Case& c : cases) {
+    PadTap(c.button, c.hold);
+    EXPECT_EQ(camera->m_SpecialCamera, c.special) << "button " << c.button << (c.hold ? " held" : "");
+  }
+}
+
+// The free camera in the level's view: the level's first tool use makes the
+// level its laser owner, J and K then pick the model under the crosshair (J
+// keeps the offset to fly beside it), and the owner goes with the level.
+TEST_F(KelvoGameDeveloperGameTest, TheLevelsToolHandsTheFreeCameraItsLaserAndJAndKPickTheQuadInView) {
+  GameModeKelvo* mode = Boot(kDebugKeysOn);
+  ASSERT_NE(mode, nullptr);
+  auto* free = dynamic_cast<FreeCamera*>(g_GameDeveloperState.freeCamera);
+  ASSERT_NE(free, nullptr);
+  Tap(DeveloperKeyCodes::kPause);
+  ASSERT_EQ(Module()->GetViewCamera(0), free) << "the pause key switches the free camera in";
+
+  IControlObject* quad = mode->GetLocalRacer()->GetRacerBody();
+  ASSERT_NE(quad, nullptr);
+  const vec3 eye = quad->GetWorldPosition() + vec3(0.0f, 50.0f, 600.0f);
+  const auto aim = [&] { free->FromForwardUpPos(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), eye); };
+  aim();
+  free->OnInputKey(kKeyJ, true);
+  free->OnInputKey(kKeyJ, false);
+  EXPECT_FALSE(free->m_SelectionMode) << "no pick before a level asked for the laser";
+  EXPECT_EQ(free->m_Selected, nullptr);
+
+  // The pad's trigger fires the level's tool.
+  engine::Devices().InjectJoyAxis(0, Level::kShootJoyAxis, 1.0f);
+  Frames(1);
+  engine::Devices().InjectJoyAxis(0, Level::kShootJoyAxis, 0.0f);
+  Frames(1);
+  EXPECT_EQ(free->GetLaserOwner(), Module()) << "without the pointer's class only the owner is kept";
+
+  // J and K go to the camera alone here: in a race the race mode's K and
+  // the bindings' J answer first.
+  const auto press = [&](int key) {
+    aim();
+    free->OnInputKey(key, true);
+    free->OnInputKey(key, false);
+  };
+  press(kKeyJ);
+  ASSERT_TRUE(free->m_SelectionMode);
+  ModelObject* picked = free->m_Selected;
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(free->m_FollowModel, picked);
+  EXPECT_LT((picked->GetWorldPosition() - quad->GetWorldPosition()).Length(), 200.0f) << "the quad or its rider";
+  EXPECT_GT(free->m_FollowOffset.Length(), 400.0f) << "J keeps the camera's offset";
+  press(kKeyJ);
+  EXPECT_FALSE(free->m_SelectionMode);
+  EXPECT_EQ(free->m_Selected, nullptr);
+
+  press(kKeyK);
+  EXPECT_TRUE(free->m_SelectionMode);
+  EXPECT_EQ(free->m_Selected, picked);
+  EXPECT_EQ(free->m_FollowOffset, vec3()) << "K picks without the offset";
+
+  g_pBrimelGame->DestroyActiveGameModule(false);
+  Frames(1);
+  EXPECT_EQ(free->GetLaserOwner(), nullptr) << "no owner outlives its level";
 }
 
 TEST_F(KelvoGameDeveloperGameTest, TheRouteIsRecordedFromTheRaceStartDrawnEachFrameAndWrittenWhenTheRaceGoes) {

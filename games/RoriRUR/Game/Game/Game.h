@@ -41,6 +41,9 @@ struct GameDeveloperState {
   bool inGameNoSprites = false;
   IGSObject* currentLevel = nullptr;
   int developerKeyCounter = 0;
+  // Racers other than the player that Shift+M has killed; a few are enough
+  // to try a race with gaps, and more would empty the field.
+  int racersKilledByKey = 0;
 };
 
 extern GameDeveloperState g_GameDeveloperState;

@@ -209,6 +209,7 @@ void Level::OnPostCreate() {
 
 void Level::OnDestroy() {
   ResetLevelFactors();
+  DropFreeCameraLaser();
   if (g_levelDebugRendererOwner == this) {
     IGSObject* renderer = GetDebugRenderer();
     g_levelDebugRendererId = 0;

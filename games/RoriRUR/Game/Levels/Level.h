@@ -78,6 +78,10 @@ class Level : public ILevel, public GameObject {
   virtual bool FreeCameraShoot();
   virtual void FreeCameraGrab();
   virtual void FreeCameraRelease();
+  // The free camera without a laser pointer gets one for this level in
+  // place of the tools' first pick; the level takes it away when it goes.
+  bool AskFreeCameraForLaser();
+  void DropFreeCameraLaser();
   virtual void ShowDebugMessage(const char* text) { (void)text; }
   virtual vec3 GetViewPosition() const;
   virtual vec3 GetViewDirection() const;

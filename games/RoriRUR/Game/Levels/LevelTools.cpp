@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/physics/collision_world.h"
@@ -40,6 +41,7 @@ struct LevelRememberedChild {
 };
 
 IBaseCamera* LevelFreeCamera() { return dynamic_cast<IBaseCamera*>(g_GameDeveloperState.freeCamera); }
+ILaserPointerCamera* LevelLaserCamera() { return dynamic_cast<ILaserPointerCamera*>(g_GameDeveloperState.freeCamera); }
 
 }  // namespace
 
@@ -220,8 +222,27 @@ bool Level::TraceFromView(SCollision& hit, vec3& end) {
   return Raytrace(2, &hit, from, end, kToolTraceFlags, nullptr, 0, 0);
 }
 
+bool Level::AskFreeCameraForLaser() {
+  ILaserPointerCamera* laser = LevelLaserCamera();
+  // Once asked, the level's tools pick again, laser or not: a game without
+  // the pointer's class must not lose its tools to the asking.
+  if (!laser || laser->HasLaser() || laser->GetLaserOwner() == this) return false;
+  laser->SetLaserOwner(this);
+  return true;
+}
+
+void Level::DropFreeCameraLaser() {
+  ILaserPointerCamera* laser = LevelLaserCamera();
+  if (!laser) return;
+  laser->ForgetPickedModels();
+  // The camera keeps its owner to time the pointer's bob: a level gone from
+  // under it must never stay its owner, in view or not.
+  const bool inView = LevelFreeCamera() && GetViewCamera(0) == LevelFreeCamera();
+  if (inView || laser->GetLaserOwner() == this) laser->SetLaserOwner(nullptr);
+}
+
 bool Level::FreeCameraShoot() {
-  if (!CanUseFreeCameraTools()) return false;
+  if (!CanUseFreeCameraTools() || AskFreeCameraForLaser()) return false;
   SCollision hit;
   vec3 end;
   if (!TraceFromView(hit, end) || !hit.object) return false;
@@ -232,7 +253,7 @@ bool Level::FreeCameraShoot() {
 }
 
 void Level::FreeCameraGrab() {
-  if (!CanUseFreeCameraTools()) return;
+  if (!CanUseFreeCameraTools() || AskFreeCameraForLaser()) return;
   SCollision hit;
   vec3 end;
   if (!TraceFromView(hit, end) || !hit.object) return;

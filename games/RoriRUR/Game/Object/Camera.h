@@ -113,3 +113,15 @@ class IActiveCameraSource {
   virtual ~IActiveCameraSource() = default;
   virtual IBaseCamera* GetActiveBaseCamera() const = 0;
 };
+
+// The developer's free camera as a level's tools see it: the laser pointer
+// the level asks for, the level it belongs to, and the models it picked,
+// which a level that goes takes with it.
+class ILaserPointerCamera {
+ public:
+  virtual ~ILaserPointerCamera() = default;
+  virtual void SetLaserOwner(IGSObject* owner) = 0;
+  virtual IGSObject* GetLaserOwner() const = 0;
+  virtual bool HasLaser() const = 0;
+  virtual void ForgetPickedModels() = 0;
+};
