@@ -264,16 +264,30 @@ std::string PathKey(std::string path) {
   return path;
 }
 
-// The current logic's first race started by the level's script; null when
-// no race names it.
+// The folder a level script lies in, with its closing slash; empty for a
+// bare name.
+std::string ScriptFolderKey(const std::string& script) {
+  const std::string key = PathKey(script);
+  const size_t slash = key.rfind('/');
+  return slash == std::string::npos ? std::string() : key.substr(0, slash + 1);
+}
+
+// The current logic's first race started by the level's script, else its
+// first race started from the level's folder (a map raced on the network
+// too starts its race from a race script beside its description); null
+// when no race does.
 RaceInfo* FindLevelRace(const std::string& levelScript) {
   const std::string key = PathKey(levelScript);
+  const std::string folder = ScriptFolderKey(levelScript);
   IKelvoLogicRecord* logic = KelvoGame::GetKelvoLogic();
+  RaceInfo* sameFolder = nullptr;
   for (int i = 0; logic && i < logic->GetRaceCount(); ++i) {
     RaceInfo* race = logic->GetRace(i);
-    if (race && !race->m_StartScript.empty() && PathKey(race->m_StartScript) == key) return race;
+    if (!race || race->m_StartScript.empty()) continue;
+    if (PathKey(race->m_StartScript) == key) return race;
+    if (!sameFolder && !folder.empty() && ScriptFolderKey(race->m_StartScript) == folder) sameFolder = race;
   }
-  return nullptr;
+  return sameFolder;
 }
 
 }  // namespace
