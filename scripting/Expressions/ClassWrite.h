@@ -2,6 +2,7 @@
 // The language's writes through the engine's class writer: typed data blocks,
 // object references, and each referenced object written once.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/engine/core/class_writer.h"
@@ -49,6 +50,19 @@ inline void Child(IClassWriter* w, const node* n) {
   if (!n || !w->IsObjectPending(n)) return;
   n->write(w);
   w->SetObjectWritten(n);
+}
+
+// An operator's block: its class, its expression part, then each operand by
+// reference and, the first time the writer meets it, whole.
+template <class ExprPart, class... Nodes>
+void WithOperands(IClassWriter* w, uint32_t class_id, std::size_t size, ExprPart&& expr_part,
+                  const Nodes*... operands) {
+  if (!w) return;
+  const int handle = Begin(w, class_id, size, false);
+  expr_part();
+  (Ref(w, operands), ...);
+  (Child(w, operands), ...);
+  Close(w, handle);
 }
 
 }  // namespace parser::cw

@@ -117,12 +117,7 @@ class node_op1 final : public node_expr<R> {
   uint32_t class_id() const override { return kClassId; }
   void dump() const override { a->dump(); }
   void write(IClassWriter* writer) const override {
-    if (!writer) return;
-    const int handle = cw::Begin(writer, kClassId, sizeof(*this), false);
-    this->write_expr_part(writer);
-    cw::Ref(writer, a);
-    cw::Child(writer, a);
-    cw::Close(writer, handle);
+    cw::WithOperands(writer, kClassId, sizeof(*this), [&] { this->write_expr_part(writer); }, a);
   }
   node_expr<R>* bind(eval_context* context) override {
     node_expr<A1>* ba = a->bind(context);
@@ -166,14 +161,7 @@ class node_op2 final : public node_expr<R> {
     b->dump();
   }
   void write(IClassWriter* writer) const override {
-    if (!writer) return;
-    const int handle = cw::Begin(writer, kClassId, sizeof(*this), false);
-    this->write_expr_part(writer);
-    cw::Ref(writer, a);
-    cw::Ref(writer, b);
-    cw::Child(writer, a);
-    cw::Child(writer, b);
-    cw::Close(writer, handle);
+    cw::WithOperands(writer, kClassId, sizeof(*this), [&] { this->write_expr_part(writer); }, a, b);
   }
   node_expr<R>* bind(eval_context* context) override {
     node_expr<A1>* ba = a->bind(context);
@@ -253,16 +241,7 @@ class node_op3 final : public node_expr<R> {
     c->dump();
   }
   void write(IClassWriter* writer) const override {
-    if (!writer) return;
-    const int handle = cw::Begin(writer, kClassId, sizeof(*this), false);
-    this->write_expr_part(writer);
-    cw::Ref(writer, a);
-    cw::Ref(writer, b);
-    cw::Ref(writer, c);
-    cw::Child(writer, a);
-    cw::Child(writer, b);
-    cw::Child(writer, c);
-    cw::Close(writer, handle);
+    cw::WithOperands(writer, kClassId, sizeof(*this), [&] { this->write_expr_part(writer); }, a, b, c);
   }
   node_expr<R>* bind(eval_context* context) override {
     node_expr<A1>* ba = a->bind(context);
@@ -324,16 +303,7 @@ class node_select final : public node_expr<T> {
     b->dump();
   }
   void write(IClassWriter* writer) const override {
-    if (!writer) return;
-    const int handle = cw::Begin(writer, kClassId, sizeof(*this), false);
-    this->write_expr_part(writer);
-    cw::Ref(writer, condition);
-    cw::Ref(writer, a);
-    cw::Ref(writer, b);
-    cw::Child(writer, condition);
-    cw::Child(writer, a);
-    cw::Child(writer, b);
-    cw::Close(writer, handle);
+    cw::WithOperands(writer, kClassId, sizeof(*this), [&] { this->write_expr_part(writer); }, condition, a, b);
   }
   node_expr<T>* bind(eval_context* context) override;
   void evaluate(T* out, eval_context* context) override {
