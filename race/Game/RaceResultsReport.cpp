@@ -44,7 +44,10 @@ std::vector<Row> CollectRows(const GameModeKelvo& mode) {
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     const bool aPlaced = a.place >= 0, bPlaced = b.place >= 0;
     if (aPlaced != bPlaced) return aPlaced;
-    return aPlaced ? a.place < b.place : a.joined < b.joined;
+    if (!aPlaced) return a.joined < b.joined;
+    // Racers sharing a place (a team's) are listed by name: each machine of a
+    // network race joins them in its own order, and all must print one table.
+    return a.place != b.place ? a.place < b.place : a.name < b.name;
   });
   return rows;
 }
