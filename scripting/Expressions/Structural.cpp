@@ -80,16 +80,7 @@ void node_vec3::dump() const {
 }
 
 void node_vec3::write(IClassWriter* writer) const {
-  if (!writer) return;
-  const int handle = cw::Begin(writer, class_id(), sizeof(*this), false);
-  write_expr_part(writer);
-  cw::Ref(writer, x);
-  cw::Ref(writer, y);
-  cw::Ref(writer, z);
-  cw::Child(writer, x);
-  cw::Child(writer, y);
-  cw::Child(writer, z);
-  cw::Close(writer, handle);
+  cw::WithOperands(writer, class_id(), sizeof(*this), [&] { write_expr_part(writer); }, x, y, z);
 }
 
 node_expr<vec3>* node_vec3::bind(eval_context* context) {
@@ -154,20 +145,7 @@ void node_vec4::dump() const {
 }
 
 void node_vec4::write(IClassWriter* writer) const {
-  if (!writer) return;
-  const int handle = cw::Begin(writer, class_id(), sizeof(*this), false);
-  write_expr_part(writer);
-  cw::Ref(writer, x);
-  cw::Ref(writer, y);
-  cw::Ref(writer, z);
-  cw::Ref(writer, w);
-  cw::Ref(writer, xyz);
-  cw::Child(writer, x);
-  cw::Child(writer, y);
-  cw::Child(writer, z);
-  cw::Child(writer, w);
-  cw::Child(writer, xyz);
-  cw::Close(writer, handle);
+  cw::WithOperands(writer, class_id(), sizeof(*this), [&] { write_expr_part(writer); }, x, y, z, w, xyz);
 }
 
 node_expr<vec4>* node_vec4::bind(eval_context* context) {
