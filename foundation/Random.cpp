@@ -36,11 +36,24 @@ void RandomSeed() {
   RandomSetSeed(TruncateSeed(now));
 }
 
+// The extractions every stream shares, so a stream of its own draws the
+// shared stream's values bit for bit.
+namespace {
+int32_t IntOf(uint64_t state, int32_t n) { return static_cast<int32_t>(state >> 17) % n; }
+float FloatOf(uint64_t state, float x) {
+  const auto r = static_cast<long double>(state >> 24);
+  return static_cast<float>(r * x * 0x1p-24L);
+}
+float FloatInRangeOf(uint64_t state, float lo, float hi) {
+  const auto r = static_cast<long double>(state >> 24);
+  return static_cast<float>(lo + (static_cast<long double>(hi) - lo) * r * 0x1p-24L);
+}
+}  // namespace
+
 int32_t RandomInt(int32_t n) {
   if (n == 0) return 0;
   if (n < 0) return -1;
-  const auto bits = static_cast<int32_t>(Advance() >> 17);
-  return bits % n;
+  return IntOf(Advance(), n);
 }
 
 int32_t RandomIntInRange(int32_t lower, int32_t upper) {
@@ -53,17 +66,7 @@ int32_t RandomIntInRange(int32_t lower, int32_t upper) {
   return static_cast<int32_t>(lower + bits % span);
 }
 
-float RandomFloat(float x) {
-  const auto r = static_cast<long double>(Advance() >> 24);
-  return static_cast<float>(r * x * 0x1p-24L);
-}
-
-namespace {
-float FloatInRangeOf(uint64_t state, float lo, float hi) {
-  const auto r = static_cast<long double>(state >> 24);
-  return static_cast<float>(lo + (static_cast<long double>(hi) - lo) * r * 0x1p-24L);
-}
-}  // namespace
+float RandomFloat(float x) { return FloatOf(Advance(), x); }
 
 float RandomFloatInRange(float lo, float hi) { return FloatInRangeOf(Advance(), lo, hi); }
 
@@ -75,13 +78,10 @@ uint64_t RandomStream::Step() {
 int32_t RandomStream::Int(int32_t n) {
   if (n == 0) return 0;
   if (n < 0) return -1;
-  return static_cast<int32_t>(Step() >> 17) % n;
+  return IntOf(Step(), n);
 }
 
-float RandomStream::Float(float x) {
-  const auto r = static_cast<long double>(Step() >> 24);
-  return static_cast<float>(r * x * 0x1p-24L);
-}
+float RandomStream::Float(float x) { return FloatOf(Step(), x); }
 
 float RandomStream::FloatInRange(float lo, float hi) { return FloatInRangeOf(Step(), lo, hi); }
 
@@ -90,4 +90,4 @@ RandomStream& ViewRandom() {
   return stream;
 }
 
-bool RandomChancePercent(int percent) { return static_cast<int32_t>(Advance() >> 17) % 100 < percent; }
+bool RandomChancePercent(int percent) { return IntOf(Advance(), 100) < percent; }
