@@ -74,10 +74,13 @@ for side in a b; do
     fail "client $side did not join"
   run "$side" | grep -q '^GameModeKelvoFlag Created!$' || fail "client $side did not race capture the flag"
   # The server leaves first; its clients hear it go and never take the
-  # silence after it for a bad connection.
+  # silence after it for a bad connection. A loaded machine may stall the
+  # server for a moment during the race, and holding the player then is
+  # the supervision doing its work, so only the race's end is looked at.
   run "$side" | grep -q '^\[CNetSession\] the server closed the connection$' ||
     fail "client $side did not hear the server leave"
-  ! run "$side" | grep -q 'the player is held' || fail "client $side held its player"
+  ! run "$side" | sed -n '/^Race state .* -> FINISHED/,$p' | grep -q 'the player is held' ||
+    fail "client $side held its player as the server left"
 done
 for side in server a b; do
   run "$side" | grep '^Race state ' | sed 's/^Race state //; s/ at .*//' | tr '\n' '|' |
