@@ -23,6 +23,7 @@
 // are written here by hand on purpose: a hostile peer does not use ours.
 
 #include <enet/enet.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -180,6 +181,11 @@ struct Flooder {
 };
 
 int Flood(int port, double seconds) {
+  // A flooder elsewhere on the network costs the server no processor time;
+  // sharing the suite's machine (two cores in CI) it would starve the
+  // server and its honest players of the processor instead of testing how
+  // the server handles the packets, so it takes only what they leave.
+  setpriority(PRIO_PROCESS, 0, 19);
   Flooder flooder;
   flooder.port = port;
   flooder.host = enet_host_create(nullptr, 1, 1, 0, 0);
