@@ -31,6 +31,7 @@ bool IsOption(const char* name, const char* option, bool may_set, bool& flag) {
 
 sub* program::load(const char* path, script_cache* cache) {
   clear();
+  ignore_case_ = ignore_params_ = strict_params_ = false;  // each file sets its own
   path_ = string(path ? path : "");
   if (cache) {
     main_ = LoadFunction(true, cache, path, "main");

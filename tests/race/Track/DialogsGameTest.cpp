@@ -374,8 +374,8 @@ class DialogsGameTest : public OvalRaceFixture {
     names.names["ObjectsAnihilator"] = &TestAnihilator::s_RTTI;
     TestAnihilator::runs = 0;
     TestAnihilator::excluded.clear();
-    ownDataFiles.push_back({"Hard.scr", kHardDuelScript});
     ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kDialogObjects});
+    ownDataFiles.push_back({"Hard.scr", kHardDuelScript});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.wav", "RIFF"});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.ogg", "OggS"});
     ownDataFiles.push_back({"Data/Sounds/Intro_02.ogg", "OggS"});

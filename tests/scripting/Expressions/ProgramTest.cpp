@@ -83,9 +83,9 @@ TEST_F(ProgramTest, TheOptionsCountOnlyBeforeTheFirstDeclaration) {
       {"ignore_params(); A(1); ignore_case(); strict_params();", false, true, false},
       {"A(1); ignore_case(); ignore_params(); strict_params();", false, false, false},
   };
+  program loaded;  // one program for all: a load takes no option of the file before
   for (const Case& c : cases) {
     SCOPED_TRACE(c.semantics);
-    program loaded;
     LoadAndRead(std::string("sub semantics() { ") + c.semantics + " } sub main() { A(); }", loaded);
     EXPECT_EQ(loaded.ignore_case(), c.ignoreCase);
     EXPECT_EQ(loaded.ignore_params(), c.ignoreParams);
