@@ -17,6 +17,7 @@ fuzzers=(
   "save_image_fuzz 65536 $root/build/asan/fuzz-work/save_image_seeds"
   "expression_fuzz 2048 $root/fuzz/corpus/expression"
   "expression_script_fuzz 4096 $root/fuzz/corpus/expression_script"
+  "expression_loader_fuzz 8192 $root/fuzz/corpus/expression_loader"
   "curve_file_fuzz 8192 $root/fuzz/corpus/curve_file"
   "ui_layout_fuzz 4096 $root/fuzz/corpus/ui_layout"
   "mesh_description_fuzz 8192 $root/fuzz/corpus/mesh_description"

@@ -100,7 +100,8 @@ void ImportScript(const char* path, parse_context& context) {
   }
   script* loaded = context.source ? context.source->load(path, context) : nullptr;
   if (!loaded) {
-    CrashLog("[ERROR PARSER '%s'] Cannot find import file '%s'", self->path.c_str(), path);
+    if (!context.failure_told)
+      CrashLog("[ERROR PARSER '%s'] Cannot find import file '%s'", self->path.c_str(), path);
     context.error = true;
     return;
   }
@@ -124,7 +125,7 @@ script* ParseText(const char* path, const char* text, uint32_t length, script_so
   scanner tokens(&context);
   const bool parsed = tokens.set_text(text, length) && Parse(tokens, context) == 0 && !context.error;
   if (!parsed) {
-    CrashLog("[ERROR PARSER '%s'] syntax error\n", fresh->path.c_str());
+    if (!context.failure_told) CrashLog("[ERROR PARSER '%s'] syntax error\n", fresh->path.c_str());
     return nullptr;
   }
   context.scopes[0].collect_exported(fresh->exported);

@@ -47,6 +47,9 @@ class parse_context final : public visible_variables {
   int level = 0;
   sub* current_sub = nullptr;
   bool error = false;
+  // A nested load has logged the one line this failure gets (an import
+  // cycle); the lines of every file on the way back stay unwritten.
+  bool failure_told = false;
 
   // False (the nesting line logged, the error flag set) past level 23.
   bool open_level(node_list* block);

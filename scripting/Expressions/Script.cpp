@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 
 namespace parser {
 
@@ -16,35 +17,64 @@ bool SamePath(const char* a, const char* b) {
   return *a == *b;
 }
 
-void CountCalls(const node_list& list, std::map<const sub*, int>& calls);
-
-void CountCallsOf(const node* n, std::map<const sub*, int>& calls) {
-  const auto* statement = dynamic_cast<const node_statement*>(n);
-  if (!statement) return;
-  if (const auto* call = dynamic_cast<const node_call*>(statement); call && call->target) ++calls[call->target];
-  CountCalls(statement->statements, calls);
-  if (const auto* branch = dynamic_cast<const node_if*>(statement)) CountCalls(branch->else_statements, calls);
-}
-
-void CountCalls(const node_list& list, std::map<const sub*, int>& calls) {
-  for (const list_cell* c = list.head(); c; c = c->next) CountCallsOf(c->value, calls);
+// Counts every call of a sub reached from the list, entering each called
+// sub once. A worklist, not recursion: a file may chain thousands of subs.
+void CollectCalls(const node_list& start, std::map<sub*, int>& calls) {
+  std::vector<const node_list*> lists{&start};
+  while (!lists.empty()) {
+    const node_list* list = lists.back();
+    lists.pop_back();
+    for (const list_cell* c = list->head(); c; c = c->next) {
+      auto* statement = dynamic_cast<node_statement*>(c->value);
+      if (!statement) continue;
+      if (auto* call = dynamic_cast<node_call*>(statement); call && call->target) {
+        if (calls.find(call->target) == calls.end()) lists.push_back(&call->target->statements);
+        ++calls[call->target];
+      }
+      lists.push_back(&statement->statements);
+      if (auto* branch = dynamic_cast<node_if*>(statement)) lists.push_back(&branch->else_statements);
+    }
+  }
 }
 
 }  // namespace
 
-// A sub that calls itself (or a ring of subs calling one another) holds
-// references to itself through its calls. When nothing outside the script
-// holds such a sub, its statements go first so the ring cannot keep it.
-script::~script() {
-  std::map<const sub*, int> calls;
-  for (const sub* s : subs) CountCalls(s->statements, calls);
-  std::vector<sub*> rings;
-  for (sub* s : subs) {
-    const auto it = calls.find(s);
-    if (it != calls.end() && s->refs() == 1 + it->second) rings.push_back(s);
+// A sub that calls itself, or a ring of subs calling one another, holds
+// references to itself through its calls. Of the subs reached from the ones
+// let go, those that nothing else holds, directly or through a sub that is
+// held, lose their statements first so the ring cannot keep them.
+void ReleaseSubs(const std::vector<sub*>& dropping) {
+  std::map<sub*, int> calls;  // sub reached -> calls of it among the subs reached
+  for (sub* s : dropping) {
+    if (calls.find(s) != calls.end()) continue;
+    calls.emplace(s, 0);
+    CollectCalls(s->statements, calls);
   }
-  for (sub* s : rings) s->statements.release_all();
-  for (sub* s : subs) s->release();
+  std::map<sub*, int> dropped;
+  for (sub* s : dropping) ++dropped[s];
+  std::vector<sub*> pending;
+  for (const auto& [s, count] : calls)
+    if (s->refs() > count + dropped[s]) pending.push_back(s);
+  std::set<sub*> kept;
+  while (!pending.empty()) {
+    sub* s = pending.back();
+    pending.pop_back();
+    if (!kept.insert(s).second) continue;
+    std::map<sub*, int> reached;
+    CollectCalls(s->statements, reached);
+    for (const auto& entry : reached) pending.push_back(entry.first);
+  }
+  std::vector<sub*> unheld;
+  for (const auto& entry : calls)
+    if (!kept.count(entry.first)) unheld.push_back(entry.first);
+  for (sub* s : unheld) s->add_ref();
+  for (sub* s : unheld) s->statements.release_all();
+  for (sub* s : unheld) s->release();
+  for (sub* s : dropping) s->release();
+}
+
+script::~script() {
+  ReleaseSubs(subs);
   for (script* i : imports) i->release();
   subs.clear();
   imports.clear();

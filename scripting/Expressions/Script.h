@@ -9,6 +9,10 @@
 
 namespace parser {
 
+// Drops one reference of each sub; subs reached from them that only their
+// own calls would still hold go too.
+void ReleaseSubs(const std::vector<sub*>& dropping);
+
 class script {
  public:
   explicit script(const char* script_path) : path(script_path ? script_path : "interactive") {}

@@ -306,6 +306,11 @@ void node_function::fold(bool flag) {
   for (list_cell* c = parameters.head(); c; c = c->next) c->value = static_cast<node_exp*>(c->value)->fold_any(flag);
 }
 
+void sub::destroy() {
+  statements.release_all();
+  delete this;
+}
+
 node_call::~node_call() {
   if (target) target->release();
   arguments.clear();

@@ -132,12 +132,14 @@ class sub {
 
   void add_ref() { ++refs_; }
   void release() {
-    if (--refs_ <= 0) delete this;
+    if (--refs_ <= 0) destroy();
   }
   int refs() const { return refs_; }
 
  private:
   ~sub() = default;
+  // The last reference went: the statements go with it, then the record.
+  void destroy();
   int refs_ = 1;
 };
 

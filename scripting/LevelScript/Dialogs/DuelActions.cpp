@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -12,19 +13,12 @@
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "scripting/LevelScript/FieldHelpers.h"
 #include "platform/engine/core/object_manager.h"
-#include "platform/filesystem/crash_log.h"
+#include "scripting/Expressions/Program.h"
 
 CRTTIGameScript<act_Duel> act_Duel::s_RTTI("act_Duel", act_Duel::kClassId, &act_Duel::RegisterFields,
                                            &Action::s_RTTI);
 CRTTIGameScript<act_DuelFinish> act_DuelFinish::s_RTTI("act_DuelFinish", act_DuelFinish::kClassId, &NoRTTIFields,
                                                        &Action::s_RTTI);
-
-namespace {
-IScriptCallReader* g_ScriptCallReader = nullptr;
-}  // namespace
-
-void SetScriptCallReader(IScriptCallReader* reader) { g_ScriptCallReader = reader; }
-IScriptCallReader* GetScriptCallReader() { return g_ScriptCallReader; }
 
 void act_Duel::RegisterFields() {
   RTTIFields<act_Duel> fields(s_RTTI);
@@ -64,34 +58,44 @@ void act_Duel::OnCreate() {
   ReadParams();
 }
 
-// The script reader logs a missing parameter; the value then reads as 0.
+// The script reader logs a missing or mistyped parameter and gives false or
+// 0; a file that does not load leaves the defaults.
 void act_Duel::ReadParams() {
-  IScriptCallReader* reader = GetScriptCallReader();
-  std::vector<SScriptCall> calls;
-  if (!reader || !reader->ReadMainCalls(m_ParamsScriptName.c_str(), calls)) return;
-  for (const SScriptCall& call : calls) {
-    const auto param = [&](size_t index) {
-      if (index < call.params.size()) return call.params[index];
-      CrashLogWarning("[act_Duel::ReadParams] %s: %s has no parameter %zu\n", m_ParamsScriptName.c_str(),
-                      call.name.c_str(), index);
-      return 0.0f;
-    };
-    const char* name = call.name.c_str();
+  parser::program program;
+  parser::sub* main = program.load(m_ParamsScriptName.c_str());
+  program.clear();
+  if (!main) return;
+  parser::function_iterator it;
+  for (it.start(main); it.current(); it.advance(), it.next()) {
+    const char* name = it.current()->name.c_str();
     if (strcasecmp(name, "AIKillFirstShoot") == 0) {
-      m_Params.aiKillFirstShot = param(0) != 0.0f;
+      m_Params.aiKillFirstShot = it.param(0).get_bool();
     } else if (strcasecmp(name, "AIWeaponDrawTime") == 0) {
-      for (size_t i = 0; i < 4; ++i) m_Params.aiWeaponDrawTime[i] = param(i);
+      for (int i = 0; i < 4; ++i) m_Params.aiWeaponDrawTime[i] = it.get_float(i);
     } else if (strcasecmp(name, "AIWalkFrequency") == 0) {
-      m_Params.aiWalkFrequency = param(0);
+      m_Params.aiWalkFrequency = it.get_float(0);
     } else if (strcasecmp(name, "AIWalkSpeedMultipl") == 0) {
-      m_Params.aiWalkSpeedMultiplier = param(0);
+      m_Params.aiWalkSpeedMultiplier = it.get_float(0);
     } else if (strcasecmp(name, "DuelDuration") == 0) {
-      m_Params.duelDuration[0] = param(0);
-      m_Params.duelDuration[1] = param(1);
+      m_Params.duelDuration[0] = it.get_float(0);
+      m_Params.duelDuration[1] = it.get_float(1);
     } else if (strcasecmp(name, "PlayerCrosshairSpeedMultipl") == 0) {
-      m_Params.playerCrosshairSpeedMultiplier = param(0);
+      m_Params.playerCrosshairSpeedMultiplier = it.get_float(0);
     }
   }
+  parser::ReleaseSharedTree(main);
+}
+
+void act_Duel::DescribeState(std::string& out) {
+  const SDuelParams& p = m_Params;
+  char text[256];
+  std::snprintf(text, sizeof(text),
+                "kill_first_shot=%d draw_times=%g,%g,%g,%g walk_frequency=%g walk_speed=%g duration=%g-%g"
+                " crosshair_speed=%g",
+                p.aiKillFirstShot ? 1 : 0, p.aiWeaponDrawTime[0], p.aiWeaponDrawTime[1], p.aiWeaponDrawTime[2],
+                p.aiWeaponDrawTime[3], p.aiWalkFrequency, p.aiWalkSpeedMultiplier, p.duelDuration[0],
+                p.duelDuration[1], p.playerCrosshairSpeedMultiplier);
+  out += text;
 }
 
 void act_Duel::InvokeAction() {

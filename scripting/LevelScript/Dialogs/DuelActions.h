@@ -17,25 +17,6 @@
 class AnimActor;
 class Weapon;
 
-// One function call of a script's "main", its parameters as the reader
-// gives them (a missing one reads as invalid).
-struct SScriptCall {
-  std::string name;
-  std::vector<float> params;
-};
-
-// The expression-script reader as the duel needs it: the calls of "main" in
-// execution order, entering called functions and only the branch an if
-// statement takes. False when the script does not load.
-class IScriptCallReader {
- public:
-  virtual ~IScriptCallReader() = default;
-  virtual bool ReadMainCalls(const char* scriptName, std::vector<SScriptCall>& calls) = 0;
-};
-// Null until the expression language is in the game.
-void SetScriptCallReader(IScriptCallReader* reader);
-IScriptCallReader* GetScriptCallReader();
-
 // The temporary object that removes objects of the listed classes inside its
 // box, as the duel asks it once before it starts.
 class IObjectsAnihilator {
@@ -76,6 +57,7 @@ class act_Duel : public Action {
   void InvokeAction() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void DescribeState(std::string& out) override;
 
   const SDuelParams& GetParams() const { return m_Params; }
 

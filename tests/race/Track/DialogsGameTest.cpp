@@ -49,19 +49,16 @@ class DialogTestAI : public AnimActor {
 CRTTIGameScript<DialogTestAI> DialogTestAI::s_RTTI("DialogTestAI", 0x2FD6A, &DialogTestAI::RegisterFields,
                                                    &AnimActor::s_RTTI);
 
-// The expression-script reader as the duel scripts would read: calls of
-// "main" by script name; any other script does not load.
-class DuelScriptReader : public IScriptCallReader {
- public:
-  bool ReadMainCalls(const char* scriptName, std::vector<SScriptCall>& calls) override {
-    if (std::string(scriptName) != "Hard.scr") return false;
-    calls = {{"aiweapondrawtime", {2.0f, 1.5f, 1.0f, 0.5f}},
-             {"DUELDURATION", {40.0f}},
-             {"AIKillFirstShoot", {0.0f}},
-             {"SomethingElse", {9.0f}}};
-    return true;
-  }
-};
+// A duel script as a level designer writes one: names in any case, a call
+// short of a parameter, a call the duel does not know.
+constexpr const char* kHardDuelScript = R"(
+sub main() {
+  aiweapondrawtime(2.0, 1.5, 1.0, 0.5);
+  DUELDURATION(40.0);
+  AIKillFirstShoot(false);
+  SomethingElse(9.0);
+}
+)";
 
 // Stands in for the anihilator the duel creates by class name.
 class TestAnihilator : public ControlObject, public IObjectsAnihilator {
@@ -377,8 +374,8 @@ class DialogsGameTest : public OvalRaceFixture {
     names.names["ObjectsAnihilator"] = &TestAnihilator::s_RTTI;
     TestAnihilator::runs = 0;
     TestAnihilator::excluded.clear();
-    SetScriptCallReader(&reader);
     ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kDialogObjects});
+    ownDataFiles.push_back({"Hard.scr", kHardDuelScript});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.wav", "RIFF"});
     ownDataFiles.push_back({"Data/Sounds/Intro_01.ogg", "OggS"});
     ownDataFiles.push_back({"Data/Sounds/Intro_02.ogg", "OggS"});
@@ -413,11 +410,6 @@ class DialogsGameTest : public OvalRaceFixture {
     return Now() - from;
   }
   static double Step() { return engine::FrameLoop().GetStep(); }
-  void TearDown() override {
-    SetScriptCallReader(nullptr);
-    OvalRaceFixture::TearDown();
-  }
-  DuelScriptReader reader;
 };
 
 TEST_F(DialogsGameTest, ALineFindsItsSpeechByItsKeyOrEstimatesItsLengthFromItsText) {
@@ -944,7 +936,13 @@ TEST_F(DialogsGameTest, ASkippedCutSceneSilencesItsLinesWithoutShorteningThem) {
 class DuelsGameTest : public DialogsGameTest {};
 
 TEST_F(DuelsGameTest, TheDuelReadsItsDifficultyFromItsScriptAndKeepsTheDefaultsWithoutOne) {
+  fs::crashlog::Capture log;
   ASSERT_NO_FATAL_FAILURE(Boot());
+  std::vector<std::string> parserLines;
+  for (const std::string& line : log.lines())
+    if (line.find("[ERROR PARSER") != std::string::npos) parserLines.push_back(line);
+  EXPECT_EQ(parserLines, (std::vector<std::string>{"[ERROR PARSER] parser::param_iterator::get_float invalid param",
+                                                   "[ERROR PARSER 'Missing.scr'] cannot open file"}));
   const SDuelParams& hard = Find<act_Duel>("HardDuel")->GetParams();
   EXPECT_FALSE(hard.aiKillFirstShot);
   EXPECT_EQ(std::vector<float>(hard.aiWeaponDrawTime, hard.aiWeaponDrawTime + 4),
