@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "games/RoriRUR/Game/World/PhysicsMovie.h"
+
 CRTTIGameScript<HUDTextPresenter> HUDTextPresenter::s_RTTI("HUDTextPresenter", HUDTextPresenter::kClassId,
                                                            &NoRTTIFields, IUIGroup::GetNativeClass());
 CRTTIGameScript<IconUse> IconUse::s_RTTI("IconUse", IconUse::kClassId, &NoRTTIFields, IUIGroup::GetNativeClass());
@@ -158,12 +160,13 @@ void HUDTextPresenter::OnNamedFrame(int frame, IUIElementTimeLine* timeline) {
 // ---- the use icon ----
 
 const char* IconUse::GetUseTypeTexture(int useType) {
-  static const std::array<std::string, kUseTypeCount> textures = [] {
-    std::array<std::string, kUseTypeCount> names;
-    for (int i = 0; i < kUseTypeCount; ++i) names[i] = (i < 10 ? "hud_use_icon_0" : "hud_use_icon_") + std::to_string(i);
+  // Built once, so the answer stays valid for callers that keep it.
+  static const std::array<qrv::string, kUseTypeCount> textures = [] {
+    std::array<qrv::string, kUseTypeCount> names;
+    for (int i = 0; i < kUseTypeCount; ++i) GetUseIconName(i, names[static_cast<size_t>(i)]);
     return names;
   }();
-  return useType >= 0 && useType < kUseTypeCount ? textures[useType].c_str() : "";
+  return useType >= 0 && useType < kUseTypeCount ? textures[static_cast<size_t>(useType)].c_str() : "";
 }
 
 void IconUse::OnInit() {

@@ -218,9 +218,9 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   using FXIdLookup = int (*)(const char* name, bool particle);
   static void LoadMaterialFXDefinitions(FXIdLookup lookup);
   static void ClearMaterialFXDefinitions();
-  // The language index of the data (1 German .. 5 Spanish, else 0), asked once.
+  // The game's language index (1 German .. 5 Spanish, else -1), asked once.
   static int GetLocalisationIndex();
-  static void ForgetLocalisationIndex() { s_LocalisationIndex = -1; }
+  static void ForgetLocalisationIndex() { s_LocalisationAsked = false; }
 
   const SHit& GetLastHit() const { return m_LastHit; }
   const SHit& GetPendingOFE() const { return m_PendingOFE; }
@@ -315,6 +315,7 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
 
  private:
   static int s_LocalisationIndex;
+  static bool s_LocalisationAsked;
 };
 
 extern const CRTTIVoidMethod g_PawnApplyOFEDamageMethod;

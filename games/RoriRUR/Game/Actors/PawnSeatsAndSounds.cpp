@@ -12,6 +12,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "games/RoriRUR/Game/World/PhysicsMovie.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Action.h"
@@ -19,6 +20,7 @@
 qrv::string Pawn::s_MaterialFXNames[Pawn::kMaterialFXCount];
 int Pawn::s_MaterialFXIds[Pawn::kMaterialFXCount * 2] = {};
 int Pawn::s_LocalisationIndex = -1;
+bool Pawn::s_LocalisationAsked = false;
 
 namespace {
 
@@ -30,7 +32,6 @@ constexpr uint32_t kPawnPlayerCollisionBit = 0x1000000;
 constexpr uint32_t kCameraBoxClearedFlags = 0x2028;
 constexpr const char* kCameraBoxMesh = "PirrelCameraBox.msh";
 constexpr const char* kPawnHeadElements[] = {"Lip_eye_R.Target", "Bip01 Head", "Bip01"};
-constexpr const char* kPawnLanguagePrefixes[] = {"German_", "Czech_", "French_", "Italian_", "Spanish_"};
 
 }  // namespace
 
@@ -67,14 +68,9 @@ void Pawn::OnDestroy() {
 }
 
 int Pawn::GetLocalisationIndex() {
-  if (s_LocalisationIndex >= 0) return s_LocalisationIndex;
-  const char* data = g_pTools ? g_pTools->GetLanguageCode() : "";
-  s_LocalisationIndex = 0;
-  for (int i = 0; i < 5; ++i) {
-    if (data && std::strstr(data, kPawnLanguagePrefixes[i])) {
-      s_LocalisationIndex = i + 1;
-      break;
-    }
+  if (!s_LocalisationAsked) {
+    s_LocalisationIndex = GetLanguageIndex();
+    s_LocalisationAsked = true;
   }
   return s_LocalisationIndex;
 }

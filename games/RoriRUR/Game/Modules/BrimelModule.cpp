@@ -17,6 +17,8 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
+#include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "games/RoriRUR/Game/World/Sounds/AmbientSoundManager.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/core/host_call_log.h"
@@ -384,6 +386,21 @@ void BrimelModule::OnFrame() {
   UpdateFrame();
   if (m_Nature) m_Nature->OnFrame();
   if (IModuleTimeAndWeather* controller = GetTimeAndWeather()) controller->AdvanceTransition(GetTimeDelta());
+  ClaimSoundState();
+  // Fades, and the global audio effects with the listener's room.
+  SoundSystemUpdate();
+}
+
+// The engine starts a level running, so no activation hands it the sound
+// state, and the loading overlay, activated after every load, takes it: the
+// running level takes it back as its activation would, or its fades,
+// effects and the listener's room would never reach the engine. A menu
+// shown over the level keeps it until the level is activated again.
+void BrimelModule::ClaimSoundState() {
+  Level* owner = SoundGetOwningLevel();
+  if (owner == this) return;
+  if (owner && static_cast<ILevel*>(owner) != g_GameMenuModules.backgroundLoadingModule) return;
+  SoundOnLevelActivated(this);
 }
 
 namespace {

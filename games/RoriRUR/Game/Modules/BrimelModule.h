@@ -28,6 +28,7 @@
 #include "games/RoriRUR/Game/Modules/ModulePlayerPosition.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Objectives/ObjectiveLocations.h"
+#include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 class Camera;
@@ -56,7 +57,8 @@ class BrimelModule : public Level,
                      public IWpnParamModule,
                      public IPawnLevelModule,
                      public IScriptSoundFilterModule,
-                     public IMovieBackgroundLevel {
+                     public IMovieBackgroundLevel,
+                     public IAudioLevelServices {
  public:
   static constexpr int kClassId = 0x22135;
   static constexpr int kSaveChunkId = 1001;
@@ -98,6 +100,7 @@ class BrimelModule : public Level,
   void OnUIScreenPackageTaken() override;
   virtual void UpdateFrame();
   virtual void UpdateListenerPosition();
+  void ClaimSoundState();
   // Where the level's sounds are heard from this frame.
   const vec3& GetListenerPosition() const { return m_ListenerPosition; }
   virtual bool IsActive() const { return m_Active; }
@@ -196,6 +199,12 @@ class BrimelModule : public Level,
   // Type 0 takes the channel's filter of that kind off; channels past 4 are
   // ignored.
   void SetScriptSoundFilter(int channel, int type, float cutoff, float resonance, bool script) override;
+  // The global audio effects' low-pass goes into the game's own filter
+  // table, so a level script's filter stays on beside it.
+  void SetChannelLowPassFilter(int channel, bool on, float cutoffHz, float resonance, float gain) override;
+  // The records of the room the listener stands in (the smallest, when rooms
+  // nest).
+  bool AppendAcousticRoomEffects(const vec3& position, AudioEffectChains& chains) override;
   static constexpr int kFilteredChannels = 5;
   struct SoundFilter {
     int type = 0;

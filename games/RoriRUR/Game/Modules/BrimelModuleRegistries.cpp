@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "games/RoriRUR/Game/World/Sounds/AcusticRoom.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_bind.h"
@@ -170,6 +171,13 @@ IGSObject* BrimelModule::FindAcousticRoom(const vec3& point) const {
     }
   }
   return best;
+}
+
+bool BrimelModule::AppendAcousticRoomEffects(const vec3& position, AudioEffectChains& chains) {
+  const auto* room = dynamic_cast<const AcusticRoom*>(FindAcousticRoom(position));
+  if (!room) return false;
+  room->ApplyTo(chains);
+  return true;
 }
 
 // ---- batch operations and small registries ---------------------------------------------------

@@ -496,6 +496,7 @@ class BrimelModuleSingle : public BrimelModule,
   std::vector<IGSObject*> m_CrateRing;
   int m_RagdollNext = 0;
   int m_CrateNext = 0;
+  static constexpr const char* kPhysicsMovieFile = "test.pmf";
   IGSObject* m_PhysicsMovie = nullptr;
   float m_PhysicsMovieStrength = 8000000.0f;
   double m_CreationTime = 0.0;

@@ -14,6 +14,7 @@
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/model_object.h"
+#include "platform/engine/physics/physics_movie.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
 #include "scripting/LevelScript/Action.h"
@@ -362,12 +363,26 @@ void BrimelModuleSingle::SpawnTestCrate() {
   m_CrateNext = (m_CrateNext + 1) % kCrateRingSize;
 }
 
+// The developer's physics film: every single-body actor of the level, pushed
+// from one point, recorded for eight seconds into "test.pmf" and played back
+// from that file.
 void BrimelModuleSingle::StartPhysicsMovieRecording() {
+  CRTTI* record = FindGameClass("ActorSinglePhysics");
+  std::vector<IControlObject*> actors;
+  for (IGSObject* object : record ? GetObjectsOfClass(record) : std::vector<IGSObject*>{}) {
+    if (auto* actor = dynamic_cast<IControlObject*>(object)) actors.push_back(actor);
+  }
   if (!m_PhysicsMovie) m_PhysicsMovie = CreateChild("PhysicsMovie", true);
+  auto* movie = dynamic_cast<IPhysicsMovie*>(m_PhysicsMovie);
+  if (!movie) return;
+  movie->SetParameters(actors, true, 8.0f, 0.1f);
+  movie->AddPositionImpulse(vec3(20948.0f, 4039.0f, 19731.0f), m_PhysicsMovieStrength, 0.01f);
+  movie->StartRecording(kPhysicsMovieFile);
 }
 
 void BrimelModuleSingle::PlayPhysicsMovie() {
-  if (m_PhysicsMovie) m_PhysicsMovie->ActivateOnModule();
+  auto* movie = dynamic_cast<IPhysicsMovie*>(m_PhysicsMovie);
+  if (movie && movie->LoadPMF(kPhysicsMovieFile)) movie->StartPlaying();
 }
 
 // ---- auto-aiming binders ------------------------------------------------------------------------------------

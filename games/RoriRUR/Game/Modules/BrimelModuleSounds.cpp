@@ -485,3 +485,9 @@ void BrimelModule::SetScriptSoundFilter(int channel, int type, float cutoff, flo
   }
   if (g_pTools) g_pTools->SetChannelFilters(channel, applied.data(), count);
 }
+
+void BrimelModule::SetChannelLowPassFilter(int channel, bool on, float cutoffHz, float resonance, float gain) {
+  (void)gain;  // the engine's low-pass takes a cut-off and a resonance only
+  SetScriptSoundFilter(channel, on ? engine::sound::EAudioFilter::LowPass : engine::sound::EAudioFilter::None, cutoffHz,
+                       resonance, false);
+}

@@ -6,6 +6,7 @@
 #include "foundation/TextUtils.h"
 #include "games/RoriRUR/Game/Object/ExecutionInfo.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
+#include "games/RoriRUR/Game/World/PhysicsMovie.h"
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -308,19 +309,6 @@ bool TriggerObject::SelectActiveElement(int element) {
 
 namespace {
 
-// The texts of the reasons a player cannot use something, by reason code.
-const char* TriggerCantUseReasonText(int reason) {
-  switch (reason) {
-    case 1: return "&CANT_USE&";
-    case 2: return "&IS_LOCKED&";
-    case 3: return "&HUD_AMMO_FULL&";
-    case 4: return "&HUD_INVENTORY_FULL&";
-    case 5: return "&HUD_NO_ENOUGH_MONEY&";
-    case 6: return "&HUD_NO_AMMO&";
-    default: return "";
-  }
-}
-
 const char* TriggerIconText(int icon) {
   switch (icon) {
     case -1: return "&NONE&";
@@ -367,7 +355,11 @@ const char* TriggerIconText(int icon) {
 qrv::string TriggerObject::GetInteractionText(IUsingActor* player) {
   if (HasCustomTip()) return GetCustomTip();
   const int icon = GetIconUse(player);
-  if (icon == static_cast<int>(EIconUse::CANTUSE)) return qrv::string(TriggerCantUseReasonText(GetCantUseReason(player)));
+  if (icon == static_cast<int>(EIconUse::CANTUSE)) {
+    qrv::string reason;
+    GetCantUseText(GetCantUseReason(player), reason);
+    return reason;
+  }
   return qrv::string(TriggerIconText(icon));
 }
 

@@ -9,14 +9,39 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
-// Reverb presets the audio trigger sensors offer.
+// The engine's reverb presets; the audio trigger sensors offer a few, acoustic
+// rooms every one.
 enum class EReverbPreset : int32_t {
   Default = 0,
   Generic = 1,
+  PaddedCell = 2,
+  Room = 3,
+  Bathroom = 4,
+  LivingRoom = 5,
+  StoneRoom = 6,
+  Auditorium = 7,
   ConcertHall = 8,
   Cave = 9,
+  Arena = 10,
+  Hangar = 11,
+  CarpetedHallway = 12,
+  Hallway = 13,
+  StoneCorridor = 14,
+  Alley = 15,
   Forest = 16,
+  City = 17,
   Mountains = 18,
+  Quarry = 19,
+  Plain = 20,
+  ParkingLot = 21,
+  Sewerpipe = 22,
+  Underwater = 23,
+  SmallRoom = 24,
+  MediumRoom = 25,
+  LargeRoom = 26,
+  MediumHall = 27,
+  LargeHall = 28,
+  Plate = 29,
 };
 
 class AudioFXBeing : public GameObject {
