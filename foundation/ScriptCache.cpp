@@ -1,4 +1,5 @@
 #include "foundation/ScriptCache.h"
+#include "foundation/ScriptErrorHold.h"
 
 #include <strings.h>
 
@@ -84,7 +85,7 @@ CWVPARSE_KEYWORD* ParseScriptFile(const char* path) {
   bool error = false;
   CWVPARSE_KEYWORD* root = parser.Parse(error);
   if (!error) return root;
-  CrashLogWarning("Parser: cant parse file '%s'\n", path);
+  if (!ScriptErrorHold::Current()) CrashLogWarning("Parser: cant parse file '%s'\n", path);
   delete root;
   return nullptr;
 }
@@ -94,7 +95,7 @@ CWVPARSE_KEYWORD* ParseScriptBuffer(const wchar_t* text, size_t count, const cha
   bool error = false;
   CWVPARSE_KEYWORD* root = parser.Parse(error);
   if (!error) return root;
-  CrashLogWarning("Parser: cant parse memory buffer!\n");
+  if (!ScriptErrorHold::Current()) CrashLogWarning("Parser: cant parse memory buffer!\n");
   delete root;
   return nullptr;
 }
