@@ -177,7 +177,8 @@ void CWVParse::ReportError(const char* format, ...) {
   va_end(args);
   // Held, the file's own line is the one that says where it went wrong.
   if (ScriptErrorHold* hold = ScriptErrorHold::Current()) {
-    hold->Note("line " + std::to_string(m_line) + ": " + message);
+    const int line = m_parent ? m_line : m_line - hold->GetLeadingLines();
+    hold->Note("line " + std::to_string(line) + ": " + message);
     return;
   }
   if (m_parent) m_parent->ReportError("%s", message);

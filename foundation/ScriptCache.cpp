@@ -3,7 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include "foundation/ScriptFileSource.h"
@@ -105,7 +107,12 @@ CWVPARSE_KEYWORD* ParseScriptFileWithPrefix(const char* prefix, const char* path
   std::wstring fileText;
   if (!script_files::LoadWide(path, fileText)) return nullptr;
   const std::wstring text = ScriptAnsiToWide(prefix) + fileText;
-  return ParseScriptBuffer(text.data(), text.size(), path);
+  ScriptErrorHold* hold = ScriptErrorHold::Current();
+  const int before = hold ? hold->GetLeadingLines() : 0;
+  if (hold) hold->SetLeadingLines(static_cast<int>(std::count(prefix, prefix + std::strlen(prefix), '\n')));
+  CWVPARSE_KEYWORD* root = ParseScriptBuffer(text.data(), text.size(), path);
+  if (hold) hold->SetLeadingLines(before);
+  return root;
 }
 
 CWVPARSE_KEYWORD* ParseScript(const char* path, const char* prefix) {

@@ -20,8 +20,13 @@ class ScriptErrorHold {
     if (first_.empty()) first_ = text;
   }
   const std::string& First() const { return first_; }
+  // Lines a reader put before the file's own text (a prefix of keyword
+  // declarations): taken off the line numbers the file's reader reports.
+  void SetLeadingLines(int lines) { leadingLines_ = lines; }
+  int GetLeadingLines() const { return leadingLines_; }
 
  private:
   std::string first_;
+  int leadingLines_ = 0;
   ScriptErrorHold* outer_;
 };

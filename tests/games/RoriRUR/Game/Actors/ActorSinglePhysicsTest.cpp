@@ -186,6 +186,8 @@ TEST_F(ActorSinglePhysicsTest, AHostileChunkScriptIsRefusedWithOneLineAndTheObje
     const char* name;
     std::string text;
     bool readerFault = false;
+    // The file's own line, counted from its first line.
+    const char* where = "";
   };
   const Case cases[] = {
       {"unknown keyword", "Chunk(\"a.msh\")\nExplode(\"now\")\n"},
@@ -197,7 +199,7 @@ TEST_F(ActorSinglePhysicsTest, AHostileChunkScriptIsRefusedWithOneLineAndTheObje
       {"a chunk inside a chunk", "Chunk(\"a.msh\") {\n  Chunk(\"b.msh\")\n}\n"},
       {"more parameters than the text holds", "Chunk(\"a.msh\", \"b.msh\", 3)\n"},
       // Text the reader itself cannot take: its complaint is the reason.
-      {"a bracket closing nothing", "Chunk(\"a.msh\")\n}\n", true},
+      {"a bracket closing nothing", "Chunk(\"a.msh\")\n}\n", true, "line 2: "},
       {"a string never ended", "Chunk(\"a.msh)\n", true},
       {"far too many pieces", [] {
          std::string many;
@@ -220,6 +222,9 @@ TEST_F(ActorSinglePhysicsTest, AHostileChunkScriptIsRefusedWithOneLineAndTheObje
     EXPECT_EQ(capture.lines().size(), 1u) << capture.text();
     if (c.readerFault) {
       EXPECT_NE(capture.text().find("cannot be read (line "), std::string::npos) << capture.text();
+      if (*c.where) {
+        EXPECT_NE(capture.text().find(std::string("(") + c.where), std::string::npos) << capture.text();
+      }
     }
     // Whole: a death leaves it standing, with no pieces.
     object->m_bEnableOnStart = true;
