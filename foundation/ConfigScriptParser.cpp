@@ -1,4 +1,5 @@
 #include "foundation/ConfigScriptParser.h"
+#include "foundation/ScriptErrorHold.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -160,12 +161,26 @@ void CWVParse::SetNames(const char* sourceName) {
   if (m_directory.size() > kPathCapacity) m_nameTooLong = true;
 }
 
+namespace {
+thread_local ScriptErrorHold* t_scriptErrorHold = nullptr;
+}  // namespace
+
+ScriptErrorHold::ScriptErrorHold() : outer_(t_scriptErrorHold) { t_scriptErrorHold = this; }
+ScriptErrorHold::~ScriptErrorHold() { t_scriptErrorHold = outer_; }
+ScriptErrorHold* ScriptErrorHold::Current() { return t_scriptErrorHold; }
+
 void CWVParse::ReportError(const char* format, ...) {
   char message[kReportBufferSize];
   va_list args;
   va_start(args, format);
   std::vsnprintf(message, sizeof(message), format, args);
   va_end(args);
+  // Held, the file's own line is the one that says where it went wrong.
+  if (ScriptErrorHold* hold = ScriptErrorHold::Current()) {
+    const int line = m_parent ? m_line : m_line - hold->GetLeadingLines();
+    hold->Note("line " + std::to_string(line) + ": " + message);
+    return;
+  }
   if (m_parent) m_parent->ReportError("%s", message);
   CrashLogWarning("[CWVParse] %s: in file '%s' in line %d\n", message, m_fileName.c_str(), m_line);
   CrashLogWarning("%s\n", CurrentLineText().c_str());

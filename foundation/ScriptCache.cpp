@@ -1,8 +1,11 @@
 #include "foundation/ScriptCache.h"
+#include "foundation/ScriptErrorHold.h"
 
 #include <strings.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include "foundation/ScriptFileSource.h"
@@ -84,7 +87,7 @@ CWVPARSE_KEYWORD* ParseScriptFile(const char* path) {
   bool error = false;
   CWVPARSE_KEYWORD* root = parser.Parse(error);
   if (!error) return root;
-  CrashLogWarning("Parser: cant parse file '%s'\n", path);
+  if (!ScriptErrorHold::Current()) CrashLogWarning("Parser: cant parse file '%s'\n", path);
   delete root;
   return nullptr;
 }
@@ -94,7 +97,7 @@ CWVPARSE_KEYWORD* ParseScriptBuffer(const wchar_t* text, size_t count, const cha
   bool error = false;
   CWVPARSE_KEYWORD* root = parser.Parse(error);
   if (!error) return root;
-  CrashLogWarning("Parser: cant parse memory buffer!\n");
+  if (!ScriptErrorHold::Current()) CrashLogWarning("Parser: cant parse memory buffer!\n");
   delete root;
   return nullptr;
 }
@@ -104,7 +107,12 @@ CWVPARSE_KEYWORD* ParseScriptFileWithPrefix(const char* prefix, const char* path
   std::wstring fileText;
   if (!script_files::LoadWide(path, fileText)) return nullptr;
   const std::wstring text = ScriptAnsiToWide(prefix) + fileText;
-  return ParseScriptBuffer(text.data(), text.size(), path);
+  ScriptErrorHold* hold = ScriptErrorHold::Current();
+  const int before = hold ? hold->GetLeadingLines() : 0;
+  if (hold) hold->SetLeadingLines(static_cast<int>(std::count(prefix, prefix + std::strlen(prefix), '\n')));
+  CWVPARSE_KEYWORD* root = ParseScriptBuffer(text.data(), text.size(), path);
+  if (hold) hold->SetLeadingLines(before);
+  return root;
 }
 
 CWVPARSE_KEYWORD* ParseScript(const char* path, const char* prefix) {

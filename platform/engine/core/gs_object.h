@@ -260,6 +260,8 @@ class IGSObject : public CRTTIObject {
   // Repeating call whose period lies in [minPeriod, maxPeriod]: the engine
   // takes the middle, so runs stay the same from one run to the next.
   void CallMethodEveryMinMax(const CRTTIVoidMethod* method, float minPeriod, float maxPeriod, float firstDelay);
+  // One call after a delay in [minDelay, maxDelay], taken the same way.
+  void CallMethodInMinMax(const CRTTIVoidMethod* method, float minDelay, float maxDelay);
   // Lengths of waves in seconds: of a playing one by handle (0 when unknown),
   // of any by name (every wave that does not loop lasts the sound layer's length).
   float GetWaveDuration(int handle) const;

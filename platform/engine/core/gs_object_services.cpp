@@ -84,6 +84,10 @@ void IGSObject::CallMethodEveryMinMax(const CRTTIVoidMethod* method, float minPe
   CallMethodEvery(method, 0.5f * (minPeriod + maxPeriod), firstDelay);
 }
 
+void IGSObject::CallMethodInMinMax(const CRTTIVoidMethod* method, float minDelay, float maxDelay) {
+  CallMethodIn(method, 0.5f * (minDelay + maxDelay));
+}
+
 float IGSObject::GetWaveDuration(int handle) const {
   const engine::sound::Start* start = engine::Sound().GetStart(handle);
   if (!start) return 0.0f;

@@ -323,6 +323,11 @@ void IControlObject::SetPhysicsType(int type, const char* physicsScript, bool no
   (void)now;  // the stand-in applies the type at once either way
   physicsType_ = type;
   physicsScript_ = physicsScript ? physicsScript : "";
+  if (type == kPhysicsTypePlant) {
+    if (IOdePhysicsBind* bind = OdePhysicsBind()) bind->CreatePlant();
+    return;
+  }
+  if (auto* own = dynamic_cast<CPhysicsBind*>(physics_.get())) own->DropPlant();
   if (type == kPhysicsTypeWalk) {
     if (auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind())) bind->CreateWalk();
     return;

@@ -160,6 +160,9 @@ class IControlObject {
   // script is kept for the walker's own use); any other type drops it.
   static constexpr int kPhysicsTypeWalk = 3;
   static constexpr int kPhysicsTypeVehicle = 6;
+  // Type 9 roots the object's body as a plant (IOdePhysicsBind::CreatePlant);
+  // any other type uproots it.
+  static constexpr int kPhysicsTypePlant = 9;
   void SetPhysicsType(int type, const char* physicsScript, bool now);
   int GetPhysicsType() const { return physicsType_; }
   const char* GetPhysicsScript() const { return physicsScript_.c_str(); }

@@ -338,6 +338,13 @@ class IOdePhysicsBind {
   // Where a hinge or universal joint has turned (its first axis, degrees)
   // or a slider has slid (cm) since it was made; 0 for any other kind.
   virtual float GetWorldJointPosition() const { return 0.0f; }
+  // Plant physics (physics type 9): the object's body stands rooted at its
+  // base on a universal joint, bending at most 30 degrees each way when
+  // something pushes it. Dropping it pulls the root and takes the body out
+  // of the step.
+  virtual void CreatePlant() {}
+  virtual void DropPlant() {}
+  virtual bool IsPlant() const { return false; }
   // Rolling friction: a body spinning loses spin at this rate (rad/s per
   // second for each 100 of it), as a barrel on the ground slows. 0 is none;
   // negative values are taken as 0.

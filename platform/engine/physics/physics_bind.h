@@ -203,6 +203,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool SetWorldJoint(const SWorldJoint& joint) override;
   void RemoveWorldJoint() override;
   bool HasWorldJoint() const override { return worldJoint_ != nullptr; }
+  void CreatePlant() override;
+  void DropPlant() override;
+  bool IsPlant() const override { return plant_; }
   int GetWorldJointType() const override { return worldJoint_ ? worldJointSpec_.type : SWorldJoint::kNone; }
   float GetWorldJointPosition() const override;
   void SetVolumeType(int type) override;
@@ -312,6 +315,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   SWorldJoint worldJointSpec_;
   bool worldJointWanted_ = false;
   dxJoint* worldJoint_ = nullptr;
+  bool plant_ = false;
   dxJoint* worldBrake_ = nullptr;
   float rollingFriction_ = 0.0f;
   int volumeType_ = kVolumeBox;

@@ -80,6 +80,33 @@ bool CPhysicsBind::SetWorldJoint(const SWorldJoint& joint) {
   return true;
 }
 
+void CPhysicsBind::CreatePlant() {
+  EnsureBody();
+  if (bodies_.empty()) return;
+  vec3 lo, hi;
+  if (owner_) owner_->GetMeshExtentsInWorld(lo, hi);
+  SWorldJoint root;
+  root.type = SWorldJoint::kUniversal;
+  root.anchor = owner_ ? vec3((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f) : GetBodyPosition(0);
+  root.axis = vec3(1.0f, 0.0f, 0.0f);
+  root.low = -30.0f;
+  root.high = 30.0f;
+  // A stem gives way softly at its stops; the root's grip outweighs the
+  // plant's own weight at any bend, so it stands until something pushes it.
+  root.springiness = 2.0f;
+  const float height = owner_ ? std::max(1.0f, hi.y - lo.y) : 100.0f;
+  root.motorForce = 2.0f * GetMass() * engine::PhysicsWorld().GetGravity() * height;
+  plant_ = SetWorldJoint(root);
+  Enable(true);
+}
+
+void CPhysicsBind::DropPlant() {
+  if (!plant_) return;
+  plant_ = false;
+  RemoveWorldJoint();
+  Enable(false);
+}
+
 void CPhysicsBind::RemoveWorldJoint() {
   worldJointWanted_ = false;
   DropWorldJoint();

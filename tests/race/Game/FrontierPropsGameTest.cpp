@@ -9,10 +9,15 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/filesystem/fs_file.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_test {
@@ -29,6 +34,25 @@ class FrontierPropsGameTest : public ai_test::OvalRaceFixture {
   void SetUp() override {
     OvalRaceFixture::SetUp();
     UseTheProgramsGame();
+  }
+  void TearDown() override {
+    SgController::GetInstance().SetSaveManager(nullptr);
+    OvalRaceFixture::TearDown();
+  }
+  void BootFrontier() {
+    CopyBundledData();
+    BootWithLevel("Frontier");
+    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  }
+  static std::vector<uint8_t> SaveToBytes(const char* name) {
+    auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+    EXPECT_EQ(SgController::GetInstance().SaveGame(Module(), name, nullptr, description, L"", nullptr),
+              SgResult::kOk);
+    fs::file in;
+    if (!in.open(std::string("out/saves/") + name + ".sav", fs::kModeRead)) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(in.length()));
+    in.read(bytes.data(), bytes.size());
+    return bytes;
   }
   // The single-body actors' lines of the running level, by name, read back
   // from the dump's text as the program prints it.
@@ -115,11 +139,78 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   EXPECT_NE(after["CorralGate"].line, before["CorralGate"].line) << "the blast moved the gate";
   EXPECT_TRUE(after["StableSign"].Has("joint=NONE")) << after["StableSign"].line;
   EXPECT_LT(after["StableSign"].y, 100.0f) << "torn loose, it fell: " << after["StableSign"].line;
-  // The barrel stood asleep; the blast woke it and moved it.
+  // The barrel stood asleep; the blast woke it and it rolls away from the
+  // blast, along the ground, rather than rocking where it lay.
   EXPECT_TRUE(before["Barrel"].Has("awake=no")) << before["Barrel"].line;
   EXPECT_TRUE(after["Barrel"].Has("awake=yes")) << after["Barrel"].line;
-  EXPECT_GT(std::hypot(after["Barrel"].x - before["Barrel"].x, after["Barrel"].z - before["Barrel"].z), 1.0f)
-      << after["Barrel"].line;
+  EXPECT_LT(after["Barrel"].z, before["Barrel"].z - 100.0f) << after["Barrel"].line;
+  EXPECT_NEAR(after["Barrel"].x, before["Barrel"].x, 5.0f) << "it rolls across its own axis: " << after["Barrel"].line;
+}
+
+// A quick save a few frames after the blast, while the crates' pieces are
+// in the air: the level loaded again from it in the same game, and by a new
+// game started from the save, holds the same pieces where they flew, and
+// they fly on as they flew in the game never loaded, rather than hang where
+// the save caught them.
+TEST_F(FrontierPropsGameTest, PiecesSavedInFlightLoadWhereTheyWereInTheSameGameAndInANewOne) {
+  BootFrontier();
+  // A few frames after the crates break.
+  int frames = 0;
+  while (PropLines().count("CrateNorth#01") == 0 && frames < 1200) Frames(1), ++frames;
+  ASSERT_LT(frames, 1200) << "the blast never came";
+  Frames(8);
+  const std::map<std::string, PropLine> saved = PropLines();
+  int flying = 0;
+  for (const auto& [name, prop] : saved) flying += name.find('#') != std::string::npos && prop.speed > 50.0f;
+  ASSERT_GE(flying, 3) << "the save is to catch pieces in flight";
+  const std::vector<uint8_t> save = SaveToBytes("props");
+  ASSERT_FALSE(save.empty());
+  constexpr int kFlight = 30;
+  Frames(kFlight);
+  const std::map<std::string, PropLine> unsavedLater = PropLines();
+
+  const auto expectAt = [](const std::map<std::string, PropLine>& expected, float within, bool wholeLine) {
+    const std::map<std::string, PropLine> loaded = PropLines();
+    for (const auto& [name, prop] : loaded) EXPECT_EQ(expected.count(name), 1u) << prop.line;
+    for (const auto& [name, prop] : expected) {
+      ASSERT_EQ(loaded.count(name), 1u) << prop.line;
+      const PropLine& again = loaded.at(name);
+      EXPECT_NEAR(again.x, prop.x, within) << again.line;
+      EXPECT_NEAR(again.y, prop.y, within) << again.line;
+      EXPECT_NEAR(again.z, prop.z, within) << again.line;
+      // The dump's tail: awake, mass, joint, parent and pieces as they were.
+      if (wholeLine) {
+        EXPECT_EQ(again.line.substr(again.line.find(" awake=")), prop.line.substr(prop.line.find(" awake=")));
+      }
+    }
+  };
+  const auto expectAsSavedAndFlyingOn = [&](const char* how) {
+    SCOPED_TRACE(how);
+    expectAt(saved, 1.0f, true);
+    // Half a second on, the solver's order of bodies in the loaded world
+    // parts them from the game never loaded by a few centimetres at most.
+    Frames(kFlight);
+    expectAt(unsavedLater, 10.0f, false);
+  };
+  g_pBrimelGame->DestroyActiveGameModule(false);
+  Frames(1);
+  BrimelGame::LoadLevel("props", nullptr);
+  Frames(1);
+  RunThroughLoadingScreen();
+  expectAsSavedAndFlyingOn("loaded in the same game");
+
+  TearDown();
+  SetUp();
+  CopyBundledData();
+  {
+    fs::file out;
+    ASSERT_TRUE(out.open("out/saves/props.sav", fs::kModeWrite));
+    out.write(save.data(), save.size());
+    ASSERT_TRUE(out.close());
+  }
+  levelSwitch = "-load";
+  BootWithLevel("props");
+  expectAsSavedAndFlyingOn("loaded by a new game");
 }
 
 }  // namespace

@@ -207,6 +207,11 @@ void ActorSinglePhysics::OnODEPostUpdate() {
   ApplyRandomSpin();
 }
 
+bool ActorSinglePhysics::IsRoundVolume(EODESingleVolume volume) {
+  return volume == EODESingleVolume::SPHERE || volume == EODESingleVolume::CAPSULE ||
+         volume == EODESingleVolume::CYLINDER || volume == EODESingleVolume::BARREL;
+}
+
 bool ActorSinglePhysics::WakeUpAllowed() const {
   return (m_bWakeUpEnabled && !m_bDontEnablePhysicsJustDestroy) || (editorCreated && !GetParent());
 }
@@ -241,11 +246,20 @@ void ActorSinglePhysics::CreatePhysics(bool now) {
   SetPhysicsType(kPhysicsTypeSingle, m_sPhysicsScript.c_str(), now);
   IOdePhysicsBind* bind = OdePhysicsBind();
   bind->CreateBody();
-  // The centre of mass sits where the object's description moves it.
-  bind->SetMass(m_fMass > 0.0f ? m_fMass : bind->GetMass(), vec3(1.0f, 1.0f, 1.0f), m_vMassTranslation);
   bind->SetCollisionCategory(categoryBits);
   bind->SetCollisionMask(collideMask);
   ApplyVolumeAndFriction();
+  // The centre of mass sits where the object's description moves it. A round
+  // body rolls only about a centre on its axis: left at the mesh's base (the
+  // object's origin, on its rim), a barrel given a push rocks up on that
+  // weight and back to where it lay.
+  vec3 centre = m_vMassTranslation;
+  if (IsRoundVolume(m_eVolumeType)) {
+    vec3 lo, hi;
+    GetMeshExtentsLocal(lo, hi);
+    centre = centre + (lo + hi) * 0.5f;
+  }
+  bind->SetMass(m_fMass > 0.0f ? m_fMass : bind->GetMass(), vec3(1.0f, 1.0f, 1.0f), centre);
   ApplyJoint();
   ApplyWakeUpEnabled();
 }
@@ -305,8 +319,12 @@ void ActorSinglePhysics::DisableWakeUp() {
 void ActorSinglePhysics::InvokeOnCarryActions() { RunActionChain(aOnCarryObject); }
 void ActorSinglePhysics::InvokeOnCarryStopActions() { RunActionChain(aOnCarryStopObject); }
 
-bool ActorSinglePhysics::CanBeCarriedBy(IGSObject* candidate) const {
+bool ActorSinglePhysics::IsFreeToCarry(IGSObject* candidate) const {
   return candidate != nullptr && !IsDead() && (carrier == nullptr || carrier == candidate);
+}
+
+bool ActorSinglePhysics::CanBeCarriedBy(IGSObject* candidate) const {
+  return m_bCanBeCarried && IsFreeToCarry(candidate);
 }
 
 bool ActorSinglePhysics::BeginCarry(IGSObject* candidate) {
@@ -331,6 +349,7 @@ void ActorSinglePhysics::OnCreate() {
   // Bolted down for good: it can still be smashed, never knocked loose.
   if (m_eJointType == EODESingleJointType::FIXED && m_fJointBreakHealth < 0.0f) m_bDontEnablePhysicsJustDestroy = true;
   m_bCreated = true;
+  m_PlacedFrame = GetWorldMatrix();
   if (bLadder) SetCollFlags(0x2000000u);
   ActivateOnModule();
   ApplyWakeUpEnabled();

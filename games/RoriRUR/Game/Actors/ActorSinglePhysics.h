@@ -189,6 +189,7 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   // ControlObject carrying.
   bool IsCarryable() const override { return true; }
   bool IsActorSinglePhysics() const override { return true; }
+  // Only a prop placed to be carried (m_bCanBeCarried) is, by one carrier at a time.
   bool CanBeCarriedBy(IGSObject* carrier) const override;
   bool BeginCarry(IGSObject* carrier) override;
   void EndCarry() override;
@@ -271,6 +272,11 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   void ApplyJoint();
   // The wake-up permission the body gets.
   bool WakeUpAllowed() const;
+  void RestoreJointAfterLoad();
+  // Whole and held by no one else: the carrying rule apart from the switch.
+  bool IsFreeToCarry(IGSObject* candidate) const;
+  // Shapes the binding makes round, which roll.
+  static bool IsRoundVolume(EODESingleVolume volume);
   void ApplyVolumeAndFriction();
   void ForgetPieces();
   ActorSinglePhysics* MakePiece(const ASPChunkInfo& record, int index);
@@ -307,6 +313,8 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   float m_NextSplashTime = -1.0f;
   bool m_bForwardingDamage = false;
   bool m_bCreated = false;
+  // Where the level placed the object: its joint to the world is made there.
+  mtx43 m_PlacedFrame;
 
   // Hands the wake-up switch to the binding (switch 0 of the binding).
   void ApplyWakeUpEnabled();

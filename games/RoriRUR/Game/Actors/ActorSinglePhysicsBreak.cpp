@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "foundation/Random.h"
+#include "foundation/ScriptErrorHold.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 #include "platform/engine/core/rtti_field.h"
@@ -101,17 +102,22 @@ bool ActorSinglePhysics::ReadChunkScriptAt(const char* meshName, std::vector<ASP
                                            std::vector<std::string>& path) {
   const std::string file = ChunkScriptPath(meshName);
   if (file.empty() || !fs::exists(file)) return true;
+  // The reader's own complaint becomes the reason of the one line below.
+  ScriptErrorHold readerErrors;
   ScriptRef root = LoadScriptWithPrefix(file.c_str(), GetChunkScriptDefinition());
-  const char* reason = nullptr;
-  if (!root) reason = "it cannot be read";
+  std::string reason;
+  if (!root) {
+    reason = readerErrors.First().empty() ? "it cannot be read" : "it cannot be read (" + readerErrors.First() + ")";
+  }
   size_t count = 0;
-  for (ScriptRef keyword = root; keyword && !reason; keyword = keyword.Next()) {
+  for (ScriptRef keyword = root; keyword && reason.empty(); keyword = keyword.Next()) {
     if (++count > kMaxPiecesPerFile) reason = "it names too many pieces";
     else if (!ParseChunkInfo(keyword, records)) reason = "a piece is not one this object can break into";
   }
   root.Release();
-  if (reason) {
-    CrashLogWarning("[ActorSinglePhysics] %.64s: chunk script '%.200s' refused: %s\n", GetName(), file.c_str(), reason);
+  if (!reason.empty()) {
+    CrashLogWarning("[ActorSinglePhysics] %.64s: chunk script '%.200s' refused: %.200s\n", GetName(), file.c_str(),
+                    reason.c_str());
     records.clear();
     return false;
   }

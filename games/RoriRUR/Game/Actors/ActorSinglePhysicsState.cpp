@@ -232,6 +232,29 @@ void ActorSinglePhysics::Load(ISaveFile* file) {
 void ActorSinglePhysics::PostLoad() {
   m_NextDamageTime = m_NextSplashTime = m_NextTumbleTime = -1.0f;
   if (chunkInfo.empty()) ReadChunkScript(GetMeshName(), chunkInfo);
+  // The save brings the bodies back but not the shape they collide with or
+  // their rolling friction: without them a barrel in mid-roll lands a box.
+  if (HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0) ApplyVolumeAndFriction();
+  RestoreJointAfterLoad();
+}
+
+// The binding's bodies come back from the save, its joint to the world does
+// not. A joint measures its turn from where the object stood when it was
+// made, which is where the level placed it: made there again and the body
+// put back, a gate saved half open stays within the limits it had.
+void ActorSinglePhysics::RestoreJointAfterLoad() {
+  if (m_eJointType == EODESingleJointType::NONE || !HasPhysicsBind()) return;
+  IOdePhysicsBind* bind = OdePhysicsBind();
+  if (!bind->HasBody(0) || bind->HasWorldJoint()) return;
+  const mtx43 now = GetWorldMatrix();
+  const mtx43 body = bind->GetBodyTransform(0);
+  mtx43 rest = m_PlacedFrame;
+  rest.SetRow(3, m_PlacedFrame.TransformPoint(bind->GetCentreShift()));
+  SetWorldMatrix(m_PlacedFrame);
+  bind->SetBodyTransform(0, rest);
+  ApplyJoint();
+  bind->SetBodyTransform(0, body);
+  SetWorldMatrix(now);
 }
 
 void ActorSinglePhysics::DescribeState(std::string& out) {

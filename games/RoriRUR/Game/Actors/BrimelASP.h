@@ -54,6 +54,9 @@ class BrimelASP : public ActorSinglePhysics {
   virtual int GetImpactNoiseLevel(float mass) const;
   virtual void InvokeOnCollisionActionChain();
 
+  // The framework's props are pushed and carried by whoever is free to,
+  // whatever the plain prop's switch says.
+  bool CanBeCarriedBy(IGSObject* carrier) const override { return IsFreeToCarry(carrier); }
   void Die() override;
   void RecreatePhysics() override;
   void CopyFrom(ActorSinglePhysics* source) override;

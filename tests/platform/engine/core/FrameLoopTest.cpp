@@ -214,6 +214,21 @@ TEST_F(FrameLoopTest, CallsThatRanAndWereReArmedStillBelongToTheirObject) {
   loop.RunFrames(12, nullptr);
   EXPECT_EQ(b->tickTimes.size(), bTicks + 2);
 }
+// A call between two delays runs once, inside them, and the same in every run.
+TEST_F(FrameLoopTest, ACallBetweenTwoDelaysRunsOnceInsideThemAtTheSameTimeEveryRun) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  a->CallMethodInMinMax(&g_TickMethod, 0.2f, 0.6f);
+  b->CallMethodInMinMax(&g_TickMethod, 0.2f, 0.6f);
+  const std::vector<SScheduledCall> calls = engine::Scheduler().GetCalls(a);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_FALSE(calls[0].repeating);
+  loop.RunSeconds(1.0, nullptr);
+  ASSERT_EQ(a->tickTimes.size(), 1u);
+  EXPECT_GE(a->tickTimes[0], 0.2);
+  EXPECT_LE(a->tickTimes[0], 0.6);
+  EXPECT_EQ(b->tickTimes, a->tickTimes);
+}
 TEST_F(FrameLoopTest, CallsWithTimesThatAreNotFiniteAreRefusedAndTheQueueKeepsItsOrder) {
   Recorder* a = Make("a");
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -225,6 +240,8 @@ TEST_F(FrameLoopTest, CallsWithTimesThatAreNotFiniteAreRefusedAndTheQueueKeepsIt
   a->CallMethodEvery(&g_TickMethod, 0.1f, inf);
   a->CallMethodEvery(&g_TickMethod, -inf, 0.0f);
   a->CallMethodEveryMinMax(&g_TickMethod, 0.1f, inf, 0.0f);
+  a->CallMethodInMinMax(&g_TickMethod, 0.1f, inf);
+  a->CallMethodInMinMax(&g_TickMethod, nan, 0.1f);
   EXPECT_EQ(engine::Scheduler().GetPendingCount(), 0u);
   a->CallMethodIn(&g_TickMethod, 0.2f);
   a->CallMethodIn(&g_AgainMethod, 0.1f);

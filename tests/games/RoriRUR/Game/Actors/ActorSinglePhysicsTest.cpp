@@ -185,6 +185,9 @@ TEST_F(ActorSinglePhysicsTest, AHostileChunkScriptIsRefusedWithOneLineAndTheObje
   struct Case {
     const char* name;
     std::string text;
+    bool readerFault = false;
+    // The file's own line, counted from its first line.
+    const char* where = "";
   };
   const Case cases[] = {
       {"unknown keyword", "Chunk(\"a.msh\")\nExplode(\"now\")\n"},
@@ -195,6 +198,9 @@ TEST_F(ActorSinglePhysicsTest, AHostileChunkScriptIsRefusedWithOneLineAndTheObje
       {"a class that does not exist", "Chunk(\"a.msh\") {\n  Class(\"NoSuchClass\")\n}\n"},
       {"a chunk inside a chunk", "Chunk(\"a.msh\") {\n  Chunk(\"b.msh\")\n}\n"},
       {"more parameters than the text holds", "Chunk(\"a.msh\", \"b.msh\", 3)\n"},
+      // Text the reader itself cannot take: its complaint is the reason.
+      {"a bracket closing nothing", "Chunk(\"a.msh\")\n}\n", true, "line 2: "},
+      {"a string never ended", "Chunk(\"a.msh)\n", true},
       {"far too many pieces", [] {
          std::string many;
          for (int i = 0; i < 65; ++i) many += "Chunk(\"p.msh\")\n";
@@ -211,6 +217,15 @@ TEST_F(ActorSinglePhysicsTest, AHostileChunkScriptIsRefusedWithOneLineAndTheObje
     int refusals = 0;
     for (const std::string& line : capture.lines()) refusals += line.find("refused") != std::string::npos ? 1 : 0;
     EXPECT_EQ(refusals, 1) << capture.text();
+    // The refusal is all the log says of the file: the reader's own
+    // complaint, where there is one, stands in its line.
+    EXPECT_EQ(capture.lines().size(), 1u) << capture.text();
+    if (c.readerFault) {
+      EXPECT_NE(capture.text().find("cannot be read (line "), std::string::npos) << capture.text();
+      if (*c.where) {
+        EXPECT_NE(capture.text().find(std::string("(") + c.where), std::string::npos) << capture.text();
+      }
+    }
     // Whole: a death leaves it standing, with no pieces.
     object->m_bEnableOnStart = true;
     object->CreatePhysics(true);
