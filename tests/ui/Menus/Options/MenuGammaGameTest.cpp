@@ -141,6 +141,7 @@ TEST_F(MenuGammaGameTest, AcceptSavesAndSetsTheDeviceAndADeviceOfThreeChangesNoG
 
 TEST_F(MenuGammaGameTest, TheFirstStartAsksForGammaAndOnlyAcceptingLeavesForTheMainMenu) {
   ASSERT_TRUE(BootToMainMenu());
+  ForgetFirstStart();
   ASSERT_FALSE(fs::exists(MainMenuModule::kFirstRunFile));
   g_pSettings->m_Gamma[0] = 1.3f;  // the first start shows the default, not this
   Menu()->Deactivate();
