@@ -26,6 +26,7 @@
 #include "race/Game/RaceStartChoice.h"
 #include "games/RoriRUR/Game/Network/Hosting.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/Progression/DLCManager.h"
 #include "race/Progression/Online/Leaderboard.h"
@@ -236,7 +237,14 @@ void KelvoGame::PrepareNewMenuModule(ILevel* menu) {
   // A level made as an object stands active without its activation step;
   // the menu's comes when the game activates it, with the entry mode below.
   if (menu && menu->IsActive() && dynamic_cast<MainMenuModule*>(menu)) menu->Activate(false);
-  if (auto* start = dynamic_cast<IMenuStartAction*>(menu)) start->SetStartAction(kMenuStartActionCommandLineLevel);
+  const int action = IsFirstStart() ? kMenuStartActionFirstStart : kMenuStartActionCommandLineLevel;
+  if (auto* start = dynamic_cast<IMenuStartAction*>(menu)) start->SetStartAction(action);
+}
+
+bool KelvoGame::IsFirstStart() const {
+  // A level, a server or a join given at start-up goes straight to its race.
+  if (HasCommandLineStart() || m_AutostartServer || m_AutostartClient) return false;
+  return !fs::exists(MainMenuModule::kFirstRunFile) && g_pSettings && g_pSettings->m_GammaConfirmed != 0;
 }
 
 void KelvoGame::LoadFrameworkResources() {

@@ -102,6 +102,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   static constexpr const char* kGameModesPath = "Data\\Logic\\GameModes.scr";
   // The menu's entry mode when a level given at start-up runs first.
   static constexpr int kMenuStartActionCommandLineLevel = 10;
+  // The menu's entry mode of the game's first start: the brightness comes
+  // before the main menu.
+  static constexpr int kMenuStartActionFirstStart = 9;
   // The main-menu start state while a level given at start-up runs.
   static constexpr int kMenuStartStateCommandLineLevel = 6;
   // The start state once the loading screen handed the race its preparation.
@@ -123,6 +126,9 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   // The race game has no first-run screen: its menu opens on the main menu.
   void CreateMenuModules() override;
   void PrepareNewMenuModule(ILevel* menu);
+  // The menus open on the game's first start: nobody ever signed in on this
+  // machine and the profile never had its brightness confirmed.
+  bool IsFirstStart() const;
   // The framework's resources, and the race's own being as the pooled pawn
   // of every network game mode made from now on.
   void LoadFrameworkResources() override;

@@ -1,6 +1,6 @@
 #pragma once
-// What the stunt and bomb races need of the HUD widgets, the bomb
-// models and the experience badges. Those classes come with the HUD and
+// What the stunt race needs of its timer widget, and the bomb races of the
+// bomb models and the experience badges. Those classes come with the HUD and
 // progression areas and take these interfaces as further bases; the race
 // modes find them by class name and skip whatever is missing.
 
@@ -10,9 +10,6 @@ class IGSObject;
 class IRaceModeRacer;
 
 namespace mode_widgets {
-// The spectator's black screen over a respawn of the racer watched.
-inline constexpr const char* kDetonatorWidget = "HUDKelvoDetonator";
-inline constexpr const char* kBombIconWidget = "HUDKelvoBombSkip";
 inline constexpr const char* kExperienceManager = "ExperienceManager";
 }  // namespace mode_widgets
 
@@ -23,23 +20,6 @@ class IRaceToggledWidget {
   virtual bool IsShown() const = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
-};
-
-// The bomb race's text lines.
-class IRaceDetonatorWidget {
- public:
-  virtual ~IRaceDetonatorWidget() = default;
-  virtual void ShowLine(int line, const std::wstring& text) = 0;
-  virtual void HideLine(int line) = 0;
-};
-
-// The bomb icon: state 0..4 with a flag, and its pulse 0..1.
-class IRaceBombIcon {
- public:
-  virtual ~IRaceBombIcon() = default;
-  virtual void SetBombState(int state, bool flag) = 0;
-  virtual void SetPulse(float pulse) = 0;
-  virtual void HideIcon() = 0;
 };
 
 // One bomb model and fuse sound per carrier.

@@ -13,6 +13,8 @@ rm -rf quick-race-run
 cp -r "$data" quick-race-run
 cd quick-race-run
 rm -rf Zephyrix/out
+# The player saw the game's first start: the menus open on the main menu.
+mkdir -p Zephyrix/out && : >Zephyrix/out/FirstRun.scr
 "$program" --wd -nologos -input=Data/Recordings/QuickRace.rec -play -frames 9500 -trace-ui -dump-ui-at 9450 \
   >first.txt 2>/dev/null
 "$program" --wd -nologos -input=Data/Recordings/QuickRace.rec -play -frames 1200 -trace-ui >second.txt 2>/dev/null

@@ -30,6 +30,8 @@ runPair() {
   mkdir -p "$pair/shared" || exit 1
   for side in host client; do
     cp -r "$data" "$pair/$side" && mkdir -p "$pair/$side/Zephyrix/out" "$pair/$side-run" || exit 1
+    # The player saw the game's first start: the menus open on the main menu.
+    : >"$pair/$side/Zephyrix/out/FirstRun.scr" || exit 1
     # One folder for both: each write directory reaches it by the same name.
     ln -s "$pair/shared" "$pair/$side/Zephyrix/out/Shared" || exit 1
     readyTapper "$pair/$side/Zephyrix/out/Ready.rec" || exit 1

@@ -15,6 +15,8 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 for side in zephyrix alpha client; do
   cp -r "$data" "$work/$side" && rm -rf "$work/$side/Zephyrix/out" &&
     mkdir -p "$work/$side/Zephyrix/out/Profiles" "$work/$side-run" || exit 1
+  # The player saw the game's first start: the menus open on the main menu.
+  : >"$work/$side/Zephyrix/out/FirstRun.scr" || exit 1
 done
 printf '!ServerName(s)\r\nServerName("Alpha Quarry")\r\n' >"$work/alpha/Zephyrix/out/Profiles/ServerSettings.scr"
 printf '!AutostartClient(s)\nAutostartClient("NoSuchServer")\nUseDeveloperKeys()\n' >>"$work/client/debugconf.scr"

@@ -13,6 +13,8 @@ program=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" || exit 1
 for side in server client; do
   cp -r "$data" "$work/$side" && rm -rf "$work/$side/Zephyrix/out" && mkdir -p "$work/$side-run" || exit 1
+  # The player saw the game's first start: the menus open on the main menu.
+  mkdir -p "$work/$side/Zephyrix/out" && : >"$work/$side/Zephyrix/out/FirstRun.scr" || exit 1
 done
 
 cd "$work/server" || exit 1

@@ -5,7 +5,8 @@
 # grid places, so a racer takes it as the race starts without anyone having
 # to steer there; the server's rules make 8 s with the flag the win. The
 # race is decided by the flag, not by a time limit: all three must run it
-# from the countdown to its end and print the same standings.
+# from the countdown to its end and print the same standings, and a joined
+# player's HUD shows the flag race's score and the pointer to the flag.
 #   net_flag_race_run.sh PROGRAM DATA WORKDIR
 # Waits are bounded: the server gets 10 s of wall clock to say where it
 # listens; every process runs a fixed span of real time, the clients a
@@ -51,9 +52,12 @@ if [ -z "$port" ]; then
   kill "$server" 2>/dev/null
   echo "the server never said where it listens"; cat err.txt; exit 1
 fi
+# Client a shows what its player sees 15 s in, with the race under way.
 for side in a b; do
   cd "$work/$side" || exit 1
-  XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds 43 -join "127.0.0.1:$port" \
+  dump=""
+  [ "$side" = a ] && dump="-dump-ui-at 900"
+  XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds 43 -join "127.0.0.1:$port" $dump \
     >out.txt 2>err.txt &
   eval "client_$side=\$!"
 done
@@ -82,6 +86,12 @@ for side in a b; do
   ! run "$side" | sed -n '/^Race state .* -> FINISHED/,$p' | grep -q 'the player is held' ||
     fail "client $side held its player as the server left"
 done
+# The joined player's HUD is the flag race's: the score against the target
+# and the pointer to the flag, the power play gone.
+hud() { sed -n '/^UI at frame 900:/,/^UI at frame /p' a/out.txt | grep -E "^ *$1 \"$1\" "; }
+hud HUDKelvoFRScore | grep -q ' visible=1 ' || fail "client a shows no flag score: $(hud HUDKelvoFRScore)"
+hud HUDArenaPointer | grep -q ' visible=1 ' || fail "client a shows no flag pointer: $(hud HUDArenaPointer)"
+hud HUDKelvoPowerPlay | grep -q ' visible=0 ' || fail "client a shows the power play: $(hud HUDKelvoPowerPlay)"
 for side in server a b; do
   run "$side" | grep '^Race state ' | sed 's/^Race state //; s/ at .*//' | tr '\n' '|' |
     grep -q 'COUNTDOWN -> FINAL COUNTDOWN|FINAL COUNTDOWN -> RUNNING|.*FINISHED|' ||

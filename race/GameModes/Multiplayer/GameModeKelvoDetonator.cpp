@@ -11,6 +11,8 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoDetonator.h"
 #include "race/GameModes/RacerTimers.h"
 
 CRTTIGameScript<GameModeKelvoDetonator> GameModeKelvoDetonator::s_RTTI("GameModeKelvoDetonator",
@@ -73,20 +75,23 @@ void GameModeKelvoDetonator::ReadDetonatorScript(const char* path) {
 
 // ---- widgets and texts ----
 
-IRaceDetonatorWidget* GameModeKelvoDetonator::GetDetonatorWidget() const {
-  return dynamic_cast<IRaceDetonatorWidget*>(FindLiveObjectOfClass(mode_widgets::kDetonatorWidget));
+HUDKelvoDetonator* GameModeKelvoDetonator::GetDetonatorWidget() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  return hud ? hud->GetDetonator() : nullptr;
 }
 
-IRaceBombIcon* GameModeKelvoDetonator::GetBombIcon() const {
-  return dynamic_cast<IRaceBombIcon*>(FindLiveObjectOfClass(mode_widgets::kBombIconWidget));
+HUDKelvoBombSkip* GameModeKelvoDetonator::GetBombIcon() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  return hud ? hud->GetBombSkip() : nullptr;
 }
 
+// A line is one of the widget's parts (countdown, status, pass), or all three.
 void GameModeKelvoDetonator::ShowLine(int line, const std::wstring& text) {
-  if (IRaceDetonatorWidget* widget = GetDetonatorWidget()) widget->ShowLine(line, text);
+  if (HUDKelvoDetonator* widget = GetDetonatorWidget()) widget->ShowParts(line, text);
 }
 
 void GameModeKelvoDetonator::HideLine(int line) {
-  if (IRaceDetonatorWidget* widget = GetDetonatorWidget()) widget->HideLine(line);
+  if (HUDKelvoDetonator* widget = GetDetonatorWidget()) widget->HideParts(line, false);
 }
 
 std::wstring GameModeKelvoDetonator::TextOf(const char* key) const {
@@ -142,12 +147,12 @@ void GameModeKelvoDetonator::PlantBomb(IRaceModeRacer* racer) {
   m_Carriers.push_back(racer);
   m_Fuses.push_back(m_Tuning.bombFuseTime);
   if (IRaceBombVisuals* visuals = GetBombVisuals()) visuals->AddBomb(racer->GetRacerObject(), IsPlayerVehicle(racer));
-  IRaceBombIcon* icon = GetBombIcon();
+  HUDKelvoBombSkip* icon = GetBombIcon();
   if (IsPlayerVehicle(racer)) {
     m_PulsePhase = 0.0f;
-    if (icon) icon->SetBombState(3, true);
+    if (icon) icon->ShowEvent(HUDKelvoBombSkip::kReceived, true);
   } else if (icon) {
-    icon->SetBombState(4, false);
+    icon->ShowEvent(HUDKelvoBombSkip::kClearText, false);
   }
 }
 
@@ -155,7 +160,7 @@ void GameModeKelvoDetonator::RemoveBomb(IRaceModeRacer* racer) {
   if (!racer_timers::Remove(m_Carriers, m_Fuses, racer)) return;
   if (IRaceBombVisuals* visuals = GetBombVisuals()) visuals->RemoveBomb(racer->GetRacerObject());
   if (IsPlayerVehicle(racer)) {
-    if (IRaceBombIcon* icon = GetBombIcon()) icon->HideIcon();
+    if (HUDKelvoBombSkip* icon = GetBombIcon()) icon->Hide();
   }
 }
 

@@ -10,9 +10,9 @@
 #include "race/Network/DetonatorBombs.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 
-class IRaceBombIcon;
+class HUDKelvoBombSkip;
+class HUDKelvoDetonator;
 class IRaceBombVisuals;
-class IRaceDetonatorWidget;
 
 class GameModeKelvoDetonator : public GameModeKelvoSimpleRace {
  public:
@@ -112,8 +112,9 @@ class GameModeKelvoDetonator : public GameModeKelvoSimpleRace {
     float secondsLeft = 0.0f;
   };
 
-  IRaceDetonatorWidget* GetDetonatorWidget() const;
-  IRaceBombIcon* GetBombIcon() const;
+  // The HUD's bomb lines and bomb event; null without a HUD.
+  HUDKelvoDetonator* GetDetonatorWidget() const;
+  HUDKelvoBombSkip* GetBombIcon() const;
   IRaceBombVisuals* GetBombVisuals() const { return &m_BombRecord; }
   // The mode's own bombs; mutable because the getter serves const queries too.
   mutable DetonatorBombs m_BombRecord;

@@ -14,6 +14,8 @@
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoDetonator.h"
 #include "race/GameModes/RacerTimers.h"
 #include "race/GameModes/Multiplayer/NetModeShared.h"
 
@@ -44,8 +46,9 @@ GameModeKelvoDetonatorMultiplayer::GameModeKelvoDetonatorMultiplayer() {
   m_ScreenIds[4] = net_modes::SimpleRaceResultScreenId();
 }
 
-IRaceBombIcon* GameModeKelvoDetonatorMultiplayer::GetBombIcon() const {
-  return dynamic_cast<IRaceBombIcon*>(FindLiveObjectOfClass(mode_widgets::kBombIconWidget));
+HUDKelvoBombSkip* GameModeKelvoDetonatorMultiplayer::GetBombIcon() const {
+  HUDManagerKelvo* hud = GetHUDManager();
+  return hud ? hud->GetBombSkip() : nullptr;
 }
 
 int GameModeKelvoDetonatorMultiplayer::GetBombCount() const {
@@ -88,10 +91,10 @@ bool GameModeKelvoDetonatorMultiplayer::CanTakeBomb(const IRaceModeRacer* racer)
 }
 
 void GameModeKelvoDetonatorMultiplayer::SetBombIconFor(IRaceModeRacer* carrier) {
-  IRaceBombIcon* icon = GetBombIcon();
+  HUDKelvoBombSkip* icon = GetBombIcon();
   if (!icon) return;
   const bool viewed = carrier == GetViewedRacer();
-  icon->SetBombState(viewed ? detonator_net::kIconOwnBomb : detonator_net::kIconOtherBomb, viewed);
+  icon->ShowEvent(viewed ? detonator_net::kIconOwnBomb : detonator_net::kIconOtherBomb, viewed);
 }
 
 void GameModeKelvoDetonatorMultiplayer::GiveBomb(IRaceModeRacer* racer) {
@@ -155,7 +158,7 @@ void GameModeKelvoDetonatorMultiplayer::ShowBombPassed(IRaceModeRacer* from, IRa
     net_modes::SendIntsToAll(OpenRaceMessage(kMsgBombPassed),
                              {giver ? OwnerOfRecord(giver) : -1, receiver ? OwnerOfRecord(receiver) : -1});
   }
-  IRaceBombIcon* icon = GetBombIcon();
+  HUDKelvoBombSkip* icon = GetBombIcon();
   if (!icon) return;
   int state = detonator_net::kIconOtherBomb;
   if (from && from == GetViewedRacer()) {
@@ -163,7 +166,7 @@ void GameModeKelvoDetonatorMultiplayer::ShowBombPassed(IRaceModeRacer* from, IRa
                 : (GetRacerProgress(from) > GetRacerProgress(to) ? detonator_net::kIconPassedBack
                                                                  : detonator_net::kIconPassedForward);
   }
-  icon->SetBombState(state, false);
+  icon->ShowEvent(state, false);
 }
 
 // ---- protection ----

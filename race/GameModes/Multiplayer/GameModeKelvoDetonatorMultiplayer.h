@@ -9,7 +9,7 @@
 #include "race/Network/DetonatorBombs.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
 
-class IRaceBombIcon;
+class HUDKelvoBombSkip;
 class IRaceBombVisuals;
 
 class GameModeKelvoDetonatorMultiplayer : public GameModeKelvoSimpleRaceMultiplayer {
@@ -65,7 +65,8 @@ class GameModeKelvoDetonatorMultiplayer : public GameModeKelvoSimpleRaceMultipla
   float GetInitialCooldownLeft() const { return m_InitialCooldownLeft; }
 
  protected:
-  IRaceBombIcon* GetBombIcon() const;
+  // The HUD's bomb event; null without a HUD.
+  HUDKelvoBombSkip* GetBombIcon() const;
   IRaceBombVisuals* GetBombVisuals() const { return &m_BombRecord; }
   // The mode's own bombs; mutable because the getter serves const queries too.
   mutable DetonatorBombs m_BombRecord;

@@ -10,6 +10,7 @@
 #include "platform/engine/level/control_object.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
 #include "race/GameModes/ModeWidgetFaces.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoDetonator.h"
 
 namespace {
 constexpr float kBombMinPassDistance = 10.0f;
@@ -179,14 +180,15 @@ IRaceModeRacer* GameModeKelvoDetonator::PassBomb(float x, float y, float z, int 
 
 void GameModeKelvoDetonator::ShowBombPassed(IRaceModeRacer* from, IRaceModeRacer* to) {
   IRaceModeRacer* viewed = GetViewedRacer();
-  if (IRaceBombIcon* icon = GetBombIcon()) {
-    int state = 4;
+  if (HUDKelvoBombSkip* icon = GetBombIcon()) {
+    int state = HUDKelvoBombSkip::kClearText;
     if (from == viewed && to) {
-      state = GetRacerProgress(from) > GetRacerProgress(to) ? 2 : 1;
+      state = GetRacerProgress(from) > GetRacerProgress(to) ? HUDKelvoBombSkip::kSkippedBackward
+                                                            : HUDKelvoBombSkip::kSkippedForward;
     } else if (from == viewed) {
-      state = m_Tuning.mode == kBombRandomScheduled ? 4 : 0;
+      state = m_Tuning.mode == kBombRandomScheduled ? HUDKelvoBombSkip::kClearText : HUDKelvoBombSkip::kSkippedDown;
     }
-    icon->SetBombState(state, false);
+    icon->ShowEvent(state, false);
   }
   if (from && from == viewed && to) {
     ShowLine(kBombLineMessage, BombFillNames(TextOf("&Detonator_PassedBombTo&"), {to->GetRacerName()}));
@@ -416,5 +418,5 @@ void GameModeKelvoDetonator::UpdateBombPulse() {
   const float burnt = fuse > 0.0f ? (fuse - GetFuseLeft(m_LocalRacer)) / fuse : 1.0f;
   const float t = std::clamp(burnt, 0.0f, 1.0f);
   const float pulse = (std::sin(2.0f * kBombPi * (0.1f + 1.9f * t) * m_PulsePhase - kBombPi / 2.0f) + 1.0f) * 0.5f;
-  if (IRaceBombIcon* icon = GetBombIcon()) icon->SetPulse(pulse);
+  if (HUDKelvoBombSkip* icon = GetBombIcon()) icon->SetReceiveOpacity(pulse);
 }

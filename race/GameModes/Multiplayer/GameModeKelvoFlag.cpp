@@ -64,27 +64,39 @@ void GameModeKelvoFlag::OnCreate() {
 
 void GameModeKelvoFlag::StartPreparing() {
   GameModeKelvoSimpleRaceMultiplayer::StartPreparing();
-  // No power play in the flag race.
-  if (HUDManagerKelvo* hud = GetHUDManager()) {
-    if (HUDArenaPointer* pointer = hud->GetArenaPointer()) pointer->ShowPointer();
-    if (HUDKelvoPowerPlay* marker = hud->GetPowerPlay()) marker->Hide();
-    if (HUDKelvoPowerPlayBar* bar = hud->GetPowerPlayBar()) bar->Hide();
-    // The score against the target replaces the clock; the rest waits for its moment.
-    if (HUDKelvoFRScore* score = hud->GetFRScore()) score->ShowComponent();
-    if (HUDKelvoFRToLead* toLead = hud->GetFRToLead()) toLead->Hide();
-    if (HUDKelvoFlagCarrierPoints* carrier = hud->GetFlagCarrierPoints()) carrier->Hide();
-    if (HUDKelvoDragTimer* clock = hud->GetDragTimer()) clock->Hide();
-    if (HUDLapIndicator* laps = hud->GetLapIndicator()) laps->Hide();
-  }
+  if (HUDManagerKelvo* hud = GetHUDManager()) ShowPreparedHud(*hud);
   // A client's level may place its flag after the mode arrived.
   if (!m_Flag) m_Flag = FindLevelFlag(GetLevel());
   if (m_Flag && m_Ribbon && !m_Carrier) m_Ribbon->SetWorldMatrix(m_Flag->GetWorldMatrix());
+}
+
+void GameModeKelvoFlag::ShowPreparedHud(HUDManagerKelvo& hud) {
+  if (!m_Flag) m_Flag = FindLevelFlag(GetLevel());
+  // No power play in the flag race.
+  if (HUDArenaPointer* pointer = hud.GetArenaPointer()) pointer->ShowPointer();
+  if (HUDKelvoPowerPlay* marker = hud.GetPowerPlay()) marker->Hide();
+  if (HUDKelvoPowerPlayBar* bar = hud.GetPowerPlayBar()) bar->Hide();
+  // The score against the target replaces the clock; the rest waits for its moment.
+  if (HUDKelvoFRScore* score = hud.GetFRScore()) score->ShowComponent();
+  if (HUDKelvoFRToLead* toLead = hud.GetFRToLead()) toLead->Hide();
+  if (HUDKelvoFlagCarrierPoints* carrier = hud.GetFlagCarrierPoints()) carrier->Hide();
+  if (HUDKelvoDragTimer* clock = hud.GetDragTimer()) clock->Hide();
+  if (HUDLapIndicator* laps = hud.GetLapIndicator()) laps->Hide();
 }
 
 void GameModeKelvoFlag::UpdateHUD() {
   GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
   HUDManagerKelvo* hud = GetHUDManager();
   if (!hud) return;
+  // A client's race follows the server's state and never starts preparing
+  // itself: its HUD takes the preparation's look as its race gets there, or
+  // as it joins a race under way.
+  const int state = GetRaceState();
+  if (!IsServerSide() && state != m_HudRaceState &&
+      (m_HudRaceState == race_mode::kIdle || state == race_mode::kPreparing)) {
+    ShowPreparedHud(*hud);
+  }
+  m_HudRaceState = state;
   // The flag race runs against the target score, not the clock or laps.
   if (HUDKelvoDragTimer* clock = hud->GetDragTimer()) clock->Hide();
   HideLapIndicator();

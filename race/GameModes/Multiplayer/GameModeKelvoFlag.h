@@ -46,6 +46,9 @@ class GameModeKelvoFlag : public GameModeKelvoSimpleRaceMultiplayer {
 
  private:
   float FlagTimeOf(IRaceModeRacer* racer) const;
+  // The widgets as the preparation leaves them: the score, the pointer, and
+  // nothing of the clock, the laps or the power play.
+  void ShowPreparedHud(HUDManagerKelvo& hud);
   // The HUD pointer at the flag, or at the nearest rival while carrying it.
   void UpdateFlagPointer(HUDManagerKelvo& hud);
   vec3 NearestRivalPosition(const vec3& from, const vec3& otherwise) const;
@@ -56,5 +59,7 @@ class GameModeKelvoFlag : public GameModeKelvoSimpleRaceMultiplayer {
   float m_HoldTimeToWin = 60.0f;
   float m_LastFlagChange = -3.0f;
   bool m_FlagWon = false;
+  // The race state the HUD refresh saw last.
+  int m_HudRaceState = race_mode::kIdle;
   float m_PickUpDistance = 300.0f;
 };

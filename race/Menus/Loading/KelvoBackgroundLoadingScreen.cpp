@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "platform/engine/ui/ui_element.h"
@@ -330,6 +331,11 @@ void KelvoBackgroundLoadingScreen::StepHints() {
   if (LoadingHintClock() < kHintStepSeconds) return;
   LoadingHintClock() = 0.0f;
   ShowHintPage(forward ? s + 1 : s - 1);
+}
+
+void KelvoBackgroundLoadingScreen::UpdateLoading(bool prepared) {
+  (void)prepared;
+  engine::Refresh();
 }
 
 void KelvoBackgroundLoadingScreen::OnPostUpdate() {

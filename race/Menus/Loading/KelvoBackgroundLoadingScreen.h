@@ -46,6 +46,9 @@ class KelvoBackgroundLoadingScreen : public BackgroundLoadingScreen,
   void OnNamedFrame(int frame, IUIElementTimeLine* timeline) override;
   // The kind of the show: the base's loading reason.
   void SetLoadingReason(int kind) override;
+  // A long load holds the game's frame: the engine is asked to bring the
+  // screen up to date every step the screen gets, and as it prepares.
+  void UpdateLoading(bool prepared) override;
 
   virtual void PrepareLevelLoading();
   virtual void RefreshRaceTexts();

@@ -44,6 +44,9 @@ class KelvoGameFixture : public ::testing::Test {
     engine::ResetEngine();
     ResetProcessState();
     dir_ = test_support::MountTestDataDir("zx_kelvo_game", "data", 2);
+    // This machine saw the game's first start: the menus open on the main
+    // menu. A test of the first start forgets it.
+    std::ofstream(dir_ / kFirstRunMarker).flush();
     BindServices();
     BrimelGame::SetSleepFunction([](int) {});
   }
@@ -100,6 +103,10 @@ class KelvoGameFixture : public ::testing::Test {
     SetRunningServerInfo(nullptr);
     DeleteNetClassObject(dynamic_cast<CRTTIObject*>(left));
   }
+
+  // The first-start marker the game keeps in its write directory.
+  static constexpr const char* kFirstRunMarker = "FirstRun.scr";
+  void ForgetFirstStart() { std::filesystem::remove(dir_ / kFirstRunMarker); }
 
   // A file the game reads by its path below the data folder.
   void WriteDataFile(const std::string& path, const std::string& text) {

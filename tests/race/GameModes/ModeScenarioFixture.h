@@ -1,7 +1,8 @@
 #pragma once
-// The race game booted with a race mode and the HUD widgets, bomb models and
+// The race game booted with a race mode, the real HUD manager (its widgets
+// come from whatever HUD layout a test writes), and the race timer and
 // experience badges served by recording doubles, made in the level once it
-// runs (as the HUD makes its widgets).
+// runs.
 
 #include <algorithm>
 #include <string>
@@ -21,8 +22,6 @@ class ModeScenarioFixture : public RaceModeFixture {
     const std::pair<const char*, CRTTI*> served[] = {
         {"HUDKelvoDragTimer", &TestToggledWidget::s_RTTI},
         {"HUDManagerKelvo", &HUDManagerKelvo::s_RTTI}, {"HUDManager", &HUDManagerKelvo::s_RTTI},
-        {"HUDKelvoDetonator", &TestDetonatorWidget::s_RTTI},
-        {"HUDKelvoBombSkip", &TestBombIcon::s_RTTI},
         {"ExperienceManager", &TestExperienceBadges::s_RTTI}};
     for (const auto& [name, record] : served) names.names[name] = record;
   }
@@ -35,8 +34,6 @@ class ModeScenarioFixture : public RaceModeFixture {
     if (!mode) return nullptr;
     BrimelModule* module = Module();
     timer = Make<TestToggledWidget>(module);
-    lines = Make<TestDetonatorWidget>(module);
-    icon = Make<TestBombIcon>(module);
     return mode;
   }
 
@@ -59,8 +56,6 @@ class ModeScenarioFixture : public RaceModeFixture {
   }
 
   TestToggledWidget* timer = nullptr;
-  TestDetonatorWidget* lines = nullptr;
-  TestBombIcon* icon = nullptr;
 };
 
 }  // namespace kelvo_test

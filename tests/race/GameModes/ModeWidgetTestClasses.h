@@ -1,9 +1,8 @@
 #pragma once
-// Test doubles for the HUD widgets and experience badges the
-// stunt and bomb races reach by class name: each records what it was
-// asked, and logs it to the race's event log.
+// Test doubles for the race timer and the experience badges the stunt and
+// bomb races reach by class name: each records what it was asked, and logs
+// it to the race's event log.
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,30 +20,6 @@ class TestToggledWidget : public GameObject, public IRaceToggledWidget {
   void Show() override { shown = true; }
   void Hide() override { shown = false; }
   bool shown = false;
-};
-
-class TestDetonatorWidget : public GameObject, public IRaceDetonatorWidget {
- public:
-  static CRTTIGameScript<TestDetonatorWidget> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void ShowLine(int line, const std::wstring& text) override;
-  void HideLine(int line) override;
-  // The text of each line shown now.
-  std::map<int, std::wstring> lines;
-  // Every text ever shown on line 4 (the announcements).
-  std::vector<std::wstring> messages;
-};
-
-class TestBombIcon : public GameObject, public IRaceBombIcon {
- public:
-  static CRTTIGameScript<TestBombIcon> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void SetBombState(int value, bool) override { states.push_back(value); }
-  void SetPulse(float value) override { pulse = value; }
-  void HideIcon() override { ++hides; }
-  std::vector<int> states;
-  float pulse = -1.0f;
-  int hides = 0;
 };
 
 class TestExperienceBadges : public GameObject, public IRaceExperienceBadges {

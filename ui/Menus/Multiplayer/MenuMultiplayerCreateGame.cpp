@@ -173,10 +173,15 @@ void MenuMultiplayerCreateGame::UpdateRowsForGameType(bool advanced, int gameTyp
   if (m_pMainList) {
     m_pMainList->ExcludeAllItems(true);
     for (UIOptionTextSelect* row : m_BasicRows) {
-      if (IsRowShown(row)) include(row);
+      if (IsRowShown(row) && (row != m_pTrack || IsTrackRowWanted())) include(row);
     }
     for (UIOptionTextSelect* row : m_ModeRows) {
       if (row && modeRowWanted(row)) include(row);
+    }
+    m_bTrackRowLaidOut = IsTrackRowWanted();
+    if (m_pTrack && !m_bTrackRowLaidOut) {
+      m_pTrack->SetVisible(false);
+      m_pTrack->SetEnable(false);
     }
     m_pMainList->ScrollToItem(0, false);
   }
@@ -450,6 +455,12 @@ void MenuMultiplayerCreateGame::OnRankedGameChanged() {
 void MenuMultiplayerCreateGame::OnMapChanged() {
   if (m_pCustomMapsButton) m_pCustomMapsButton->SetVisible(true);
   FillTrackRow();
+  // To or from the custom maps value: the list takes the track row out or
+  // back, and the player stays on the map row.
+  if (m_pMainList && m_pMap && m_bTrackRowLaidOut != IsTrackRowWanted()) {
+    UpdateRowsForGameType(m_bAdvanced, m_nGameType);
+    FocusControl(m_pMap, false);
+  }
   m_nRememberedMap = HasSelection(m_pMap) ? SelectedValue(m_pMap) : kMapNone;
   SetLapCount(1);
   StoreTimeLimitAndMap();

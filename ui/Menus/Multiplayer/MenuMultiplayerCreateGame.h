@@ -101,6 +101,8 @@ class MenuMultiplayerCreateGame : public MenuMultiplayerGameSettings {
   virtual void OnPostGameTypeChanged() {}
   virtual void StoreTimeLimitAndMap();
   virtual bool IsRowShown(const UIOptionTextSelect* row) const;
+  // The custom maps value plays the player's own list: no track to pick.
+  bool IsTrackRowWanted() const { return !m_pMap || SelectedValue(m_pMap) != kMapCustom; }
   virtual void OnAdvancedModeSet() {}
   virtual void ResetPlayerRows(bool ranked);
   virtual void ScheduleConnectionTests(float delay);
@@ -169,6 +171,8 @@ class MenuMultiplayerCreateGame : public MenuMultiplayerGameSettings {
   bool m_bRanked = false;
   int32_t m_nGameType = kNoGameType;
   bool m_bAdvanced = false;
+  // Whether the last lay-out of the list held the track row.
+  bool m_bTrackRowLaidOut = true;
   std::vector<UIOptionTextSelect*> m_BasicRows;
   std::vector<UIOptionTextSelect*> m_ModeRows;
   std::vector<UIOptionTextSelect*> m_AdvancedRows;

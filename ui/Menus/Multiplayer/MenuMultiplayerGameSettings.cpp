@@ -214,6 +214,8 @@ void MenuMultiplayerGameSettings::AddTrackOption(const std::string& label, int v
 
 void MenuMultiplayerGameSettings::FillTrackRow() {
   if (!m_pTrack) return;
+  // Back from the custom maps value, which hid it.
+  m_pTrack->SetVisible(true);
   m_pTrack->SetEnable(true);
   m_pTrack->ClearOptions();
   const OptionSelectOptionInfo* shown = m_pMap ? m_pMap->GetSelectedOptionInfo() : nullptr;

@@ -6,10 +6,9 @@
 
 #include <string>
 
-#include "race/GameModes/ModeWidgetFaces.h"
 #include "race/HUD/HUDComponent.h"
 
-class HUDKelvoDetonator : public HUDComponent, public IRaceDetonatorWidget {
+class HUDKelvoDetonator : public HUDComponent {
  public:
   static constexpr int kClassId = 163921;
   static constexpr int kHudIndex = 100;
@@ -34,9 +33,6 @@ class HUDKelvoDetonator : public HUDComponent, public IRaceDetonatorWidget {
   virtual void SetPartTexts(int parts, const std::wstring& text1, const std::wstring& text2,
                             const std::wstring& text3);
   virtual void SetBits(int& set, int bits);
-  // The bomb race's lines are the parts' bits.
-  void ShowLine(int line, const std::wstring& text) override { ShowParts(line, text); }
-  void HideLine(int line) override { HideParts(line, false); }
   virtual void ClearBits(int& set, int bits);
 
   int GetShownParts() const { return m_Shown; }
@@ -61,7 +57,7 @@ class HUDKelvoDetonator : public HUDComponent, public IRaceDetonatorWidget {
   int m_HiddenFrame = -1;
 };
 
-class HUDKelvoBombSkip : public HUDComponent, public IRaceBombIcon {
+class HUDKelvoBombSkip : public HUDComponent {
  public:
   static constexpr int kClassId = 163920;
   static constexpr int kHudIndex = 99;
@@ -80,10 +76,6 @@ class HUDKelvoBombSkip : public HUDComponent, public IRaceBombIcon {
   void Hide() override;
   virtual void ShowEvent(int kind, bool sticky);
   virtual void SetReceiveOpacity(float opacity);
-  // The bomb race's icon states are the event kinds.
-  void SetBombState(int state, bool sticky) override { ShowEvent(state, sticky); }
-  void SetPulse(float pulse) override { SetReceiveOpacity(pulse); }
-  void HideIcon() override { Hide(); }
 
   IUIText* GetEventText() const { return m_Text; }
   // The image of an event kind 0..3.

@@ -11,11 +11,38 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/level/control_object.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
+#include "race/HUD/Widgets/Modes/HUDKelvoDetonator.h"
 
 namespace kelvo_test {
 namespace {
 
 constexpr float kBombTick = 1.0f / 60.0f;
+
+// The race HUD's layout with the bomb race's two widgets alone, each with the
+// elements and frames it binds.
+constexpr const char* kBombHudPath = "Data/menu/hud/HUD_OFFROAD_Common2.xui";
+std::string BombHudLayout() {
+  const std::string lineFrames =
+      "    frame(\"ShowDetonator\", 0.0)\n    stopframe(\"ShownDetonator\", 15.0)\n"
+      "    frame(\"HideDetonator\", 20.0)\n    stopframe(\"HiddenDetonator\", 35.0)\n";
+  const std::string eventFrames =
+      "    frame(\"Hide\", 0.0)\n    stopframe(\"HideEnd\", 1.0)\n    frame(\"Show\", 10.0)\n"
+      "    stopframe(\"Stop\", 70.0)\n    frame(\"Visible\", 80.0)\n    stopframe(\"VisibleEnd\", 81.0)\n";
+  std::string layout = "screen(\"HUDScreen\")\nelement(\"HUDKelvoDetonator\", \"HUDKelvoDetonator\") {\n";
+  for (const char* name : {"CountdownTextLabel", "CountdownTextValue", "StatusText", "PassText"}) {
+    layout += std::string("  element(\"IUIText\", \"") + name + "\") {\n" + lineFrames + "  }\n";
+  }
+  layout += "}\nelement(\"HUDKelvoBombSkip\", \"HUDKelvoBombSkip\") {\n";
+  layout += "  element(\"IUIText\", \"BombSkipText\") {\n" + eventFrames + "  }\n";
+  for (const char* name : {"BombSkipImage", "BombSkipImageForward", "BombSkipImageBackward", "BombReceiveImage"}) {
+    layout += std::string("  element(\"IUIImage\", \"") + name + "\") {\n" + eventFrames + "  }\n";
+  }
+  return layout + "}\n";
+}
+
+// The bomb event's text by the mode's event kind; the last kind only clears it.
+const std::wstring kEventTexts[] = {L"&BombSkippedDown&", L"&BombSkippedForward&", L"&BombSkippedBackward&",
+                                    L"&BombReceived&", L""};
 
 std::string DetonatorScript(const std::string& lines) {
   return "!BombFactor(i)\n!BombFuseTime(f)\n!InitialCooldown(f)\n!BombReplantInitialCooldown(f)\n"
@@ -27,10 +54,28 @@ std::string DetonatorScript(const std::string& lines) {
 
 class DetonatorScenarioTest : public ModeScenarioFixture {
  protected:
-  GameModeKelvoDetonator* Boot(const std::string& lines, int opponents = 3) {
-    WriteDataFile("Detonator.scr", DetonatorScript(lines));
-    return dynamic_cast<GameModeKelvoDetonator*>(BootMode(1, opponents));
+  // The mode with the HUD's bomb widgets; null when either is missing.
+  GameModeKelvoDetonator* Boot(const std::string& script, int opponents = 3) {
+    WriteDataFile("Detonator.scr", DetonatorScript(script));
+    WriteDataFile(kBombHudPath, BombHudLayout());
+    auto* mode = dynamic_cast<GameModeKelvoDetonator*>(BootMode(1, opponents));
+    HUDManagerKelvo* hud = mode ? mode->GetHUDManager() : nullptr;
+    lines = hud ? hud->GetDetonator() : nullptr;
+    icon = hud ? hud->GetBombSkip() : nullptr;
+    return lines && icon ? mode : nullptr;
   }
+  // A line's text while the line is shown.
+  std::wstring Line(int part) const {
+    if (!(lines->GetShownParts() & part)) return L"<hidden>";
+    IUIText* text = part == HUDKelvoDetonator::kCountdown ? lines->GetCountdownValue()
+                    : part == HUDKelvoDetonator::kStatus  ? lines->GetStatusText()
+                                                          : lines->GetPassText();
+    return text ? text->GetShownText() : L"<missing>";
+  }
+  bool Shown(int part) const { return (lines->GetShownParts() & part) != 0; }
+  // The pass line's last text, shown or gone since.
+  std::wstring LastPass() const { return lines->GetPassText()->GetShownText(); }
+  std::wstring EventText() const { return icon->GetEventText()->GetShownText(); }
   // Racers in place order: the player leads, then AI 0, 1, ...
   void SetPlaces(GameModeKelvoDetonator* mode) {
     Racer(mode->GetLocalRacer())->speed = 900.0f;
@@ -44,6 +89,9 @@ class DetonatorScenarioTest : public ModeScenarioFixture {
       return line.find("respawn") != std::string::npos && line.size() >= 2 && line.substr(line.size() - 2) == reason;
     }));
   }
+
+  HUDKelvoDetonator* lines = nullptr;
+  HUDKelvoBombSkip* icon = nullptr;
 };
 
 TEST_F(DetonatorScenarioTest, TheScriptTunesTheRaceAndBadValuesAreKeptInRange) {
@@ -103,7 +151,7 @@ TEST_F(DetonatorScenarioTest, BombsFollowTheRacersStillRacing) {
   const std::wstring status = mode->BuildRaceStatusLine();
   EXPECT_EQ(std::count(status.begin(), status.end(), L'F'), 4) << std::string(status.begin(), status.end());
   EXPECT_NE(status.find(L">O<"), std::wstring::npos);
-  EXPECT_EQ(lines->lines[2], status);
+  EXPECT_EQ(Line(HUDKelvoDetonator::kStatus), status);
   // A second report of a finish counts nothing more.
   mode->OnRacerFinished(AI(mode, 0), -1.0f);
   EXPECT_EQ(mode->GetRacersStillRacing(), 5);
@@ -207,13 +255,14 @@ TEST_F(DetonatorScenarioTest, AWarnedBombComesAfterItsDelayUnlessARespawnOrFinis
   EXPECT_FALSE(mode->HasBomb(player));
   EXPECT_EQ(mode->CountPendingBombs(), 1);
   Frames(30);
-  EXPECT_EQ(lines->lines[1], L"&Detonator_TimeToBomb&1.5");
+  EXPECT_EQ(Line(HUDKelvoDetonator::kCountdown), L"&Detonator_TimeToBomb&1.5");
   EXPECT_EQ(mode->BuildRaceStatusLine().substr(0, 3), L">B<");
   Frames(95);
   EXPECT_TRUE(mode->HasBomb(player));
   EXPECT_FALSE(mode->IsBombPending(player));
-  EXPECT_EQ(lines->lines.count(1), 0u);
-  EXPECT_EQ(icon->states.back(), 3);
+  EXPECT_FALSE(Shown(HUDKelvoDetonator::kCountdown));
+  EXPECT_TRUE(icon->IsVisible());
+  EXPECT_EQ(EventText(), kEventTexts[HUDKelvoBombSkip::kReceived]);
   // A respawn or a finish in between cancels a warned bomb.
   mode->RemoveBomb(player);
   mode->PlantBomb(AI(mode, 0));
@@ -257,9 +306,9 @@ TEST_F(DetonatorScenarioTest, FeatsPassBombsAsTheModeSays) {
     } else {
       EXPECT_EQ(mode->GetCarriers(), std::vector<IRaceModeRacer*>{byPlace[c.to]}) << c.mode << " " << c.from;
     }
-    EXPECT_EQ(icon->states.back(), c.icon) << c.mode << " " << c.from;
+    EXPECT_EQ(EventText(), kEventTexts[c.icon]) << c.mode << " " << c.from;
     if (c.from == 0 && c.to > 0) {
-      EXPECT_EQ(lines->lines[4], L"&Detonator_PassedBombTo& AI0");
+      EXPECT_EQ(Line(HUDKelvoDetonator::kPass), L"&Detonator_PassedBombTo& AI0");
     }
     TearDown();
     SetUp();
@@ -298,27 +347,27 @@ TEST_F(DetonatorScenarioTest, TheTimedLotteryAnnouncesItsBombsAndCountsDownToThe
   // sees the time to the next one in its last seconds.
   Frames(60 * 3 + 30);
   EXPECT_TRUE(mode->GetCarriers().empty());
-  EXPECT_EQ(lines->lines[1], L"&Detonator_NextRandomBombIn&1.5");
+  EXPECT_EQ(Line(HUDKelvoDetonator::kCountdown), L"&Detonator_NextRandomBombIn&1.5");
   Frames(60 + 32);
   // The first draw gives three bombs, the player's name first.
   ASSERT_EQ(mode->GetCarriers().size(), 3u);
-  ASSERT_FALSE(lines->messages.empty());
-  const std::wstring announced = lines->messages.back();
+  ASSERT_TRUE(Shown(HUDKelvoDetonator::kPass));
+  const std::wstring announced = Line(HUDKelvoDetonator::kPass);
   EXPECT_EQ(announced.rfind(L"&Detonator_BombGivenTo3&", 0), 0u) << std::string(announced.begin(), announced.end());
   ASSERT_TRUE(mode->HasBomb(mode->GetLocalRacer())) << "the player weighs a hundred times another";
   EXPECT_EQ(announced.find(L"&Detonator_You&"), std::wstring(L"&Detonator_BombGivenTo3&").size() + 1);
   EXPECT_EQ(mode->GetDrawCount(), 1) << "one bomb missing";
   Frames(90);
-  EXPECT_EQ(lines->lines.count(4), 0u) << "announcements stay one second";
+  EXPECT_FALSE(Shown(HUDKelvoDetonator::kPass)) << "announcements stay one second";
   IRaceModeRacer* waiting = nullptr;
   for (IRaceModeRacer* racer : mode->GetRacers()) {
     if (!mode->HasBomb(racer)) waiting = racer;
   }
   ASSERT_NE(waiting, nullptr);
-  EXPECT_EQ(lines->lines.count(1), 0u) << "the player carries a bomb";
+  EXPECT_FALSE(Shown(HUDKelvoDetonator::kCountdown)) << "the player carries a bomb";
   Frames(60 * 3);
   EXPECT_EQ(mode->GetCarriers().size(), 4u);
-  EXPECT_EQ(lines->messages.back().rfind(L"&Detonator_BombGivenTo1&", 0), 0u);
+  EXPECT_EQ(LastPass().rfind(L"&Detonator_BombGivenTo1&", 0), 0u);
   EXPECT_EQ(mode->GetDrawCount(), 1);
 }
 
@@ -381,6 +430,9 @@ TEST_F(DetonatorScenarioTest, TwoRunsWithTheSameSeedGiveTheSameEvents) {
       Frames(60);
       if (second % 5 != 2) continue;
       for (IRaceModeRacer* carrier : std::vector<IRaceModeRacer*>(mode->GetCarriers())) Feat(mode, carrier);
+      // What the player reads of the passes is part of the story too.
+      const std::wstring shown = Line(HUDKelvoDetonator::kPass) + L" event " + EventText();
+      LogRaceEvent("pass " + std::string(shown.begin(), shown.end()));
     }
     for (IRaceModeRacer* racer : mode->GetRacers()) {
       LogRaceEvent("status " + std::string(Racer(racer)->name.begin(), Racer(racer)->name.end()) + " " +

@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Menu/Loading/LoadingBackgrounds.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
@@ -167,6 +168,23 @@ TEST_F(KelvoBackgroundLoadingScreenGameTest, AHeldLoadStepsTheHintsEveryNineAndA
   LoadingHintClock() = 0.0f;
   Frames(60 * 12);
   EXPECT_EQ(screen->GetCurrentHintSlot(), 0);
+}
+
+// A held load keeps the picture coming: the screen asks the engine for a
+// refresh on every step it gets, from the first to the last.
+TEST_F(KelvoBackgroundLoadingScreenGameTest, AHeldLoadRefreshesTheScreenEveryStep) {
+  ASSERT_NE(BootToMainMenu(), nullptr);
+  KelvoBackgroundLoadingScreen* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  screen->SetRaceLoading(true);
+  g_pBrimelGame->ShowPauseScreen(_PAUSE_LOADING_LEVEL);
+  Frames(1);
+  ASSERT_TRUE(screen->IsVisible());
+  for (int second = 0; second < 3; ++second) {
+    const int before = engine::LevelServices().refreshCount;
+    Frames(60);
+    EXPECT_GE(engine::LevelServices().refreshCount - before, 60) << "second " << second << " of the load";
+  }
 }
 
 // A hints file of the test's own: both keywords in either case, another

@@ -330,6 +330,7 @@ TEST_F(KelvoOptionScreensGameTest, AHideWhileTheGameStartsTheMainMenuDoesNotTurn
 // calibration runs and goes once it was accepted and the screen hid.
 TEST_F(KelvoOptionScreensGameTest, TheFirstStartCalibrationKeepsTheBlackOverlayUntilAccepted) {
   ASSERT_TRUE(BootToMainMenu());
+  ForgetFirstStart();
   ASSERT_FALSE(fs::exists(MainMenuModule::kFirstRunFile));
   Menu()->Deactivate();
   Menu()->SetEntryMode(9);
@@ -360,6 +361,7 @@ TEST_F(KelvoOptionScreensGameTest, TheFirstStartCalibrationKeepsTheBlackOverlayU
 // slider; before that first run the slider stays where the player put it.
 TEST_F(KelvoOptionScreensGameTest, ASignInDuringTheFirstStartCalibrationBringsTheStoredGamma) {
   ASSERT_TRUE(BootToMainMenu());
+  ForgetFirstStart();
   ASSERT_FALSE(fs::exists(MainMenuModule::kFirstRunFile));
   Menu()->Deactivate();
   Menu()->SetEntryMode(9);

@@ -107,6 +107,8 @@ TEST_F(MenuDashboardSignInGameTest, TheMainMenuOpensTheListAndASignInClosesItAnd
   MenuDashboardSignIn* screen = OpenSignIn();
   ASSERT_NE(screen, nullptr) << "the layout names the sign-in class";
   ASSERT_TRUE(Dashboard()->IsUIScreenVisible(g_DashboardScreenIds[Ids::kSignIn]));
+  // The sign-in is the machine's first: it writes the first-start marker.
+  ForgetFirstStart();
   const std::vector<std::string> files = ListedFiles(screen);
   EXPECT_NE(IndexOf(screen, "Ann.pro"), -1);
   EXPECT_NE(IndexOf(screen, "Bob.pro"), -1);
@@ -221,6 +223,7 @@ TEST_F(MenuDashboardSignInGameTest, WithoutAProfileNameThePlayerMakesOneAndTheLa
 
 TEST_F(MenuDashboardSignInGameTest, TheReconnectPageListsOnlyTheNamedProfileAndSignsItInAtOnce) {
   ASSERT_NE(OpenSignIn(), nullptr);
+  ForgetFirstStart();
   UIDataString named("Bob");
   Dashboard()->ShowScreen(Ids::kReconnect, &named);
   auto* reconnect = dynamic_cast<MenuDashboardReconnect*>(Dashboard()->GetDashboardScreen(Ids::kReconnect, false));

@@ -92,6 +92,29 @@ TEST_F(MenuCreateGameHostGameTest, TheMapRowListsTheCataloguesRegionOnceAndItsTr
   EXPECT_FALSE(screen->CanStartGame());
 }
 
+// The custom maps value keeps the track row out of sight while the rows are
+// laid out again for another game type; a region brings it back with the
+// region's tracks.
+TEST_F(MenuCreateGameHostGameTest, TheCustomMapsValueHidesTheTrackRowUntilARegionIsChosen) {
+  CG* screen = OpenLan();
+  ASSERT_NE(screen, nullptr);
+  ChooseMap(screen, CG::kMapCustom);
+  ASSERT_FALSE(screen->GetTrackRow()->IsVisible());
+  for (int i = 0; i < 4 && !ui->FocusPath().ends_with("/ID_GAME_TYPE"); ++i) ui->Key(kUp);
+  ASSERT_TRUE(ui->FocusPath().ends_with("/ID_GAME_TYPE")) << ui->FocusPath();
+  const int type = CG::SelectedValue(screen->GetGameTypeRow());
+  ui->Key(kRight);
+  ui->Tick(10);
+  ASSERT_NE(CG::SelectedValue(screen->GetGameTypeRow()), type);
+  ASSERT_EQ(CG::SelectedValue(screen->GetMapRow()), CG::kMapCustom) << "the map stays the player's list";
+  EXPECT_FALSE(screen->GetTrackRow()->IsVisible());
+  EXPECT_FALSE(screen->GetTrackRow()->IsEnabled());
+  ChooseMap(screen, kQuarryMapId);
+  EXPECT_TRUE(screen->GetTrackRow()->IsVisible());
+  EXPECT_TRUE(screen->GetTrackRow()->IsEnabled());
+  EXPECT_EQ(HostRowValues(screen->GetTrackRow()), (std::vector<int>{0, 1}));
+}
+
 TEST_F(MenuCreateGameHostGameTest, OkOnARegionHostsTheModesMapListAndLoadsItsMap) {
   CG* screen = OpenLan();
   ASSERT_NE(screen, nullptr);

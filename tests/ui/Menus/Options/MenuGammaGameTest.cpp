@@ -139,8 +139,23 @@ TEST_F(MenuGammaGameTest, AcceptSavesAndSetsTheDeviceAndADeviceOfThreeChangesNoG
   }
 }
 
+// A machine that never saw the game: its menus open on the first start's
+// brightness, and no main menu stands under it.
+TEST_F(MenuGammaGameTest, AFreshMachineOpensTheMenusOnTheFirstStartBrightness) {
+  ForgetFirstStart();
+  ASSERT_TRUE(BootToMainMenu());
+  ASSERT_TRUE(ui->RunUntil([] { return MainMenuModule::IsScreenShown(g_MainMenuScreenIds.gamma); }, 300));
+  ASSERT_NE(Screen(), nullptr);
+  EXPECT_TRUE(Screen()->IsFirstRun());
+  EXPECT_FALSE(Screen()->GetBackButton()->IsVisible());
+  EXPECT_FALSE(MainMenuModule::IsScreenShown(g_MainMenuScreenIds._UI_MAIN));
+  ui->Tick(120);
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds.gamma) << "it waits for the player";
+}
+
 TEST_F(MenuGammaGameTest, TheFirstStartAsksForGammaAndOnlyAcceptingLeavesForTheMainMenu) {
   ASSERT_TRUE(BootToMainMenu());
+  ForgetFirstStart();
   ASSERT_FALSE(fs::exists(MainMenuModule::kFirstRunFile));
   g_pSettings->m_Gamma[0] = 1.3f;  // the first start shows the default, not this
   Menu()->Deactivate();

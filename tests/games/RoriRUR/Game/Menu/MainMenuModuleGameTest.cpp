@@ -317,6 +317,7 @@ TEST_F(MainMenuModuleGameTest, EntryModesChooseWhatTheMenuShowsOnItsNextEntry) {
   EXPECT_EQ(menu->GetEntryMode(), 10);
   // Mode 9 on a first run: the gamma screen with its marker.
   menu->Deactivate();
+  ForgetFirstStart();
   ASSERT_FALSE(fs::exists(MainMenuModule::kFirstRunFile));
   menu->SetEntryMode(9);
   menu->Activate(true);
