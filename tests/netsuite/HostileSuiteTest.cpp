@@ -19,6 +19,7 @@
 namespace netsuite::players {
 namespace {
 
+// Game seconds of the server's, as the hostile peer counts them.
 constexpr int kFloodSeconds = 20;
 constexpr int kRaceTimeLimit = kFloodSeconds + 6;
 constexpr Clock::duration kRaceBound = 60s;
@@ -28,7 +29,7 @@ constexpr Clock::duration kRaceBound = 60s;
 // quarantine of hundreds of megabytes and returns nothing to the system, so
 // the server's memory after a flood says nothing about what it released;
 // and a sanitized server beside its sanitized peers on two cores runs
-// slower than the wall clock it is held to. There the scenario checks the
+// slower than the pace it is held to. There the scenario checks the
 // rest: the flood cut off, the honest race run to the same standings.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizedBuild = true;
