@@ -102,8 +102,6 @@ PacketRecord ScanPackets(const std::filesystem::path& file, const std::string& t
 }
 
 TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithoutAPasswordOnTheWire) {
-  // The kicked player's link is held for seconds this test reads on the wall clock.
-  const WallClockPace pace;
   StartSession("console", "Alpha", "Bravo", {"ZX_NET_CAPTURE=packets.txt"});
   // Nobody has logged in: an administrator's command is refused.
   a->Step("say /MapNext");
@@ -147,10 +145,11 @@ TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithou
   EXPECT_TRUE(b->SeesEver("^log \\[GameMode\\] You have been kicked out \\(flooding\\)$")) << Transcripts();
   const Clock::time_point kicked = Clock::now();
   EXPECT_TRUE(b->Await("^disconnected$")) << Transcripts();
-  const auto held = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kicked);
-  // The kicked player keeps its link for about 2 s to read why.
-  EXPECT_GE(held.count(), 1000) << Transcripts();
-  EXPECT_LE(held.count(), 4000) << Transcripts();
+  // The kicked player keeps its link for about 2 s of the server's game to
+  // read why, which pass at the suite's pace.
+  const double held = GameSecondsSince(kicked);
+  EXPECT_GE(held, 1.0) << Transcripts();
+  EXPECT_LE(held, 4.0) << Transcripts();
   EXPECT_TRUE(a->Saw("^notice 20 sender 0 players " + std::to_string(a->PlayerNetIdOf(b->Owner())) +
                      " -1 value [0-9]+ text flooding$"))
       << Transcripts();

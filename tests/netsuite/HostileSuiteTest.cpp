@@ -19,6 +19,7 @@
 namespace netsuite::players {
 namespace {
 
+// Game seconds of the server's, as the hostile peer counts them.
 constexpr int kFloodSeconds = 20;
 constexpr int kRaceTimeLimit = kFloodSeconds + 6;
 constexpr Clock::duration kRaceBound = 60s;
@@ -28,7 +29,7 @@ constexpr Clock::duration kRaceBound = 60s;
 // quarantine of hundreds of megabytes and returns nothing to the system, so
 // the server's memory after a flood says nothing about what it released;
 // and a sanitized server beside its sanitized peers on two cores runs
-// slower than the wall clock it is held to. There the scenario checks the
+// slower than the pace it is held to. There the scenario checks the
 // rest: the flood cut off, the honest race run to the same standings.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizedBuild = true;
@@ -84,8 +85,6 @@ bool LogHolds(const ProcessFolder& folder, const std::string& part) {
 }
 
 TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
-  // The server's game clock is held against the wall clock through the flood.
-  const WallClockPace pace;
   ServerOptions options;
   options.timeLimit = kRaceTimeLimit;
   SuiteServer server("hostile-flood", options);
@@ -94,11 +93,15 @@ TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
   ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();
   ScriptedPlayer b("hostile-b");
   ASSERT_TRUE(b.Join(server.Port(), "Bravo")) << b.Transcript();
+  // The race's start and end as the first player hears of them: the same
+  // delay on both sides of the span, which the wall clock then measures to
+  // within a frame or two at any pace.
+  Clock::time_point running;
   for (ScriptedPlayer* player : {&a, &b}) {
     ASSERT_TRUE(player->Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << player->Transcript();
+    if (player == &a) running = Clock::now();
     player->Step("hold throttle");
   }
-  const Clock::time_point running = Clock::now();
 
   const long memoryBefore = ResidentKb(server.Process().Pid());
   ProcessFolder hostileFolder("hostile-flooder");
@@ -109,10 +112,11 @@ TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
   ASSERT_TRUE(flooded);
   const long memoryAfter = ResidentKb(server.Process().Pid());
 
+  Clock::time_point finished;
   for (ScriptedPlayer* player : {&a, &b}) {
     EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
+    if (player == &a) finished = Clock::now();
   }
-  const Clock::time_point finished = Clock::now();
   // An honest player never lost the server while it ran.
   for (ScriptedPlayer* player : {&a, &b}) EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
   server.Process().WriteLine("/Exit");
@@ -125,17 +129,19 @@ TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
   // The flood was cut off each time it came back.
   EXPECT_TRUE(LogHolds(server.Folder(), "stayed over its budget")) << *flooded;
   EXPECT_GT(GroupInt(*flooded, " closed ([0-9]+)$"), 0) << *flooded;
-  // The server's clock kept to the wall clock through the race.
+  // The server's clock kept its pace through the race: as many game seconds
+  // went by as the wall clock's at the suite's pace.
   const std::vector<std::string> serverLog = ReadFileLines(server.Folder().StderrFile());
   const std::optional<double> started = RaceStateTime(serverLog, "RUNNING");
   const std::optional<double> ended = RaceStateTime(serverLog, "FINISHED");
   ASSERT_TRUE(started && ended) << server.Transcript();
   const double wall = std::chrono::duration<double>(finished - running).count();
+  const double paced = wall * SuitePace();
   const double game = *ended - *started;
-  std::printf("flood: %s; server game %.2f s against wall %.2f s; memory %ld -> %ld kB\n", flooded->c_str(), game,
-              wall, memoryBefore, memoryAfter);
+  std::printf("flood: %s; server game %.2f s against wall %.2f s (%.2f s at the pace); memory %ld -> %ld kB\n",
+              flooded->c_str(), game, wall, paced, memoryBefore, memoryAfter);
   if (!kSanitizedBuild) {
-    EXPECT_LT(std::fabs(wall - game), 1.0) << "the server's clock fell behind";
+    EXPECT_LT(std::fabs(paced - game), 1.0) << "the server's clock fell behind";
     EXPECT_LT(memoryAfter - memoryBefore, 10 * 1024) << "kB";
   }
 
@@ -149,6 +155,8 @@ TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
 
 TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerIn) {
   constexpr int kSilent = 200;
+  // Game seconds: long enough for the player's program to start and join
+  // while the crowd still holds the server.
   constexpr int kSilentSeconds = 30;
   SuiteServer server("hostile-silent", ServerOptions{});
   ASSERT_NE(server.Port(), 0) << server.Transcript();
@@ -260,7 +268,8 @@ TEST_P(SilentCrowdTest, APlayerJoinsWithinFiveSecondsWhateverTheCrowd) {
   SuiteServer server(name, ServerOptions{});
   ASSERT_NE(server.Port(), 0) << server.Transcript();
   ProcessFolder crowdFolder(name + "-crowd");
-  std::vector<std::string> args{"silent", std::to_string(server.Port()), std::to_string(crowdCase.count), "20"};
+  // Game seconds: the crowd outlasts the player's start and join.
+  std::vector<std::string> args{"silent", std::to_string(server.Port()), std::to_string(crowdCase.count), "80"};
   if (!crowdCase.reconnecting) args.push_back("once");
   ChildProcess crowd(HostileCommand(crowdFolder, args));
   const std::optional<std::string> open = crowd.WaitForLine(std::regex("^silent [0-9]+ open$"), In(kStepBound));

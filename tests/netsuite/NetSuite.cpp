@@ -29,6 +29,23 @@ WallClockPace::~WallClockPace() {
   }
 }
 
+double SuitePace() {
+  const char* text = std::getenv("ZX_REALTIME_SCALE");
+  if (!text || !*text) return 1.0;
+  char* end = nullptr;
+  const double scale = std::strtod(text, &end);
+  // The program refuses anything else and would never start.
+  return *end == '\0' && scale >= 1.0 && scale <= 64.0 ? scale : 1.0;
+}
+
+Clock::duration WallTimeOf(double gameSeconds) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(gameSeconds / SuitePace()));
+}
+
+double GameSecondsSince(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count() * SuitePace();
+}
+
 ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector<std::string>& args) {
   ChildProcess::Options options = folder.Command("/bin/sh", {});
   // The shell becomes the program: the pid signalled is the program's own.

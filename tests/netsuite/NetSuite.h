@@ -23,9 +23,9 @@ ChildProcess::Options GameCommand(const ProcessFolder& folder, const std::vector
 
 // While it lives, the programs this test starts pace their game clocks to
 // the wall clock one to one, whatever the suite's ZX_REALTIME_SCALE: for the
-// scenarios that measure a program's seconds against the wall clock (a
-// stopped process, a flood of fixed length, the seconds a kicked player
-// keeps its link).
+// scenarios whose order of events a clock running ahead of its peers could
+// change. A span of game seconds is measured at the pace instead, with the
+// helpers below.
 class WallClockPace {
  public:
   WallClockPace();
@@ -37,6 +37,15 @@ class WallClockPace {
   std::string m_Previous;
   bool m_HadPrevious = false;
 };
+
+// The game seconds to each wall second that the programs this test starts
+// run at under -realtime: the suite's ZX_REALTIME_SCALE, 1 without one.
+double SuitePace();
+// How long the programs' game clock takes for so many of its seconds, on
+// the wall clock the suite waits by.
+Clock::duration WallTimeOf(double gameSeconds);
+// The game seconds the suite's programs ran since then, at their pace.
+double GameSecondsSince(Clock::time_point since);
 
 // A unique name for this run's servers.
 std::string RunName(const std::string& base);

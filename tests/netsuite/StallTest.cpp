@@ -1,5 +1,7 @@
 // A dedicated server stopped by its pid while two clients of the program
-// race on it in real time. Stopped for a few seconds, the clients see the silence,
+// race on it in real time, at the suite's pace: the clients count the
+// silence on their game clocks, so every span below is in game seconds,
+// waited for as the wall time they take at that pace. Stopped for a few seconds, the clients see the silence,
 // hold their players, and let them go once the server runs again; stopped
 // for longer, they leave the game 10 s after their connection reached its
 // worst level. The clients are the program itself, joined with -join; what
@@ -19,10 +21,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A client's run ends by itself long after the scenario at any pace: only a
+// client the suite lost track of ever reaches its limit.
 struct Client {
   explicit Client(const std::string& name, const std::string& address)
       : folder(name),
-        process(GameCommand(folder, {"-realtime", "-seconds", "90", "-join", address})) {}
+        process(GameCommand(folder, {"-realtime", "-seconds", "300", "-join", address})) {}
   ProcessFolder folder;
   ChildProcess process;
 };
@@ -40,8 +44,6 @@ const std::regex kGaveUp(
     "^\\[CNetSession\\] the server closed the connection$");
 
 TEST(StallTest, ClientsHoldTheirPlayersThroughAStallAndLeaveAServerThatStaysStopped) {
-  // The stall and the clients' patience are both wall-clock seconds.
-  const WallClockPace pace;
   DedicatedServer server("server", {RunName("Stall"), ""});
   ASSERT_NE(server.Port(), 0) << server.Transcript();
   std::vector<std::unique_ptr<Client>> clients;
@@ -64,10 +66,10 @@ TEST(StallTest, ClientsHoldTheirPlayersThroughAStallAndLeaveAServerThatStaysStop
   ASSERT_TRUE(server.Process().Signal(SIGSTOP));
   const Clock::time_point stopped = Clock::now();
   for (auto& client : clients) {
-    EXPECT_TRUE(client->process.WaitForLine(kHeld, stopped + 8s)) << Joined(client->process.Lines());
+    EXPECT_TRUE(client->process.WaitForLine(kHeld, stopped + WallTimeOf(8))) << Joined(client->process.Lines());
   }
   // Stopped for at least 3 s in all, during which nobody gives up.
-  for (auto& client : clients) EXPECT_FALSE(client->process.WaitForLine(kLeaving, stopped + 3s));
+  for (auto& client : clients) EXPECT_FALSE(client->process.WaitForLine(kLeaving, stopped + WallTimeOf(3)));
   for (auto& client : clients) EXPECT_FALSE(client->process.SawLine(kLeaving)) << Joined(client->process.Lines());
   ASSERT_TRUE(server.Process().Signal(SIGCONT));
   for (auto& client : clients) {
@@ -84,7 +86,7 @@ TEST(StallTest, ClientsHoldTheirPlayersThroughAStallAndLeaveAServerThatStaysStop
   for (auto& client : clients) {
     ASSERT_TRUE(client->process.WaitForLine(kWorst, In(30s))) << Joined(client->process.Lines());
   }
-  for (auto& client : clients) EXPECT_FALSE(client->process.WaitForLine(kLeaving, stoppedAgain + 10s));
+  for (auto& client : clients) EXPECT_FALSE(client->process.WaitForLine(kLeaving, stoppedAgain + WallTimeOf(10)));
   for (auto& client : clients) {
     EXPECT_TRUE(client->process.SawLine(kGaveUp) || client->process.WaitForLine(kGaveUp, In(60s)))
         << Joined(client->process.Lines());

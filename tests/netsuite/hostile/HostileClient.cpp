@@ -1,5 +1,9 @@
 // A hostile peer of a server, straight on ENet, for the two-process tests:
 //
+// Its seconds are the server's game seconds: at the suite's pace
+// (ZX_REALTIME_SCALE game seconds to each wall second) they pass as fast as
+// the server's own.
+//
 //   netsuite_hostile flood <port> <seconds>
 //     joins (as any player may, without a password) and then sends at full
 //     speed for the seconds: the engine's time probes, the game mode's
@@ -10,14 +14,13 @@
 //     holds that many connections that never answer the join challenge,
 //     opening a new one for every one the server closes (with "once", a
 //     closed one stays closed). Prints "silent <n> open" once all are up,
-//     or with as many as got in after kOpenWait seconds (of the server's game
-//     clock, at the suite's pace), then at its end
+//     or with as many as got in after kOpenWait seconds, then at its end
 //     "silent closed <n>".
 //   netsuite_hostile idle <port> <count> <seconds>
 //     joins with that many connections (as any player may, without a
 //     password), then says nothing on any of them; a closed one stays
 //     closed. Prints "idle <n> joined" once all are in, or with as many as
-//     got in after kOpenWait game seconds, "idle dropped" for each one the server
+//     got in after kOpenWait seconds, "idle dropped" for each one the server
 //     closes after its welcome, and at its end "idle closed <n>".
 // The wire forms are the engine's (net_session.h) and the game mode's, and
 // are written here by hand on purpose: a hostile peer does not use ours.
@@ -180,6 +183,20 @@ struct Flooder {
   }
 };
 
+// The server's game clock runs ZX_REALTIME_SCALE seconds to each wall
+// second under the suite's pace, and its deadlines (an idle joiner closed,
+// a flood cut off) are counted in game seconds: so are this peer's.
+double WallSeconds(double gameSeconds) {
+  const char* text = std::getenv("ZX_REALTIME_SCALE");
+  const double scale = text ? std::strtod(text, nullptr) : 1.0;
+  return scale >= 1.0 && scale <= 64.0 ? gameSeconds / scale : gameSeconds;
+}
+
+Clock::time_point After(double gameSeconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(WallSeconds(gameSeconds)));
+}
+
 int Flood(int port, double seconds) {
   // A flooder elsewhere on the network costs the server no processor time;
   // sharing the suite's machine (two cores in CI) it would starve the
@@ -191,8 +208,7 @@ int Flood(int port, double seconds) {
   flooder.host = enet_host_create(nullptr, 1, 1, 0, 0);
   if (!flooder.host) return 1;
   flooder.Connect();
-  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(seconds));
+  const Clock::time_point end = After(seconds);
   for (int round = 0; Clock::now() < end; ++round) {
     flooder.Service();
     for (int i = 0; i < 16; ++i) flooder.Burst(round * 16 + i);
@@ -204,15 +220,6 @@ int Flood(int port, double seconds) {
 }
 
 constexpr double kOpenWait = 3.0;
-
-// The server's game clock runs ZX_REALTIME_SCALE seconds to each wall
-// second under the suite's pace, and it closes an idle joiner after game
-// seconds: the crowd reports who got in within the same share of them.
-double OpenWaitSeconds() {
-  const char* text = std::getenv("ZX_REALTIME_SCALE");
-  const double scale = text ? std::strtod(text, nullptr) : 1.0;
-  return scale >= 1.0 && scale <= 64.0 ? kOpenWait / scale : kOpenWait;
-}
 
 // `count` connections to the server from one host of `peers` places, and
 // the run's start and end.
@@ -230,7 +237,7 @@ Crowd OpenCrowd(int port, int count, size_t peers, double seconds) {
   crowd.server = Loopback(port);
   for (int i = 0; i < count; ++i) enet_host_connect(crowd.host, &crowd.server, 1, 0);
   crowd.start = Clock::now();
-  crowd.end = crowd.start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  crowd.end = After(seconds);
   return crowd;
 }
 
@@ -255,7 +262,7 @@ int Silent(int port, int count, double seconds, bool reconnect) {
         if (reconnect) enet_host_connect(host, &server, 1, 0);
       }
     }
-    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= OpenWaitSeconds();
+    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= WallSeconds(kOpenWait);
     if (!told && (open >= count || waited)) {
       told = true;
       std::printf("silent %d open\n", std::min(open, count));
@@ -301,7 +308,7 @@ int Idle(int port, int count, double seconds) {
       }
     }
     const int in = static_cast<int>(welcomed.size());
-    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= OpenWaitSeconds();
+    const bool waited = std::chrono::duration<double>(Clock::now() - start).count() >= WallSeconds(kOpenWait);
     if (!told && (in >= count || waited)) {
       told = true;
       std::printf("idle %d joined\n", in);
