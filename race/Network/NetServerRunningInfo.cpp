@@ -86,7 +86,18 @@ void NetServerRunningInfo::UpdateFromServerSettings(const MultiplayerServerSetti
   m_PointsLimit = settings.GetPointsLimit(settings.GetGameType(), ranked);
   m_BountyLimit = settings.GetBountyLimit(settings.GetGameType(), ranked);
   m_TimeLimit = settings.GetTimeLimit(settings.GetGameType(), ranked);
+  // The player's own limit (the create-game menu's) wins; without one the
+  // hosted mode plays to the server rules' limit for it.
+  if (m_TimeLimit <= 0 && m_GameType >= 0 && m_GameType < hosting::kNetGameModeCount &&
+      m_RulesTimeLimits[static_cast<size_t>(m_GameType)] > 0) {
+    m_TimeLimit = m_RulesTimeLimits[static_cast<size_t>(m_GameType)];
+  }
   m_PlayersToStart = settings.GetPlayersToStart(internet);
+}
+
+void NetServerRunningInfo::SetRulesTimeLimit(int netMode, int seconds) {
+  if (netMode < 0 || netMode >= hosting::kNetGameModeCount) return;
+  m_RulesTimeLimits[static_cast<size_t>(netMode)] = std::max(seconds, 0);
 }
 
 void NetServerRunningInfo::RefreshFromInitInfo() {

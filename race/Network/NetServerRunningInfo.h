@@ -3,11 +3,13 @@
 // rotation it plays and the rules the game mode reads. At most one exists;
 // the hosting code keeps it as the process's running server.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Network/NetServerInfo.h"
 
@@ -44,6 +46,7 @@ class NetServerRunningInfo : public CRTTIObject, public NetServerInfo, public IN
   bool IsFriendlyFireOff() const override { return !m_FriendlyFire; }
   float GetAFKTime() const override { return static_cast<float>(m_IdleTime); }
   int GetTimeLimit() const override { return m_TimeLimit; }
+  void SetRulesTimeLimit(int netMode, int seconds) override;
   int GetScoreLimit() const override { return m_PointsLimit; }
   int GetRespawnTime() const override { return kUnset; }
   int GetPlayersToStart() const override { return m_PlayersToStart; }
@@ -80,6 +83,7 @@ class NetServerRunningInfo : public CRTTIObject, public NetServerInfo, public IN
   int32_t m_PointsLimit = -1;
   int32_t m_BountyLimit = -1;
   int32_t m_TimeLimit = -1;
+  std::array<int32_t, hosting::kNetGameModeCount> m_RulesTimeLimits{};
   int32_t m_PlayersToStart = 0;
   bool m_ShowDamageMessages = true;
   int32_t m_LastValue = 2;

@@ -646,7 +646,8 @@ class RaceCar : public CarWithSounds,
   // group: none), from the process's vehicle parameters.
   void GetCrashPostProcess(float glow[6], float motionBlur[6]) const;
   void MeasureGroundDistances();
-  void SetCurrentSensor(sensor_Track* sensor);
+  void SetCurrentSensor(sensor_Track* sensor) override;
+  sensor_Track* GetCurrentSensor() const override { return m_CurrentSensor; }
   void OnSpecialZone(IGSObject* zone);
   void SaveCollideFlags();
   void SaveWheelCollideFlags();

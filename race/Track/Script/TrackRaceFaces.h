@@ -68,6 +68,10 @@ class ITrackRacer {
   // Up to four; a full list takes no more.
   virtual void AddPendingSensor(sensor_Track* sensor) = 0;
   virtual void RemovePendingSensor(sensor_Track* sensor) = 0;
+  // The zone the racer rides in now (null: none); a network racer's record
+  // carries its index to the other machines.
+  virtual void SetCurrentSensor(sensor_Track* sensor) = 0;
+  virtual sensor_Track* GetCurrentSensor() const = 0;
   virtual vec3 GetPreviousPosition() const = 0;
   // The time stored for the sensor in the racer's four-entry ring, 0 when
   // it holds none; setting updates the sensor's entry or takes the next one.

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
 #include "race/Game/KelvoGame.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -272,6 +273,7 @@ void sensor_BoostFeat::FireEnter(GameObject* object) {
     racer->SetSensorCooldown(this, now + kStuntRepeatSeconds);
   }
   if (type == track_faces::kModeFreeRaceMultiplayer && !IsPlayerVehicle(mode, vehicle)) return;
+  racer->SetCurrentSensor(this);
   if (m_SensorType != LANDING_ZONE || racer->IsAI()) {
     Grant(vehicle, *racer);
   } else if (racer->IsAirborne()) {
@@ -282,8 +284,23 @@ void sensor_BoostFeat::FireEnter(GameObject* object) {
 }
 
 void sensor_BoostFeat::FireLeave(GameObject* object) {
+  // A rider who entered another zone meanwhile keeps that one.
+  auto* rider = dynamic_cast<ITrackRacer*>(object);
+  if (rider && rider->GetCurrentSensor() == this) rider->SetCurrentSensor(nullptr);
   // Leaving the zone in the air loses a waiting landing.
   if (ITrackRacer* racer = AsLocalRacer(GetRaceMode(), object)) racer->RemovePendingSensor(this);
+}
+
+int sensor_BoostFeat::GetSensorIndex() const {
+  if (m_SensorIndex >= 0) return m_SensorIndex;
+  const ILevel* level = GetLevel();
+  if (!level) return -1;
+  int index = 0;
+  for (IGSObject* object : level->GetObjectsOfClass(&sensor_BoostFeat::s_RTTI)) {
+    if (object == this) return m_SensorIndex = index;
+    ++index;
+  }
+  return -1;
 }
 
 void sensor_BoostFeat::OnSensorHook(GameObject* object) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "race/RaceCar/RaceCarServiceFaces.h"
 #include "race/Track/Sensors/TrackSensorBox.h"
 
 class ModelObject;
@@ -64,7 +65,7 @@ class sensor_Gate : public sensor_TrackBoxWithAI {
 // The shortest distance from the point to the segment a..b.
 float DistancePointToSegment(const vec3& point, const vec3& a, const vec3& b);
 
-class sensor_BoostFeat : public sensor_TrackBoxWithAI {
+class sensor_BoostFeat : public sensor_TrackBoxWithAI, public IRaceCurrentSensor {
  public:
   static constexpr int kClassId = 0x28179;
   enum ESensorType { GATE = 0, FIRE_RING = 1, LANDING_ZONE = 2, ANTI_AIR = 3, ACE_PLAY = 4 };
@@ -94,6 +95,14 @@ class sensor_BoostFeat : public sensor_TrackBoxWithAI {
 
   ModelObject* GetModel() const { return m_Model; }
 
+  // IRaceCurrentSensor: the zone's own enter and leave grant the feat, so
+  // becoming a rider's current zone asks nothing more of it.
+  void OnCurrentSensorEnter(RaceCar*) override {}
+  void OnCurrentSensorLeave(RaceCar*) override {}
+  // Its place among the level's boost-feat zones in object order: the same
+  // on every machine that loaded the level.
+  int GetSensorIndex() const override;
+
   int m_SensorType = GATE;
   bool m_ForcedBoost = false;
   float m_ForcedBoostTime = 0.0f;
@@ -106,4 +115,5 @@ class sensor_BoostFeat : public sensor_TrackBoxWithAI {
 
   int m_FeatId = kFeatPro;
   ModelObject* m_Model = nullptr;
+  mutable int m_SensorIndex = -1;
 };

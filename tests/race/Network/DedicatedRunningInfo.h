@@ -24,6 +24,7 @@ struct DedicatedRunningInfo : INetServerRunningInfo {
   bool IsFriendlyFireOff() const override { return false; }
   float GetAFKTime() const override { return afkTime; }
   int GetTimeLimit() const override { return timeLimit; }
+  void SetRulesTimeLimit(int, int) override {}
   int GetScoreLimit() const override { return kUnset; }
   int GetRespawnTime() const override { return kUnset; }
   int GetPlayersToStart() const override { return kUnset; }

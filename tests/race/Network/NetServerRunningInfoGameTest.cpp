@@ -331,6 +331,46 @@ TEST_F(NetServerRunningInfoGameTest, EveryHostedModeRacesToItsEndAndPrintsItsTab
   }
 }
 
+// A player who set no time limit hosts by the shipped server rules: each
+// network mode has its own limit there, and the race ends at it. The free
+// race keeps the player's minutes and the flag race its hold time, so the
+// rules give those two none.
+TEST_F(NetServerRunningInfoGameTest, AModeThePlayerSetNoTimeForPlaysToTheShippedRulesLimitOfThatMode) {
+  WriteDataFile("alone_mp.scr", "");
+  const std::pair<const char*, int> modes[] = {{"simple", 300}, {"stunt", 240}, {"detonator", 300}, {"freerace", 0},
+                                               {"arena", 240},  {"flag", 0},    {"eliminator", 300}};
+  for (const auto& [name, limit] : modes) {
+    SCOPED_TRACE(name);
+    IGame* created = HostQuarry(std::string(" -gamemode ") + name);
+    ASSERT_NE(created, nullptr);
+    NetServerRunningInfo* info = Hosting();
+    ASSERT_NE(info, nullptr);
+    if (limit > 0) {
+      EXPECT_EQ(info->GetTimeLimit(), limit);
+    } else {
+      EXPECT_LE(info->GetTimeLimit(), 0) << "the mode's own rule ends it";
+    }
+    // One mode raced through: it ends at its limit, not at the race's own
+    // ten minutes.
+    if (std::string(name) == "stunt") {
+      test_support::RunThroughLoadingScreen([created](int frames) { engine::FrameLoop().RunFrames(frames, created); });
+      GameModeKelvo* mode = CurrentRaceMode();
+      ASSERT_NE(mode, nullptr);
+      for (int frame = 0; frame < 60 * 400 && !mode->IsRaceFinished(); ++frame) engine::FrameLoop().RunFrame(created);
+      ASSERT_TRUE(mode->IsRaceFinished());
+      EXPECT_NEAR(mode->GetRaceTime(), 240.0f, 0.5f);
+      EXPECT_EQ(race_results::FormatResults(*mode).find("(race not over)"), std::string::npos);
+    }
+    engine::CloseProgramNetwork();
+    UninitializeGameScript();
+    engine::ResetEngine();
+    ResetProcessState();
+    booted = false;
+    BindServices();
+    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+  }
+}
+
 // The record a hosted game keeps ends with the game: nothing of it outlives
 // the program's game object.
 TEST_F(NetServerRunningInfoGameTest, TheHostedRecordEndsWithTheGame) {

@@ -14,6 +14,8 @@ class PassiveTrackRacer : public Racer, public ITrackRacer {
   void CountAirborneGate() override {}
   void AddPendingSensor(sensor_Track*) override {}
   void RemovePendingSensor(sensor_Track*) override {}
+  void SetCurrentSensor(sensor_Track*) override {}
+  sensor_Track* GetCurrentSensor() const override { return nullptr; }
   vec3 GetPreviousPosition() const override { return this->GetWorldPosition(); }
   float GetSensorCooldown(const sensor_Track*) const override { return 0.0f; }
   void SetSensorCooldown(sensor_Track*, float) override {}

@@ -82,6 +82,8 @@ class TrackTestRacer : public ControlObject, public ITrackRacer {
   void CountAirborneGate() override { ++airborneGates; }
   void AddPendingSensor(sensor_Track* sensor) override;
   void RemovePendingSensor(sensor_Track* sensor) override;
+  void SetCurrentSensor(sensor_Track* sensor) override { current = sensor; }
+  sensor_Track* GetCurrentSensor() const override { return current; }
   vec3 GetPreviousPosition() const override { return previous; }
   float GetSensorCooldown(const sensor_Track* sensor) const override;
   void SetSensorCooldown(sensor_Track* sensor, float time) override;
@@ -104,6 +106,7 @@ class TrackTestRacer : public ControlObject, public ITrackRacer {
   int featRefused = -1;
   vec3 previous;
   sensor_Track* pending[4] = {};
+  sensor_Track* current = nullptr;
   struct Cooldown {
     const sensor_Track* sensor = nullptr;
     float time = 0.0f;

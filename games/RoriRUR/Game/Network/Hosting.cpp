@@ -140,6 +140,11 @@ int NetGameModeFromName(const std::string& name) {
   return -1;
 }
 
+const char* NetGameModeName(int netGameMode) {
+  static_assert(std::size(kNetGameModeNames) == kNetGameModeCount);
+  return netGameMode >= 0 && netGameMode < kNetGameModeCount ? kNetGameModeNames[netGameMode] : nullptr;
+}
+
 int MutatorFlags(const std::vector<std::string>& mutators) {
   int flags = 0;
   for (size_t bit = 0; bit < std::size(kMutatorNames); ++bit) {
@@ -221,6 +226,7 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
   bool dedicated = false;
   std::wstring password;
   std::string serverName;
+  ModeTimeLimits modeTimeLimits{};
   if (settings) {
     if (!settings->Load(kServerSettingsFile)) {
       settings->Load(kDefaultServerSettingsFile);
@@ -232,20 +238,29 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
       PublishServerSettings(*own);
       serverName = own->GetServerName();
     }
+    if (const auto* rules = dynamic_cast<const NetServerSettings*>(object)) {
+      for (int mode = 0; mode < kNetGameModeCount; ++mode) {
+        modeTimeLimits[static_cast<size_t>(mode)] = rules->GetModeTimeLimit(mode);
+      }
+    }
   }
   DeleteNetClassObject(object);
-  return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password, serverName);
+  return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password, serverName,
+                      modeTimeLimits);
 }
 
 bool HostNetGameWithDefaults() { return HostNetGame(std::string(), true, true, 1, std::string()); }
 
 bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
                   int publishArgument, bool dedicated, const std::wstring& password,
-                  const std::string& serverName) {
+                  const std::string& serverName, const ModeTimeLimits& modeTimeLimits) {
   DestroyNetGameInitInfo();
   INetServerRunningInfo* info = CreateRunningInfo();
   if (!info) return false;
   info->Setup(onlineGame, dedicated, password);
+  for (int mode = 0; mode < kNetGameModeCount; ++mode) {
+    info->SetRulesTimeLimit(mode, modeTimeLimits[static_cast<size_t>(mode)]);
+  }
   // The session and the search answer carry the name the admin gave.
   if (auto* record = dynamic_cast<NetServerInfoBase*>(info)) record->SetName(serverName);
   SetRunningServerInfo(info);

@@ -17,6 +17,9 @@ class LevelContent;
 namespace hosting {
 inline constexpr size_t kSessionDescriptionSize = 84;
 inline constexpr int kSessionPort = 10001;
+// Network game modes by number: simple race, stunt challenge, detonator,
+// free race, arena, capture the flag, eliminator.
+inline constexpr int kNetGameModeCount = 7;
 inline constexpr size_t kSessionNameSize = 32;
 using SessionDescription = std::array<uint8_t, kSessionDescriptionSize>;
 
@@ -30,9 +33,11 @@ HostingClasses& Classes();
 bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel, int publishArgument,
                  const std::string& modeName);
 bool HostNetGameWithDefaults();
+// The server rules' time limit of each network mode, in seconds (0: none).
+using ModeTimeLimits = std::array<int32_t, kNetGameModeCount>;
 bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
                   int publishArgument, bool dedicated, const std::wstring& password,
-                  const std::string& serverName);
+                  const std::string& serverName, const ModeTimeLimits& modeTimeLimits = {});
 void HostNextLevel();
 void DestroyNetGameInitInfo();
 // The game's end: the record it hosted goes with it, without ending a
@@ -67,8 +72,10 @@ bool IsNetGameRunning();
 // The level file a network game loads for a start level path (the
 // "_StartProp.scr" of a map gives its ".exp").
 std::string NetLevelFileOf(const std::string& levelPath);
-// The network game mode of a name (-1 when unknown).
+// The network game mode of a name (-1 when unknown), and back (null
+// outside the table).
 int NetGameModeFromName(const std::string& name);
+const char* NetGameModeName(int netGameMode);
 
 // A team record of the network level module.
 struct TeamRecord {

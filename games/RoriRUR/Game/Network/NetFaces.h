@@ -372,6 +372,9 @@ class INetServerRunningInfo {
   virtual float GetAFKTime() const = 0;
   // Each kUnset when the server leaves it to the mode.
   virtual int GetTimeLimit() const = 0;
+  // The server rules' time limit of a network mode, in seconds (0: none):
+  // a game whose player set no time limit plays to it.
+  virtual void SetRulesTimeLimit(int netMode, int seconds) = 0;
   virtual int GetScoreLimit() const = 0;
   virtual int GetRespawnTime() const = 0;
   virtual int GetPlayersToStart() const = 0;

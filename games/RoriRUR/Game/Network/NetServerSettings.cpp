@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/NetDataContainer.h"
 #include "platform/engine/services/data_protection.h"
 #include "platform/filesystem/fs.h"
@@ -23,6 +25,8 @@ constexpr const char* kDeclarations[] = {
     "!ServerName(s)",  "!MaxPlayers(i)",         "!LoopLevels()",          "!Dedicated()",
     "!Password(s)",    "!InternetGame()",        "!GamePort(i)",           "!CommPort(i)",
     "!ShowDamageMessages()", "!TeamKillAutoKickBan(i)", "!AwayFromKeyboardTime(i)", "!FriendlyFire()"};
+// Follows the others only in a file that gives a mode a time limit.
+constexpr const char* kModeTimeLimitDeclaration = "!TimeLimit(s, i)";
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kHexDigits = "0123456789abcdef";
 
@@ -225,6 +229,7 @@ bool NetServerSettings::LoadFile(const std::string& path) {
   SetPassword(std::string());
   m_ShowDamageMessages = false;
   m_FriendlyFire = false;
+  m_ModeTimeLimits.fill(0);
   ScriptRef script = LoadScript(path.c_str());
   for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
     if (keyword.IsKeyword("ServerName")) {
@@ -249,6 +254,8 @@ bool NetServerSettings::LoadFile(const std::string& path) {
       m_TeamKillAutoKick = keyword.GetInt(0);
     } else if (keyword.IsKeyword("AwayFromKeyboardTime")) {
       m_AwayFromKeyboardTime = keyword.GetInt(0);
+    } else if (keyword.IsKeyword("TimeLimit")) {
+      ReadModeTimeLimit(path, keyword.GetString(0).c_str(), keyword.GetInt(1));
     }
   }
   script.Release();
@@ -261,6 +268,8 @@ std::string NetServerSettings::BuildFileText() const {
   std::string text;
   const auto line = [&text](const std::string& content) { text += content + server_settings::kLineEnd; };
   for (const char* declaration : server_settings::kDeclarations) line(declaration);
+  const bool timed = std::any_of(m_ModeTimeLimits.begin(), m_ModeTimeLimits.end(), [](int32_t s) { return s > 0; });
+  if (timed) line(server_settings::kModeTimeLimitDeclaration);
   line("");
   line("ServerName(" + QuoteScriptText(m_ServerName, server_settings::kMaxNameBytes) + ")");
   line("MaxPlayers(" + std::to_string(m_MaxPlayers) + ")");
@@ -279,7 +288,40 @@ std::string NetServerSettings::BuildFileText() const {
   line("TeamKillAutoKickBan(" + std::to_string(m_TeamKillAutoKick) + ")");
   line("AwayFromKeyboardTime(" + std::to_string(m_AwayFromKeyboardTime) + ")");
   if (m_FriendlyFire) line("FriendlyFire()");
+  for (int mode = 0; mode < server_settings::kTimedModeCount; ++mode) {
+    if (m_ModeTimeLimits[static_cast<size_t>(mode)] <= 0) continue;
+    const char* name = hosting::NetGameModeName(mode);
+    line(std::string("TimeLimit(\"") + (name ? name : "") + "\", " +
+         std::to_string(m_ModeTimeLimits[static_cast<size_t>(mode)]) + ")");
+  }
   return text;
+}
+
+static_assert(server_settings::kTimedModeCount == hosting::kNetGameModeCount);
+
+int32_t NetServerSettings::GetModeTimeLimit(int netMode) const {
+  if (netMode < 0 || netMode >= server_settings::kTimedModeCount) return 0;
+  return m_ModeTimeLimits[static_cast<size_t>(netMode)];
+}
+
+void NetServerSettings::SetModeTimeLimit(int netMode, int32_t seconds) {
+  if (netMode < 0 || netMode >= server_settings::kTimedModeCount) return;
+  const bool taken = seconds > 0 && seconds <= server_settings::kMaxModeTimeLimit;
+  m_ModeTimeLimits[static_cast<size_t>(netMode)] = taken ? seconds : 0;
+}
+
+// An admin's slip (a mode the game lacks, no time or days of it) costs that
+// one line, never the rest of the rules.
+void NetServerSettings::ReadModeTimeLimit(const std::string& path, const std::string& modeName, int32_t seconds) {
+  const int mode = hosting::NetGameModeFromName(modeName);
+  if (mode < 0 || mode >= server_settings::kTimedModeCount || seconds <= 0 ||
+      seconds > server_settings::kMaxModeTimeLimit) {
+    CrashLogWarning("[NetServerSettings::LoadFile] %s: TimeLimit(\"%.32s\", %d) ignored: a network mode and 1 to %d "
+                    "seconds\n",
+                    path.c_str(), modeName.c_str(), seconds, server_settings::kMaxModeTimeLimit);
+    return;
+  }
+  SetModeTimeLimit(mode, seconds);
 }
 
 bool NetServerSettings::SaveFile() const {

@@ -10,6 +10,7 @@
 // never logged, and only a proof of it crosses the wire (the join challenge
 // of the engine's session).
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@ inline constexpr int kMaxPlayersLimit = 32;
 inline constexpr size_t kMaxNameBytes = 63;
 inline constexpr size_t kMaxPasswordBytes = 64;
 inline constexpr int kVersion = 10001;
+// Network modes the rules may give a time limit of their own, and the
+// longest limit taken, in seconds.
+inline constexpr int kTimedModeCount = 7;
+inline constexpr int32_t kMaxModeTimeLimit = 24 * 60 * 60;
 inline constexpr const char* kSettingsFile = "Out/Profiles/ServerSettings.scr";
 inline constexpr const char* kDefaultSettingsFile = kDefaultServerSettingsPath;
 // The process-wide default and upper limit of max players ("-forcemaxplayers"
@@ -124,6 +129,11 @@ class NetServerSettings : public CRTTIObject, public NetServerSettingsBase, publ
   bool SaveFile() const;
   // The file's text as SaveFile writes it.
   std::string BuildFileText() const;
+  // The time a game of the network mode lasts by these rules, in seconds;
+  // 0 when the rules leave it to the mode. Set outside 1..the longest limit
+  // it becomes 0.
+  int32_t GetModeTimeLimit(int netMode) const;
+  void SetModeTimeLimit(int netMode, int32_t seconds);
 
   // INetServerSettings
   bool Load(const char* path) override { return LoadFile(path ? path : ""); }
@@ -138,4 +148,9 @@ class NetServerSettings : public CRTTIObject, public NetServerSettingsBase, publ
   int32_t m_GamePort = -1;
   std::string m_Password;
   bool m_InternetGame = false;
+  void ReadModeTimeLimit(const std::string& path, const std::string& modeName, int32_t seconds);
+  // By network mode number. Only the file keeps them: the game mode reads
+  // them through the running server, and clients hear the limit the mode
+  // runs by.
+  std::array<int32_t, server_settings::kTimedModeCount> m_ModeTimeLimits{};
 };

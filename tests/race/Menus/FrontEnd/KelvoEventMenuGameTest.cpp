@@ -102,6 +102,11 @@ class KelvoEventMenuGameTest : public FrontEndFixture {
       WriteDataFile("Data/Logic/TimeChallengeMaps.scr", "// none\n!Track(i)\nTrack(1)\n");
     }
     WriteDataFile("Data/menu/scr/GameChooseMapsMenu.xui", kChooserLayout);
+    return WalkToEventMenu();
+  }
+  // Main menu, single player, the hub's quick event, on whatever data the
+  // test left in place.
+  KelvoEventMenu* WalkToEventMenu() {
     KelvoMainMenu* main = BootToMainMenu();
     if (!main || FocusName(main) != "ID_SINGLEPLAYER") {
       ADD_FAILURE() << "no main menu " << (main ? FocusName(main) : "null");
@@ -275,9 +280,10 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
 }
 
 // The bundled races and the bundled recording, as a player starts the game:
-// main menu, the hub's quick event, Up, Right, Down and Enter on the first
-// track. The shipped logic names its races by region, so the rows offer the
-// tropic's three open tracks and Continue races the Oval's definition.
+// main menu, the hub's quick event, Up to the region row and Down again,
+// Enter on the first track. The shipped logic names its races by region, so
+// the rows offer the tropic's three open tracks and Continue races the
+// Oval's definition.
 // The bundled layout gives the option list its scroll bar: the list takes
 // it and logs nothing missing; the three rows fit, so it stays hidden.
 TEST_F(KelvoEventMenuGameTest, TheOptionListTakesTheScrollBarOfTheBundledLayout) {
@@ -295,7 +301,7 @@ TEST_F(KelvoEventMenuGameTest, TheBundledRecordingRacesTheBundledOvalFromTheTrop
   KelvoEventMenu* menu = StepUntilEventMenu();
   ASSERT_NE(menu, nullptr);
   ASSERT_GT(menu->m_pMapRow->GetOptionCount(), 0) << "the bundled races name no region of the table";
-  EXPECT_EQ(Values(menu->m_pMapRow).front(), 5) << "tropic, the first region with an open race";
+  EXPECT_EQ(Values(menu->m_pMapRow), (std::vector<int>{5, 6})) << "tropic, then zambia with the open quarry";
   EXPECT_EQ(Shown(menu->m_pMapRow), L"Tropic");
   EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Oval", L"Meadow", L"Frontier"}))
       << "the tropic's races by their shown names";
@@ -317,6 +323,49 @@ TEST_F(KelvoEventMenuGameTest, TheBundledRecordingRacesTheBundledOvalFromTheTrop
   ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
   EXPECT_NE(std::string(g_BrimelGameState.activeGameModule->GetLevelFileName()).find("Data/Maps/Oval/Oval.exp"),
             std::string::npos);
+}
+
+// The bundled quarry is open: a player reaches it by keys from the quick
+// event, Right on the region row to zambia, and races its own definition on
+// its own level.
+TEST_F(KelvoEventMenuGameTest, TheBundledQuarryIsRacedByKeysFromTheZambiaRegion) {
+  KelvoEventMenu* menu = WalkToEventMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(Texts(menu->m_pMapRow), (std::vector<std::wstring>{L"Tropic", L"Zambia"}));
+  EXPECT_EQ(Shown(menu->m_pMapRow), L"Tropic");
+  PressKey(kUp);
+  Frames(20);
+  ASSERT_EQ(menu->GetFocusElement(), menu->m_pMapRow);
+  PressKey(kRight);
+  Frames(20);
+  EXPECT_EQ(Shown(menu->m_pMapRow), L"Zambia");
+  EXPECT_EQ(Texts(menu->m_pTracksRow), (std::vector<std::wstring>{L"Quarry", L"Quarry"})) << "zambia's one race, twice";
+  PressKey(kDown);
+  Frames(20);
+  ASSERT_EQ(menu->GetFocusElement(), menu->m_pTracksRow);
+  PressKey(kEnter);
+  const int garageId = g_KelvoMenuScreenIds._UI_GARAGE_MENU;
+  ASSERT_TRUE(StepUntil([garageId] { return IsUIScreenVisibleAndIdle(garageId); }));
+  auto* garage = dynamic_cast<KelvoGarageMenu*>(Menu()->GetUIScreen(garageId, false));
+  ASSERT_NE(garage, nullptr);
+  ASSERT_TRUE(StepUntil([garage] { return garage->GetState() == GarageState::Vehicles; }));
+  Frames(30);
+  PressKey(kEnter);
+  GameModeKelvo* mode = nullptr;
+  ASSERT_TRUE(StepUntil([&mode] { return (mode = CurrentRaceMode()) != nullptr; }, test_support::kRaceStartFrameLimit))
+      << "Continue on the quarry started no race";
+  RaceInfo* race = g_KelvoLogic.currentRace;
+  ASSERT_NE(race, nullptr);
+  EXPECT_STREQ(race->GetName(), "zambia_quarry");
+  EXPECT_EQ(race->m_StartScript, "Data/Maps/Quarry/Quarry_race_00.scr");
+  EXPECT_EQ(race->m_AiCars.size(), 7u);
+  EXPECT_EQ(race->m_Loops, 3);
+  test_support::RunUntilRacing(*mode, [this](int frames) { Frames(frames); });
+  EXPECT_TRUE(mode->IsRacing());
+  ASSERT_NE(g_BrimelGameState.activeGameModule, nullptr);
+  EXPECT_NE(std::string(g_BrimelGameState.activeGameModule->GetLevelFileName()).find("Data/Maps/Quarry/"),
+            std::string::npos)
+      << g_BrimelGameState.activeGameModule->GetLevelFileName();
 }
 
 TEST_F(KelvoEventMenuGameTest, TheCustomTournamentGoesToTheMapChooserWithTheEventMutatorAndBackClearsIt) {

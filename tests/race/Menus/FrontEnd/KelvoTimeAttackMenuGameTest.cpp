@@ -230,8 +230,8 @@ TEST_F(KelvoTimeAttackMenuGameTest, TheHubOpensItByKeysAndTheArrowsSetUpATimeAtt
   ASSERT_TRUE(menu->m_pRegionSelector && menu->m_pTrackSelector && menu->m_pGhostSelector);
   EXPECT_EQ(menu->GetFocusElement(), menu->m_pRegionSelector);
   // The bundled logic: the Lowlands hold the Oval, the Meadow and the
-  // Frontier; the Highlands' only race is locked.
-  EXPECT_EQ(Texts(menu->m_pRegionSelector), (std::vector<std::wstring>{L"Lowlands"}));
+  // Frontier; the Highlands the open Quarry.
+  EXPECT_EQ(Texts(menu->m_pRegionSelector), (std::vector<std::wstring>{L"Lowlands", L"Highlands"}));
   EXPECT_EQ(Texts(menu->m_pTrackSelector), (std::vector<std::wstring>{L"Oval", L"Meadow", L"Frontier"}));
   EXPECT_EQ(Values(menu->m_pGhostSelector), (std::vector<int>{0, 2})) << "no ghost of the player's yet";
   EXPECT_EQ(menu->m_pTrackSelector->FindTextPresenter(0, true)->GetShownText(), L"Track");
@@ -241,11 +241,19 @@ TEST_F(KelvoTimeAttackMenuGameTest, TheHubOpensItByKeysAndTheArrowsSetUpATimeAtt
     EXPECT_FLOAT_EQ(selector->GetFrameWidth(), 0.375f * selector->GetSizeX());
   }
 
-  // Right on the one region wraps round to it; Down, Right three times over
-  // the tracks comes round to the Oval; Down, Right to "no ghost"; Down, Enter.
+  // Right to the Highlands and their Quarry, Right again wraps round to the
+  // Lowlands; Down, Right three times over the tracks comes round to the
+  // Oval; Down, Right to "no ghost"; Down, Enter.
+  PressKey(kRight);
+  Frames(20);
+  EXPECT_EQ(Shown(menu->m_pRegionSelector), L"Highlands");
+  EXPECT_EQ(Texts(menu->m_pTrackSelector), (std::vector<std::wstring>{L"Quarry"}));
+  ASSERT_NE(RaceOnMap("Quarry"), nullptr);
+  EXPECT_EQ(menu->GetSelectedRace(), RaceOnMap("Quarry")) << "the Quarry is the Highlands' track 0";
   PressKey(kRight);
   Frames(20);
   EXPECT_EQ(Shown(menu->m_pRegionSelector), L"Lowlands");
+  EXPECT_EQ(Texts(menu->m_pTrackSelector), (std::vector<std::wstring>{L"Oval", L"Meadow", L"Frontier"}));
   PressKey(kDown);
   Frames(20);
   ASSERT_EQ(menu->GetFocusElement(), menu->m_pTrackSelector);

@@ -337,23 +337,26 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinsMapRowNamesTheUnlockedRacesOfTheCat
   }
   ASSERT_NE(quarry, nullptr);
   ASSERT_NE(oval, nullptr);
-  ASSERT_FALSE(quarry->m_Unlocked) << "the bundled quarry race starts locked";
+  ASSERT_TRUE(quarry->m_Unlocked) << "the bundled quarry race starts open";
   // The catalogue holds the quarry alone: the oval's race names no map of it.
   struct Case {
     const char* what;
+    bool quarryOpen;
     bool unlockAll;
     bool ovalOnQuarry;  // the oval's race pictured as the quarry's first track
     std::vector<std::wstring> options;
   };
   const Case cases[] = {
-      {"locked", false, false, {L"Any"}},
-      {"unlocked by the developer option", true, false, {L"Any", L"Highlands"}},
-      {"a map two races name", true, true, {L"Any", L"Lowlands", L"Highlands"}},
+      {"open", true, false, false, {L"Any", L"Highlands"}},
+      {"locked", false, false, false, {L"Any"}},
+      {"unlocked by the developer option", false, true, false, {L"Any", L"Highlands"}},
+      {"a map two races name", false, true, true, {L"Any", L"Lowlands", L"Highlands"}},
   };
   const std::string ovalTexture = oval->m_MenuTexture;
   KelvoMenuMultiplayerJoin* join = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    quarry->m_Unlocked = c.quarryOpen;
     g_BrimelGameState.debug.UnlockAllMaps = c.unlockAll;
     oval->m_MenuTexture = c.ovalOnQuarry ? "MENU_RACE_QUARRY.tga" : ovalTexture;
     ASSERT_TRUE(Press("MenuMpl/ID_BUTTONS/ID_QUICK_JOIN")) << ui().FocusPath();
@@ -365,12 +368,13 @@ TEST_F(KelvoOnlineMenuGameTest, TheQuickJoinsMapRowNamesTheUnlockedRacesOfTheCat
       options.push_back(join->m_pMapOption->GetOptionInfo(i)->GetText());
     }
     EXPECT_EQ(options, c.options);
-    if (&c == &cases[2]) break;
+    if (&c == &cases[3]) break;
     join->OnBack();
     ASSERT_TRUE(ui().RunUntil([] { return Hub() && Hub()->IsActuallyVisible(); }, 300));
     ui().Tick(30);
   }
   oval->m_MenuTexture = ovalTexture;
+  quarry->m_Unlocked = true;
   // The game types one searches for: all but the stunt challenge.
   std::vector<int32_t> types;
   for (int i = 1; i < join->m_pGameTypeOption->GetOptionCount(); ++i) {

@@ -73,6 +73,42 @@ TEST_F(NetServerSettingsTest, TheFileHoldsTheDeclarationsThenTheValuesWithCrLf) 
   EXPECT_NE(text.find("AwayFromKeyboardTime(90)\r\nFriendlyFire()\r\n"), std::string::npos);
 }
 
+// The rules' own time limit of each network mode: a save and a load keep
+// them, and a line naming no mode or no sensible time costs that line alone.
+TEST_F(NetServerSettingsTest, ModeTimeLimitsSurviveASaveAndABadLineCostsOnlyItself) {
+  WriteProfileFile(
+      "!ServerName(s)\r\n!MaxPlayers(i)\r\n!TimeLimit(s, i)\r\n\r\nServerName(\"Yard\")\r\nMaxPlayers(8)\r\n"
+      "TimeLimit(\"stunt\", 240)\r\nTimeLimit(\"eliminator\", 300)\r\nTimeLimit(\"golf\", 120)\r\n"
+      "TimeLimit(\"simple\", 0)\r\nTimeLimit(\"arena\", 86401)\r\nTimeLimit(\"detonator\", -5)\r\n");
+  fs::crashlog::Capture log;
+  NetServerSettings settings;
+  ASSERT_TRUE(settings.LoadFile(settings.GetFilePath()));
+  const int32_t expected[server_settings::kTimedModeCount] = {0, 240, 0, 0, 0, 0, 300};
+  for (int mode = 0; mode < server_settings::kTimedModeCount; ++mode) {
+    EXPECT_EQ(settings.GetModeTimeLimit(mode), expected[mode]) << mode;
+  }
+  EXPECT_EQ(settings.GetModeTimeLimit(-1), 0);
+  EXPECT_EQ(settings.GetModeTimeLimit(server_settings::kTimedModeCount), 0);
+  for (const char* bad : {"\"golf\", 120", "\"simple\", 0", "\"arena\", 86401", "\"detonator\", -5"}) {
+    EXPECT_NE(log.text().find(std::string("TimeLimit(") + bad + ") ignored"), std::string::npos) << bad << log.text();
+  }
+  EXPECT_EQ(settings.GetServerName(), "Yard") << "the rest of the rules still count";
+  EXPECT_EQ(settings.GetMaxPlayers(), 8);
+
+  ASSERT_TRUE(settings.SaveFile());
+  const std::string text = ProfileFile();
+  EXPECT_NE(text.find("!FriendlyFire()\r\n!TimeLimit(s, i)\r\n\r\n"), std::string::npos) << text;
+  const std::string limits = "TimeLimit(\"stunt\", 240)\r\nTimeLimit(\"eliminator\", 300)\r\n";
+  ASSERT_GE(text.size(), limits.size());
+  EXPECT_EQ(text.substr(text.size() - limits.size()), limits) << text;
+  ClearScriptCache();
+  NetServerSettings reread;
+  ASSERT_TRUE(reread.LoadFile(reread.GetFilePath()));
+  for (int mode = 0; mode < server_settings::kTimedModeCount; ++mode) {
+    EXPECT_EQ(reread.GetModeTimeLimit(mode), expected[mode]) << mode;
+  }
+}
+
 TEST_F(NetServerSettingsTest, ReadingClampsAndKeepsWhatTheFileDoesNotSay) {
   const struct {
     const char* values;

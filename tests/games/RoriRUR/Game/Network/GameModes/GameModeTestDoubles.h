@@ -292,6 +292,7 @@ class TestRunningInfo : public CRTTIObject, public INetServerRunningInfo {
   bool IsFriendlyFireOff() const override { return false; }
   float GetAFKTime() const override { return 90.0f; }
   int GetTimeLimit() const override { return kUnset; }
+  void SetRulesTimeLimit(int, int) override {}
   int GetScoreLimit() const override { return kUnset; }
   int GetRespawnTime() const override { return kUnset; }
   int GetPlayersToStart() const override { return playersToStart; }
