@@ -235,6 +235,23 @@ TEST_F(KelvoGameDeveloperGameTest, TheLevelsToolHandsTheFreeCameraItsLaserAndJAn
   EXPECT_EQ(free->GetLaserOwner(), nullptr) << "no owner outlives its level";
 }
 
+// The mouse's right button is the level's shoot tool: clicked from the
+// device with the free camera in view, its first use hands the camera the
+// level as its laser owner.
+TEST_F(KelvoGameDeveloperGameTest, TheRightMouseButtonReachesTheLevelsShootTool) {
+  ASSERT_NE(Boot(kDebugKeysOn), nullptr);
+  auto* free = dynamic_cast<FreeCamera*>(g_GameDeveloperState.freeCamera);
+  ASSERT_NE(free, nullptr);
+  Tap(DeveloperKeyCodes::kPause);
+  ASSERT_EQ(Module()->GetViewCamera(0), free);
+  ASSERT_EQ(free->GetLaserOwner(), nullptr);
+  engine::Devices().InjectMouseButton(1, true);
+  Frames(1);
+  engine::Devices().InjectMouseButton(1, false);
+  Frames(1);
+  EXPECT_EQ(free->GetLaserOwner(), Module());
+}
+
 TEST_F(KelvoGameDeveloperGameTest, TheRouteIsRecordedFromTheRaceStartDrawnEachFrameAndWrittenWhenTheRaceGoes) {
   GameModeKelvo* mode = Boot("!UseDeveloperKeys()\n!RecordRoute()\nUseDeveloperKeys()\nRecordRoute()\n");
   ASSERT_NE(mode, nullptr);
