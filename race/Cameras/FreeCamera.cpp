@@ -41,6 +41,15 @@ constexpr float kFcPickLength = 10000.0f;
 // The keyboard scan code of the key the Windows virtual key VK_NONCONVERT names.
 constexpr int kFcNoConvertScanCode = 0x7B;
 constexpr int kFcInfoFlagN = 1 << 1;
+// Above the game's own key requests, so that the camera hears its keys first.
+constexpr int kFcKeyPriority = 1;
+// The keys the camera acts on; the modifiers are not among them, everyone
+// reads those held.
+constexpr FreeCameraKey kFcOwnKeys[] = {
+    DIK_MINUS, DIK_EQUALS, DIK_Q, DIK_W, DIK_E, DIK_T, DIK_U, DIK_P, DIK_LBRACKET, DIK_RBRACKET, DIK_A, DIK_S,
+    DIK_D, DIK_G, DIK_H, DIK_J, DIK_K, DIK_C, DIK_B, DIK_N, DIK_COMMA, DIK_DECIMAL, DIK_COLON, DIK_UP, DIK_PRIOR,
+    DIK_LEFT, DIK_RIGHT, DIK_DOWN, DIK_NEXT};
+bool IsFreeCameraKey(int key) { return std::find(std::begin(kFcOwnKeys), std::end(kFcOwnKeys), key) != std::end(kFcOwnKeys); }
 constexpr int kFcInfoFlagB = 1 << 2;
 
 FreeCamera* g_FreeCameraInstance = nullptr;
@@ -113,7 +122,7 @@ void FreeCamera::CopyFromCamera(IBaseCamera* camera) {
 }
 
 void FreeCamera::RegisterInput() {
-  RegisterKeyRequest();
+  RegisterKeyRequest(kFcKeyPriority);
   RegisterMouseButtonRequest();
   RegisterMouseAxisRequest();
   RegisterJoyButtonRequest();
@@ -121,6 +130,7 @@ void FreeCamera::RegisterInput() {
 }
 
 void FreeCamera::UnregisterInput() {
+  m_KeysTaken.reset();
   UnregisterKeyRequest();
   UnregisterMouseButtonRequest();
   UnregisterMouseAxisRequest();
@@ -298,12 +308,25 @@ void FreeCamera::ReleaseMovementKey(int key) {
   if (key == DIK_PRIOR || key == DIK_NEXT) m_MoveUp = 0;
 }
 
+// While the camera flies its keys are its own: the race's developer keys
+// (K respawns) and the bindings (J is one) hear them only with another
+// camera in view. A release goes where its press went, so that nothing
+// pressed before the camera came in stays held.
 bool FreeCamera::OnInputKey(int key, bool down) {
+  HandleKey(key, down);
+  if (!IsFreeCameraKey(key)) return false;
+  const auto bit = static_cast<size_t>(key);
+  const bool taken = down || m_KeysTaken.test(bit);
+  m_KeysTaken.set(bit, down);
+  return taken;
+}
+
+void FreeCamera::HandleKey(int key, bool down) {
   switch (key) {
     case DIK_Q:
       if (down) ToggleDepthOfField();
       break;
-    case DIK_T: m_TraceOn = down; return false;
+    case DIK_T: m_TraceOn = down; return;
     case DIK_C:
       m_ShowCoarseBox = down;
       down ? RefreshCoarseBoxes() : ClearCoarseBoxes();
@@ -311,23 +334,23 @@ bool FreeCamera::OnInputKey(int key, bool down) {
     case DIK_E:
       m_ShowElementBoxes = down;
       down ? RefreshElementBoxes() : ClearElementBoxes();
-      if (down) return false;
+      if (down) return;
       break;
     case DIK_G:
       if (!down) break;
       m_ShowHulls = !m_ShowHulls;
       m_ShowHulls ? RefreshHulls() : ClearHulls();
-      return false;
+      return;
     case DIK_H:
       if (!down) break;
       HasLaser() ? ReleaseLaser() : CreateLaser();
-      return false;
+      return;
     case DIK_U: {
       SCollision hit;
       if (NearestViewHit(kFcPickLength, {14}, hit)) {
         if (auto* actor = dynamic_cast<Actor*>(hit.object)) actor->StartBurning(1, 1, hit.element);
       }
-      return false;
+      return;
     }
     case DIK_B: case DIK_N: {
       const int bit = key == DIK_B ? kFcInfoFlagB : kFcInfoFlagN;
@@ -339,14 +362,14 @@ bool FreeCamera::OnInputKey(int key, bool down) {
         m_InfoFlags &= ~bit;
         ShowObjectInfo(false, m_InfoFlags);
       }
-      return false;
+      return;
     }
     case DIK_P: case DIK_J: case DIK_K:
       if (down) ToggleSelectionMode(key);
-      return false;
+      return;
     case DIK_LBRACKET: case DIK_RBRACKET:
       if (down && m_SelectionMode) key == DIK_LBRACKET ? SelectPrevious() : SelectNext();
-      return false;
+      return;
     case DIK_LSHIFT: m_ModifierLShift = down; break;
     case DIK_RSHIFT: m_ModifierRShift = down; break;
     case DIK_RCONTROL: m_ModifierRCtrl[0] = m_ModifierRCtrl[1] = down; break;
@@ -358,7 +381,6 @@ bool FreeCamera::OnInputKey(int key, bool down) {
   } else {
     ReleaseMovementKey(key);
   }
-  return false;
 }
 
 bool FreeCamera::OnInputMouseAxis(int axis, float value) {
