@@ -22,26 +22,20 @@
 #include "platform/engine/ui/ui_level.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Cameras/CameraMath.h"
+#include "race/Cameras/FreeCameraKeys.h"
 
 CRTTIGameScript<FreeCamera> FreeCamera::s_RTTI("FreeCamera", FreeCamera::kClassId, &NoRTTIFields, &Camera::s_RTTI);
 
 namespace {
 
-// DirectInput key codes.
-enum FreeCameraKey {
-  DIK_MINUS = 12, DIK_EQUALS = 13, DIK_Q = 16, DIK_W = 17, DIK_E = 18, DIK_T = 20, DIK_U = 22, DIK_P = 25,
-  DIK_LBRACKET = 26, DIK_RBRACKET = 27, DIK_LCONTROL = 29, DIK_A = 30, DIK_S = 31, DIK_D = 32, DIK_G = 34,
-  DIK_H = 35, DIK_J = 36, DIK_K = 37, DIK_LSHIFT = 42, DIK_C = 46, DIK_B = 48, DIK_N = 49, DIK_COMMA = 51,
-  DIK_RSHIFT = 54, DIK_LMENU = 56, DIK_DECIMAL = 83, DIK_COLON = 146, DIK_RCONTROL = 157, DIK_RMENU = 184,
-  DIK_UP = 200, DIK_PRIOR = 201, DIK_LEFT = 203, DIK_RIGHT = 205, DIK_DOWN = 208, DIK_NEXT = 209
-};
+using namespace free_camera_keys;
+
 constexpr int kFcActorClassId = 0x20002;
 constexpr float kFcTraceLength = 10000000.0f;
-constexpr float kFcPickLength = 10000.0f;
 // The keyboard scan code of the key the Windows virtual key VK_NONCONVERT names.
 constexpr int kFcNoConvertScanCode = 0x7B;
-constexpr int kFcInfoFlagN = 1 << 1;
-constexpr int kFcInfoFlagB = 1 << 2;
+// Above the game's own key requests, so that the camera hears its keys first.
+constexpr int kFcKeyPriority = 1;
 
 FreeCamera* g_FreeCameraInstance = nullptr;
 int g_FreeCameraInfoLevelId = 0;
@@ -113,7 +107,7 @@ void FreeCamera::CopyFromCamera(IBaseCamera* camera) {
 }
 
 void FreeCamera::RegisterInput() {
-  RegisterKeyRequest();
+  RegisterKeyRequest(kFcKeyPriority);
   RegisterMouseButtonRequest();
   RegisterMouseAxisRequest();
   RegisterJoyButtonRequest();
@@ -121,6 +115,7 @@ void FreeCamera::RegisterInput() {
 }
 
 void FreeCamera::UnregisterInput() {
+  m_KeysTaken.reset();
   UnregisterKeyRequest();
   UnregisterMouseButtonRequest();
   UnregisterMouseAxisRequest();
@@ -255,131 +250,6 @@ void FreeCamera::ToggleSelectionMode(int key) {
     ClearSelection();
     m_SelectionMode = false;
   }
-}
-
-void FreeCamera::PressMovementKey(int key) {
-  const bool alt = IsHeld(DIK_LMENU) || IsHeld(DIK_RMENU);
-  if (ShiftHeld()) {
-    if (key == DIK_W || key == DIK_UP) m_CruiseForward -= m_CruiseStep;
-    if (key == DIK_S || key == DIK_DOWN) m_CruiseForward += m_CruiseStep;
-    if (key == DIK_A || key == DIK_LEFT) m_CruiseSide -= m_CruiseStep;
-    if (key == DIK_D || key == DIK_RIGHT) m_CruiseSide += m_CruiseStep;
-    if (key == DIK_PRIOR) m_CruiseUp += m_CruiseStep;
-    if (key == DIK_NEXT) m_CruiseUp -= m_CruiseStep;
-    if (key == DIK_DECIMAL) m_CruiseForward = m_CruiseSide = m_CruiseUp = 0.0f;
-  } else if (IsHeld(DIK_LCONTROL)) {
-    if (key == DIK_W || key == DIK_UP) m_TurnRatePitch += m_TurnStep;
-    if (key == DIK_A || key == DIK_LEFT) m_TurnRateYaw += m_TurnStep;
-    if (key == DIK_S || key == DIK_DOWN) m_TurnRatePitch -= m_TurnStep;
-    if (key == DIK_D || key == DIK_RIGHT) m_TurnRateYaw -= m_TurnStep;
-    if (key == DIK_DECIMAL) m_TurnRatePitch = m_TurnRateYaw = 0.0f;
-  } else {
-    if ((key == DIK_W || key == DIK_UP) && !alt) m_MoveForward = -8;
-    if (key == DIK_S || key == DIK_DOWN) m_MoveForward = 8;
-    if ((key == DIK_A || key == DIK_LEFT) && !alt) m_MoveSide = -8;
-    if (key == DIK_D || key == DIK_RIGHT) m_MoveSide = 8;
-    if (key == DIK_PRIOR) m_MoveUp = 8;
-    if (key == DIK_NEXT) m_MoveUp = -8;
-  }
-  if (key == DIK_MINUS) m_FovInput = -1;
-  if (key == DIK_EQUALS) m_FovInput = 1;
-  if (key == DIK_COMMA) m_Speed *= 2.0f;
-  if (key == DIK_COLON) m_Speed *= 0.5f;
-  if (alt && key == DIK_UP) m_Roll = 0.0f;
-  if (alt && key == DIK_LEFT) m_RollInput = 1;
-  if (alt && key == DIK_RIGHT) m_RollInput = -1;
-}
-
-void FreeCamera::ReleaseMovementKey(int key) {
-  if (ShiftHeld()) return;
-  if (key == DIK_MINUS || key == DIK_EQUALS) m_FovInput = 0;
-  if (key == DIK_W || key == DIK_S || key == DIK_UP || key == DIK_DOWN) m_MoveForward = 0;
-  if (key == DIK_A || key == DIK_D || key == DIK_LEFT || key == DIK_RIGHT) m_MoveSide = 0, m_RollInput = 0;
-  if (key == DIK_PRIOR || key == DIK_NEXT) m_MoveUp = 0;
-}
-
-bool FreeCamera::OnInputKey(int key, bool down) {
-  switch (key) {
-    case DIK_Q:
-      if (down) ToggleDepthOfField();
-      break;
-    case DIK_T: m_TraceOn = down; return false;
-    case DIK_C:
-      m_ShowCoarseBox = down;
-      down ? RefreshCoarseBoxes() : ClearCoarseBoxes();
-      break;
-    case DIK_E:
-      m_ShowElementBoxes = down;
-      down ? RefreshElementBoxes() : ClearElementBoxes();
-      if (down) return false;
-      break;
-    case DIK_G:
-      if (!down) break;
-      m_ShowHulls = !m_ShowHulls;
-      m_ShowHulls ? RefreshHulls() : ClearHulls();
-      return false;
-    case DIK_H:
-      if (!down) break;
-      HasLaser() ? ReleaseLaser() : CreateLaser();
-      return false;
-    case DIK_U: {
-      SCollision hit;
-      if (NearestViewHit(kFcPickLength, {14}, hit)) {
-        if (auto* actor = dynamic_cast<Actor*>(hit.object)) actor->StartBurning(1, 1, hit.element);
-      }
-      return false;
-    }
-    case DIK_B: case DIK_N: {
-      const int bit = key == DIK_B ? kFcInfoFlagB : kFcInfoFlagN;
-      if (down) {
-        m_InfoFlags |= bit;
-        ShowObjectInfo(true, m_InfoFlags);
-      } else {
-        HideInfoTexts();
-        m_InfoFlags &= ~bit;
-        ShowObjectInfo(false, m_InfoFlags);
-      }
-      return false;
-    }
-    case DIK_P: case DIK_J: case DIK_K:
-      if (down) ToggleSelectionMode(key);
-      return false;
-    case DIK_LBRACKET: case DIK_RBRACKET:
-      if (down && m_SelectionMode) key == DIK_LBRACKET ? SelectPrevious() : SelectNext();
-      return false;
-    case DIK_LSHIFT: m_ModifierLShift = down; break;
-    case DIK_RSHIFT: m_ModifierRShift = down; break;
-    case DIK_RCONTROL: m_ModifierRCtrl[0] = m_ModifierRCtrl[1] = down; break;
-    case DIK_RMENU: m_ModifierRAlt[0] = m_ModifierRAlt[1] = down; break;
-    default: break;
-  }
-  if (down) {
-    PressMovementKey(key);
-  } else {
-    ReleaseMovementKey(key);
-  }
-  return false;
-}
-
-bool FreeCamera::OnInputMouseAxis(int axis, float value) {
-  const float amount = value * m_MouseSensitivity;
-  if (axis == 0) m_MouseMoves ? void(m_MouseSide = amount * 0.5f) : void(m_YawAccum += amount);
-  if (axis == 1) m_MouseMoves ? void(m_MouseUp = amount * 0.5f) : void(m_PitchAccum += amount);
-  if (axis == 2) FromForwardUpPos(GetForwardVector(), vec3(0, 1, 0), GetPosition() + GetForwardVector() * value);
-  return false;
-}
-
-bool FreeCamera::OnInputJoyAxis(int, int axis, float value) {
-  if (std::fabs(value) < 0.5f) value = 0.0f;
-  switch (axis) {
-    case 0: m_MoveSide = static_cast<int>(value * m_JoySpeed * 8.0f); break;
-    case 1: m_MoveForward = static_cast<int>(value * m_JoySpeed * -8.0f); break;
-    case 2: m_JoySpeed = value + 1.0f; break;
-    case 3: m_JoyYawRate = static_cast<int>(value * m_JoySpeed * -50.0f); break;
-    case 4: m_JoyPitchRate = static_cast<int>(value * m_JoySpeed * 50.0f); break;
-    default: break;
-  }
-  return false;
 }
 
 void FreeCamera::Turn(const vec3& axis, float degrees) {

@@ -4,6 +4,7 @@
 // models in view, depth of field with automatic focus, and the pose stored
 // beside a screenshot. Its state goes into saves.
 
+#include <bitset>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -120,10 +121,13 @@ class FreeCamera : public Camera, public ILaserPointerCamera {
   bool m_ModifierLShift = false, m_ModifierRShift = false;
   bool m_ModifierRCtrl[2] = {false, false};
   bool m_ModifierRAlt[2] = {false, false};
+  // The keys whose press the camera kept from the others.
+  std::bitset<256> m_KeysTaken;
 
  private:
   bool IsHeld(int key) const;
   bool ShiftHeld() const { return IsHeld(42) || IsHeld(54); }
+  void HandleKey(int key, bool down);
   void PressMovementKey(int key);
   void ReleaseMovementKey(int key);
   void ToggleDepthOfField();

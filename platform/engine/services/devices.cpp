@@ -28,6 +28,15 @@ namespace {
 
 bool IsPad(int pad) { return pad >= 0 && pad < kPadCount; }
 
+}  // namespace
+
+int MouseButtonNumber(int buttonOrCode) {
+  if (buttonOrCode >= kMouseButtonCodeBase) buttonOrCode -= kMouseButtonCodeBase;
+  return buttonOrCode >= 0 && buttonOrCode < kMouseButtonLimit ? buttonOrCode : -1;
+}
+
+namespace {
+
 RequestKind RequestOf(EventKind kind) {
   switch (kind) {
     case EventKind::kKey:
@@ -51,7 +60,7 @@ bool Dispatch(IGSObject& target, const Event& event) {
     case EventKind::kKey:
       return target.OnInputKey(event.code, event.on, event.source);
     case EventKind::kMouseButton:
-      return target.OnInputMouseButton(event.code, event.on);
+      return target.OnInputMouseButton(kMouseButtonCodeBase + event.code, event.on);
     case EventKind::kMouseAxis:
       return target.OnInputMouseAxis(event.code, event.value);
     case EventKind::kJoyButton:
@@ -117,8 +126,9 @@ bool CDevices::InjectKey(int code, bool pressed, int source) {
   return Queue(event);
 }
 
-bool CDevices::InjectMouseButton(int button, bool pressed) {
-  if (button < 0 || button >= engine::input::kMouseButtonLimit) return false;
+bool CDevices::InjectMouseButton(int buttonOrCode, bool pressed) {
+  const int button = engine::input::MouseButtonNumber(buttonOrCode);
+  if (button < 0) return false;
   std::lock_guard<std::mutex> guard(lock_);
   if (pressed) {
     mouseButtons_.insert(button);
@@ -211,7 +221,8 @@ bool CDevices::IsKeyDown(int scanCode) const {
   return keys_.test(static_cast<size_t>(scanCode));
 }
 
-bool CDevices::IsMouseButtonDown(int button) const {
+bool CDevices::IsMouseButtonDown(int buttonOrCode) const {
+  const int button = engine::input::MouseButtonNumber(buttonOrCode);
   std::lock_guard<std::mutex> guard(lock_);
   return mouseButtons_.count(button) > 0;
 }

@@ -9,8 +9,12 @@
 // delivery runs on the main thread.
 //
 // Codes: keyboard keys are DirectInput scan codes (1..255); mouse buttons are
-// their numbers (0 left, 1 right, 241 wheel up, 242 wheel down); pad buttons
-// are the pad-button codes kPadButtonBase + n; pad axes 0..7 carry values in
+// their numbers (0 left, 1 right, 241 wheel up, 242 wheel down) on the device
+// and in recordings, and the engine's mouse-button codes kMouseButtonCodeBase
+// + n (61440 the left button) where objects hear them through their requests,
+// the codes the game's bindings and tools name; injection and polling take
+// either form. UI elements under the cursor get the number. Pad buttons are
+// the pad-button codes kPadButtonBase + n; pad axes 0..7 carry values in
 // [-1, 1].
 //
 // Key sources: a key from the keyboard has source 0. The game may inject key
@@ -41,6 +45,10 @@ inline constexpr int kPadAxisCount = 8;
 inline constexpr int kPadHatCount = 4;
 inline constexpr int kMouseAxisCount = 3;
 inline constexpr int kMouseButtonLimit = 256;
+inline constexpr int kMouseButtonCodeBase = 0xF000;
+// The device's number of a mouse button given by number or by code; -1 for
+// neither.
+int MouseButtonNumber(int buttonOrCode);
 inline constexpr int kKeyCount = 256;
 // Gamma the display accepts; its midpoint leaves colours as they are.
 inline constexpr float kGammaMin = 0.5f;
@@ -88,7 +96,7 @@ class CDevices {
   // A key of a source other than the keyboard (source 1 and above): a scan
   // code or a pad-button code; the polled key state stays as it is.
   bool InjectKey(int code, bool pressed, int source);
-  bool InjectMouseButton(int button, bool pressed);
+  bool InjectMouseButton(int buttonOrCode, bool pressed);
   bool InjectMouseAxis(int axis, float delta);
   bool InjectJoyButton(int pad, int code, bool pressed);
   bool InjectJoyAxis(int pad, int axis, float value);
@@ -97,7 +105,7 @@ class CDevices {
 
   // Polled state.
   bool IsKeyDown(int scanCode) const;
-  bool IsMouseButtonDown(int button) const;
+  bool IsMouseButtonDown(int buttonOrCode) const;
   bool IsJoyButtonDown(int pad, int code) const;
   bool IsAnyJoyButtonDown() const;
   bool IsPadConnected(int pad) const;

@@ -25,6 +25,7 @@ constexpr const char* kMemberKeyword = "Member";
 constexpr const char* kNameKeyword = "Name";
 constexpr const char* kMapKeyword = "Map";
 constexpr const char* kAcceptedKeyword = "Accepted";
+constexpr const char* kTermsKeyword = "Terms";
 constexpr size_t kMaxNameBytes = 64;
 
 int IntParam(const CWVPARSE_KEYWORD& keyword, int n) {
@@ -67,6 +68,11 @@ std::optional<SessionFile> LoadSession(const std::string& path) {
       session.closed = IntParam(*keyword, 4) != 0;
       session.ended = IntParam(*keyword, 5) != 0;
       found = true;
+    } else if (strcasecmp(name, kTermsKeyword) == 0) {
+      session.terms.gameType = IntParam(*keyword, 0);
+      session.terms.map = IntParam(*keyword, 1);
+      session.terms.publicSlots = std::clamp(IntParam(*keyword, 2), 0, kMaxMembers);
+      session.terms.privateSlots = std::clamp(IntParam(*keyword, 3), 0, kMaxMembers);
     } else if (strcasecmp(name, kNameKeyword) == 0) {
       session.name = TextParam(*keyword, 0);
     } else if (strcasecmp(name, kMapKeyword) == 0) {
@@ -84,10 +90,13 @@ std::optional<SessionFile> LoadSession(const std::string& path) {
 }
 
 bool SaveSession(const std::string& path, const SessionFile& session) {
-  std::string text = "!Session(i, i, i, i, i, i)\n!Name(s)\n!Map(s)\n!Member(s)\n!Accepted(s)\n";
+  std::string text = "!Session(i, i, i, i, i, i)\n!Terms(i, i, i, i)\n!Name(s)\n!Map(s)\n!Member(s)\n!Accepted(s)\n";
   char line[128];
   std::snprintf(line, sizeof(line), "Session(%d, %d, %d, %d, %d, %d)\n", session.port, session.kind, session.value,
                 session.expected, session.closed ? 1 : 0, session.ended ? 1 : 0);
+  text += line;
+  std::snprintf(line, sizeof(line), "Terms(%d, %d, %d, %d)\n", session.terms.gameType, session.terms.map,
+                session.terms.publicSlots, session.terms.privateSlots);
   text += line;
   text += "Name(" + Quoted(online::BoundName(session.name)) + ")\n";
   text += "Map(" + Quoted(session.map.substr(0, kMaxNameBytes)) + ")\n";
@@ -110,7 +119,7 @@ dsc::Record SessionRecord(const SessionFile& session) {
   dsc::PutText(record, dsc::kNameOffset, dsc::kNameSize, session.name);
   dsc::PutInt32(record, dsc::kVersionOffset, kServiceId);
   record[dsc::kPlayersOffset] = static_cast<uint8_t>(session.members.size() + 1);
-  record[dsc::kSlotsOffset] = static_cast<uint8_t>(kMaxMembers);
+  record[dsc::kSlotsOffset] = static_cast<uint8_t>(std::clamp(session.terms.publicSlots, 0, kMaxMembers));
   dsc::PutInt32(record, dsc::kValueOffset, session.value);
   dsc::PutText(record, dsc::kMapNameOffset, dsc::kMapNameSize, session.map);
   return record;
@@ -153,8 +162,9 @@ void CFileMatchmaking::DestroyClient(int) {
   client_ = false;
 }
 
-bool CFileMatchmaking::StartSearch(IServerSearchListener* listener, int, int, const Filter& filter, int) {
-  if (!listener || !IsServiceAvailable()) return false;
+bool CFileMatchmaking::StartSearch(IServerSearchListener* listener, int, int, const Filter& filter, int,
+                                   const SearchRecord& search) {
+  if (!listener || !IsServiceAvailable() || !mm::IsSearchRecord(search)) return false;
   std::lock_guard<std::mutex> hold(lock_);
   listener_ = listener;
   // Sessions first: a host also answers as a plain server, and the session
@@ -166,8 +176,10 @@ bool CFileMatchmaking::StartSearch(IServerSearchListener* listener, int, int, co
     const std::optional<mm::SessionFile> session = mm::LoadSession(path);
     if (!session || session->closed || session->ended || session->port == hostPort_) continue;
     const dsc::Record record = mm::SessionRecord(*session);
+    // A session's host also answers as a plain server: it is heard as the
+    // session or not at all.
     sessionPorts_.push_back(session->port);
-    if (dsc::Matches(filter, record)) pending_.push_back(record);
+    if (dsc::Matches(filter, record) && mm::MeetsSearch(session->terms, search)) pending_.push_back(record);
   }
   return engine::Discovery().StartSearch(&relay_, filter);
 }
@@ -270,10 +282,10 @@ bool CFileMatchmaking::HasSession() const {
   return hostPort_ != 0;
 }
 
-bool CFileMatchmaking::CreateSession() {
+bool CFileMatchmaking::CreateSession(const HostRecord& record) {
   const int port = engine::GetListenPort();
-  if (port == 0 || !IsServiceAvailable()) return false;
   mm::SessionFile session;
+  if (port == 0 || !IsServiceAvailable() || !mm::ReadHostRecord(record, session.terms)) return false;
   session.port = port;
   session.kind = mm::kSessionKind;
   session.name = engine::Online().GetLocalPlayerId() ? Me() : "Host";

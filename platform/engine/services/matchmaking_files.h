@@ -2,12 +2,13 @@
 // Matchmaking over the online service's folder: each hosted session is one
 // file "Sessions/<game port>.scr" (host 127.0.0.1 and the game port, kind
 // 10001, the session value, the members that joined and the count the host
-// waits for, closed and ended marks), so programs on this machine that share
+// waits for, closed and ended marks, and the terms of the host's session
+// record: game type, map, public and private slots), so programs on this machine that share
 // the folder find and join each other. Files are replaced atomically and read
 // bounded: a file that does not parse, or names no usable port, is no
 // session; names are cut and members capped.
 //
-// A search lists the sessions first, then the plain servers that answer the
+// A search lists the sessions whose terms meet its search record first, then the plain servers that answer the
 // engine's discovery (those behind a listed session only once, as the
 // session), then ends when the discovery's window does.
 //
@@ -33,6 +34,7 @@ struct SessionFile {
   int expected = 0;
   bool closed = false;
   bool ended = false;
+  SessionTerms terms;
   std::string name;
   std::string map;
   std::vector<std::string> members;
@@ -53,7 +55,8 @@ class CFileMatchmaking final : public IMatchmaking {
   bool HasClient() const override;
   bool CreateClient(int32_t serviceId, int a, int b, int c) override;
   void DestroyClient(int how) override;
-  bool StartSearch(IServerSearchListener* listener, int a, int b, const Filter& filter, int c) override;
+  bool StartSearch(IServerSearchListener* listener, int a, int b, const Filter& filter, int c,
+                   const SearchRecord& search) override;
   void CancelSearch(const IServerSearchListener* listener) override;
   bool JoinSession(const Record& server, int a, int b) override;
   bool ConnectToServer(const Record& server, const std::string& nick, int vehicle, int bestTime, int rankingPoints,
@@ -63,7 +66,7 @@ class CFileMatchmaking final : public IMatchmaking {
   bool IsServerRunning() const override;
   void StopServer() override;
   bool HasSession() const override;
-  bool CreateSession() override;
+  bool CreateSession(const HostRecord& record) override;
   bool IsSessionCreated() const override;
   void SetPlayersToWaitFor(int count) override;
   void SetSessionValue(int32_t id, int32_t value) override;

@@ -72,5 +72,6 @@ bool IUIScreen::OnInputMouseButton(int button, bool pressed) {
   float x = 0.0f;
   float y = 0.0f;
   engine::Devices().GetCursorPos(x, y);
-  return OnInputMouseButton(button, pressed, x, y);
+  // The screen's controls take the button as the cursor's clicks give it.
+  return OnInputMouseButton(engine::input::MouseButtonNumber(button), pressed, x, y);
 }

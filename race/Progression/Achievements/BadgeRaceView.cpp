@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint8_t kAnyMode = 255;
+constexpr uint8_t kAnyRaceMode = 255;
 
 class LiveRaceView : public IBadgeRaceView {
  public:
@@ -60,7 +60,7 @@ class LiveRaceView : public IBadgeRaceView {
   float GetExperienceMultiplier() const override { return GetSelectedRaceExperienceMultiplier(); }
   void CountWheelieStunt() override {
     auto* statistics = dynamic_cast<KelvoStatisticsManager*>(g_KelvoManagers.statisticsManager);
-    if (statistics) statistics->UpdateModeStatistic(1, STAT_STUNTS, kAnyMode, kAnyPlayer);
+    if (statistics) statistics->UpdateModeStatistic(1, STAT_STUNTS, kAnyRaceMode, kAnyPlayer);
   }
 
  private:

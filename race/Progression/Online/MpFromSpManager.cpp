@@ -92,6 +92,32 @@ void AtFrameEnd(const char* method) {
     g_pKelvoGame->CallOnFrameEnd(CRTTIVoidFunctor(static_cast<IGSObject*>(g_pKelvoGame), found));
   }
 }
+
+static_assert(mp_settings::kSessionRecordSize == engine::matchmaking::kHostRecordSize);
+static_assert(mp_settings::kSearchRecordSize == engine::matchmaking::kSearchRecordSize);
+
+// What a new session advertises: the hosted server's settings, its private
+// slots counted among the public ones; none without settings.
+engine::matchmaking::HostRecord SessionRecordOf(const MultiplayerServerSettings* settings) {
+  engine::matchmaking::HostRecord record{};
+  if (!settings) return record;
+  uint8_t words[mp_settings::kSessionRecordSize];
+  settings->FillSessionRecord(words, false);
+  std::memcpy(record.data(), words, sizeof words);
+  return record;
+}
+
+// The player's own custom-match criteria are what a search asks for.
+engine::matchmaking::SearchRecord PlayersSearchRecord() {
+  const MultiplayerSettings* multiplayer = g_pSettings ? g_pSettings->GetMultiplayerSettings() : nullptr;
+  const MultiplayerCustomMatchSettings* criteria = multiplayer ? multiplayer->GetCustomMatchSettings() : nullptr;
+  if (!criteria) return engine::matchmaking::AnySearch();
+  uint8_t words[mp_settings::kSearchRecordSize];
+  criteria->FillSearchRecord(words);
+  engine::matchmaking::SearchRecord record{};
+  std::memcpy(record.data(), words, sizeof words);
+  return record;
+}
 }  // namespace
 
 const char* MpFromSpManager::StateName(int state) {
@@ -285,7 +311,7 @@ void MpFromSpManager::UpdateHostStates() {
   const int minPlayers = g_pSettings ? g_pSettings->m_MpMinPlayers : 2;
   switch (m_State) {
     case SERVER__WAITING_FOR_SERVER:
-      if (!service.HasSession() && service.IsServerUp() && service.CreateSession()) {
+      if (!service.HasSession() && service.IsServerUp() && service.CreateSession(SessionRecordOf(GetServerSettings()))) {
         SetState(SERVER__WAITING_FOR_SESSION);
       }
       break;
@@ -727,7 +753,7 @@ bool MpFromSpManager::StartJob(EJob job, int startState) {
     filter[6] = m_State == SEARCHING_SERVERS_SINGLE ? 2 : 1;
     filter[7] = static_cast<int32_t>(g_KelvoLogic.installedContentMask);
     if (!Service().HasClient()) Service().CreateClient(engine::matchmaking::kServiceId, 0, 0, 1);
-    Service().StartSearch(this, 0, 5, filter, 0);
+    Service().StartSearch(this, 0, 5, filter, 0, PlayersSearchRecord());
     m_Idle = true;
     m_Done = false;
     return true;

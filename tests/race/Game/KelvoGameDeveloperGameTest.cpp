@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/devices.h"
+#include "platform/engine/services/input_capture.h"
 #include "platform/filesystem/fs.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
@@ -233,6 +237,126 @@ TEST_F(KelvoGameDeveloperGameTest, TheLevelsToolHandsTheFreeCameraItsLaserAndJAn
   g_pBrimelGame->DestroyActiveGameModule(false);
   Frames(1);
   EXPECT_EQ(free->GetLaserOwner(), nullptr) << "no owner outlives its level";
+}
+
+// Hears which actions the game's input controller hands its group.
+class ActionSpy : public IInputTarget {
+ public:
+  explicit ActionSpy(int group) : group_(group) {
+    if (g_pGameInputController) g_pGameInputController->AddListener(this);
+  }
+  ~ActionSpy() override {
+    if (g_pGameInputController) g_pGameInputController->RemoveListener(this);
+  }
+  int GetInputGroup() const override { return group_; }
+  void OnInputAction(int action, float value) override {
+    if (value > 0.5f) pressed.push_back(action);
+  }
+  std::vector<int> pressed;
+
+ private:
+  int group_;
+};
+
+// J and K in a race played from a recording: with the race camera in view
+// they are the race's (K puts the player's quad back on the track, J is the
+// keyboard layout's binding of action 24); once the free camera flies they
+// are the camera's alone (K picks the quad in view, K again lets go, J picks
+// it) and neither the race mode nor the bindings hear them.
+TEST_F(KelvoGameDeveloperGameTest, JAndKAreTheRacesUntilTheFreeCameraFliesAndThenTheCamerasAlone) {
+  constexpr int kBindingOfJ = 24;
+  const int first = static_cast<int>((test_support::kOvalFilmSeconds + test_support::kOvalStartSeconds + 2.0) / 0.02);
+  const std::string k = std::to_string(kKeyK), j = std::to_string(kKeyJ), pause = std::to_string(DeveloperKeyCodes::kPause);
+  const std::string down = " 0 0 1\n", up = " 0 0 0\n";
+  const std::vector<std::pair<int, std::string>> marks = {
+      {first, "event 0 -1 " + k + down},        {first + 1, "event 0 -1 " + k + up},
+      {first + 300, "event 0 -1 " + j + down},  {first + 301, "event 0 -1 " + j + up},
+      {first + 310, "event 0 -1 " + pause + down}, {first + 311, "event 0 -1 " + pause + up},
+      {first + 320, "event 4 0 " + std::to_string(Level::kShootJoyAxis) + " 1 0 0\n"},
+      {first + 321, "event 4 0 " + std::to_string(Level::kShootJoyAxis) + " 0 0 0\n"},
+      {first + 330, "event 0 -1 " + k + down},  {first + 331, "event 0 -1 " + k + up},
+      {first + 400, "event 0 -1 " + k + down},  {first + 401, "event 0 -1 " + k + up},
+      {first + 410, "event 0 -1 " + j + down},  {first + 411, "event 0 -1 " + j + up}};
+  std::string recording = "Data/Maps/Oval/Oval_StartProp.scr\ngrain 25\nvalue 0\nvalue 0\n";
+  size_t next = 0;
+  for (int frame = 0; frame < first + 500; ++frame) {
+    for (; next < marks.size() && marks[next].first == frame; ++next) recording += marks[next].second;
+    recording += "frame\n";
+  }
+  ownDataFiles = {{"Data/Recordings/FreeCameraKeys.rec", recording}};
+  levelSwitch = "-input=Data/Recordings/FreeCameraKeys.rec -play -level";
+  GameModeKelvo* mode = Boot(kDebugKeysOn);
+  ASSERT_NE(mode, nullptr);
+  auto* free = dynamic_cast<FreeCamera*>(g_GameDeveloperState.freeCamera);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_TRUE(free && player && g_pGameInputController && g_pSettings);
+  ActionSpy spy(g_pSettings->GetInputSettings()->GetActionGroup(kBindingOfJ));
+  const auto playTo = [&](int frame) {
+    while (engine::capture::Capture().mode == engine::capture::Mode::kPlaying &&
+           engine::capture::Capture().frames < frame) {
+      Frames(1);
+    }
+    ASSERT_EQ(engine::capture::Capture().frames, frame) << "the recording still plays";
+  };
+  const auto heardJ = [&] { return std::count(spy.pressed.begin(), spy.pressed.end(), kBindingOfJ); };
+
+  RunToStart(mode);
+  ASSERT_LT(engine::capture::Capture().frames, first) << "the race runs before the first key";
+  playTo(first + 5);
+  EXPECT_EQ(player->GetRespawnReasonInProgress(), race_mode::kRespawnUser)
+      << "K with the race camera puts the player's quad back on the track";
+  EXPECT_FALSE(free->m_SelectionMode);
+  playTo(first + 305);
+  EXPECT_EQ(heardJ(), 1) << "J with the race camera is the binding's";
+
+  playTo(first + 325);
+  ASSERT_EQ(Module()->GetViewCamera(0), free) << "the pause key switches the free camera in";
+  ASSERT_EQ(free->GetLaserOwner(), Module()) << "the pad's trigger fired the level's tool";
+  ASSERT_FALSE(player->IsInRespawnState()) << "the quad could be put back again";
+  const int respawns = player->GetRespawnCount();
+  ASSERT_EQ(respawns, 1);
+  // From behind the quad, looking along its heading (the camera's forward
+  // points back at the eye).
+  const auto aimAtThePlayer = [&] {
+    const vec3 heading = player->GetForwardVector();
+    const vec3 eye = player->GetWorldPosition() - heading * 600.0f + vec3(0.0f, 50.0f, 0.0f);
+    free->FromForwardUpPos(heading * -1.0f, vec3(0.0f, 1.0f, 0.0f), eye);
+  };
+  aimAtThePlayer();
+  playTo(first + 332);
+  EXPECT_TRUE(free->m_SelectionMode) << "K reached the free camera";
+  ASSERT_NE(free->m_Selected, nullptr);
+  EXPECT_LT((free->m_Selected->GetWorldPosition() - player->GetWorldPosition()).Length(), 200.0f);
+  EXPECT_EQ(free->m_FollowModel, free->m_Selected) << "the camera follows what K picked";
+  EXPECT_FALSE(player->IsInRespawnState()) << "the race mode never heard the camera's K";
+  playTo(first + 399);
+  EXPECT_EQ(player->GetRespawnCount(), respawns);
+
+  playTo(first + 402);
+  EXPECT_FALSE(free->m_SelectionMode) << "K again lets go";
+  aimAtThePlayer();
+  playTo(first + 412);
+  EXPECT_TRUE(free->m_SelectionMode) << "J reached the free camera";
+  EXPECT_NE(free->m_Selected, nullptr);
+  EXPECT_GT(free->m_FollowOffset.Length(), 400.0f) << "J keeps the camera where it was, beside the quad";
+  EXPECT_EQ(heardJ(), 1) << "the binding never heard the camera's J";
+}
+
+// The mouse's right button is the level's shoot tool: clicked from the
+// device with the free camera in view, its first use hands the camera the
+// level as its laser owner.
+TEST_F(KelvoGameDeveloperGameTest, TheRightMouseButtonReachesTheLevelsShootTool) {
+  ASSERT_NE(Boot(kDebugKeysOn), nullptr);
+  auto* free = dynamic_cast<FreeCamera*>(g_GameDeveloperState.freeCamera);
+  ASSERT_NE(free, nullptr);
+  Tap(DeveloperKeyCodes::kPause);
+  ASSERT_EQ(Module()->GetViewCamera(0), free);
+  ASSERT_EQ(free->GetLaserOwner(), nullptr);
+  engine::Devices().InjectMouseButton(1, true);
+  Frames(1);
+  engine::Devices().InjectMouseButton(1, false);
+  Frames(1);
+  EXPECT_EQ(free->GetLaserOwner(), Module());
 }
 
 TEST_F(KelvoGameDeveloperGameTest, TheRouteIsRecordedFromTheRaceStartDrawnEachFrameAndWrittenWhenTheRaceGoes) {

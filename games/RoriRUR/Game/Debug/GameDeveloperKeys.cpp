@@ -137,13 +137,17 @@ void Game::ToggleFreeCamera() {
   GameDeveloperState& state = g_GameDeveloperState;
   ILevel* level = state.freeCameraLevel;
   if (!level || !state.freeCamera) return;
+  // The camera flies by its own input requests, asked for while it is active.
+  auto* free = dynamic_cast<IBaseCamera*>(state.freeCamera);
   if (!state.freeCameraSwitchedIn) {
     timersState = state.timersStopped;
     IBaseCamera* replaced = level->GetViewCamera(state.freeCameraViewIndex);
     state.replacedCamera = dynamic_cast<IGSObject*>(replaced);
-    level->SetViewCamera(state.freeCameraViewIndex, dynamic_cast<IBaseCamera*>(state.freeCamera));
-    if (auto* free = dynamic_cast<Camera*>(state.freeCamera)) free->CopyFromCamera(replaced);
+    level->SetViewCamera(state.freeCameraViewIndex, free);
+    if (auto* camera = dynamic_cast<Camera*>(state.freeCamera)) camera->CopyFromCamera(replaced);
+    if (free) free->OnActivate();
   } else {
+    if (free) free->OnDeactivate();
     level->SetViewCamera(state.freeCameraViewIndex, dynamic_cast<IBaseCamera*>(state.replacedCamera));
     if (!state.inGameNoSprites) {
       level->ShowUIManager(true);

@@ -250,7 +250,7 @@ void HintReleaseConditions::OnMouseButton(int button, bool pressed) {
   event.kind = HintSavedInput::kMouseButton;
   event.button = button;
   event.buttonPressed = pressed;
-  const int code = InputDevices::kMouseButtonBase + button;
+  const int code = InputDevices::MouseButtonCode(button);
   Record([&](const InputAction& a) { return a.MatchesKey(InputDevices::kMouse, code, pressed); }, event);
   if (m_Conditions.empty() && pressed) m_bAnyInput = true;
 }

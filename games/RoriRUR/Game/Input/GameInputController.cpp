@@ -284,7 +284,7 @@ bool GameInputController::OnInputKey(int key, bool pressed) {
 
 bool GameInputController::OnInputMouseButton(int button, bool pressed) {
   if (!IsInputAllowed()) return false;
-  DispatchKey(InputDevices::kMouse, InputDevices::kMouseButtonBase + button, pressed);
+  DispatchKey(InputDevices::kMouse, InputDevices::MouseButtonCode(button), pressed);
   return false;
 }
 

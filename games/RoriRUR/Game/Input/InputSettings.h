@@ -25,6 +25,8 @@ inline constexpr int kMouse = -2;
 inline constexpr int kKeyboard = -1;
 inline constexpr int kMouseButtonBase = 0xF000;
 inline constexpr int kPadButtonBase = 0xF00;
+// A binding's code of a mouse button the engine names by code or by number.
+constexpr int MouseButtonCode(int button) { return button >= kMouseButtonBase ? button : kMouseButtonBase + button; }
 }  // namespace InputDevices
 
 namespace InputPresets {

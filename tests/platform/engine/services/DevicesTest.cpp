@@ -90,7 +90,7 @@ TEST_F(DevicesTest, InjectedEventsArriveInOrderAtTheInputStage) {
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(engine::input::DeliverPending(), 8);
   const std::vector<std::string> expected = {
-      "first: pad1 connected", "first: key 57 down",   "first: pad1 3840 down", "first: mouse 1 down",
+      "first: pad1 connected", "first: key 57 down",   "first: pad1 3840 down", "first: mouse 61441 down",
       "first: pad1 axis 4 -50", "first: maxis 0 12",   "first: pad1 pov 0 9000", "first: key 57 up",
   };
   EXPECT_EQ(log, expected);
@@ -136,6 +136,8 @@ TEST_F(DevicesTest, CodesOutsideTheirRangesAreRefused) {
   EXPECT_FALSE(devices.InjectKey(0, true));
   EXPECT_FALSE(devices.InjectKey(256, true));
   EXPECT_FALSE(devices.InjectMouseButton(-1, true));
+  EXPECT_FALSE(devices.InjectMouseButton(256, true));
+  EXPECT_FALSE(devices.InjectMouseButton(engine::input::kMouseButtonCodeBase + 256, true));
   EXPECT_FALSE(devices.InjectJoyButton(4, 3840, true));
   EXPECT_FALSE(devices.InjectJoyButton(0, 3839, true));
   EXPECT_FALSE(devices.InjectJoyButton(0, 3840 + 64, true));
@@ -145,6 +147,36 @@ TEST_F(DevicesTest, CodesOutsideTheirRangesAreRefused) {
   EXPECT_FALSE(devices.InjectMouseAxis(3, 1.0f));
   EXPECT_EQ(devices.GetPendingCount(), 0);
   EXPECT_FALSE(engine::Tools().IsKeyDown(1000));
+}
+
+// One button, two names: the device's number, and the engine's code that
+// objects hear and bindings store. Either name injects it and polls it.
+TEST_F(DevicesTest, AMouseButtonIsItsNumberOnTheDeviceAndItsCodeToTheObjectsRequests) {
+  constexpr int kRightCode = engine::input::kMouseButtonCodeBase + 1;
+  Listener object("object", log, false);
+  object.RegisterMouseButtonRequest();
+  struct Case {
+    int injected;
+    const char* heard;
+  };
+  const Case cases[] = {{1, "object: mouse 61441 down"},
+                        {kRightCode, "object: mouse 61441 down"},
+                        {0, "object: mouse 61440 down"},
+                        {242, "object: mouse 61682 down"}};
+  for (const Case& c : cases) {
+    log.clear();
+    ASSERT_TRUE(devices.InjectMouseButton(c.injected, true)) << c.injected;
+    EXPECT_TRUE(engine::Tools().IsMouseButtonDown(c.injected));
+    const int number = engine::input::MouseButtonNumber(c.injected);
+    EXPECT_TRUE(engine::Tools().IsMouseButtonDown(number));
+    EXPECT_TRUE(engine::Tools().IsMouseButtonDown(engine::input::kMouseButtonCodeBase + number));
+    engine::input::DeliverPending();
+    EXPECT_EQ(log, std::vector<std::string>{c.heard});
+    devices.InjectMouseButton(c.injected, false);
+    engine::input::DeliverPending();
+    EXPECT_FALSE(engine::Tools().IsMouseButtonDown(number)) << "let go by either name";
+  }
+  EXPECT_FALSE(engine::Tools().IsMouseButtonDown(kRightCode + 300));
 }
 
 TEST_F(DevicesTest, ADisconnectedPadHoldsNoButtons) {

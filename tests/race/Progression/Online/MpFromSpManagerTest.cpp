@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -96,10 +98,12 @@ class FakeMatchmaking final : public IMatchmaking {
     std::lock_guard<std::mutex> hold(lock);
     client = false;
   }
-  bool StartSearch(IServerSearchListener* heard, int, int b, const Filter& asked, int) override {
+  bool StartSearch(IServerSearchListener* heard, int, int b, const Filter& asked, int,
+                   const SearchRecord& criteria) override {
     Log("StartSearch " + std::to_string(b) + " kind " + std::to_string(asked[6]));
     listener = heard;
     filter = asked;
+    searched = criteria;
     return true;
   }
   void CancelSearch(const IServerSearchListener* heard) override {
@@ -124,9 +128,10 @@ class FakeMatchmaking final : public IMatchmaking {
     serverRunning = false;
   }
   bool HasSession() const override { return session; }
-  bool CreateSession() override {
+  bool CreateSession(const HostRecord& record) override {
     Log("CreateSession");
     session = true;
+    advertised = record;
     return true;
   }
   bool IsSessionCreated() const override { return sessionCreated; }
@@ -184,6 +189,8 @@ class FakeMatchmaking final : public IMatchmaking {
   bool serverRunning = false;
   IServerSearchListener* listener = nullptr;
   Filter filter{};
+  SearchRecord searched{};
+  HostRecord advertised{};
 
  private:
   void Log(const std::string& what) {
@@ -194,6 +201,13 @@ class FakeMatchmaking final : public IMatchmaking {
   bool client = false;
   std::vector<std::string> calls;
 };
+
+template <size_t N>
+int32_t Word(const std::array<uint8_t, N>& record, size_t offset) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(record[offset + i]) << (8 * i);
+  return static_cast<int32_t>(value);
+}
 
 dsc::Record SessionServer(const std::string& name, int32_t kind = dsc::kMatchmakingSessionKind,
                           uint32_t address = dsc::kLoopbackAddress) {
@@ -555,6 +569,38 @@ TEST_F(MpFromSpManagerTest, HostingSetsUpItsServerFromThePlayersLimitsAndNamesTh
   EXPECT_EQ(gameRace->m_Loops, 3);
   EXPECT_TRUE(gameRace->m_Mutators.empty());
   EXPECT_EQ(std::string(g_KelvoLogic.currentRace->GetName()), riddenName) << "the logic's race is left alone";
+
+  // The session advertises what is hosted: a private server's slots count
+  // as public ones in the record that opens it.
+  uint8_t expected[mp_settings::kSessionRecordSize];
+  hosted->FillSessionRecord(expected, false);
+  EXPECT_EQ(Word(service.advertised, 4), 1);
+  EXPECT_EQ(Word(service.advertised, 20), -3);
+  if (!hosted->IsRanked()) {
+    EXPECT_EQ(Word(service.advertised, 32), 6);
+  }
+  EXPECT_EQ(Word(service.advertised, 36), 0);
+  EXPECT_TRUE(std::equal(service.advertised.begin(), service.advertised.end(), std::begin(expected)));
+}
+
+// The search asks with the player's custom-match criteria, whatever they
+// are at the search's start.
+TEST_F(MpFromSpManagerTest, TheSearchAsksWithThePlayersCustomMatchCriteria) {
+  M* manager = BootRunning();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(g_pSettings && g_pSettings->GetMultiplayerSettings());
+  MultiplayerCustomMatchSettings* criteria = g_pSettings->GetMultiplayerSettings()->GetCustomMatchSettings();
+  ASSERT_NE(criteria, nullptr);
+  criteria->SetGameType(1);
+  criteria->SetMap(7);
+  criteria->SetMinPlrs(2);
+  criteria->SetMaxPlrs(8);
+  ASSERT_TRUE(RunUntil(M::SEARCHING_SERVERS_MULTI));
+  const struct {
+    size_t offset;
+    int32_t value;
+  } words[] = {{0, 1}, {4, 1}, {8, 7}, {12, 0}, {16, 2}, {20, 8}, {28, 0}};
+  for (const auto& w : words) EXPECT_EQ(Word(service.searched, w.offset), w.value) << "word at " << w.offset;
 }
 
 // A level started without a race of the logic rides the game's own
