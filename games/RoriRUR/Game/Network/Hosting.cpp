@@ -46,6 +46,11 @@ void PutInt32(SessionDescription& bytes, size_t offset, int32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
+int& HostedAwayTime() {
+  static int seconds = -1;
+  return seconds;
+}
+
 std::unique_ptr<NetServerSettingsBase>& JoinedServerSettings() {
   static auto* settings = new std::unique_ptr<NetServerSettingsBase>;
   return *settings;
@@ -221,6 +226,7 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
   bool dedicated = false;
   std::wstring password;
   std::string serverName;
+  HostedAwayTime() = -1;
   if (settings) {
     if (!settings->Load(kServerSettingsFile)) {
       settings->Load(kDefaultServerSettingsFile);
@@ -231,11 +237,14 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
     if (auto* own = dynamic_cast<NetServerSettingsBase*>(object)) {
       PublishServerSettings(*own);
       serverName = own->GetServerName();
+      HostedAwayTime() = own->GetAwayFromKeyboardTime() > 0 ? own->GetAwayFromKeyboardTime() : -1;
     }
   }
   DeleteNetClassObject(object);
   return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password, serverName);
 }
+
+int GetAwayFromKeyboardTime() { return HostedAwayTime(); }
 
 bool HostNetGameWithDefaults() { return HostNetGame(std::string(), true, true, 1, std::string()); }
 
@@ -360,6 +369,7 @@ void DestroyNetGameInitInfo() {
 void ReleaseHostedRecord() {
   INetServerRunningInfo* info = g_HostedRecord;
   g_HostedRecord = nullptr;
+  HostedAwayTime() = -1;
   if (!info || GetRunningServerInfo() != info) return;
   SetRunningServerInfo(nullptr);
   DeleteNetClassObject(dynamic_cast<CRTTIObject*>(info));

@@ -30,6 +30,10 @@ HostingClasses& Classes();
 bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel, int publishArgument,
                  const std::string& modeName);
 bool HostNetGameWithDefaults();
+// Server: the game seconds the hosted server's settings give a joined player
+// to be ready for the race before it is kicked as away; -1 (no such kick)
+// when no settings were read or they turn the kick off.
+int GetAwayFromKeyboardTime();
 bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
                   int publishArgument, bool dedicated, const std::wstring& password,
                   const std::string& serverName);
