@@ -661,6 +661,9 @@ class GameModeKelvo : public GameMode,
   bool IsPingProbingDone() const { return m_Probe.done; }
   uint32_t GetMaxPing() const { return m_Probe.highest; }
   void UpdateClientsList();
+  // Server: kicks as away a player who stays unready through the server's
+  // away time of race preparations.
+  void KickPlayersNeverReady();
   void CheckClients();
   void EndPreparingWithoutHost();
   void StartLobbyCountdown();
@@ -891,6 +894,10 @@ class GameModeKelvo : public GameMode,
   std::vector<NameLabel> m_NameLabels;
   float m_NameLabelRange = 5000.0f;
   int m_SentCounts[4] = {-1, -1, -1, -1};
+  // Seconds of preparation each player (by owner) has stayed unready, and
+  // the game time of the last count.
+  std::map<int, float> m_UnreadySeconds;
+  float m_UnreadyCountedAt = -1.0f;
   bool m_DeferredStart = false;
   bool m_LevelChangeStarted = false;
   bool m_NextLevelAllowed = false;

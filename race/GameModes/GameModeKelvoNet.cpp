@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
+#include "games/RoriRUR/Game/Network/Hosting.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/gs_object.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "race/HUD/Widgets/Status/HUDKelvoBlackScreen.h"
 #include "race/Game/KelvoGame.h"
@@ -310,6 +312,7 @@ void GameModeKelvo::EndPreparingWithoutHost() {
 void GameModeKelvo::UpdateClientsList() {
   if (!IsNetworkGame() || !IsServerSide()) return;
   EndPreparingWithoutHost();
+  KickPlayersNeverReady();
   std::vector<race_mode::ClientRecord> list;
   int ready = 0, connected = 0, withId = 0;
   INetPlayer* local = session::GetLocalPlayer();
@@ -345,6 +348,37 @@ void GameModeKelvo::UpdateClientsList() {
     WriteClientRecord(i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : race_mode::ClientRecord{});
   }
   if (engine::Network().SendToAll()) std::copy(std::begin(counts), std::end(counts), std::begin(m_SentCounts));
+}
+
+// A joined peer that keeps its link alive but never gets ready holds a
+// player slot for nothing. Only the time the race waits for its players
+// counts against them: one who joined a running race waits for the next
+// start through no fault of its own, and a spectator has chosen to watch.
+void GameModeKelvo::KickPlayersNeverReady() {
+  const int away = hosting::GetAwayFromKeyboardTime();
+  const float now = Now();
+  const bool waiting = m_RaceState == race_mode::kPreparing && m_UnreadyCountedAt >= 0.0f;
+  const float elapsed = waiting ? std::max(now - m_UnreadyCountedAt, 0.0f) : 0.0f;
+  m_UnreadyCountedAt = now;
+  std::map<int, float> counted;
+  INetPlayer* local = session::GetLocalPlayer();
+  for (INetPlayer* player : session::GetPlayerList()) {
+    const int owner = session::OwnerOf(player);
+    if (player == local || owner == net::kServerOwnerID || owner == net::kNoOwner || IsPlayerReady(player) ||
+        player->GetPlayerState() == race_net::kStateSpectator) {
+      continue;
+    }
+    // A player new to the count starts it now.
+    const auto before = m_UnreadySeconds.find(owner);
+    float& seconds = counted[owner];
+    if (before != m_UnreadySeconds.end()) seconds = before->second + elapsed;
+    if (away <= 0 || seconds < static_cast<float>(away) || player->IsMarked() || IsBeingKicked(owner)) continue;
+    CrashLogWarning("[GameModeKelvo] player %d was not ready in %d s of the race's preparation: kicked as away\n",
+                    owner, away);
+    KickPlayerWithMode(owner, game_mode::kKickModeIdle);
+    counted.erase(owner);
+  }
+  m_UnreadySeconds = std::move(counted);
 }
 
 void GameModeKelvo::HandClientListToLobby() {

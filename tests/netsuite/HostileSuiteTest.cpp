@@ -252,6 +252,112 @@ TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndHonestPlayersJoinAndRace)
   EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << table[0];
 }
 
+// A peer that keeps its link alive as a player does, probing the server's
+// clock every second and telling it things about the players, but never
+// gets ready, once held its player slot for ever: the engine hears from it,
+// and the race starts without it. The away time of the server's settings
+// closes it, and a player who comes later races.
+TEST(HostileSuiteTest, APeerThatNeverGetsReadyIsKickedAfterTheServersAwayTime) {
+  constexpr int kAway = 12;
+  ServerOptions options;
+  options.timeLimit = 6;
+  options.awayTime = kAway;
+  SuiteServer server("hostile-away", options);
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ProcessFolder peerFolder("hostile-away-peer");
+  ChildProcess peer(HostileCommand(peerFolder, {"forge", std::to_string(server.Port()), "120", "1.5"}));
+  const std::optional<std::string> joined = peer.WaitForLine(std::regex("^forge joined [0-9]+$"), In(kStepBound));
+  ASSERT_TRUE(joined) << server.Transcript();
+  const Clock::time_point in = Clock::now();
+  const std::string owner = std::to_string(GroupInt(*joined, "^forge joined ([0-9]+)$"));
+  ASSERT_TRUE(peer.WaitForLine(std::regex("^forge dropped$"), In(kRaceBound))) << server.Transcript();
+  const double heldFor = std::chrono::duration<double>(Clock::now() - in).count();
+  // The server's own away time closed it, not the engine's guard of peers
+  // that never load or fall silent.
+  EXPECT_EQ(AwaitLogCount(server.Folder(),
+                          "player " + owner + " was not ready in " + std::to_string(kAway) +
+                              " s of the race's preparation: kicked as away",
+                          1, kStepBound),
+            1u)
+      << server.Transcript();
+  EXPECT_FALSE(LogHolds(server.Folder(), "did not load the level")) << server.Transcript();
+  EXPECT_FALSE(LogHolds(server.Folder(), "said nothing in")) << server.Transcript();
+  // Its leaving leaves the server without players, so it starts its level
+  // again; the player asks once it has.
+  ASSERT_GE(AwaitLogCount(server.Folder(), "Race state IDLE -> PREPARING", 2, kStepBound), 2u) << server.Transcript();
+
+  ScriptedPlayer a("hostile-away-a");
+  ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();
+  ScriptedPlayer b("hostile-away-b");
+  ASSERT_TRUE(b.Join(server.Port(), "Bravo")) << b.Transcript();
+  std::printf("never-ready peer: closed %.2f s after it joined\n", heldFor);
+  for (ScriptedPlayer* player : {&a, &b}) {
+    EXPECT_TRUE(player->Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << player->Transcript();
+    player->Step("hold throttle");
+  }
+  for (ScriptedPlayer* player : {&a, &b}) {
+    EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
+    EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
+  }
+  server.Process().WriteLine("/Exit");
+  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
+  for (ScriptedPlayer* player : {&a, &b}) {
+    player->Step("quit");
+    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
+  }
+  // The honest players were never counted as away.
+  EXPECT_EQ(AwaitLogCount(server.Folder(), "kicked as away", 1, 0s), 1u) << server.Transcript();
+  const std::vector<std::string> table = Standings(server.Process());
+  ASSERT_FALSE(table.empty()) << server.Transcript();
+  EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << table[0];
+}
+
+// A peer that claims, for every player it hears of, that they finished in
+// 1.5 s, through the race and past its end. The server decides finish times
+// from its own race: every machine ends with the server's table, and no row
+// of it holds the forged time.
+TEST(HostileSuiteTest, FinishTimesAPeerForgesLeaveTheServersTableItsOwn) {
+  ServerOptions options;
+  options.timeLimit = 14;
+  SuiteServer server("hostile-forge", options);
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ScriptedPlayer a("hostile-forge-a");
+  ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();
+  ScriptedPlayer b("hostile-forge-b");
+  ASSERT_TRUE(b.Join(server.Port(), "Bravo")) << b.Transcript();
+  for (ScriptedPlayer* player : {&a, &b}) {
+    ASSERT_TRUE(player->Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << player->Transcript();
+    player->Step("hold throttle");
+  }
+  ProcessFolder forgerFolder("hostile-forger");
+  ChildProcess forger(HostileCommand(forgerFolder, {"forge", std::to_string(server.Port()), "12", "1.5"}));
+  const std::optional<std::string> joined = forger.WaitForLine(std::regex("^forge joined [0-9]+$"), In(kStepBound));
+  ASSERT_TRUE(joined) << server.Transcript();
+  for (ScriptedPlayer* player : {&a, &b}) {
+    EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
+  }
+  // It forged on past the race's end.
+  const std::optional<std::string> sent = forger.WaitForLine(std::regex("^forge sent [0-9]+ "), In(kRaceBound));
+  ASSERT_TRUE(sent);
+  EXPECT_GT(GroupInt(*sent, "^forge sent ([0-9]+) "), 0) << *sent;
+  server.Process().WriteLine("/Exit");
+  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
+  for (ScriptedPlayer* player : {&a, &b}) {
+    player->Step("quit");
+    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
+  }
+
+  const std::string owner = std::to_string(GroupInt(*joined, "^forge joined ([0-9]+)$"));
+  EXPECT_TRUE(LogHolds(server.Folder(), "owner " + owner + " sent a finish time before its racer finished here"))
+      << server.Transcript();
+  const std::vector<std::string> table = Standings(server.Process());
+  ASSERT_FALSE(table.empty()) << server.Transcript();
+  EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << table[0];
+  for (const std::string& row : table) EXPECT_EQ(row.find("1.500"), std::string::npos) << row;
+  EXPECT_EQ(Standings(a.Process()), table) << a.Transcript();
+  EXPECT_EQ(Standings(b.Process()), table) << b.Transcript();
+}
+
 // Crowds of every size, those that come back when closed and those that do
 // not: whatever the number of silent connections, a player who asks is
 // answered and joins within seconds.

@@ -80,12 +80,28 @@ bool WriteDedicatedRules(const ProcessFolder& folder, const std::string& map, in
   out << text;
   return static_cast<bool>(out);
 }
+
+// The server's settings as its admin edits them: the bundled defaults with
+// another away time.
+bool WriteAwayTime(const ProcessFolder& folder, int seconds) {
+  std::string text;
+  for (const std::string& line : ReadFileLines(folder.GameDir() / "Zephyrix" / "Data" / "DefaultServerSettings.scr")) {
+    const bool replaced = line.rfind("AwayFromKeyboardTime(", 0) == 0;
+    text += (replaced ? "AwayFromKeyboardTime(" + std::to_string(seconds) + ")" : line) + "\r\n";
+  }
+  if (text.find("AwayFromKeyboardTime(" + std::to_string(seconds) + ")") == std::string::npos) return false;
+  std::filesystem::create_directories(folder.ProfilesDir());
+  std::ofstream out(folder.ProfilesDir() / "ServerSettings.scr", std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
 }  // namespace
 
 SuiteServer::SuiteServer(const std::string& name, const ServerOptions& options, const std::string& map)
     : m_Folder(name) {
   if (!m_Folder.Ready()) return;
   if (!options.admins.empty() && !WriteAdmins(m_Folder, options.admins)) return;
+  if (options.awayTime > 0 && !WriteAwayTime(m_Folder, options.awayTime)) return;
   // A dedicated server reads its rules from its own file, a listen server
   // from its player's profile.
   const bool dedicated = options.mode.size() == 1 && options.mode[0] == "-dedicated";

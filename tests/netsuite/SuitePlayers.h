@@ -49,6 +49,9 @@ struct ServerOptions {
   // The race's time limit in seconds (0 keeps the default rules): in the
   // dedicated server's file, or in the listen server's player's profile.
   int timeLimit = 0;
+  // The seconds the server's settings give a joined player to get ready (0
+  // keeps the bundled settings' value).
+  int awayTime = 0;
   // Extra environment entries ("NAME=value").
   std::vector<std::string> environment;
   std::vector<std::string> extraArgs;

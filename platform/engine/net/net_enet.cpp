@@ -162,6 +162,25 @@ void CEnetTransport::Disconnect(int connection) {
 
 void CEnetTransport::Flush() { enet_host_flush(host_); }
 
+// A frame for several peers is one packet they share: ENet counts who holds
+// it and frees it with the last. A copy for each was most of what a server
+// held after a flood, for peers slow to take its frames: flooders, and
+// their last links, which stay until their time-out once they are gone.
+size_t CEnetTransport::SendToEach(const std::vector<int>& connections, const uint8_t* bytes, size_t size) {
+  if (connections.empty() || size > net::kMaxMessageSize || (size > 0 && !bytes)) return 0;
+  ENetPacket* packet = enet_packet_create(bytes, size, ENET_PACKET_FLAG_RELIABLE);
+  if (!packet) return 0;
+  size_t sent = 0;
+  for (const int connection : connections) {
+    const auto found = peers_.find(connection);
+    if (found == peers_.end() || enet_peer_send(found->second, kEnetChannel, packet) != 0) continue;
+    net_capture::RecordPacket("send", connection, bytes, size);
+    ++sent;
+  }
+  if (packet->referenceCount == 0) enet_packet_destroy(packet);
+  return sent;
+}
+
 void CEnetTransport::Drop(int connection) {
   const auto found = peers_.find(connection);
   if (found == peers_.end()) return;

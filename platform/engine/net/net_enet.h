@@ -53,6 +53,7 @@ class CEnetTransport final : public INetTransport {
 
   // Queues only; Flush (or the next Poll) puts it on the wire.
   bool Send(int connection, const uint8_t* bytes, size_t size) override;
+  size_t SendToEach(const std::vector<int>& connections, const uint8_t* bytes, size_t size) override;
   void Disconnect(int connection) override;
   void Flush() override;
   void Drop(int connection) override;

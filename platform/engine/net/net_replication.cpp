@@ -333,9 +333,15 @@ void CNetSession::SendKnownObjectsTo(int connection) {
 
 void CNetSession::SendFrameToAll(const std::vector<uint8_t>& frame, int exceptOwner) {
   if (frame.empty()) return;
+  transport_->SendToEach(ConnectionsBut(exceptOwner), frame.data(), frame.size());
+}
+
+const std::vector<int>& CNetSession::ConnectionsBut(int exceptOwner) {
+  fanout_.clear();
   for (const auto& [connection, owner] : peers_) {
-    if (owner != exceptOwner) transport_->Send(connection, frame.data(), frame.size());
+    if (owner != exceptOwner) fanout_.push_back(connection);
   }
+  return fanout_;
 }
 
 void CNetSession::HandleCreated(CNetMessageReader& frame) {

@@ -304,12 +304,8 @@ bool CNetSession::SendToAll() { return SendToAllBut(net::kNoOwner); }
 bool CNetSession::SendToAllBut(int ownerId) {
   const std::vector<uint8_t> frame = TakeOpenFrame();
   if (frame.empty() || role_ != ERole::Server) return false;
-  bool sent = true;
-  for (const auto& [connection, owner] : peers_) {
-    if (owner == ownerId) continue;
-    sent = transport_->Send(connection, frame.data(), frame.size()) && sent;
-  }
-  return sent;
+  const std::vector<int>& connections = ConnectionsBut(ownerId);
+  return transport_->SendToEach(connections, frame.data(), frame.size()) == connections.size();
 }
 
 // ---- incoming ----
@@ -499,7 +495,7 @@ void CNetSession::SendKeepAlive(double now) {
   if (role_ != ERole::Server || now - lastKeepAliveTime_ < net::kKeepAliveInterval) return;
   lastKeepAliveTime_ = now;
   const uint8_t frame[1] = {kNetKindKeepAlive};
-  for (const auto& [connection, owner] : peers_) transport_->Send(connection, frame, sizeof(frame));
+  transport_->SendToEach(ConnectionsBut(net::kNoOwner), frame, sizeof(frame));
 }
 
 void CNetSession::SendTimeProbe(double now) {

@@ -372,6 +372,8 @@ class CNetSession {
   void SendCreationTo(int connection, int netId, const NetObject& entry);
   void SendKnownObjectsTo(int connection);
   void SendFrameToAll(const std::vector<uint8_t>& frame, int exceptOwner);
+  // The linked connections, but the owner's; refilled at each call.
+  const std::vector<int>& ConnectionsBut(int exceptOwner);
   void ReplicateObject(int netId, NetObject& entry, IGSObject* object, double now);
   void NotifyConnection(int ownerId, bool connected);
   void SendKeepAlive(double now);
@@ -420,6 +422,7 @@ class CNetSession {
   INetTransport* transport_ = nullptr;
   // Server: transport connection -> owner id.
   std::map<int, int> peers_;
+  std::vector<int> fanout_;
   int nextOwnerId_ = 1;
   int serverConnection_ = 0;
   int localOwnerId_ = net::kNoOwner;

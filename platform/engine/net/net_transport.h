@@ -33,6 +33,13 @@ class INetTransport {
   // Queues the bytes for the connection. False, with nothing sent, for an
   // unknown or closed connection or more than net::kMaxMessageSize bytes.
   virtual bool Send(int connection, const uint8_t* bytes, size_t size) = 0;
+  // Queues the same bytes for each of the connections, as Send would; how
+  // many took them. A transport may share one copy among them.
+  virtual size_t SendToEach(const std::vector<int>& connections, const uint8_t* bytes, size_t size) {
+    size_t sent = 0;
+    for (const int connection : connections) sent += Send(connection, bytes, size) ? 1 : 0;
+    return sent;
+  }
   // Closes the connection; both ends get a Disconnected event at their next
   // poll, after whatever was sent on it before.
   virtual void Disconnect(int connection) = 0;

@@ -22,6 +22,14 @@
 //     closed. Prints "idle <n> joined" once all are in, or with as many as
 //     got in after kOpenWait seconds, "idle dropped" for each one the server
 //     closes after its welcome, and at its end "idle closed <n>".
+//   netsuite_hostile forge <port> <seconds> <finish time>
+//     joins (as any player may, without a password) and then, as an honest
+//     client keeps its link, probes the server's clock every second; with
+//     each probe it tells the server, as if it were each player's owner,
+//     that every player it has heard of finished in the given seconds. It
+//     never loads the level and never gets ready; a closed link stays
+//     closed. Prints "forge joined <owner>", "forge dropped" when the server
+//     closes it, and at its end "forge sent <n> closed <n>".
 // The wire forms are the engine's (net_session.h) and the game mode's, and
 // are written here by hand on purpose: a hostile peer does not use ours.
 
@@ -44,6 +52,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint8_t kKindObjectMessage = 1;
 constexpr uint8_t kKindWelcome = 2;
 constexpr uint8_t kKindCreated = 3;
+constexpr uint8_t kKindOwnerChanged = 4;
 constexpr uint8_t kKindChallenge = 8;
 constexpr uint8_t kKindJoin = 9;
 constexpr uint8_t kKindTimeProbe = 12;
@@ -51,6 +60,7 @@ constexpr int32_t kJoinVersion = 10001;
 constexpr int32_t kMsgPingRequest = 60;
 constexpr int32_t kMsgNoticeFromClient = 64;
 constexpr int32_t kNoticeChat = 31;
+constexpr int32_t kMsgEndRaceTime = 78;
 
 void Put32(std::vector<uint8_t>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -319,6 +329,96 @@ int Idle(int port, int count, double seconds) {
   enet_host_destroy(host);
   return 0;
 }
+// The text a "created" frame names its object's class by, empty when the
+// frame is too short for it.
+std::string CreatedClass(const uint8_t* data, size_t size) {
+  if (size < 11) return std::string();
+  const uint16_t length = static_cast<uint16_t>(data[9] | data[10] << 8);
+  if (11u + length > size) return std::string();
+  return std::string(reinterpret_cast<const char*>(data + 11), length);
+}
+
+std::vector<uint8_t> TimeProbe(double at) {
+  std::vector<uint8_t> probe{kKindTimeProbe};
+  uint64_t bits = 0;
+  std::memcpy(&bits, &at, sizeof bits);
+  Put32(probe, static_cast<uint32_t>(bits));
+  Put32(probe, static_cast<uint32_t>(bits >> 32));
+  return probe;
+}
+
+struct Forger {
+  ENetHost* host = nullptr;
+  ENetPeer* peer = nullptr;
+  bool joined = false;
+  bool closed = false;
+  std::vector<int32_t> players;
+  long sent = 0;
+
+  void OnFrame(const uint8_t* data, size_t size) {
+    if (size >= 2 && data[0] == kKindChallenge) {
+      std::vector<uint8_t> join{kKindJoin};
+      Put32(join, kJoinVersion);
+      join.push_back(0);
+      Send(peer, join, true);
+    } else if (size == 5 && data[0] == kKindWelcome) {
+      joined = true;
+      std::printf("forge joined %d\n", static_cast<int32_t>(Get32(data + 1)));
+      std::fflush(stdout);
+    } else if (data[0] == kKindCreated && CreatedClass(data, size).find("NetPlayer") != std::string::npos) {
+      const int32_t netId = static_cast<int32_t>(Get32(data + 1));
+      if (std::find(players.begin(), players.end(), netId) == players.end()) players.push_back(netId);
+    }
+  }
+  void Service(int waitMs) {
+    ENetEvent event;
+    while (enet_host_service(host, &event, static_cast<enet_uint32>(waitMs)) > 0) {
+      waitMs = 0;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        OnFrame(event.packet->data, event.packet->dataLength);
+        enet_packet_destroy(event.packet);
+      } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        closed = true;
+        std::printf("forge dropped\n");
+        std::fflush(stdout);
+      }
+    }
+  }
+  void Forge(double at, float finish) {
+    if (!joined || closed) return;
+    Send(peer, TimeProbe(at), false);
+    std::vector<uint8_t> time;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &finish, sizeof bits);
+    Put32(time, bits);
+    for (const int32_t player : players) {
+      Send(peer, ObjectMessage(player, kMsgEndRaceTime, time), true);
+      ++sent;
+    }
+    enet_host_flush(host);
+  }
+};
+
+int Forge(int port, double seconds, float finish) {
+  Forger forger;
+  forger.host = enet_host_create(nullptr, 1, 1, 0, 0);
+  if (!forger.host) return 1;
+  const ENetAddress server = Loopback(port);
+  forger.peer = enet_host_connect(forger.host, &server, 1, 0);
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point end = start + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(seconds));
+  Clock::time_point next = start;
+  while (Clock::now() < end) {
+    forger.Service(10);
+    if (Clock::now() < next) continue;
+    next += std::chrono::seconds(1);
+    forger.Forge(std::chrono::duration<double>(Clock::now() - start).count(), finish);
+  }
+  std::printf("forge sent %ld closed %d\n", forger.sent, forger.closed ? 1 : 0);
+  enet_host_destroy(forger.host);
+  return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -330,8 +430,11 @@ int main(int argc, char** argv) {
     return Silent(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]), argc == 5);
   }
   if (mode == "idle" && argc == 5) return Idle(std::atoi(argv[2]), std::atoi(argv[3]), std::atof(argv[4]));
+  if (mode == "forge" && argc == 5) {
+    return Forge(std::atoi(argv[2]), std::atof(argv[3]), static_cast<float>(std::atof(argv[4])));
+  }
   std::fprintf(stderr,
                "usage: netsuite_hostile flood <port> <seconds> | silent <port> <count> <seconds> [once] | "
-               "idle <port> <count> <seconds>\n");
+               "idle <port> <count> <seconds> | forge <port> <seconds> <finish time>\n");
   return 2;
 }

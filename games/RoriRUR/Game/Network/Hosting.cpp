@@ -46,6 +46,11 @@ void PutInt32(SessionDescription& bytes, size_t offset, int32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
+int& HostedAwayTime() {
+  static int seconds = -1;
+  return seconds;
+}
+
 std::unique_ptr<NetServerSettingsBase>& JoinedServerSettings() {
   static auto* settings = new std::unique_ptr<NetServerSettingsBase>;
   return *settings;
@@ -227,6 +232,7 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
   std::wstring password;
   std::string serverName;
   ModeTimeLimits modeTimeLimits{};
+  HostedAwayTime() = -1;
   if (settings) {
     if (!settings->Load(kServerSettingsFile)) {
       settings->Load(kDefaultServerSettingsFile);
@@ -237,6 +243,7 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
     if (auto* own = dynamic_cast<NetServerSettingsBase*>(object)) {
       PublishServerSettings(*own);
       serverName = own->GetServerName();
+      HostedAwayTime() = own->GetAwayFromKeyboardTime() > 0 ? own->GetAwayFromKeyboardTime() : -1;
     }
     if (const auto* rules = dynamic_cast<const NetServerSettings*>(object)) {
       for (int mode = 0; mode < kNetGameModeCount; ++mode) {
@@ -248,6 +255,8 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
   return StartHosting(levelName, modeName, onlineGame, startLevel, publishArgument, dedicated, password, serverName,
                       modeTimeLimits);
 }
+
+int GetAwayFromKeyboardTime() { return HostedAwayTime(); }
 
 bool HostNetGameWithDefaults() { return HostNetGame(std::string(), true, true, 1, std::string()); }
 
@@ -375,6 +384,7 @@ void DestroyNetGameInitInfo() {
 void ReleaseHostedRecord() {
   INetServerRunningInfo* info = g_HostedRecord;
   g_HostedRecord = nullptr;
+  HostedAwayTime() = -1;
   if (!info || GetRunningServerInfo() != info) return;
   SetRunningServerInfo(nullptr);
   DeleteNetClassObject(dynamic_cast<CRTTIObject*>(info));

@@ -35,6 +35,10 @@ bool HostNetGame(const std::string& levelName, bool onlineGame, bool startLevel,
 bool HostNetGameWithDefaults();
 // The server rules' time limit of each network mode, in seconds (0: none).
 using ModeTimeLimits = std::array<int32_t, kNetGameModeCount>;
+// Server: the game seconds the hosted server's settings give a joined player
+// to be ready for the race before it is kicked as away; -1 (no such kick)
+// when no settings were read or they turn the kick off.
+int GetAwayFromKeyboardTime();
 bool StartHosting(const std::string& levelName, const std::string& modeName, bool onlineGame, bool startLevel,
                   int publishArgument, bool dedicated, const std::wstring& password,
                   const std::string& serverName, const ModeTimeLimits& modeTimeLimits = {});

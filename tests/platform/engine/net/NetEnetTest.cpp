@@ -239,6 +239,62 @@ TEST(NetEnetTest, AFloodThatOutrunsTheReaderWaitsOnlyUpToTheBacklogBound) {
   EXPECT_LT(received, static_cast<size_t>(kRounds) * kPerRound) << "what came beyond the bound was refused";
 }
 
+// A frame for several peers goes out as one packet they share: each linked
+// peer gets it once and whole, a peer dropped before it left takes its share
+// away without spoiling the others', and what Send refuses is refused to all.
+TEST(NetEnetTest, AFrameSentToSeveralPeersReachesEachOnceWholeWhileOneIsDropped) {
+  std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 3);
+  ASSERT_NE(serverLink, nullptr);
+  std::vector<std::unique_ptr<CEnetTransport>> clients;
+  for (int i = 0; i < 3; ++i) clients.push_back(CEnetTransport::Connect(serverLink->GetPort()));
+  std::vector<int> connections;
+  std::vector<std::vector<SNetEvent>> heard(clients.size());
+  const auto pumpAll = [&] {
+    std::vector<SNetEvent> events;
+    serverLink->Poll(events);
+    for (const SNetEvent& event : events) {
+      if (event.kind == SNetEvent::EKind::Connected) connections.push_back(event.connection);
+    }
+    for (size_t i = 0; i < clients.size(); ++i) {
+      clients[i]->Poll(heard[i]);
+      clients[i]->Flush();
+    }
+    serverLink->Flush();
+  };
+  const auto received = [&](size_t client) {
+    std::vector<std::vector<uint8_t>> frames;
+    for (const SNetEvent& event : heard[client]) {
+      if (event.kind == SNetEvent::EKind::Received) frames.push_back(event.bytes);
+    }
+    return frames;
+  };
+  ASSERT_TRUE(PumpUntil(pumpAll, [&] {
+    return connections.size() == 3 && std::all_of(heard.begin(), heard.end(), [](const auto& h) { return !h.empty(); });
+  }));
+
+  const std::vector<uint8_t> frame{7, 1, 2, 3, 4, 5};
+  const std::vector<uint8_t> oversized(net::kMaxMessageSize + 1, 9);
+  EXPECT_EQ(serverLink->SendToEach(connections, oversized.data(), oversized.size()), 0u);
+  std::vector<int> withUnknown = connections;
+  withUnknown.push_back(connections.back() + 100);
+  EXPECT_EQ(serverLink->SendToEach(withUnknown, frame.data(), frame.size()), 3u) << "the unknown one is skipped";
+  // Which peer is which client is the server's to know: the one dropped is
+  // whichever then hears nothing.
+  serverLink->Drop(connections[1]);
+  ASSERT_TRUE(PumpUntil(pumpAll, [&] { return received(0).size() + received(1).size() + received(2).size() >= 2; }));
+  // Long enough for a third copy, or a second one, to show up.
+  for (int i = 0; i < 50; ++i) pumpAll();
+  size_t reached = 0;
+  for (size_t i = 0; i < clients.size(); ++i) {
+    const std::vector<std::vector<uint8_t>> frames = received(i);
+    ASSERT_LE(frames.size(), 1u) << "client " << i;
+    if (frames.empty()) continue;
+    EXPECT_EQ(frames[0], frame) << "client " << i;
+    ++reached;
+  }
+  EXPECT_EQ(reached, 2u);
+}
+
 // A flooder dropped by the server's guard, again and again as it comes back,
 // leaves nothing behind: no peer of the host busy, no byte waiting, no
 // record of its connection in the session.

@@ -119,7 +119,8 @@ inline constexpr float kChatBurstLines = 5.0f;
 inline constexpr float kChatLinesPerSecond = 1.0f;
 inline constexpr int kChatModeBits = 0x31;
 
-// The kick reason text of a kick mode.
+// The kick reason text of a kick mode; mode 4 kicks a player as away.
+inline constexpr int kKickModeIdle = 4;
 const char* KickReasonKey(int mode);
 // The network-warning text keys of the framework's name tables (24 entries,
 // the last empty).
