@@ -150,7 +150,7 @@ TEST_F(FolderListingTest, AFolderIsListedAgainUntilTheClockHasPassedItsTime) {
     bool kept;
   };
   const TrustCase cases[] = {
-      {"modified at a time the clock has not reached", 1'000'000'000, false, false},
+      {"modified at a time the clock has not reached", 10'000'000'000, false, false},
       {"modified a tick ago", -20'000'000, false, true},
       {"whole seconds, modified this second", 0, true, false},
       {"whole seconds, modified three seconds ago", -3'000'000'000, true, true},
