@@ -49,17 +49,33 @@ void append_component(std::string& path, std::string_view name) {
 
 // Steps from the folder current into its entry name: the exact spelling when
 // it exists, else the first the folder lists under any case. current is left
-// as it was when there is neither.
-bool enter_entry_ci(std::string& current, const std::string& name) {
+// as it was when there is neither. A folder whose listing chose goes to walk,
+// when given; remembered is cleared when that listing was not kept.
+bool enter_entry_ci(std::string& current, const std::string& name, RememberedWalk* walk = nullptr,
+                    bool* remembered = nullptr) {
   const size_t folder_length = current.size();
   append_component(current, name);
   struct stat st {};
   if (::stat(current.c_str(), &st) == 0) return true;
   current.resize(folder_length);
-  const std::optional<std::string> listed = listed_entry_ci(current, name);
+  FolderStamp stamp;
+  const std::optional<std::string> listed = listed_entry_ci(current, name, &stamp);
+  if (remembered != nullptr && !stamp.kept) *remembered = false;
+  if (walk != nullptr) walk->consulted.push_back(std::move(stamp));
   if (!listed) return false;
   append_component(current, *listed);
   return true;
+}
+
+// The walk's key: its root and the components as asked, for the exact
+// spellings tried first depend on how they were asked.
+std::string walk_key(const std::string& root, std::span<const std::string> parts) {
+  std::string key = root;
+  for (const std::string& part : parts) {
+    key.push_back('\0');
+    key += part;
+  }
+  return key;
 }
 
 std::optional<stdfs::path> find_entry_ci(const stdfs::path& folder, const std::string& name) {
@@ -132,11 +148,29 @@ std::string join_parts(std::span<const std::string> parts) {
   return out;
 }
 
+// A level load asks again and again for the same names, most of them in no
+// source, so a walk's answer is kept and checked with a stat of each folder
+// whose listing it used (and of what it found) instead of one per component.
 std::optional<stdfs::path> find_ci(const stdfs::path& root, std::span<const std::string> parts) {
-  std::string current = root.native();
-  for (const std::string& part : parts) {
-    if (!enter_entry_ci(current, part)) return std::nullopt;
+  if (parts.empty()) return root;
+  const std::string key = walk_key(root.native(), parts);
+  if (std::optional<std::optional<std::string>> recalled = recall_walk(key)) {
+    if (!*recalled) return std::nullopt;
+    return stdfs::path(std::move(**recalled));
   }
+  RememberedWalk walk;
+  bool remembered = true;
+  std::string current = root.native();
+  bool found = true;
+  for (const std::string& part : parts) {
+    if (!enter_entry_ci(current, part, &walk, &remembered)) {
+      found = false;
+      break;
+    }
+  }
+  if (found) walk.found = current;
+  if (remembered) remember_walk(key, std::move(walk));
+  if (!found) return std::nullopt;
   return stdfs::path(std::move(current));
 }
 

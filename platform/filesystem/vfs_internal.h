@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -34,14 +35,41 @@ std::string join_parts(std::span<const std::string> parts);
 // those may come from the write directory (write_dir_names.cpp).
 bool is_read_back_name(std::span<const std::string> parts);
 
+// A folder as a lookup saw it: while it keeps its identity and times, the
+// answers its listing gave stand. kept is false when its listing was not kept
+// (it may still change without its times moving).
+struct FolderStamp {
+  std::string path;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  timespec changed{};
+  timespec modified{};
+  bool kept = false;
+};
 // The first entry of folder whose name equals name without regard to case,
 // from the folder's listing as last read while the folder is unchanged
 // (folder_listing.cpp). Nothing when the folder cannot be listed or lacks it.
-std::optional<std::string> listed_entry_ci(const std::string& folder, std::string_view name);
-// Drops every kept listing; called before the file system changes a folder.
+// stamp, when given, gets the folder as it was seen.
+std::optional<std::string> listed_entry_ci(const std::string& folder, std::string_view name,
+                                           FolderStamp* stamp = nullptr);
+// A walk's answer (nothing for a miss) and every folder whose listing it used.
+struct RememberedWalk {
+  std::optional<std::string> found;
+  std::vector<FolderStamp> consulted;
+};
+// The remembered answer of the walk key, when every folder it consulted is
+// unchanged and what it found still exists; the outer nothing when there is
+// none, or it no longer holds.
+std::optional<std::optional<std::string>> recall_walk(const std::string& key);
+void remember_walk(const std::string& key, RememberedWalk walk);
+// Drops every kept listing and remembered walk; called when the file system
+// changes a folder.
 void forget_listings();
 // How many times a folder was listed from disk since the process started.
 uint64_t listing_reads();
+// How many case-blind walks were remembered since then (a recalled one is not
+// remembered again).
+uint64_t walks_remembered();
 
 // Walks root/parts, each component matched exactly first, else without regard
 // to case among the folder's entries. Nothing when a component is missing.
