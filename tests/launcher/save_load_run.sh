@@ -14,33 +14,18 @@ set -e
 program=$1
 data=$2
 shift 2
-rm -rf save-load-run
-cp -r "$data" save-load-run
-cd save-load-run
-rm -rf Zephyrix/out
-mkdir -m 700 lock
-XDG_RUNTIME_DIR=$PWD/lock
-export XDG_RUNTIME_DIR
+. "$(dirname "$0")/save_load_helpers.sh"
+save_load_copy save-load-run
 
-fail() { echo "save and load run: $1" >&2; exit 1; }
 table() { grep -v '^Zephyrix run ended' "$1" | grep -v '^save written to '; }
 states() { grep '^Race state ' "$1" || true; }
 # The race runs long enough for the whole field to come home (the last
 # ones of some of these races near 70 s of racing): the table then shows any
 # difference in the standings, to the thousandth of a second.
 seconds=90
-f5=63
-f7=65
 
 "$program" --wd -seconds 180 -level Oval >plain.txt 2>/dev/null || fail "the plain race failed"
-# The key down and up in frame N (counted from 1), and the recording's end.
-recording() {
-  {
-    printf 'Oval\ngrain 25\nvalue 0\nvalue 0\n'
-    [ "$1" -gt 1 ] && printf 'frame %d\n' $(($1 - 1))
-    printf 'event 0 -1 %d 0 0 1\nevent 0 -1 %d 0 0 0\nframe\n' "$2" "$2"
-  } >Zephyrix/out/$3.rec
-}
+recording() { save_load_recording Oval "$@"; }
 # Runs the program on its switches; its table to NAME.table, its crash log
 # to NAME.log.
 run() {

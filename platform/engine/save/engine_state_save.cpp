@@ -27,7 +27,9 @@
 // (SGTakeMatchedMadeObjects). It is known by its class and its place among
 // the made objects of that class: what the game makes once per process (a
 // debug renderer, say) may or may not be among them, and shifts no other
-// class. One the save does not list stays for the records to decide about.
+// class. One the save does not list stays for the records to decide about;
+// the game may ask for the matches first (SGFindMatchedMadeObjects), moving
+// nothing, to remove what the save will not restore before any id moves.
 
 #include <algorithm>
 #include <bit>
@@ -169,6 +171,18 @@ std::vector<IGSObject*> LevelMadeObjects(ILevel* level) {
   return objects;
 }
 
+// Each made object the save lists, by its class and place: (saved id, object, its own id).
+std::vector<std::tuple<int, IGSObject*, int>> MatchMadeObjects(ILevel* level, const SEngineState& state) {
+  std::vector<std::tuple<int, IGSObject*, int>> matched;
+  std::map<int, int> placesOfClass;
+  for (IGSObject* object : state.hasMadeList ? LevelMadeObjects(level) : std::vector<IGSObject*>{}) {
+    const int classId = object->GetRTTI()->GetClassId();
+    auto it = state.idOfMadeClassPlace.find({classId, placesOfClass[classId]++});
+    if (it != state.idOfMadeClassPlace.end()) matched.emplace_back(it->second, object, object->GetID());
+  }
+  return matched;
+}
+
 std::vector<std::pair<int, IGSObject*>> RestoreLevelObjectIds(ILevel* level, const SEngineState& state) {
   CObjectManager& manager = engine::ObjectManager();
   std::vector<IGSObject*> gone;
@@ -181,13 +195,7 @@ std::vector<std::pair<int, IGSObject*>> RestoreLevelObjectIds(ILevel* level, con
     }
   }
   // Matched now, before a deleted file object takes a made one with it.
-  std::vector<std::tuple<int, IGSObject*, int>> matched;
-  std::map<int, int> placesOfClass;
-  for (IGSObject* object : state.hasMadeList ? LevelMadeObjects(level) : std::vector<IGSObject*>{}) {
-    const int classId = object->GetRTTI()->GetClassId();
-    auto it = state.idOfMadeClassPlace.find({classId, placesOfClass[classId]++});
-    if (it != state.idOfMadeClassPlace.end()) matched.emplace_back(it->second, object, object->GetID());
-  }
+  const std::vector<std::tuple<int, IGSObject*, int>> matched = MatchMadeObjects(level, state);
   for (IGSObject* object : gone) {
     // Deleting one object may take others with it.
     if (manager.FindObjectByID(object->GetID()) == object) manager.DeleteObject(object);
@@ -238,6 +246,15 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
 
 std::vector<std::pair<int, IGSObject*>> CTools::SGTakeMatchedMadeObjects() {
   return std::exchange(matchedMadeObjects_, {});
+}
+
+bool CTools::SGFindMatchedMadeObjects(ISGChunk* chunk, ILevel* level, std::vector<IGSObject*>& found) {
+  SEngineState state;
+  found.clear();
+  if (!ReadEngineState(chunk, state)) return false;
+  if (!level || !state.hasLevel) return true;
+  for (const auto& [savedId, object, ownId] : MatchMadeObjects(level, state)) found.push_back(object);
+  return true;
 }
 
 bool CTools::SGCheckEngineState(ISGChunk* chunk) {

@@ -114,6 +114,10 @@ class ITools {
   // by id would lose them; the save's records find them through this list.
   // Taken once.
   virtual std::vector<std::pair<int, IGSObject*>> SGTakeMatchedMadeObjects() = 0;
+  // The same objects a load of the chunk would match, found before it and
+  // changing nothing: what the save will not stand for can go while every
+  // id still names the object it was given to. False for a damaged chunk.
+  virtual bool SGFindMatchedMadeObjects(ISGChunk* chunk, ILevel* level, std::vector<IGSObject*>& found) = 0;
   // The profile store (platform/engine/services/profile_store.h). The game names the
   // profile file, loads it for a user and polls the status while it loads:
   // 0 ready, 1 busy, 2 the last load failed.
@@ -373,6 +377,7 @@ class CTools final : public ITools {
   bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) override;
   bool SGCheckEngineState(ISGChunk* chunk) override;
   std::vector<std::pair<int, IGSObject*>> SGTakeMatchedMadeObjects() override;
+  bool SGFindMatchedMadeObjects(ISGChunk* chunk, ILevel* level, std::vector<IGSObject*>& found) override;
 
   void SetProfileFileName(const char* name) override;
   bool LoadProfile(int user) override;

@@ -172,10 +172,12 @@ class SgController {
 
   // Loading (SgControllerLoad.cpp).
   // What a header read does with the engine-state chunk.
-  enum class EngineStateUse { kSkip, kCheck, kLoad };
+  // kMatch finds the level's made objects the save stands for (matchedMade).
+  enum class EngineStateUse { kSkip, kCheck, kLoad, kMatch };
   int ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info, EngineStateUse engineState);
   int CheckHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver);
   void PrepareLevel();
+  int DeleteUnclaimedObjects(const SgMemory& image);
   void IndexLevelObjects();
   int ReadTables(const SgMemory& image);
   int ReadObjectTable(ISGChunk* tables);
@@ -207,6 +209,7 @@ class SgController {
   bool recordFailed = false;
   // By id too: deleting one stale object may delete another.
   std::vector<std::pair<int, IGSObject*>> staleList;
+  std::vector<IGSObject*> matchedMade;
   std::vector<ObjectEntry> objectTable;
   std::vector<PlainEntry> plainTable;
   std::vector<uint8_t> workBuffer;

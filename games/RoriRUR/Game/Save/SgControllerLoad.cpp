@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "foundation/Random.h"
 #include "foundation/RuntimeRand.h"
@@ -80,6 +81,9 @@ int SgController::ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgL
   if (engineState == EngineStateUse::kLoad && !g_pTools->SGLoadEngineState(state.get(), level)) {
     return SgResult::kBrokenChunks;
   }
+  if (engineState == EngineStateUse::kMatch && !g_pTools->SGFindMatchedMadeObjects(state.get(), level, matchedMade)) {
+    return SgResult::kBrokenChunks;
+  }
   return SgResult::kOk;
 }
 
@@ -139,6 +143,9 @@ int SgController::RunLoad(const SgMemory& image) {
   // The tables are read before the level is reset, so a broken table leaves it alone too.
   if (const int result = ReadTables(image)) return result;
   if (!carryOver) PrepareLevel();
+  if (!carryOver) {
+    if (const int result = DeleteUnclaimedObjects(image)) return result;
+  }
   SgLevelInfo info;
   if (const int result =
           ReadHeader(image, nullptr, &info, carryOver ? EngineStateUse::kSkip : EngineStateUse::kLoad)) {
@@ -165,6 +172,34 @@ void SgController::PrepareLevel() {
   }
   // Effects belong to the moment that made them; the save's objects make their own again.
   if (CFXManager* effects = level->GetFXManager()) effects->Clear();
+}
+
+// What the level made or spawned that the save will not stand for goes
+// before any id moves to a saved object: an object holds what it made by id
+// (a racer its wheels and sounds), and deleted once that id was given to a
+// saved object, it would take the saved one with it. Kept: what the level
+// file placed, what the engine matches with the save's made objects, and
+// an object already holding a saved id with the saved object's class.
+int SgController::DeleteUnclaimedObjects(const SgMemory& image) {
+  if (const int result = ReadHeader(image, nullptr, nullptr, EngineStateUse::kMatch)) return result;
+  std::set<const IGSObject*> kept(matchedMade.begin(), matchedMade.end());
+  matchedMade.clear();
+  for (const ObjectEntry& entry : objectTable) {
+    IGSObject* holder = g_pObjectManager ? g_pObjectManager->FindObjectByID(entry.id) : nullptr;
+    if (holder && holder->GetRTTI() == entry.record) kept.insert(holder);
+  }
+  std::vector<std::pair<int, IGSObject*>> unclaimed;
+  for (GameObject* object : SgLevelGameObjects(level)) {
+    const bool placed = (object->GetGSOFlags() & kGSOFlagLevelLoad) != 0;
+    if (static_cast<IGSObject*>(object) == level || placed || !object->HasMarks(SaveMarks::kSaveable)) continue;
+    if (kept.count(object) == 0) unclaimed.emplace_back(object->GetID(), object);
+  }
+  deletingStale = true;
+  for (const auto& [id, object] : unclaimed) {
+    if (IsLive(id, object)) DeleteGameObject(object);
+  }
+  deletingStale = false;
+  return SgResult::kOk;
 }
 
 void SgController::IndexLevelObjects() {

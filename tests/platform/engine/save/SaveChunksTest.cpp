@@ -180,6 +180,17 @@ TEST_F(SaveChunksTest, ObjectsALevelMadeAreMatchedByClassAndPlaceAndKeepTheirIds
   IGSObject* freshFirst = made(fresh, &Recorder::s_RTTI, 2);
   IGSObject* freshSecond = made(fresh, &Recorder::s_RTTI, 3);
   const int cameraId = freshCamera->GetID();
+  {
+    // Asked before the load, the same three, and nothing is left to take.
+    Chunk peek(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+    std::vector<IGSObject*> found;
+    ASSERT_TRUE(engine::Tools().SGFindMatchedMadeObjects(peek.get(), fresh, found));
+    std::sort(found.begin(), found.end());
+    std::vector<IGSObject*> three = {freshFirst, freshCamera, freshSecond};
+    std::sort(three.begin(), three.end());
+    EXPECT_EQ(found, three);
+    EXPECT_TRUE(engine::Tools().SGTakeMatchedMadeObjects().empty()) << "finding loads nothing";
+  }
   Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
   ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get(), fresh));
   std::vector<std::pair<int, IGSObject*>> matched = engine::Tools().SGTakeMatchedMadeObjects();
