@@ -258,7 +258,39 @@ void FreeCamera::Turn(const vec3& axis, float degrees) {
   SetMatrix(m);
 }
 
+// A model picked since the last look is live (it was just found); one seen
+// before is live only while its id still finds it.
+void FreeCamera::LetGoOfGoneModels() {
+  const auto gone = [this](const ModelObject* model) {
+    if (!model) return false;
+    const auto known = m_PickedIds.find(model);
+    if (known == m_PickedIds.end()) return false;
+    IGSObject* found = g_pObjectManager ? g_pObjectManager->FindObjectByID(known->second) : nullptr;
+    return dynamic_cast<ModelObject*>(found) != model;
+  };
+  for (ModelObject** model : {&m_FollowModel, &m_Selected, &m_Highlighted}) {
+    if (gone(*model)) *model = nullptr;
+  }
+  for (size_t i = 0; i < m_Selection.size();) {
+    if (!gone(m_Selection[i])) {
+      ++i;
+      continue;
+    }
+    m_Selection.erase(m_Selection.begin() + static_cast<std::ptrdiff_t>(i));
+    if (m_SelectionIndex > static_cast<int>(i)) --m_SelectionIndex;
+  }
+  if (m_SelectionIndex >= static_cast<int>(m_Selection.size())) m_SelectionIndex = 0;
+  m_PickedIds.clear();
+  for (const ModelObject* model : {m_FollowModel, m_Selected, m_Highlighted}) {
+    if (model) m_PickedIds[model] = model->GetID();
+  }
+  for (const ModelObject* model : m_Selection) {
+    if (model) m_PickedIds[model] = model->GetID();
+  }
+}
+
 void FreeCamera::OnPostUpdate() {
+  LetGoOfGoneModels();
   vec3 eye = GetPosition();
   const bool following = m_FollowModel && m_FollowOffset != vec3();
   if (following) eye = FreeCameraModelPosition(m_FollowModel) + m_FollowOffset;
@@ -485,6 +517,7 @@ void FreeCamera::ForgetPickedModels() {
   m_SelectionIndex = 0;
   m_SelectionMode = false;
   m_Selected = m_FollowModel = m_Highlighted = nullptr;
+  m_PickedIds.clear();
   m_FollowElement = -1;
   m_FollowOffset = vec3();
 }

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -98,6 +99,10 @@ class FreeCamera : public Camera, public ILaserPointerCamera {
   ModelObject* m_Selected = nullptr;
   ModelObject* m_Highlighted = nullptr;
   float m_HighlightTime = 0.0f;
+  // The ids the picked models had when last seen live: a model can go with
+  // any frame (a wreck cleared, a piece broken off), and the camera must let
+  // go of it without touching it.
+  std::unordered_map<const ModelObject*, int> m_PickedIds;
   bool m_DofOn = false;
   float m_DofDistance = 0.0f, m_DofNear = 0.5f, m_DofFar = 1.5f, m_DofPower = 1.0f;
   bool m_TraceOn = false;
@@ -126,6 +131,7 @@ class FreeCamera : public Camera, public ILaserPointerCamera {
 
  private:
   bool IsHeld(int key) const;
+  void LetGoOfGoneModels();
   bool ShiftHeld() const { return IsHeld(42) || IsHeld(54); }
   void HandleKey(int key, bool down);
   void PressMovementKey(int key);

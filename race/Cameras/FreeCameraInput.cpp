@@ -78,6 +78,7 @@ bool FreeCamera::OnInputKey(int key, bool down) {
 }
 
 void FreeCamera::HandleKey(int key, bool down) {
+  LetGoOfGoneModels();
   switch (key) {
     case DIK_Q:
       if (down) ToggleDepthOfField();

@@ -238,5 +238,36 @@ TEST_F(FreeCameraGameTest, CrosshairPicksBoxesHullsTheTraceDecalAndTheFocusFollo
   EXPECT_FALSE(crate->IsCollisionHullShown());
 }
 
+// A picked model can go with any frame; the camera lets go of it, keeps the
+// rest of its selection and never touches the one that went (the sanitizer
+// run catches a touch).
+TEST_F(FreeCameraGameTest, AModelThatGoesWhilePickedIsLetGoAndTheRestOfTheSelectionStays) {
+  FreeCamera* free = BootFree();
+  ASSERT_NE(free, nullptr);
+  ModelObject* near = Crate("Near", vec3(0, 300, 1000));
+  ModelObject* far = Crate("Far", vec3(0, 300, 2000));
+  ASSERT_NE(near, nullptr);
+  ASSERT_NE(far, nullptr);
+  free->SelectInFrustum({ModelObject::s_RTTI.GetClassId()});
+  ASSERT_GE(free->m_Selection.size(), 2u);
+  while (free->m_Selected != near && free->m_SelectionIndex + 1 < static_cast<int>(free->m_Selection.size())) {
+    free->SelectNext();
+  }
+  ASSERT_EQ(free->m_Selected, near);
+  ASSERT_EQ(free->m_Highlighted, near);
+  const size_t listed = free->m_Selection.size();
+  Frames(1);
+
+  module->DeleteObject(near);
+  Frames(90);  // past the highlight's second
+  EXPECT_EQ(free->m_Selected, nullptr);
+  EXPECT_EQ(free->m_FollowModel, nullptr);
+  EXPECT_EQ(free->m_Highlighted, nullptr);
+  EXPECT_EQ(free->m_Selection.size(), listed - 1);
+  EXPECT_NE(std::find(free->m_Selection.begin(), free->m_Selection.end(), far), free->m_Selection.end());
+  free->SelectNext();
+  EXPECT_NE(free->m_Selected, nullptr) << "the selection goes on with what is left";
+}
+
 }  // namespace
 }  // namespace camera_test
