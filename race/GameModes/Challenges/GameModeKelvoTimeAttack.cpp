@@ -108,7 +108,7 @@ std::string GetRaceGhostName(const IRaceModeRaceInfo* race) {
 
 bool HasPlayerGhost(const std::string& ghostName) {
   if (ghostName.empty()) return false;
-  if (g_DeveloperOptions.UseGhostManager) return GhostCache::Find(ghostName) != nullptr;
+  if (g_DeveloperOptions.UseGhostManager && GhostCache::Find(ghostName)) return true;
   const std::string profile = g_pSettings ? g_pSettings->GetProfileName() : std::string();
   return fs::exists(GameModeKelvoTimeAttack::GhostFilePath(2, ghostName, profile));
 }
@@ -244,13 +244,13 @@ void GameModeKelvoTimeAttack::AfterLocalFinish() {
     UploadRaceStatistic(1);
   }
   IRaceModeRaceInfo* details = GetSelectedRaceDetails();
-  if (ranThrough && IsGhostStoreEnabled()) {
-    if (recorder && recorder->StoreRun(RaceName(), GetRaceTime()) && m_GhostKind == 0 && details) {
-      details->SetGhostKind(2);
-    }
-  } else if (ranThrough) {
-    KeepBestGhost(best);
+  if (ranThrough && IsGhostStoreEnabled() && recorder && recorder->StoreRun(RaceName(), GetRaceTime()) &&
+      m_GhostKind == 0 && details) {
+    details->SetGhostKind(2);
   }
+  // The store lasts only as long as the game runs: the player's best is
+  // kept on disk as well, for the next game to race against.
+  if (ranThrough) KeepBestGhost(best);
   if (g_DeveloperOptions.ForceGhostSave) WriteForcedGhost();
   IRaceGhost* player = m_GhostPlayer.Get();
   if (player && player->GetGhostState() == race_challenge::kGhostPlaying) player->StopPlayback();

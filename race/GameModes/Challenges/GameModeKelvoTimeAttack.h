@@ -19,7 +19,7 @@ class IRaceModeRaceInfo;
 // the player has a ghost of the track, so both must name it alike.
 std::string GetRaceGhostName(const IRaceModeRaceInfo* race);
 // Whether the player's own best ghost of that name exists: in the in-memory
-// ghost store while that is in use, else as the profile's best-ghost file.
+// ghost store while that is in use, or as the profile's best-ghost file.
 bool HasPlayerGhost(const std::string& ghostName);
 
 class GameModeKelvoTimeAttack : public GameModeKelvoSimpleRace {
