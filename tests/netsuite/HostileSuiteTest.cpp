@@ -177,20 +177,6 @@ TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerI
   EXPECT_TRUE(LogHolds(server.Folder(), "no answer to the join challenge"));
 }
 
-// How many lines of the program's log hold the text once it has written
-// that many, or what it has by the bound: a server's terminal goes to its
-// log, not to the pipe the suite reads.
-size_t AwaitLogCount(const ProcessFolder& folder, const std::string& part, size_t count, Clock::duration bound) {
-  const Clock::time_point until = Clock::now() + bound;
-  for (;;) {
-    const std::vector<std::string> lines = ReadFileLines(folder.StderrFile());
-    const size_t found = static_cast<size_t>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    if (found >= count || Clock::now() >= until) return found;
-    std::this_thread::sleep_for(50ms);
-  }
-}
-
 // Eight connections from one address join and then say nothing, which once
 // held every slot of the server for ever. One address now gets only a share
 // of the slots, the idle ones are closed with a line once they have not
