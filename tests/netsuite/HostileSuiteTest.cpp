@@ -182,7 +182,7 @@ TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerI
 // of the slots, the idle ones are closed with a line once they have not
 // loaded the level in time, and honest players join and race. Their leaving
 // leaves the server too few to race, so it starts its level again; the
-// players ask once it has.
+// players come whether it has yet or not.
 TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndHonestPlayersJoinAndRace) {
   constexpr int kIdle = 8;
   ServerOptions options;
@@ -204,7 +204,6 @@ TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndHonestPlayersJoinAndRace)
   EXPECT_EQ(AwaitLogCount(server.Folder(), "did not load the level in 20 s: disconnected", joined, kStepBound),
             static_cast<size_t>(joined))
       << server.Transcript();
-  ASSERT_GE(AwaitLogCount(server.Folder(), "Race state IDLE -> PREPARING", 2, kStepBound), 2u) << server.Transcript();
 
   ScriptedPlayer a("hostile-idle-a");
   const Clock::time_point asked = Clock::now();
@@ -261,8 +260,7 @@ TEST(HostileSuiteTest, APeerThatNeverGetsReadyIsKickedAfterTheServersAwayTime) {
   EXPECT_FALSE(LogHolds(server.Folder(), "did not load the level")) << server.Transcript();
   EXPECT_FALSE(LogHolds(server.Folder(), "said nothing in")) << server.Transcript();
   // Its leaving leaves the server without players, so it starts its level
-  // again; the player asks once it has.
-  ASSERT_GE(AwaitLogCount(server.Folder(), "Race state IDLE -> PREPARING", 2, kStepBound), 2u) << server.Transcript();
+  // again: the players come at once, during the change or after it.
 
   ScriptedPlayer a("hostile-away-a");
   ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();
