@@ -447,6 +447,9 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
   }
   // Too few to race, before the start as after it: the game ends here.
   if (!m_LevelChangeStarted) {
+    // On the server's terminal: a dedicated server starts its level again,
+    // and players may join while it does.
+    if (IsServerSide()) CrashLog("[GameModeKelvo] too few players to race: the game ends\n");
     if (auto* module = dynamic_cast<BrimelModuleNet*>(GetLevel())) {
       BrimelModuleNet::CloseNetGameWithText(module, false, 0, 0.0f, std::wstring());
     }

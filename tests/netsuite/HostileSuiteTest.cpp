@@ -185,26 +185,12 @@ TEST(HostileSuiteTest, AServerHeldByTwoHundredSilentConnectionsStillLetsAPlayerI
   EXPECT_TRUE(LogHolds(server.Folder(), "no answer to the join challenge"));
 }
 
-// How many lines of the program's log hold the text once it has written
-// that many, or what it has by the bound: a server's terminal goes to its
-// log, not to the pipe the suite reads.
-size_t AwaitLogCount(const ProcessFolder& folder, const std::string& part, size_t count, Clock::duration bound) {
-  const Clock::time_point until = Clock::now() + bound;
-  for (;;) {
-    const std::vector<std::string> lines = ReadFileLines(folder.StderrFile());
-    const size_t found = static_cast<size_t>(std::count_if(
-        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    if (found >= count || Clock::now() >= until) return found;
-    std::this_thread::sleep_for(50ms);
-  }
-}
-
 // Eight connections from one address join and then say nothing, which once
 // held every slot of the server for ever. One address now gets only a share
 // of the slots, the idle ones are closed with a line once they have not
 // loaded the level in time, and honest players join and race. Their leaving
 // leaves the server too few to race, so it starts its level again; the
-// players ask once it has.
+// players come whether it has yet or not.
 TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndHonestPlayersJoinAndRace) {
   constexpr int kIdle = 8;
   ServerOptions options;
@@ -226,7 +212,6 @@ TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndHonestPlayersJoinAndRace)
   EXPECT_EQ(AwaitLogCount(server.Folder(), "did not load the level in 20 s: disconnected", joined, kStepBound),
             static_cast<size_t>(joined))
       << server.Transcript();
-  ASSERT_GE(AwaitLogCount(server.Folder(), "Race state IDLE -> PREPARING", 2, kStepBound), 2u) << server.Transcript();
 
   ScriptedPlayer a("hostile-idle-a");
   const Clock::time_point asked = Clock::now();
@@ -283,8 +268,7 @@ TEST(HostileSuiteTest, APeerThatNeverGetsReadyIsKickedAfterTheServersAwayTime) {
   EXPECT_FALSE(LogHolds(server.Folder(), "did not load the level")) << server.Transcript();
   EXPECT_FALSE(LogHolds(server.Folder(), "said nothing in")) << server.Transcript();
   // Its leaving leaves the server without players, so it starts its level
-  // again; the player asks once it has.
-  ASSERT_GE(AwaitLogCount(server.Folder(), "Race state IDLE -> PREPARING", 2, kStepBound), 2u) << server.Transcript();
+  // again: the players come at once, during the change or after it.
 
   ScriptedPlayer a("hostile-away-a");
   ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();

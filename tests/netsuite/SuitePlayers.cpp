@@ -3,8 +3,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 namespace netsuite::players {
 namespace {
@@ -130,11 +132,17 @@ ScriptedPlayer::ScriptedPlayer(const std::string& name, const std::vector<std::s
   m_Process = std::make_unique<ChildProcess>(command);
 }
 
-bool ScriptedPlayer::Join(std::uint16_t port, const std::string& nick) {
+bool ScriptedPlayer::Join(std::uint16_t port, const std::string& nick) { return Prepare(nick) && JoinNow(port); }
+
+bool ScriptedPlayer::Prepare(const std::string& nick) {
   if (!Await("^ready$")) return false;
   // The race mode sends its list of racers ten times a second.
   Step("quiet 103");
   Step("nick " + nick);
+  return true;
+}
+
+bool ScriptedPlayer::JoinNow(std::uint16_t port) {
   Step("join 127.0.0.1:" + std::to_string(port));
   const std::optional<std::string> owner = Await("^owner [0-9]+$");
   if (!owner) return false;
@@ -213,6 +221,17 @@ std::string HexOf(const std::string& bytes) {
     hex.push_back(kDigits[byte & 15]);
   }
   return hex;
+}
+
+size_t AwaitLogCount(const ProcessFolder& folder, const std::string& part, size_t count, Clock::duration bound) {
+  const Clock::time_point until = Clock::now() + bound;
+  for (;;) {
+    const std::vector<std::string> lines = ReadFileLines(folder.StderrFile());
+    const size_t found = static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    if (found >= count || Clock::now() >= until) return found;
+    std::this_thread::sleep_for(50ms);
+  }
 }
 
 int GroupInt(const std::string& line, const std::string& pattern, int group) {

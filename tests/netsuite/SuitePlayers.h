@@ -82,6 +82,10 @@ class ScriptedPlayer {
   ChildProcess& Process() { return *m_Process; }
   // Takes the nick, joins and waits until it has its owner id and the mode.
   bool Join(std::uint16_t port, const std::string& nick);
+  // Join in two steps, for a join that must come at a chosen moment: the
+  // program is up and has its nick, then it joins at once.
+  bool Prepare(const std::string& nick);
+  bool JoinNow(std::uint16_t port);
   int Owner() const { return m_Owner; }
   int ModeNetId() const { return m_ModeNetId; }
   void Step(const std::string& line) { m_Process->WriteLine(line); }
@@ -114,6 +118,11 @@ std::string HashAdminPassword(const std::string& password);
 std::string HexInt32(int32_t value);
 std::string HexWText(const std::wstring& text);
 std::string HexOf(const std::string& bytes);
+
+// How many lines of the program's log hold the text once it has written
+// that many, or what it has by the bound: a server's terminal goes to its
+// log, not to the pipe the suite reads.
+size_t AwaitLogCount(const ProcessFolder& folder, const std::string& part, size_t count, Clock::duration bound);
 
 // The numbers in a line that matched "... (\d+) ...", by group.
 int GroupInt(const std::string& line, const std::string& pattern, int group = 1);

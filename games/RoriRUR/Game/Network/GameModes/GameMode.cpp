@@ -294,6 +294,7 @@ void GameMode::InitGameMode() {
   if (m_ConsoleCommands) m_ConsoleCommands->SetCallback(this);
   if (IsAuthority()) {
     InitServer();
+    SeatConnectedPlayers();
   } else {
     InitClient();
   }

@@ -177,6 +177,7 @@ class GameMode : public GameObject,
   void OnMessage() override;
   void OnHostLeftGame(int ownerId) override;
   void OnClientConnected(int ownerId) override;
+  void SeatConnectedPlayers();
   bool OnInputKey(int key, bool pressed) override;
   virtual void GetResourcesUsed(std::vector<std::string>& resources) const;
 

@@ -46,6 +46,17 @@ void GameMode::OnClientConnected(int ownerId) {
   AnnouncePlayerJoined(player);
 }
 
+// The places of a level go with it: whoever is connected when the next one
+// loads (a racer of the last race, or a player whose join came in while the
+// server changed levels) takes a place in it as if joining now, or would
+// load it and never be seated.
+void GameMode::SeatConnectedPlayers() {
+  if (!IsNetworkGame() || engine::Network().GetRole() != CNetSession::ERole::Server) return;
+  for (const int owner : engine::Network().GetPeerOwnerIDs()) {
+    if (!session::FindNetPlayerByOwnerID(owner)) OnClientConnected(owner);
+  }
+}
+
 void GameMode::OnHostLeftGame(int ownerId) {
   if (engine::Network().GetRole() != CNetSession::ERole::Server) return;
   server_console::PrintEvent(L"left: owner " + std::to_wstring(ownerId));
