@@ -90,6 +90,15 @@ void Send(ENetPeer* peer, const std::vector<uint8_t>& bytes, bool reliable) {
   if (packet && enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
 }
 
+// The server's challenge is answered with a join of the game's version and
+// no password, as a player's client does.
+void AnswerChallenge(ENetPeer* peer) {
+  std::vector<uint8_t> join{kKindJoin};
+  Put32(join, kJoinVersion);
+  join.push_back(0);
+  Send(peer, join, true);
+}
+
 std::vector<uint8_t> ObjectMessage(int32_t target, int32_t type, const std::vector<uint8_t>& payload) {
   std::vector<uint8_t> frame{kKindObjectMessage};
   Put32(frame, static_cast<uint32_t>(target));
@@ -134,10 +143,7 @@ struct Flooder {
   }
   void OnFrame(const uint8_t* data, size_t size) {
     if (size >= 2 && data[0] == kKindChallenge) {
-      std::vector<uint8_t> join{kKindJoin};
-      Put32(join, kJoinVersion);
-      join.push_back(0);
-      Send(peer, join, true);
+      AnswerChallenge(peer);
     } else if (size == 5 && data[0] == kKindWelcome) {
       joined = true;
       ++joins;
@@ -300,10 +306,7 @@ int Idle(int port, int count, double seconds) {
         const uint8_t* data = event.packet->data;
         const size_t size = event.packet->dataLength;
         if (size >= 2 && data[0] == kKindChallenge) {
-          std::vector<uint8_t> join{kKindJoin};
-          Put32(join, kJoinVersion);
-          join.push_back(0);
-          Send(event.peer, join, true);
+          AnswerChallenge(event.peer);
         } else if (size == 5 && data[0] == kKindWelcome) {
           welcomed.push_back(event.peer);
         }
@@ -357,10 +360,7 @@ struct Forger {
 
   void OnFrame(const uint8_t* data, size_t size) {
     if (size >= 2 && data[0] == kKindChallenge) {
-      std::vector<uint8_t> join{kKindJoin};
-      Put32(join, kJoinVersion);
-      join.push_back(0);
-      Send(peer, join, true);
+      AnswerChallenge(peer);
     } else if (size == 5 && data[0] == kKindWelcome) {
       joined = true;
       std::printf("forge joined %d\n", static_cast<int32_t>(Get32(data + 1)));
