@@ -183,9 +183,11 @@ void FreeCamera::Highlight() {
   m_Selected->ShowCoarseBox(true);
   m_Highlighted = m_Selected;
   m_HighlightTime = static_cast<float>(GetTime());
+  LetGoOfGoneModels();  // what was just picked is live: its id is noted now
 }
 
 void FreeCamera::Unhighlight() {
+  LetGoOfGoneModels();
   if (m_Highlighted) m_Highlighted->ShowCoarseBox(false);
   m_Highlighted = nullptr;
 }

@@ -223,15 +223,19 @@ TEST_F(SgControllerTest, ADamagedNestedChunkFailsTheLoadAndALevelPlayedOnIsPutBa
     a->value = 10;
     b->value = 20;
     level->score = 5;
-    Crate* stray = Make<Crate>("Stray", false);
-    const int strayId = stray->GetID();
+    const int strayId = Make<Crate>("Stray", false)->GetID();
     EXPECT_EQ(controller.LoadGame("", &image, level, false, saveFirst), SgResult::kBrokenChunks);
     EXPECT_EQ(controller.GetState(), SgController::kIdle);
     if (saveFirst) {
       EXPECT_EQ(a->value, 10);
       EXPECT_EQ(b->value, 20);
       EXPECT_EQ(level->score, 5);
-      EXPECT_EQ(engine::ObjectManager().FindObjectByID(strayId), stray);
+      // The stray goes before the records load (the save does not hold it)
+      // and comes back with the level put back: the same id, name and class.
+      IGSObject* back = engine::ObjectManager().FindObjectByID(strayId);
+      ASSERT_NE(back, nullptr);
+      EXPECT_STREQ(back->GetName(), "Stray");
+      EXPECT_NE(dynamic_cast<Crate*>(back), nullptr);
       EXPECT_EQ(c->cargo ? c->cargo->weight : -1, 40);
     }
     engine::UnloadLevel(level);
