@@ -76,7 +76,7 @@ void TarskAI::OnCreate() {
 void TarskAI::OnDestroy() {
   if (TarskAIManager* manager = tarsk_ai_racer::Manager(GetRaceMode())) manager->ForgetRacer(this);
   RaceCarQuad::OnDestroy();
-  CFXManager& fx = Effects();
+  IFXManager& fx = Effects();
   if (m_VanishFXInstance) fx.ReleaseAttached(m_VanishFXInstance);
   if (m_VanishFX) fx.ReleaseTemplate(m_VanishFX);
   m_VanishFXInstance = 0;
@@ -164,7 +164,7 @@ void TarskAI::Vanish() {
   m_Vanished = true;
   const vec3 position = GetWorldPosition();
   if (m_VanishFX) {
-    CFXManager& fx = Effects();
+    IFXManager& fx = Effects();
     if (m_VanishFXInstance) fx.ReleaseAttached(m_VanishFXInstance);
     m_VanishFXInstance = fx.PlaySequenceAt(m_VanishFX, position);
     fx.EnableAttached(m_VanishFXInstance, true);
@@ -338,7 +338,7 @@ bool TarskAI::OnInputKey(int key, bool pressed) {
 
 void TarskAI::CreateNameLabel() {
   DestroyNameLabel();
-  CFXManager& fx = Effects();
+  IFXManager& fx = Effects();
   m_NameLabelFX = fx.LoadTemplate(kNameLabelFile);
   if (m_NameLabelFX < 1) return;
   m_NameLabel = fx.CreateEffect(m_NameLabelFX, GetID(), 0, 0, 0);
@@ -350,7 +350,7 @@ void TarskAI::CreateNameLabel() {
 }
 
 void TarskAI::DestroyNameLabel() {
-  CFXManager& fx = Effects();
+  IFXManager& fx = Effects();
   if (m_NameLabel >= 0) fx.RemoveEffect(m_NameLabel);
   if (m_NameLabelFX > 0) fx.ReleaseTemplate(m_NameLabelFX);
   m_NameLabel = -1;

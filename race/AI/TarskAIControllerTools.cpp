@@ -98,7 +98,7 @@ void TarskAIController::OnDestroy() {
 }
 
 void TarskAIController::SetShowDebugInfo(bool on) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (int& label : m_DebugLabels) {
     if (label >= 0) fx.RemoveEffect(label);
     label = -1;
@@ -117,7 +117,7 @@ void TarskAIController::SetShowDebugInfo(bool on) {
 }
 
 void TarskAIController::UpdateDebugLabels() {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   if (m_DebugLabels[0] < 0) return;
   fx.SetText(m_DebugLabels[0], IsNoPhysics() ? L"NOPH" : L"NORMAL");
   if (TarskAIManager* manager = tarsk_ai::AIManager()) {

@@ -622,7 +622,7 @@ uint32_t TarskAIManager::PackColor(const vec3& rgb) {
 
 void TarskAIManager::CreatePlaceLabels() {
   if (m_PlaceLabelFX < 1) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (auto& [racer, label] : m_Racers) {
     if (label.effect) continue;
     IGSObject* object = racer->GetRacerObject();
@@ -636,7 +636,7 @@ void TarskAIManager::CreatePlaceLabels() {
 }
 
 void TarskAIManager::DestroyPlaceLabels() {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (auto& [racer, label] : m_Racers) {
     if (label.effect) fx.RemoveEffect(label.effect);
     label.effect = 0;
@@ -689,7 +689,7 @@ void TarskAIManager::UpdatePlaceLabels() {
   GameModeKelvo* mode = CurrentRaceMode();
   const float now = static_cast<float>(GetTime());
   if (!mode || !GetPlayerVehicle() || m_StartTime == 0.0f || now < m_StartTime) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   // The labelled AI racers in the view, nearest the camera first.
   std::vector<RaceCar*> inView;
   for (const auto& [racer, label] : m_Racers) {

@@ -400,7 +400,7 @@ void FreeCamera::UpdateDepthOfField() {
 
 void FreeCamera::UpdateTraceDecal() {
   SCollision hit;
-  CFXManager& effects = engine::FXManager();
+  IFXManager& effects = engine::FXManager();
   if (!m_TraceOn || !NearestViewHit(kFcTraceLength, {1, 16, 4, 2}, hit)) {
     if (m_TraceDecal != -1) effects.RemoveDecal(m_TraceDecal);
     m_TraceDecal = -1;

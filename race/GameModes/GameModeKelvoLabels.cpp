@@ -25,7 +25,7 @@ vec3 RacerPosition(IRaceModeRacer* racer) {
 }  // namespace
 
 void GameModeKelvo::RemovePlayerNameLabels() {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (const NameLabel& label : m_NameLabels) fx.RemoveEffect(label.effect);
   m_NameLabels.clear();
   if (m_NameLabelEffect > 0) fx.ReleaseTemplate(m_NameLabelEffect);
@@ -34,7 +34,7 @@ void GameModeKelvo::RemovePlayerNameLabels() {
 
 void GameModeKelvo::RebuildPlayerNameLabels() {
   RemovePlayerNameLabels();
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   m_NameLabelEffect = fx.LoadTemplate(kNameLabelEffect);
   if (m_NameLabelEffect <= 0) return;
   for (INetPlayer* player : session::GetPlayerList()) {
@@ -93,7 +93,7 @@ void GameModeKelvo::UpdatePlayerNameFx() {
   });
   const std::vector<float> targets = NameLabelTargets(camera->GetPosition(), *camera, followed);
   const float step = std::max(GetTimeDelta(), 0.0f);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (size_t i = 0; i < m_NameLabels.size(); ++i) {
     NameLabel& label = m_NameLabels[i];
     const float alpha =

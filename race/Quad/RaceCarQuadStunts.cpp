@@ -407,7 +407,7 @@ void RaceCarQuad::PrepareRaceFeatures() {
   if (!level) return;
   // Loaded once for the quad's life: a restart keeps the handles it has.
   if (!IsAI()) {
-    CFXManager& fx = Effects();
+    IFXManager& fx = Effects();
     if (m_WindEmitterTemplate == 0) m_WindEmitterTemplate = fx.LoadTemplate(quad_stunts::kWindEmitter);
     if (m_WindParticleTemplate == 0) m_WindParticleTemplate = fx.LoadTemplate(quad_stunts::kWindParticle);
   }

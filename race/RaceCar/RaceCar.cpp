@@ -212,7 +212,7 @@ void RaceCar::OnDestroy() {
 // Emitters and loops follow the car by its id: left running they would go on
 // smoking and sounding where the car was.
 void RaceCar::StopOwnEffectsAndSounds() {
-  CFXManager& fx = Effects();
+  IFXManager& fx = Effects();
   for (int* emitter : {&m_ExhaustEmitters[0], &m_ExhaustEmitters[1], &m_TrailEmitter}) {
     if (*emitter != 0) fx.ReleaseAttached(*emitter);
     *emitter = 0;

@@ -94,7 +94,7 @@ void RaceCar::InitFXDefs() {
   CarWithSounds::InitFXDefs();
   race_car_fx::Shared& shared = race_car_fx::State();
   ++shared.initCount;
-  CFXManager& fx = Effects();
+  IFXManager& fx = Effects();
   if (shared.explosionSequence == 0) shared.explosionSequence = fx.LoadTemplate(kExplosionSequenceFile);
   if (m_CrashSequenceFX == 0) m_CrashSequenceFX = fx.LoadTemplate(kCrashSequenceFile);
   if (m_ExhaustEmitterId == 0) {
@@ -422,7 +422,7 @@ void RaceCar::ApplyGhostColour() {
 // ---- wheel trails ----
 
 void RaceCar::CreateWheelTrails() {
-  CFXManager& fx = Effects();
+  IFXManager& fx = Effects();
   const int definition = fx.LoadTemplate(kWheelTrailFile);
   DestroyWheelTrails();
   for (int i = 0; i < 4; ++i) {
@@ -446,7 +446,7 @@ void RaceCar::DestroyWheelTrails() {
 }
 
 void RaceCar::UpdateWheelTrails() {
-  CFXManager& fx = Effects();
+  IFXManager& fx = Effects();
   fx.SetWheelTrailsEnabled(race_car_fx::State().wheelTrailsOn);
   if (!race_car_fx::State().wheelTrailsOn) return;
   if (IsLocalPlayerCar()) fx.SetTrailFocus(GetWorldPosition());

@@ -102,7 +102,7 @@ void RaceCar::CreateHeadlights() {
 // ---- ambient debris ----
 
 void RaceCar::SetAmbientDebrisActive(bool on) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   if (m_AmbientDebrisEmitter) fx.ReleaseAttached(m_AmbientDebrisEmitter);
   m_AmbientDebrisEmitter = 0;
   // Only where the level's environment names its debris, and only around
@@ -114,7 +114,7 @@ void RaceCar::SetAmbientDebrisActive(bool on) {
 
 void RaceCar::UpdateAmbientDebris() {
   if (!m_AmbientDebrisEmitter || !IsLocalPlayerCar()) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const auto off = [&] {
     fx.SetAttachedEmissionRate(m_AmbientDebrisEmitter, 0.0f);
     fx.EnableAttached(m_AmbientDebrisEmitter, false);

@@ -173,7 +173,7 @@ void Car::PostLoad() {
   Actor::PostLoad();
   ForgetBurning();
   if (ILevel* level = GetLevel()) {
-    if (CFXManager* fx = level->GetFXManager()) fx->RefreshEffects();
+    if (IFXManager* fx = level->GetFXManager()) fx->RefreshEffects();
   }
 }
 

@@ -85,7 +85,7 @@ const char* CarWithFXTrackTexture(int surface) {
   return car_fx::kTrackTextures[surface >= 0 && surface < CarWithFX::kSurfaceCount ? surface : 0];
 }
 
-CFXManager& CarWithFX::Effects() { return engine::FXManager(); }
+IFXManager& CarWithFX::Effects() { return engine::FXManager(); }
 
 vec3 CarWithFX::ToLocalPoint(const vec3& world) const { return PointWorldToLocal(world); }
 

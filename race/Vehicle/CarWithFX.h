@@ -9,7 +9,7 @@
 #include "foundation/qrv_vector.h"
 #include "race/Vehicle/Car.h"
 
-class CFXManager;
+class IFXManager;
 class CRTTIVoidMethod;
 
 class CarWithFX : public Car {
@@ -170,7 +170,7 @@ class CarWithFX : public Car {
 
  protected:
   // The effect manager of the car's level (the engine's one effect manager).
-  static CFXManager& Effects();
+  static IFXManager& Effects();
   // A world point or direction in the car's own frame.
   vec3 ToLocalPoint(const vec3& world) const;
   vec3 ToLocalDirection(const vec3& world) const;

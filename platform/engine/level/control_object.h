@@ -204,7 +204,7 @@ class IControlObject {
   size_t GetInteractionCount() const { return interactions_.size(); }
   const std::map<IControlObject*, int>& GetInteractionMap() const { return interactions_; }
   // Drops this object's own entries.
-  void ClearInteractionMap();
+  void ResetInInteractionMap();
   // Leaves the map altogether: its own entries and every entry naming it.
   void UnregisterInInteractionMap();
 

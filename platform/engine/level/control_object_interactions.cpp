@@ -11,13 +11,13 @@ int IControlObject::GetInteraction(const IControlObject* other) const {
   return found == interactions_.end() ? -1 : found->second;
 }
 
-void IControlObject::ClearInteractionMap() {
+void IControlObject::ResetInInteractionMap() {
   for (const auto& entry : interactions_) entry.first->namedBy_.erase(this);
   interactions_.clear();
 }
 
 void IControlObject::UnregisterInInteractionMap() {
-  ClearInteractionMap();
+  ResetInInteractionMap();
   // Moved out first: each holder's erase would otherwise change the set being walked.
   const std::set<IControlObject*> holders = std::move(namedBy_);
   namedBy_.clear();

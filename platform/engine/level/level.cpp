@@ -486,7 +486,7 @@ void UnloadLevel(ILevel* level) {
 
 }  // namespace engine
 
-CFXManager* ILevel::GetFXManager() const { return &engine::FXManager(); }
+IFXManager* ILevel::GetFXManager() const { return &engine::FXManager(); }
 
 bool IGSObject::IsLevelShutdown() const {
   const ILevel* level = GetLevel();

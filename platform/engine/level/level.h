@@ -50,7 +50,7 @@
 
 #pragma GCC visibility push(default)
 
-class CFXManager;
+class IFXManager;
 class IModelObject;
 
 // A value per cell over the ground plane, loaded from a level's map file:
@@ -136,7 +136,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   bool IsPrecached() const { return precached_; }
   void MarkPrecached() { precached_ = true; }
   // The effect manager the level's effects live in (the engine has one).
-  CFXManager* GetFXManager() const;
+  IFXManager* GetFXManager() const;
   void SetLevelFileName(const char* name) { fileName_ = name ? name : ""; }
   // A frozen level timer stands still while the engine clock runs on (the
   // engine freezes it while it blocks the level, e.g. behind a load).

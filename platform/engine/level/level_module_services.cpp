@@ -181,7 +181,7 @@ bool ILevel::NativeSGLoadInteractionMap(ISGChunk* chunk) {
   for (int i = 0; ok && i < holders; ++i) {
     auto* holder = dynamic_cast<IControlObject*>(map->ReadObjectRef());
     const int entries = map->ReadCount(ESGValue::ObjectRef);
-    if (holder) holder->ClearInteractionMap();
+    if (holder) holder->ResetInInteractionMap();
     for (int e = 0; e < entries && !map->Failed(); ++e) {
       auto* other = dynamic_cast<IControlObject*>(map->ReadObjectRef());
       const int flag = map->ReadInt();

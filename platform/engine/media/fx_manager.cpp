@@ -6,14 +6,14 @@
 
 namespace engine {
 
-CFXManager& FXManager() {
-  static CFXManager manager;
+IFXManager& FXManager() {
+  static IFXManager manager;
   return manager;
 }
 
 }  // namespace engine
 
-int CFXManager::CreateEffect(int fileHandle, int word1, int word2, int word3, int slot) {
+int IFXManager::CreateEffect(int fileHandle, int word1, int word2, int word3, int slot) {
   (void)word1, (void)word2, (void)word3, (void)slot;
   if (fileHandle == 0) return 0;
   const int effect = nextEffect_++;
@@ -21,50 +21,50 @@ int CFXManager::CreateEffect(int fileHandle, int word1, int word2, int word3, in
   return effect;
 }
 
-void CFXManager::RemoveEffect(int effect) { effects_.erase(effect); }
+void IFXManager::RemoveEffect(int effect) { effects_.erase(effect); }
 
-void CFXManager::AttachEffect(int effect, int objectId) {
+void IFXManager::AttachEffect(int effect, int objectId) {
   if (SEffect* found = Find(effect)) found->parentId = objectId;
 }
 
-bool CFXManager::LoadTrails(const char* path) {
+bool IFXManager::LoadTrails(const char* path) {
   trailsPath_ = path ? path : "";
   trailsLoaded_ = !trailsPath_.empty() && fs::exists(trailsPath_);
   return trailsLoaded_;
 }
 
-void CFXManager::SetVisible(int effect, bool visible) {
+void IFXManager::SetVisible(int effect, bool visible) {
   if (SEffect* found = Find(effect)) {
     found->visible = visible;
     ++found->visibleSets;
   }
 }
 
-CFXManager::SEffect* CFXManager::Find(int effect) {
+IFXManager::SEffect* IFXManager::Find(int effect) {
   auto it = effects_.find(effect);
   return it == effects_.end() ? nullptr : &it->second;
 }
 
-const CFXManager::SEffect* CFXManager::FindEffect(int effect) const {
+const IFXManager::SEffect* IFXManager::FindEffect(int effect) const {
   auto it = effects_.find(effect);
   return it == effects_.end() ? nullptr : &it->second;
 }
 
-void CFXManager::SetText(int effect, const wchar_t* text) {
+void IFXManager::SetText(int effect, const wchar_t* text) {
   SEffect* record = Find(effect);
   if (!record) return;
   record->text = text ? text : L"";
   ++record->textSets;
 }
 
-void CFXManager::SetUpDirection(int effect, const vec3& up) {
+void IFXManager::SetUpDirection(int effect, const vec3& up) {
   SEffect* record = Find(effect);
   if (!record) return;
   record->up = up;
   ++record->upSets;
 }
 
-void CFXManager::SetColour(int effect, float red, float green, float blue, float alpha) {
+void IFXManager::SetColour(int effect, float red, float green, float blue, float alpha) {
   SEffect* record = Find(effect);
   if (!record) return;
   record->colour[0] = red;
@@ -74,7 +74,7 @@ void CFXManager::SetColour(int effect, float red, float green, float blue, float
   ++record->colourSets;
 }
 
-void CFXManager::SetPosition(int effect, const vec3& position, int word1, int word2) {
+void IFXManager::SetPosition(int effect, const vec3& position, int word1, int word2) {
   (void)word1, (void)word2;
   SEffect* record = Find(effect);
   if (!record) return;
@@ -82,14 +82,14 @@ void CFXManager::SetPosition(int effect, const vec3& position, int word1, int wo
   ++record->positionSets;
 }
 
-void CFXManager::SetScale(int effect, const vec3& scale) {
+void IFXManager::SetScale(int effect, const vec3& scale) {
   SEffect* record = Find(effect);
   if (!record) return;
   record->scale = scale;
   ++record->scaleSets;
 }
 
-void CFXManager::SetValue(int effect, float value) {
+void IFXManager::SetValue(int effect, float value) {
   SEffect* record = Find(effect);
   if (!record) return;
   record->value = value;
@@ -98,7 +98,7 @@ void CFXManager::SetValue(int effect, float value) {
 
 // Templates outlive a level's effects: they belong to whoever loaded them
 // and are released by them.
-void CFXManager::Clear() {
+void IFXManager::Clear() {
   effects_.clear();
   attached_.clear();
   tracks_.clear();
@@ -106,7 +106,7 @@ void CFXManager::Clear() {
   decals_.clear();
 }
 
-void CFXManager::Reset() {
+void IFXManager::Reset() {
   effects_.clear();
   nextEffect_ = 1;
   attached_.clear();
@@ -127,11 +127,11 @@ void CFXManager::Reset() {
   trailFocusSets_ = 0;
 }
 
-int CFXManager::CreateAttached(int objectId, int emitterId, int particleId) {
+int IFXManager::CreateAttached(int objectId, int emitterId, int particleId) {
   return CreateAttachedOnElement(objectId, -1, emitterId, particleId);
 }
 
-int CFXManager::CreateAttachedOnElement(int objectId, int element, int emitterId, int particleId) {
+int IFXManager::CreateAttachedOnElement(int objectId, int element, int emitterId, int particleId) {
   if (emitterId == 0 || particleId == 0) return 0;
   const int handle = nextAttached_++;
   SAttached& record = attached_[handle];
@@ -142,23 +142,23 @@ int CFXManager::CreateAttachedOnElement(int objectId, int element, int emitterId
   return handle;
 }
 
-void CFXManager::EnableAttached(int handle, bool enable) {
+void IFXManager::EnableAttached(int handle, bool enable) {
   auto it = attached_.find(handle);
   if (it != attached_.end()) it->second.enabled = enable;
 }
 
-void CFXManager::ReleaseAttached(int handle) { attached_.erase(handle); }
+void IFXManager::ReleaseAttached(int handle) { attached_.erase(handle); }
 
-void CFXManager::ReleaseAttachedTo(int objectId) {
+void IFXManager::ReleaseAttachedTo(int objectId) {
   std::erase_if(attached_, [&](const auto& entry) { return entry.second.objectId == objectId; });
 }
 
-const CFXManager::SAttached* CFXManager::FindAttached(int handle) const {
+const IFXManager::SAttached* IFXManager::FindAttached(int handle) const {
   auto it = attached_.find(handle);
   return it == attached_.end() ? nullptr : &it->second;
 }
 
-int CFXManager::CountAttachedTo(int objectId) const {
+int IFXManager::CountAttachedTo(int objectId) const {
   int count = 0;
   for (const auto& entry : attached_) count += entry.second.objectId == objectId ? 1 : 0;
   return count;
@@ -174,7 +174,7 @@ auto* FxManagerFind(Map& map, int key) {
 
 }  // namespace
 
-void CFXManager::PlaceAttached(int handle, const vec3& position, const vec3& direction, const vec3& up) {
+void IFXManager::PlaceAttached(int handle, const vec3& position, const vec3& direction, const vec3& up) {
   SAttached* record = FxManagerFind(attached_, handle);
   if (!record) return;
   record->position = position;
@@ -183,41 +183,41 @@ void CFXManager::PlaceAttached(int handle, const vec3& position, const vec3& dir
   ++record->placements;
 }
 
-void CFXManager::SetAttachedSizes(int handle, float first, float second) {
+void IFXManager::SetAttachedSizes(int handle, float first, float second) {
   if (SAttached* record = FxManagerFind(attached_, handle)) {
     record->sizes[0] = first;
     record->sizes[1] = second;
   }
 }
 
-void CFXManager::SetAttachedEmissionRate(int handle, float rate) {
+void IFXManager::SetAttachedEmissionRate(int handle, float rate) {
   if (SAttached* record = FxManagerFind(attached_, handle)) record->emissionRate = rate;
 }
 
-void CFXManager::SetAttachedScale(int handle, const vec3& scale) {
+void IFXManager::SetAttachedScale(int handle, const vec3& scale) {
   if (SAttached* record = FxManagerFind(attached_, handle)) record->scale = scale;
 }
 
-void CFXManager::SetAttachedParameter(int handle, float value) {
+void IFXManager::SetAttachedParameter(int handle, float value) {
   if (SAttached* record = FxManagerFind(attached_, handle)) record->parameter = value;
 }
 
-void CFXManager::ResetAttached(int handle) {
+void IFXManager::ResetAttached(int handle) {
   if (SAttached* record = FxManagerFind(attached_, handle)) ++record->resets;
 }
 
-void CFXManager::ResetAttachedTo(int objectId) {
+void IFXManager::ResetAttachedTo(int objectId) {
   for (auto& entry : attached_) {
     if (entry.second.objectId == objectId) ++entry.second.resets;
   }
 }
 
-void CFXManager::RefreshEffects() {
+void IFXManager::RefreshEffects() {
   ++refreshes_;
   for (auto& entry : attached_) ++entry.second.resets;
 }
 
-int CFXManager::CreateDecal(const char* texture, float width, float height, const float parameters[3],
+int IFXManager::CreateDecal(const char* texture, float width, float height, const float parameters[3],
                             const float colour[4]) {
   const int decal = nextDecal_++;
   SDecal& record = decals_[decal];
@@ -229,7 +229,7 @@ int CFXManager::CreateDecal(const char* texture, float width, float height, cons
   return decal;
 }
 
-void CFXManager::PlaceDecal(int decal, const vec3& position, const vec3& normal) {
+void IFXManager::PlaceDecal(int decal, const vec3& position, const vec3& normal) {
   if (SDecal* record = FxManagerFind(decals_, decal)) {
     record->position = position;
     record->normal = normal;
@@ -237,14 +237,14 @@ void CFXManager::PlaceDecal(int decal, const vec3& position, const vec3& normal)
   }
 }
 
-void CFXManager::RemoveDecal(int decal) { decals_.erase(decal); }
+void IFXManager::RemoveDecal(int decal) { decals_.erase(decal); }
 
-const CFXManager::SDecal* CFXManager::FindDecal(int decal) const {
+const IFXManager::SDecal* IFXManager::FindDecal(int decal) const {
   const auto found = decals_.find(decal);
   return found == decals_.end() ? nullptr : &found->second;
 }
 
-int CFXManager::CreateTrack(const char* texture, int segments, int fade) {
+int IFXManager::CreateTrack(const char* texture, int segments, int fade) {
   const int track = nextTrack_++;
   STrack& record = tracks_[track];
   record.texture = texture ? texture : "";
@@ -253,7 +253,7 @@ int CFXManager::CreateTrack(const char* texture, int segments, int fade) {
   return track;
 }
 
-void CFXManager::SetTrackWidths(int track, float first, float second, float third) {
+void IFXManager::SetTrackWidths(int track, float first, float second, float third) {
   if (STrack* record = FxManagerFind(tracks_, track)) {
     record->widths[0] = first;
     record->widths[1] = second;
@@ -261,14 +261,14 @@ void CFXManager::SetTrackWidths(int track, float first, float second, float thir
   }
 }
 
-void CFXManager::SetTrackColour(int track, float red, float green, float blue, float alpha) {
+void IFXManager::SetTrackColour(int track, float red, float green, float blue, float alpha) {
   if (STrack* record = FxManagerFind(tracks_, track)) {
     const float colour[4] = {red, green, blue, alpha};
     for (int i = 0; i < 4; ++i) record->colour[i] = colour[i];
   }
 }
 
-void CFXManager::AppendTrackPoint(int track, const vec3& position, int material) {
+void IFXManager::AppendTrackPoint(int track, const vec3& position, int material) {
   STrack* record = FxManagerFind(tracks_, track);
   if (!record || record->ended) return;
   STrackPoint point;
@@ -278,7 +278,7 @@ void CFXManager::AppendTrackPoint(int track, const vec3& position, int material)
   engine::AppendBounded(record->points, point, kMaxTrackPoints);
 }
 
-void CFXManager::EndTrack(int track) {
+void IFXManager::EndTrack(int track) {
   STrack* record = FxManagerFind(tracks_, track);
   if (!record || record->ended) return;
   record->ended = true;
@@ -292,12 +292,12 @@ void CFXManager::EndTrack(int track) {
   }
 }
 
-const CFXManager::STrack* CFXManager::FindTrack(int track) const {
+const IFXManager::STrack* IFXManager::FindTrack(int track) const {
   auto it = tracks_.find(track);
   return it == tracks_.end() ? nullptr : &it->second;
 }
 
-int CFXManager::CountOpenTracks() const {
+int IFXManager::CountOpenTracks() const {
   int count = 0;
   for (const auto& entry : tracks_) count += entry.second.ended ? 0 : 1;
   return count;

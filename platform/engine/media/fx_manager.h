@@ -11,7 +11,7 @@
 
 #pragma GCC visibility push(default)
 
-class CFXManager {
+class IFXManager {
  public:
   struct SEffect {
     int fileHandle = 0;
@@ -244,7 +244,7 @@ class CFXManager {
 };
 
 namespace engine {
-CFXManager& FXManager();
+IFXManager& FXManager();
 }
 
 #pragma GCC visibility pop

@@ -23,7 +23,7 @@ auto* FindIn(Map& map, int key) {
 
 }  // namespace fx_templates
 
-int CFXManager::LoadTemplate(const char* path) {
+int IFXManager::LoadTemplate(const char* path) {
   const std::string name = path ? path : "";
   engine::AppendBounded(templateRequests_, name, kRequestLogCapacity);
   if (const int loaded = FindTemplateHandle(name.c_str())) {
@@ -38,28 +38,28 @@ int CFXManager::LoadTemplate(const char* path) {
   return handle;
 }
 
-void CFXManager::ReleaseTemplate(int handle) {
+void IFXManager::ReleaseTemplate(int handle) {
   auto it = templates_.find(handle);
   if (it != templates_.end() && --it->second.uses <= 0) templates_.erase(it);
 }
 
-void CFXManager::SetTemplateColour(int handle, const float* rgba) {
+void IFXManager::SetTemplateColour(int handle, const float* rgba) {
   STemplate* record = fx_templates::FindIn(templates_, handle);
   if (!record || !rgba) return;
   for (int i = 0; i < 4; ++i) record->colour[i] = rgba[i];
   ++record->colourSets;
 }
 
-void CFXManager::SetTemplateValue(int handle, const char* name, float value) {
+void IFXManager::SetTemplateValue(int handle, const char* name, float value) {
   if (STemplate* record = fx_templates::FindIn(templates_, handle)) record->values[name ? name : ""] = value;
 }
 
-const CFXManager::STemplate* CFXManager::FindTemplate(int handle) const {
+const IFXManager::STemplate* IFXManager::FindTemplate(int handle) const {
   auto it = templates_.find(handle);
   return it == templates_.end() ? nullptr : &it->second;
 }
 
-int CFXManager::FindTemplateHandle(const char* path) const {
+int IFXManager::FindTemplateHandle(const char* path) const {
   if (!path || !*path) return 0;
   for (const auto& [handle, record] : templates_) {
     if (record.path == path) return handle;
@@ -67,7 +67,7 @@ int CFXManager::FindTemplateHandle(const char* path) const {
   return 0;
 }
 
-int CFXManager::CreateSequence(int templateHandle, int parentId, const vec3* position) {
+int IFXManager::CreateSequence(int templateHandle, int parentId, const vec3* position) {
   if (!FindTemplate(templateHandle)) return 0;
   const int handle = nextAttached_++;
   SAttached& record = attached_[handle];
@@ -80,41 +80,41 @@ int CFXManager::CreateSequence(int templateHandle, int parentId, const vec3* pos
   return handle;
 }
 
-int CFXManager::PlaySequenceAt(int templateHandle, const vec3& position) {
+int IFXManager::PlaySequenceAt(int templateHandle, const vec3& position) {
   const int handle = CreateSequence(templateHandle, 0, &position);
   if (handle != 0) ++attached_[handle].resets;
   return handle;
 }
 
-int CFXManager::CountInstancesOf(int templateHandle) const {
+int IFXManager::CountInstancesOf(int templateHandle) const {
   int count = 0;
   for (const auto& entry : attached_) count += entry.second.sequenceId == templateHandle ? 1 : 0;
   return templateHandle == 0 ? 0 : count;
 }
 
-void CFXManager::SetAttachedEmitting(int handle, bool emit) {
+void IFXManager::SetAttachedEmitting(int handle, bool emit) {
   SAttached* record = fx_templates::FindIn(attached_, handle);
   if (!record) return;
   if (emit && !record->emitting) ++record->emitStarts;
   record->emitting = emit;
 }
 
-void CFXManager::SetAttachedImportance(int handle, float threshold) {
+void IFXManager::SetAttachedImportance(int handle, float threshold) {
   if (SAttached* record = fx_templates::FindIn(attached_, handle)) record->importance = threshold;
 }
 
-void CFXManager::SetAttachedValue(int handle, const char* name, float value) {
+void IFXManager::SetAttachedValue(int handle, const char* name, float value) {
   if (SAttached* record = fx_templates::FindIn(attached_, handle)) record->values[name ? name : ""] = value;
 }
 
-void CFXManager::SetAttachedPosition(int handle, const vec3& position) {
+void IFXManager::SetAttachedPosition(int handle, const vec3& position) {
   SAttached* record = fx_templates::FindIn(attached_, handle);
   if (!record) return;
   record->position = position;
   ++record->placements;
 }
 
-void CFXManager::AddAttachedStripPiece(int handle, const vec3& left, const vec3& right, const float* colour,
+void IFXManager::AddAttachedStripPiece(int handle, const vec3& left, const vec3& right, const float* colour,
                                        bool broken) {
   SAttached* record = fx_templates::FindIn(attached_, handle);
   if (!record) return;

@@ -31,7 +31,7 @@ void FXCarNick::UpdateText() {
   qrv::string name;
   m_Car->GetDisplayName(name);
   if (name.empty()) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   fx.SetText(m_Effect, ToWideString(name.c_str()).c_str());
   fx.SetColour(m_Effect, 0.0f, 1.0f, 0.0f, 1.0f);
   fx.SetScale(m_Effect, fx_car_nick::kLabelScale);
@@ -40,7 +40,7 @@ void FXCarNick::UpdateText() {
 
 void FXCarNick::UpdatePosition() {
   if (m_Effect == 0 || !m_Car) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   fx.SetScale(m_Effect, fx_car_nick::kLabelScale);
   fx.SetValue(m_Effect, fx_car_nick::kLabelStrength);
   fx.SetPosition(m_Effect, m_Car->GetWorldPosition() + m_Car->GetUpVector() * fx_car_nick::kLabelHeight, 0, 0);

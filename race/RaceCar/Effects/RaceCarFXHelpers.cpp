@@ -108,7 +108,7 @@ void CarCollisionFXHelper::PlayDustEffect(int terrain, const vec3& position, flo
 }
 
 void CarCollisionFXHelper::PlayAt(const TemplatePair& pair, const vec3& position, float value, float scale) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const int handle = fx.CreateAttached(GetID(), pair.emitter, pair.particle);
   if (handle <= 0) return;
   fx.PlaceAttached(handle, position, vec3(0.0f, 1.0f, 0.0f), vec3(0.0f, 0.0f, 1.0f));
@@ -165,7 +165,7 @@ void LandingFX::LoadSequences() {
 
 void LandingFX::Release() {
   if (!car) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (int instance : instances) {
     if (instance != 0) fx.ReleaseAttached(instance);
   }
@@ -193,7 +193,7 @@ void LandingFX::Trigger(int surface, int material) {
   if (!car || surface < 0 || static_cast<size_t>(surface) >= instances.size()) return;
   if (material != race_car_fx_helpers::kMaterialGround) return;
   if (!(car->GetTime() > car->m_RespawnTime + 3.0) || car->m_LandingEffectGate < 1.0f) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   int& instance = instances[static_cast<size_t>(surface)];
   if (instance == 0 && templates[static_cast<size_t>(surface)] != 0) {
     instance = fx.CreateSequence(templates[static_cast<size_t>(surface)], car->GetID(), nullptr);
@@ -267,7 +267,7 @@ void CarInAirFXHelper::SpawnRing(RaceCar* car, int emitterTemplate, int particle
   if (!car || !ReferencePoint(centre)) return;
   SetWorldPosition(centre);
   const float size = std::clamp(13.0f - 5.0f * car->GetInAirEffectTimer(), 9.0f, 10.0f);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (int i = 0; i < count; ++i) {
     uint32_t k = 0, r = 0;
     DrawSideAndFraction(2, k, r);
@@ -293,7 +293,7 @@ void CarInAirFXHelper::SpawnSpeedStreaks(RaceCar* car, int particleTemplate1, in
   const float speed = car->GetSpeedKmh();
   const int count = speed > 120.0f ? 2 : speed > 60.0f ? 1 : 0;
   const float size = std::clamp(LinearStep(80.0f, 160.0f, speed) * 10.0f, 8.0f, 10.0f);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (int i = 0; i < count; ++i) {
     uint32_t k = 0, r = 0;
     DrawSideAndFraction(1, k, r);

@@ -120,7 +120,7 @@ const SmokeColorMap* WheelSmokeFX::ChooseColorMap() const {
 }
 
 void WheelSmokeFX::LoadSequences(bool localPlayer) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const SmokeColorMap* map = ChooseColorMap();
   for (int s = 0; s < kSlotCount; ++s) {
     Slot& slot = m_Slots[s];
@@ -166,7 +166,7 @@ void WheelSmokeFX::ReloadAfterLoad() {
 void WheelSmokeFX::RefreshPositions() {
   if (!m_Car) return;
   if (m_RepositionTimer < 0.0f) {
-    CFXManager& fx = engine::FXManager();
+    IFXManager& fx = engine::FXManager();
     for (int s = 0; s < kSlotCount; ++s) {
       for (int w = 0; w < kWheelCount; ++w) {
         if (m_Emitters[s][w] == 0) continue;
@@ -203,7 +203,7 @@ void WheelSmokeFX::UpdateWheelEffects(float speedKmh, bool force) {
 }
 
 void WheelSmokeFX::UpdateWheel(bool suppress, int w, float v) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const float dt = m_Car->GetTimeDelta();
   for (int s = 0; s < kSlotCount; ++s) {
     m_LifeTimers[s][w] -= dt;
@@ -274,7 +274,7 @@ void WheelSmokeFX::DestroyStarting(int index) {
 
 void WheelSmokeFX::Release() {
   if (!m_Car) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (int s = 0; s < kSlotCount; ++s) {
     for (int w = 0; w < kWheelCount; ++w) {
       if (m_Emitters[s][w] != 0) fx.ReleaseAttached(m_Emitters[s][w]);

@@ -27,7 +27,7 @@ int StartingTemplate(int kind) {
                                          "starting_sand_sequence.fx"};
   static const char* const kAI[3] = {"starting_dirt_sequence_ai.fx", "starting_mud_sequence_ai.fx",
                                      "starting_sand_sequence_ai.fx"};
-  const CFXManager& fx = engine::FXManager();
+  const IFXManager& fx = engine::FXManager();
   const int player = fx.FindTemplateHandle(kPlayer[kind]);
   return player != 0 ? player : fx.FindTemplateHandle(kAI[kind]);
 }
@@ -83,7 +83,7 @@ void WheelSmokeFX::UpdateStartingWheelFx() {
 
 void WheelSmokeFX::StartStep(int index, int rearWheel, int surface, float intensity, bool player, float now) {
   using namespace wheel_smoke_start;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   int& instance = m_StartingInstances[index];
   const int kind = index / 2;
   const int shared = StartingTemplate(kind);

@@ -132,7 +132,7 @@ vec3 LabelledModelObject::GetTextAnchor() const {
 
 void LabelledModelObject::CreateText() {
   m_TextAnchor = GetTextAnchor();
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   m_TextDefinition = fx.LoadTemplate(m_FXName.c_str());
   if (m_TextDefinition < 1) return;
   m_TextEffect = fx.CreateEffect(m_TextDefinition, 0, 0, -1, 0);
@@ -143,7 +143,7 @@ void LabelledModelObject::CreateText() {
 }
 
 void LabelledModelObject::DestroyText() {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   if (m_TextEffect > 0) fx.RemoveEffect(m_TextEffect);
   if (m_TextDefinition > 0) fx.ReleaseTemplate(m_TextDefinition);
   m_TextEffect = 0;
@@ -165,7 +165,7 @@ void LabelledModelObject::SetText(const char* text) {
   const float shift = m_PerLetterOffset * static_cast<float>(shown.size());
   const vec3 at(m_TextAnchor.x + m_OffsetDirection.x * shift, m_TextAnchor.y + m_OffsetDirection.y * shift,
                 m_TextAnchor.z + m_OffsetDirection.z * shift);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   fx.SetPosition(m_TextEffect, at, 0, 0);
   const std::wstring wide(shown.begin(), shown.end());
   fx.SetText(m_TextEffect, wide.c_str());

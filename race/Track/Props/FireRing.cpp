@@ -170,7 +170,7 @@ vec3 FireRing::PlaceFlame(const vec3& marker) const {
 
 void FireRing::UpdateEmitters() {
   if (!CurrentRaceMode()) return;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   if (!m_Burning) {
     for (int instance : m_Instances) {
       if (instance != 0) fx.ReleaseAttached(instance);
@@ -182,7 +182,7 @@ void FireRing::UpdateEmitters() {
   if (m_Instances.size() < m_EmitterPositions.size()) m_Instances.resize(m_EmitterPositions.size(), 0);
   for (size_t i = 0; i < m_Instances.size() && i < m_EmitterPositions.size(); ++i) {
     int& instance = m_Instances[i];
-    const CFXManager::SAttached* live = instance != 0 ? fx.FindAttached(instance) : nullptr;
+    const IFXManager::SAttached* live = instance != 0 ? fx.FindAttached(instance) : nullptr;
     if (live && live->enabled != visible) fx.EnableAttached(instance, visible);
     if (!visible) continue;
     const vec3 at = PlaceFlame(m_EmitterPositions[i]);
@@ -222,7 +222,7 @@ void FireRing::SetupLight() {
 void FireRing::OnDestroy() {
   Extinguish();
   // Without a race mode the flames outlive the ring's own update: let them go here.
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (int instance : m_Instances) {
     if (instance != 0) fx.ReleaseAttached(instance);
   }

@@ -45,7 +45,7 @@ vec3 Flat(vec3 v) {
 
 // The prop's one-off burst a metre above it, pointing up; props never take it back.
 int PlayOneOffEffect(const IControlObject& prop, int emitterDef, int particleDef) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const int effect = fx.CreateAttached(0, emitterDef, particleDef);
   if (effect != 0) {
     fx.PlaceAttached(effect, prop.GetWorldPosition() + vec3(0.0f, 100.0f, 0.0f), vec3(0, 1, 0), vec3(0, 1, 0));

@@ -105,7 +105,7 @@ void VolcanicBombSpawner::CreateBombs() {
 }
 
 void VolcanicBombSpawner::AttachFire(SBomb& bomb) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   bomb.fire = fx.CreateAttached(bomb.rock->GetID(), m_EmitterDef, m_ParticleDef);
   if (bomb.fire != 0) fx.SetAttachedScale(bomb.fire, vec3(m_FireFxScale, m_FireFxScale, m_FireFxScale));
 }
@@ -185,7 +185,7 @@ void VolcanicBombSpawner::OnFrame() {
 
 void VolcanicBombSpawner::Land(SBomb& bomb, const vec3& ground) {
   (void)ground;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   bomb.landed = true;
   if (bomb.fire != 0) fx.EnableAttached(bomb.fire, false);
   if (bomb.explosion != 0) fx.ReleaseAttached(bomb.explosion);
@@ -214,7 +214,7 @@ void VolcanicBombSpawner::Toggle() {
 }
 
 void VolcanicBombSpawner::Reset() {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (SBomb& bomb : m_Bombs) {
     if (!bomb.rock) continue;
     for (int* effect : {&bomb.fire, &bomb.explosion}) {

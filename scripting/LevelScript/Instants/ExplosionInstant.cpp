@@ -165,7 +165,7 @@ void InstantExplosion::InvokeInstant() {
   if (!m_Marker) return;
   // The marker may have moved while the warning played.
   m_Position = m_Marker->GetWorldPosition();
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const vec3 up(0.0f, 1.0f, 0.0f);
   for (size_t i = 0; i < m_Emitters.size() && i < m_Particles.size(); ++i) {
     if (m_Emitters[i] == 0 || m_Particles[i] == 0) continue;

@@ -228,7 +228,7 @@ void InstantPush::Execute() {
   for (Actor* object : m_acObjectsToPush) {
     auto* pushable = dynamic_cast<IPushable*>(object);
     if (!pushable) continue;
-    if (object->HasPhysicsBind() && object->OdePhysicsBind()->GetState() == 1) pushable->EnsurePushPhysics();
+    if (object->HasPhysicsBind() && object->OdePhysicsBind()->GetState() == 1) pushable->Wake();
     pushable->SetPush(ForceOn(*object), fDuration);
   }
 }

@@ -327,7 +327,7 @@ TEST_F(OvalQuadRaceTest, TheAIRacersOwnRules) {
   const vec3 before = ai->GetWorldPosition();
   ai->Vanish();
   EXPECT_TRUE(ai->IsVanished());
-  const CFXManager::SAttached* played = engine::FXManager().FindAttached(ai->m_VanishFXInstance);
+  const IFXManager::SAttached* played = engine::FXManager().FindAttached(ai->m_VanishFXInstance);
   ASSERT_NE(played, nullptr);
   EXPECT_NEAR((played->position - before).Length(), 0.0f, 1.0f);
   EXPECT_NEAR(ai->GetWorldPosition().Length(), 0.0f, 1.0f);
@@ -357,7 +357,7 @@ TEST_F(OvalQuadRaceTest, AJumpAheadPlacesTheQuadFurtherAlongItsLineAndDebugLabel
   controller->SetShowDebugInfo(true);
   Frames(1);
   for (int label : controller->m_DebugLabels) EXPECT_NE(engine::FXManager().FindEffect(label), nullptr);
-  const CFXManager::SEffect* first = engine::FXManager().FindEffect(controller->m_DebugLabels[0]);
+  const IFXManager::SEffect* first = engine::FXManager().FindEffect(controller->m_DebugLabels[0]);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->text, L"NORMAL");
   const int kept = controller->m_DebugLabels[0];
@@ -513,7 +513,7 @@ class AIPlaceLabelTest : public OvalRaceFixture {
   static TarskAIManager* Manager(GameModeKelvo* mode) {
     return dynamic_cast<TarskAIManager*>(mode->GetAIManager());
   }
-  static const CFXManager::SEffect* Label(TarskAIManager* manager, IRaceModeRacer* racer) {
+  static const IFXManager::SEffect* Label(TarskAIManager* manager, IRaceModeRacer* racer) {
     const auto found = manager->m_Racers.find(racer);
     return found == manager->m_Racers.end() ? nullptr : engine::FXManager().FindEffect(found->second.effect);
   }
@@ -575,7 +575,7 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
   ASSERT_EQ(manager->m_Racers.size(), 4u);
   // Every AI racer has a label riding 250 above it, made hidden.
   for (const auto& [racer, label] : manager->m_Racers) {
-    const CFXManager::SEffect* effect = Label(manager, racer);
+    const IFXManager::SEffect* effect = Label(manager, racer);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->fileHandle, manager->m_PlaceLabelFX);
     EXPECT_EQ(effect->position, vec3(0.0f, 250.0f, 0.0f));
@@ -601,7 +601,7 @@ TEST_F(AIPlaceLabelTest, LabelsFollowTheNearestRacersAndTheirPlaces) {
     lastNearestTwo = nearestTwo;
     int aimed = 0;
     for (const auto& [racer, label] : manager->m_Racers) {
-      const CFXManager::SEffect* effect = Label(manager, racer);
+      const IFXManager::SEffect* effect = Label(manager, racer);
       ASSERT_NE(effect, nullptr);
       const bool nearest = racer == byDistance[0].second || racer == byDistance[1].second;
       if (clearCut) {

@@ -47,7 +47,7 @@ TEST_F(OvalRaceResetTest, TheStartReadiesThePlayersQuadAndItsWindEffectLoadsOnce
   ASSERT_EQ(player->m_WindEmitterTemplate, 0);
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   EXPECT_NE(player->m_WindEmitterTemplate, 0);
   EXPECT_EQ(player->m_WindEmitterTemplate, fx.FindTemplateHandle("wind2_emiter.fx"));
   EXPECT_EQ(player->m_WindParticleTemplate, fx.FindTemplateHandle("wind2_particle.fx"));

@@ -202,7 +202,7 @@ TEST_F(FreeCameraGameTest, CrosshairPicksBoxesHullsTheTraceDecalAndTheFocusFollo
   free->OnInputKey(kKeyT, true);
   Frames(1);
   const int decal = free->m_TraceDecal;
-  const CFXManager::SDecal* placed = engine::FXManager().FindDecal(decal);
+  const IFXManager::SDecal* placed = engine::FXManager().FindDecal(decal);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->texture, FreeCamera::kTraceDecalTexture);
   EXPECT_EQ(placed->width, 8.0f);

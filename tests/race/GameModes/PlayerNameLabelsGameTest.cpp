@@ -47,7 +47,7 @@ class PlayerNameLabelsGameTest : public ai_test::OvalRaceFixture {
     }
   }
 
-  static const CFXManager::SEffect* LabelOf(GameModeKelvo* mode, IRaceModeRacer* racer) {
+  static const IFXManager::SEffect* LabelOf(GameModeKelvo* mode, IRaceModeRacer* racer) {
     for (const GameModeKelvo::NameLabel& label : mode->GetPlayerNameLabels()) {
       if (label.racer == racer) return engine::FXManager().FindEffect(label.effect);
     }
@@ -81,7 +81,7 @@ TEST_F(PlayerNameLabelsGameTest, TheTwoNearestQuadsInViewFadeInByDistanceAndTheO
   ASSERT_EQ(mode->GetPlayerNameLabels().size(), 5u);
   for (size_t i = 0; i < mode->GetRacers().size(); ++i) {
     IRaceModeRacer* racer = mode->GetRacers()[i];
-    const CFXManager::SEffect* label = LabelOf(mode, racer);
+    const IFXManager::SEffect* label = LabelOf(mode, racer);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, L"Rider" + std::to_wstring(i));
     EXPECT_EQ(label->parentId, racer->GetRacerObject()->GetID()) << "the label rides on the player's quad";
@@ -107,7 +107,7 @@ TEST_F(PlayerNameLabelsGameTest, TheTwoNearestQuadsInViewFadeInByDistanceAndTheO
   EXPECT_NEAR(AlphaOf(mode, others[2]), 0.0f, 0.01f) << "behind the camera, off the screen";
   EXPECT_NEAR(AlphaOf(mode, others[3]), 0.0f, 0.01f) << "only the two nearest in view show";
   EXPECT_NEAR(AlphaOf(mode, local), 0.0f, 0.01f) << "the followed racer shows no label of its own";
-  const CFXManager::SEffect* nearest = LabelOf(mode, others[0]);
+  const IFXManager::SEffect* nearest = LabelOf(mode, others[0]);
   ASSERT_NE(nearest, nullptr);
   EXPECT_FLOAT_EQ(nearest->colour[3], AlphaOf(mode, others[0])) << "the alpha reaches the effect";
   EXPECT_FLOAT_EQ(nearest->colour[0], 0.9f);

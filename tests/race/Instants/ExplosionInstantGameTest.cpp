@@ -164,7 +164,7 @@ TEST_F(ExplosionInstantGameTest, ItsListsSplitIntoEffectsWhoseFilesAreLoadedAndL
 TEST_F(ExplosionInstantGameTest, TheScriptBlowsUpTheMarkerWithEffectsASoundVariantAndTheServersBlast) {
   auto* boom = Find<InstantExplosion>("Boom");
   ASSERT_NE(boom, nullptr);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const int sequence = boom->GetSequenceHandles()[0];
   RunScript("Script");
 
@@ -173,7 +173,7 @@ TEST_F(ExplosionInstantGameTest, TheScriptBlowsUpTheMarkerWithEffectsASoundVaria
   for (size_t i = 0; i < 3; ++i) {
     const int emitter = boom->GetEmitterHandles()[i];
     for (int handle = 1; handle < 10000; ++handle) {
-      const CFXManager::SAttached* effect = fx.FindAttached(handle);
+      const IFXManager::SAttached* effect = fx.FindAttached(handle);
       if (!effect || effect->emitterId != emitter || emitter == 0) continue;
       ++placed;
       EXPECT_EQ(effect->position, Spot());

@@ -61,7 +61,7 @@ TEST_F(NetEventsObjectGameTest, TheProgressFlagMakesExactlyOneEffectAndItsEndRem
   events->SetShowProgress(true);
   Frames(10);
   EXPECT_EQ(engine::FXManager().CountInstancesOf(shared), 1);
-  const CFXManager::SAttached* effect = engine::FXManager().FindAttached(events->GetProgressInstance());
+  const IFXManager::SAttached* effect = engine::FXManager().FindAttached(events->GetProgressInstance());
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->position, events->GetWorldPosition());
   events->SetShowProgress(false);

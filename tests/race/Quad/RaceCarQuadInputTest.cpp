@@ -184,7 +184,7 @@ TEST_F(RaceCarQuadInputTest, ThePlayersRaceSetUpLoadsTheWindEffects) {
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->m_WindEmitterTemplate, 0);
   player->PrepareRaceFeatures();
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   EXPECT_NE(player->m_WindEmitterTemplate, 0);
   EXPECT_EQ(player->m_WindEmitterTemplate, fx.FindTemplateHandle("wind2_emiter.fx"));
   EXPECT_EQ(player->m_WindParticleTemplate, fx.FindTemplateHandle("wind2_particle.fx"));

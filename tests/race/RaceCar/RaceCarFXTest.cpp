@@ -193,7 +193,7 @@ TEST_F(RaceCarFXTest, EffectsLoadOncePerCarAndMissingFilesGiveNone) {
   ASSERT_NE(mode, nullptr);
   RaceCar* car = Yard();
   ASSERT_NE(car, nullptr);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   EXPECT_EQ(car->m_CrashSequenceFX, 0) << "no crash sequence file in the data";
   EXPECT_NE(fx.FindTemplateHandle(RaceCar::kExplosionSequenceFile), 0) << "the blast is in the data";
   EXPECT_NE(car->m_TrailEmitter, 0);
@@ -286,7 +286,7 @@ TEST_F(RaceCarFXTest, TheNameLabelShowsOnlyWhenSwitchedOnAndFollowsTheCar) {
   car->SetShowNameLabel(true);
   Frames(1);
   ASSERT_TRUE(label->IsShown());
-  const CFXManager::SEffect* effect = engine::FXManager().FindEffect(label->GetEffect());
+  const IFXManager::SEffect* effect = engine::FXManager().FindEffect(label->GetEffect());
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->text, L"Zo\u00eb");
   EXPECT_FLOAT_EQ(effect->colour[1], 1.0f);

@@ -477,7 +477,7 @@ TEST_F(RaceCarRespawnTest, ADestroyedCarLeavesNoEffectOrLoopSoundBehind) {
   ASSERT_NE(car, nullptr);
   StartRace();
   const int id = car->GetID();
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   ASSERT_NE(car->m_WheelTrails[0], 0) << "a racing quad lays wheel trails";
   const int trail = car->m_WheelTrails[0];
   ASSERT_GT(fx.CountAttachedTo(id), 0);

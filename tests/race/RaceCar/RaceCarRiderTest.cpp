@@ -257,7 +257,7 @@ TEST_F(RaceCarRiderTest, AirHelpersSpawnAroundTheViewAndGoWithTheirList) {
   RaceCar* car = Yard();
   ASSERT_NE(car, nullptr);
   ASSERT_NE(RaceCamera(Module()), nullptr);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   car->m_AirEmitterDef = fx.LoadTemplate("air_streak_emiter.fx");
   car->m_AirParticleDef = fx.LoadTemplate("air_streak_particle.fx");
   car->m_AirParticleDefCopy = fx.LoadTemplate("air_streak2_particle.fx");

@@ -131,7 +131,7 @@ TEST_F(RaceCarWorldTest, AmbientDebrisFollowsTheViewedCarsSpeed) {
   ASSERT_NE(player, nullptr);
   ASSERT_NE(ViewThroughRaceCamera(player), nullptr);
   ASSERT_TRUE(player->IsCameraTarget());
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
 
   // Without the level's debris definitions there is nothing to switch on.
   player->SetAmbientDebrisActive(true);

@@ -492,7 +492,7 @@ TEST_F(ReplayOvalGameTest, PlaybackHandsBackTheRecordedStateAndSetsOffTheBlastGo
   ASSERT_NE(car, nullptr);
   auto* rider = dynamic_cast<RaceCarDriver*>(car->GetDriver());
   ASSERT_NE(rider, nullptr);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const int blast = fx.FindTemplateHandle(RaceCar::kExplosionSequenceFile);
   ASSERT_NE(blast, 0) << "the race car loads the blast it plays";
   using namespace car_timeline;

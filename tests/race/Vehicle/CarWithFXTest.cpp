@@ -38,8 +38,8 @@ class CarWithFXTest : public SoundCarFixture {
   void StopAllSlip() {
     for (int i = 0; i < 4; ++i) Slip(i, 1, 0.0f, 0.0f);
   }
-  const CFXManager::STrack* Track(int wheel) const { return engine::FXManager().FindTrack(car->m_hTrack[wheel]); }
-  static float LastAlpha(const CFXManager::STrack* track) { return track->points.back().colour[3]; }
+  const IFXManager::STrack* Track(int wheel) const { return engine::FXManager().FindTrack(car->m_hTrack[wheel]); }
+  static float LastAlpha(const IFXManager::STrack* track) { return track->points.back().colour[3]; }
 };
 
 TEST_F(CarWithFXTest, SlippingWheelsLayTracksWhoseIntensityFollowsTheSlipPastTheSurfaceThreshold) {
@@ -72,7 +72,7 @@ TEST_F(CarWithFXTest, SlippingWheelsLayTracksWhoseIntensityFollowsTheSlipPastThe
       EXPECT_EQ(car->m_hTrack[2], -1);
       continue;
     }
-    const CFXManager::STrack* track = Track(2);
+    const IFXManager::STrack* track = Track(2);
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->texture, c.texture);
     EXPECT_EQ(track->segments, 8);
@@ -168,7 +168,7 @@ TEST_F(CarWithFXTest, SparksStayOnWhileShownAndGoOffTheHoldTimeAfterTheLast) {
   CarWithFX::SetSparkFXDefs(CarWithFX::GetEmitterFXDef("Spark"), CarWithFX::GetParticleFXDef("Spark"));
   car->ShowSparks(car->GetWorldPosition(), vec3(0.0f, 0.0f, 1.0f));
   ASSERT_NE(car->m_hSparks, 0);
-  const CFXManager::SAttached* sparks = engine::FXManager().FindAttached(car->m_hSparks);
+  const IFXManager::SAttached* sparks = engine::FXManager().FindAttached(car->m_hSparks);
   ASSERT_NE(sparks, nullptr);
   for (int i = 0; i < 5; ++i) {
     RunSeconds(0.1);
@@ -222,9 +222,9 @@ TEST_F(CarWithFXTest, ExhaustSmokeShowsOnlyWhileTheEngineRunsTheCarIsSlowAndTheP
   RunSeconds(0.5);
   ASSERT_GE(car->m_nExhaustElement1, 0);
   ASSERT_GE(car->m_nExhaustElement2, 0);
-  const CFXManager::SAttached* pipes[2] = {engine::FXManager().FindAttached(car->m_hExhaust1),
+  const IFXManager::SAttached* pipes[2] = {engine::FXManager().FindAttached(car->m_hExhaust1),
                                            engine::FXManager().FindAttached(car->m_hExhaust2)};
-  for (const CFXManager::SAttached* pipe : pipes) {
+  for (const IFXManager::SAttached* pipe : pipes) {
     ASSERT_NE(pipe, nullptr);
     EXPECT_FLOAT_EQ(pipe->parameter, 100.0f);
   }
@@ -238,7 +238,7 @@ TEST_F(CarWithFXTest, ExhaustSmokeShowsOnlyWhileTheEngineRunsTheCarIsSlowAndTheP
   car->GetEngine()->SwitchOn();
   car->GetEngine()->SetRPM(4000.0f);
   car->UpdateExhaustSmoke();
-  for (const CFXManager::SAttached* pipe : pipes) {
+  for (const IFXManager::SAttached* pipe : pipes) {
     EXPECT_TRUE(pipe->enabled);
     EXPECT_FLOAT_EQ(pipe->sizes[0], 0.5f * 0.85f + 0.15f) << "t = 0.5 half-way up the RPM range";
     EXPECT_FLOAT_EQ(pipe->emissionRate, 0.5f * 0.9f + 0.1f);

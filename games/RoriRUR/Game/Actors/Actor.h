@@ -71,7 +71,7 @@ class IPushable {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~IPushable() = default;
-  virtual int EnsurePushPhysics() = 0;
+  virtual int Wake() = 0;
   virtual void SetPush(const vec3& direction, float amount) = 0;
 };
 
@@ -251,7 +251,7 @@ class Actor : public TriggerObject,
   void SetHealth(float health, float maximum) override;
   void SetCanBurnOut(bool value) override { m_CanBurnOut = value; }
   void SetFlammability(float value) override { m_fFlammability = value; }
-  int EnsurePushPhysics() override { return 0; }
+  int Wake() override { return 0; }
   void SetPush(const vec3& direction, float amount) override { (void)direction, (void)amount; }
 
   bool IsDead() const { return dead; }

@@ -168,7 +168,7 @@ void ActorSinglePhysics::OnODECollision(const vec3& position, const vec3& normal
   (void)speed;
 }
 
-int ActorSinglePhysics::EnsurePushPhysics() {
+int ActorSinglePhysics::Wake() {
   // Something that may only be destroyed is never woken by a push.
   if (m_bDontEnablePhysicsJustDestroy) return GetPhysicsType();
   if (!HasPhysicsBind() || !OdePhysicsBind()->HasBody(0)) CreatePhysics(true);
@@ -179,7 +179,7 @@ int ActorSinglePhysics::EnsurePushPhysics() {
 void ActorSinglePhysics::SetPush(const vec3& force, float seconds) {
   m_PushForce = force;
   m_PushTimeLeft = seconds;
-  if (seconds > 0.0f) EnsurePushPhysics();
+  if (seconds > 0.0f) Wake();
 }
 
 void ActorSinglePhysics::OnODEPreStep(float step) {
@@ -308,7 +308,7 @@ void ActorSinglePhysics::BreakJoint() {
 void ActorSinglePhysics::NotifyHolder() {
   if (!carrier) return;
   // The carrier hears of it through its guard on this object; the carry ends here.
-  EndCarry();
+  DetachFromCarrier();
 }
 
 void ActorSinglePhysics::DisableWakeUp() {
@@ -327,7 +327,7 @@ bool ActorSinglePhysics::CanBeCarriedBy(IGSObject* candidate) const {
   return m_bCanBeCarried && IsFreeToCarry(candidate);
 }
 
-bool ActorSinglePhysics::BeginCarry(IGSObject* candidate) {
+bool ActorSinglePhysics::AttachToCarrier(IGSObject* candidate) {
   if (!CanBeCarriedBy(candidate)) return false;
   const bool picked = carrier == nullptr;
   carrier = candidate;

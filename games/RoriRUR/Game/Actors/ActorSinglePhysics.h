@@ -92,7 +92,7 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   void OnODEPreStep(float step) override;
   // A push makes the object a body of its own and drives it with the force
   // for the given seconds of physics time.
-  int EnsurePushPhysics() override;
+  int Wake() override;
   void SetPush(const vec3& force, float seconds) override;
   float GetPushTimeLeft() const { return m_PushTimeLeft; }
   void OnODEPostUpdate() override;
@@ -154,6 +154,13 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   virtual void Anihilate();
   virtual void CheckDisableSounds();
   virtual void StopRollSound();
+  // The scrape of a tumbling body and the rumble of a rolling one, from the
+  // contacts the collision step records. Nothing in the game runs them yet.
+  virtual void PlayTumbleSound();
+  virtual void UpdateRollSound();
+  // Destructible props answer true.
+  virtual bool IsDestructibleProp() const { return false; }
+  virtual bool IsSinglePhysicsActor() const { return true; }
   virtual void RestoreCollisions() { SetCollisionsEnabled(true); }
   virtual void DisableCollisionWithStaticEnvironment();
   virtual void SetCollisionsEnabled(bool on);
@@ -189,10 +196,11 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   // ControlObject carrying.
   bool IsCarryable() const override { return true; }
   bool IsActorSinglePhysics() const override { return true; }
+  bool IsNoiseReceiver() const override { return true; }
   // Only a prop placed to be carried (m_bCanBeCarried) is, by one carrier at a time.
   bool CanBeCarriedBy(IGSObject* carrier) const override;
-  bool BeginCarry(IGSObject* carrier) override;
-  void EndCarry() override;
+  bool AttachToCarrier(IGSObject* carrier) override;
+  void DetachFromCarrier() override;
   // IClutchable: "ASP: " and the body's description.
   qrv::string GetGrabInfo() const override;
 

@@ -2,6 +2,7 @@
 // its resources and sounds, throwing, collisions and its line in the world
 // dump.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "games/GameEngine/EngineServices.h"
@@ -9,6 +10,7 @@
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/host_readiness.h"
@@ -76,7 +78,7 @@ void ActorSinglePhysics::GetResourcesUsed(qrv::vector<qrv::string>& resources) c
   if (!m_sDestroySound.empty()) resources.push_back(m_sDestroySound);
 }
 
-void ActorSinglePhysics::EndCarry() {
+void ActorSinglePhysics::DetachFromCarrier() {
   const bool wasCarried = carrier != nullptr;
   carrier = nullptr;
   if (wasCarried) InvokeOnCarryStopActions();
@@ -114,6 +116,45 @@ void ActorSinglePhysics::CheckDisableSounds() {
   if (m_RollSound != 0) CallMethodIn(&g_ActorSinglePhysicsCheckDisableSoundsMethod, 0.5f);
 }
 
+// The binding keeps no material per body: the last contact's stands for the
+// ground the body scrapes along.
+void ActorSinglePhysics::PlayTumbleSound() {
+  IOdePhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
+  if (IsCarried() || !bind || !bind->HasBody(0)) return;
+  const float now = OdeManagerBind() ? static_cast<float>(OdeManagerBind()->GetPhysicsTime()) : 0.0f;
+  if (!(now > m_NextTumbleTime) || m_LastMaterial < 0 || m_LastMaterial >= 19) return;
+  const char* name = kAspTumbleSounds[m_LastMaterial];
+  if (!*name) return;
+  const bool upright = GetWorldMatrix().GetRow(1).y > 0.8f;
+  if (!upright || !(bind->GetBodyAngularVelocity(0).Length() > 1.0f)) return;
+  PlaySound3D(name, GetWorldPosition(), 30.0f, 1.0f, 1.0f, 1.0f, 0);
+  m_NextTumbleTime = now + 1.0f;
+}
+
+void ActorSinglePhysics::UpdateRollSound() {
+  if (!IsActiveOnModule()) return StopRollSound();
+  const float mass = GetMass();
+  std::string name = sRollingSound.c_str();
+  if (name.empty() && *GetRollSoundEntry(m_LastMaterial)) {
+    // The file names the resource list precaches.
+    name = std::string(mass > 100.0f ? "big_" : "small_") + GetRollSoundEntry(m_LastMaterial) + ".wav";
+  }
+  IOdePhysicsBind* bind = HasPhysicsBind() ? OdePhysicsBind() : nullptr;
+  if (name.empty() || !bind || !bind->HasBody(0)) return;
+  const float speed = bind->GetBodyAngularVelocity(0).Length();
+  const float now = OdeManagerBind() ? static_cast<float>(OdeManagerBind()->GetPhysicsTime()) : 0.0f;
+  const bool touching = m_LastSolidContact >= 0.0f && now - m_LastSolidContact <= 0.2f;
+  if (!(mass >= 20.0f && speed > 1.0f && touching)) return StopRollSound();
+  const float volume = std::clamp((speed - 1.0f) * 0.5f, 0.0f, 1.0f);
+  if (m_RollSound == 0) {
+    m_RollSound = AttachSoundLooping(name.c_str(), true, volume, 30.0f, vec3(), 1.0f, 0);
+    CallMethodIn(&g_ActorSinglePhysicsCheckDisableSoundsMethod, 0.5f);
+  }
+  // Our mixer takes no third value (the body's weight, min(2 x mass, 800)).
+  SetWaveVolume(m_RollSound, volume);
+  engine::Sound().SetPitch(m_RollSound, std::clamp(volume + 0.2f, 0.9f, 1.0f));
+}
+
 // Categories 0, 2, 3 and 1 are what the body meets: bodies, the static
 // world and its two kinds of props.
 void ActorSinglePhysics::SetCollisionsEnabled(bool on) {
@@ -128,6 +169,8 @@ void ActorSinglePhysics::DisableCollisionWithStaticEnvironment() {
 }
 
 void ActorSinglePhysics::ResetInteractionMap() {
+  if (aNotCollidedObjects.empty()) return;
+  ResetInInteractionMap();
   for (ControlObject* other : aNotCollidedObjects) {
     if (!other || other == static_cast<ControlObject*>(this)) continue;
     NativeModifyInteraction(other, 1);

@@ -347,7 +347,7 @@ void BrimelASP::OnCreateEditor() {
   EnableHierarchySerialization(false);
   editorCreated = true;
   RecreatePhysics();
-  ClearInteractionMap();
+  ResetInInteractionMap();
   if (!bAutoTransparentAfterBreak && eTransparentAfterBreak == EASPTransparentAfterBreak::AUTO)
     eTransparentAfterBreak = EASPTransparentAfterBreak::NO;
 }

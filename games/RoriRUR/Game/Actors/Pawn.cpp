@@ -233,7 +233,7 @@ void Pawn::ApplyPush(float seconds) {
   }
 }
 
-int Pawn::EnsurePushPhysics() {
+int Pawn::Wake() {
   if (const int type = GetWorkingPhysicsType(); type != 0) return type;
   if (fHealth > 0.0f) {
     ReservedPawnHook2();

@@ -187,7 +187,7 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   bool HandleUse(IUsingActor* user, int type, bool queryOnly) override;
   bool IsUsableBy(IUsingActor* user) override;
   void GetPositionAndAxes(vec3& position, vec3* forward, vec3* left) const override;
-  int EnsurePushPhysics() override;
+  int Wake() override;
   void SetPush(const vec3& direction, float amount) override;
   // The physics step ended: pushing runs with the step's time.
   void OnODEPostUpdate() override;

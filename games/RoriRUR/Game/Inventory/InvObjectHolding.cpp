@@ -361,7 +361,7 @@ void InvObject::HideForRespawn() {
   Drop(true);
   ChangePhysicsType(0);
   StopBurning();
-  if (IsCarried()) EndCarry();
+  if (IsCarried()) DetachFromCarrier();
   Disappear(nullptr);
 }
 

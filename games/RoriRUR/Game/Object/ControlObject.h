@@ -46,13 +46,15 @@ class ControlObject : public IControlObject, public GameObject, public iact_Appe
   virtual vec3 GetReferencePosition(bool zero) const;
   // Carrying belongs to the physics actors; a plain placed object refuses.
   virtual bool CanBeCarriedBy(IGSObject* carrier) const { return (void)carrier, false; }
-  virtual bool BeginCarry(IGSObject* carrier) { return (void)carrier, false; }
-  virtual void EndCarry() {}
+  virtual bool AttachToCarrier(IGSObject* carrier) { return (void)carrier, false; }
+  virtual void DetachFromCarrier() {}
   virtual bool IsReservedCarryQuery() const { return false; }
   virtual bool IsLethal() const { return false; }
   virtual bool IsCarryable() const { return false; }
   // Single-body physics props answer true (a blast asks without a cast).
   virtual bool IsActorSinglePhysics() const { return false; }
+  // Whether the object hears the noises made near it; a plain placed object does not.
+  virtual bool IsNoiseReceiver() const { return false; }
 
   bool IsControlObject() const override { return true; }
 

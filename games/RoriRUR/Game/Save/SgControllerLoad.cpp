@@ -171,7 +171,7 @@ void SgController::PrepareLevel() {
     if (auto* placed = dynamic_cast<ControlObject*>(object)) placed->UnregisterInInteractionMap();
   }
   // Effects belong to the moment that made them; the save's objects make their own again.
-  if (CFXManager* effects = level->GetFXManager()) effects->Clear();
+  if (IFXManager* effects = level->GetFXManager()) effects->Clear();
 }
 
 // What the level made or spawned that the save will not stand for goes
@@ -436,7 +436,7 @@ void SgController::FinishLoad() {
     // Carried objects arrive without the partners their interactions named.
     for (GameObject* object : SgLevelGameObjects(level)) {
       auto* placed = dynamic_cast<ControlObject*>(object);
-      if (placed && object->HasMarks(SaveMarks::kLoaded)) placed->ClearInteractionMap();
+      if (placed && object->HasMarks(SaveMarks::kLoaded)) placed->ResetInInteractionMap();
     }
   } else {
     for (GameObject* object : SgLevelGameObjects(level)) {

@@ -108,7 +108,7 @@ void FXEmitter::DeleteEffectInstance() {
 
 void FXEmitter::Start() {
   if (!m_IsContinuous) DeleteEffectInstance();
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   if (m_Instance <= 0) {
     if (m_bSequence) {
       m_Instance = fx.CreateSequence(m_SequenceDef, GetID(), nullptr);

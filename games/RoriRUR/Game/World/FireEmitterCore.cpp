@@ -174,7 +174,7 @@ void FireEmitterCore::SetupFromExtents(const vec3& centre, const vec3& up, const
 }
 
 void FireEmitterCore::ApplyHalfSize() {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const int flame = GetEffectInstance();
   for (int handle : {flame, m_Smoke.instance, m_Sparks.instance, m_Steam.instance}) {
     if (handle > 0) fx.SetAttachedScale(handle, m_HalfSize);
@@ -236,7 +236,7 @@ void FireEmitterCore::SetIntensity(float x) {
   const float f = m_FlameAlphaMultiplier * (e < 0.9f ? e / 0.9f : 1.0f);
   const float halved = m_Smouldering ? 0.5f : 1.0f;
   const float doubled = m_Smouldering ? 2.0f : 1.0f;
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   if (const int flame = GetEffectInstance(); flame > 0) {
     fx.SetAttachedSizes(flame, a * m_FlameSizeScale * halved, a * m_FlameSizeScale * halved);
     fx.SetAttachedEmissionRate(flame, e * m_FlameRateScale * halved);
@@ -256,7 +256,7 @@ void FireEmitterCore::SetIntensity(float x) {
 // ---- lighting and putting out ----
 
 void FireEmitterCore::EnsureInstance(SPart& part, bool switchOn) {
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   if (part.instance <= 0 && part.emitter > 0 && part.particle > 0) {
     part.instance = fx.CreateAttached(GetID(), part.emitter, part.particle);
   }
@@ -278,7 +278,7 @@ void FireEmitterCore::Start() {
 void FireEmitterCore::Stop() {
   if (!m_Running) return;
   FXEmitter::Stop();
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (SPart* part : {&m_Smoke, &m_Sparks}) {
     if (part->instance <= 0) continue;
     if (m_bForceDeleteOnStop) {

@@ -42,12 +42,12 @@ TEST_F(LevelModuleServicesTest, TheInteractionMapComesBackFromASaveAndACutOneCha
   a.NativeModifyInteraction(&b, 1);
   b.NativeModifyInteraction(&a, 0);
   const std::vector<uint8_t> bytes = SaveMap();
-  a.ClearInteractionMap();
-  b.ClearInteractionMap();
+  a.ResetInInteractionMap();
+  b.ResetInInteractionMap();
   ASSERT_TRUE(LoadMap(bytes, static_cast<int>(bytes.size())));
   EXPECT_EQ(a.GetInteraction(&b), 1);
   EXPECT_EQ(b.GetInteraction(&a), 0);
-  b.ClearInteractionMap();
+  b.ResetInInteractionMap();
   EXPECT_FALSE(LoadMap(bytes, static_cast<int>(bytes.size()) - 3));
   EXPECT_EQ(b.GetInteraction(&a), -1);
 }

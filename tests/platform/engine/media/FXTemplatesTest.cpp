@@ -9,7 +9,7 @@ namespace {
 
 class FXTemplatesTest : public engine_test::ScratchWriteDirTest {
  protected:
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
 };
 
 TEST_F(FXTemplatesTest, TemplatesLoadOnlyFromFilesThatExistAndCountTheirUses) {
@@ -58,7 +58,7 @@ TEST_F(FXTemplatesTest, SequenceInstancesFollowTheirParentAndRecordTheirSwitches
   fx.SetAttachedValue(onCar, "rate", 0.75f);
   fx.SetAttachedPosition(onCar, vec3(4.0f, 5.0f, 6.0f));
   fx.ResetAttached(onCar);
-  const CFXManager::SAttached* record = fx.FindAttached(onCar);
+  const IFXManager::SAttached* record = fx.FindAttached(onCar);
   EXPECT_EQ(record->emitStarts, 1);
   EXPECT_FLOAT_EQ(record->importance, 100.0f);
   EXPECT_FLOAT_EQ(record->values.at("rate"), 0.75f);
@@ -75,23 +75,23 @@ TEST_F(FXTemplatesTest, SequenceInstancesFollowTheirParentAndRecordTheirSwitches
 // tracks stay, while open ones are never dropped.
 TEST_F(FXTemplatesTest, TyreTracksKeepTheirNewestPointsAndTheNewestEndedTracks) {
   const int open = fx.CreateTrack("t_trace_Mud.dds", 8, 4);
-  const size_t laid = 3 * CFXManager::kMaxTrackPoints + 5;
+  const size_t laid = 3 * IFXManager::kMaxTrackPoints + 5;
   for (size_t i = 0; i < laid; ++i) fx.AppendTrackPoint(open, vec3(static_cast<float>(i), 0, 0), 1);
-  const CFXManager::STrack* track = fx.FindTrack(open);
+  const IFXManager::STrack* track = fx.FindTrack(open);
   ASSERT_NE(track, nullptr);
-  EXPECT_LE(track->points.size(), CFXManager::kMaxTrackPoints);
+  EXPECT_LE(track->points.size(), IFXManager::kMaxTrackPoints);
   ASSERT_FALSE(track->points.empty());
   EXPECT_EQ(track->points.back().position.x, static_cast<float>(laid - 1)) << "the newest point is kept";
 
   std::vector<int> ended;
-  for (size_t i = 0; i < CFXManager::kMaxEndedTracks + 40; ++i) {
+  for (size_t i = 0; i < IFXManager::kMaxEndedTracks + 40; ++i) {
     const int made = fx.CreateTrack("t_trace_Gravel.dds", 8, 4);
     fx.AppendTrackPoint(made, vec3(0, 0, 0), 1);
     fx.EndTrack(made);
     fx.EndTrack(made);  // twice counts once
     ended.push_back(made);
   }
-  EXPECT_EQ(fx.GetTrackCount(), static_cast<int>(CFXManager::kMaxEndedTracks) + 1);
+  EXPECT_EQ(fx.GetTrackCount(), static_cast<int>(IFXManager::kMaxEndedTracks) + 1);
   EXPECT_EQ(fx.FindTrack(ended.front()), nullptr) << "the oldest ended track went";
   ASSERT_NE(fx.FindTrack(ended.back()), nullptr);
   EXPECT_TRUE(fx.FindTrack(ended.back())->ended);

@@ -33,9 +33,9 @@ class RaceCarEffectHelpersTest : public RaceCarFixture {
     RaceCarFixture::TearDown();
     ResetSmokeSharedStateForTests();
   }
-  static const CFXManager::SAttached* Emitter(int handle) { return engine::FXManager().FindAttached(handle); }
+  static const IFXManager::SAttached* Emitter(int handle) { return engine::FXManager().FindAttached(handle); }
   static std::string TemplatePath(int handle) {
-    const CFXManager::STemplate* record = engine::FXManager().FindTemplate(handle);
+    const IFXManager::STemplate* record = engine::FXManager().FindTemplate(handle);
     return record ? record->path : std::string();
   }
 
@@ -83,7 +83,7 @@ TEST_F(RaceCarEffectHelpersTest, TheTranslationAndColourFilesShapeEachSurfacesSm
   EXPECT_EQ(smoke.m_Slots[7].sequenceTemplate, 0);
   EXPECT_FLOAT_EQ(smoke.m_Slots[4].speedThreshold, 10.0f) << "a slot the file leaves alone keeps its defaults";
   // No map names this level: the unnamed first one tints it.
-  const CFXManager::STemplate* tinted = engine::FXManager().FindTemplate(grass.sequenceTemplate);
+  const IFXManager::STemplate* tinted = engine::FXManager().FindTemplate(grass.sequenceTemplate);
   ASSERT_NE(tinted, nullptr);
   EXPECT_FLOAT_EQ(tinted->colour[0], 0.6f);
   EXPECT_FLOAT_EQ(tinted->colour[1], 0.7f);
@@ -241,7 +241,7 @@ TEST_F(RaceCarEffectHelpersTest, SpeedStreaksGrowWithTheSpeed) {
   ASSERT_NE(car, nullptr);
   if (!CamerasManagerKelvo::GetRaceCamera()) Module()->CreateObject(&CamerasManagerKelvo::s_RTTI, true, nullptr);
   ASSERT_NE(CamerasManagerKelvo::GetRaceCamera(), nullptr);
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const int emitter = fx.LoadTemplate("air_streak_emiter.fx");
   const int first = fx.LoadTemplate("air_streak_particle.fx");
   const int second = fx.LoadTemplate("air_streak2_particle.fx");

@@ -105,7 +105,7 @@ class DisplayModelsGameTest : public OvalRaceFixture {
   static T* Find(const char* name) {
     return dynamic_cast<T*>(Module()->GetObjectByName(name));
   }
-  static const CFXManager::SEffect* Label(const LabelledModelObject* board) {
+  static const IFXManager::SEffect* Label(const LabelledModelObject* board) {
     return engine::FXManager().FindEffect(board->GetTextEffect());
   }
 };
@@ -142,7 +142,7 @@ TEST_F(DisplayModelsGameTest, ALabelStandsAtItsAnchorShiftedPerLetterAndOneWitho
   ASSERT_TRUE(Boot());
   auto* board = Find<LabelledModelObject>("Board");
   ASSERT_NE(board, nullptr);
-  const CFXManager::SEffect* label = Label(board);
+  const IFXManager::SEffect* label = Label(board);
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->parentId, board->GetID());
   EXPECT_EQ(label->text, L"GO");
@@ -177,7 +177,7 @@ TEST_F(DisplayModelsGameTest, AStartedEmitterShowsOnlyWhileTheCameraIsNearAndASt
   IBaseCamera* camera = Module()->GetViewCamera(0);
   ASSERT_NE(camera, nullptr);
   const auto shows = [&] {
-    const CFXManager::SAttached* effect = engine::FXManager().FindAttached(smoke->GetEffectInstance());
+    const IFXManager::SAttached* effect = engine::FXManager().FindAttached(smoke->GetEffectInstance());
     return effect && effect->enabled;
   };
   camera->SetPosition(vec3(0.0f, 0.0f, 30000.0f));
@@ -199,7 +199,7 @@ TEST_F(DisplayModelsGameTest, AStartedEmitterShowsOnlyWhileTheCameraIsNearAndASt
 
 TEST_F(DisplayModelsGameTest, EmittersMakeTheirKindOfEffectAndKeepOrRemakeItAsTheySay) {
   ASSERT_TRUE(Boot());
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   auto* both = Find<FXEmitter>("Both");
   both->Start();
   ASSERT_NE(fx.FindAttached(both->GetEffectInstance()), nullptr);
@@ -229,7 +229,7 @@ TEST_F(DisplayModelsGameTest, EmittersMakeTheirKindOfEffectAndKeepOrRemakeItAsTh
 
 TEST_F(DisplayModelsGameTest, TickingAnEmittersTestBoxInTheEditorStartsItsEffectAndUntickingDeletesIt) {
   ASSERT_TRUE(Boot());
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   auto* once = Find<FXEmitter>("Once");
   ASSERT_EQ(once->GetEffectInstance(), 0);
   engine::EditorAttributesChanged(once);
@@ -267,7 +267,7 @@ TEST_F(DisplayModelsGameTest, ALabelsTextComesBackFromASaveInAFreshLevel) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_STREQ(loaded->m_DefaultText.c_str(), "FINISH");
   EXPECT_FLOAT_EQ(loaded->m_PerLetterOffset, 5.0f);
-  const CFXManager::SEffect* label = Label(loaded);
+  const IFXManager::SEffect* label = Label(loaded);
   ASSERT_NE(label, nullptr) << "made again after the load";
   EXPECT_EQ(label->text, L"FINISH");
   EXPECT_EQ(label->position, vec3(-30.0f, 150.0f, 0.0f));

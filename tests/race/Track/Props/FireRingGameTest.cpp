@@ -87,7 +87,7 @@ TEST_F(FireRingGameTest, FlamesSitOnTheMarkersInNumberOrderAndAMeshWithoutMarker
   ASSERT_EQ(LiveFlames(ring), 4);
   // Fixed flames are put back on their markers every third frame, never elsewhere.
   for (size_t i = 0; i < expected.size(); ++i) {
-    const CFXManager::SAttached* flame = engine::FXManager().FindAttached(ring->GetEffectInstances()[i]);
+    const IFXManager::SAttached* flame = engine::FXManager().FindAttached(ring->GetEffectInstances()[i]);
     ASSERT_NE(flame, nullptr);
     EXPECT_EQ(flame->position, expected[i]);
     EXPECT_TRUE(flame->enabled);
@@ -136,7 +136,7 @@ TEST_F(FireRingGameTest, TheRingsOwnCheckRunsEverySecondAndLooseFlamesStayOnThei
   Frames(3);
   ASSERT_EQ(LiveFlames(ring), 4);
   for (size_t i = 0; i < 4; ++i) {
-    const CFXManager::SAttached* flame = engine::FXManager().FindAttached(ring->GetEffectInstances()[i]);
+    const IFXManager::SAttached* flame = engine::FXManager().FindAttached(ring->GetEffectInstances()[i]);
     ASSERT_NE(flame, nullptr);
     const vec3 marker = ring->GetEmitterPositions()[i];
     EXPECT_NEAR(flame->position.Length(), marker.Length(), 0.1f) << "a turn about the ring's axis";
@@ -157,7 +157,7 @@ TEST_F(FireRingGameTest, AFilledRingWithAZeroMaskPutsFlamesOnTheBoxCornerBesides
   Frames(3);
   ASSERT_EQ(LiveFlames(ring), 4);
   for (size_t i = 0; i < 4; ++i) {
-    const CFXManager::SAttached* flame = engine::FXManager().FindAttached(ring->GetEffectInstances()[i]);
+    const IFXManager::SAttached* flame = engine::FXManager().FindAttached(ring->GetEffectInstances()[i]);
     ASSERT_NE(flame, nullptr);
     EXPECT_EQ(flame->position, vec3(ring->GetEmitterPositions()[i].x, -300, 0)) << "x frozen, y and z at the minimum";
   }
@@ -181,7 +181,7 @@ TEST_F(FireRingGameTest, FlamesOutOfTheCameraViewAreHiddenAndNoneAreMadeThere) {
   LookFrom(at, vec3(0, 0, 1));
   Frames(3);
   for (int instance : ring->GetEffectInstances()) {
-    const CFXManager::SAttached* flame = engine::FXManager().FindAttached(instance);
+    const IFXManager::SAttached* flame = engine::FXManager().FindAttached(instance);
     ASSERT_NE(flame, nullptr) << "kept while out of view";
     EXPECT_FALSE(flame->enabled);
   }

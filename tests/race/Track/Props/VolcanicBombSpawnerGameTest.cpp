@@ -55,7 +55,7 @@ TEST_F(VolcanicBombSpawnerGameTest, FourBombsOverTenSecondsLeaveAtOnceThenEachFi
     EXPECT_LE(gap, 2.5 + frame + 1e-6) << "release " << i;
   }
   EXPECT_FALSE(volcano->IsBombarding()) << "the last one landed";
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   for (const VolcanicBombSpawner::SBomb& bomb : volcano->GetBombs()) {
     EXPECT_TRUE(bomb.landed);
     EXPECT_NEAR(bomb.rock->GetWorldPosition().y, 0.0f, 1e-3f) << "on the terrain";

@@ -153,7 +153,7 @@ void NetEventsObject::UpdateProgressEffect() {
     DestroyProgressEffect();
     return;
   }
-  CFXManager& fx = engine::FXManager();
+  IFXManager& fx = engine::FXManager();
   const vec3 where = GetWorldPosition() + GetForwardVector() * m_AxisOffset + vec3(0.0f, 1.0f, 0.0f) * m_UpOffset;
   if (!m_EffectInstance) m_EffectInstance = fx.CreateSequence(m_EffectTemplate, 0, &where);
   if (!m_EffectInstance) return;

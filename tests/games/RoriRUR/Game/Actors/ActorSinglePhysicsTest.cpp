@@ -13,6 +13,7 @@
 
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/sound_layer.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
@@ -61,8 +62,35 @@ class ActorSinglePhysicsTest : public SaveTest {
     return object;
   }
   static void Steps(int frames) { engine::FrameLoop().RunFrames(frames, nullptr); }
+  // A prop awake with a body of the given mass, spinning at `spin` rad/s,
+  // apart from the others so that no contact but the test's own counts.
+  ActorSinglePhysics* Spinning(const char* name, float mass, float spin) {
+    ActorSinglePhysics* object = Place(name, Mesh("none"));
+    object->SetLocalPosition(vec3(1000.0f * static_cast<float>(++spinning_), 200, 0));
+    object->m_fMass = mass;
+    Finish(object);
+    static_cast<IPushable*>(object)->Wake();
+    Steps(1);
+    object->OdePhysicsBind()->SetBodyAngularVelocity(0, vec3(0, 0, spin));
+    return object;
+  }
+  static double PhysicsTime(ActorSinglePhysics* object) { return object->OdeManagerBind()->GetPhysicsTime(); }
+  static void Touch(ActorSinglePhysics* object, int material) {
+    object->OnODECollision(object->GetWorldPosition(), vec3(0, 1, 0), 3.0f, nullptr, 0, 0, material, 0);
+  }
+  // The handles of the sounds of a kind playing now.
+  static std::vector<int> Playing(engine::sound::StartKind kind) {
+    std::vector<int> found;
+    for (int handle : engine::Sound().GetPlayingHandles()) {
+      const engine::sound::Start* start = engine::Sound().GetStart(handle);
+      if (start && start->kind == kind) found.push_back(handle);
+    }
+    return found;
+  }
+  static const engine::sound::Start& StartOf(int handle) { return *engine::Sound().GetStart(handle); }
 
   stdfs::path folder_;
+  int spinning_ = 0;
 };
 
 TEST_F(ActorSinglePhysicsTest, ACylinderThatIsARodOrADiscIsMadeABox) {
@@ -273,6 +301,159 @@ TEST_F(ActorSinglePhysicsTest, ResourcesNameTheRollSoundsOnceAndNeverAnEmptyName
   resources.clear();
   barrel->GetResourcesUsed(resources);
   EXPECT_NE(std::find(resources.begin(), resources.end(), qrv::string("barrel_roll.wav")), resources.end());
+}
+
+TEST_F(ActorSinglePhysicsTest, APropIsCarriedByOneCarrierAtATimeThroughTheControlObjectCalls) {
+  ActorSinglePhysics* crate = Place("Crate", Mesh("none"));
+  crate->m_bCanBeCarried = true;
+  Finish(crate);
+  ActorSinglePhysics* fixedProp = Create("Fixed", Mesh("none"));
+  ActorSinglePhysics* first = Create("First", Mesh("none"));
+  ActorSinglePhysics* second = Create("Second", Mesh("none"));
+  ControlObject* asPlaced = crate;
+  EXPECT_FALSE(static_cast<ControlObject*>(fixedProp)->AttachToCarrier(first)) << "not placed to be carried";
+  EXPECT_FALSE(fixedProp->IsCarried());
+  ASSERT_TRUE(asPlaced->AttachToCarrier(first));
+  EXPECT_EQ(crate->GetCarrier(), first);
+  EXPECT_FALSE(asPlaced->AttachToCarrier(second)) << "held by someone else";
+  EXPECT_EQ(crate->GetCarrier(), first);
+  asPlaced->DetachFromCarrier();
+  EXPECT_FALSE(crate->IsCarried());
+  EXPECT_TRUE(asPlaced->AttachToCarrier(second)) << "free again once let go";
+  // What the other objects ask of a prop without a cast.
+  EXPECT_TRUE(asPlaced->IsNoiseReceiver());
+  EXPECT_TRUE(crate->IsSinglePhysicsActor());
+  EXPECT_FALSE(crate->IsDestructibleProp());
+}
+
+TEST_F(ActorSinglePhysicsTest, CreationResetsTheInteractionMapOnlyForAnObjectThatListsOthers) {
+  struct Case {
+    bool lists;
+    int staleAfter;
+  };
+  const Case cases[] = {{true, -1}, {false, 0}};
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(i);
+    ActorSinglePhysics* stale = Create(("Stale" + std::to_string(i)).c_str(), Mesh("none"));
+    ActorSinglePhysics* listed = Create(("Listed" + std::to_string(i)).c_str(), Mesh("none"));
+    ActorSinglePhysics* object = Place(("Object" + std::to_string(i++)).c_str(), Mesh("none"));
+    object->NativeModifyInteraction(stale, 0);
+    if (c.lists) object->aNotCollidedObjects.push_back(listed);
+    Finish(object);
+    EXPECT_EQ(object->GetInteraction(stale), c.staleAfter);
+    EXPECT_EQ(object->GetInteraction(listed), c.lists ? 1 : -1);
+  }
+}
+
+TEST_F(ActorSinglePhysicsTest, WakeGivesAPropItsBodyUnlessItMayOnlyBeDestroyed) {
+  for (const bool bolted : {false, true}) {
+    SCOPED_TRACE(bolted);
+    ActorSinglePhysics* object = Place(bolted ? "Bolted" : "Loose", Mesh("none"));
+    object->m_eJointType = bolted ? EODESingleJointType::FIXED : EODESingleJointType::NONE;
+    Finish(object);
+    const int type = static_cast<IPushable*>(object)->Wake();
+    EXPECT_EQ(object->OdePhysicsBind()->GetBodyCount(), bolted ? 0 : 1);
+    EXPECT_EQ(type, bolted ? 0 : ActorSinglePhysics::kPhysicsTypeSingle);
+  }
+}
+
+TEST_F(ActorSinglePhysicsTest, TheRollSoundFollowsMassSpinAndTheLastSolidContact) {
+  struct Case {
+    float mass, spin;
+    int material;
+    bool fresh;
+    const char* own;
+    const char* heard;  // null: silent
+    float volume, pitch;
+  };
+  const Case cases[] = {
+      {150, 5.0f, 5, true, "", "big_roll_ground.wav", 1.0f, 1.0f},
+      {50, 2.0f, 11, true, "", "small_roll_wood.wav", 0.5f, 0.9f},
+      {50, 2.6f, 15, true, "", "small_roll_metal.wav", 0.8f, 1.0f},
+      {50, 3.0f, 4, true, "", nullptr, 0, 0},  // snow: no roll sound, no solid contact
+      {50, 3.0f, 4, true, "barrel_roll.wav", nullptr, 0, 0},
+      {50, 3.0f, 5, true, "barrel_roll.wav", "barrel_roll.wav", 1.0f, 1.0f},
+      {19, 5.0f, 5, true, "", nullptr, 0, 0},
+      {50, 1.0f, 5, true, "", nullptr, 0, 0},
+      {50, 5.0f, 5, false, "", nullptr, 0, 0},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(i);
+    engine::Sound().Reset();
+    ActorSinglePhysics* object = Spinning(("Roller" + std::to_string(i++)).c_str(), c.mass, c.spin);
+    object->sRollingSound = c.own;
+    Touch(object, c.material);
+    if (!c.fresh) {
+      const double touched = PhysicsTime(object);
+      while (PhysicsTime(object) - touched < 0.25) Steps(1);
+      object->OdePhysicsBind()->SetBodyAngularVelocity(0, vec3(0, 0, c.spin));
+    }
+    object->UpdateRollSound();
+    object->UpdateRollSound();  // a second update keeps the one sound
+    const auto rolling = Playing(engine::sound::StartKind::kAttached);
+    if (!c.heard) {
+      EXPECT_TRUE(rolling.empty());
+      continue;
+    }
+    ASSERT_EQ(rolling.size(), 1u);
+    const int handle = rolling[0];
+    EXPECT_EQ(StartOf(handle).name, c.heard);
+    EXPECT_TRUE(StartOf(handle).loop);
+    EXPECT_FLOAT_EQ(engine::Sound().GetVolume(handle), c.volume);
+    EXPECT_FLOAT_EQ(engine::Sound().GetPitch(handle), c.pitch);
+    // Brought to rest it falls silent.
+    object->OdePhysicsBind()->SetBodyAngularVelocity(0, vec3());
+    object->UpdateRollSound();
+    EXPECT_TRUE(Playing(engine::sound::StartKind::kAttached).empty());
+  }
+}
+
+TEST_F(ActorSinglePhysicsTest, ATumbleScrapesOncePerSecondWhileUprightSpinningAndFree) {
+  struct Case {
+    int material;
+    float spin;
+    bool tipped, carried;
+    const char* heard;  // null: silent
+  };
+  const Case cases[] = {
+      {11, 3.0f, false, false, "scratching_joint_wood_XX.wav"},
+      {12, 3.0f, false, false, "scratching_joint_metal_XX.wav"},
+      {4, 3.0f, false, false, nullptr},
+      {18, 3.0f, false, false, nullptr},
+      {11, 0.5f, false, false, nullptr},
+      {11, 3.0f, true, false, nullptr},
+      {11, 3.0f, false, true, nullptr},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(i);
+    engine::Sound().Reset();
+    ActorSinglePhysics* holder = Create(("Holder" + std::to_string(i)).c_str(), Mesh("none"));
+    ActorSinglePhysics* object = Spinning(("Tumbler" + std::to_string(i++)).c_str(), 30.0f, c.spin);
+    if (c.tipped) {
+      mtx43 frame = object->GetWorldMatrix();
+      frame.SetRow(0, vec3(0, 1, 0));
+      frame.SetRow(1, vec3(-1, 0, 0));
+      object->SetWorldMatrix(frame);
+    }
+    if (c.carried) {
+      object->m_bCanBeCarried = true;
+      ASSERT_TRUE(object->AttachToCarrier(holder));
+    }
+    Touch(object, c.material);
+    object->PlayTumbleSound();
+    object->PlayTumbleSound();  // within the second: no second scrape
+    const auto heard = Playing(engine::sound::StartKind::k3D);
+    if (!c.heard) {
+      EXPECT_TRUE(heard.empty());
+      continue;
+    }
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(StartOf(heard[0]).name, c.heard);
+    EXPECT_FLOAT_EQ(StartOf(heard[0]).range, 30.0f);
+  }
 }
 
 }  // namespace

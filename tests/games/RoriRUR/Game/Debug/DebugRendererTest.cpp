@@ -167,7 +167,7 @@ TEST_F(DebugRendererTest, TextItemsOwnALabelThatShowsWithoutTheSwitch) {
 
   engine::Tools().SetTime(2.0);
   engine::FrameHandlers().Run();
-  const CFXManager::SEffect* effect = engine::FXManager().FindEffect(label->GetEffect());
+  const IFXManager::SEffect* effect = engine::FXManager().FindEffect(label->GetEffect());
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->text, L"lap 2");
   EXPECT_EQ(effect->position, vec3(0, 3, 0));

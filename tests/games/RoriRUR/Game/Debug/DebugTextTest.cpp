@@ -33,7 +33,7 @@ class DebugTextTest : public SaveTest {
     label->text = text;
     return label;
   }
-  const CFXManager::SEffect* EffectOf(const DebugText* label) {
+  const IFXManager::SEffect* EffectOf(const DebugText* label) {
     return engine::FXManager().FindEffect(label->GetEffect());
   }
 };
@@ -94,7 +94,7 @@ TEST_F(DebugTextTest, UpdateRefreshesAtItsRatesOrAtOnceWhenForced) {
   EXPECT_FALSE(label->IsShown());
   label->Update(true);
   ASSERT_TRUE(label->IsShown());
-  const CFXManager::SEffect* effect = EffectOf(label);
+  const IFXManager::SEffect* effect = EffectOf(label);
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->text, L"speed 12");
   EXPECT_FLOAT_EQ(effect->colour[0], 0.5f);

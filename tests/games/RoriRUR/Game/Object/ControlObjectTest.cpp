@@ -74,7 +74,7 @@ TEST_F(ControlObjectTest, NamesAndParentTextAndReferencePosition) {
   child->ChangePhysicsType(3);
   EXPECT_EQ(child->GetPhysicsType(), 3);
   EXPECT_STREQ(child->GetPhysicsScript(), "");
-  EXPECT_FALSE(child->CanBeCarriedBy(parent) || child->BeginCarry(parent) || child->IsLethal() ||
+  EXPECT_FALSE(child->CanBeCarriedBy(parent) || child->AttachToCarrier(parent) || child->IsLethal() ||
                child->IsCarryable());
 }
 

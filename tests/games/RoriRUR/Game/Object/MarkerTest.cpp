@@ -38,7 +38,7 @@ TEST_F(MarkerTest, TheSharedLabelDefinitionComesWithTheFirstLabelAndGoesWithTheL
   Marker* start = Place(&MarkerLevelStart::s_RTTI, "Start", "Start line", vec3(300, 0, 1000));
   const int definition = Marker::GetLabelDefinition();
   ASSERT_NE(definition, 0);
-  const CFXManager::SEffect* label = engine::FXManager().FindEffect(start->GetLabel());
+  const IFXManager::SEffect* label = engine::FXManager().FindEffect(start->GetLabel());
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->fileHandle, definition);
   EXPECT_EQ(label->text, L"Start line");
