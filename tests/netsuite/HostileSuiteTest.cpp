@@ -119,12 +119,7 @@ TEST(HostileSuiteTest, AFloodingPeerLeavesTheHonestPlayersRaceAsItWas) {
   }
   // An honest player never lost the server while it ran.
   for (ScriptedPlayer* player : {&a, &b}) EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
-  server.Process().WriteLine("/Exit");
-  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
-  for (ScriptedPlayer* player : {&a, &b}) {
-    player->Step("quit");
-    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
-  }
+  EndTheGame(server, {&a, &b});
 
   // The flood was cut off each time it came back.
   EXPECT_TRUE(LogHolds(server.Folder(), "stayed over its budget")) << *flooded;
@@ -226,12 +221,7 @@ TEST(HostileSuiteTest, EightIdleJoinedPeersAreClosedAndHonestPlayersJoinAndRace)
     EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
     EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
   }
-  server.Process().WriteLine("/Exit");
-  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
-  for (ScriptedPlayer* player : {&a, &b}) {
-    player->Step("quit");
-    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
-  }
+  EndTheGame(server, {&a, &b});
   const std::vector<std::string> table = Standings(server.Process());
   ASSERT_FALSE(table.empty()) << server.Transcript();
   EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << table[0];
@@ -283,12 +273,7 @@ TEST(HostileSuiteTest, APeerThatNeverGetsReadyIsKickedAfterTheServersAwayTime) {
     EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
     EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
   }
-  server.Process().WriteLine("/Exit");
-  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
-  for (ScriptedPlayer* player : {&a, &b}) {
-    player->Step("quit");
-    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
-  }
+  EndTheGame(server, {&a, &b});
   // The honest players were never counted as away.
   EXPECT_EQ(AwaitLogCount(server.Folder(), "kicked as away", 1, 0s), 1u) << server.Transcript();
   const std::vector<std::string> table = Standings(server.Process());
@@ -324,12 +309,7 @@ TEST(HostileSuiteTest, FinishTimesAPeerForgesLeaveTheServersTableItsOwn) {
   const std::optional<std::string> sent = forger.WaitForLine(std::regex("^forge sent [0-9]+ "), In(kRaceBound));
   ASSERT_TRUE(sent);
   EXPECT_GT(GroupInt(*sent, "^forge sent ([0-9]+) "), 0) << *sent;
-  server.Process().WriteLine("/Exit");
-  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
-  for (ScriptedPlayer* player : {&a, &b}) {
-    player->Step("quit");
-    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
-  }
+  EndTheGame(server, {&a, &b});
 
   const std::string owner = std::to_string(GroupInt(*joined, "^forge joined ([0-9]+)$"));
   EXPECT_TRUE(LogHolds(server.Folder(), "owner " + owner + " sent a finish time before its racer finished here"))

@@ -70,12 +70,7 @@ TEST(LevelChangeTest, APlayerWhoJoinsWhileTheServerStartsItsLevelAgainRacesInIt)
     EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
   }
   EXPECT_EQ(AwaitLogCount(server.Folder(), "did not load the level", 1, 0s), 0u) << server.Transcript();
-  server.Process().WriteLine("/Exit");
-  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
-  for (ScriptedPlayer* player : {&a, &late}) {
-    player->Step("quit");
-    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
-  }
+  EndTheGame(server, {&a, &late});
   const std::vector<std::string> lines = server.Process().Lines();
   const auto table = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
     return line.rfind("Race results: ", 0) == 0;

@@ -105,10 +105,7 @@ TEST(RaceSuiteTest, ADedicatedServersRaceRunsToItsTimeLimitAlikeOnEveryMachine) 
   for (ScriptedPlayer* player : {&a, &b}) {
     EXPECT_TRUE(player->Await("^log Race state .* -> FINISHED ", kRaceBound)) << player->Transcript();
   }
-  server.Process().WriteLine("/Exit");
-  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
-  QuitAfterTheServer(a);
-  QuitAfterTheServer(b);
+  EndTheGame(server, {&a, &b});
   const std::vector<std::string> table = Standings(server.Process());
   ASSERT_FALSE(table.empty()) << server.Transcript();
   EXPECT_TRUE(std::regex_match(table[0], std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << Lines(table);

@@ -8,6 +8,8 @@
 #include <regex>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 namespace netsuite::players {
 namespace {
 std::filesystem::path GameProgram() { return ZX_PROGRAM_PATH; }
@@ -189,6 +191,15 @@ bool ScriptedPlayer::AwaitListed(const std::string& pattern) {
 }
 
 std::string ScriptedPlayer::Transcript() const { return players::Transcript(*m_Process); }
+
+void EndTheGame(SuiteServer& server, std::initializer_list<ScriptedPlayer*> players) {
+  server.Process().WriteLine("/Exit");
+  EXPECT_EQ(server.Process().WaitExit(In(kStepBound)), 0) << server.Transcript();
+  for (ScriptedPlayer* player : players) {
+    player->Step("quit");
+    EXPECT_EQ(player->Process().WaitExit(In(kStepBound)), 0) << player->Transcript();
+  }
+}
 
 std::string HashAdminPassword(const std::string& password) {
   ChildProcess tool({{GameProgram().string(), "-hash-admin-password"}, {}, {}, {}});

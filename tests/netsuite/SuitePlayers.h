@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,10 @@ class ScriptedPlayer {
   int m_Owner = -1;
   int m_ModeNetId = 0;
 };
+
+// The game's end as an admin gives it: the server leaves by its console,
+// then each player quits; each must end cleanly.
+void EndTheGame(SuiteServer& server, std::initializer_list<ScriptedPlayer*> players);
 
 // The stored form of an administrator's password, from the program's own
 // tool; empty when the tool failed.

@@ -66,6 +66,17 @@ class NetServerRunningInfoGameTest : public KelvoGameFixture {
     if (booted) UninitializeGameScript();
     KelvoGameFixture::TearDown();
   }
+  // The game shut and the engine put back as a new program finds it, for
+  // the next game a case hosts.
+  void StartAfresh() {
+    engine::CloseProgramNetwork();
+    UninitializeGameScript();
+    engine::ResetEngine();
+    ResetProcessState();
+    booted = false;
+    BindServices();
+    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+  }
   IGame* Boot(const char* commandLine) {
     EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
     booted = true;
@@ -259,13 +270,7 @@ TEST_F(NetServerRunningInfoGameTest, TheChosenNetworkModeAndMutatorsAreTheHosted
     const std::vector<std::string> expected =
         number == 5 ? std::vector<std::string>{"Event", "ForceFPP"} : std::vector<std::string>{};
     EXPECT_EQ(attached, expected);
-    engine::CloseProgramNetwork();
-    UninitializeGameScript();
-    engine::ResetEngine();
-    ResetProcessState();
-    booted = false;
-    BindServices();
-    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+    StartAfresh();
     ++number;
   }
 }
@@ -361,13 +366,7 @@ TEST_F(NetServerRunningInfoGameTest, AModeThePlayerSetNoTimeForPlaysToTheShipped
       EXPECT_NEAR(mode->GetRaceTime(), 240.0f, 0.5f);
       EXPECT_EQ(race_results::FormatResults(*mode).find("(race not over)"), std::string::npos);
     }
-    engine::CloseProgramNetwork();
-    UninitializeGameScript();
-    engine::ResetEngine();
-    ResetProcessState();
-    booted = false;
-    BindServices();
-    engine::Discovery().SetPortRange(OwnFirstPort(), 4);
+    StartAfresh();
   }
 }
 

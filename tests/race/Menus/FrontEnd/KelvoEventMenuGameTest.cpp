@@ -177,6 +177,17 @@ class KelvoEventMenuGameTest : public FrontEndFixture {
     ASSERT_TRUE(menu->m_pMapRow->SelectOptionByValue(region)) << region;
   }
   // The list's rows by what they set, in list order.
+  // Continue on the event menu, then the garage standing idle on its
+  // vehicles; null when it never comes.
+  KelvoGarageMenu* ContinueIntoTheGarage() {
+    PressKey(kEnter);
+    const int garageId = g_KelvoMenuScreenIds._UI_GARAGE_MENU;
+    if (!StepUntil([garageId] { return IsUIScreenVisibleAndIdle(garageId); })) return nullptr;
+    auto* garage = dynamic_cast<KelvoGarageMenu*>(Menu()->GetUIScreen(garageId, false));
+    if (!garage || !StepUntil([garage] { return garage->GetState() == GarageState::Vehicles; })) return nullptr;
+    Frames(30);
+    return garage;
+  }
   static std::vector<std::string> ListRows(const KelvoEventMenu* menu) {
     const std::pair<const UIOptionTextSelect*, const char*> names[] = {
         {menu->m_pGameModeRow, "mode"},  {menu->m_pMapRow, "map"},          {menu->m_pTracksRow, "tracks"},
@@ -244,13 +255,8 @@ TEST_F(KelvoEventMenuGameTest, TheQuickEventByKeysShowsTheRowsFromTheDataAndCont
 
   // Continue leads into the garage, whose own continue starts the race with
   // the quad chosen there.
-  PressKey(kEnter);
-  const int garageId = g_KelvoMenuScreenIds._UI_GARAGE_MENU;
-  ASSERT_TRUE(StepUntil([garageId] { return IsUIScreenVisibleAndIdle(garageId); }));
-  auto* garage = dynamic_cast<KelvoGarageMenu*>(Menu()->GetUIScreen(garageId, false));
+  KelvoGarageMenu* garage = ContinueIntoTheGarage();
   ASSERT_NE(garage, nullptr);
-  ASSERT_TRUE(StepUntil([garage] { return garage->GetState() == GarageState::Vehicles; }));
-  Frames(30);
   EXPECT_TRUE(garage->IsRaceFollowing());
   const std::string garageDump = engine::ui::DumpUI();
   EXPECT_NE(garageDump.find("class KelvoGarageMenu \"GameGarageMenu\""), std::string::npos) << garageDump;
@@ -343,13 +349,8 @@ TEST_F(KelvoEventMenuGameTest, TheBundledQuarryIsRacedByKeysFromTheZambiaRegion)
   PressKey(kDown);
   Frames(20);
   ASSERT_EQ(menu->GetFocusElement(), menu->m_pTracksRow);
-  PressKey(kEnter);
-  const int garageId = g_KelvoMenuScreenIds._UI_GARAGE_MENU;
-  ASSERT_TRUE(StepUntil([garageId] { return IsUIScreenVisibleAndIdle(garageId); }));
-  auto* garage = dynamic_cast<KelvoGarageMenu*>(Menu()->GetUIScreen(garageId, false));
+  KelvoGarageMenu* garage = ContinueIntoTheGarage();
   ASSERT_NE(garage, nullptr);
-  ASSERT_TRUE(StepUntil([garage] { return garage->GetState() == GarageState::Vehicles; }));
-  Frames(30);
   PressKey(kEnter);
   GameModeKelvo* mode = nullptr;
   ASSERT_TRUE(StepUntil([&mode] { return (mode = CurrentRaceMode()) != nullptr; }, test_support::kRaceStartFrameLimit))
