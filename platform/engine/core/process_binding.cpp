@@ -21,6 +21,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/services/input_capture.h"
 #include "platform/engine/core/main_loop.h"
+#include "platform/engine/model/anim_id_table.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/level/module_display.h"
 #include "platform/engine/save/save_manager.h"
@@ -206,6 +207,7 @@ void ResetEngine() {
   Tools().Reset();
   ResetHostServices();
   MeshLibrary().Reset();
+  AnimIdTables().Reset();
   DebugDraw().Clear();
   FXManager().Reset();
   NoiseLog().Reset();

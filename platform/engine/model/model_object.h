@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ class IBaseCamera;
 class IControlObject;
 class ISGChunk;
 struct SMeshDescription;
+namespace engine {
+struct SAnimIdTable;
+}
 
 class IGroupObject {
  public:
@@ -132,6 +136,8 @@ class IModelObject {
  private:
   std::string meshName_;
   const SMeshDescription* mesh_ = nullptr;
+  std::string userSeqId_;
+  std::shared_ptr<const engine::SAnimIdTable> animIds_;
   vec4 attributes_[kMeshAttributeCount] = {};
   bool rendering_ = true;
   bool hierarchySerialization_ = true;
@@ -357,6 +363,16 @@ class IModelObject {
   // The files of the mesh's clips ("<mesh base name>_<clip>.anm"), in clip
   // order; with a filter only those whose file name contains it (any case).
   std::vector<std::string> GetAnimationFiles(const char* filter) const;
+
+  // Packed animation ids (model_object_anim_ids.cpp). The hash of the mesh's
+  // animation list ("<mesh base name>.scr" in the animation folders), 0 for
+  // a mesh without one; an animation-id table made for that hash serves the
+  // model once it is set by name. -1 for an id the table lacks, or without
+  // a table.
+  uint32_t GetAnimHash() const;
+  void SetUserSeqID(const char* tableName);
+  const char* GetUserSeqID() const { return userSeqId_.c_str(); }
+  int GetAnimID(int32_t packedId) const;
   // A sound that follows a mesh element (offset from its pivot); 0, with
   // nothing started, for an element the mesh does not have.
   int AttachSoundToElement(int element, const char* name, bool loop, float volume, float range, const vec3& offset,

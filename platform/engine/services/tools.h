@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "foundation/qrv_map.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "platform/engine/services/profile_service.h"
@@ -28,6 +29,7 @@ struct Filter;
 
 class CRTTI;
 class IGSObject;
+struct SAnimIdTableHandle;
 class ISGChunk;
 class ILevel;
 
@@ -264,6 +266,16 @@ class ITools {
   // Where animated meshes find their animation lists: the player data folder
   // and the sub-folder under it. The stand-in keeps and logs them only.
   virtual void SetAnimationFolders(const char* playerFolder, const char* animationFolder) = 0;
+  // Animation-id tables (tools_anim_ids.cpp). A table file is loaded for
+  // one animation hash and naming-table checksum, null when it is missing,
+  // stale or damaged; a bare file name is taken in the cache folder's
+  // animation folder. A mesh's animation list is a script in the animation
+  // folders naming each animation with its number; its hash is 0 when there
+  // is none.
+  virtual SAnimIdTableHandle* LoadAnimIdTable(const char* fileName, uint32_t animHash, int32_t checksum) = 0;
+  virtual void ReleaseAnimIdTable(SAnimIdTableHandle* table) = 0;
+  virtual bool ReadMeshAnimationList(const char* scriptName, qrv::map<qrv::string, int32_t>& list) = 0;
+  virtual uint32_t GetAnimHashOfScript(const char* scriptName) = 0;
   // The three platform queries: a console build, then which console. The
   // stand-in is a PC unless a test says otherwise.
   virtual bool IsConsolePlatform() = 0;
@@ -458,6 +470,10 @@ class CTools final : public ITools {
   int GetStoredEngineByte() override { return storedEngineByte_; }
   void SetStoredEngineByte(int value) override { storedEngineByte_ = static_cast<uint8_t>(value); }
   void SetAnimationFolders(const char* playerFolder, const char* animationFolder) override;
+  SAnimIdTableHandle* LoadAnimIdTable(const char* fileName, uint32_t animHash, int32_t checksum) override;
+  void ReleaseAnimIdTable(SAnimIdTableHandle* table) override;
+  bool ReadMeshAnimationList(const char* scriptName, qrv::map<qrv::string, int32_t>& list) override;
+  uint32_t GetAnimHashOfScript(const char* scriptName) override;
   bool IsConsolePlatform() override { return platform_[0]; }
   bool IsXboxPlatform() override { return platform_[1]; }
   bool IsPs3Platform() override { return platform_[2]; }

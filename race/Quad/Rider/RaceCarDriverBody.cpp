@@ -164,6 +164,7 @@ void RaceCarDriver::SetMeshAndSkin(const char* mesh, const char* skin) {
   if (newMesh) {
     SetMeshName(mesh);
     LoadMesh();
+    ApplyAnimatedMeshProperties(this);
     return;
   }
   if (newSkin) SetSkin();

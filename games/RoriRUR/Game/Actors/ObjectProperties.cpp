@@ -4,8 +4,10 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/Animation/AnimatedMeshProperties.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerStateMashine.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
+#include "platform/engine/model/model_object.h"
 #include "platform/engine/services/tools.h"
 
 namespace {
@@ -229,6 +231,7 @@ ObjectPropertiesStore::ObjectPropertiesStore() {
 }
 
 ObjectPropertiesStore::~ObjectPropertiesStore() {
+  m_AnimatedMeshes.clear();
   m_ClassProperties.clear();
   for (PlayerStateMashine* machine : m_StateMashines) delete machine;
   m_StateMashines.clear();
@@ -248,10 +251,26 @@ ObjectProperties* ObjectPropertiesStore::GetObjectProperties(const char* classNa
   return slot.get();
 }
 
+bool ObjectPropertiesStore::GetAnimatedMeshProperties(IModelObject* model, int unused) {
+  if (!model) return false;
+  const qrv::string key = AnimatedMeshProperties::GetBaseName(model->GetMeshName());
+  if (key.empty()) return false;
+  std::unique_ptr<AnimatedMeshProperties>& slot = m_AnimatedMeshes[key];
+  if (!slot) slot = std::make_unique<AnimatedMeshProperties>(model->GetMeshName(), model->GetAnimHash(), unused);
+  slot->ApplyToModel(model);
+  return true;
+}
+
 ObjectPropertiesStore& GetObjectPropertiesStore() {
   std::unique_ptr<ObjectPropertiesStore>& store = ObjPropProcessStore();
   if (!store) store = std::make_unique<ObjectPropertiesStore>();
   return *store;
+}
+
+void ObjectPropertiesStore::ReleaseAnimatedMeshProperties() { m_AnimatedMeshes.clear(); }
+
+void ReleaseAnimatedMeshTables() {
+  if (ObjPropProcessStore()) ObjPropProcessStore()->ReleaseAnimatedMeshProperties();
 }
 
 void ResetObjectPropertiesStore() { ObjPropProcessStore().reset(); }

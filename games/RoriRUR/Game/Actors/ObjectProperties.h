@@ -13,6 +13,8 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 
+class AnimatedMeshProperties;
+class IModelObject;
 class PlayerStateMashine;
 
 struct NetAmmoEntry {
@@ -108,16 +110,29 @@ class ObjectPropertiesStore {
   // ".."): the name becomes part of a file path.
   ObjectProperties* GetObjectProperties(const char* className);
 
+  // Gives the model its mesh's animation-id table, building or loading the
+  // table at the first model of a mesh (by lower-case base name) and keeping
+  // it until the store dies. False, with nothing done, for a model without a
+  // mesh name.
+  bool GetAnimatedMeshProperties(IModelObject* model, int unused = 0);
+  uint32_t GetAnimatedMeshCount() const { return m_AnimatedMeshes.size(); }
+  // Hands every table back to the engine (the game is going).
+  void ReleaseAnimatedMeshProperties();
+
   uint32_t GetClassCount() const { return m_ClassProperties.size(); }
   // The machines in kind order; kinds without a machine are left out.
   const qrv::vector<PlayerStateMashine*>& GetStateMashines() const { return m_StateMashines; }
 
  private:
   qrv::hash_map<qrv::string, std::unique_ptr<ObjectProperties>> m_ClassProperties;
+  qrv::hash_map<qrv::string, std::unique_ptr<AnimatedMeshProperties>> m_AnimatedMeshes;
   qrv::vector<PlayerStateMashine*> m_StateMashines;
 };
 
 // The process-wide store, made at the first request.
 ObjectPropertiesStore& GetObjectPropertiesStore();
+// The store's animation-id tables go back to the engine; nothing when no
+// store was made.
+void ReleaseAnimatedMeshTables();
 // Drops the process-wide store and every record in it (tests).
 void ResetObjectPropertiesStore();

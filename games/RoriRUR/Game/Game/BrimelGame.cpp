@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "foundation/ConfigScriptParser.h"
+#include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -359,6 +360,8 @@ void BrimelGame::OnDestroy() {
   hosting::ReleaseHostedRecord();
   // The menus' weapon data is the game's, not a level's: it goes with the game.
   ResetNetWeaponParamsDatabase();
+  // So are the meshes' animation-id tables: the engine that holds them goes too.
+  ReleaseAnimatedMeshTables();
   GameWithMenu::OnDestroy();
   DeleteEngineObject(g_BrimelGameState.currentInitInfo);
   RemoveFonts();

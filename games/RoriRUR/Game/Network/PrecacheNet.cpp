@@ -63,7 +63,7 @@ ModelLists& Lists() {
 }
 
 // By id: a level's unload may take a model before the lists are emptied.
-int CreateHiddenModel(IGSObject* module, const char* mesh, const char* skin) {
+int CreateHiddenModel(IGSObject* module, const char* mesh, const char* skin, bool character) {
   CRTTI* record = g_pClassLookup ? g_pClassLookup->FindClass("ModelObject") : nullptr;
   IGSObject* object = module && record ? module->CreateObject(record, false, nullptr) : nullptr;
   auto* model = dynamic_cast<IModelObject*>(object);
@@ -71,6 +71,8 @@ int CreateHiddenModel(IGSObject* module, const char* mesh, const char* skin) {
   model->SetMeshName(mesh);
   if (skin) model->SetSkinName(skin);
   object->InitObject(nullptr);
+  // A character's animation ids are ready before the first player joins.
+  if (character) GetObjectPropertiesStore().GetAnimatedMeshProperties(model);
   return object->GetID();
 }
 
@@ -108,13 +110,13 @@ void PrecacheNet::PrecacheModels(IGSObject* module) {
         // A character without properties still takes its place, without a mesh.
         const ObjectProperties* properties = GetObjectPropertiesStore().GetObjectProperties(name.c_str());
         lists.characters.push_back(CreateHiddenModel(module, properties ? properties->m_MeshFileName.c_str() : "",
-                                                     properties ? properties->m_SkinName.c_str() : nullptr));
+                                                     properties ? properties->m_SkinName.c_str() : nullptr, true));
         engine::Precaching().AdvanceLoadingProgress(kProgressStep);
       }
     }
   }
   for (const char* mesh : kEquipmentMeshes) {
-    lists.equipment.push_back(CreateHiddenModel(module, mesh, nullptr));
+    lists.equipment.push_back(CreateHiddenModel(module, mesh, nullptr, false));
     engine::Precaching().AdvanceLoadingProgress(kProgressStep);
   }
 }

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/engine/core/validator.h"
+#include "platform/engine/model/mesh_description.h"
 
 CRTTIInterface IClutchable::s_RTTI("IClutchable");
 
@@ -71,6 +73,7 @@ void ModelObject::OnCreate() {
     SetMeshName(m_sMeshName.c_str());
     LoadMesh();
   }
+  ApplyAnimatedMeshProperties(this);
   // A movie may move the model; its place must survive a save even if nothing else marks it.
   if (!HasMarks(SaveMarks::kSaveable) && IsObjectOnSomeMovie()) SetMarks(SaveMarks::kSaveable);
   ChangePhysicsType(0);
@@ -144,6 +147,13 @@ void ChangeMesh(const char* name, ModelObject* model) {
   model->m_sMeshName = name ? name : "";
   model->SetMeshName(model->m_sMeshName.c_str());
   model->LoadMesh();
+  ApplyAnimatedMeshProperties(model);
+}
+
+void ApplyAnimatedMeshProperties(ModelObject* model) {
+  const SMeshDescription* mesh = model ? model->GetMeshDescription() : nullptr;
+  if (!mesh || (mesh->animations.empty() && mesh->bones.empty())) return;
+  GetObjectPropertiesStore().GetAnimatedMeshProperties(model);
 }
 
 namespace {

@@ -104,6 +104,9 @@ extern const CRTTIVoidMethod g_ModelObjectMovieStopUpdateMethod;
 void FindElementsByPrefix(const char* prefix, std::vector<int>& indices, ModelObject* model);
 // Takes the mesh as the model's mesh name and loads it.
 void ChangeMesh(const char* name, ModelObject* model);
+// A model whose mesh has clips or a skeleton gets its mesh's animation-id
+// table from the properties cache; other meshes never ask for one.
+void ApplyAnimatedMeshProperties(ModelObject* model);
 
 // Clip starts that tell the model's level's animation observer first.
 void ModelPlayAnimLooped(ModelObject* model, const char* element, int animation);
