@@ -68,10 +68,10 @@ class CAnimIdTables {
   std::shared_ptr<const SAnimIdTable> Find(const char* name) const;
   // Tables loaded and not yet released.
   size_t Count() const { return loaded_.size(); }
-  void Reset() {
-    byName_.clear();
-    loaded_.clear();
-  }
+  // Forgets the names: no model finds a table any more. A table is freed
+  // only by its own release, so a cache of the game that outlives an engine
+  // reset still hands back a handle that is its own.
+  void Reset() { byName_.clear(); }
 
  private:
   // A name loaded twice answers with the newer table; the older one lives

@@ -224,7 +224,7 @@ std::unique_ptr<ObjectPropertiesStore>& ObjPropProcessStore() {
 }  // namespace
 
 ObjectPropertiesStore::ObjectPropertiesStore() {
-  if (g_pTools) g_pTools->SetAnimationFolders("data/player/", "animations/");
+  TellAnimationFolders();
   for (int32_t kind = 0; kind < kStateMashineKinds; ++kind) {
     if (PlayerStateMashine* machine = CreateStateMashine(kind)) m_StateMashines.push_back(machine);
   }
@@ -255,6 +255,7 @@ bool ObjectPropertiesStore::GetAnimatedMeshProperties(IModelObject* model, int u
   if (!model) return false;
   const qrv::string key = AnimatedMeshProperties::GetBaseName(model->GetMeshName());
   if (key.empty()) return false;
+  if (!m_AnimationFoldersTold) TellAnimationFolders();
   std::unique_ptr<AnimatedMeshProperties>& slot = m_AnimatedMeshes[key];
   if (!slot) slot = std::make_unique<AnimatedMeshProperties>(model->GetMeshName(), model->GetAnimHash(), unused);
   slot->ApplyToModel(model);
@@ -267,7 +268,16 @@ ObjectPropertiesStore& GetObjectPropertiesStore() {
   return *store;
 }
 
-void ObjectPropertiesStore::ReleaseAnimatedMeshProperties() { m_AnimatedMeshes.clear(); }
+void ObjectPropertiesStore::TellAnimationFolders() {
+  if (g_pTools) g_pTools->SetAnimationFolders("data/player/", "animations/");
+  m_AnimationFoldersTold = true;
+}
+
+void ObjectPropertiesStore::ReleaseAnimatedMeshProperties() {
+  m_AnimatedMeshes.clear();
+  // The next game may run on an engine started anew, which knows no folders.
+  m_AnimationFoldersTold = false;
+}
 
 void ReleaseAnimatedMeshTables() {
   if (ObjPropProcessStore()) ObjPropProcessStore()->ReleaseAnimatedMeshProperties();

@@ -124,9 +124,12 @@ class ObjectPropertiesStore {
   const qrv::vector<PlayerStateMashine*>& GetStateMashines() const { return m_StateMashines; }
 
  private:
+  void TellAnimationFolders();
+
   qrv::hash_map<qrv::string, std::unique_ptr<ObjectProperties>> m_ClassProperties;
   qrv::hash_map<qrv::string, std::unique_ptr<AnimatedMeshProperties>> m_AnimatedMeshes;
   qrv::vector<PlayerStateMashine*> m_StateMashines;
+  bool m_AnimationFoldersTold = false;
 };
 
 // The process-wide store, made at the first request.
