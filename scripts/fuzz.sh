@@ -21,6 +21,7 @@ fuzzers=(
   "curve_file_fuzz 8192 $root/fuzz/corpus/curve_file"
   "ui_layout_fuzz 4096 $root/fuzz/corpus/ui_layout"
   "mesh_description_fuzz 8192 $root/fuzz/corpus/mesh_description"
+  "anim_id_file_fuzz 4096 $root/fuzz/corpus/anim_id_file"
   "vehicle_description_fuzz 4096 $root/fuzz/corpus/vehicle_description"
   "pak_archive_fuzz 16384 $root/fuzz/corpus/pak_archive"
   "level_file_fuzz 16384 $root/fuzz/corpus/level_file"

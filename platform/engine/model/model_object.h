@@ -371,7 +371,6 @@ class IModelObject {
   // a table.
   uint32_t GetAnimHash() const;
   void SetUserSeqID(const char* tableName);
-  const char* GetUserSeqID() const { return userSeqId_.c_str(); }
   int GetAnimID(int32_t packedId) const;
   // A sound that follows a mesh element (offset from its pivot); 0, with
   // nothing started, for an element the mesh does not have.
