@@ -1,6 +1,7 @@
 #include "foundation/SharedHelpers.h"
 
 #include <cctype>
+#include <cmath>
 
 void Clamp(float& value, float min, float max) {
   if (value < min) {
@@ -22,6 +23,10 @@ void TransformPoint(vec3& point, const mtx43& transform) { point = transform.Tra
 vec3& vec3::Lerp(vec3& out, const vec3& a, const vec3& b, float t) {
   out = vec3(a.x * (1.0f - t) + b.x * t, a.y * (1.0f - t) + b.y * t, a.z * (1.0f - t) + b.z * t);
   return out;
+}
+
+bool vec3::IsNearlyEqual(const vec3& a, const vec3& b, float tol) {
+  return tol > std::fabs(a.x - b.x) && tol > std::fabs(a.y - b.y) && tol > std::fabs(a.z - b.z);
 }
 
 int ParseIdAfterColon(const qrv::string& text) {

@@ -126,4 +126,17 @@ TEST(SharedHelpersTest, SortPartitionsOnlyPastThirtyTwoElementsAndReverseSwapsEn
   EXPECT_EQ(three, (std::vector<int*>{&c, &b, &a}));
 }
 
+TEST(SharedHelpersTest, NearlyEqualNeedsEveryAxisStrictlyInsideTheTolerance) {
+  struct Case {
+    vec3 b;
+    bool nearly;
+  };
+  const vec3 a(1.0f, 2.0f, 3.0f);
+  for (const Case& c : {Case{{1.0f, 2.0f, 3.0f}, true}, Case{{1.25f, 2.25f, 2.75f}, true},
+                        Case{{1.5f, 2.0f, 3.0f}, false}, Case{{1.0f, 1.5f, 3.0f}, false},
+                        Case{{1.0f, 2.0f, 3.5f}, false}, Case{{1.0f, 2.0f, 4.0f}, false}}) {
+    EXPECT_EQ(vec3::IsNearlyEqual(a, c.b, 0.5f), c.nearly) << c.b.x << " " << c.b.y << " " << c.b.z;
+  }
+}
+
 }  // namespace
