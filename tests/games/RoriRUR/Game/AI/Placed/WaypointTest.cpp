@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "platform/engine/core/frame_loop.h"
+#include "platform/engine/media/debug_draw.h"
 #include "platform/engine/save/save_chunks.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
@@ -136,6 +138,29 @@ TEST_F(WaypointTest, AFightNodeGetsOneEditorAttackThatNeverEndsAndASecondNodeMov
   b->AttachFightNode(first);
   EXPECT_EQ(b->aBehaviors.size(), 1u);
   EXPECT_EQ(b->aBehaviors[0], other);
+}
+
+TEST_F(WaypointTest, ThePathDisplayDrawsAMarkAboveAndAnArrowToTheNextOnlyWhileItIsOn) {
+  Chain();
+  a->SetLocalPosition(vec3(100, 0, 0));
+  b->SetLocalPosition(vec3(400, 0, 0));
+  const auto drawn = [] {
+    int marks = 0;
+    int arrows = 0;
+    for (const auto& line : engine::DebugDraw().GetLines()) {
+      marks += line.from == vec3(100, 0, 0) && line.to == vec3(100, 50, 0);
+      arrows += line.color == vec4(0.6f, 0.6f, 1.0f, 1.0f);
+    }
+    return std::pair{marks, arrows};
+  };
+  a->SetShowPath(true);
+  engine::FrameLoop().RunFrames(2, nullptr);
+  const auto [marks, arrows] = drawn();
+  EXPECT_EQ(marks, 1) << "one mark a frame";
+  EXPECT_GT(arrows, 0);
+  a->SetShowPath(false);
+  engine::FrameLoop().RunFrames(2, nullptr);
+  EXPECT_EQ(drawn(), (std::pair{0, 0}));
 }
 
 TEST_F(WaypointTest, TheTipTextNamesOnlyTheFieldsThatAreSet) {
