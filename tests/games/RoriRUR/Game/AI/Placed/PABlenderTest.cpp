@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/model/mesh_description.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 
 namespace rorirur_test {
@@ -124,6 +125,33 @@ TEST_F(PABlenderTest, ThePhasesFadeRestorePlayAndFinishTellingTheUserOnTheWay) {
   EXPECT_EQ(user->heard, (std::vector<std::string>{"restoring", "finished"}));
   EXPECT_EQ(blender->GetAnimation(), -1);
   EXPECT_FALSE(body->IsAnimPlaying()) << "the finish resets the body's clips";
+}
+
+TEST_F(PABlenderTest, OnARagdollTheSampleReadsTheBonesBodiesAndThePhysicsBlendsTowardsTheClip) {
+  ASSERT_NE(body, nullptr);
+  EXPECT_FALSE(body->IsRagdollOn());
+  EXPECT_FALSE(body->HasPhysicsBind()) << "asking gives the body no binding";
+  ASSERT_TRUE(body->SetRagdollOn(true));
+  ASSERT_TRUE(body->IsRagdollOn());
+  IOdePhysicsBind* physics = body->OdePhysicsBind();
+  ASSERT_EQ(physics->GetRagdollBones().size(), 3u);
+  // The head's body stands at the middle of the head's box, not at its pivot.
+  physics->SetBodyPosition(1, vec3(0, 40, 300));
+  EXPECT_EQ(body->GetRagdollBoneTransform(kHead).GetRow(3), vec3(0, 40, 300));
+  EXPECT_NE(body->GetElementWorldMatrix(kHead).GetRow(3), vec3(0, 40, 300));
+
+  PABlendParams params = Poses("getup_front", "getup_back");
+  params.physicsMode = 1;
+  params.fadeTime = 0.5f;
+  blender->Setup(body, user, kPelvis, {kHead, kFoot}, params);
+  blender->BlendPhase3_FadeoutPhysicsToAnim();
+  EXPECT_EQ(physics->GetBlendAnimation(), body->GetAnimID("getup_front"));
+  EXPECT_FLOAT_EQ(physics->GetBlendTime(), 0.5f);
+  blender->BlendPhase7_Finish();
+  EXPECT_EQ(physics->GetBlendAnimation(), -1) << "the finish lets the blend go";
+  ASSERT_TRUE(body->SetRagdollOn(false));
+  EXPECT_FALSE(body->IsRagdollOn());
+  EXPECT_EQ(body->GetRagdollBoneTransform(kHead).GetRow(3), body->GetElementWorldMatrix(kHead).GetRow(3));
 }
 
 TEST_F(PABlenderTest, WithoutAModelTheBlendFinishesAtOnceAndTheUserHearsNothing) {

@@ -13,6 +13,8 @@
 #include "platform/engine/save/save_chunks.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
+#include "scripting/LevelScript/Vehicles/WaypointActions.h"
+#include "platform/engine/core/rtti_field.h"
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "tests/support/StandInClassLookup.h"
 
@@ -79,6 +81,12 @@ TEST_F(WaypointTest, InARunningGameAWaypointIsAnInactiveMarkerOnTheWaypointInter
   IWaypoint* path = a;
   EXPECT_EQ(path->GetNextWaypoint(), b);
   EXPECT_EQ(c->GetNextWaypoint(), nullptr);
+  // The scripts' waypoint fields take it as their interface.
+  auto* change = Make<act_ChangeWaypoint>("Change");
+  auto* field = dynamic_cast<CRTTIFieldPtr*>(change->GetRTTI()->FindField("cNewWaypoint"));
+  ASSERT_NE(field, nullptr);
+  field->SetObject(change, a);
+  EXPECT_EQ(change->cNewWaypoint, path);
   a->SetVisibleInGame(true);
   EXPECT_TRUE(a->IsActiveOnModule());
   a->SetVisibleInGame(false);
