@@ -1,5 +1,7 @@
 #include "scripting/LevelScript/Control/FadeActions.h"
 
+#include <cstdio>
+
 #include "games/RoriRUR/Game/Menu/Loading/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "scripting/LevelScript/FieldHelpers.h"
@@ -74,4 +76,13 @@ void act_FadeInOut::InvokeAction() {
   const float wait =
       eDialogSubtitlesOnTop == EEnableDisableLeave::_ENABLE ? FadeMovieBackground() : FadeFrontWindow();
   if (bWait) FinishIn(wait);
+}
+
+void act_FadeInOut::DescribeState(std::string& out) {
+  static constexpr const char* kFades[] = {"none", "out", "in"};
+  const int fade = static_cast<int>(cFadeInOut);
+  char text[200];
+  std::snprintf(text, sizeof text, "fade=%s time=%.2f text=\"%.60s\" wait=%s", fade >= 0 && fade <= 2 ? kFades[fade] : "?",
+                fFadeInOutTime, sFadeOutText.c_str(), bWait ? "yes" : "no");
+  out += text;
 }

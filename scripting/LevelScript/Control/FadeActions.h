@@ -3,6 +3,8 @@
 // the black, or only that line shown or hidden. With bWait the chain goes on
 // once the fade is over.
 
+#include <string>
+
 #include "foundation/qrv_string.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/SharedFaces.h"
@@ -17,6 +19,7 @@ class act_FadeInOut : public ActionWait {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   void InvokeAction() override;
+  void DescribeState(std::string& out) override;
 
   EFadeInOut cFadeInOut = EFadeInOut::_NONE;
   float fFadeInOutTime = 0.5f;

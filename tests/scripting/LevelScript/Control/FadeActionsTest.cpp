@@ -21,6 +21,9 @@ TEST_F(FadeActionsTest, WithoutTheGamesModuleTheFadeShowsNothingAndTheChainGoesO
   EXPECT_EQ(fade->cFadeInOut, EFadeInOut::_FADE_OUT) << "the level file names the value";
   EXPECT_EQ(fade->m_FadeOutFactor, 4.0f);
   EXPECT_EQ(fade->m_FadeInFactor, 2.0f);
+  std::string state;
+  fade->DescribeState(state);
+  EXPECT_EQ(state, "fade=out time=1.50 text=\"\" wait=yes");
   ScriptLog().clear();
   const double start = Now();
   RunActionChain(Actions({fade, Find<Action>("After")}));
