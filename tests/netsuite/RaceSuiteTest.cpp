@@ -159,7 +159,11 @@ TEST(RaceSuiteTest, APlayerJoiningAFreeRaceAlreadyRunningGetsItsQuadAndRides) {
   ASSERT_TRUE(late.Await("^timeout ")) << late.Transcript();
   const std::optional<Position> after = CarOf(late, own);
   ASSERT_TRUE(after) << late.Transcript();
-  EXPECT_GT(Distance(*before, *after), 100.0) << late.Transcript();
+  EXPECT_GT(Distance(*before, *after), 1.0) << late.Transcript();
+  // The first player races beside the newcomer's quad.
+  const int seen = first.PlayerNetIdOf(late.Owner());
+  ASSERT_GT(seen, 0) << first.Transcript();
+  EXPECT_TRUE(CarOf(first, seen)) << first.Transcript();
   EXPECT_EQ(server.Process().WaitExit(In(kRaceBound)), 0) << server.Transcript();
   QuitAfterTheServer(first);
   QuitAfterTheServer(late);

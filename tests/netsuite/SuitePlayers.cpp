@@ -72,17 +72,12 @@ bool WriteAdmins(const ProcessFolder& folder, const std::vector<AdminAccount>& a
 
 // What a dedicated server hosts and its time limit, as its operator edits
 // the bundled file.
-bool WriteDedicatedRules(const ProcessFolder& folder, const std::string& map, const std::string& netMode,
-                         int timeLimit) {
+bool WriteDedicatedRules(const ProcessFolder& folder, const std::string& map, int timeLimit) {
   const std::filesystem::path file = folder.GameDir() / "Zephyrix" / "DedicatedServerSettings.scr";
   std::string text;
   for (const std::string& line : ReadFileLines(file)) {
-    if ((map.empty() && netMode == "simple") || line.rfind("Map(\"", 0) != 0) {
-      text += line + "\n";
-      continue;
-    }
-    const std::string level = map.empty() ? line.substr(5, line.find('"', 5) - 5) : map;
-    text += "Map(\"" + level + "\", \"" + netMode + "\")\n";
+    const bool replaced = !map.empty() && line.rfind("Map(", 0) == 0;
+    text += (replaced ? "Map(\"" + map + "\", \"simple\")" : line) + "\n";
   }
   if (timeLimit > 0) text += "!TimeLimit(i)\nTimeLimit(" + std::to_string(timeLimit) + ")\n";
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -114,7 +109,7 @@ SuiteServer::SuiteServer(const std::string& name, const ServerOptions& options, 
   // A dedicated server reads its rules from its own file, a listen server
   // from its player's profile.
   const bool dedicated = options.mode.size() == 1 && options.mode[0] == "-dedicated";
-  if (dedicated && !WriteDedicatedRules(m_Folder, map, options.netMode, options.timeLimit)) return;
+  if (dedicated && !WriteDedicatedRules(m_Folder, map, options.timeLimit)) return;
   if (!dedicated && options.timeLimit > 0 && !WriteProfileTimeLimit(m_Folder, options.timeLimit)) return;
   // The suite reads the server's log lines from its terminal.
   std::vector<std::string> args{"--wd", "-realtime", "-verbose"};

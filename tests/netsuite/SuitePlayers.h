@@ -50,8 +50,6 @@ struct ServerOptions {
   // The race's time limit in seconds (0 keeps the default rules): in the
   // dedicated server's file, or in the listen server's player's profile.
   int timeLimit = 0;
-  // The dedicated server's mode, as its file names it ("simple", "freerace", ...).
-  std::string netMode = "simple";
   // The seconds the server's settings give a joined player to get ready (0
   // keeps the bundled settings' value).
   int awayTime = 0;
