@@ -522,8 +522,10 @@ void GameModeKelvo::UpdateLocalPlayer(INetPlayer* player) {
     } else if (state != race_net::kStateSpectator && state != race_net::kStateSelecting) {
       // A watcher who opened the vehicle choice keeps it until the menu key
       // closes it; turned back to watching at once, the key would only
-      // open it again.
-      if (freeRace && record->HasSelectedVehicle()) {
+      // open it again. A free race takes players in at any moment: one who
+      // comes in while the others ride chooses as the lobby does, and the
+      // server makes the quad it chose.
+      if (freeRace && ChooseInLobby(player, *record)) {
         m_JoinPending = true;
       } else {
         player->SetPlayerState(race_net::kStateSpectator);

@@ -134,5 +134,40 @@ TEST(RaceSuiteTest, AListenServersRaceWithOneClientRunsToItsTimeLimitAlikeOnBoth
   EXPECT_EQ(Standings(b.Process()), table) << Lines(table) << b.Transcript();
 }
 
+// A free race lets players in at any moment: one who joins while the host
+// already rides gets a quad of its own, counts down on its own and rides.
+TEST(RaceSuiteTest, APlayerJoiningAFreeRaceAlreadyRunningGetsItsQuadAndRides) {
+  ServerOptions options;
+  options.mode = {"-server", "-level", "Quarry", "-gamemode", "freerace", "-seconds", "150"};
+  SuiteServer server("race-free-host", options);
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ScriptedPlayer first("race-free-first");
+  ASSERT_TRUE(first.Join(server.Port(), "Alpha")) << first.Transcript();
+  ASSERT_TRUE(first.Await("^log Race state FINAL COUNTDOWN -> RUNNING ", kRaceBound)) << first.Transcript();
+
+  ScriptedPlayer late("race-free-late");
+  ASSERT_TRUE(late.Join(server.Port(), "Bravo")) << late.Transcript();
+  EXPECT_TRUE(late.SeesEver("^log Race state .* -> FINAL_COUNTDOWN_RACE_IN_PROGRESS ", kRaceBound)) << late.Transcript();
+  ASSERT_TRUE(late.Await("^log Race state FINAL_COUNTDOWN_RACE_IN_PROGRESS -> RUNNING ", kRaceBound))
+      << late.Transcript();
+  const int own = late.PlayerNetIdOf(late.Owner());
+  ASSERT_GT(own, 0) << late.Transcript();
+  const std::optional<Position> before = CarOf(late, own);
+  ASSERT_TRUE(before) << "no quad of its own: " << late.Transcript();
+  late.Step("hold throttle");
+  late.Step("wait 3 ^never$");
+  ASSERT_TRUE(late.Await("^timeout ")) << late.Transcript();
+  const std::optional<Position> after = CarOf(late, own);
+  ASSERT_TRUE(after) << late.Transcript();
+  EXPECT_GT(Distance(*before, *after), 1.0) << late.Transcript();
+  // The first player races beside the newcomer's quad.
+  const int seen = first.PlayerNetIdOf(late.Owner());
+  ASSERT_GT(seen, 0) << first.Transcript();
+  EXPECT_TRUE(CarOf(first, seen)) << first.Transcript();
+  EXPECT_EQ(server.Process().WaitExit(In(kRaceBound)), 0) << server.Transcript();
+  QuitAfterTheServer(first);
+  QuitAfterTheServer(late);
+}
+
 }  // namespace
 }  // namespace netsuite::players

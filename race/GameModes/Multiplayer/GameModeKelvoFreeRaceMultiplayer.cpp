@@ -418,6 +418,10 @@ void GameModeKelvoFreeRaceMultiplayer::OnPostUpdate() {
     m_JoinPending = false;
     m_FinalCountdownStarted = true;
     SetRaceState(race_mode::kFinalCountdownInProgress);
+    // A player who came in while the others rode never saw the race's own
+    // countdown show the HUD; its own countdown runs there, and its "GO"
+    // starts this player's race.
+    if (HUDManagerKelvo* shown = GetHUDManager()) shown->ShowHud();
     RestartLapCountdown();
   }
 }

@@ -89,7 +89,7 @@ struct Asks {
 };
 
 bool IsDataFile(const fsys::path& path) {
-  static const std::set<std::string> kSkipped = {".wav", ".dds", ".tga", ".wmv", ".rec", ".phx", ".dat", ".msh"};
+  static const std::set<std::string> kSkipped = {".wav", ".dds", ".tga", ".wmv", ".rec", ".phx", ".dat", ".msh", ".rpl"};
   return !kSkipped.count(path.extension().string());
 }
 

@@ -40,6 +40,7 @@ constexpr int kRightShift = 54;
 GameInputController::GameInputController() {
   const InputSettings* input = ControllerInputSettings();
   m_Actions.assign(static_cast<size_t>(input ? std::max(0, input->GetActionCount()) : 0), nullptr);
+  m_PressHeard.assign(m_Actions.size(), kUnheard);
   if (!g_pGameInputController) g_pGameInputController = this;
 }
 
@@ -106,6 +107,7 @@ void GameInputController::SetAction(int index, InputAction* action) {
   }
   delete m_Actions[static_cast<size_t>(index)];
   m_Actions[static_cast<size_t>(index)] = action;
+  m_PressHeard[static_cast<size_t>(index)] = kUnheard;
 }
 
 void GameInputController::AddListener(IInputTarget* target) {
@@ -243,20 +245,45 @@ void GameInputController::NotifyListeners() { ReleaseActions({}, m_Listeners); }
 
 void GameInputController::Disable() {
   UnregisterInputRequests();
+  // What is pressed from now on goes unheard until the controller listens again.
+  std::fill(m_PressHeard.begin(), m_PressHeard.end(), kUnheard);
   BroadcastReleased();
 }
 
+// The reset sends every listener the neutral values; a key that went down
+// while the controller could not hear it (a fade over the level's start)
+// is still held, and would otherwise never reach its listeners.
 void GameInputController::Reenable() {
   RegisterInputRequests();
   ResetAllActions();
+  ResendUnheardPresses();
+}
+
+void GameInputController::ResendUnheardPresses() {
+  if (!IsInputAllowed()) return;
+  for (size_t i = 0; i < m_Actions.size(); ++i) {
+    InputAction* action = m_Actions[i];
+    if (!action || m_PressHeard[i] == kHeard || !(action->GetValue() > 0.0f)) continue;
+    action->Update(m_Listeners[static_cast<size_t>(GroupOfAction(action->GetIndex()))]);
+    m_PressHeard[i] = kResent;
+  }
+}
+
+template <typename Matches>
+void GameInputController::MissEvent(Matches matches) {
+  for (size_t i = 0; i < m_Actions.size(); ++i) {
+    if (m_Actions[i] && matches(*m_Actions[i])) m_PressHeard[i] = kUnheard;
+  }
 }
 
 template <typename Matches, typename Handle>
 bool GameInputController::Dispatch(Matches matches, Handle handle) {
   bool taken = false;
-  for (InputAction* action : m_Actions) {
+  for (size_t i = 0; i < m_Actions.size(); ++i) {
+    InputAction* action = m_Actions[i];
     if (!action || !matches(*action)) continue;
     handle(*action, m_Listeners[static_cast<size_t>(GroupOfAction(action->GetIndex()))]);
+    m_PressHeard[i] = action->GetValue() > 0.0f ? kHeard : kUnheard;
     taken = true;
   }
   return taken;
@@ -277,14 +304,22 @@ bool GameInputController::IsFunctionKeyHeldBack(int key) const {
 }
 
 bool GameInputController::OnInputKey(int key, bool pressed) {
-  if (IsFunctionKeyHeldBack(key) || !IsInputAllowed()) return false;
+  if (IsFunctionKeyHeldBack(key)) return false;
+  if (!IsInputAllowed()) {
+    MissEvent([&](const InputAction& a) { return a.MatchesKey(InputDevices::kKeyboard, key, pressed); });
+    return false;
+  }
   DispatchKey(InputDevices::kKeyboard, key, pressed);
   return false;
 }
 
 bool GameInputController::OnInputMouseButton(int button, bool pressed) {
-  if (!IsInputAllowed()) return false;
-  DispatchKey(InputDevices::kMouse, InputDevices::MouseButtonCode(button), pressed);
+  const int code = InputDevices::MouseButtonCode(button);
+  if (!IsInputAllowed()) {
+    MissEvent([&](const InputAction& a) { return a.MatchesKey(InputDevices::kMouse, code, pressed); });
+    return false;
+  }
+  DispatchKey(InputDevices::kMouse, code, pressed);
   return false;
 }
 
@@ -295,13 +330,21 @@ bool GameInputController::OnInputMouseAxis(int axis, float delta) {
 }
 
 bool GameInputController::OnInputJoyButton(int pad, int code, bool pressed) {
-  if (!AcceptsDevice(pad) || !IsInputAllowed()) return false;
+  if (!AcceptsDevice(pad)) return false;
+  if (!IsInputAllowed()) {
+    MissEvent([&](const InputAction& a) { return a.MatchesKey(kPlayerPad, code, pressed); });
+    return false;
+  }
   if (DispatchKey(kPlayerPad, code, pressed)) SetLastDevice(pad);
   return false;
 }
 
 bool GameInputController::OnInputJoyAxis(int pad, int axis, float value) {
-  if (!AcceptsDevice(pad) || !IsInputAllowed()) return false;
+  if (!AcceptsDevice(pad)) return false;
+  if (!IsInputAllowed()) {
+    MissEvent([&](const InputAction& a) { return a.MatchesJoyAxis(kPlayerPad, axis, value); });
+    return false;
+  }
   const bool taken =
       Dispatch([&](const InputAction& a) { return a.MatchesJoyAxis(kPlayerPad, axis, value); },
                [&](InputAction& a, const InputTargetList& targets) { a.OnJoyAxis(targets, kPlayerPad, axis, value); });
@@ -310,10 +353,14 @@ bool GameInputController::OnInputJoyAxis(int pad, int axis, float value) {
 }
 
 bool GameInputController::OnInputJoyPOV(int pad, int hat, int value) {
-  if (!AcceptsDevice(pad) || !IsInputAllowed()) return false;
+  if (!AcceptsDevice(pad)) return false;
   // The engine gives hundredths of a degree; the actions take degrees, -1
   // for a centred hat.
   const int angle = value < 0 || value >= kFullTurnHundredths ? -1 : value / 100;
+  if (!IsInputAllowed()) {
+    MissEvent([&](const InputAction& a) { return a.MatchesJoyPOV(kPlayerPad, hat, angle); });
+    return false;
+  }
   const bool taken =
       Dispatch([&](const InputAction& a) { return a.MatchesJoyPOV(kPlayerPad, hat, angle); },
                [&](InputAction& a, const InputTargetList& targets) { a.OnJoyPOV(targets, kPlayerPad, hat, angle); });

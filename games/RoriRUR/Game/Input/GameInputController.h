@@ -92,9 +92,20 @@ class GameInputController : public GameObject {
   int GroupOfAction(int index) const;
   Groups GroupsOfTarget(IInputTarget* target) const;
   bool IsFunctionKeyHeldBack(int key) const;
+  // Marks the actions an event matches as unheard by their listeners: the
+  // event came while input was not allowed.
+  template <typename Matches>
+  void MissEvent(Matches matches);
+  // Sends the device's value of every held action whose press no listener
+  // heard: a key pressed behind a fade must drive once the fade is gone.
+  void ResendUnheardPresses();
 
   Groups m_Listeners;
   std::vector<InputAction*> m_Actions;
+  // Per action, how its listeners learnt of the current press: a reset
+  // takes back a press that only a refresh sent, never one they heard.
+  enum PressNews : unsigned char { kUnheard, kHeard, kResent };
+  std::vector<PressNews> m_PressHeard;
   int m_LastDevice = -1;
   float m_LastDeviceTime = -1.0f;
 };

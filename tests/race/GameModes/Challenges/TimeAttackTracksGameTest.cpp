@@ -17,6 +17,7 @@
 #include "tests/race/AI/OvalAutopilot.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
+
 namespace time_attack_test {
 namespace {
 
@@ -57,9 +58,11 @@ class TimeAttackTracksGameTest : public ai_test::OvalRaceFixture, public ::testi
   float RideHome(GameModeKelvoTimeAttack* mode, float seconds) {
     test_support::OvalAutopilot pilot(BundledDataText(GetParam().levelFile));
     EXPECT_TRUE(pilot.HasLine());
-    // The rider's keys go down once the race runs: on Meadow and Quarry a
-    // throttle first pressed in the countdown does not reach the quad.
-    RunToStart(mode);
+    // On the throttle through the countdown, as a player is.
+    for (int i = 0; i < 60 * 60 && !mode->IsRacing(); ++i) {
+      pilot.Step(*mode, *player);
+      Frames(1);
+    }
     for (int i = 0; i < static_cast<int>(seconds * 60.0f) && !player->HasFinished(); ++i) {
       pilot.Step(*mode, *player);
       Frames(1);
@@ -108,6 +111,26 @@ TEST_P(TimeAttackTracksGameTest, AFinishedRunReportsItsTimeAndIsTheGhostOfTheNex
   HUDKelvoCompetitorsGhost* panel = mode->GetHUDManager() ? mode->GetHUDManager()->GetCompetitorsGhost() : nullptr;
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->IsVisible()) << "the gap to the ghost is shown";
+}
+
+// The throttle goes down once in the countdown and stays down: the quad
+// rolls off the line at "GO" on every track, as a player's would.
+TEST_P(TimeAttackTracksGameTest, AThrottleHeldSinceTheCountdownDrivesTheQuadFromTheStart) {
+  CopyBundledData();
+  GameModeKelvoTimeAttack* mode = Boot();
+  ASSERT_NE(mode, nullptr);
+  for (int i = 0; i < 60 * 60 && mode->GetRaceState() < race_mode::kCountdown; ++i) Frames(1);
+  ASSERT_GE(mode->GetRaceState(), race_mode::kCountdown);
+  ASSERT_FALSE(mode->IsRacing()) << "pressed in the countdown";
+  engine::Devices().InjectKey(test_support::OvalAutopilot::kThrottleKey, true);
+  RunToStart(mode);
+  ASSERT_TRUE(mode->IsRacing());
+  const vec3 start = player->GetWorldPosition();
+  Frames(180);
+  const float driven = (player->GetWorldPosition() - start).Length();
+  engine::Devices().InjectKey(test_support::OvalAutopilot::kThrottleKey, false);
+  EXPECT_GT(player->GetSpeedKmh(), 15.0f) << GetParam().level;
+  EXPECT_GT(driven, 1000.0f) << GetParam().level << ": the quad stood at the start";
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledTracks, TimeAttackTracksGameTest,

@@ -22,6 +22,8 @@
 #include "platform/filesystem/fs_file.h"
 #include "race/Game/KelvoGame.h"
 #include "race/GameModes/Challenges/GameModeKelvoTimeAttack.h"
+#include "race/HUD/HUDManager.h"
+#include "race/HUD/Widgets/Status/HUDKelvoLapSplitTime.h"
 #include "race/Menus/FrontEnd/KelvoKelvaraMenu.h"
 #include "race/Menus/FrontEnd/KelvoTimeAttackMenu.h"
 #include "race/Menus/KelvoMenu.h"
@@ -467,6 +469,67 @@ TEST_F(KelvoTimeAttackMenuGameTest, WithoutAGhostSelectorTheRaceRunsWithoutAGhos
   ASSERT_NE(g_KelvoLogic.currentRace, nullptr);
   EXPECT_EQ(g_KelvoLogic.currentRace->m_GhostKind, 4);
 }
+
+// The set-up's first ghost is the developer's, and every track of the list
+// ships one: chosen by keys, the race rides against it and the HUD shows the
+// gap to it.
+struct DeveloperGhostCase {
+  const char* map;
+  int regionRights;  // Right presses on the region row
+  int trackRights;   // then on the track row
+};
+
+class KelvoTimeAttackDeveloperGhostGameTest : public KelvoTimeAttackMenuGameTest,
+                                              public ::testing::WithParamInterface<DeveloperGhostCase> {};
+
+TEST_P(KelvoTimeAttackDeveloperGhostGameTest, TheDefaultGhostIsTheDevelopersAndRidesTheTrack) {
+  const DeveloperGhostCase& track = GetParam();
+  KelvoTimeAttackMenu* menu = OpenByKeys();
+  ASSERT_NE(menu, nullptr);
+  for (int i = 0; i < track.regionRights; ++i) PressKey(kRight), Frames(20);
+  PressKey(kDown), Frames(20);
+  for (int i = 0; i < track.trackRights; ++i) PressKey(kRight), Frames(20);
+  RaceInfo* race = RaceOnMap(track.map);
+  ASSERT_NE(race, nullptr);
+  ASSERT_EQ(menu->GetSelectedRace(), race);
+  EXPECT_EQ(Shown(menu->m_pGhostSelector), L"Developer's ghost");
+  PressKey(kDown), Frames(20);
+  PressKey(kDown), Frames(20);
+  ASSERT_EQ(FocusName(menu), "ID_CONTINUE");
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([] { return Garage() && Garage()->shows > 0; }));
+  ASSERT_EQ(race->m_GhostKind, 0);
+  const CRTTIVoidMethod* fade = menu->GetRTTI()->FindMethod("OnStartGameFade");
+  ASSERT_NE(fade, nullptr);
+  fade->Invoke(menu);
+  GameModeKelvo* started = nullptr;
+  ASSERT_TRUE(StepUntil([&started] { return (started = CurrentRaceMode()) != nullptr; },
+                        test_support::kRaceStartFrameLimit));
+  auto* mode = dynamic_cast<GameModeKelvoTimeAttack*>(started);
+  ASSERT_NE(mode, nullptr);
+  test_support::RunUntilRacing(*mode, [this](int frames) { Frames(frames); });
+  ASSERT_TRUE(mode->IsRacing());
+  IRaceGhost* ghost = mode->GetGhostPlayer();
+  ASSERT_NE(ghost, nullptr);
+  EXPECT_GT(ghost->GetRunFrameCount(), 100) << "the shipped ghost was loaded";
+  EXPECT_GT(mode->GetGhostTime(), 20.0f);
+  EXPECT_LT(mode->GetGhostTime(), 300.0f);
+  Seconds(5.0);
+  EXPECT_EQ(ghost->GetGhostState(), race_challenge::kGhostPlaying);
+  IRaceModeRacer* rider = ghost->GetGhostRacer();
+  ASSERT_NE(rider, nullptr);
+  EXPECT_TRUE(mode->IsGhostRacer(rider));
+  HUDKelvoCompetitorsGhost* panel = mode->GetHUDManager() ? mode->GetHUDManager()->GetCompetitorsGhost() : nullptr;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->IsVisible()) << "the gap to the ghost is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeAttackTracks, KelvoTimeAttackDeveloperGhostGameTest,
+                         ::testing::Values(DeveloperGhostCase{"Oval", 0, 0}, DeveloperGhostCase{"Meadow", 0, 1},
+                                           DeveloperGhostCase{"Frontier", 0, 2}, DeveloperGhostCase{"Quarry", 1, 0}),
+                         [](const ::testing::TestParamInfo<DeveloperGhostCase>& info) {
+                           return std::string(info.param.map);
+                         });
 
 }  // namespace
 }  // namespace kelvo_time_attack_test

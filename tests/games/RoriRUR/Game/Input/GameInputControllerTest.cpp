@@ -173,6 +173,61 @@ TEST_F(GameInputControllerTest, ListenersChangeGroupsAndHearReleases) {
   EXPECT_TRUE(controller->GetListeners()[1].empty());
 }
 
+// A key that goes down while the controller cannot hear it (its requests
+// given up under a fade, or the host's input block) reaches the listeners
+// when the controller listens again, and again after every later reset while
+// it stays down; a press the listeners heard is only reset, never repeated.
+TEST_F(GameInputControllerTest, APressNobodyHeardIsSentWhenTheControllerListensAgain) {
+  using Sent = std::vector<std::pair<int, float>>;
+  const auto sentFor = [&](int action) {
+    Sent only;
+    for (const auto& entry : game.actions) {
+      if (entry.first == action) only.push_back(entry);
+    }
+    return only;
+  };
+  struct Case {
+    const char* name;
+    bool disable;    // the fade's way: the requests are given up
+    bool block;      // the host's input block
+    bool heardUp;    // Up went down while the controller heard it
+    bool releaseUp;  // and came up again before the controller listens
+    Sent expected;   // what action 0 sent from the first press on
+  };
+  const Case cases[] = {
+      {"pressed behind a fade", true, false, false, false, {{0, 0.0f}, {0, 1.0f}, {0, 0.0f}, {0, 1.0f}}},
+      {"pressed in the host's block", false, true, false, false, {{0, 0.0f}, {0, 1.0f}, {0, 0.0f}, {0, 1.0f}}},
+      {"pressed and let go behind a fade", true, false, false, true, {{0, 0.0f}, {0, 0.0f}}},
+      {"heard before the reset", false, false, true, false, {{0, 1.0f}, {0, 0.0f}, {0, 0.0f}}},
+      {"heard, then held through a fade", true, false, true, false,
+       {{0, 1.0f}, {0, 0.0f}, {0, 1.0f}, {0, 0.0f}, {0, 1.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.actions.clear();
+    if (c.heardUp) {
+      engine::Devices().InjectKey(kUp, true);
+      Frame();
+    }
+    if (c.disable) controller->Disable();
+    if (c.block) g_pTools->SetInputBlocked(true);
+    if (!c.heardUp) engine::Devices().InjectKey(kUp, true);
+    Frame();
+    if (c.releaseUp) {
+      engine::Devices().InjectKey(kUp, false);
+      Frame();
+    }
+    if (c.block) g_pTools->SetInputBlocked(false);
+    // The fade's end refreshes the controller twice: its window and its module.
+    controller->Reenable();
+    controller->Reenable();
+    EXPECT_EQ(sentFor(0), c.expected);
+    EXPECT_EQ(controller->IsActionActive(0), !c.releaseUp);
+    engine::Devices().InjectKey(kUp, false);
+    Frame();
+  }
+}
+
 TEST_F(GameInputControllerTest, KeyTextsAndPlaceholders) {
   EXPECT_EQ(GetInputActionKeyName(0, controller, false), L"Up");
   EXPECT_EQ(GetInputActionKeyName(99, controller, false), L"???");
