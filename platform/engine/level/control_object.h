@@ -38,6 +38,10 @@ struct SControlGeoms;
 // Engine object flag: the object takes part in traces and collisions. Set
 // when the object is made; an ignore list clears it for one query.
 inline constexpr uint32_t kControlFlagCollision = 0x1;
+// The object's box of mesh extents holds water: while it is active on its
+// module, a body inside floats and is carried along the object's forward
+// axis at its IModelObject::GetWaterCurrentSpeed.
+inline constexpr uint32_t kControlFlagWaterVolume = 0x08000000;
 
 class IControlObject {
  public:

@@ -133,6 +133,9 @@ class IFXManager {
     std::map<std::string, float> values;  // named settings ("angle", "intensity", ...) as last set
   };
   int LoadTemplate(const char* path);
+  // Whether the effect loaders would find the file (as named, or under
+  // "Data/Fx/").
+  static bool EffectFileExists(const std::string& path);
   void ReleaseTemplate(int handle);
   // The colour every instance made from the template is tinted with.
   void SetTemplateColour(int handle, const float* rgba);

@@ -23,6 +23,8 @@ auto* FindIn(Map& map, int key) {
 
 }  // namespace fx_templates
 
+bool IFXManager::EffectFileExists(const std::string& path) { return fx_templates::EffectFileExists(path); }
+
 int IFXManager::LoadTemplate(const char* path) {
   const std::string name = path ? path : "";
   engine::AppendBounded(templateRequests_, name, kRequestLogCapacity);

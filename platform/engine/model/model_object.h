@@ -80,6 +80,11 @@ class IModelObject {
   bool IsRenderingEnabled() const { return rendering_; }
   void EnableHierarchySerialization(bool enable) { hierarchySerialization_ = enable; }
   bool IsHierarchySerializationEnabled() const { return hierarchySerialization_; }
+  // The speed (cm/s) a water volume carries bodies at; still water for any
+  // other model.
+  virtual float GetWaterCurrentSpeed() const { return 0.0f; }
+  // A model of this trace collision type is water: traces that meet it say so.
+  static constexpr int kTraceCollWater = 5;
   void SetTraceCollType(int type) { traceCollType_ = type; }
   int GetTraceCollType() const { return traceCollType_; }
   // Vertex morph weights by morph target; the stand-in draws nothing and

@@ -9,6 +9,7 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_guard.h"
@@ -725,6 +726,12 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
     out->position = hit;
     out->object = search.bestTag->object;
     out->material = out->object ? out->object->GetSurfaceMaterial() : -1;
+    // A river's model is water to every trace that meets it.
+    if (const auto* model = dynamic_cast<const IModelObject*>(out->object);
+        model && model->GetTraceCollType() == IModelObject::kTraceCollWater) {
+      out->water = true;
+      out->material = kWaterSurface;
+    }
     // The terrain names its surface only where the level gives a grid.
     if (terrainSlot_ && search.bestTag == &terrainSlot_->tag && !surface_.materials.empty()) {
       out->material = TerrainSurface(hit.x, hit.z);

@@ -38,6 +38,8 @@ inline constexpr uint32_t kWorldCollisionCategory = 0x80000000u;
 inline constexpr uint32_t kAllCollisionMask = 0xffffffffu;
 // The surface material of the terrain where the level gives no grid.
 inline constexpr int kDefaultTerrainSurface = 6;
+// The surface material of water (volumes, the level's plane, river models).
+inline constexpr int kWaterSurface = 3;
 // The surface material of simple objects and of objects that give none.
 inline constexpr int kDefaultSurface = 0;
 

@@ -465,10 +465,13 @@ void CPhysicsWorld::RefreshKnownObjects() {
   knownControls_.clear();
   knownLevels_.clear();
   knownObjectOf_.clear();
+  waterVolumes_.clear();
   for (IGSObject* object : objects.GetObjects()) {
     if (auto* control = dynamic_cast<IControlObject*>(object)) {
       knownControls_.push_back(SKnownControl{object->GetID(), object, control});
       knownObjectOf_.emplace(control, object);
+      // Volumes are flagged as they are made, before the list is next taken.
+      if (control->IsFlagSet(kControlFlagWaterVolume)) waterVolumes_.push_back(object->GetID());
     }
     if (auto* level = dynamic_cast<ILevel*>(object)) knownLevels_.push_back(level);
   }
@@ -511,6 +514,7 @@ void CPhysicsWorld::Step() {
   for (const SLive& entry : live) entry.bind->BeginContacts();
   for (ILevel* level : levels) CollideLevel(*level);
   for (const SLive& entry : live) entry.bind->PrepareStep(kStepSeconds);
+  ApplyWater(live);
   if (world_) {
     dWorldQuickStep(world_, kStepSeconds);
     dJointGroupEmpty(contactGroup_);
@@ -521,6 +525,18 @@ void CPhysicsWorld::Step() {
   FollowBodies(live);
   for (const SLive& entry : live) {
     if (IControlObject* object = LiveObject(entry.id, entry.gsObject, entry.object)) object->OnODEPostUpdate();
+  }
+}
+
+void CPhysicsWorld::ApplyWater(const std::vector<SLive>& live) {
+  RefreshKnownObjects();
+  engine::physics::water::Apply(live, waterVolumes_, gravity_, waterHits_);
+  // The water is no object: the body hears of a contact with nothing, of
+  // the water's surface material.
+  for (const engine::physics::water::SWaterHit& hit : waterHits_) {
+    if (IControlObject* object = LiveObject(hit.id, hit.gsObject, nullptr)) {
+      object->OnODECollision(hit.position, vec3(0.0f, 1.0f, 0.0f), hit.speed, nullptr, 0, 0, kWaterSurface, 0);
+    }
   }
 }
 

@@ -22,6 +22,7 @@
 
 #include "foundation/Math/MathTypes.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/physics/physics_water.h"
 
 #pragma GCC visibility push(default)
 
@@ -128,13 +129,7 @@ class CPhysicsWorld : public IOdeManagerBind {
 
  private:
   friend class CPhysicsBind;
-  // An object whose binding has bodies and is switched on: it steps.
-  struct SLive {
-    int id = 0;
-    IGSObject* gsObject = nullptr;
-    IControlObject* object = nullptr;
-    CPhysicsBind* bind = nullptr;
-  };
+  using SLive = engine::physics::SLiveBody;
   // An object that has an engine part, as the object list last stood.
   struct SKnownControl {
     int id = 0;
@@ -157,6 +152,8 @@ class CPhysicsWorld : public IOdeManagerBind {
   void RemakeSavedBodies();
   void CollideLevel(ILevel& level);
   void FollowBodies(const std::vector<SLive>& live);
+  // Bodies in water volumes are held up and carried, and hear of the water.
+  void ApplyWater(const std::vector<SLive>& live);
 
   dxWorld* world_ = nullptr;
   dxJointGroup* contactGroup_ = nullptr;
@@ -168,6 +165,8 @@ class CPhysicsWorld : public IOdeManagerBind {
   uint64_t bodiesMade_ = 0;
   bool remakePending_ = false;
   bool applying_ = false;
+  std::vector<engine::physics::water::SWaterHit> waterHits_;
+  std::vector<int> waterVolumes_;  // flagged objects, as the object list last stood
   std::vector<SContactRecord> lastContacts_;
   bool knownValid_ = false;
   uint64_t knownGeneration_ = 0;

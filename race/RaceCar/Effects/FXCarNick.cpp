@@ -21,12 +21,12 @@ const vec3 kLabelScale(0.5f, 0.5f, 0.5f);
 constexpr float kLabelStrength = 0.5f;
 }  // namespace fx_car_nick
 
-bool FXCarNick::ShouldShow() {
+bool FXCarNick::ShouldBeShown() {
   auto* racer = race_casts::LiveCast<RaceCar>(m_Car);
   return racer && racer->m_ShowNameLabel;
 }
 
-void FXCarNick::UpdateText() {
+void FXCarNick::PeriodicUpdate() {
   if (m_Effect == 0 || !m_Car) return;
   qrv::string name;
   m_Car->GetDisplayName(name);

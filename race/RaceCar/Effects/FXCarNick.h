@@ -13,8 +13,8 @@ class FXCarNick : public FXPlayerNick {
   static void RegisterFields() {}
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  bool ShouldShow() override;
-  void UpdateText() override;
+  bool ShouldBeShown() override;
+  void PeriodicUpdate() override;
   void UpdatePosition() override;
   virtual void SetCar(Car* car);
   Car* GetCar() const { return m_Car; }
@@ -33,8 +33,8 @@ class FXAINick : public FXPlayerNick {
   static void RegisterFields() {}
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  bool ShouldShow() override { return false; }
-  void UpdateText() override {}
+  bool ShouldBeShown() override { return false; }
+  void PeriodicUpdate() override {}
   void UpdatePosition() override {}
   virtual void SetCar(Car* car) { m_Car = car; }
   Car* GetCar() const { return m_Car; }

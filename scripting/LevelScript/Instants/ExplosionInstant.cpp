@@ -5,10 +5,11 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/World/EffectFileNames.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/net/net_session.h"
-#include "platform/engine/services/tools.h"
 
 namespace explosion_instant {
 
@@ -110,23 +111,18 @@ void InstantExplosion::LoadEffects() {
   m_Particles.clear();
   m_Sequences.clear();
   for (const std::string& name : m_EffectNames) {
-    m_Emitters.push_back(g_pTools ? g_pTools->LoadEffectFile((name + "_emiter.fx").c_str()) : 0);
-    m_Particles.push_back(g_pTools ? g_pTools->LoadEffectFile((name + "_particle.fx").c_str()) : 0);
+    m_Emitters.push_back(LoadEffectDefOf(this, GetEmiterFxName(name), FXDefEntry::kEmitter));
+    m_Particles.push_back(LoadEffectDefOf(this, GetParticleFxName(name), FXDefEntry::kParticle));
   }
   for (const std::string& name : m_SequenceNames) {
-    m_Sequences.push_back(engine::FXManager().LoadTemplate((name + "_sequence.fx").c_str()));
+    m_Sequences.push_back(LoadEffectDefOf(this, GetSequenceFxName(name), FXDefEntry::kSequence));
   }
 }
 
 void InstantExplosion::ReleaseEffects() {
-  for (const std::vector<int>* files : {&m_Emitters, &m_Particles}) {
-    for (int handle : *files) {
-      if (handle != 0 && g_pTools) g_pTools->ReleaseEffectFile(handle);
-    }
-  }
-  for (int handle : m_Sequences) {
-    if (handle != 0) engine::FXManager().ReleaseTemplate(handle);
-  }
+  for (int& handle : m_Emitters) ReleaseEffectDefOf(handle, FXDefEntry::kEmitter);
+  for (int& handle : m_Particles) ReleaseEffectDefOf(handle, FXDefEntry::kParticle);
+  for (int& handle : m_Sequences) ReleaseEffectDefOf(handle, FXDefEntry::kSequence);
   m_Emitters.clear();
   m_Particles.clear();
   m_Sequences.clear();

@@ -94,7 +94,7 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-  ASSERT_EQ(before.size(), 5u) << "two crates, the barrel, the gate and the sign";
+  ASSERT_EQ(before.size(), 6u) << "two crates, the barrel, the gate, the sign and the river's barrel";
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {
     const PropLine& c = before[crate];
     EXPECT_TRUE(c.Has(" pieces=0 whole")) << c.line;

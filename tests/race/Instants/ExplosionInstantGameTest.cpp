@@ -10,6 +10,8 @@
 
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/World/EffectFileNames.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/media/sound_layer.h"
@@ -269,9 +271,20 @@ TEST_F(ExplosionInstantGameTest, TheEditorsExplosionLoadsNoEffectAndALoadedGameL
   EXPECT_EQ(boom->GetEmitterHandles().size(), 3u);
   EXPECT_NE(boom->GetEmitterHandles()[0], 0);
   EXPECT_NE(boom->GetParticleHandles()[2], 0);
+  // The level's definitions manager holds the files: the loaded explosion
+  // takes its handles from it again, and lets go of none itself (the
+  // manager does, when the level ends).
+  FXDefsManager* defs = FindFXDefsManager(boom);
+  ASSERT_NE(defs, nullptr);
+  for (size_t i = 0; i < boom->GetEffectNames().size(); ++i) {
+    const std::string& name = boom->GetEffectNames()[i];
+    EXPECT_EQ(boom->GetEmitterHandles()[i], defs->LoadEmitterDef(GetEmiterFxName(name))) << name;
+    EXPECT_EQ(boom->GetParticleHandles()[i], defs->LoadParticleDef(GetParticleFxName(name))) << name;
+  }
+  EXPECT_EQ(boom->GetEmitterHandles(), before) << "the same definitions, not loaded twice";
   int releases = 0;
   for (size_t i = effectCalls; i < tools.GetEffectLog().size(); ++i) releases += tools.GetEffectLog()[i].load ? 0 : 1;
-  EXPECT_EQ(releases, 6) << "every file it held is let go before it loads them again";
+  EXPECT_EQ(releases, 0) << "a definition the manager holds is not handed back by its user";
 }
 
 }  // namespace

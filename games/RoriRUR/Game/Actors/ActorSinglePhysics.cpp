@@ -159,6 +159,7 @@ void ActorSinglePhysics::OnODECollision(const vec3& position, const vec3& normal
     m_LastSolidContact = static_cast<float>(now);
   }
   m_LastMaterial = material;
+  if (kind == EMaterialType::WATER) OnWaterContact(position, speed);
   if (!(fCollisionDamage > 0.0f) || !other || static_cast<float>(GetTime()) < m_NextDamageTime) return;
   if (!HasPhysicsBind() || !OdePhysicsBind()->HasBody(0)) return;
   if (OdePhysicsBind()->GetBodyPointVelocity(0, position).Length() < fCollisionDamageMinSpeed) return;
@@ -183,6 +184,8 @@ void ActorSinglePhysics::SetPush(const vec3& force, float seconds) {
 }
 
 void ActorSinglePhysics::OnODEPreStep(float step) {
+  // The water's contact of this step says again whether it floats.
+  m_InWater = false;
   if (bLadder) ClearCollFlags(0x2000000u);
   if (m_fWakeUpDeadline != -1.0f) CallMethodIn(&g_ActorSinglePhysicsDisableWakeUpMethod, m_fWakeUpDeadline);
   if (m_PushTimeLeft > 0.0f) {
@@ -194,6 +197,7 @@ void ActorSinglePhysics::OnODEPreStep(float step) {
 
 void ActorSinglePhysics::OnODEPostUpdate() {
   if (!HasPhysicsBind()) return;
+  UpdateWaterFX();
   m_bBreakArmed = m_bBreakPending;
   IOdePhysicsBind* bind = OdePhysicsBind();
   if (m_eJointType != EODESingleJointType::NONE && bind->HasWorldJoint() && m_fJointBreakHealth > fHealth) {

@@ -6,6 +6,7 @@
 // physics-step hooks the binding calls.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
+#include "games/RoriRUR/Game/World/FXWaterGenerator.h"
 
 class ControlObject;
 
@@ -106,6 +108,12 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   // `other` may be null (static world); `material` is the contact's EMaterialType.
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
                       int second, int material, int third) override;
+  // A contact with water: the splash, and a burning object put out after a
+  // second in it (ActorSinglePhysicsWater.cpp).
+  virtual void OnWaterContact(const vec3& position, float speed);
+  // The rings and splash follow the object while it floats.
+  void UpdateWaterFX();
+  bool IsInWaterNow() const { return m_InWater; }
   // Builds the body from the fields (physics type 4 with the script), with
   // the collision bits below; `now` is handed to the engine.
   virtual void CreatePhysics(bool now);
@@ -307,6 +315,10 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   float m_LastSolidContact = -1.0f;
   int m_RollSound = 0;
   float m_TimeInWater = 0.0f;
+  // In water at the last physics step, and the rings and splash round it
+  // while it floats (made the first time it does).
+  bool m_InWater = false;
+  std::unique_ptr<FXWaterGenerator> m_WaterFX;
   int m_SequenceDef = 0;
   int m_SequenceFx = 0;
   vec3 m_PendingVelocity;

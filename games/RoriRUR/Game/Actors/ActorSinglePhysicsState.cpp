@@ -7,6 +7,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
+#include "games/RoriRUR/Game/World/Water.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/fx_manager.h"
@@ -321,4 +322,5 @@ void ActorSinglePhysics::DescribeState(std::string& out) {
                 m_ParentPiece ? m_ParentPiece->GetName() : "-", pieces,
                 IsDead() ? " broken" : (chunkInfo.empty() ? "" : " whole"));
   out += text;
+  if (IsPointInWater(GetWorldPosition(), this, nullptr)) out += " in water";
 }

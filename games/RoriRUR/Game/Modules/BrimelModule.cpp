@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/Sounds/AmbientSoundManager.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/core/host_call_log.h"
@@ -252,9 +253,8 @@ void BrimelModule::OnCreate() {
   if (g_BrimelGameState.debug.AutoDumpUsedFilesInterval > 0.0f) {
     CallMethodEvery(&g_BrimelModuleAutoDumpUsedFilesMethod, g_BrimelGameState.debug.AutoDumpUsedFilesInterval, 0.0f);
   }
-  CRTTI* water = FindGameClass("WaterCurrent");
+  CollectWaterCurrents();
   CRTTI* room = FindGameClass("AcusticRoom");
-  if (water) m_WaterCurrents = GetObjectsOfClass(water);
   if (room) m_AcousticRooms = GetObjectsOfClass(room);
   // The engine starts a level running, so no activation follows its load.
   PublishRunningLevel();
@@ -303,6 +303,15 @@ void BrimelModule::CreateFXDefsManager() {
 }
 
 void BrimelModule::DeleteFXDefsManager() { DeleteChild(m_FXDefsManager); }
+
+void BrimelModule::CollectWaterCurrents() {
+  m_WaterCurrents.clear();
+  CRTTI* water = FindGameClass("WaterCurrent");
+  if (!water) return;
+  for (IGSObject* volume : GetObjectsOfClass(water)) m_WaterCurrents.push_back(volume->GetID());
+}
+
+FXDefsManager* BrimelModule::GetFXDefsManager() { return dynamic_cast<FXDefsManager*>(m_FXDefsManager); }
 
 void BrimelModule::CreateCamerasManager() {
   if (!m_CamerasManager) m_CamerasManager = CreateChild("CamerasManager", true);

@@ -59,7 +59,8 @@ class BrimelModule : public Level,
                      public IPawnLevelModule,
                      public IScriptSoundFilterModule,
                      public IMovieBackgroundLevel,
-                     public IAudioLevelServices {
+                     public IAudioLevelServices,
+                     public IModuleWaterVolumes {
  public:
   static constexpr int kClassId = 0x22135;
   static constexpr int kSaveChunkId = 1001;
@@ -498,9 +499,9 @@ class BrimelModule : public Level,
   virtual WpnParam* CreateWeaponParam(CRTTI* record);
   virtual void ClearWeaponParams();
   virtual void OnDestroyWeaponParams();
-  // IWpnParamModule. The effect definitions are the FXDefsManager's, which
-  // reaches weapons once its class is in the game.
-  FXDefsManager* GetFXDefsManager() override { return nullptr; }
+  // IWpnParamModule: the level's effect definitions, null before the module made them.
+  FXDefsManager* GetFXDefsManager() override;
+  bool GetWaterVolumes(const vec3& low, const vec3& high, std::vector<IGSObject*>& out) const override;
   WpnParam* GetParamOfClass(CRTTI* record) override { return GetWeaponParam(record); }
   WpnParam* FindParam(const char* name) override;
   virtual void CollectEventBoxes();
@@ -632,7 +633,10 @@ class BrimelModule : public Level,
   vec3 m_ListenerPosition;
   vec3 m_MovieCameraPosition;
   std::vector<IGSObject*> m_Barriers;
-  std::vector<IGSObject*> m_WaterCurrents;
+  // By id: a volume deleted since is skipped, not followed. Listed when the
+  // module is made and again when a saved game has made them anew.
+  void CollectWaterCurrents();
+  std::vector<int> m_WaterCurrents;
   std::vector<IGSObject*> m_AcousticRooms;
   std::array<SoundFilter, kFilteredChannels> m_GameSoundFilters{};
   std::array<SoundFilter, kFilteredChannels> m_ScriptSoundFilters{};

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "games/RoriRUR/Game/World/EffectFileNames.h"
+#include "games/RoriRUR/Game/World/Water.h"
 #include "platform/engine/services/host_readiness.h"
 
 namespace {
@@ -181,5 +182,5 @@ void BrimelModuleNet::GetResourcesUsed(std::vector<std::string>& list) {
   net_precache::AddWeaponSounds(list);
   net_precache::AddHintMovementSounds(list);
   AddGunMovingVariants(list);
-  AddWaterEffectResources(list);
+  ListWaterEffectFiles(list);
 }

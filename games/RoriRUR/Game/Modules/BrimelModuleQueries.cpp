@@ -292,3 +292,17 @@ void BrimelModule::DumpCollision() {
   raw.close();
   matrix.close();
 }
+
+bool BrimelModule::GetWaterVolumes(const vec3& low, const vec3& high, std::vector<IGSObject*>& out) const {
+  out.clear();
+  for (int id : m_WaterCurrents) {
+    IGSObject* volume = engine::ObjectManager().FindObjectByID(id);
+    auto* control = dynamic_cast<const IControlObject*>(volume);
+    if (!control || !volume->IsActiveOnModule()) continue;
+    vec3 min, max;
+    control->GetMeshExtentsInWorld(min, max);
+    if (max.x < low.x || min.x > high.x || max.y < low.y || min.y > high.y || max.z < low.z || min.z > high.z) continue;
+    out.push_back(volume);
+  }
+  return !out.empty();
+}

@@ -283,6 +283,7 @@ void BrimelModule::Load(ISaveFile* file) {
 
 void BrimelModule::PostLoad() {
   Level::PostLoad();
+  CollectWaterCurrents();
   if (m_LevelState != kStateNone) RunLevelStateAction();
   OnPostLoadState();
   m_Break = false;

@@ -102,6 +102,15 @@ class IModuleResourceLister {
   virtual void GetResourcesUsed(std::vector<std::string>& list) const = 0;
 };
 
+// The level's water volumes, as listed when the module was made: those active
+// on the module whose world mesh bounds meet the box (touching counts), in
+// list order. True when any does.
+class IModuleWaterVolumes {
+ public:
+  virtual ~IModuleWaterVolumes() = default;
+  virtual bool GetWaterVolumes(const vec3& low, const vec3& high, std::vector<IGSObject*>& out) const = 0;
+};
+
 // The game's one frame-rate instrumentation, which the race game keeps: the
 // level modules create, tick, ask and stop it through this. Without it
 // installed there is none.

@@ -2,10 +2,6 @@
 
 #include "platform/filesystem/fs.h"
 
-namespace {
-const char* const kWaterEffects[] = {"WaterRings", "OneWaterRing", "HorseWater"};
-}  // namespace
-
 std::string ResolveFxName(const std::string& base, const std::string& suffix, const std::string& variant) {
   if (base.empty() || suffix.empty()) return std::string();
   if (!variant.empty()) {
@@ -25,10 +21,3 @@ std::string GetParticleFxName(const std::string& base) { return ResolveFxName(ba
 std::string GetEmiterFxName(const std::string& base) { return ResolveFxName(base, "_emiter.fx", ""); }
 std::string GetSequenceFxName(const std::string& base) { return ResolveFxName(base, "_sequence.fx", ""); }
 std::string GetTraceFxName(const std::string& base) { return ResolveFxName(base, "_trace.fx", ""); }
-
-void AddWaterEffectResources(std::vector<std::string>& list) {
-  for (const char* effect : kWaterEffects) {
-    list.push_back(GetEmiterFxName(effect));
-    list.push_back(GetParticleFxName(effect));
-  }
-}

@@ -3,7 +3,6 @@
 // with the low-detail "_L" form preferred where the data ships one.
 
 #include <string>
-#include <vector>
 
 // Empty when base or suffix is empty; a variant is tried before the plain
 // name, the "_L" form before the full one.
@@ -12,7 +11,3 @@ std::string GetParticleFxName(const std::string& base);
 std::string GetEmiterFxName(const std::string& base);
 std::string GetSequenceFxName(const std::string& base);
 std::string GetTraceFxName(const std::string& base);
-
-// The emitter, then the particle file of each water effect, for a level's
-// resource list.
-void AddWaterEffectResources(std::vector<std::string>& list);

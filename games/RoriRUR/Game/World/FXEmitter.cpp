@@ -4,8 +4,9 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/World/EffectFileNames.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/media/fx_manager.h"
-#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<FXEmitter> FXEmitter::s_RTTI("FXEmitter", FXEmitter::kClassId, &FXEmitter::RegisterFields,
                                              &EditorRenderableObject::s_RTTI);
@@ -16,13 +17,7 @@ void Flag(RTTIFields<FXEmitter>& fields, bool FXEmitter::*member, const char* na
   fields.Value<CRTTIFieldBool>(member, name, descriptor).Compress<bool>(4, false, true, 2, "bool");
 }
 
-// The engine's emitter and particle files are the game's whole-effect files;
-// sequences and flares are effect templates (there are no flares of their own).
-int LoadEffectFile(const std::string& path) { return g_pTools ? g_pTools->LoadEffectFile(path.c_str()) : 0; }
-void ReleaseEffectFile(int& handle) {
-  if (handle > 0 && g_pTools) g_pTools->ReleaseEffectFile(handle);
-  handle = 0;
-}
+// Flares are effect templates of their own, outside the level's definitions.
 void ReleaseTemplate(int& handle) {
   if (handle > 0) engine::FXManager().ReleaseTemplate(handle);
   handle = 0;
@@ -82,7 +77,7 @@ void FXEmitter::LoadEffectDefs() {
   if (sFXNamePrefix.empty()) return;
   const std::string prefix = sFXNamePrefix.c_str();
   if (m_bSequence) {
-    if (!m_SequenceDef) m_SequenceDef = engine::FXManager().LoadTemplate((prefix + "_sequence.fx").c_str());
+    if (!m_SequenceDef) m_SequenceDef = LoadEffectDefOf(this, GetSequenceFxName(prefix), FXDefEntry::kSequence);
     return;
   }
   if (m_bFlare) {
@@ -90,15 +85,15 @@ void FXEmitter::LoadEffectDefs() {
     return;
   }
   if (m_EmitterDef || m_ParticleDef) return;
-  m_EmitterDef = LoadEffectFile(prefix + "_emiter.fx");
-  m_ParticleDef = LoadEffectFile(prefix + "_particle.fx");
+  m_EmitterDef = LoadEffectDefOf(this, GetEmiterFxName(prefix), FXDefEntry::kEmitter);
+  m_ParticleDef = LoadEffectDefOf(this, GetParticleFxName(prefix), FXDefEntry::kParticle);
 }
 
 void FXEmitter::ReleaseEffectDefs() {
-  ReleaseTemplate(m_SequenceDef);
+  ReleaseEffectDefOf(m_SequenceDef, FXDefEntry::kSequence);
   ReleaseTemplate(m_FlareDef);
-  ReleaseEffectFile(m_EmitterDef);
-  ReleaseEffectFile(m_ParticleDef);
+  ReleaseEffectDefOf(m_EmitterDef, FXDefEntry::kEmitter);
+  ReleaseEffectDefOf(m_ParticleDef, FXDefEntry::kParticle);
 }
 
 void FXEmitter::DeleteEffectInstance() {

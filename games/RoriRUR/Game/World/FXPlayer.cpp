@@ -1,11 +1,16 @@
 #include "games/RoriRUR/Game/World/FXPlayer.h"
 
+#include <cstdio>
+
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/media/fx_manager.h"
-#include "platform/engine/services/tools.h"
+#include "platform/engine/model/model_object.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
 
 CRTTIGameScript<FXPlayer> FXPlayer::s_RTTI("FXPlayer", FXPlayer::kClassId, &FXPlayer::RegisterFields,
                                            &GameObject::s_RTTI);
@@ -27,41 +32,50 @@ FXPlayer::~FXPlayer() {
   if (m_Effect != 0) engine::FXManager().RemoveEffect(m_Effect);
 }
 
+void FXPlayer::OnDestroy() {
+  Release();
+  SetOwner(nullptr);
+  GameObject::OnDestroy();
+}
+
 void FXPlayer::Show() {
-  if (m_Shown) return;
-  m_Effect = engine::FXManager().CreateEffect(GetEffectDefinition(), 0, 0, 0, -1);
+  if (m_Effect != 0) return;
+  const int definition = GetEffectDef();
+  if (definition == 0) return;
+  m_Effect = engine::FXManager().CreateEffect(definition, 0, 0, 0, -1);
   m_Shown = true;
-  m_TextPending = true;
   OnShown();
+  // The next update moves and refreshes it at once.
+  m_LastPeriodicUpdate = -m_PeriodicInterval;
 }
 
 void FXPlayer::Hide() {
-  if (!m_Shown) return;
-  if (m_Effect != 0) engine::FXManager().RemoveEffect(m_Effect);
+  if (m_Effect == 0) return;
+  engine::FXManager().RemoveEffect(m_Effect);
   m_Effect = 0;
   m_Shown = false;
   OnHidden();
 }
 
+// A visible label gets a fresh instance at every check.
 void FXPlayer::UpdateVisibility() {
-  if (ShouldShow()) {
-    Show();
-  } else {
-    Hide();
-  }
+  const bool should = ShouldBeShown();
+  if (should != IsShown()) should ? Show() : Hide();
+  if (!should) return;
+  Hide();
+  Show();
 }
 
 void FXPlayer::Update(bool force) {
   const float now = static_cast<float>(GetTime());
-  if (force || (now > m_LastVisibilityCheck && now - m_LastVisibilityCheck >= m_VisibilityPeriod)) {
-    m_LastVisibilityCheck = now;
+  if (force || now - m_LastVisibilityCheck > m_VisibilityInterval) {
     UpdateVisibility();
+    m_LastVisibilityCheck = now;
   }
   if (!m_Shown) return;
-  if (force || m_TextPending || now - m_LastTextUpdate >= m_TextPeriod) {
-    m_TextPending = false;
-    m_LastTextUpdate = now;
-    UpdateText();
+  if (force || now - m_LastPeriodicUpdate > m_PeriodicInterval) {
+    PeriodicUpdate();
+    m_LastPeriodicUpdate = now;
   }
   UpdatePosition();
 }
@@ -69,7 +83,25 @@ void FXPlayer::Update(bool force) {
 void FXPlayer::UpdatePosition() {
   auto* owner = dynamic_cast<IControlObject*>(m_Owner);
   if (m_Effect == 0 || !owner) return;
-  engine::FXManager().SetPosition(m_Effect, owner->GetWorldPosition() + owner->GetUpVector() * m_UpOffset, 0, 0);
+  vec3 base = owner->GetWorldPosition();
+  float height = m_OriginHeight;
+  const auto* rider = dynamic_cast<const IHorseRider*>(m_Owner);
+  const auto* model = dynamic_cast<const IModelObject*>(m_Owner);
+  if (rider && model && rider->IsOnHorse()) {
+    if (const int head = model->GetElementID(kHeadElement); head > 0) {
+      base = model->GetElementWorldMatrix(head).GetRow(3);
+      height = m_HeadHeight;
+    }
+  }
+  const vec3 at = base + owner->GetUpVector() * height + vec3(0.0f, m_ExtraHeight, 0.0f);
+  engine::FXManager().SetPosition(m_Effect, at, 0, 0);
+}
+
+void FXPlayer::DescribeState(std::string& out) {
+  char text[160];
+  std::snprintf(text, sizeof text, "owner=%.80s shown=%s", m_Owner ? m_Owner->GetName() : "-",
+                m_Shown ? "yes" : "no");
+  out += text;
 }
 
 void FXPlayer::SaveFXPlayer(ISaveFile* file) {
@@ -78,7 +110,7 @@ void FXPlayer::SaveFXPlayer(ISaveFile* file) {
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Owner));
   chunk.GetChunk()->WriteBool(m_Shown);
   chunk.GetChunk()->WriteFloat(m_LastVisibilityCheck);
-  chunk.GetChunk()->WriteFloat(m_LastTextUpdate);
+  chunk.GetChunk()->WriteFloat(m_LastPeriodicUpdate);
 }
 
 void FXPlayer::LoadFXPlayer(ISaveFile* file) {
@@ -87,24 +119,24 @@ void FXPlayer::LoadFXPlayer(ISaveFile* file) {
   IGSObject* owner = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
   const bool shown = chunk.GetChunk()->ReadBool();
   const float visibility = chunk.GetChunk()->ReadFloat();
-  const float text = chunk.GetChunk()->ReadFloat();
+  const float periodic = chunk.GetChunk()->ReadFloat();
   if (chunk.GetChunk()->Failed()) return;
   m_Owner = owner;
-  // The effect itself is not saved: a label shown before shows again at
+  // The instance itself is not saved: a label shown before shows again at
   // its next check.
   Hide();
   (void)shown;
   m_LastVisibilityCheck = visibility;
-  m_LastTextUpdate = text;
+  m_LastPeriodicUpdate = periodic;
 }
 
 void FXPlayer::Save(ISaveFile* file) { SaveFXPlayer(file); }
 void FXPlayer::Load(ISaveFile* file) { LoadFXPlayer(file); }
 
 FXPlayerNick::FXPlayerNick() {
-  m_VisibilityPeriod = 0.0f;
-  m_TextPeriod = 2.0f;
-  m_UpOffset = 20.0f;
+  m_VisibilityInterval = 0.0f;
+  m_PeriodicInterval = 2.0f;
+  m_ExtraHeight = 20.0f;
 }
 
 // A label destroyed while shown gives its share of the definition back.
@@ -112,9 +144,9 @@ FXPlayerNick::~FXPlayerNick() {
   if (m_Shown) OnHidden();
 }
 
-int FXPlayerNick::GetEffectDefinition() {
+int FXPlayerNick::GetEffectDef() {
   fx_player::NickDefinition& nick = fx_player::Nick();
-  if (nick.handle == 0 && g_pTools) nick.handle = g_pTools->LoadEffectFile(kEffectFile);
+  if (nick.handle == 0) nick.handle = LoadEffectDefOf(this, kEffectFile, FXDefEntry::kEffect);
   return nick.handle;
 }
 
@@ -123,9 +155,20 @@ void FXPlayerNick::OnShown() { ++fx_player::Nick().uses; }
 void FXPlayerNick::OnHidden() {
   fx_player::NickDefinition& nick = fx_player::Nick();
   if (--nick.uses > 0) return;
+  // The last label gone: the definition goes back (the level's manager
+  // keeps its own until the level ends), and the next label asks anew.
   nick.uses = 0;
-  if (nick.handle != 0 && g_pTools) g_pTools->ReleaseEffectFile(nick.handle);
-  nick.handle = 0;
+  ReleaseEffectDefOf(nick.handle, FXDefEntry::kEffect);
+}
+
+bool FXPlayerNick::ShouldBeShown() {
+  const GameMode* mode = CurrentGameMode();
+  return mode && mode->ShowsPlayerNicks(GetOwner());
+}
+
+void FXPlayerNick::DescribeState(std::string& out) {
+  FXPlayer::DescribeState(out);
+  out += " uses=" + std::to_string(GetDefinitionUses());
 }
 
 int FXPlayerNick::GetDefinitionUses() { return fx_player::Nick().uses; }

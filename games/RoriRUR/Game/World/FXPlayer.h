@@ -1,7 +1,7 @@
 #pragma once
 // Floating effects over a player or vehicle (name labels and the like): the
-// owner calls Update every frame; the class decides when it shows, what its
-// text says and where it floats.
+// owner calls Update every frame; the class decides when it shows, what it
+// refreshes now and then and where it floats.
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
 
@@ -9,27 +9,34 @@ class FXPlayer : public GameObject {
  public:
   static constexpr int kClassId = 0x22442;
   static constexpr int kSaveChunkId = 1279;
+  static constexpr const char* kHeadElement = "Bip01 Head";
   static CRTTIGameScript<FXPlayer> s_RTTI;
   static void RegisterFields() {}
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   ~FXPlayer() override;
 
+  void OnCreate() override {}
+  void OnDestroy() override;
+  void DescribeState(std::string& out) override;
+
   // In slot order.
-  virtual int GetEffectDefinition() { return 0; }
+  virtual int GetEffectDef() { return 0; }
   virtual void OnShown() {}
   virtual void OnHidden() {}
+  virtual void SetOwner(IGSObject* owner) { m_Owner = owner; }
   virtual bool IsShown() const { return m_Shown; }
   virtual void Show();
   virtual void Hide();
   virtual void Release() { Hide(); }
   virtual void Update(bool force);
-  virtual bool ShouldShow() { return false; }
+  virtual bool ShouldBeShown() { return false; }
   virtual void UpdateVisibility();
-  virtual void UpdateText() {}
+  virtual void PeriodicUpdate() {}
   virtual void UpdatePosition();
 
-  void SetOwner(IGSObject* owner) { m_Owner = owner; }
+  IGSObject* GetOwner() const { return m_Owner; }
   int GetEffect() const { return m_Effect; }
+  void SetVisibilityInterval(float seconds) { m_VisibilityInterval = seconds; }
 
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
@@ -38,19 +45,20 @@ class FXPlayer : public GameObject {
   void SaveFXPlayer(ISaveFile* file);
   void LoadFXPlayer(ISaveFile* file);
 
-  int m_Effect = 0;
+  float m_VisibilityInterval = 1.0f;
+  float m_PeriodicInterval = 1.0f;
+  float m_OriginHeight = 170.0f;
+  float m_HeadHeight = 10.0f;
+  float m_ExtraHeight = 0.0f;
+  float m_LastVisibilityCheck = 0.0f;
+  float m_LastPeriodicUpdate = 0.0f;
   bool m_Shown = false;
   IGSObject* m_Owner = nullptr;
-  float m_VisibilityPeriod = 1.0f;
-  float m_TextPeriod = 1.0f;
-  float m_LastVisibilityCheck = -1.0f;
-  float m_LastTextUpdate = -1.0f;
-  float m_UpOffset = 0.0f;
-  bool m_TextPending = false;
+  int m_Effect = 0;
 };
 
-// The name label: every label shares one effect definition, loaded by the
-// first one shown and released when none is left.
+// The nick label: every label of a level shares the one definition of
+// kEffectFile, held by the level's effect-definition manager.
 class FXPlayerNick : public FXPlayer {
  public:
   static constexpr int kClassId = 0x22443;
@@ -61,8 +69,11 @@ class FXPlayerNick : public FXPlayer {
   FXPlayerNick();
   ~FXPlayerNick() override;
 
-  int GetEffectDefinition() override;
+  int GetEffectDef() override;
   void OnShown() override;
   void OnHidden() override;
+  bool ShouldBeShown() override;
+  void DescribeState(std::string& out) override;
+  // Labels showing the shared definition now.
   static int GetDefinitionUses();
 };

@@ -10,9 +10,10 @@
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/World/EffectFileNames.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/FireLights.h"
 #include "platform/engine/media/fx_manager.h"
-#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<FireEmitterCore> FireEmitterCore::s_RTTI("FireEmitterCore", FireEmitterCore::kClassId,
                                                          &FireEmitterCore::RegisterFields, &FXEmitter::s_RTTI);
@@ -47,12 +48,6 @@ float g_LastSizzleTime = -1.0f;
 DynamicLightFireMan* FireLightsOf(const IGSObject& fire) {
   auto* level = dynamic_cast<Level*>(fire.GetLevel());
   return level ? dynamic_cast<DynamicLightFireMan*>(level->GetFireLightManager()) : nullptr;
-}
-
-int LoadFireEffectFile(const std::string& path) { return g_pTools ? g_pTools->LoadEffectFile(path.c_str()) : 0; }
-void ReleaseFireEffectFile(int& handle) {
-  if (handle > 0 && g_pTools) g_pTools->ReleaseEffectFile(handle);
-  handle = 0;
 }
 
 template <typename T>
@@ -402,16 +397,16 @@ void FireEmitterCore::LoadEffectDefs() {
       {&m_Smoke, &sSmokeFXNamePrefix}, {&m_Sparks, &sSparksFXNamePrefix}, {&m_Steam, &sSteamFXNamePrefix}};
   for (const auto& [part, prefix] : parts) {
     if (prefix->empty() || part->emitter || part->particle) continue;
-    part->emitter = LoadFireEffectFile(std::string(prefix->c_str()) + "_emiter.fx");
-    part->particle = LoadFireEffectFile(std::string(prefix->c_str()) + "_particle.fx");
+    part->emitter = LoadEffectDefOf(this, GetEmiterFxName(prefix->c_str()), FXDefEntry::kEmitter);
+    part->particle = LoadEffectDefOf(this, GetParticleFxName(prefix->c_str()), FXDefEntry::kParticle);
   }
 }
 
 void FireEmitterCore::ReleaseEffectDefs() {
   FXEmitter::ReleaseEffectDefs();
   for (SPart* part : {&m_Smoke, &m_Sparks, &m_Steam}) {
-    ReleaseFireEffectFile(part->emitter);
-    ReleaseFireEffectFile(part->particle);
+    ReleaseEffectDefOf(part->emitter, FXDefEntry::kEmitter);
+    ReleaseEffectDefOf(part->particle, FXDefEntry::kParticle);
   }
 }
 

@@ -96,6 +96,9 @@ class DisplayModelsGameTest : public OvalRaceFixture {
     ownDataFiles.push_back({"Data/Maps/Oval/Oval.exp", BundledDataText("Data/Maps/Oval/Oval.exp") + kModels});
     ownDataFiles.push_back({"Data/Fx/TestWriter.fx", "// a text style\n"});
     ownDataFiles.push_back({"Data/Fx/Spark_sequence.fx", "// a spark burst\n"});
+    // The level's definitions manager loads only files that are there.
+    ownDataFiles.push_back({"Data/Fx/Smoke_emiter.fx", "// smoke\n"});
+    ownDataFiles.push_back({"Data/Fx/Smoke_particle.fx", "// smoke\n"});
   }
   bool Boot() {
     engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");

@@ -364,6 +364,11 @@ class GameMode : public GameObject,
   virtual void AnnouncePlayerDied(int victimId, int killerId, const std::wstring& icon, bool flag, int count1,
                                   int count2);
   virtual void ChangePlayerNick(INetPlayer* player, const std::wstring& nick);
+  // Whether floating nick labels show over the pawn; modes that want them say so.
+  virtual bool ShowsPlayerNicks(const IGSObject* pawn) const {
+    (void)pawn;
+    return false;
+  }
   virtual bool ApplyNick(INetPlayer* player, const std::wstring& nick, bool announce);
   virtual void AnnounceNickChange(INetPlayer* player, const std::wstring& oldNick);
   virtual void HandleChatLine(const std::wstring& text, bool flag);

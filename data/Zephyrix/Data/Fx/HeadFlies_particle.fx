@@ -1,0 +1,1 @@
+// HeadFlies_particle.fx: the headless engine does not draw it

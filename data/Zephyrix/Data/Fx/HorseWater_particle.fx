@@ -1,0 +1,1 @@
+// HorseWater_particle.fx: the headless engine does not draw it

@@ -1,0 +1,1 @@
+// OneWaterRing_particle.fx: the headless engine does not draw it

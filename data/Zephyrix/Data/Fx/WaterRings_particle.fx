@@ -1,0 +1,1 @@
+// WaterRings_particle.fx: the headless engine does not draw it

@@ -1,0 +1,1 @@
+// hit_ground_trace.fx: a bullet mark left on a surface; the headless engine does not draw it
