@@ -130,11 +130,6 @@ WeaponsParams::WeaponsParams(IWpnParamModule* module, IGSObject* creator) : m_Mo
 
 WeaponsParams::~WeaponsParams() { Clear(); }
 
-void WeaponsParams::SetScriptPaths(std::string weapons, std::string traces) {
-  m_WeaponScript = std::move(weapons);
-  m_TraceScript = std::move(traces);
-}
-
 void WeaponsParams::Clear() {
   m_Params.clear();
   parser::ReleaseScripts(m_ScriptCache);

@@ -74,15 +74,14 @@ class WeaponsParams {
   // Parsed scripts shared by components that read further files while the
   // weapon script loads.
   parser::script_cache& ScriptCache() { return m_ScriptCache; }
-  void SetScriptPaths(std::string weapons, std::string traces);
 
  private:
   void LoadParamDefinitions(const parser::sub* main);
   void LoadWeaponDefinitions(const parser::sub* main);
   void ReadWeaponBody(WeaponDefinition& weapon, const parser::function_iterator& statement);
 
-  std::string m_WeaponScript = kWeaponScript;
-  std::string m_TraceScript = kTraceScript;
+  const std::string m_WeaponScript = kWeaponScript;
+  const std::string m_TraceScript = kTraceScript;
   IWpnParamModule* m_Module = nullptr;
   IGSObject* m_Creator = nullptr;
   std::map<std::string, WpnParam*> m_Params;
