@@ -177,12 +177,14 @@ void WeaponsParams::LoadParamDefinitions(const parser::sub* main) {
   });
   std::vector<WpnParam*> made;
   for (const auto& [name, entry] : entries) {
+    // A class that is no component is never made: a level or a quad made
+    // half-way and torn down again is no weapon's business.
     CRTTI* record = FindGameClass(entry.firstText.c_str());
-    IGSObject* object = record && m_Creator ? m_Creator->CreateObjectUncreated(record, nullptr) : nullptr;
-    if (!object) continue;
+    if (!record || !record->FromClass(&WpnParam::s_RTTI) || !m_Creator) continue;
+    IGSObject* object = m_Creator->CreateObjectUncreated(record, nullptr);
     auto* component = dynamic_cast<WpnParam*>(object);
     if (!component) {
-      engine::ObjectManager().DeleteObject(object);
+      if (object) engine::ObjectManager().DeleteObject(object);
       continue;
     }
     component->Init(m_Module, this);

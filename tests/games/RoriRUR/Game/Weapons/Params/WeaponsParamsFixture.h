@@ -50,7 +50,7 @@ class NamedAmmo : public WpnAmmo {
   void GetResourcesUsed(qrv::vector<qrv::string>& out) const override { out.push_back(qrv::string(GetName())); }
 };
 
-// Not a weapon component: the database must not keep one.
+// Not a weapon component: the database must neither keep nor leave one.
 class NotAComponent : public GameObject {
  public:
   static CRTTIGameScript<NotAComponent> s_RTTI;

@@ -80,7 +80,7 @@ TEST_F(WeaponsParamsTest, ComponentsReadTheirAncestorsFirstAndTheEarlierOfTwoSta
   const std::vector<IGSObject*> objects = engine::ObjectManager().GetObjects();
   EXPECT_TRUE(std::none_of(objects.begin(), objects.end(),
                            [](IGSObject* object) { return dynamic_cast<NotAComponent*>(object) != nullptr; }))
-      << "a created non-component is deleted at once";
+      << "no non-component is left behind";
   EXPECT_TRUE(log_.empty()) << log_;
 }
 
