@@ -34,6 +34,7 @@ fuzzers=(
   "command_line_fuzz 2048 $root/fuzz/corpus/command_line"
   "input_recording_fuzz 8192 $root/fuzz/corpus/input_recording"
   "type_cache_fuzz 65536 $root/fuzz/corpus/type_cache"
+  "weapon_definitions_fuzz 16384 $root/fuzz/corpus/weapon_definitions"
 )
 fuzzer_count=${#fuzzers[@]}
 if [[ -n "${FUZZ_SECONDS:-}" ]]; then

@@ -22,7 +22,7 @@ static const FrontEndTransitionMethods g_KelvoKelvaraMenuTransitions(&KelvoKelva
 namespace {
 
 constexpr const char* kEventLayout = "GameEventMenu.xui";
-constexpr const char* kBrowserLayout = "GameTournamentMenu.xui";
+constexpr const char* kTournamentBrowserLayout = "GameTournamentMenu.xui";
 constexpr const char* kWelcomeLayout = "GameRaceIntroCutscene.xui";
 constexpr int kWelcomeData = 1;
 
@@ -127,7 +127,7 @@ bool KelvoKelvaraMenu::EnsureSelectedRace() {
 
 IKelvoTournamentBrowser* KelvoKelvaraMenu::PrepareBrowser(int mode) {
   KelvoMenu* module = HubModule();
-  const int id = module ? module->IdIfShowable(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, kBrowserLayout) : -1;
+  const int id = module ? module->IdIfShowable(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, kTournamentBrowserLayout) : -1;
   if (id < 0) return nullptr;
   auto* browser = dynamic_cast<IKelvoTournamentBrowser*>(module->GetUIScreen(id, true));
   if (!browser) return nullptr;
@@ -139,7 +139,7 @@ IKelvoTournamentBrowser* KelvoKelvaraMenu::PrepareBrowser(int mode) {
 void KelvoKelvaraMenu::OpenTournaments() {
   const bool welcomeSeen = !g_pSettings || (g_pSettings->m_SeenMask & kSeenTournamentWelcome) != 0;
   if (welcomeSeen) {
-    SwitchToScreen(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, kBrowserLayout, nullptr);
+    SwitchToScreen(g_KelvoMenuScreenIds._UI_TOURNAMENT_MENU, kTournamentBrowserLayout, nullptr);
   } else {
     SwitchToScreen(g_KelvoMenuScreenIds._UI_RACE_INTRO_CUTSCENE, kWelcomeLayout, new UIDataInt(kWelcomeData));
   }
@@ -207,7 +207,7 @@ void KelvoKelvaraMenu::OnButtonPressed(UIButton* button, int parameter) {
   } else if (button == m_pCustomTournamentButton) {
     if (!PrepareBrowser(kBrowserEventCards)) return;
     if (TournamentManager* manager = GetTournamentManager()) manager->SelectGroup(0);
-    SwitchToScreen(ids._UI_TOURNAMENT_MENU, kBrowserLayout, nullptr);
+    SwitchToScreen(ids._UI_TOURNAMENT_MENU, kTournamentBrowserLayout, nullptr);
   } else if (button == m_pTournamentSetUpButton) {
     OpenTournamentSetUp();
   } else if (button == m_pGarageButton) {

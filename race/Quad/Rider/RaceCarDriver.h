@@ -94,6 +94,8 @@ class RaceCarDriver : public ModelObject {
   void OnODEPreStep(float step) override { m_SoundTimer += step; }
   void OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other, int reserved,
                       int geometry, int material, int flags) override;
+  void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
+                    int element) override;
   void DetachFromVehicle();
   void DisappearAfterDeathCheck();
   // The rider's reaction to a push on its vehicle: a lean of the spine.

@@ -5,6 +5,8 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Weapons/LethalObject.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/core/scheduler.h"
@@ -141,8 +143,16 @@ void RaceCarDriver::StartDisappearCheck() {
 
 void RaceCarDriver::OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other,
                                    int reserved, int geometry, int material, int flags) {
-  // Lethal objects that hurt the rider are a later part of the game.
+  TakeLethalDamage(this, other);
   ModelObject::OnODECollision(position, normal, strength, other, reserved, geometry, material, flags);
+}
+
+// The rider keeps no health of its own: the hurt is told, the quad's fall
+// does the rest.
+void RaceCarDriver::OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
+                                 const vec3& direction, int element) {
+  ModelObject::OnTakeDamage(amount, damageType, attacker, point, direction, element);
+  CrashLog("[RaceCarDriver] %s hurt: damage %.0f of type %d\n", GetName(), amount, damageType);
 }
 
 // ---- voice, mesh and colours ----

@@ -63,7 +63,7 @@ class InstantYesNoDialog : public InstantAction, public IInstantYesNoDialog {
 
 class CustomLevelAction : public GameObject {
  public:
-  static constexpr int kClassId = 0x2257F;
+  static constexpr int kClassId = 0x22577;
   static CRTTIAbstract<CustomLevelAction> s_RTTI;
   static void RegisterFields() { s_RTTI.SetFlags(Action::kBaseClassFlag); }
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -91,7 +91,7 @@ void InstantExplosion::BindSoundSet() {
     m_SoundSet = SoundFileSetRef();
     return;
   }
-  SoundFileSetRef::Set(m_SoundFolder.c_str(), m_SoundSet, m_Sound.c_str());
+  m_SoundSet.Set(m_SoundFolder.c_str(), m_Sound.c_str());
 }
 
 void InstantExplosion::OnDestroy() {
@@ -135,7 +135,7 @@ void InstantExplosion::GetResourcesUsed(qrv::vector<qrv::string>& resources) con
   }
   for (const std::string& name : m_SequenceNames) resources.push_back(qrv::string((name + "_sequence.fx").c_str()));
   std::vector<std::string> sounds;
-  SoundFileSetRef::AddFileNames(sounds, m_SoundSet);
+  m_SoundSet.AddFileNames(sounds);
   for (const std::string& sound : sounds) resources.push_back(qrv::string(sound.c_str()));
   for (const std::string& sound : m_WarningSounds) resources.push_back(qrv::string(sound.c_str()));
 }

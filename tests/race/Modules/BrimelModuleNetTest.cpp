@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "games/RoriRUR/Game/Network/Framework/WatchingCamera.h"
 #include "games/RoriRUR/Game/Object/Camera.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Weapons/Params/WeaponsParamsObject.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level_module_services.h"
@@ -169,15 +172,14 @@ TEST_F(BrimelModuleNetTest, ThePrecacheListNamesEverythingInOrderAndKeepsDuplica
   for (const char* file : {"gun_moving_00.wav", "gun_moving_01.wav", "scratching_joint_wood_00.wav", "break_big_00.wav",
                            "break_big_01.wav", "Sounds/Weapons/rifle_shot_00.wav", "Sounds/Weapons/rifle_shot_01.wav",
                            "Sounds/Weapons/rifle_reload_00.wav", "Sounds/Weapons/rifle_empty_00.wav",
-                           "Sounds/Bow/twang_00.wav", "Sounds/Bow/string.wav", "DuckOut_00.wav",
+                           "Sounds/Bow/twang_00.wav", "Sounds/Bow/string.wav", "Sounds/Bow.wav", "DuckOut_00.wav",
                            "WaterRings_L_emiter.fx"}) {
     WriteDataFile(file, "x");
   }
-  // A weapon sound with empty base names takes the whole folder for them.
+  // A weapon sound with an empty base name names the single file "folder".wav.
   WriteDataFile("WeaponSoundsDef.scr",
                 "!WeaponSound(s, s, s, s, s)\nWeaponSound(\"rifle\", \"Sounds/Weapons\", \"rifle_shot\", "
                 "\"rifle_reload\", \"rifle_empty\")\nWeaponSound(\"bow\", \"Sounds/Bow\", \"twang\", \"\", \"\")\n");
-  SoundFileSetRef::ClearSharedSets();
   BrimelModuleNet* module = BootNet("", "BrimelModuleNet");
   ASSERT_NE(module, nullptr);
   std::vector<std::string> base;
@@ -205,14 +207,45 @@ TEST_F(BrimelModuleNetTest, ThePrecacheListNamesEverythingInOrderAndKeepsDuplica
       wood, wood, wood, wood, wood, wood, wood, "break_big_00.wav", "break_big_01.wav",
       "map_a.dds", "map_b.dds",
       "Sounds/Weapons/rifle_shot_00.wav", "Sounds/Weapons/rifle_shot_01.wav", "Sounds/Weapons/rifle_empty_00.wav",
-      "Sounds/Weapons/rifle_reload_00.wav", "Sounds/Bow/twang_00.wav", "Sounds/Bow/string.wav",
-      "Sounds/Bow/twang_00.wav", "Sounds/Bow/string.wav", "Sounds/Bow/twang_00.wav",
-      // Hint ids 29 to 31 all name the duck-out sound.
+      "Sounds/Weapons/rifle_reload_00.wav", "Sounds/Bow/twang_00.wav", "Sounds/Bow.wav", "Sounds/Bow.wav",
+      // Voice events 29 to 31 all name the duck-out sound.
       "DuckOut_00.wav", "DuckOut_00.wav", "DuckOut_00.wav",
       "gun_moving_00.wav", "gun_moving_01.wav",
       "WaterRings_L_emiter.fx", "WaterRings_particle.fx", "OneWaterRing_emiter.fx", "OneWaterRing_particle.fx",
       "HorseWater_emiter.fx", "HorseWater_particle.fx"};
   EXPECT_EQ(tail, expected);
+}
+
+// The framework's network module makes its weapons table from the bundled
+// weapon scripts; the precache lists the voice-event sounds any player may
+// play, and the module answers weapon components by name.
+TEST_F(BrimelModuleNetTest, TheNetworkModulesWeaponsTableAndVoiceEventsReachThePrecache) {
+  for (const char* file : {"WeaponsParams.scr", "Traces.scr", "DuckIn.wav", "DuckOut_1.wav", "DuckOut_2.wav",
+                           "WallStart.wav"}) {
+    std::filesystem::copy_file(std::filesystem::path(ZX_TEST_DATA_DIR "/../../data/Zephyrix") / file,
+                               dir_ / "data" / file);
+  }
+  BrimelModuleNet* module = BootNet("", "BrimelModuleNet");
+  ASSERT_NE(module, nullptr);
+  auto* table = dynamic_cast<WeaponsParamsObject*>(module->GetWeaponsParams());
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->GetTable(), nullptr);
+  const WeaponDefinition* winchester = table->GetTable()->FindWeapon("WeaponRifleWinchesterAlphaNet");
+  ASSERT_NE(winchester, nullptr) << "the network copies of a rifle come from a called sub";
+  auto* ammo = dynamic_cast<WpnAmmo*>(module->FindParam("AmmoWinchester"));
+  ASSERT_NE(ammo, nullptr);
+  EXPECT_EQ(winchester->FindAmmo(0), ammo) << "inherited from the rifle through its network parent";
+  EXPECT_EQ(ammo->m_iCapacity, 12);
+  EXPECT_EQ(ammo->GetAmmoType(), 0);
+  EXPECT_NE(table->GetTable()->FindTraces("AttackRifleButt"), nullptr);
+  std::vector<std::string> list;
+  module->GetResourcesUsed(list);
+  const std::vector<std::string> voices = {"DuckIn.wav", "DuckOut_1.wav", "DuckOut_2.wav"};
+  const auto duckIn = std::find(list.begin(), list.end(), "DuckIn.wav");
+  ASSERT_NE(duckIn, list.end());
+  EXPECT_EQ(std::vector<std::string>(duckIn, duckIn + 3), voices);
+  EXPECT_EQ(std::count(list.begin(), list.end(), "DuckOut_2.wav"), 3) << "three duck-out events share one sound";
+  EXPECT_EQ(std::count(list.begin(), list.end(), "WallStart.wav"), 1);
 }
 
 TEST(NetPrecacheTrackGroupTest, TheTrackGroupFileKeepsTheLastSlash) {

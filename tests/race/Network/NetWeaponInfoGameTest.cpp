@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
+#include "games/RoriRUR/Game/Weapons/Params/WeaponsParamsObject.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
 #include "platform/engine/services/tools.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
@@ -68,6 +71,39 @@ TEST_F(NetWeaponInfoGameTest, WeaponTextsAndRatingsComeFromTheGamesTextsAndTheWe
   bow.GetHudIcon(icon);
   EXPECT_EQ(icon, "WeaponBowNet");
   EXPECT_EQ(WeaponParamsDouble::Loads(), 1) << "made and loaded once for the menus";
+}
+
+// The race's network module keeps no weapons table, so the menus make the
+// process-wide one from the bundled scripts, once, and the network level's
+// start drops it.
+TEST_F(NetWeaponInfoGameTest, TheMenusWeaponStatsReadTheProcessWideTableOfTheBundledScripts) {
+  for (const char* file : {"WeaponsParams.scr", "Traces.scr"}) {
+    std::filesystem::copy_file(std::filesystem::path(ZX_TEST_DATA_DIR "/../../data/Zephyrix") / file,
+                               dir_ / "data" / file);
+  }
+  ASSERT_NE(BootQuarry(), nullptr);
+  INetWeaponParamsDatabase* database = NetWeaponParamsDatabase();
+  auto* table = dynamic_cast<WeaponsParamsObject*>(database);
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->GetTable(), nullptr);
+  EXPECT_EQ(NetWeaponParamsDatabase(), database) << "made once";
+  const WeaponsParams& weapons = *table->GetTable();
+  for (const char* name : {"WeaponRifleSharpsNet", "WeaponBowBetaNet", "WeaponPistolVolcanic", "WeaponGatling"}) {
+    EXPECT_NE(weapons.FindWeapon(name), nullptr) << name;
+  }
+  const WeaponDefinition* sharps = weapons.FindWeapon("WeaponRifleSharpsScopeNet");
+  ASSERT_NE(sharps, nullptr);
+  ASSERT_NE(sharps->ai, nullptr);
+  EXPECT_FLOAT_EQ(sharps->ai->m_fFiringDeviation, 3.0f) << "the scope's AI, over the rifle's";
+  EXPECT_FLOAT_EQ(sharps->ai->m_fMeleeDamage, 75.0f) << "the rifle kind's default";
+  const std::vector<TraceLine>* knife = weapons.FindTraces("AttackKnife");
+  ASSERT_NE(knife, nullptr);
+  EXPECT_EQ(knife->size(), 2u);
+  // Without the visual and attack components no weapon has statistics yet.
+  NetWeapon::NetWeaponInfo info("WeaponRifleSharpsNet", 1);
+  EXPECT_FALSE(info.ShowsStatistics());
+  ResetNetWeaponParamsDatabase();
+  EXPECT_NE(NetWeaponParamsDatabase(), nullptr);
 }
 
 }  // namespace

@@ -116,6 +116,7 @@ void BrimelModuleNet::OnCreate() {
   // The level brings its own weapon definitions; the menus' copy goes.
   ResetNetWeaponParamsDatabase();
   BrimelModule::OnCreate();
+  CreateWeaponsParams();
   CreateObjectivesManager();
   if (engine::Network().GetRole() == CNetSession::ERole::Client) {
     m_TimeCompensator = CreateChild("NetTimeCompensator", true);
@@ -193,7 +194,14 @@ void BrimelModuleNet::CreateHUDManager() {
 }
 
 void BrimelModuleNet::CreateWeaponsParams() {
-  if (!m_WeaponsParams) m_WeaponsParams = CreateChild("WeaponsParams", true);
+  if (m_WeaponsParams) return;
+  m_WeaponsParams = CreateChild("WeaponsParams", true);
+  if (auto* table = dynamic_cast<IModuleWeaponsParams*>(m_WeaponsParams)) table->LoadForModule(this);
+}
+
+WpnParam* BrimelModuleNet::FindParam(const char* name) {
+  auto* table = dynamic_cast<IModuleWeaponsParams*>(m_WeaponsParams);
+  return table ? table->FindParam(name) : nullptr;
 }
 
 void BrimelModuleNet::LoadModeObjects() {

@@ -22,9 +22,9 @@ namespace net_precache {
 // The track-group file of a level: the level path from its last "/" (kept)
 // up to its last ".", then ".trk".
 std::string TrackGroupFileName(const std::string& levelPath);
-// The weapon sounds of "WeaponSoundsDef.scr" and the movement sounds of hints.
+// The weapon sounds of "WeaponSoundsDef.scr" and the sounds of the voice events.
 void AddWeaponSounds(std::vector<std::string>& list);
-void AddHintMovementSounds(std::vector<std::string>& list);
+void AddVoiceEventSounds(std::vector<std::string>& list);
 }  // namespace net_precache
 
 // The menu module's side of the network level's notices.
@@ -37,11 +37,15 @@ class IModuleNetMenuEvents {
   virtual void OnHostLeftGame(int ownerId) { (void)ownerId; }
 };
 
-// The weapon resources a network level lists, when it has a weapons table.
+// The module's weapons table ("WeaponsParams"): loaded for the module that
+// made it, asked for the resources a network level lists and for the shared
+// weapon components by name.
 class IModuleWeaponsParams {
  public:
   virtual ~IModuleWeaponsParams() = default;
+  virtual void LoadForModule(IWpnParamModule* module) = 0;
   virtual void GetWeaponResources(const char* weaponClass, std::vector<std::string>& list) = 0;
+  virtual WpnParam* FindParam(const char* name) = 0;
 };
 
 class BrimelModuleNet : public BrimelModule,
@@ -89,7 +93,10 @@ class BrimelModuleNet : public BrimelModule,
   void ResetCamera() override;
   vec3 GetViewForward() const override;
   vec3 GetViewUp() const override;
+  // Makes and loads the level's weapons table; a module that wants none
+  // overrides it empty.
   virtual void CreateWeaponsParams();
+  WpnParam* FindParam(const char* name) override;
   virtual void LoadModeObjects();
   // The network game's current level description; null outside one.
   const LevelContent* GetNetLevelDescription() const;

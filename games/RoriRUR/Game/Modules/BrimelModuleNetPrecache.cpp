@@ -99,13 +99,13 @@ void AddFootsteps(std::vector<std::string>& list) {
   }
 }
 
-// Movement sounds hints may play, by hint-sound id, in the order listed.
-constexpr int kNetHintSoundIds[] = {28, 29, 30, 31, 36, 35, 34, 32, 33};
+// The voice events whose sounds any player's pawn may play, in the order listed.
+constexpr int kNetVoiceEvents[] = {28, 29, 30, 31, 36, 35, 34, 32, 33};
 
 void AddSoundSet(const std::string& folder, const std::string& baseName, std::vector<std::string>& list) {
   SoundFileSetRef set;
-  SoundFileSetRef::Set(folder, set, baseName);
-  SoundFileSetRef::AddFileNames(list, set);
+  set.Set(folder, baseName);
+  set.AddFileNames(list);
 }
 
 void AddGunMovingVariants(std::vector<std::string>& list) {
@@ -154,8 +154,8 @@ void AddWeaponSounds(std::vector<std::string>& list) {
   script.Release();
 }
 
-void AddHintMovementSounds(std::vector<std::string>& list) {
-  for (const int id : kNetHintSoundIds) AddSoundSet("", GetHintSoundName(id), list);
+void AddVoiceEventSounds(std::vector<std::string>& list) {
+  for (const int event : kNetVoiceEvents) AddSoundSet("", VoiceEventSuffix(event), list);
 }
 
 }  // namespace net_precache
@@ -180,7 +180,7 @@ void BrimelModuleNet::GetResourcesUsed(std::vector<std::string>& list) {
   ActorSinglePhysics::AddSoundVariantResources(list);
   net_precache::AddInGameMaps(GetLevelFileName(), list);
   net_precache::AddWeaponSounds(list);
-  net_precache::AddHintMovementSounds(list);
+  net_precache::AddVoiceEventSounds(list);
   AddGunMovingVariants(list);
   ListWaterEffectFiles(list);
 }

@@ -170,6 +170,7 @@ void BrimelModuleSingle::CheckInitDuelChallengeMode() {
     m_DuelChallenge = false;
     return;
   }
+  if (auto* actions = dynamic_cast<IModuleDuelStartActions*>(starters.front())) actions->RunDuelStartActions();
   StartDuelWith(starters.front());
   if (IModuleSingleGameMode* mode = SingleGameMode()) mode->OnDuelChallengeStarted();
 }

@@ -53,6 +53,13 @@ class IModuleDuelStarter {
   virtual bool SavesBeforeDuel() const = 0;
 };
 
+// A level object whose actions start the duel of a duel challenge.
+class IModuleDuelStartActions {
+ public:
+  virtual ~IModuleDuelStartActions() = default;
+  virtual void RunDuelStartActions() = 0;
+};
+
 // The game's secrets service: told which secret items the level holds.
 class IModuleSecretsService {
  public:

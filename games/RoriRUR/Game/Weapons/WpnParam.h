@@ -14,7 +14,9 @@ class ISGChunk;
 class WpnParam;
 class WeaponsParams;
 class FXDefsManager;
-class ScriptStatementIterator;
+namespace parser {
+class function_iterator;
+}
 
 // What a level module offers the weapon components: its effect definitions,
 // its default component of a class (made on first request) and its weapon
@@ -41,7 +43,8 @@ class WpnParam : public GameObject {
   virtual void Init(IWpnParamModule* module, WeaponsParams* database);
   virtual void Setup() { OnSetup(); }
   virtual void OnSetup() {}
-  virtual void ReadParams(ScriptStatementIterator* statement) { (void)statement; }
+  // One statement of the component's body in the weapon script.
+  virtual void ReadParams(const parser::function_iterator& statement) { (void)statement; }
   virtual void OnCreated() {}
   virtual void WriteParams() {}
   virtual qrv::string GetParamGroupName() const { return qrv::string(); }

@@ -29,7 +29,9 @@ CRTTIObject* LiveMenuDatabase() {
   return made.object;
 }
 
-INetWeaponParamsDatabase* WeaponParamsDatabase() {
+}  // namespace
+
+INetWeaponParamsDatabase* NetWeaponParamsDatabase() {
   auto* module = dynamic_cast<BrimelModuleNet*>(g_BrimelGameState.activeGameModule);
   if (auto* own = module ? dynamic_cast<INetWeaponParamsDatabase*>(module->GetWeaponsParams()) : nullptr) return own;
   if (!LiveMenuDatabase()) {
@@ -42,8 +44,6 @@ INetWeaponParamsDatabase* WeaponParamsDatabase() {
   }
   return dynamic_cast<INetWeaponParamsDatabase*>(LiveMenuDatabase());
 }
-
-}  // namespace
 
 void ResetNetWeaponParamsDatabase() {
   DeleteNetClassObject(LiveMenuDatabase());
@@ -67,7 +67,7 @@ void NetWeaponInfo::GetDisplayText(std::wstring& out) const {
 }
 
 bool NetWeaponInfo::FindStats(NetWeaponStats& out) const {
-  INetWeaponParamsDatabase* database = m_Name.empty() ? nullptr : WeaponParamsDatabase();
+  INetWeaponParamsDatabase* database = m_Name.empty() ? nullptr : NetWeaponParamsDatabase();
   return database && database->FindNetWeaponStats(m_Name, out);
 }
 

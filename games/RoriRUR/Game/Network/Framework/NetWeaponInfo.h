@@ -64,5 +64,8 @@ class NetWeaponInfo {
 
 }  // namespace NetWeapon
 
+// The network level's weapons table, else the one made and loaded for the
+// menus on first request; null when the class is not in the game.
+INetWeaponParamsDatabase* NetWeaponParamsDatabase();
 // Drops the database made for the menus (tests, shut-down).
 void ResetNetWeaponParamsDatabase();

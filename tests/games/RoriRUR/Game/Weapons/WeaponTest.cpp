@@ -5,6 +5,7 @@
 #include <string>
 
 #include "WeaponTestFixture.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 
@@ -47,7 +48,11 @@ TEST_F(WeaponTest, ParametersComeFromTheModulesDefaultComponents) {
   WpnTestGun* gun = MakeGun("Rifle");
   ASSERT_NE(gun->GetLogicComponent(), nullptr);
   EXPECT_EQ(gun->GetLogicComponent(), module->GetParamOfClass(&WpnTestLogic::s_RTTI));
-  EXPECT_EQ(gun->GetAIComponent(), nullptr);  // no AI component class is registered
+  // The module's default AI component, with the plain kind's values.
+  auto* ai = dynamic_cast<WpnAI*>(gun->GetAIComponent());
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai, module->GetParamOfClass(&WpnAI::s_RTTI));
+  EXPECT_FLOAT_EQ(ai->m_fDamageMult, 0.7f);
   EXPECT_TRUE(gun->IsWeapon());
   EXPECT_EQ(gun->GetWeaponType(), Weapon::kWeaponTypeBone17);
   EXPECT_TRUE(gun->IsSingleHanded());
