@@ -142,7 +142,8 @@ class NewAI : public PawnArmed,
   BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
 
   // ---- script methods without a body of their own in the bare AI ----
-  void UpdateAllTrackings() {}
+  // The periodic tracking update; kinds with bones to turn fill it.
+  virtual void UpdateAllTrackings() {}
   void AppearWithGroupSettings() { Appear(nullptr); }
   void PostDisappearReleasing() { PostDisappear(true); }
   void UnfreezeMethod() { Unfreeze(); }
@@ -166,6 +167,9 @@ class NewAI : public PawnArmed,
   IWaypoint* GetHomeWaypoint() const { return m_HomeWaypoint; }
   bool IsControllerPaused() const { return m_ControllerPaused; }
   int GetPendingAlarmLevel() const { return m_PendingAlarmLevel; }
+  bool IsTeleportDisabled() const { return m_TeleportDisabled; }
+  bool IsStopAndWaitBlocked() const { return m_StopAndWaitBlocked; }
+  const qrv::vector<int>& GetBodyElements() const { return m_BodyElements; }
 
   // ---- registered fields, in registration order ----
   qrv::string m_sPhysicsScript{kWalkPhysicsScript};
@@ -253,7 +257,7 @@ class NewAI : public PawnArmed,
   bool m_PrimaryRightWeaponUnset = true;
 
  protected:
-  void PreCreateModel();
+  void OnPreCreate();
   void FillPlacedMeshFromModel();
   void ScheduleTimers();
   void CancelTimers();
@@ -271,10 +275,7 @@ class NewAI : public PawnArmed,
   BehaviorPreset* m_BehaviorPreset = nullptr;
   LiveObjectRef<IGSObject> m_AIController;
   int m_SequenceNumber = 0;
-  IGSObject* m_Nick = nullptr;
-  bool m_NickVisible = false;
   IWaypoint* m_HomeWaypoint = nullptr;
-  IWaypoint* m_ReturnWaypoint = nullptr;
   float m_TrackingIntervalMin = 0.05f;
   float m_TrackingIntervalMax = 0.05f;
   bool m_Frozen = false;
@@ -286,13 +287,13 @@ class NewAI : public PawnArmed,
   bool m_Counted = false;
   bool m_Destroying = false;
   bool m_ControllerPaused = false;
-  bool m_Released = false;
   int m_ForcedMoveSpeed = -1;
   bool m_StopAndWaitBlocked = false;
   bool m_TeleportDisabled = false;
   // Without a brain the body keeps its level; a brain that wakes takes it.
   int m_AlarmLevel = 0;
   int m_PendingAlarmLevel = -1;
+  // The skin is one of the "Indian" skins; the human kind reads it.
   bool m_HasSkinKindFlag = false;
   qrv::vector<int> m_BodyElements;
 };

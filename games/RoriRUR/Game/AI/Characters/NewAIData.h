@@ -62,6 +62,9 @@ class NewAIData {
   // the AI looks them up on its model.
   void Reset();
 
+  // The third state flag: hit reactions are suppressed (an evade, a jump).
+  bool& HitReactionsDisabled() { return StateFlags[2]; }
+
   // How many records of either kind the pools hold and hand out now.
   static size_t PoolBlockCount();
   static size_t PoolUsedCount();

@@ -39,7 +39,7 @@ void NewAIHumanData::Destroy() {
 void NewAIHumanData::ResetHuman() {
   Reset();
   ClearTraceCache();
-  SavedHitReactionsDisabled = StateFlags[2];
+  SavedHitReactionsDisabled = HitReactionsDisabled();
   for (int i = 0; i < kAimAngles; ++i) AimAngles[i] = ::kAimAngles[i];
   for (int i = 0; i < 4; ++i) ExtraAngles[i] = kExtraAngles[i];
   RootBoneName = "Bip01";

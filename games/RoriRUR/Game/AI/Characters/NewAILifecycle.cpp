@@ -58,7 +58,7 @@ void NewAI::FillPlacedMeshFromModel() {
   m_SkinName = *GetSkinName() ? qrv::string(GetSkinName()) : m_sSkinName;
 }
 
-void NewAI::PreCreateModel() {
+void NewAI::OnPreCreate() {
   FillPlacedMeshFromModel();
   // An AI that starts hidden loads no mesh until it comes into the level.
   if (!bDisappearOnStart) return;
@@ -68,7 +68,7 @@ void NewAI::PreCreateModel() {
 }
 
 void NewAI::OnCreate() {
-  PreCreateModel();
+  OnPreCreate();
   PawnArmed::OnCreate();
   ClearFlag(kCreationFlagCleared);
   FillPlacedMeshFromModel();
@@ -169,7 +169,6 @@ void NewAI::InitAI(bool full) {
   if (full) {
     SetFlag(kControlFlagsSet);
     ClearFlag(kControlFlagsCleared);
-    SetPhysicsType(kPhysicsTypeWalk, GetPhysicsScript(), true);
   }
   if (fHealth == -1.0f) fHealth = fDefaultAIHealth;
   fMaxHealth = fHealth;
@@ -331,9 +330,11 @@ void NewAI::UnfreezePhysicsOnly() { EnablePhysicsBody(true); }
 
 void NewAI::CopyWeapons(const NewAI& other) {
   for (WeaponSlot slot : {kPrimaryRight, kPrimaryLeft, kSecondaryRight}) {
+    // A weapon the copy was given (private to it) goes; one the level
+    // placed may be held by others and is only let go.
     if (Weapon* own = GetWeapon(slot)) {
       RemoveItem(own);
-      own->DeleteThis();
+      if (own->GetPrivateOwner() == this) own->DeleteThis();
     }
     SetWeapon(slot, nullptr);
     Weapon* templ = other.GetWeapon(slot);

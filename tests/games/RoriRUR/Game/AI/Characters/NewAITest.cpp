@@ -53,6 +53,16 @@ class AITestRifle : public AITestWeapon {
 };
 CRTTIGameScript<AITestRifle> AITestRifle::s_RTTI("AITestRifle", 0x2F393, &NoRTTIFields, &AITestWeapon::s_RTTI);
 
+// Counts its tracking updates, the timer every body keeps while it is set up.
+class AITestTracker : public NewAI {
+ public:
+  static CRTTIGameScript<AITestTracker> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void UpdateAllTrackings() override { ++trackings; }
+  int trackings = 0;
+};
+CRTTIGameScript<AITestTracker> AITestTracker::s_RTTI("AITestTracker", 0x2F394, &NoRTTIFields, &NewAI::s_RTTI);
+
 // A body kind with a hat, as the human AI has one.
 class AITestHatted : public NewAI {
  public:
@@ -207,15 +217,32 @@ TEST_F(NewAITest, AnAIThatStartsHiddenWearsNoMeshUntilItAppears) {
   EXPECT_GE(hidden->GetAIData()->TrackBoneElement, 0) << "the tracking bone is found on the real mesh";
   EXPECT_EQ(hidden->GetAIControllerObject(), nullptr) << "no brain class in this game yet";
   EXPECT_TRUE(hidden->IsActiveOnModule());
+  // The head, the two clavicles (element names match without case) and the
+  // left hand are all of the pose list the test mesh has.
+  EXPECT_EQ(hidden->GetBodyElements().size(), 4u);
+
+  // A reusable AI that goes keeps its record for its next appearance.
+  hidden->Disappear(nullptr);
+  EXPECT_FALSE(hidden->IsRenderingEnabled());
+  EXPECT_FALSE(hidden->IsActiveOnModule());
+  EXPECT_TRUE(hidden->GetBodyElements().empty());
+  EXPECT_TRUE(hidden->IsAIDataActive());
+  hidden->Appear(nullptr);
+  EXPECT_TRUE(hidden->IsActiveOnModule());
+  EXPECT_FALSE(hidden->IsFrozen()) << "going froze it, coming back thaws it";
 }
 
 TEST_F(NewAITest, FreezingTwiceNeedsOneUnfreezeAndUnfreezingAnUnfrozenAIChangesNothing) {
-  ASSERT_TRUE(Load(Townsman(L"Walker", L"  bool(\"bDisappearOnStart\", 0)\n")));
-  NewAI* ai = Find("Walker");
+  ASSERT_TRUE(Load(L"object(\"AITestTracker\", \"Walker\") {\n  bool(\"bDisappearOnStart\", 0)\n}\n"));
+  auto* ai = Find<AITestTracker>("Walker");
   ASSERT_NE(ai, nullptr);
   engine::FrameLoop().RunFrames(1, nullptr);
-  ASSERT_TRUE(ai->HasPhysicsBind());
-  ASSERT_TRUE(ai->OdePhysicsBind()->IsEnabled());
+  // The body a walking AI gets from its physics script.
+  ai->SetPhysicsType(IControlObject::kPhysicsTypeWalk, ai->GetPhysicsScript(), true);
+  ASSERT_TRUE(ai->HasPhysicsBind() && ai->OdePhysicsBind()->IsEnabled());
+  engine::FrameLoop().RunFrames(3, nullptr);
+  ASSERT_GT(ai->trackings, 0) << "the tracking timer runs once the AI appeared";
+
   ai->Unfreeze();
   EXPECT_FALSE(ai->IsFrozen());
   EXPECT_TRUE(ai->OdePhysicsBind()->IsEnabled());
@@ -223,9 +250,14 @@ TEST_F(NewAITest, FreezingTwiceNeedsOneUnfreezeAndUnfreezingAnUnfrozenAIChangesN
   ai->Freeze();
   EXPECT_TRUE(ai->IsFrozen());
   EXPECT_FALSE(ai->OdePhysicsBind()->IsEnabled());
+  const int frozenAt = ai->trackings;
+  engine::FrameLoop().RunFrames(5, nullptr);
+  EXPECT_EQ(ai->trackings, frozenAt) << "a frozen AI's timers stand";
   ai->Unfreeze();
   EXPECT_FALSE(ai->IsFrozen());
   EXPECT_TRUE(ai->OdePhysicsBind()->IsEnabled()) << "the second freeze did not hide the body's first state";
+  engine::FrameLoop().RunFrames(5, nullptr);
+  EXPECT_GT(ai->trackings, frozenAt) << "one unfreeze starts them again";
 }
 
 TEST_F(NewAITest, ACopyIsNotReusableAndHoldsWeaponsOfItsOwn) {
@@ -251,6 +283,16 @@ TEST_F(NewAITest, ACopyIsNotReusableAndHoldsWeaponsOfItsOwn) {
   EXPECT_EQ(static_cast<AITestWeapon*>(rifle)->slotType, 3) << "made from the template's weapon";
   EXPECT_EQ(rifle->GetPrivateOwner(), copy);
   EXPECT_EQ(copy->GetWeapon(NewAI::kPrimaryLeft), nullptr);
+
+  // Copied again, the copy lets its own weapons go before it takes new
+  // ones; the template's placed weapons stay in the level.
+  const int firstRifle = rifle->GetID();
+  copy->CopyFrom(*templ);
+  EXPECT_EQ(level->GetObjectByID(firstRifle), nullptr);
+  ASSERT_NE(copy->GetWeapon(NewAI::kPrimaryRight), nullptr);
+  EXPECT_NE(copy->GetWeapon(NewAI::kPrimaryRight)->GetID(), firstRifle);
+  EXPECT_EQ(level->GetObjectByName("Rifle"), templ->GetWeapon(NewAI::kPrimaryRight));
+  EXPECT_EQ(level->GetObjectByName("Knife"), templ->GetWeapon(NewAI::kSecondaryRight));
 }
 
 TEST_F(NewAITest, TheEditorChecksReportTheirOwnTexts) {
