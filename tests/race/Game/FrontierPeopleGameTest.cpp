@@ -1,7 +1,7 @@
 // The Frontier's townspeople booted as the program boots them: six AI
 // bodies standing where the level placed them, calm and without a brain,
 // shown in the world dump; the level's script puts the sheriff on alarm
-// eleven seconds in, the alarm condition reads it, and the module pauses
+// before frame 900, the alarm condition reads it, and the module pauses
 // and resumes them all. A damaged copy of their block is refused in one line.
 #include <gtest/gtest.h>
 
