@@ -370,7 +370,10 @@ void NewAI::SetBehaviorPreset(int preset) {
 void NewAI::SetCanEngageFight(bool canFight, bool engageNow) {
   if (!m_AIDataActive) return;
   bCanEngageFight = canFight;
-  m_AIData->AttackFlag = engageNow;
+  // "Engage now" lasts only while the brain runs the editor's attack.
+  const IAIController* brain = GetAIController();
+  const IGSObject* step = brain ? brain->GetCurrentStep() : nullptr;
+  m_AIData->AttackFlag = engageNow && step && step->GetRTTI()->FromClass("bhv_EditorAttack");
 }
 
 void NewAI::SetWaypoint(IWaypoint* waypoint, bool stopActivity, bool instant) {

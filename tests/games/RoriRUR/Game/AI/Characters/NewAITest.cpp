@@ -260,6 +260,27 @@ TEST_F(NewAITest, FreezingTwiceNeedsOneUnfreezeAndUnfreezingAnUnfrozenAIChangesN
   EXPECT_GT(ai->trackings, frozenAt) << "one unfreeze starts them again";
 }
 
+TEST_F(NewAITest, ScriptsSetTheFightRulesOnlyOfAnAIThatIsSetUp) {
+  ASSERT_TRUE(Load(Townsman(L"Guard")));
+  NewAI* ai = Find("Guard");
+  ASSERT_NE(ai, nullptr);
+  auto& faces = static_cast<ipar_CanEngageFight&>(*ai);
+  faces.SetCanEngageFight(false, true);
+  EXPECT_TRUE(ai->bCanEngageFight) << "a hidden AI without its record keeps its setting";
+  ai->Appear(nullptr);
+  faces.SetCanEngageFight(false, true);
+  EXPECT_FALSE(ai->bCanEngageFight);
+  EXPECT_FALSE(ai->GetAIData()->AttackFlag) << "no brain runs an attack, so there is nothing to engage now";
+  // Stop-and-wait: a script blocks the scenario and leaves the editor's choice.
+  static_cast<ipar_CanStopAndWait&>(*ai).SetCanStopAndWait(false);
+  EXPECT_FALSE(ai->bCanStopAndWait);
+  EXPECT_TRUE(ai->IsStopAndWaitBlocked());
+  ai->bCanStopAndWait = true;
+  static_cast<ipar_CanStopAndWait&>(*ai).SetCanStopAndWait(true);
+  EXPECT_TRUE(ai->bCanStopAndWait);
+  EXPECT_FALSE(ai->IsStopAndWaitBlocked());
+}
+
 TEST_F(NewAITest, ACopyIsNotReusableAndHoldsWeaponsOfItsOwn) {
   ASSERT_TRUE(Load(L"object(\"AITestWeapon\", \"Rifle\") {\n  int(\"slotType\", 3)\n}\n"
                    L"object(\"AITestWeapon\", \"Knife\")\n" +
