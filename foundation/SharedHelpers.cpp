@@ -1,6 +1,10 @@
 #include "foundation/SharedHelpers.h"
 
+#include "foundation/Assert.h"
+
+#include <atomic>
 #include <cctype>
+#include <cmath>
 
 void Clamp(float& value, float min, float max) {
   if (value < min) {
@@ -22,6 +26,20 @@ void TransformPoint(vec3& point, const mtx43& transform) { point = transform.Tra
 vec3& vec3::Lerp(vec3& out, const vec3& a, const vec3& b, float t) {
   out = vec3(a.x * (1.0f - t) + b.x * t, a.y * (1.0f - t) + b.y * t, a.z * (1.0f - t) + b.z * t);
   return out;
+}
+
+void FillArray(float (&array)[7], int count, float v0, float v1, float v2, float v3, float v4, float v5, float v6) {
+  static std::atomic<bool> reported{false};
+  if (count != 7) {
+    assertion::ReportFailure(reported, 306, "games\\gameengine\\engine\\tools\\FillArray",
+                             "iSize == FILL_ARRAY_COUNT");
+  }
+  const float values[7] = {v0, v1, v2, v3, v4, v5, v6};
+  for (int i = 0; i < 7; ++i) array[i] = values[i];
+}
+
+bool vec3::IsNearlyEqual(const vec3& a, const vec3& b, float tol) {
+  return tol > std::fabs(a.x - b.x) && tol > std::fabs(a.y - b.y) && tol > std::fabs(a.z - b.z);
 }
 
 int ParseIdAfterColon(const qrv::string& text) {

@@ -31,3 +31,8 @@ uint32_t FindText(const qrv::vector<qrv::string>& texts, const qrv::string& text
 // past either end it wraps round when the list wraps, else it stops at that
 // end. An empty list has no index (-1).
 int WrapIndex(int index, int count, bool wraps);
+
+// Seven-value tables (a gearbox's ratios) take their values in one call,
+// whatever count the caller names; a count other than seven is reported
+// once a run.
+void FillArray(float (&array)[7], int count, float v0, float v1, float v2, float v3, float v4, float v5, float v6);

@@ -82,6 +82,16 @@ class list {
     count_ += moved;
   }
 
+  // The first element; the list must not be empty.
+  T& front() { return first_->value; }
+  void pop_front() {
+    node* n = first_;
+    first_ = n->next;
+    (first_ != nullptr ? first_->prev : last_) = nullptr;
+    --count_;
+    delete n;
+  }
+
   // Frees the nodes from the last one on.
   void clear() {
     while (last_ != nullptr) {

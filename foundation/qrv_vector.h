@@ -89,6 +89,21 @@ class vector {
     --count_;
   }
 
+  // For arrays of record pointers whose records open with a pointer (the
+  // owner they belong to): takes out the first record whose first member is
+  // `value` and returns it, the others keeping their order; null when none.
+  template <typename V>
+    requires std::is_pointer_v<T> && std::is_pointer_v<V>
+  T remove_by_first_member(V value) {
+    for (uint32_t i = 0; i < count_; ++i) {
+      T record = items_[i];
+      if (!record || *reinterpret_cast<V const*>(record) != value) continue;
+      remove_at(i);
+      return record;
+    }
+    return nullptr;
+  }
+
   // Destroys the elements from the last to the first; the array stays.
   void clear() {
     while (count_ > 0) items_[--count_].~T();

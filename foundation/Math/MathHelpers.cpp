@@ -143,6 +143,18 @@ vec3 CatmullRomPoint(float t, const vec3& p0, const vec3& p1, const vec3& p2, co
           CatmullRom(t, p0.z, p1.z, p2.z, p3.z)};
 }
 
+void CatmullRomXZ(const vec3& p1, const vec3& p2, const vec3& p3, const vec3& p0, vec3& out, float t) {
+  const float t2 = t * t;
+  const float t3 = t2 * t;
+  const auto axis = [&](float a0, float a1, float a2, float a3) {
+    return 0.5f * (2.0f * a1 + (a2 - a0) * t + (2.0f * a0 - 5.0f * a1 + 4.0f * a2 - a3) * t2 +
+                   (3.0f * a1 - a0 - 3.0f * a2 + a3) * t3);
+  };
+  out.x = axis(p0.x, p1.x, p2.x, p3.x);
+  out.z = axis(p0.z, p1.z, p2.z, p3.z);
+  out.y = p1.y + t * (p2.y - p1.y);
+}
+
 float vec3::DistanceXZ(const vec3& a, const vec3& b) {
   const double dx = static_cast<double>(a.x) - b.x;
   const double dz = static_cast<double>(a.z) - b.z;

@@ -36,6 +36,10 @@ vec3 CatmullRomWithDerivatives(float t, float p0, float p1, float p2, float p3);
 void CatmullRomVec3(float t, const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, vec3* value,
                     vec3* firstDerivative, vec3* secondDerivative);
 vec3 CatmullRomPoint(float t, const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3);
+// A path over the ground: Catmull-Rom in x and z from p1 (t = 0) to p2
+// (t = 1), the height straight from p1 to p2. Arguments in the callers'
+// order: p1, p2, p3, then p0.
+void CatmullRomXZ(const vec3& p1, const vec3& p2, const vec3& p3, const vec3& p0, vec3& out, float t);
 
 // Direction angle of point - origin in the ground plane, in [0, 360).
 float AngleXZDeg(const vec3& point, const vec3& origin);

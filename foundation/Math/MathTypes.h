@@ -82,6 +82,8 @@ struct vec3 {
   static vec3 FromAnglesDeg(float yaw, float pitch);
   static vec3 FromYawDeg(float yaw);
   static vec3 InterpolateDirection(const vec3& from, const vec3& to, float t);
+  // Every axis strictly closer than tol (foundation/SharedHelpers.cpp).
+  static bool IsNearlyEqual(const vec3& a, const vec3& b, float tol);
   // out = a * (1 - t) + b * t (foundation/SharedHelpers.cpp); returns out.
   static vec3& Lerp(vec3& out, const vec3& a, const vec3& b, float t);
 };

@@ -35,40 +35,43 @@ float ShakeEnvelopeStep(const ShakeEnvelopeKey (&keys)[CameraShake::kEnvelopeKey
 
 }  // namespace
 
-ShakeNoise::ShakeNoise() {
-  ViewRandom().Int(1);  // the sign comes from the state this draw leaves
-  m_Positive = ((ViewRandom().GetState() >> 17) & 1u) == 0;
-  m_Next = m_Positive ? -m_Amplitude : m_Amplitude;
+ShakeOscillator::ShakeOscillator() {
+  ViewRandom().Int(1);  // the side comes from the state this draw leaves
+  m_HeadingDown = ((ViewRandom().GetState() >> 17) & 1u) == 0;
+  m_End = m_HeadingDown ? -m_Amplitude : m_Amplitude;
 }
 
-float ShakeNoise::Advance(float dt) {
-  const float a = dt / m_Interval + m_Phase;
+float ShakeOscillator::Advance(float dt) {
+  const float a = dt / m_HalfPeriod + m_Phase;
   const int n = static_cast<int>(a);
   m_Phase = a - static_cast<float>(n);
+  RandomStream& random = ViewRandom();
   if (n == 1) {
-    m_Previous = m_Next;
-    m_Next = m_Positive ? ViewRandom().FloatInRange(0.0f, m_Amplitude) : ViewRandom().FloatInRange(-m_Amplitude, 0.0f);
-    m_Positive = !m_Positive;
+    m_Start = m_End;
+    m_End = m_HeadingDown ? random.FloatInRange(0.0f, m_Amplitude) : random.FloatInRange(-m_Amplitude, 0.0f);
+    m_HeadingDown = !m_HeadingDown;
   } else if (n > 1) {
-    if (n % 2 == 0) m_Positive = !m_Positive;
-    if (m_Positive) {
-      m_Previous = ViewRandom().FloatInRange(0.0f, m_Amplitude);
-      m_Next = ViewRandom().FloatInRange(-m_Amplitude, 0.0f);
+    // A long step draws both ends afresh; the flag then no longer says where
+    // the swing ends, so the next single swing may stay on the same side.
+    if (n % 2 == 0) m_HeadingDown = !m_HeadingDown;
+    if (m_HeadingDown) {
+      m_Start = random.FloatInRange(0.0f, m_Amplitude);
+      m_End = random.FloatInRange(-m_Amplitude, 0.0f);
     } else {
-      m_Previous = ViewRandom().FloatInRange(-m_Amplitude, 0.0f);
-      m_Next = ViewRandom().FloatInRange(0.0f, m_Amplitude);
+      m_Start = random.FloatInRange(-m_Amplitude, 0.0f);
+      m_End = random.FloatInRange(0.0f, m_Amplitude);
     }
-    m_Positive = !m_Positive;
+    m_HeadingDown = !m_HeadingDown;
   }
-  m_Output = m_Previous + (m_Next - m_Previous) * m_Phase;
+  m_Output = m_Start + (m_End - m_Start) * m_Phase;
   return m_Output;
 }
 
 CameraShake::CameraShake() { m_Rotation.SetIdentity(); }
 
 void CameraShake::SetNoiseInterval(float interval) {
-  // Each channel steps twice per interval.
-  for (ShakeNoise& noise : m_Noise) noise.SetInterval(interval * 0.5f);
+  // Each channel swings twice per interval.
+  for (ShakeOscillator& oscillator : m_Oscillators) oscillator.SetPeriod(interval);
 }
 
 void CameraShake::Init(float a, float d, float s, float i, bool withRumble) {
@@ -116,7 +119,7 @@ bool CameraShake::Advance(float dt) {
     m_RotationLevel = ShakeEnvelopeStep(m_RotationEnvelope, m_RotationKey, m_Elapsed, m_RotationLevel);
   }
   float noise[6];
-  for (int i = 0; i < 6; ++i) noise[i] = m_Noise[i].Advance(dt) * m_Weights[i];
+  for (int i = 0; i < 6; ++i) noise[i] = m_Oscillators[i].Advance(dt) * m_Weights[i];
   m_Offset = vec3(noise[0], noise[1], noise[2]) * m_PositionLevel;
   m_Rotation.SetIdentity();
   m_Rotation.RotateX(noise[3] * m_RotationLevel);

@@ -1,6 +1,6 @@
 #pragma once
 // Camera shakes: a short jitter of a camera's position and direction under a
-// piecewise-linear envelope, driven by six random-walk noise channels. A
+// piecewise-linear envelope, driven by six oscillator channels. A
 // camera keeps its active shakes in a list and applies them every frame; a
 // shake whose time is up leaves the list. Adding one may start a matching
 // rumble on the pad.
@@ -9,21 +9,25 @@
 
 #include "foundation/Math/MathTypes.h"
 
-// A random walk: every interval a new target of alternating sign within
-// +-amplitude, the output moving linearly between the last two.
-class ShakeNoise {
+// A jitter: one swing every half period to a random end on the other side
+// of zero, within +-amplitude, the output moving linearly along the swing.
+class ShakeOscillator {
  public:
-  ShakeNoise();
+  ShakeOscillator();
   float Advance(float dt);
-  void SetInterval(float interval) { m_Interval = interval; }
+  void SetPeriod(float period) {
+    m_Period = period;
+    m_HalfPeriod = period * 0.5f;
+  }
 
-  float m_Period = 0.0f;
-  float m_Interval = 0.05f;
+  // Kept for the owner; the swings read only the half period.
+  float m_Period = 0.1f;
+  float m_HalfPeriod = 0.05f;
   float m_Amplitude = 1.0f;
   float m_Phase = 0.0f;
-  bool m_Positive = false;
-  float m_Previous = 0.0f;
-  float m_Next = 0.0f;
+  bool m_HeadingDown = false;
+  float m_Start = 0.0f;
+  float m_End = 0.0f;
   float m_Output = 0.0f;
 };
 
@@ -55,7 +59,7 @@ class CameraShake {
   float m_PositionLevel = 0.0f;
   float m_RotationLevel = 0.0f;
   float m_Weights[6] = {1, 1, 1, 1, 1, 1};
-  ShakeNoise m_Noise[6];
+  ShakeOscillator m_Oscillators[6];
   bool m_FirstUpdate = true;
   float m_LastTime = 0.0f;
   mtx43 m_Rotation;

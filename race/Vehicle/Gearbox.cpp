@@ -4,6 +4,7 @@
 
 #include "foundation/Assert.h"
 #include "foundation/Random.h"
+#include "foundation/SharedHelpers.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "race/Vehicle/Curve.h"
@@ -34,6 +35,7 @@ void WriteFloats(ISGChunk* chunk, const float* values, int count) {
 
 
 Gearbox::Gearbox() {
+  FillArray(m_afPreset5, 7, -4.0f, 0.0f, 3.304f, 1.988f, 1.355f, 1.0f, 0.791f);
   gearbox_shared::g_fClutchCloseTime = 0.03f;
   gearbox_shared::g_fLuggingInterval = 1.0f;
 }

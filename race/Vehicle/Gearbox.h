@@ -124,7 +124,7 @@ class Gearbox : public GameObject {
   float m_fFinalDrive = 6.5f;
   float m_afPreset3[5] = {-4.0f, 0.0f, 3.304f, 1.988f, 1.355f};
   float m_afPreset4[6] = {-4.0f, 0.0f, 2.8f, 1.75f, 1.355f, 1.0f};
-  float m_afPreset5[7] = {-4.0f, 0.0f, 3.304f, 1.988f, 1.355f, 1.0f, 0.791f};
+  float m_afPreset5[7] = {};
   float m_afPreset6[8] = {-4.0f, 0.0f, 7.9948f, 4.8114f, 3.278f, 2.42f, 1.914f, 1.54f};
   float m_afRatios[kGearSlots] = {-4.0f, 0.0f, 3.304f, 1.988f, 1.355f, 0.0f, 0.0f, 0.0f};
   float m_fRatioFactor2 = 1.0f;

@@ -151,6 +151,40 @@ TEST(QrvList, SpliceMovesRunsBetweenAndWithinLists) {
   EXPECT_EQ(QrvListValues(a), std::vector<int>{7});
 }
 
+TEST(QrvVector, RemoveByFirstMemberTakesTheFirstMatchAndKeepsTheOrder) {
+  struct Record {
+    const void* owner;
+    int tag;
+  };
+  int ownerA = 0;
+  int ownerB = 0;
+  Record r0{&ownerA, 0}, r1{&ownerB, 1}, r2{&ownerA, 2}, r3{&ownerB, 3};
+  qrv::vector<Record*> records;
+  for (Record* r : {&r0, &r1, &r2, &r3}) records.push_back(r);
+  EXPECT_EQ(records.remove_by_first_member(static_cast<const void*>(&ownerB)), &r1);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0], &r0);
+  EXPECT_EQ(records[1], &r2);
+  EXPECT_EQ(records[2], &r3);
+  int nobody = 0;
+  EXPECT_EQ(records.remove_by_first_member(static_cast<const void*>(&nobody)), nullptr);
+  EXPECT_EQ(records.size(), 3u);
+}
+
+TEST(QrvList, PopFrontTakesTheHeadAndLeavesAUsableList) {
+  qrv::list<int> l;
+  for (int i = 1; i <= 3; ++i) l.push_back(i);
+  EXPECT_EQ(l.front(), 1);
+  l.pop_front();
+  EXPECT_EQ(QrvListValues(l), (std::vector<int>{2, 3}));
+  l.pop_front();
+  l.pop_front();
+  EXPECT_TRUE(l.empty());
+  EXPECT_EQ(l.begin(), l.end());
+  l.push_back(9);
+  EXPECT_EQ(QrvListValues(l), std::vector<int>{9});
+}
+
 TEST(QrvList, ClearFreesFromTheLastNode) {
   std::vector<int> deaths;
   qrv::list<QrvTracked> l;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/SharedHelpers.h"
+#include "platform/filesystem/crash_log.h"
 #include "foundation/qrv_algorithm.h"
 #include "foundation/qrv_hash_map.h"
 #include "foundation/qrv_string.h"
@@ -124,6 +125,35 @@ TEST(SharedHelpersTest, SortPartitionsOnlyPastThirtyTwoElementsAndReverseSwapsEn
   std::vector<int*> three = {&a, &b, &c};
   qrv::reverse(three.data(), three.data() + 3);
   EXPECT_EQ(three, (std::vector<int*>{&c, &b, &a}));
+}
+
+TEST(SharedHelpersTest, NearlyEqualNeedsEveryAxisStrictlyInsideTheTolerance) {
+  struct Case {
+    vec3 b;
+    bool nearly;
+  };
+  const vec3 a(1.0f, 2.0f, 3.0f);
+  for (const Case& c : {Case{{1.0f, 2.0f, 3.0f}, true}, Case{{1.25f, 2.25f, 2.75f}, true},
+                        Case{{1.5f, 2.0f, 3.0f}, false}, Case{{1.0f, 1.5f, 3.0f}, false},
+                        Case{{1.0f, 2.0f, 3.5f}, false}, Case{{1.0f, 2.0f, 4.0f}, false}}) {
+    EXPECT_EQ(vec3::IsNearlyEqual(a, c.b, 0.5f), c.nearly) << c.b.x << " " << c.b.y << " " << c.b.z;
+  }
+}
+
+TEST(SharedHelpersTest, FillArrayStoresAllSevenValuesAndReportsAWrongCountOnceARun) {
+  fs::crashlog::Capture log;
+  float table[7] = {};
+  FillArray(table, 7, 1, 2, 3, 4, 5, 6, 7);
+  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(std::vector<float>(table, table + 7), (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
+  FillArray(table, 5, 7, 6, 5, 4, 3, 2, 1);
+  EXPECT_EQ(std::vector<float>(table, table + 7), (std::vector<float>{7, 6, 5, 4, 3, 2, 1})) << "whatever the count";
+  EXPECT_NE(log.text().find("games\\gameengine\\engine\\tools\\FillArray(306) : \nCondition: iSize == FILL_ARRAY_COUNT\n"),
+            std::string::npos)
+      << log.text();
+  log.clear();
+  FillArray(table, 8, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(log.text(), "") << "later wrong counts are silent";
 }
 
 }  // namespace

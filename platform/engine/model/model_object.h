@@ -236,6 +236,18 @@ class IModelObject {
   float GetAnimTime() const;
   // Forgets where the animation was: start time -1, layer 0, no animation.
   void ResetAnimState();
+  // Every clip stopped and forgotten and the blend time back to 0: the
+  // model stands in the pose its elements were last given.
+  void ResetAllAnims();
+
+  // Ragdoll (model_object_ragdoll.cpp). The switch hands the skeleton's bone
+  // elements to the object's physics binding, one body each, or takes them
+  // back into one; false when there is no binding or no bone.
+  bool SetRagdollOn(bool on);
+  bool IsRagdollOn() const;
+  // A bone's world frame as its ragdoll body holds it; the element's own
+  // frame while the ragdoll is off or for an element that is no ragdoll bone.
+  mtx43 GetRagdollBoneTransform(int element) const;
   int GetAnimLayer() const { return animLayer_; }
   double GetAnimStartTime() const { return animStart_; }
   // The collision ellipsoid of a pick-up (radius, height, centre height);

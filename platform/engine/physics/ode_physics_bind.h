@@ -129,6 +129,12 @@ class IOdePhysicsBind {
   virtual void DisableRagdoll() = 0;
   virtual bool IsRagdoll() const = 0;
   virtual const std::vector<std::string>& GetRagdollBones() const = 0;
+  // A ragdoll drawn towards an animation's pose over `seconds`; the id -1
+  // with 0 s lets it go. Headless the bodies stay under physics alone: the
+  // binding keeps what it was asked for whoever reads it.
+  virtual void BlendToAnimation(int animation, float seconds, int mode) { (void)animation, (void)seconds, (void)mode; }
+  virtual int GetBlendAnimation() const { return -1; }
+  virtual float GetBlendTime() const { return 0.0f; }
 
   // A contact pair is made only when each side's category meets the other's mask.
   virtual uint32_t GetCollisionCategory() const = 0;

@@ -91,6 +91,13 @@ class CPhysicsBind : public IOdePhysicsBind {
   void DisableRagdoll() override;
   bool IsRagdoll() const override { return ragdoll_; }
   const std::vector<std::string>& GetRagdollBones() const override { return bones_; }
+  void BlendToAnimation(int animation, float seconds, int mode) override {
+    (void)mode;
+    blendAnimation_ = animation;
+    blendTime_ = seconds;
+  }
+  int GetBlendAnimation() const override { return blendAnimation_; }
+  float GetBlendTime() const override { return blendTime_; }
 
   uint32_t GetCollisionCategory() const override { return category_; }
   void SetCollisionCategory(uint32_t bits) override { category_ = bits; }
@@ -332,6 +339,8 @@ class CPhysicsBind : public IOdePhysicsBind {
   // Held bodies made anew (or given new mass) stay held.
   void ApplyHeld();
   bool ragdoll_ = false;
+  int blendAnimation_ = -1;
+  float blendTime_ = 0.0f;
   bool enabled_ = true;
   float mass_ = kDefaultMass;
   vec3 inertiaScale_{1.0f, 1.0f, 1.0f};

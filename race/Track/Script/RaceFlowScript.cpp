@@ -124,6 +124,9 @@ void act_ArenaInit::RegisterFields() {
       .Compress<int>(1, -1, 1000, 0, "int");
 }
 
+CRTTIGameScript<act_FadeInOutKelvoCutscene> act_FadeInOutKelvoCutscene::s_RTTI(
+    "act_FadeInOutKelvoCutscene", act_FadeInOutKelvoCutscene::kClassId, &NoRTTIFields, &act_FadeInOut::s_RTTI);
+
 CRTTIGameScript<act_BlockPath> act_BlockPath::s_RTTI("act_BlockPath", act_BlockPath::kClassId,
                                                      &act_BlockPath::RegisterFields, &Action::s_RTTI);
 

@@ -9,6 +9,7 @@
 
 #include "foundation/qrv_string.h"
 #include "scripting/LevelScript/Action.h"
+#include "scripting/LevelScript/Control/FadeActions.h"
 #include "scripting/LevelScript/InstantAction.h"
 
 class GameObject;
@@ -87,6 +88,15 @@ class act_ArenaInit : public Action {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   GameObject* m_FirstArenaGate = nullptr;
+};
+
+// The race's cut-scene fade: the level script's screen fade under the
+// race's own name.
+class act_FadeInOutKelvoCutscene : public act_FadeInOut {
+ public:
+  static constexpr int kClassId = 0x280f9;
+  static CRTTIGameScript<act_FadeInOutKelvoCutscene> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
 };
 
 class act_BlockPath : public Action {

@@ -245,4 +245,19 @@ TEST(MathLines, SideAndDistanceAlongAHeadingInTheGroundPlane) {
   EXPECT_EQ(DistanceAlongHeadingXZ({0, 0, 0}, {0, 0, 5}, {0, 1, 0}), FLT_MAX);
 }
 
+TEST(MathCurves, CatmullRomXZCurvesOverTheGroundAndClimbsStraight) {
+  // Arguments come as p1, p2, p3, p0.
+  const vec3 p0(0, 0, 0), p1(10, 100, 0), p2(20, 300, 10), p3(40, 0, 10);
+  vec3 out;
+  CatmullRomXZ(p1, p2, p3, p0, out, 0.0f);
+  ExpectVec3Near(out, p1);
+  CatmullRomXZ(p1, p2, p3, p0, out, 1.0f);
+  ExpectVec3Near(out, p2);
+  CatmullRomXZ(p1, p2, p3, p0, out, 0.5f);
+  EXPECT_FLOAT_EQ(out.x, CatmullRom(0.5f, p0.x, p1.x, p2.x, p3.x));
+  EXPECT_FLOAT_EQ(out.z, CatmullRom(0.5f, p0.z, p1.z, p2.z, p3.z));
+  EXPECT_FLOAT_EQ(out.y, 200.0f) << "the height is linear, not the spline's overshoot";
+  EXPECT_NE(CatmullRom(0.5f, p0.y, p1.y, p2.y, p3.y), 200.0f);
+}
+
 }  // namespace

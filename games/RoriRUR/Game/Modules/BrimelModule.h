@@ -31,6 +31,7 @@
 #include "games/RoriRUR/Game/Sound/AudioEffects.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
+class IFadeWindowLink;
 class Camera;
 class ControlObject;
 class IModuleMusic;
@@ -380,6 +381,11 @@ class BrimelModule : public Level,
   virtual bool IsMovieBackgroundShown() const { return m_BarsShown; }
   // The overlay of the movie background screen; null without one.
   IModuleMovieBackground* GetMovieBackground() const;
+  // The overlay's black, for the level scripts' fades; nothing without one.
+  virtual void MovieBackgroundFadeOut(float time, bool fromCurrent);
+  virtual void MovieBackgroundFadeIn(float time, bool fromCurrent);
+  // The fade module's window over the running level; null without one.
+  virtual IFadeWindowLink* GetFrontFadeWindow() const;
   float GetMovieBackgroundTimeScale() const override;
   void OnMovieBeltsClosed() override { m_BarsShown = false; }
   virtual void ShowMovieText(bool show, const std::string& text);

@@ -8,6 +8,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -27,6 +28,8 @@ namespace {
 int g_SubtitleMovieCount = 0;
 constexpr uint32_t kFadeFromBlackReason = 8;
 constexpr uint32_t kFadeToBlackReason = 4;
+// The fade module's window kind that covers the running level.
+constexpr int kFrontFadeWindow = 1;
 
 template <typename T>
 T MovieField(const IGSObject* movie, const char* name, T fallback) {
@@ -237,6 +240,19 @@ void BrimelModule::OnMovieFadeOut() {
 
 IModuleMovieBackground* BrimelModule::GetMovieBackground() const {
   return dynamic_cast<IModuleMovieBackground*>(GetUIScreen(m_MovieBackgroundScreen));
+}
+
+void BrimelModule::MovieBackgroundFadeOut(float time, bool fromCurrent) {
+  if (IModuleMovieBackground* background = GetMovieBackground()) background->FadeOut(time, fromCurrent);
+}
+
+void BrimelModule::MovieBackgroundFadeIn(float time, bool fromCurrent) {
+  if (IModuleMovieBackground* background = GetMovieBackground()) background->FadeIn(time, fromCurrent);
+}
+
+IFadeWindowLink* BrimelModule::GetFrontFadeWindow() const {
+  auto* windows = dynamic_cast<IFadeWindowsLink*>(g_GameMenuModules.fadeOutModule);
+  return windows ? windows->GetFadeWindowLink(kFrontFadeWindow) : nullptr;
 }
 
 float BrimelModule::GetMovieBackgroundTimeScale() const { return m_SpeedUp * m_TimeFactor; }

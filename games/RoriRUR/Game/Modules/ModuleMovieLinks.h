@@ -48,6 +48,10 @@ class IModuleMovieBackground {
   virtual void HideSubtitles(int id) = 0;
   virtual bool AreSubtitlesVisible() const = 0;
   virtual bool AreBeltsVisible() const = 0;
+  // The overlay's own black, under the subtitles (from current: go on from
+  // the darkness it has now).
+  virtual void FadeIn(float seconds, bool fromCurrent) = 0;
+  virtual void FadeOut(float seconds, bool fromCurrent) = 0;
 };
 
 // What the overlay asks of the level that drives it.

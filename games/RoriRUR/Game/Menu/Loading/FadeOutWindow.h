@@ -58,10 +58,10 @@ class FadeOutWindow : public UIScreen, public IFadeWindowLink {
     return FadeIn(callback, kDefaultDuration, fromCurrent);
   }
   void ForceFadeIn() override;
-  virtual void SetInfoText(const char* textKey, float speed);
-  virtual void HideInfoText(float speed);
-  virtual void SetInfoSpeed(float speed) { m_fInfoSpeed = speed; }
-  virtual void ClearInfoText(float fontScale);
+  void SetInfoText(const char* textKey, float speed) override;
+  void HideInfoText(float speed) override;
+  void SetInfoSpeed(float speed) override { m_fInfoSpeed = speed; }
+  void ClearInfoText(float fontScale) override;
   bool IsFading(bool includingFadeIn) const override;
   virtual bool IsFadingAndOpaque(float threshold, bool includingFadeIn) const {
     return IsFading(includingFadeIn) && GetOpacity() > threshold;

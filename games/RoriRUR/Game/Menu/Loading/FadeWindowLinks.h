@@ -15,6 +15,13 @@ class IFadeWindowLink {
   virtual float FadeIn(const CRTTIVoidFunctor& callback, float duration, bool fromCurrent) = 0;
   virtual void ForceFadeIn() = 0;
   virtual bool IsFading(bool includingFadeIn) const = 0;
+  // The line of text on the covered picture: shown, or hidden, at a speed
+  // (0 at once); clearing it also sets the scale of the next one; the speed
+  // a fade-out's text comes in with once the picture is covered.
+  virtual void SetInfoText(const char* textKey, float speed) = 0;
+  virtual void HideInfoText(float speed) = 0;
+  virtual void ClearInfoText(float fontScale) = 0;
+  virtual void SetInfoSpeed(float speed) = 0;
 };
 
 // The fade module's windows by kind (0 menus, 1 the running level, 2 the

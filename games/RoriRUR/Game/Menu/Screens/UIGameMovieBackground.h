@@ -40,8 +40,8 @@ class UIGameMovieBackground : public UIScreen, public IModuleMovieBackground {
   virtual void HideInfoAtOnce();
   virtual void ShowInfoAtOnce();
   virtual void UpdateInfoText(const std::wstring& text, bool withBackground);
-  virtual void FadeIn(float seconds, bool fromCurrent);
-  virtual void FadeOut(float seconds, bool fromCurrent);
+  void FadeIn(float seconds, bool fromCurrent) override;
+  void FadeOut(float seconds, bool fromCurrent) override;
   virtual void FadeInAtOnce();
   virtual void FadeOutAtOnce();
   virtual bool IsFadeVisible() const;
