@@ -9,6 +9,7 @@
 
 #include "../LevelScriptFixture.h"
 #include "platform/engine/core/host_call_log.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "scripting/LevelScript/Params/BodyParams.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 #include "scripting/LevelScript/Params/MoveParams.h"
@@ -106,8 +107,20 @@ class ParamTargetDouble : public GameObject,
 CRTTIGameScript<ParamTargetDouble> ParamTargetDouble::s_RTTI("ParamTargetDouble", 0x2F9E0,
                                                              &ParamTargetDouble::RegisterFields, &GameObject::s_RTTI);
 
-// Stands in for the AI characters, spline movers, wagons and cows of later
-// parts of the game.
+// A call a target double heard, under its name, with its values.
+template <typename... Values>
+void LogTargetCall(const IGSObject& target, const char* what, Values... values) {
+  std::string entry = std::string(target.GetName()) + " " + what;
+  for (float v : {static_cast<float>(values)...}) {
+    std::string text = std::to_string(v);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    entry += " " + text;
+  }
+  ScriptLog().push_back(ScriptEvent{entry, 0.0, nullptr, ""});
+}
+
+// Stands in for the spline movers, wagons and cows of later parts of the game.
 class WorldTargetDouble : public GameObject, public IChaseDistanceTarget, public ISplineSpeedTarget, public ICowTarget {
  public:
   static CRTTIGameScript<WorldTargetDouble> s_RTTI;
@@ -127,18 +140,24 @@ class WorldTargetDouble : public GameObject, public IChaseDistanceTarget, public
  private:
   template <typename... Values>
   void Log(const char* what, Values... values) {
-    std::string entry = std::string(GetName()) + " " + what;
-    for (float v : {static_cast<float>(values)...}) {
-      std::string text = std::to_string(v);
-      text.erase(text.find_last_not_of('0') + 1);
-      if (text.back() == '.') text.pop_back();
-      entry += " " + text;
-    }
-    ScriptLog().push_back(ScriptEvent{entry, 0.0, nullptr, ""});
+    LogTargetCall(*this, what, values...);
   }
 };
 CRTTIGameScript<WorldTargetDouble> WorldTargetDouble::s_RTTI("WorldTargetDouble", 0x2F9E2, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
+
+// An AI character for the parameters whose references take only AI: the
+// chase distances and the limp come through its chase face.
+class AITargetDouble : public NewAI, public IChaseDistanceTarget {
+ public:
+  static CRTTIGameScript<AITargetDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetChaseDistance(float a, float b, float c, bool d) override { LogTargetCall(*this, "Chase", a, b, c, d); }
+  float GetChaseMinDistance() override { return 111.0f; }
+  float GetChaseMaxDistance() override { return 222.0f; }
+  void SetInjuried(bool v) override { LogTargetCall(*this, "Injuried", v); }
+};
+CRTTIGameScript<AITargetDouble> AITargetDouble::s_RTTI("AITargetDouble", 0x2F9E3, &NoRTTIFields, &NewAI::s_RTTI);
 
 class ParamsTest : public LevelScriptTest {
  protected:
@@ -282,6 +301,8 @@ TEST_F(ParamsTest, RunningTwiceSetsTheSameValuesAgainAndATargetlessParamDoesNoth
 TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
   using V = std::vector<std::string>;
   const std::wstring movers = L"object(\"WorldTargetDouble\", \"A\")\nobject(\"WorldTargetDouble\", \"B\")\n";
+  // The chase and limp parameters take AI characters only.
+  const std::wstring ais = L"object(\"AITargetDouble\", \"A\")\nobject(\"AITargetDouble\", \"B\")\n";
   const struct Case {
     const wchar_t* cls;
     const wchar_t* single;
@@ -314,7 +335,8 @@ TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::string(c.cls, c.cls + wcslen(c.cls)) << " "
                                     << std::string(c.values.begin(), c.values.end()));
-    EXPECT_EQ(Apply(movers, Param(c.cls, c.single, c.list, c.values)), c.calls);
+    const bool ai = std::wstring(c.cls) == L"ParamChaseDistance" || std::wstring(c.cls) == L"ParamInjuried";
+    EXPECT_EQ(Apply(ai ? ais : movers, Param(c.cls, c.single, c.list, c.values)), c.calls);
     engine::UnloadLevel(level);
     level = nullptr;
   }

@@ -1,0 +1,299 @@
+#pragma once
+// The action framework's AI body: an armed pawn a level places and sets up
+// in the editor, that carries a brain (its AI controller), keeps the state
+// brain and tasks share in a pooled record, starts hidden or appears at
+// once, and can be frozen, copied for spawners and alarmed by scripts.
+// NewAI.cpp holds the registration and the small operations;
+// NewAILifecycle.cpp creation, set-up, appearing, copying and freezing.
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
+#include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
+#include "scripting/LevelScript/Action.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
+#include "scripting/LevelScript/Params/FightParams.h"
+#include "scripting/LevelScript/Params/ParamFaces.h"
+#include "scripting/LevelScript/SharedFaces.h"
+#include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
+
+class IHorse;
+class IWaypoint;
+class InvObject;
+class NewAIData;
+class NewAISpawnData;
+class Weapon;
+
+enum class ESkillPresets : int { _NORMAL = 0, _EASY = 1, _HARD = 2 };
+enum class EGetInType : int { _DRIVER = 0, _PASSENGER = 1 };
+enum class EAiHorseChaseType : int { AGGRESSIVE = 0, SMOOTH = 1, CLOSE_COMBAT = 2, GROUP_SPAWN = 3 };
+
+class NewAI : public PawnArmed,
+              public IFreezable,
+              public IObjCount,
+              public iact_ChangeWaypoint,
+              public INewAI,
+              public IAIPendingAlarm,
+              public IModuleAIPause,
+              public ipar_HitReaction,
+              public ipar_BehaviorPreset,
+              public ipar_CanEngageFight,
+              public ipar_Forced_MoveSpeed,
+              public ipar_CanAvoidObstacles,
+              public ipar_CanStopAndWait,
+              public ipar_MaxDistToEnemyToAttack,
+              public ipar_ShotDeviation,
+              public ipar_ExtinguishFire,
+              public ipar_CanAvoidBigObstacles,
+              public ipar_DisableTeleport,
+              public IBehaviorPresetFactory {
+ public:
+  static constexpr int kClassId = 0x22140;
+  static constexpr int kSaveChunkId = 1079;
+  static constexpr const char* kWalkPhysicsScript = "Data/Physics/WalkFly/AI.scr";
+  static constexpr const char* kMountedPhysicsScript = "Data/Physics/WalkFly/AIOnHorse.scr";
+  static constexpr const char* kNoMesh = "nomesh.msh";
+  // The three weapon references, in the order copies and spawn data walk them.
+  enum WeaponSlot { kPrimaryRight = 0, kPrimaryLeft = 1, kSecondaryRight = 2, kWeaponSlots = 3 };
+
+  static CRTTIGameScript<NewAI> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  NewAI();
+  ~NewAI() override;
+
+  // ---- life cycle (NewAILifecycle.cpp) ----
+  virtual NewAIData* GetAIData() const { return m_AIData; }
+  virtual void InitAI(bool full);
+  virtual void PostDisappear(bool release);
+  virtual void ResetAIData(bool allocate);
+  virtual void ReleaseAIData(bool free);
+  virtual void OnInitAI() {}
+  virtual void OnReleaseAI() {}
+  virtual const char* GetPhysicsScript() const { return m_sPhysicsScript.c_str(); }
+  virtual const char* GetMountedPhysicsScript() const { return kMountedPhysicsScript; }
+  virtual void CopyFrom(const NewAI& other);
+  virtual void ClearWeaponMarker();
+  virtual int GetUpdatePhaseIndex() const { return m_SequenceNumber; }
+  // Spreads the periodic tracking of all AIs over its interval.
+  virtual float GetUpdatePhase() const;
+  virtual void ApplyDefaultAlarmLevel();
+  virtual void Activate();
+  virtual void Deactivate();
+  virtual void CreateAIController();
+  virtual void DestroyAIController();
+  virtual IGSObject* GetAIControllerObject() const { return m_AIController.Get(); }
+  virtual void SetTrackingInterval(float minimum, float maximum);
+  virtual void PlaceAt(IGSObject* object);
+
+  // ---- engine and pawn chain ----
+  bool IsNewAI() const override { return true; }
+  void OnCreate() override;
+  void OnPostCreate() override;
+  void OnDestroy() override;
+  void OnCreateEditor() override;
+  void OnActivateOnModule() override;
+  void OnGuardedObjectDestroy(IGSObject* object) override;
+  void Validate() override;
+  void Appear(IGSObject* reference) override;
+  void Disappear(IGSObject* reference) override;
+  IGSObject* OnInvObjectRemoved(IGSObject* object) override;
+  void DescribeState(std::string& out) override;
+  // Chunk 1079 around PawnArmed's: whether the AI data is set up, then it.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+
+  // ---- level-script faces ----
+  void Freeze() override;
+  void Unfreeze() override;
+  void FreezePhysicsOnly() override;
+  void UnfreezePhysicsOnly() override;
+  bool IsDead() const override { return Actor::IsDead(); }
+  int GetTotalCount() const override { return 1; }
+  int GetDestroyedCount() const override { return IsDead() ? 1 : 0; }
+  void SetWaypoint(IWaypoint* waypoint, bool stopActivity, bool instant) override;
+  void OverwriteWaypoint(IWaypoint* waypoint) override { cWaypoint = waypoint; }
+  // The brain takes orders once the AI is active and has one.
+  bool IsActivated() const override { return m_Activated && m_AIController.Get(); }
+  IAIController* GetAIController() const override;
+  int GetAlarmLevel() const override;
+  void SetPendingAlarmLevel(int level) override;
+  void PauseController() override;
+  void ResumeController() override;
+  void SetHitReactionEnabled(bool enabled) override { bHitReactionAllowed = enabled; }
+  void SetBehaviorPreset(int preset) override;
+  void SetCanEngageFight(bool canFight, bool engageNow) override;
+  void SetForcedMoveSpeed(int speed) override { m_ForcedMoveSpeed = speed; }
+  int GetForcedMoveSpeed() override { return m_ForcedMoveSpeed; }
+  void SetCanAvoidObstacles(bool value) override { bCanAvoidObstacles = value; }
+  void SetCanAvoidBigObstacles(bool value) override { bCanAvoidBigObstacles = value; }
+  // Leaves the editor's setting alone: a script only blocks the scenario.
+  void SetCanStopAndWait(bool value) override { m_StopAndWaitBlocked = !value; }
+  void SetMaxDistToEnemyToAttack(float distance) override { m_MaxDistFromEnemyToAttack = distance; }
+  void SetShotDeviation(float deviation) override { fShotDeviation = deviation; }
+  void SetExtinguishFire(bool enable) override { bEnableExtinguishFire = enable; }
+  void SetTeleportDisabled(bool value) override { m_TeleportDisabled = value; }
+  BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
+
+  // ---- script methods without a body of their own in the bare AI ----
+  // The periodic tracking update; kinds with bones to turn fill it.
+  virtual void UpdateAllTrackings() {}
+  void AppearWithGroupSettings() { Appear(nullptr); }
+  void PostDisappearReleasing() { PostDisappear(true); }
+  void UnfreezeMethod() { Unfreeze(); }
+  void HeadTrackPlayerStart() {}
+  void HeadTrackPlayerStop() {}
+  void StartDeadlyDistanceChase() {}
+  void StopDeadlyDistanceChase() {}
+
+  // ---- accessors ----
+  // The unset marker reads as no weapon.
+  Weapon* GetWeapon(WeaponSlot slot) const;
+  void SetWeapon(WeaponSlot slot, Weapon* weapon);
+  bool IsWeaponMarkerSet() const { return m_PrimaryRightWeaponUnset; }
+  void SetPlacedSkin(const char* skin);
+  bool IsFrozen() const { return m_Frozen; }
+  bool IsAIDataActive() const { return m_AIDataActive; }
+  int GetSequenceNumber() const { return m_SequenceNumber; }
+  static int GetLiveCount();
+  const qrv::string& GetPlacedMesh() const { return m_MeshName; }
+  const qrv::string& GetPlacedSkin() const { return m_SkinName; }
+  IWaypoint* GetHomeWaypoint() const { return m_HomeWaypoint; }
+  bool IsControllerPaused() const { return m_ControllerPaused; }
+  int GetPendingAlarmLevel() const { return m_PendingAlarmLevel; }
+  bool IsTeleportDisabled() const { return m_TeleportDisabled; }
+  bool IsStopAndWaitBlocked() const { return m_StopAndWaitBlocked; }
+  const qrv::vector<int>& GetBodyElements() const { return m_BodyElements; }
+
+  // ---- registered fields, in registration order ----
+  qrv::string m_sPhysicsScript{kWalkPhysicsScript};
+  IHorse* cHorse = nullptr;
+  bool bCanMelee = true;
+  bool bUseMoodMimic = true;
+  float fDefaultAIHealth = 100.0f;
+  float fTimeBTWDynamiteThrows = -1.0f;
+  float fDynamiteLifeTime = -1.0f;
+  bool bHitReactionAllowed = false;
+  ActionList aOnEnemyDetected;
+  float fDetectionDelay = 5.0f;
+  EAlarmLevels cDefaultAlarmLevel = EAlarmLevels::_CALM;
+  bool bSetPlayerAsActiveEnemyWhenAlarmed = false;
+  bool bBlockAlarmLevelChange = false;
+  bool bBlockAlarmLevelChangeAfterBodySpotted = false;
+  bool bMissionEndOnAlarmed = false;
+  bool bMaxAlarmLevelOnShot = false;
+  bool bStopFiringWhenEnemyNotVisibleShort = true;
+  EBehaviorPresets cBehaviorPresetType = EBehaviorPresets::_STANDARD;
+  ESkillPresets cSkillPresetType = ESkillPresets::_NORMAL;
+  bool bCanRunAwayFromDangerousObjects = true;
+  bool bCanSeekEnemy = false;
+  bool bCanEngageFight = true;
+  bool bCanStopAndWait = false;
+  bool bCanCough = true;
+  bool bCanFlank = true;
+  bool bCanShootDownExplosives = false;
+  bool bCanThrowBackExplosives = true;
+  bool bCanAvoidObstacles = true;
+  bool bCanAvoidBigObstacles = true;
+  float fDistanceToKeepFromInitialFN = -1.0f;
+  float m_MaxDistFromEnemyToAttack = 4000.0f;
+  ActionList aOnDamageFromFriend;
+  ActionList aOnDamageFromEnemy;
+  ActionList aOnDamageFromPlayer;
+  ActionList aOnAlarmLevel_High;
+  ActionList aOnAlarmLevel_Medium;
+  ActionList aOnAlarmLevel_Low;
+  ActionList aOnAlarmLevel_Increased;
+  ActionList aOnAlarmLevel_Decreased;
+  ActionList aOnHeardNoise;
+  qrv::string sDefaultSoundsPaths;
+  float fMinTimeBtwIdleSpeech = -1.0f;
+  float fRandomAddTimeBtwIdleSpeech = 20.0f;
+  bool bCollidableAI = true;
+  bool bCollideWithODEObjects = true;
+  bool bCanSeeThroughLeaves = false;
+  IWaypoint* cWaypoint = nullptr;
+  bool bDisappearOnStart = true;
+  bool bAppearInDuck = false;
+  float fAutoDisappearDist = -1.0f;
+  float m_TwistBodyLODDist = 5000.0f;
+  bool bCastShadows = true;
+  bool bDetectEnemyOnNoise = true;
+  EGetInType cGetInAs = EGetInType::_DRIVER;
+  qrv::string sDefaultItems;
+  int nDefaultItemProbability = 50;
+  bool m_CanRandomizeWeaponClass = false;
+  Weapon* m_PrimaryRightWeapon = nullptr;
+  Weapon* m_PrimaryLeftWeapon = nullptr;
+  Weapon* m_SecondaryRightWeapon = nullptr;
+  float fAIWeaponLODCoef = 0.3f;
+  qrv::vector<InvObject*> aItems;
+  bool bCanDropAmmo = true;
+  bool bCanDropWeapon = true;
+  int nGrenades = -1;
+  float fShotDeviation = 1.0f;
+  bool bPlayReloadAnim = true;
+  bool bCanForgetAboutEnemy = true;
+  float fMinOptimalDistToEnemy = 800.0f;
+  float fMaxOptimalDistToEnemy = 1300.0f;
+  bool bScreamEnabled = true;
+  bool bScreamEnabledWhenNeutral = false;
+  bool bEnableCriticalHit = false;
+  NewAISpawnData* m_NewAISpawnData = nullptr;
+  bool bIsInjuried = false;
+  bool bReusable = true;
+  EAiHorseChaseType m_HorseChaseType = EAiHorseChaseType::SMOOTH;
+  bool bUseStairs = false;
+  bool bEnableExtinguishFire = false;
+
+  // No weapon chosen in the editor yet: the first-hand reference holds
+  // none and this says so, until the editor or the level stores the field.
+  bool m_PrimaryRightWeaponUnset = true;
+
+ protected:
+  void OnPreCreate();
+  void FillPlacedMeshFromModel();
+  void ScheduleTimers();
+  void CancelTimers();
+  void HideCarriedObjects();
+  void CopyWeapons(const NewAI& other);
+  void CopyItems(const NewAI& other);
+  void EnablePhysicsBody(bool enable);
+  void ShrinkToNoMesh();
+  void RebuildBodyElements();
+
+  NewAIData* m_AIData = nullptr;
+  bool m_AIDataActive = false;
+  qrv::string m_MeshName;
+  qrv::string m_SkinName;
+  BehaviorPreset* m_BehaviorPreset = nullptr;
+  LiveObjectRef<IGSObject> m_AIController;
+  int m_SequenceNumber = 0;
+  IWaypoint* m_HomeWaypoint = nullptr;
+  float m_TrackingIntervalMin = 0.05f;
+  float m_TrackingIntervalMax = 0.05f;
+  bool m_Frozen = false;
+  bool m_PhysicsActiveWhenFrozen = false;
+  bool m_FrozenWhenDeactivated = false;
+  bool m_Activated = false;
+  bool m_TimersRunning = false;
+  bool m_TimersFrozen = false;
+  bool m_Counted = false;
+  bool m_Destroying = false;
+  bool m_ControllerPaused = false;
+  int m_ForcedMoveSpeed = -1;
+  bool m_StopAndWaitBlocked = false;
+  bool m_TeleportDisabled = false;
+  // Without a brain the body keeps its level; a brain that wakes takes it.
+  int m_AlarmLevel = 0;
+  int m_PendingAlarmLevel = -1;
+  // The skin is one of the "Indian" skins; the human kind reads it.
+  bool m_HasSkinKindFlag = false;
+  qrv::vector<int> m_BodyElements;
+};

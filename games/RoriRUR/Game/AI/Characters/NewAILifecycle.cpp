@@ -1,0 +1,419 @@
+// The AI body from placement to destruction: pre-creation and creation,
+// post-creation (hidden, or appearing at once), set-up of its record and
+// brain, appearing and disappearing, activation, copying for spawners,
+// freezing, and its record's place in the save.
+#include <cstring>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/Inventory/InvObject.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/scheduler.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/save/save_chunks.h"
+
+extern const CRTTIVoidMethod g_NewAIUpdateAllTrackingsMethod;
+extern const CRTTIVoidMethod g_NewAIPostDisappearMethod;
+extern const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod;
+
+namespace {
+
+int g_LiveAIs = 0;
+
+// The bare body's brain; each AI kind installs its own table.
+constexpr NewAIKindTable kBodyKind{"AIController"};
+
+// Pose blending works on these, as far as the model has them.
+constexpr const char* kBodyElementNames[] = {"Bip01",      "Bip01 Pelvis", "HSpine",    "Bip01 Spine", "Bip01 Spine1",
+                                             "Bip01 Neck", "Bip01 Head",   "LClavicle", "RClavicle"};
+constexpr const char* kLimbNames[] = {"Thigh", "Calf", "Foot", "Clavicle", "UpperArm", "Forearm", "Hand"};
+constexpr uint32_t kControlFlagsSet = 0x10100029;
+constexpr uint32_t kControlFlagsCleared = 0x40001004;
+constexpr uint32_t kCreationFlagCleared = 0x40000000;
+
+template <typename T>
+void HideObject(T* object) {
+  if (auto* hidden = dynamic_cast<iact_Appear*>(object)) hidden->Disappear(nullptr);
+}
+
+}  // namespace
+
+NewAI::NewAI() = default;
+
+NewAI::~NewAI() {
+  if (m_AIData) m_AIData->Destroy();
+}
+
+int NewAI::GetLiveCount() { return g_LiveAIs; }
+
+// ---- creation ----
+
+void NewAI::FillPlacedMeshFromModel() {
+  if (!m_MeshName.empty() || !m_SkinName.empty()) return;
+  m_MeshName = *GetMeshName() ? qrv::string(GetMeshName()) : m_sMeshName;
+  m_SkinName = *GetSkinName() ? qrv::string(GetSkinName()) : m_sSkinName;
+}
+
+void NewAI::OnPreCreate() {
+  FillPlacedMeshFromModel();
+  // An AI that starts hidden loads no mesh until it comes into the level.
+  if (!bDisappearOnStart) return;
+  m_sMeshName = kNoMesh;
+  m_sSkinName = "default";
+  SetSkinName("default");
+}
+
+void NewAI::OnCreate() {
+  OnPreCreate();
+  PawnArmed::OnCreate();
+  ClearFlag(kCreationFlagCleared);
+  FillPlacedMeshFromModel();
+  delete m_BehaviorPreset;
+  m_BehaviorPreset = CreateBehaviorPreset();
+  m_BehaviorPreset->Load(this, static_cast<int>(cBehaviorPresetType));
+}
+
+void NewAI::HideCarriedObjects() {
+  HideObject(m_PrimaryRightWeapon);
+  HideObject(m_PrimaryLeftWeapon);
+  HideObject(m_SecondaryRightWeapon);
+  for (InvObject* item : aItems) HideObject(item);
+}
+
+void NewAI::OnPostCreate() {
+  PawnArmed::OnPostCreate();
+  m_SequenceNumber = g_LiveAIs++;
+  m_Counted = true;
+  HideCarriedObjects();
+  if (!bDisappearOnStart) {
+    CallMethodIn(&g_NewAIAppearWithGroupSettingsMethod, 0.0f);
+    return;
+  }
+  DeactivateOnModule();
+  EnableRendering(false);
+  ShrinkToNoMesh();
+}
+
+void NewAI::ShrinkToNoMesh() {
+  SetSkinName("default");
+  SetSkin();
+  ChangeMesh(kNoMesh, this);
+}
+
+void NewAI::OnCreateEditor() {
+  PawnArmed::OnCreateEditor();
+  ClearWeaponMarker();
+}
+
+void NewAI::OnActivateOnModule() {
+  PawnArmed::OnActivateOnModule();
+  RegisterFrameHandler(0x200000 | 0x2400000);
+}
+
+void NewAI::OnGuardedObjectDestroy(IGSObject* object) {
+  if (m_AIData && m_AIData->ControllerObject == object) m_AIData->ControllerObject = nullptr;
+  PawnArmed::OnGuardedObjectDestroy(object);
+}
+
+// ---- the record and the brain ----
+
+void NewAI::ResetAIData(bool allocate) {
+  if (allocate && !m_AIData) m_AIData = NewAIData::Create();
+  if (!m_AIData) return;
+  m_AIDataActive = true;
+  m_AIData->Reset();
+  if (!m_AIData->KindTable) m_AIData->KindTable = &kBodyKind;
+}
+
+void NewAI::ReleaseAIData(bool free) {
+  if (!m_AIData) return;
+  if (free) {
+    m_AIData->Destroy();
+    m_AIData = nullptr;
+  }
+  m_AIDataActive = false;
+}
+
+void NewAI::CreateAIController() {
+  DestroyAIController();
+  const NewAIKindTable* kind = m_AIData ? m_AIData->KindTable : nullptr;
+  // Until the brains arrive a body stands without one.
+  CRTTI* record = kind && kind->controllerClass ? engine::rtti::FindClassByName(kind->controllerClass) : nullptr;
+  if (!record) return;
+  IGSObject* brain = CreateObject(record, true, nullptr);
+  if (brain) brain->MakePrivate(this);
+  m_AIController = brain;
+}
+
+void NewAI::DestroyAIController() {
+  if (IGSObject* brain = m_AIController.Get()) brain->DeleteThis();
+  m_AIController = nullptr;
+}
+
+void NewAI::InitAI(bool full) {
+  if (full) {
+    SetSkinName(m_SkinName.c_str());
+    ChangeMesh(m_MeshName.c_str(), this);
+    SetSkin();
+  }
+  ResetAIData(true);
+  const std::string mesh = m_MeshName.c_str();
+  if (const size_t dot = mesh.rfind('.'); dot != std::string::npos)
+    m_AIData->MeshScriptName = qrv::string((mesh.substr(0, dot) + ".scr").c_str());
+  OnInitAI();
+  ClearWeaponMarker();
+  if (full) {
+    SetFlag(kControlFlagsSet);
+    ClearFlag(kControlFlagsCleared);
+  }
+  if (fHealth == -1.0f) fHealth = fDefaultAIHealth;
+  fMaxHealth = fHealth;
+  initialHealth = fHealth;
+  m_AIData->TrackBoneElement = GetElementID(m_AIData->TrackBoneName.c_str());
+  m_AIData->RightClavicleElement = GetElementID(m_AIData->RightClavicleName.c_str());
+  m_AIData->LeftClavicleElement = GetElementID(m_AIData->LeftClavicleName.c_str());
+  if (full) {
+    CreateAIController();
+    if (!m_HomeWaypoint) m_HomeWaypoint = cWaypoint;
+    ApplyDefaultAlarmLevel();
+    ScheduleTimers();
+  }
+  m_HasSkinKindFlag = m_SkinName.find("Indian") != qrv::npos || m_SkinName.find("indian") != qrv::npos;
+}
+
+void NewAI::ScheduleTimers() {
+  DisableCallMethod(&g_NewAIUpdateAllTrackingsMethod);
+  CallMethodEveryMinMax(&g_NewAIUpdateAllTrackingsMethod, m_TrackingIntervalMin, m_TrackingIntervalMax,
+                        GetUpdatePhase() * m_TrackingIntervalMin);
+  m_TimersRunning = true;
+}
+
+void NewAI::CancelTimers() {
+  DisableCallMethod(&g_NewAIUpdateAllTrackingsMethod);
+  m_TimersRunning = false;
+}
+
+void NewAI::SetTrackingInterval(float minimum, float maximum) {
+  m_TrackingIntervalMin = minimum;
+  m_TrackingIntervalMax = maximum;
+  ScheduleTimers();
+}
+
+// ---- appearing and disappearing ----
+
+void NewAI::RebuildBodyElements() {
+  m_BodyElements.clear();
+  auto add = [this](const std::string& name) {
+    const int element = GetElementID(name.c_str());
+    if (element >= 0) m_BodyElements.push_back(element);
+  };
+  for (const char* name : kBodyElementNames) add(name);
+  for (const char* side : {"Bip01 L ", "Bip01 R "}) {
+    for (const char* limb : kLimbNames) add(std::string(side) + limb);
+  }
+}
+
+void NewAI::Appear(IGSObject* reference) {
+  if (!m_AIDataActive) InitAI(true);
+  PawnArmed::Appear(reference);
+  PlaceAt(reference);
+  Activate();
+  RebuildBodyElements();
+}
+
+void NewAI::PlaceAt(IGSObject* object) {
+  auto* place = dynamic_cast<IControlObject*>(object);
+  if (!place) return;
+  FromUpForwardPos(place->GetUpVector(), place->GetForwardVector(), place->GetWorldPosition());
+}
+
+void NewAI::Disappear(IGSObject* reference) {
+  if (!m_AIDataActive) return;
+  PawnArmed::Disappear(reference);
+  StopBurning();
+  PlaceAt(reference);
+  Deactivate();
+  if (!bReusable && g_pGame) {
+    CancelTimers();
+    const CRTTIVoidFunctor post(this, &g_NewAIPostDisappearMethod);
+    g_pGame->RemoveFromFrameEnd(post);
+    g_pGame->CallOnFrameEnd(post);
+  }
+  m_BodyElements.clear();
+}
+
+void NewAI::PostDisappear(bool release) {
+  // A body that goes with its level keeps its mesh: nothing will see it.
+  if (release && !m_Destroying) {
+    DestroyAIController();
+    ShrinkToNoMesh();
+  }
+  OnReleaseAI();
+  ReleaseAIData(release);
+}
+
+void NewAI::EnablePhysicsBody(bool enable) {
+  if (HasPhysicsBind()) OdePhysicsBind()->Enable(enable);
+}
+
+void NewAI::Activate() {
+  if (m_Activated) return;
+  m_Activated = true;
+  if (!m_FrozenWhenDeactivated) Unfreeze();
+  ActivateOnModule();
+  EnableRendering(true);
+  if (auto* brain = dynamic_cast<iact_EnableDisable*>(m_AIController.Get())) brain->Enable();
+  // A level a script gave while the brain slept is its first order.
+  auto* alarm = dynamic_cast<IAIAlarmController*>(m_AIController.Get());
+  if (alarm && m_PendingAlarmLevel >= 0) {
+    alarm->SetAlarmLevel(m_PendingAlarmLevel);
+    m_PendingAlarmLevel = -1;
+  }
+}
+
+void NewAI::Deactivate() {
+  if (!m_Activated) return;
+  m_Activated = false;
+  RestoreSkin();
+  m_FrozenWhenDeactivated = m_Frozen;
+  Freeze();
+  EnablePhysicsBody(false);
+  DeactivateOnModule();
+  EnableRendering(false);
+  if (auto* brain = dynamic_cast<iact_EnableDisable*>(m_AIController.Get())) brain->Disable();
+}
+
+void NewAI::OnDestroy() {
+  if (m_AIDataActive) DisableCallMethods();
+  m_Destroying = true;
+  DestroyAIController();
+  PostDisappear(true);
+  PawnArmed::OnDestroy();
+  delete m_BehaviorPreset;
+  m_BehaviorPreset = nullptr;
+  ReleaseAIData(true);
+  if (m_Counted) --g_LiveAIs;
+  m_Counted = false;
+}
+
+// ---- freezing ----
+
+void NewAI::Freeze() {
+  if (m_Frozen) return;
+  m_Frozen = true;
+  m_PhysicsActiveWhenFrozen = HasPhysicsBind() && OdePhysicsBind()->IsEnabled();
+  EnablePhysicsBody(false);
+  // Only the AI's own timers stop: a scheduled Unfreeze still comes.
+  m_TimersFrozen = m_TimersRunning;
+  CancelTimers();
+  if (auto* brain = dynamic_cast<iact_Freeze*>(m_AIController.Get())) brain->Freeze();
+}
+
+void NewAI::Unfreeze() {
+  if (!m_Frozen) return;
+  m_Frozen = false;
+  if (m_PhysicsActiveWhenFrozen) EnablePhysicsBody(true);
+  if (m_TimersFrozen) ScheduleTimers();
+  m_TimersFrozen = false;
+  if (auto* brain = dynamic_cast<iact_Freeze*>(m_AIController.Get())) brain->Unfreeze();
+}
+
+void NewAI::FreezePhysicsOnly() { EnablePhysicsBody(false); }
+
+void NewAI::UnfreezePhysicsOnly() { EnablePhysicsBody(true); }
+
+// ---- copies for spawners ----
+
+void NewAI::CopyWeapons(const NewAI& other) {
+  for (WeaponSlot slot : {kPrimaryRight, kPrimaryLeft, kSecondaryRight}) {
+    // A weapon the copy was given (private to it) goes; one the level
+    // placed may be held by others and is only let go.
+    if (Weapon* own = GetWeapon(slot)) {
+      RemoveItem(own);
+      if (own->GetPrivateOwner() == this) own->DeleteThis();
+    }
+    SetWeapon(slot, nullptr);
+    Weapon* templ = other.GetWeapon(slot);
+    if (!templ) continue;
+    auto* copy = dynamic_cast<Weapon*>(CreateObject(templ->GetRTTI(), true, nullptr));
+    if (!copy) continue;
+    copy->CopyFields(templ, true);
+    copy->MakePrivate(this);
+    SetWeapon(slot, copy);
+  }
+}
+
+void NewAI::CopyItems(const NewAI& other) {
+  aItems.clear();
+  for (InvObject* item : other.aItems) {
+    if (!item) continue;
+    auto* copy = dynamic_cast<InvObject*>(CreateObject(item->GetRTTI(), true, nullptr));
+    if (!copy) continue;
+    copy->MakePrivate(this);
+    aItems.push_back(copy);
+  }
+}
+
+void NewAI::CopyFrom(const NewAI& other) {
+  SetFlags(other.GetFlags());
+  for (int i = 0; i < kMeshAttributeCount; ++i) SetMeshAttribute(i, other.GetMeshAttribute(i));
+  m_MeshName = other.m_MeshName;
+  m_SkinName = other.m_SkinName;
+  m_sMeshName = other.m_sMeshName;
+  m_sSkinName = other.m_sSkinName;
+  SetSkinName(m_SkinName.c_str());
+  // The copy's own lists and spawn data stay its own; only settings travel.
+  ActionList lists[] = {aOnEnemyDetected,        aOnDamageFromFriend,  aOnDamageFromEnemy, aOnDamageFromPlayer,
+                        aOnAlarmLevel_High,      aOnAlarmLevel_Medium, aOnAlarmLevel_Low,  aOnAlarmLevel_Increased,
+                        aOnAlarmLevel_Decreased, aOnHeardNoise};
+  NewAISpawnData* spawnData = m_NewAISpawnData;
+  const bool injured = bIsInjuried, blockAfterBody = bBlockAlarmLevelChangeAfterBodySpotted;
+  const bool criticalHit = bEnableCriticalHit;
+  Weapon* ownWeapons[kWeaponSlots] = {m_PrimaryRightWeapon, m_PrimaryLeftWeapon, m_SecondaryRightWeapon};
+  const qrv::vector<InvObject*> ownItems = aItems;
+  CopyFields(&other, true);
+  ActionList* targets[] = {&aOnEnemyDetected,    &aOnDamageFromFriend,     &aOnDamageFromEnemy,
+                           &aOnDamageFromPlayer, &aOnAlarmLevel_High,      &aOnAlarmLevel_Medium,
+                           &aOnAlarmLevel_Low,   &aOnAlarmLevel_Increased, &aOnAlarmLevel_Decreased,
+                           &aOnHeardNoise};
+  for (size_t i = 0; i < std::size(targets); ++i) *targets[i] = lists[i];
+  m_NewAISpawnData = spawnData;
+  bIsInjuried = injured;
+  bBlockAlarmLevelChangeAfterBodySpotted = blockAfterBody;
+  bEnableCriticalHit = criticalHit;
+  m_HomeWaypoint = other.m_HomeWaypoint;
+  bReusable = false;
+  // The field copy put the other AI's weapons and items in; the copy's own
+  // come back first so that they are released, then fresh ones are made.
+  m_PrimaryRightWeapon = ownWeapons[kPrimaryRight];
+  m_PrimaryLeftWeapon = ownWeapons[kPrimaryLeft];
+  m_SecondaryRightWeapon = ownWeapons[kSecondaryRight];
+  m_PrimaryRightWeaponUnset = false;
+  aItems = ownItems;
+  CopyWeapons(other);
+  CopyItems(other);
+}
+
+// ---- save ----
+
+void NewAI::Save(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  PawnArmed::Save(&chunk);
+  chunk.GetChunk()->WriteBool(m_AIDataActive);
+  if (m_AIDataActive) m_AIData->Write(chunk.GetChunk());
+}
+
+void NewAI::Load(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  PawnArmed::Load(&chunk);
+  if (!chunk.GetChunk()->ReadBool()) return;
+  if (!m_AIData) ResetAIData(true);
+  m_AIDataActive = true;
+  m_AIData->Read(chunk.GetChunk());
+}

@@ -1,0 +1,134 @@
+// The Frontier's townspeople booted as the program boots them: six AI
+// bodies standing where the level placed them, calm and without a brain,
+// shown in the world dump; the level's script puts the sheriff on alarm
+// before frame 900, the alarm condition reads it, and the module pauses
+// and resumes them all. A damaged copy of their block is refused in one line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
+#include "platform/filesystem/crash_log.h"
+#include "scripting/LevelScript/Control/AIConditions.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace frontier_test {
+namespace {
+
+struct Placed {
+  const char* name;
+  float x, z;
+  const char* health;
+};
+// Where the level file stands each of them.
+constexpr Placed kPeople[] = {{"Sheriff", 36000, 34000, "150.0"},    {"Bartender", 36100, 18400, "100.0"},
+                              {"Courier", 36200, 41400, "100.0"},    {"Banker", 36000, 27000, "100.0"},
+                              {"Storekeeper", 36000, 40600, "100.0"}, {"StableHand", 23600, 24000, "100.0"}};
+
+class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+    CopyBundledData();
+  }
+  // The people's lines of the running level's world dump, by name.
+  static std::map<std::string, std::string> PeopleLines() {
+    std::map<std::string, std::string> lines;
+    const ILevel* level = engine::world::RunningLevel();
+    const CRTTI* record = engine::rtti::FindClassByName("NewAI");
+    if (!level || !record) return lines;
+    std::istringstream in(engine::world::DumpObjects(*level, {record}));
+    for (std::string line; std::getline(in, line);) {
+      const size_t open = line.find('"');
+      if (line.rfind("NewAI ", 0) != 0 || open == std::string::npos) continue;
+      lines[line.substr(open + 1, line.find('"', open + 1) - open - 1)] = line;
+    }
+    return lines;
+  }
+  static NewAI* Person(const char* name) {
+    const ILevel* level = engine::world::RunningLevel();
+    for (IGSObject* object : level->GetObjects())
+      if (std::string(object->GetName()) == name) return dynamic_cast<NewAI*>(object);
+    return nullptr;
+  }
+};
+
+TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptAlarmsTheSheriff) {
+  BrimelModule* module = BootWithLevel("Frontier");
+  ASSERT_NE(module, nullptr);
+  Frames(600);
+  std::map<std::string, std::string> lines = PeopleLines();
+  ASSERT_EQ(lines.size(), std::size(kPeople));
+  for (const Placed& p : kPeople) {
+    const std::string& line = lines[p.name];
+    float x = 0, y = 0, z = 0;
+    const size_t pos = line.find(" pos=(");
+    ASSERT_NE(pos, std::string::npos) << line;
+    ASSERT_EQ(std::sscanf(line.c_str() + pos, " pos=(%f,%f,%f)", &x, &y, &z), 3) << line;
+    EXPECT_NEAR(x, p.x, 1.0f) << line;
+    EXPECT_NEAR(z, p.z, 1.0f) << line;
+    EXPECT_NE(line.find(std::string(" calm health=") + p.health + " controller none"), std::string::npos) << line;
+    EXPECT_EQ(line.find(" hidden"), std::string::npos) << line;
+  }
+  Frames(300);
+  lines = PeopleLines();
+  EXPECT_NE(lines["Sheriff"].find(" alarmed health=150.0 controller none"), std::string::npos) << lines["Sheriff"];
+  for (const Placed& p : kPeople) {
+    if (std::string(p.name) == "Sheriff") continue;
+    EXPECT_NE(lines[p.name].find(" calm "), std::string::npos) << lines[p.name];
+  }
+}
+
+TEST_F(FrontierPeopleGameTest, TheAlarmConditionAndTheModulesPauseReachTheRealBodies) {
+  BrimelModule* module = BootWithLevel("Frontier");
+  ASSERT_NE(module, nullptr);
+  Frames(900);
+  NewAI* sheriff = Person("Sheriff");
+  NewAI* banker = Person("Banker");
+  ASSERT_TRUE(sheriff && banker);
+  EXPECT_EQ(banker->GetSequenceNumber(), sheriff->GetSequenceNumber() + 3) << "post-created in the level's order";
+  auto* condition = dynamic_cast<cnd_AIAlarmLevel*>(
+      sheriff->CreateObject(engine::rtti::FindClassByName("cnd_AIAlarmLevel"), true, "SheriffIsAlarmed"));
+  ASSERT_NE(condition, nullptr);
+  condition->cAlarmLevel = EAlarmLevels::_ALARMED;
+  condition->cTarget = sheriff;
+  EXPECT_TRUE(condition->Test());
+  condition->cTarget = banker;
+  EXPECT_FALSE(condition->Test());
+
+  module->PauseAllAI();
+  for (const Placed& p : kPeople) EXPECT_TRUE(Person(p.name)->IsControllerPaused()) << p.name;
+  module->ResumeAllAI();
+  for (const Placed& p : kPeople) EXPECT_FALSE(Person(p.name)->IsControllerPaused()) << p.name;
+}
+
+TEST_F(FrontierPeopleGameTest, ADamagedPeopleBlockIsRefusedInOneLine) {
+  const std::string level = "Data/Maps/Frontier/Frontier.exp";
+  const std::string whole = BundledDataText(level.c_str());
+  const std::string sound = "ref(\"aTargets\", \"Sheriff\")";
+  const size_t at = whole.find(sound);
+  ASSERT_NE(at, std::string::npos);
+  WriteDataFile(level.c_str(), whole.substr(0, at) + "ref(\"aTargets\", \"NoSuchPerson\")" +
+                                   whole.substr(at + sound.size()));
+  fs::crashlog::Capture log;
+  BootWithLevel("Frontier");
+  int refusals = 0;
+  for (const std::string& line : log.lines()) refusals += line.rfind("[LoadLevel]", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(refusals, 1) << log.text();
+  EXPECT_NE(log.text().find("NoSuchPerson"), std::string::npos) << log.text();
+  EXPECT_TRUE(PeopleLines().empty()) << "no AI of the refused level stands";
+}
+
+}  // namespace
+}  // namespace frontier_test
