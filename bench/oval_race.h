@@ -56,17 +56,13 @@ inline std::string ExtraSpawners(int aiCount) {
   return out.str();
 }
 
-// The Oval's objects on the framework's plain level module, which needs no
-// menu to start it.
+// The Oval as the program races it, on its own single-player module and
+// level script, with the extra grid spawners.
 inline void WriteOval(const std::filesystem::path& maps, int aiCount) {
   std::ifstream in(std::string(ZX_BENCH_DATA_DIR) + "/Data/Maps/Oval/Oval.exp");
   std::stringstream text;
   text << in.rdbuf();
   std::string level = text.str();
-  const std::string single = "module(\"KelvoModuleSingle\")";
-  if (const size_t at = level.find(single); at != std::string::npos) {
-    level.replace(at, single.size(), "module(\"BrimelModule\") {\n}");
-  }
   level += ExtraSpawners(aiCount);
   std::filesystem::create_directories(maps / "OvalBench");
   std::ofstream(maps / "OvalBench/OvalBench.exp") << level;
@@ -106,18 +102,14 @@ class OvalRace {
     engine::FrameLoop().SetStep(kOvalFrameStep);
     game_ = CreateGame("KelvoGame", nullptr, 1, "");
     if (game_) game_->Initialize("--wd -level OvalBench", 1, nullptr, 0, 0);
-    engine::FrameLoop().RunFrames(1, game_);
-    mode_ = CurrentRaceMode();
-    if (!mode_ || mode_->GetRacerCount() != aiCount + 1) {
+    mode_ = RunToStart();
+    if (!mode_ || mode_->GetRacerCount() != aiCount + 1 || !mode_->IsRacing()) {
       error = "the race did not start with " + std::to_string(aiCount + 1) +
-              " quads: " + std::to_string(mode_ ? mode_->GetRacerCount() : -1);
+              " quads: " + std::to_string(mode_ ? mode_->GetRacerCount() : -1) +
+              (mode_ && !mode_->IsRacing() ? " (no GO)" : "");
       return;
     }
     mode_->SetTimeLimit(1.0e9f);
-    mode_->StartPreparing();
-    mode_->NotifyOnPreparingEnd();
-    engine::FrameLoop().RunFrames(60, game_);
-    mode_->StartRace();
   }
   OvalRace(const OvalRace&) = delete;
   OvalRace& operator=(const OvalRace&) = delete;
@@ -139,8 +131,22 @@ class OvalRace {
     return parts;
   }
   std::string error;
+  // Frames stepped from the game's start to the countdown's GO.
+  int startFrames = 0;
 
  private:
+  // The program's way in: the loading screen, the level's intro film and its
+  // script's countdown, frame after frame until the race runs.
+  GameModeKelvo* RunToStart() {
+    for (; startFrames < kStartFrameLimit; ++startFrames) {
+      GameModeKelvo* mode = CurrentRaceMode();
+      if (mode && mode->IsRacing()) return mode;
+      engine::FrameLoop().RunFrames(1, game_);
+    }
+    return CurrentRaceMode();
+  }
+  // Past this many frames the race will not start.
+  static constexpr int kStartFrameLimit = 3000;
   std::filesystem::path dir_;
   BenchRaceSource source_;
   OvalLookup lookup_;
