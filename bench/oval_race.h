@@ -56,14 +56,38 @@ inline std::string ExtraSpawners(int aiCount) {
   return out.str();
 }
 
+// `count` fixed boxes of the level (simple objects), a metre across, strewn
+// over the whole terrain 15 to 25 m above the ground: nothing rides into
+// them, so the race is the same with any number, and only a world that
+// meets what lies near its queries keeps its cost.
+inline std::string StrewnBoxes(int count) {
+  std::ostringstream out;
+  uint32_t seed = 12345u;
+  const auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int id = 1; id <= count; ++id) {
+    const int x = -20000 + next(50000), y = 1500 + next(1000), z = -20000 + next(56000);
+    out << "simple(" << id << ", 0, [" << x << ", " << y << ", " << z << "], [" << x + 100 << ", " << y + 100 << ", "
+        << z + 100 << "])\n";
+  }
+  return out.str();
+}
+
 // The Oval as the program races it, on its own single-player module and
-// level script, with the extra grid spawners.
-inline void WriteOval(const std::filesystem::path& maps, int aiCount) {
+// level script, with the extra grid spawners and `staticBoxes` strewn boxes.
+inline void WriteOval(const std::filesystem::path& maps, int aiCount, int staticBoxes) {
   std::ifstream in(std::string(ZX_BENCH_DATA_DIR) + "/Data/Maps/Oval/Oval.exp");
   std::stringstream text;
   text << in.rdbuf();
   std::string level = text.str();
   level += ExtraSpawners(aiCount);
+  if (staticBoxes > 0) {
+    const std::string module = "module(\"KelvoModuleSingle\")";
+    if (const size_t at = level.find(module); at != std::string::npos) level.insert(at, "!simple(i, i, v3, v3)\n");
+    level += StrewnBoxes(staticBoxes);
+  }
   std::filesystem::create_directories(maps / "OvalBench");
   std::ofstream(maps / "OvalBench/OvalBench.exp") << level;
   std::ofstream(maps / "OvalBench/OvalBench_StartProp.scr")
@@ -72,14 +96,15 @@ inline void WriteOval(const std::filesystem::path& maps, int aiCount) {
 }
 
 // A running race of `aiCount` AI quads and the idle player, laps enough that
-// nobody finishes while it is measured. `error` says what went wrong, if so.
+// nobody finishes while it is measured, on a level of `staticBoxes` more
+// fixed boxes. `error` says what went wrong, if so.
 class OvalRace {
  public:
-  explicit OvalRace(int aiCount)
+  explicit OvalRace(int aiCount, int staticBoxes = 0)
       : dir_(std::filesystem::temp_directory_path() /
              ("zx_ai_oval_bench_" + std::to_string(::getpid()) + "_" + std::to_string(aiCount))),
         source_{"oval", 500, aiCount} {
-    WriteOval(dir_ / "data/Data/Maps", aiCount);
+    WriteOval(dir_ / "data/Data/Maps", aiCount, staticBoxes);
     fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true);
     fs::add_source(ZX_BENCH_DATA_DIR, 2);
     fs::add_source((dir_ / "data").string(), 2);
