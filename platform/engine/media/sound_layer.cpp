@@ -52,11 +52,15 @@ void CSoundLayer::Log(const char* format, const Args&... args) {
   record.format = format;
   [[maybe_unused]] size_t number = 0;
   [[maybe_unused]] const auto take = [&](const auto& arg) {
-    if constexpr (std::is_convertible_v<std::decay_t<decltype(arg)>, const char*>) {
-      record.text += arg;
-      record.text += '\0';
+    using T = std::decay_t<decltype(arg)>;
+    if constexpr (std::is_convertible_v<T, const char*>) {
+      if (!record.text) record.text = std::make_unique<std::string>();
+      *record.text += arg;
+      *record.text += '\0';
+    } else if constexpr (std::is_floating_point_v<T>) {
+      record.numbers[number++].f = static_cast<float>(arg);
     } else {
-      record.numbers[number++] = static_cast<double>(arg);
+      record.numbers[number++].i = static_cast<int32_t>(arg);
     }
   };
   (take(args), ...);
@@ -89,13 +93,13 @@ std::string CSoundLayer::FormatRecord(const SLogRecord& record) {
     const char spec = *++at;
     if (spec == '\0') break;
     if (spec == 'd') {
-      std::snprintf(printed, sizeof(printed), "%d", static_cast<int>(record.numbers[number++]));
+      std::snprintf(printed, sizeof(printed), "%d", record.numbers[number++].i);
       line += printed;
     } else if (spec == 'g') {
-      std::snprintf(printed, sizeof(printed), "%g", record.numbers[number++]);
+      std::snprintf(printed, sizeof(printed), "%g", static_cast<double>(record.numbers[number++].f));
       line += printed;
     } else if (spec == 's') {
-      const char* text = record.text.c_str() + textAt;
+      const char* text = record.text ? record.text->c_str() + textAt : "";
       line += text;
       textAt += std::strlen(text) + 1;
     }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,8 +174,13 @@ class CSoundLayer {
   // dumps ever read them.
   struct SLogRecord {
     const char* format = nullptr;  // a literal of %d, %g and %s only
-    double numbers[4] = {};
-    std::string text;  // the %s arguments in order, each ended by '\0'
+    // %d as int, %g as float: every volume, pitch and time the layer logs
+    // is a float.
+    union SNumber {
+      int32_t i;
+      float f;
+    } numbers[4] = {};
+    std::unique_ptr<std::string> text;  // the %s arguments in order, each ended by '\0'
   };
   template <class... Args>
   void Log(const char* format, const Args&... args);
