@@ -11,7 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "platform/engine/core/frame_loop.h"
@@ -21,6 +25,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -139,8 +144,18 @@ class OvalRace {
   OvalRace(const OvalRace&) = delete;
   OvalRace& operator=(const OvalRace&) = delete;
   ~OvalRace() {
+    if (game_) game_->OnDestroy();
     UninitializeGameScript();
     SetModuleRaceSource(nullptr);
+    // The program makes its game once; a bench that races again in the same
+    // process starts the next game from nothing, as a new process would.
+    delete g_pSettings;
+    g_pSettings = nullptr;
+    g_KelvoManagers = KelvoGameManagers{};
+    g_BrimelGameState = BrimelGameState{};
+    g_GameMenuModules = GameMenuModules{};
+    ClearScriptCache();
+    engine::ResetEngine();
     g_pClassLookup = nullptr;
     fs::shutdown();
     std::filesystem::remove_all(dir_);
