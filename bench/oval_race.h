@@ -11,7 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "platform/engine/core/frame_loop.h"
@@ -21,6 +25,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/fs.h"
+#include "race/Game/KelvoGame.h"
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/RaceCar/RaceCar.h"
 
@@ -56,18 +61,38 @@ inline std::string ExtraSpawners(int aiCount) {
   return out.str();
 }
 
-// The Oval's objects on the framework's plain level module, which needs no
-// menu to start it.
-inline void WriteOval(const std::filesystem::path& maps, int aiCount) {
+// `count` fixed boxes of the level (simple objects), a metre across, strewn
+// over the whole terrain 15 to 25 m above the ground: nothing rides into
+// them, so the race is the same with any number, and only a world that
+// meets what lies near its queries keeps its cost.
+inline std::string StrewnBoxes(int count) {
+  std::ostringstream out;
+  uint32_t seed = 12345u;
+  const auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int id = 1; id <= count; ++id) {
+    const int x = -20000 + next(50000), y = 1500 + next(1000), z = -20000 + next(56000);
+    out << "simple(" << id << ", 0, [" << x << ", " << y << ", " << z << "], [" << x + 100 << ", " << y + 100 << ", "
+        << z + 100 << "])\n";
+  }
+  return out.str();
+}
+
+// The Oval as the program races it, on its own single-player module and
+// level script, with the extra grid spawners and `staticBoxes` strewn boxes.
+inline void WriteOval(const std::filesystem::path& maps, int aiCount, int staticBoxes) {
   std::ifstream in(std::string(ZX_BENCH_DATA_DIR) + "/Data/Maps/Oval/Oval.exp");
   std::stringstream text;
   text << in.rdbuf();
   std::string level = text.str();
-  const std::string single = "module(\"KelvoModuleSingle\")";
-  if (const size_t at = level.find(single); at != std::string::npos) {
-    level.replace(at, single.size(), "module(\"BrimelModule\") {\n}");
-  }
   level += ExtraSpawners(aiCount);
+  if (staticBoxes > 0) {
+    const std::string module = "module(\"KelvoModuleSingle\")";
+    if (const size_t at = level.find(module); at != std::string::npos) level.insert(at, "!simple(i, i, v3, v3)\n");
+    level += StrewnBoxes(staticBoxes);
+  }
   std::filesystem::create_directories(maps / "OvalBench");
   std::ofstream(maps / "OvalBench/OvalBench.exp") << level;
   std::ofstream(maps / "OvalBench/OvalBench_StartProp.scr")
@@ -76,14 +101,15 @@ inline void WriteOval(const std::filesystem::path& maps, int aiCount) {
 }
 
 // A running race of `aiCount` AI quads and the idle player, laps enough that
-// nobody finishes while it is measured. `error` says what went wrong, if so.
+// nobody finishes while it is measured, on a level of `staticBoxes` more
+// fixed boxes. `error` says what went wrong, if so.
 class OvalRace {
  public:
-  explicit OvalRace(int aiCount)
+  explicit OvalRace(int aiCount, int staticBoxes = 0)
       : dir_(std::filesystem::temp_directory_path() /
              ("zx_ai_oval_bench_" + std::to_string(::getpid()) + "_" + std::to_string(aiCount))),
         source_{"oval", 500, aiCount} {
-    WriteOval(dir_ / "data/Data/Maps", aiCount);
+    WriteOval(dir_ / "data/Data/Maps", aiCount, staticBoxes);
     fs::init(dir_.string(), fs::kWriteModeEnabled, "out/cache", false, true);
     fs::add_source(ZX_BENCH_DATA_DIR, 2);
     fs::add_source((dir_ / "data").string(), 2);
@@ -106,24 +132,30 @@ class OvalRace {
     engine::FrameLoop().SetStep(kOvalFrameStep);
     game_ = CreateGame("KelvoGame", nullptr, 1, "");
     if (game_) game_->Initialize("--wd -level OvalBench", 1, nullptr, 0, 0);
-    engine::FrameLoop().RunFrames(1, game_);
-    mode_ = CurrentRaceMode();
-    if (!mode_ || mode_->GetRacerCount() != aiCount + 1) {
+    mode_ = RunToStart();
+    if (!mode_ || mode_->GetRacerCount() != aiCount + 1 || !mode_->IsRacing()) {
       error = "the race did not start with " + std::to_string(aiCount + 1) +
-              " quads: " + std::to_string(mode_ ? mode_->GetRacerCount() : -1);
+              " quads: " + std::to_string(mode_ ? mode_->GetRacerCount() : -1) +
+              (mode_ && !mode_->IsRacing() ? " (no GO)" : "");
       return;
     }
     mode_->SetTimeLimit(1.0e9f);
-    mode_->StartPreparing();
-    mode_->NotifyOnPreparingEnd();
-    engine::FrameLoop().RunFrames(60, game_);
-    mode_->StartRace();
   }
   OvalRace(const OvalRace&) = delete;
   OvalRace& operator=(const OvalRace&) = delete;
   ~OvalRace() {
+    if (game_) game_->OnDestroy();
     UninitializeGameScript();
     SetModuleRaceSource(nullptr);
+    // The program makes its game once; a bench that races again in the same
+    // process starts the next game from nothing, as a new process would.
+    delete g_pSettings;
+    g_pSettings = nullptr;
+    g_KelvoManagers = KelvoGameManagers{};
+    g_BrimelGameState = BrimelGameState{};
+    g_GameMenuModules = GameMenuModules{};
+    ClearScriptCache();
+    engine::ResetEngine();
     g_pClassLookup = nullptr;
     fs::shutdown();
     std::filesystem::remove_all(dir_);
@@ -139,8 +171,22 @@ class OvalRace {
     return parts;
   }
   std::string error;
+  // Frames stepped from the game's start to the countdown's GO.
+  int startFrames = 0;
 
  private:
+  // The program's way in: the loading screen, the level's intro film and its
+  // script's countdown, frame after frame until the race runs.
+  GameModeKelvo* RunToStart() {
+    for (; startFrames < kStartFrameLimit; ++startFrames) {
+      GameModeKelvo* mode = CurrentRaceMode();
+      if (mode && mode->IsRacing()) return mode;
+      engine::FrameLoop().RunFrames(1, game_);
+    }
+    return CurrentRaceMode();
+  }
+  // Past this many frames the race will not start.
+  static constexpr int kStartFrameLimit = 3000;
   std::filesystem::path dir_;
   BenchRaceSource source_;
   OvalLookup lookup_;

@@ -7,8 +7,8 @@
 
 namespace {
 
-void RunOval(benchmark::State& state, int aiCount) {
-  bench::OvalRace race(aiCount);
+void RunOval(benchmark::State& state, int aiCount, int staticBoxes = 0) {
+  bench::OvalRace race(aiCount, staticBoxes);
   if (!race.error.empty()) {
     state.SkipWithError(race.error.c_str());
     return;
@@ -18,6 +18,7 @@ void RunOval(benchmark::State& state, int aiCount) {
       benchmark::Counter(static_cast<double>(state.iterations()) * bench::kOvalFrameStep, benchmark::Counter::kIsRate);
   state.counters["racers"] = static_cast<double>(race.Mode()->GetRacerCount());
   state.counters["part_meshes"] = static_cast<double>(race.PartMeshes());
+  if (staticBoxes > 0) state.counters["static_boxes"] = staticBoxes;
 }
 
 void BM_OvalEightAIQuads(benchmark::State& state) { RunOval(state, 8); }
@@ -25,6 +26,12 @@ BENCHMARK(BM_OvalEightAIQuads)->Unit(benchmark::kMicrosecond)->UseRealTime()->It
 
 void BM_OvalAIQuads(benchmark::State& state) { RunOval(state, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_OvalAIQuads)->ArgName("ai")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)
+    ->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
+
+// The same race on a level of a thousand fixed boxes and on one of a hundred
+// thousand, strewn where no quad goes: a frame should cost about the same.
+void BM_OvalEightAIStaticBoxes(benchmark::State& state) { RunOval(state, 8, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_OvalEightAIStaticBoxes)->ArgName("boxes")->Arg(1000)->Arg(100000)
     ->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(3000);
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "platform/engine/media/sound_layer.h"
 
-#include "platform/engine/core/bounded_log.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_input.h"
@@ -46,14 +45,78 @@ bool IsSoundChannel(int channel) { return channel >= 0 && channel < engine::soun
 
 CSoundLayer::CSoundLayer() { channelVolumes_.fill(1.0f); }
 
-void CSoundLayer::Log(const char* format, ...) {
-  char line[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof(line), format, args);
-  va_end(args);
-  // Every volume and pitch change is a line, frame after frame.
-  engine::AppendBounded(log_, std::string(line), kLogCapacity);
+template <class... Args>
+void CSoundLayer::Log(const char* format, const Args&... args) {
+  static_assert(((std::is_convertible_v<Args, const char*> ? 0 : 1) + ... + 0) <= 4, "at most four numbers a line");
+  SLogRecord record;
+  record.format = format;
+  [[maybe_unused]] size_t number = 0;
+  [[maybe_unused]] const auto take = [&](const auto& arg) {
+    using T = std::decay_t<decltype(arg)>;
+    if constexpr (std::is_convertible_v<T, const char*>) {
+      if (!record.text) record.text = std::make_unique<std::string>();
+      *record.text += arg;
+      *record.text += '\0';
+    } else if constexpr (std::is_floating_point_v<T>) {
+      record.numbers[number++].f = static_cast<float>(arg);
+    } else {
+      record.numbers[number++].i = static_cast<int32_t>(arg);
+    }
+  };
+  (take(args), ...);
+  AddRecord(std::move(record));
+}
+
+void CSoundLayer::AddRecord(SLogRecord&& record) {
+  // Every volume and pitch change is a record, frame after frame: past the
+  // capacity the older half goes, with the lines already written for it.
+  if (records_.size() >= kLogCapacity) {
+    const size_t dropped = kLogCapacity / 2;
+    records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(std::min(dropped, log_.size())));
+  }
+  records_.push_back(std::move(record));
+}
+
+std::string CSoundLayer::FormatRecord(const SLogRecord& record) {
+  // The lines were once printed into a buffer of this size.
+  constexpr size_t kLineLength = 511;
+  std::string line;
+  size_t number = 0;
+  size_t textAt = 0;
+  char printed[64];
+  for (const char* at = record.format; *at; ++at) {
+    if (*at != '%') {
+      line += *at;
+      continue;
+    }
+    const char spec = *++at;
+    if (spec == '\0') break;
+    if (spec == 'd') {
+      std::snprintf(printed, sizeof(printed), "%d", record.numbers[number++].i);
+      line += printed;
+    } else if (spec == 'g') {
+      std::snprintf(printed, sizeof(printed), "%g", static_cast<double>(record.numbers[number++].f));
+      line += printed;
+    } else if (spec == 's') {
+      const char* text = record.text ? record.text->c_str() + textAt : "";
+      line += text;
+      textAt += std::strlen(text) + 1;
+    }
+  }
+  if (line.size() > kLineLength) line.resize(kLineLength);
+  return line;
+}
+
+const std::vector<std::string>& CSoundLayer::GetLog() const {
+  log_.reserve(records_.size());
+  while (log_.size() < records_.size()) log_.push_back(FormatRecord(records_[log_.size()]));
+  return log_;
+}
+
+void CSoundLayer::ClearLog() {
+  records_.clear();
+  log_.clear();
 }
 
 int CSoundLayer::Play(const Start& start) {
@@ -238,7 +301,7 @@ void CSoundLayer::Reset() {
   musicEnabled_ = true;
   soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   fileSeconds_.clear();
-  log_.clear();
+  ClearLog();
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,8 +151,8 @@ class CSoundLayer {
 
   // The newest calls, at most kLogCapacity of them.
   static constexpr size_t kLogCapacity = size_t{1} << 17;
-  const std::vector<std::string>& GetLog() const { return log_; }
-  void ClearLog() { log_.clear(); }
+  const std::vector<std::string>& GetLog() const;
+  void ClearLog();
   void Reset();
 
  private:
@@ -168,7 +169,23 @@ class CSoundLayer {
 
   const Playing* FindPlaying(int handle) const;
   Playing* FindPlaying(int handle);
-  void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A request as it was asked. Its line is written when someone reads the
+  // log: a race asks for volumes and pitches every frame, and only tests and
+  // dumps ever read them.
+  struct SLogRecord {
+    const char* format = nullptr;  // a literal of %d, %g and %s only
+    // %d as int, %g as float: every volume, pitch and time the layer logs
+    // is a float.
+    union SNumber {
+      int32_t i;
+      float f;
+    } numbers[4] = {};
+    std::unique_ptr<std::string> text;  // the %s arguments in order, each ended by '\0'
+  };
+  template <class... Args>
+  void Log(const char* format, const Args&... args);
+  void AddRecord(SLogRecord&& record);
+  static std::string FormatRecord(const SLogRecord& record);
 
   std::map<int, Playing> sounds_;
   int nextHandle_ = 1;
@@ -184,7 +201,9 @@ class CSoundLayer {
   float globalPitch_ = 1.0f;
   double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   std::map<std::string, double> fileSeconds_;
-  std::vector<std::string> log_;
+  std::vector<SLogRecord> records_;
+  // The lines of records_ read so far, oldest first.
+  mutable std::vector<std::string> log_;
 };
 
 namespace engine {

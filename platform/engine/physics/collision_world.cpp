@@ -536,10 +536,7 @@ int CCollisionWorld::TerrainSurface(float x, float z) const {
 }
 
 bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
-  if (object.id == 0) return false;
-  for (const SSimpleObject& known : simpleObjects_) {
-    if (known.id == object.id) return false;
-  }
+  if (object.id == 0 || simpleObjectIndex_.contains(object.id)) return false;
   const vec3 lengths = object.boxMax - object.boxMin;
   if (lengths.x < 0.0f || lengths.y < 0.0f || lengths.z < 0.0f) return false;
   ++changes_;
@@ -551,15 +548,14 @@ bool CCollisionWorld::AddSimpleObject(const SSimpleObject& object) {
     PlaceGeom(slot->geom, (object.boxMin + object.boxMax) * 0.5f, mtx43{});
     staticGeoms_.push_back(std::move(slot));
   }
+  simpleObjectIndex_.emplace(object.id, simpleObjects_.size());
   simpleObjects_.push_back(object);
   return true;
 }
 
 uint32_t CCollisionWorld::GetSimpleObjectFlags(int id) const {
-  for (const SSimpleObject& object : simpleObjects_) {
-    if (object.id == id) return object.flags;
-  }
-  return 0;
+  const auto found = simpleObjectIndex_.find(id);
+  return found == simpleObjectIndex_.end() ? 0 : simpleObjects_[found->second].flags;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
@@ -233,6 +234,9 @@ class CCollisionWorld {
   STerrain terrain_;
   STerrainSurface surface_;
   std::vector<SSimpleObject> simpleObjects_;
+  // Where each id stands in simpleObjects_: a level may hold a hundred
+  // thousand, and contacts and hits ask for their flags by id.
+  std::unordered_map<int, size_t> simpleObjectIndex_;
   std::vector<std::unique_ptr<SGeomSlot>> staticGeoms_;
   // The level's control objects as the object list last stood (every trace
   // and step asks for them), in id order; each knows its place (collision_geom.h).

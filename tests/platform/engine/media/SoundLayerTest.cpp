@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/engine/core/bounded_log.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/services/tools.h"
@@ -107,6 +109,32 @@ TEST_F(SoundLayerTest, TheCallLogKeepsTheNewestCallsWithinItsCapacity) {
   char expected[64];
   std::snprintf(expected, sizeof(expected), "SetPitch %d %g", loop, static_cast<double>(last));
   EXPECT_EQ(log.back(), expected);
+}
+
+// The lines are written when the log is read: reading it while it fills,
+// before and after the oldest half goes, gives the lines a log written call
+// by call would hold.
+TEST_F(SoundLayerTest, TheCallLogReadWhileItFillsHoldsEveryCallsLineInOrder) {
+  const size_t capacity = CSoundLayer::kLogCapacity;
+  const size_t calls = capacity + capacity / 2 + 5;
+  const std::vector<std::vector<size_t>> readPoints = {
+      {}, {3}, {capacity - 1}, {capacity, capacity + 1}, {17, capacity + capacity / 2}};
+  for (const std::vector<size_t>& reads : readPoints) {
+    engine::ResetEngine();
+    SoundOwner owner;
+    const int loop = owner.PlayWave2D("engine.wav", true, 0.0f, 1.0f, 1.0f, 0);
+    std::vector<std::string> expected = sound.GetLog();
+    char line[64];
+    for (size_t i = 0; i < calls; ++i) {
+      if (std::find(reads.begin(), reads.end(), i) != reads.end()) {
+        ASSERT_EQ(sound.GetLog(), expected) << "read after call " << i;
+      }
+      tools.SetSoundVolume(loop, static_cast<float>(i));
+      std::snprintf(line, sizeof(line), "SetVolume %d %g", loop, static_cast<double>(i));
+      engine::AppendBounded(expected, std::string(line), capacity);
+    }
+    EXPECT_EQ(sound.GetLog(), expected) << "read after calls " << ::testing::PrintToString(reads);
+  }
 }
 
 }  // namespace
