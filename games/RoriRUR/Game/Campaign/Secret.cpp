@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "foundation/ConfigScriptParser.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/services/tools.h"
 
