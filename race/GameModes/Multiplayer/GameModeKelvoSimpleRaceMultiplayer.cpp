@@ -108,6 +108,7 @@ std::string GameModeKelvoSimpleRaceMultiplayer::GetMapName() const { return MapN
 
 void GameModeKelvoSimpleRaceMultiplayer::StartPreparing() {
   m_DeferredStart = true;
+  m_IntroPlayed = m_FinalCountdownHeld = m_FinalCountdownPending = false;
   GameModeKelvoSimpleRace::StartPreparing();
   if (!IsNetworkGame()) return;
   if (!IsServerSide()) {
@@ -122,6 +123,9 @@ void GameModeKelvoSimpleRaceMultiplayer::StartPreparing() {
 
 void GameModeKelvoSimpleRaceMultiplayer::NetStartFinalCountdown(bool showCountdownHud) {
   (void)showCountdownHud;
+  // Asked once: the held start and the countdown's own end may both ask.
+  if (m_FinalCountdownPending) return;
+  m_FinalCountdownPending = true;
   CrashLog("<NetStartFinalCountdown@Server>\n");
   const uint32_t maxPing = GetMaxPing();
   CrashLog("Max Ping %d\n", static_cast<int>(maxPing));
@@ -141,6 +145,7 @@ void GameModeKelvoSimpleRaceMultiplayer::NetStartFinalCountdown(bool showCountdo
 void GameModeKelvoSimpleRaceMultiplayer::DefferedStartFinalCountdown() {
   CrashLog("DefferedStartFinalCountdown\n");
   m_DeferredStart = false;
+  m_FinalCountdownPending = false;
   INetPlayer* local = session::GetLocalPlayer();
   if (local && local->GetPlayerState() == race_net::kStateSpectator) return;
   if (!m_CountdownStarted) StartCountdown();
@@ -157,8 +162,17 @@ void GameModeKelvoSimpleRaceMultiplayer::DefferedStartFinalCountdown() {
 }
 
 void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdown(bool showCountdownHud) {
+  // The server's countdown follows the end of its own intro: its camera's
+  // reset into the race view lets the held start go.
+  const bool deferredOnServer = m_DeferredStart && IsNetworkGame() && IsServerSide();
+  const CarCameraOffRoad* own = GetOwnRaceCamera(false);
+  if (deferredOnServer && own && own->IsIntroPlaying()) {
+    if (!m_FinalCountdownHeld) CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the final countdown waits for the intro\n");
+    m_FinalCountdownHeld = true;
+    return;
+  }
   GameModeKelvoSimpleRace::StartFinalCountdown(showCountdownHud);
-  if (m_DeferredStart && IsNetworkGame() && IsServerSide()) return;
+  if (deferredOnServer) return;
   if (IGameModeModule* levelModule = GetLevelModule()) levelModule->CloseInGameScreen();
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (m_LocalRacer && module) {
@@ -166,12 +180,50 @@ void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdown(bool showCountdownH
       rumble->Resume(race_mode::kRumbleLapEnd);
     }
   }
+  EndNetworkIntro();
   CarCameraOffRoad* camera = GetOwnRaceCamera(false);
   if (!camera) return;
   camera->SetFollowedRacers(LeadingRacersByRank());
   if (m_LocalRacer) camera->SetTarget(m_LocalRacer->GetRacerObject());
   camera->ReapplyView();
-  camera->StartIntro();
+}
+
+// Each machine's intro flies over the leading racers while the race
+// prepares, from the moment the first of them has its network player; pass
+// after pass, so that players who come later are shown too. Once the race
+// counts down, the pass under way is the last.
+void GameModeKelvoSimpleRaceMultiplayer::UpdateNetworkIntro() {
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera || !IsNetworkGame()) return;
+  if (camera->GetRaceView() == CarCameraOffRoad::kIntroView) {
+    if (!camera->IsIntroDone()) return;
+    const bool preparing = GetRaceState() == race_mode::kPreparing && !m_FinalCountdownHeld;
+    if (!preparing || !StartIntroPass(*camera)) camera->ReturnToRaceView();
+    return;
+  }
+  // Nobody watches a dedicated server's camera; a spectator watches others.
+  if (m_IntroPlayed || !m_LocalRacer || m_Spectating || m_FinalCountdownStarted) return;
+  if (GetRaceState() != race_mode::kPreparing && GetRaceState() != race_mode::kCountdown) return;
+  m_IntroPlayed = StartIntroPass(*camera);
+}
+
+bool GameModeKelvoSimpleRaceMultiplayer::StartIntroPass(CarCameraOffRoad& camera) {
+  const std::vector<IGSObject*> followed = LeadingRacersByRank();
+  if (followed.empty()) return false;
+  if (!m_LocalRacer) return false;
+  camera.SetFollowedRacers(followed);
+  if (camera.GetTarget() != m_LocalRacer->GetRacerObject()) camera.SetTarget(m_LocalRacer->GetRacerObject());
+  camera.ReturnToRaceView();
+  camera.PlayIntro();
+  CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the intro shows %d racers\n", static_cast<int>(followed.size()));
+  return true;
+}
+
+void GameModeKelvoSimpleRaceMultiplayer::EndNetworkIntro() {
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera || camera->GetRaceView() != CarCameraOffRoad::kIntroView) return;
+  if (!camera->IsIntroDone()) camera->EndIntro();
+  camera->ReturnToRaceView();
 }
 
 std::vector<IGSObject*> GameModeKelvoSimpleRaceMultiplayer::LeadingRacersByRank() const {
@@ -371,16 +423,22 @@ void GameModeKelvoSimpleRaceMultiplayer::FinishRacersAtTimeLimit() {
 }
 
 void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdownOnCameraStart() {
-  if (m_FinalCountdownStarted || IsFreeRaceSpectating() || !IsNetworkGame() || !IsServerSide()) return;
+  if (!m_FinalCountdownHeld || m_FinalCountdownStarted || IsFreeRaceSpectating() || !IsNetworkGame() ||
+      !IsServerSide()) {
+    return;
+  }
   CarCameraOffRoad* camera = GetOwnRaceCamera(false);
-  if (!camera || camera->GetIntroState() != CarCameraOffRoad::kIntroStartState) return;
+  if (camera && camera->GetStartState() != CarCameraOffRoad::kResetStartState) return;
+  m_FinalCountdownHeld = false;
+  CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the intro is over: the final countdown starts\n");
   GameModeKelvo::StartFinalCountdown(true);
-  camera->ReapplyView();
+  if (camera) camera->ReapplyView();
   m_FinalCountdownStarted = true;
 }
 
 void GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate() {
   UpdateServerSilence();
+  UpdateNetworkIntro();
   StartFinalCountdownOnCameraStart();
   if (m_GameModeType != race_mode::kModeFlag && GetRaceTime() >= GetRaceTimeLimit() - kEndOfRaceCountdown &&
       !IsRaceFinished() && IsRacing()) {
@@ -422,6 +480,7 @@ bool GameModeKelvoSimpleRaceMultiplayer::HandleRaceMessage(int type) {
       return true;
     case race_mode::kMsgFinalCountdownNow:
       if (!net.EndMessageRead() || SrmpOnServer() || spectator) return true;
+      EndNetworkIntro();
       GameModeKelvoSimpleRace::StartFinalCountdown(true);
       m_FinalCountdownStarted = true;
       return true;
