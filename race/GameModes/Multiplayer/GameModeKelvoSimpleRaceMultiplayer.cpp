@@ -21,6 +21,8 @@
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Cameras/CameraHooks.h"
+#include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/GameModes/Mutators/Mutators.h"
 
@@ -108,7 +110,7 @@ std::string GameModeKelvoSimpleRaceMultiplayer::GetMapName() const { return MapN
 
 void GameModeKelvoSimpleRaceMultiplayer::StartPreparing() {
   m_DeferredStart = true;
-  m_IntroPlayed = m_FinalCountdownHeld = m_FinalCountdownPending = false;
+  m_FinalCountdownHeld = m_FinalCountdownPending = false;
   GameModeKelvoSimpleRace::StartPreparing();
   if (!IsNetworkGame()) return;
   if (!IsServerSide()) {
@@ -189,31 +191,40 @@ void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdown(bool showCountdownH
 }
 
 // Each machine's intro flies over the leading racers while the race
-// prepares, from the moment the first of them has its network player; pass
-// after pass, so that players who come later are shown too. Once the race
+// prepares, from the moment the first of them has its network player and its
+// rider; pass after pass, so that players who come later are shown too, and
+// again after a reset of the racers took the camera away. Once the race
 // counts down, the pass under way is the last.
 void GameModeKelvoSimpleRaceMultiplayer::UpdateNetworkIntro() {
   CarCameraOffRoad* camera = GetOwnRaceCamera(false);
   if (!camera || !IsNetworkGame()) return;
+  const bool preparing = GetRaceState() == race_mode::kPreparing && !m_FinalCountdownHeld;
   if (camera->GetRaceView() == CarCameraOffRoad::kIntroView) {
     if (!camera->IsIntroDone()) return;
-    const bool preparing = GetRaceState() == race_mode::kPreparing && !m_FinalCountdownHeld;
     if (!preparing || !StartIntroPass(*camera)) camera->ReturnToRaceView();
     return;
   }
   // Nobody watches a dedicated server's camera; a spectator watches others.
-  if (m_IntroPlayed || !m_LocalRacer || m_Spectating || m_FinalCountdownStarted) return;
-  if (GetRaceState() != race_mode::kPreparing && GetRaceState() != race_mode::kCountdown) return;
-  m_IntroPlayed = StartIntroPass(*camera);
+  if (!preparing || !m_LocalRacer || m_Spectating || m_FinalCountdownStarted) return;
+  StartIntroPass(*camera);
 }
 
 bool GameModeKelvoSimpleRaceMultiplayer::StartIntroPass(CarCameraOffRoad& camera) {
-  const std::vector<IGSObject*> followed = LeadingRacersByRank();
-  if (followed.empty()) return false;
   if (!m_LocalRacer) return false;
+  std::vector<IGSObject*> followed = LeadingRacersByRank();
+  // A quad without its rider yet has nothing to show.
+  std::erase_if(followed, [](IGSObject* racer) {
+    const ICameraTarget* target = camera_hooks::AsCameraTarget(racer);
+    return !target || !target->HasRider();
+  });
+  if (followed.empty()) return false;
   camera.SetFollowedRacers(followed);
   if (camera.GetTarget() != m_LocalRacer->GetRacerObject()) camera.SetTarget(m_LocalRacer->GetRacerObject());
-  camera.ReturnToRaceView();
+  // From one pass to the next the camera stays in the intro.
+  if (camera.GetRaceView() != CarCameraOffRoad::kIntroView) camera.ReturnToRaceView();
+  // The race camera steps only while it is the level's view: the preparing
+  // network level shows its spectator camera until then.
+  CamerasManagerKelvo::ShowRaceCamera();
   camera.PlayIntro();
   CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the intro shows %d racers\n", static_cast<int>(followed.size()));
   return true;

@@ -43,7 +43,7 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   // prepares, ended (back to the race view) when the final countdown starts.
   void UpdateNetworkIntro();
   void EndNetworkIntro();
-  // False when no racer has a network player yet.
+  // False when no racer has a network player and a rider yet.
   bool StartIntroPass(CarCameraOffRoad& camera);
   bool IsFinalCountdownHeld() const { return m_FinalCountdownHeld; }
   void OnMessage() override;
@@ -83,7 +83,6 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   void AddMutatorByName(const std::string& name);
 
   bool m_FinalCountdownStarted = false;
-  bool m_IntroPlayed = false;
   // The server's final countdown waits for its intro's end.
   bool m_FinalCountdownHeld = false;
   // Asked of the server and not yet begun (the players' pings delay it).

@@ -170,6 +170,12 @@ TEST_F(NetFinalCountdownGameTest, ThePreparingRaceFliesTheIntroOverTheLeadingRac
   EXPECT_LT(seconds, 3 * 1.25 + 0.5);
   EXPECT_GE(moves, frames * 3 / 4) << "the shots' splines carry the camera along";
   ASSERT_EQ(camera->GetRaceView(), CarCameraOffRoad::kIntroView) << "a second pass while the race prepares";
+  // The local quad's reset for the race puts its camera aside; the intro
+  // takes it back.
+  camera->ResetForRace();
+  ASSERT_NE(camera->GetRaceView(), CarCameraOffRoad::kIntroView);
+  Frames(1);
+  EXPECT_EQ(camera->GetRaceView(), CarCameraOffRoad::kIntroView);
 
   mode->SetRaceState(race_mode::kCountdown);
   play(frames + 600);
