@@ -439,7 +439,8 @@ void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdownOnCameraStart() {
     return;
   }
   CarCameraOffRoad* camera = GetOwnRaceCamera(false);
-  if (camera && camera->GetStartState() != CarCameraOffRoad::kResetStartState) return;
+  // A camera that lost its target plays no intro on: nothing to wait for.
+  if (camera && camera->GetStartState() != CarCameraOffRoad::kResetStartState && camera->IsIntroPlaying()) return;
   m_FinalCountdownHeld = false;
   CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the intro is over: the final countdown starts\n");
   GameModeKelvo::StartFinalCountdown(true);
