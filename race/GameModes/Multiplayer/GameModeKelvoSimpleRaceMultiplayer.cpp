@@ -24,6 +24,7 @@
 #include "race/Cameras/CameraHooks.h"
 #include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/Mutators/Mutators.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRaceMultiplayer> GameModeKelvoSimpleRaceMultiplayer::s_RTTI(
@@ -276,6 +277,11 @@ void GameModeKelvoSimpleRaceMultiplayer::DefferedNextLevelAfterRaceEnd() {
     return;
   }
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_SrmpNextLevelAfterRaceEnd));
+}
+
+void GameModeKelvoSimpleRaceMultiplayer::BeginLevelChange(bool hasNextMap, const std::string& mapName, float delay) {
+  if (IsRaceFinished()) race_results::KeepFinishedRace(*this);
+  GameModeKelvoSimpleRace::BeginLevelChange(hasNextMap, mapName, delay);
 }
 
 bool GameModeKelvoSimpleRaceMultiplayer::IsReadyForNextLevel() const {

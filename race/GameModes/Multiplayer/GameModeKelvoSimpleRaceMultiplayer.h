@@ -47,6 +47,9 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   bool StartIntroPass(CarCameraOffRoad& camera);
   bool IsFinalCountdownHeld() const { return m_FinalCountdownHeld; }
   void OnMessage() override;
+  // The finished race's standings, as the server's last word made them,
+  // are what the run reports once the next map takes over.
+  void BeginLevelChange(bool hasNextMap, const std::string& mapName, float delay) override;
   void DefferedNextLevelAfterRaceEnd();
 
   virtual void NextLevelAfterRaceEnd();
