@@ -311,6 +311,7 @@ void CarCameraOffRoad::SetView(int view) {
 void CarCameraOffRoad::AttachToTarget() {
   if (m_View == 0) m_Attaching = true;
   m_IntroDone = false;
+  m_StartState = m_View == kIntroView ? 0 : kResetStartState;
   m_AlwaysOnTop = false;
   if (auto* model = dynamic_cast<IModelObject*>(m_Target)) model->SetAlwaysOnTop(false);
   Update();

@@ -78,6 +78,7 @@ class CarCameraOffRoad : public CarCamera {
   static constexpr int kClassId = 0x222F7;
   static constexpr int kViewTotal = 16;
   // The rider's-eye view, which the rider, the body and the wheel visuals all ask after.
+  static constexpr int kIntroView = 7;
   static constexpr int kFirstPersonView = 13;
   static constexpr const char* kParameterFile = "Data\\Camera\\GameCameraManager.scr";
   static constexpr const char* kNitroFile = "NitroEffectsParams.scr";
@@ -99,6 +100,8 @@ class CarCameraOffRoad : public CarCamera {
   void SetTarget(IGSObject* model) override;
   void GetTargetPosition(vec3& out) override;
   void OnDestroy() override;
+  // The view and the start state; in the intro its racer, state and shot.
+  void DescribeState(std::string& out) override;
   void Load(ISaveFile* file) override;
   void SetHUDManager(HUDManager* manager) { m_HUDManager = manager; }
   ICameraTarget* GetViewedCar() const { return m_ViewedCar; }
@@ -171,14 +174,23 @@ class CarCameraOffRoad : public CarCamera {
   void RequestMudSplat() { m_MudSplatRequest = true; }
 
   // ---- intro, cinematic and first-person views.
-  // The racers the intro shows, in order; the multiplayer final countdown
-  // names them. A reset (StartIntro) plays the first shot of them.
+  // The racers the intro shows, in order; the network race names them while
+  // it prepares.
   void SetFollowedRacers(const std::vector<IGSObject*>& racers) { m_IntroRacers = racers; }
   const std::vector<IGSObject*>& GetFollowedRacers() const { return m_IntroRacers; }
-  // 1 while a shot plays: the start state a reset with a racer to show leaves.
-  static constexpr int kIntroStartState = 1;
   int GetIntroState() const { return m_IntroState; }
+  bool IsIntroDone() const { return m_IntroDone; }
+  // The camera stands in its start state once a reset has put it into a race
+  // view: never before its first reset, never while the intro flies over the
+  // racers. The network server's final countdown waits for it; the intro's
+  // own states (a shot plays in state 1) say nothing of it.
+  static constexpr int kResetStartState = 1;
+  int GetStartState() const { return m_StartState; }
   void ReapplyView() { SetView(m_View); }
+  // Enters the intro view and starts its shots over the followed racers.
+  void PlayIntro();
+  // A camera without a target steps no view, so its intro never plays on.
+  bool IsIntroPlaying() const { return m_View == kIntroView && !m_IntroDone && m_Target != nullptr; }
   void StartIntro();
   void EndIntro();
   void ApplyCrashEffects();
@@ -268,6 +280,7 @@ class CarCameraOffRoad : public CarCamera {
   int m_IntroRacer = 0;
   bool m_IntroDone = false;
   int m_IntroState = 4;
+  int m_StartState = 0;
   vec3 m_IntroTarget;
   KeySpline m_IntroTargetSpline;
   float m_IntroShotTime = 0.0f;

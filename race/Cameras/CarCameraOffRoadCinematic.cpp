@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
@@ -31,6 +33,22 @@ void CinematicSet(const char* name, float value) {
 
 }  // namespace
 
+void CarCameraOffRoad::DescribeState(std::string& out) {
+  char line[160];
+  std::snprintf(line, sizeof line, "view %d start %d", m_View, m_StartState);
+  out += line;
+  if (m_View != kIntroView) return;
+  std::snprintf(line, sizeof line, " intro racer %d/%d state %d shot %d time %.2f%s", m_IntroRacer,
+                static_cast<int>(m_IntroRacers.size()), m_IntroState, m_IntroShotRow,
+                static_cast<double>(m_IntroShotTime), m_IntroDone ? " done" : "");
+  out += line;
+}
+
+void CarCameraOffRoad::PlayIntro() {
+  SetView(kIntroView);
+  StartIntro();
+}
+
 void CarCameraOffRoad::StartIntro() {
   m_IntroDone = false;
   m_IntroRacer = 0;
@@ -52,8 +70,10 @@ void CarCameraOffRoad::StartIntro() {
     }
   }
   script.Release();
-  m_IntroState = 0;
+  // Without a shot no state would ever play one to its end: the intro ends.
+  m_IntroState = m_IntroShots.empty() ? 4 : 0;
   IntroStateMachine();
+  if (m_IntroDone) return;
   m_IntroSound = PlayWave2D("people_crowd_01.ogg", false, 0.0f, 1.0f, 1.0f, 6);
 }
 

@@ -223,6 +223,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   virtual void OnServerFound(const uint8_t* session);
   void OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) override;
   void OnServerLevel(const std::string& levelPath, uint32_t checksum) override;
+  IGSObject* MakeJoinedGameInfo(const std::string& levelPath) override;
   void OnNetworkError(int code, const char* text) override;
   void OnDashboardMessageBoxResult(int boxKind, int result) override;
   void DeclineInvitation() override;

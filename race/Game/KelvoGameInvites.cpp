@@ -21,6 +21,8 @@
 #include "race/Game/KelvoGame.h"
 #include "platform/engine/services/matchmaking.h"
 #include "race/Game/KelvoGameHooks.h"
+#include "race/Game/NetGameModeNames.h"
+#include "race/Network/NetGameInitInfo.h"
 
 namespace {
 
@@ -194,6 +196,12 @@ void KelvoGame::OnLoadMultiplayerMap(int mapId, int track, int gameMode, int ext
 void KelvoGame::OnServerLevel(const std::string& levelPath, uint32_t checksum) {
   ReleaseMpFromSpManagerForMultiplayer();
   BrimelGame::OnServerLevel(levelPath, checksum);
+}
+
+// A client's game is the server's one level: its own copy must never
+// overwrite the map list the player's own server rotates through.
+IGSObject* KelvoGame::MakeJoinedGameInfo(const std::string& levelPath) {
+  return NetGameInitInfo::FromSingleLevel(levelPath, kNetGameModeNone, 0);
 }
 
 void KelvoGame::OnNetworkError(int code, const char* text) {

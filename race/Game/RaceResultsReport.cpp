@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "foundation/ConfigScriptParser.h"
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/net/net_session.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/GameModes/RaceModeFaces.h"
 
@@ -83,7 +85,13 @@ std::string& FinishedRaceResults() {
 
 std::string ReportCurrentRace() {
   const GameModeKelvo* mode = CurrentRaceMode();
-  return mode ? FormatResults(*mode) : FinishedRaceResults();
+  if (!mode) return FinishedRaceResults();
+  // A network game that moved on to its next map waits there for the start:
+  // the race its players rode last is the one to tell.
+  if (engine::Network().IsNetGame() && mode->GetRaceState() < race_mode::kRunning && !FinishedRaceResults().empty()) {
+    return FinishedRaceResults();
+  }
+  return FormatResults(*mode);
 }
 
 void KeepFinishedRace(const GameModeKelvo& mode) { FinishedRaceResults() = FormatResults(mode); }

@@ -14,7 +14,9 @@ namespace race_results {
 std::string FormatResults(const GameModeKelvo& mode);
 // The results of the current level's race; without one, those of the last
 // race that came to its end in this game (a run that rode a race and went
-// back to the menus still ends with it); else empty.
+// back to the menus still ends with it); else empty. A network race not yet
+// under way (the server moved on to its next map) gives way to the last
+// race that came to its end.
 std::string ReportCurrentRace();
 // Called as a race comes to its end: its standings are what the run reports
 // once the race has gone.

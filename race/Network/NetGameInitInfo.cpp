@@ -5,6 +5,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -37,7 +38,11 @@ std::string NetGameInitInfo::BuildRaceScriptPath(const std::string& levelName, i
 }
 
 NetGameInitInfo* NetGameInitInfo::FromSingleLevel(const std::string& levelName, int gameTypeIndex, int raceNumber) {
-  auto* info = new NetGameInitInfo();
+  // An engine object: made the game's current one, the game deletes it when
+  // it takes the next.
+  if (!g_pObjectManager) return nullptr;
+  auto* info = dynamic_cast<NetGameInitInfo*>(g_pObjectManager->CreateObject(&s_RTTI, ""));
+  if (!info) return nullptr;
   info->SetSingleLevelOfType(levelName, gameTypeIndex, raceNumber);
   info->m_NetLevels->DisableMapListWriting();
   return info;

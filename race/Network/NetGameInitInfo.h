@@ -24,7 +24,9 @@ class NetGameInitInfo : public GameInitInfo, public IGameInitInfo, public INetLe
 
   // "arena_01.scr", race 3: "arena_01_race_03.scr".
   static std::string BuildRaceScriptPath(const std::string& levelName, int raceNumber);
-  // A rotation of that one level, never written to the map list file.
+  // A rotation of that one level, never written to the map list file: the
+  // game a client plays on the server it joined. Null without an object
+  // manager.
   static NetGameInitInfo* FromSingleLevel(const std::string& levelName, int gameTypeIndex, int raceNumber);
   static void SetSingleLevel(NetGameInitInfo& info, const std::string& levelName, const std::string& modeName,
                              int raceNumber);

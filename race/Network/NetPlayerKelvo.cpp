@@ -15,6 +15,7 @@
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/Progression/Garage/CarInfo.h"
 #include "race/Progression/Garage/GarageDataManager.h"
@@ -417,7 +418,13 @@ void NetPlayerKelvo::OnEndRaceTime() {
     }
   }
   if (GetCar()) m_Car->SetFinishTimeLocal(time);
-  if (!OnServer()) return;
+  if (!OnServer()) {
+    // The server's word may come after this machine's race came to its end:
+    // the standings kept of it take the server's time.
+    const GameModeKelvo* mode = CurrentRaceMode();
+    if (mode && mode->IsRaceFinished()) race_results::KeepFinishedRace(*mode);
+    return;
+  }
   if (net.MessageNew(this, kMsgEndRaceTime)) {
     Out().WriteFloat(time);
     SendToOthers();

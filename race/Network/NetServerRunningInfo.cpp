@@ -132,6 +132,12 @@ std::string NetServerRunningInfo::GetMapName() const {
   return info ? info->GetLevelPath() : std::string();
 }
 
+std::string NetServerRunningInfo::GetNextMapName() const {
+  const NetGameInitInfo* info = GetInitInfo();
+  const NetLevelContent* next = info ? info->PeekNextLevel() : nullptr;
+  return next ? next->m_MapPath : std::string();
+}
+
 int NetServerRunningInfo::GetCurrentLevelIndex() const {
   return HasLevel() ? GetInitInfo()->GetNetLevels()->GetCurrentIndex() : -1;
 }

@@ -52,6 +52,7 @@ class NetServerRunningInfo : public CRTTIObject, public NetServerInfo, public IN
   int GetPlayersToStart() const override { return m_PlayersToStart; }
   std::string GetMapName() const override;
   bool HasNetLevel() const override { return HasLevel(); }
+  std::string GetNextMapName() const override;
   void Setup(bool online, bool dedicated, const std::wstring& password) override;
   void SetSingleLevel(const std::string& levelName, int modeIndex) override;
   void RefreshFromDescription() override { RefreshFromInitInfo(); }

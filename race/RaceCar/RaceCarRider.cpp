@@ -226,7 +226,9 @@ void RaceCar::ResetDriverForCamera() {
 
 void RaceCar::SetTppCamera() {
   using namespace race_car_rider;
-  if (CamerasManagerKelvo::GetRaceCamera()) SetRaceView(IsFirstPersonForced() ? CarCameraOffRoad::kFirstPersonView : kChaseView);
+  // An intro begun since the rider was reseated keeps the camera.
+  const CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  if (camera && !camera->IsIntroPlaying()) SetRaceView(IsFirstPersonForced() ? CarCameraOffRoad::kFirstPersonView : kChaseView);
   auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver());
   DriverAnimGraph* graph = rider ? rider->GetAnimGraph() : nullptr;
   if (!graph) return;

@@ -1,7 +1,8 @@
-// A dedicated server left with too few to race starts its level again. A
-// player whose join comes in while it does is seated in the level the
-// server loads next and races there, beside the player who stayed through
-// the change.
+// A dedicated server moves to the next level of its rotation: when a race
+// has ended with its players still there, and when too few are left to
+// race. A player whose join comes in while it does is seated in the level
+// the server loads next and races there, beside the players who stayed
+// through the change.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr int kTimeLimit = 6;
 constexpr Clock::duration kRaceBound = 60s;
 constexpr const char* kChangeBegan = "[GameModeKelvo] too few players to race: the game ends";
+constexpr const char* kNextMapComing = "[BrimelModuleNet] next map in ";
 constexpr const char* kLevelLoads = "[hosting::StartNetGameLevel] loading ";
 
 // The index of the first log line from `from` on that holds the text, or
@@ -77,6 +79,46 @@ TEST(LevelChangeTest, APlayerWhoJoinsWhileTheServerStartsItsLevelAgainRacesInIt)
   });
   ASSERT_NE(table, lines.end()) << server.Transcript();
   EXPECT_TRUE(std::regex_match(*table, std::regex("^Race results: [0-9]+ laps, 2 racers$"))) << *table;
+}
+
+// The race ends by the server's time limit with both players in it; after
+// the results the server hosts its next map (the bundled rotation loops its
+// one map), both follow, and a player who joins the finished race is seated
+// in the next one.
+TEST(LevelChangeTest, AfterItsRaceEndsTheServerLoadsTheNextLevelAndItsPlayersRaceIt) {
+  ServerOptions options;
+  options.timeLimit = kTimeLimit;
+  SuiteServer server("next-level-dedicated", options);
+  ASSERT_NE(server.Port(), 0) << server.Transcript();
+  ScriptedPlayer late("next-level-late");
+  ASSERT_TRUE(late.Prepare("Charlie")) << late.Transcript();
+  ScriptedPlayer a("next-level-a");
+  ASSERT_TRUE(a.Join(server.Port(), "Alpha")) << a.Transcript();
+  ScriptedPlayer b("next-level-b");
+  ASSERT_TRUE(b.Join(server.Port(), "Bravo")) << b.Transcript();
+
+  RaceToTheEnd({&a, &b});
+  ASSERT_TRUE(late.JoinNow(server.Port())) << late.Transcript();
+  ASSERT_EQ(AwaitLogCount(server.Folder(), kNextMapComing, 1, kStepBound), 1u) << server.Transcript();
+  ASSERT_EQ(AwaitLogCount(server.Folder(), kLevelLoads, 2, kStepBound), 2u) << server.Transcript();
+  const std::vector<std::string> log = ReadFileLines(server.Folder().StderrFile());
+  const size_t joined = FindLine(log, "[CNetSession::Join] client " + std::to_string(late.Owner()) + " joined");
+  const size_t loaded = FindLine(log, kLevelLoads, FindLine(log, kLevelLoads) + 1);
+  ASSERT_LT(joined, loaded) << "the join came into the finished race\n" << server.Transcript();
+  EXPECT_EQ(AwaitLogCount(server.Folder(), kChangeBegan, 1, 0s), 0u) << "nobody left: the race's end moved on";
+
+  // The same players race the next level, the late one with them.
+  RaceToTheEnd({&a, &b, &late});
+  for (ScriptedPlayer* player : {&a, &b, &late}) {
+    EXPECT_FALSE(player->Saw("^disconnected$")) << player->Transcript();
+  }
+  EndTheGame(server, {&a, &b, &late});
+  const std::vector<std::string> lines = server.Process().Lines();
+  const auto table = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("Race results: ", 0) == 0;
+  });
+  ASSERT_NE(table, lines.end()) << server.Transcript();
+  EXPECT_TRUE(std::regex_match(*table, std::regex("^Race results: [0-9]+ laps, 3 racers$"))) << *table;
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
+#include "race/Cameras/CameraHooks.h"
+#include "race/Cameras/CamerasManager.h"
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/Mutators/Mutators.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRaceMultiplayer> GameModeKelvoSimpleRaceMultiplayer::s_RTTI(
@@ -108,6 +111,7 @@ std::string GameModeKelvoSimpleRaceMultiplayer::GetMapName() const { return MapN
 
 void GameModeKelvoSimpleRaceMultiplayer::StartPreparing() {
   m_DeferredStart = true;
+  m_FinalCountdownHeld = m_FinalCountdownPending = false;
   GameModeKelvoSimpleRace::StartPreparing();
   if (!IsNetworkGame()) return;
   if (!IsServerSide()) {
@@ -122,6 +126,9 @@ void GameModeKelvoSimpleRaceMultiplayer::StartPreparing() {
 
 void GameModeKelvoSimpleRaceMultiplayer::NetStartFinalCountdown(bool showCountdownHud) {
   (void)showCountdownHud;
+  // Asked once: the held start and the countdown's own end may both ask.
+  if (m_FinalCountdownPending) return;
+  m_FinalCountdownPending = true;
   CrashLog("<NetStartFinalCountdown@Server>\n");
   const uint32_t maxPing = GetMaxPing();
   CrashLog("Max Ping %d\n", static_cast<int>(maxPing));
@@ -141,6 +148,7 @@ void GameModeKelvoSimpleRaceMultiplayer::NetStartFinalCountdown(bool showCountdo
 void GameModeKelvoSimpleRaceMultiplayer::DefferedStartFinalCountdown() {
   CrashLog("DefferedStartFinalCountdown\n");
   m_DeferredStart = false;
+  m_FinalCountdownPending = false;
   INetPlayer* local = session::GetLocalPlayer();
   if (local && local->GetPlayerState() == race_net::kStateSpectator) return;
   if (!m_CountdownStarted) StartCountdown();
@@ -157,8 +165,17 @@ void GameModeKelvoSimpleRaceMultiplayer::DefferedStartFinalCountdown() {
 }
 
 void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdown(bool showCountdownHud) {
+  // The server's countdown follows the end of its own intro: its camera's
+  // reset into the race view lets the held start go.
+  const bool deferredOnServer = m_DeferredStart && IsNetworkGame() && IsServerSide();
+  const CarCameraOffRoad* own = GetOwnRaceCamera(false);
+  if (deferredOnServer && own && own->IsIntroPlaying()) {
+    if (!m_FinalCountdownHeld) CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the final countdown waits for the intro\n");
+    m_FinalCountdownHeld = true;
+    return;
+  }
   GameModeKelvoSimpleRace::StartFinalCountdown(showCountdownHud);
-  if (m_DeferredStart && IsNetworkGame() && IsServerSide()) return;
+  if (deferredOnServer) return;
   if (IGameModeModule* levelModule = GetLevelModule()) levelModule->CloseInGameScreen();
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (m_LocalRacer && module) {
@@ -166,12 +183,59 @@ void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdown(bool showCountdownH
       rumble->Resume(race_mode::kRumbleLapEnd);
     }
   }
+  EndNetworkIntro();
   CarCameraOffRoad* camera = GetOwnRaceCamera(false);
   if (!camera) return;
   camera->SetFollowedRacers(LeadingRacersByRank());
   if (m_LocalRacer) camera->SetTarget(m_LocalRacer->GetRacerObject());
   camera->ReapplyView();
-  camera->StartIntro();
+}
+
+// Each machine's intro flies over the leading racers while the race
+// prepares, from the moment the first of them has its network player and its
+// rider; pass after pass, so that players who come later are shown too, and
+// again after a reset of the racers took the camera away. Once the race
+// counts down, the pass under way is the last.
+void GameModeKelvoSimpleRaceMultiplayer::UpdateNetworkIntro() {
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera || !IsNetworkGame()) return;
+  const bool preparing = GetRaceState() == race_mode::kPreparing && !m_FinalCountdownHeld;
+  if (camera->GetRaceView() == CarCameraOffRoad::kIntroView) {
+    if (!camera->IsIntroDone()) return;
+    if (!preparing || !StartIntroPass(*camera)) camera->ReturnToRaceView();
+    return;
+  }
+  // Nobody watches a dedicated server's camera; a spectator watches others.
+  if (!preparing || !m_LocalRacer || m_Spectating || m_FinalCountdownStarted) return;
+  StartIntroPass(*camera);
+}
+
+bool GameModeKelvoSimpleRaceMultiplayer::StartIntroPass(CarCameraOffRoad& camera) {
+  if (!m_LocalRacer) return false;
+  std::vector<IGSObject*> followed = LeadingRacersByRank();
+  // A quad without its rider yet has nothing to show.
+  std::erase_if(followed, [](IGSObject* racer) {
+    const ICameraTarget* target = camera_hooks::AsCameraTarget(racer);
+    return !target || !target->HasRider();
+  });
+  if (followed.empty()) return false;
+  camera.SetFollowedRacers(followed);
+  if (camera.GetTarget() != m_LocalRacer->GetRacerObject()) camera.SetTarget(m_LocalRacer->GetRacerObject());
+  // From one pass to the next the camera stays in the intro.
+  if (camera.GetRaceView() != CarCameraOffRoad::kIntroView) camera.ReturnToRaceView();
+  // The race camera steps only while it is the level's view: the preparing
+  // network level shows its spectator camera until then.
+  CamerasManagerKelvo::ShowRaceCamera();
+  camera.PlayIntro();
+  CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the intro shows %d racers\n", static_cast<int>(followed.size()));
+  return true;
+}
+
+void GameModeKelvoSimpleRaceMultiplayer::EndNetworkIntro() {
+  CarCameraOffRoad* camera = GetOwnRaceCamera(false);
+  if (!camera || camera->GetRaceView() != CarCameraOffRoad::kIntroView) return;
+  if (!camera->IsIntroDone()) camera->EndIntro();
+  camera->ReturnToRaceView();
 }
 
 std::vector<IGSObject*> GameModeKelvoSimpleRaceMultiplayer::LeadingRacersByRank() const {
@@ -213,6 +277,11 @@ void GameModeKelvoSimpleRaceMultiplayer::DefferedNextLevelAfterRaceEnd() {
     return;
   }
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_SrmpNextLevelAfterRaceEnd));
+}
+
+void GameModeKelvoSimpleRaceMultiplayer::BeginLevelChange(bool hasNextMap, const std::string& mapName, float delay) {
+  if (IsRaceFinished()) race_results::KeepFinishedRace(*this);
+  GameModeKelvoSimpleRace::BeginLevelChange(hasNextMap, mapName, delay);
 }
 
 bool GameModeKelvoSimpleRaceMultiplayer::IsReadyForNextLevel() const {
@@ -371,16 +440,23 @@ void GameModeKelvoSimpleRaceMultiplayer::FinishRacersAtTimeLimit() {
 }
 
 void GameModeKelvoSimpleRaceMultiplayer::StartFinalCountdownOnCameraStart() {
-  if (m_FinalCountdownStarted || IsFreeRaceSpectating() || !IsNetworkGame() || !IsServerSide()) return;
+  if (!m_FinalCountdownHeld || m_FinalCountdownStarted || IsFreeRaceSpectating() || !IsNetworkGame() ||
+      !IsServerSide()) {
+    return;
+  }
   CarCameraOffRoad* camera = GetOwnRaceCamera(false);
-  if (!camera || camera->GetIntroState() != CarCameraOffRoad::kIntroStartState) return;
+  // A camera that lost its target plays no intro on: nothing to wait for.
+  if (camera && camera->GetStartState() != CarCameraOffRoad::kResetStartState && camera->IsIntroPlaying()) return;
+  m_FinalCountdownHeld = false;
+  CrashLog("[GameModeKelvoSimpleRaceMultiplayer] the intro is over: the final countdown starts\n");
   GameModeKelvo::StartFinalCountdown(true);
-  camera->ReapplyView();
+  if (camera) camera->ReapplyView();
   m_FinalCountdownStarted = true;
 }
 
 void GameModeKelvoSimpleRaceMultiplayer::OnPostUpdate() {
   UpdateServerSilence();
+  UpdateNetworkIntro();
   StartFinalCountdownOnCameraStart();
   if (m_GameModeType != race_mode::kModeFlag && GetRaceTime() >= GetRaceTimeLimit() - kEndOfRaceCountdown &&
       !IsRaceFinished() && IsRacing()) {
@@ -422,6 +498,7 @@ bool GameModeKelvoSimpleRaceMultiplayer::HandleRaceMessage(int type) {
       return true;
     case race_mode::kMsgFinalCountdownNow:
       if (!net.EndMessageRead() || SrmpOnServer() || spectator) return true;
+      EndNetworkIntro();
       GameModeKelvoSimpleRace::StartFinalCountdown(true);
       m_FinalCountdownStarted = true;
       return true;

@@ -10,6 +10,8 @@
 
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 
+class CarCameraOffRoad;
+
 class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
  public:
   static constexpr int kClassId = 0x2811e;
@@ -34,10 +36,20 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   std::string GetMapName() const override;
   std::string GetLeaderboardTrackName() const override { return GetMapName(); }
   void OnPostUpdate() override;
-  // The server's start of the final countdown once its camera is in its
-  // start state.
+  // The server's held final countdown starts once its camera is back in its
+  // start state, that is once the intro is over.
   void StartFinalCountdownOnCameraStart();
+  // The intro of the network race: started on each machine while the race
+  // prepares, ended (back to the race view) when the final countdown starts.
+  void UpdateNetworkIntro();
+  void EndNetworkIntro();
+  // False when no racer has a network player and a rider yet.
+  bool StartIntroPass(CarCameraOffRoad& camera);
+  bool IsFinalCountdownHeld() const { return m_FinalCountdownHeld; }
   void OnMessage() override;
+  // The finished race's standings, as the server's last word made them,
+  // are what the run reports once the next map takes over.
+  void BeginLevelChange(bool hasNextMap, const std::string& mapName, float delay) override;
   void DefferedNextLevelAfterRaceEnd();
 
   virtual void NextLevelAfterRaceEnd();
@@ -74,6 +86,10 @@ class GameModeKelvoSimpleRaceMultiplayer : public GameModeKelvoSimpleRace {
   void AddMutatorByName(const std::string& name);
 
   bool m_FinalCountdownStarted = false;
+  // The server's final countdown waits for its intro's end.
+  bool m_FinalCountdownHeld = false;
+  // Asked of the server and not yet begun (the players' pings delay it).
+  bool m_FinalCountdownPending = false;
   float m_NextLevelDelay = 8.0f;
   std::string m_MapPath = "unknown";
   float m_ServerSilence = 0.0f;

@@ -30,6 +30,7 @@ struct DedicatedRunningInfo : INetServerRunningInfo {
   int GetPlayersToStart() const override { return kUnset; }
   std::string GetMapName() const override { return std::string(); }
   bool HasNetLevel() const override { return false; }
+  std::string GetNextMapName() const override { return std::string(); }
   void Setup(bool, bool, const std::wstring&) override {}
   void SetSingleLevel(const std::string&, int) override {}
   void RefreshFromDescription() override {}

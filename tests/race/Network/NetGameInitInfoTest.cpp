@@ -111,7 +111,8 @@ TEST_F(NetGameInitInfoTest, RaceScriptPaths) {
 }
 
 TEST_F(NetGameInitInfoTest, OneNamedLevelIsNeverWrittenToTheMapList) {
-  std::unique_ptr<NetGameInitInfo> info(NetGameInitInfo::FromSingleLevel("Data/Maps/A/A.exp", 4, 2));
+  NetGameInitInfo* info = NetGameInitInfo::FromSingleLevel("Data/Maps/A/A.exp", 4, 2);
+  ASSERT_NE(info, nullptr);
   EXPECT_FALSE(info->GetNetLevels()->IsMapListWritingEnabled());
   EXPECT_EQ(info->GetGameTypeIndex(), 4);
   EXPECT_EQ(info->GetLevelRaceNumber(), 2);
@@ -120,6 +121,9 @@ TEST_F(NetGameInitInfoTest, OneNamedLevelIsNeverWrittenToTheMapList) {
   NetGameInitInfo::SetSingleLevel(*info, "Data/Maps/B/B.exp", "no such mode", 0);
   EXPECT_EQ(info->GetGameTypeIndex(), 8);
   EXPECT_EQ(info->GetNetLevels()->GetCount(), 1);
+  // The game deletes its current information through the object manager.
+  EXPECT_EQ(g_pObjectManager->FindObjectByID(info->GetID()), info);
+  g_pObjectManager->DeleteObject(info);
 }
 
 TEST_F(NetGameInitInfoTest, TheRunningServerTakesItsRulesFromTheServerSettings) {

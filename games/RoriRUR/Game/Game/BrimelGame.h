@@ -222,6 +222,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   void OnJoinLinkClosed();
   void PaceToWallClock();
   virtual void OnServerLevel(const std::string& levelPath, uint32_t checksum) { JoinServerLevel(levelPath, checksum); }
+  // The game a joined client plays: the one level its server names, or null
+  // when this game has no network levels.
+  virtual IGSObject* MakeJoinedGameInfo(const std::string& levelPath);
   // Start-up's hook before the logo; the race game prepares its intro here.
   virtual void PrepareIntro(bool first, bool second) { (void)first, (void)second; }
   // "Data/Maps/<level>/<level>_StartProp.scr", or the test-map folder's when

@@ -132,6 +132,18 @@ void BrimelGame::HearServerLevels() {
       [this](const std::string& levelPath, uint32_t checksum) { OnServerLevel(levelPath, checksum); });
 }
 
+IGSObject* BrimelGame::MakeJoinedGameInfo(const std::string& levelPath) {
+  CRTTI* record = FindGameClass(kNetInitInfoClass);
+  IGSObject* info = record && g_pObjectManager ? g_pObjectManager->CreateObject(record, "") : nullptr;
+  auto* rotation = dynamic_cast<INetLevelRotation*>(info);
+  if (!rotation) {
+    if (info) g_pObjectManager->DeleteObject(info);
+    return nullptr;
+  }
+  rotation->SetSingleNetLevel(levelPath, kClientGameType, 0);
+  return info;
+}
+
 void BrimelGame::JoinServerLevel(const std::string& levelPath, uint32_t checksum) {
   const char* problem = nullptr;
   if (!fs::exists(levelPath)) {
@@ -145,15 +157,11 @@ void BrimelGame::JoinServerLevel(const std::string& levelPath, uint32_t checksum
     engine::CloseProgramNetwork();
     return;
   }
-  CRTTI* record = FindGameClass(kNetInitInfoClass);
-  IGSObject* info = record && g_pObjectManager ? g_pObjectManager->CreateObject(record, "") : nullptr;
-  auto* rotation = dynamic_cast<INetLevelRotation*>(info);
-  if (!rotation) {
-    if (info) g_pObjectManager->DeleteObject(info);
+  IGSObject* info = MakeJoinedGameInfo(levelPath);
+  if (!info) {
     CrashLogWarning("[BrimelGame::AutostartClient] this build has no network levels\n");
     return;
   }
-  rotation->SetSingleNetLevel(levelPath, kClientGameType, 0);
   CrashLog("[BrimelGame::AutostartClient] loading the server's level %s\n", levelPath.c_str());
   SetCurrentGameInitInfo(info);
   LoadLevelFromCurrentInitInfo();

@@ -74,6 +74,13 @@ bool g_NetLevelRunning = false;
 bool g_ReturnedFromNetGame = false;
 
 // Close codes by reason: 0 → 4, 1 → 5, 3..7 → 7, others 0.
+// The change modes of the game mode's level change, and the close reasons
+// they end the level with.
+constexpr int kLevelChangeClient = 1;
+constexpr int kLevelChangeGameOver = 2;
+constexpr int kCloseForNextLevel = 0;
+constexpr int kCloseGameOver = 2;
+
 int CloseCodeOfReason(int reason) {
   if (reason == 0) return 4;
   if (reason == 1) return 5;
@@ -435,6 +442,26 @@ void BrimelModuleNet::CloseNetGameWithText(BrimelModuleNet* module, bool keep, i
   if (module->IsServerSide()) module->ReportServerStatus(module->m_CloseCode == 4 ? 3 : 4);
   module->m_CloseMessage = CloseMessageOfReason(reason, text);
   if (delay > -1.0f) module->CallMethodIn(&g_BrimelModuleNetLevelEndMethod, delay);
+}
+
+void BrimelModuleNet::BeginLevelChange(bool hasNextMap, int mode, float delay, const std::string& mapName) {
+  (void)mapName;
+  if (IsClosing()) return;
+  if (!hasNextMap || mode == kLevelChangeGameOver) {
+    CrashLog("[BrimelModuleNet] the game is over: no map follows\n");
+    CloseNetGame(this, false, kCloseGameOver, delay);
+    return;
+  }
+  if (mode == kLevelChangeClient) {
+    // The server names the next level when it loads it; the client's load
+    // of that level replaces this one, so the results stay up till then.
+    CrashLog("[BrimelModuleNet] the server moves to its next map\n");
+    return;
+  }
+  CrashLog("[BrimelModuleNet] next map in %.1f s\n", static_cast<double>(delay));
+  // Reason 0 returns to the menu with code 4, whose entry hosts the next
+  // level; the network stays up for the players who wait for it.
+  CloseNetGame(this, true, kCloseForNextLevel, delay);
 }
 
 void BrimelModuleNet::DestroyNetwork() {

@@ -197,6 +197,10 @@ class BrimelModuleNet : public BrimelModule,
   void SetGameMode(GameMode* mode) override;
   GameMode* GetGameMode() const override { return m_NetGameMode; }
   bool IsNetModule() const override { return true; }
+  // The game is over: the server leaves its level after the delay and hosts
+  // the next of its rotation, which its clients then load; without a next
+  // map every machine leaves the game.
+  void BeginLevelChange(bool hasNextMap, int mode, float delay, const std::string& mapName) override;
 
  protected:
   GameMode* ActiveMode() const;

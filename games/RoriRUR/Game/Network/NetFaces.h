@@ -381,6 +381,9 @@ class INetServerRunningInfo {
   // The network level description's map name; empty without one.
   virtual std::string GetMapName() const = 0;
   virtual bool HasNetLevel() const = 0;
+  // The map the rotation moves to once this game is over; empty when the
+  // rotation ends with it.
+  virtual std::string GetNextMapName() const = 0;
 
   // Hosting: set up once created.
   virtual void Setup(bool online, bool dedicated, const std::wstring& password) = 0;

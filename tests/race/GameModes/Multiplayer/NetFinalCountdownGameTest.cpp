@@ -13,6 +13,7 @@
 #include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/KelvoForceFeedbackManager.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoSimpleRaceMultiplayer.h"
+#include "platform/engine/core/frame_loop.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/GameModes/Multiplayer/InProcessServer.h"
 #include "tests/race/GameModes/Multiplayer/NetRaceTestClasses.h"
@@ -35,6 +36,13 @@ class NetFinalCountdownGameTest : public ai_test::OvalRaceFixture {
     OvalRaceFixture::TearDown();
   }
   GameModeKelvoSimpleRaceMultiplayer* Boot(int opponents) {
+    // Two shots, each moving from its first keys to its second.
+    WriteDataFile("IntroCamera.scr",
+                  "!Camera()\n!PositionKey(f, f, f)\n!TargetKey(f, f, f)\n"
+                  "Camera() {\n PositionKey(-300, 120, 400)\n PositionKey(300, 150, 400)\n"
+                  " TargetKey(0, 80, 0)\n TargetKey(0, 100, 50)\n}\n"
+                  "Camera() {\n PositionKey(0, 60, -500)\n PositionKey(0, 250, -350)\n"
+                  " TargetKey(0, 90, 0)\n TargetKey(0, 90, 100)\n}\n");
     BootOval(1, opponents);
     return dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode());
   }
@@ -75,7 +83,10 @@ TEST_F(NetFinalCountdownGameTest, TheCameraFollowsTheThreeBestRankedRacersAndThe
   EXPECT_EQ(camera->GetTarget(), mode->GetLocalRacer()->GetRacerObject());
 }
 
-TEST_F(NetFinalCountdownGameTest, TheServerStartsTheFinalCountdownOnceItsCameraStandsInItsStartState) {
+// The intro's playing shot (its state 1) is not the camera's start state:
+// the server's final countdown, once asked for, waits out the intro and
+// starts when the camera is back in the race view.
+TEST_F(NetFinalCountdownGameTest, TheServerHoldsItsFinalCountdownUntilItsIntroIsOver) {
   GameModeKelvoSimpleRaceMultiplayer* mode = Boot(1);
   ASSERT_NE(mode, nullptr);
   CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
@@ -84,13 +95,94 @@ TEST_F(NetFinalCountdownGameTest, TheServerStartsTheFinalCountdownOnceItsCameraS
   InProcessServer server;
   ASSERT_TRUE(server.Started());
   Frames(3);
-  EXPECT_FALSE(mode->IsFinalCountdownStarted()) << "a camera not yet reset holds the start";
+  EXPECT_FALSE(mode->IsFinalCountdownStarted()) << "nobody asked for the final countdown";
   camera->SetFollowedRacers({mode->GetLocalRacer()->GetRacerObject()});
-  camera->StartIntro();
-  ASSERT_EQ(camera->GetIntroState(), CarCameraOffRoad::kIntroStartState);
-  Frames(1);
+  camera->PlayIntro();
+  ASSERT_EQ(camera->GetRaceView(), CarCameraOffRoad::kIntroView);
+  ASSERT_EQ(camera->GetIntroState(), 1) << "a shot plays";
+  EXPECT_NE(camera->GetStartState(), CarCameraOffRoad::kResetStartState);
+
+  mode->StartFinalCountdown(true);
+  EXPECT_TRUE(mode->IsFinalCountdownHeld());
+  // Half the shot (1.25 s long) goes by: the start still waits.
+  Frames(40);
+  EXPECT_FALSE(mode->IsFinalCountdownStarted());
+  EXPECT_LT(mode->GetRaceState(), race_mode::kFinalCountdown);
+  EXPECT_EQ(camera->GetRaceView(), CarCameraOffRoad::kIntroView);
+
+  int frames = 0;
+  while (camera->GetRaceView() == CarCameraOffRoad::kIntroView && frames < 120) Frames(1), ++frames;
+  EXPECT_GE(frames, 20) << "the shot played to its end first";
+  ASSERT_NE(camera->GetRaceView(), CarCameraOffRoad::kIntroView) << "the intro's end gives back the race view";
+  EXPECT_EQ(camera->GetStartState(), CarCameraOffRoad::kResetStartState);
+  // The pings delay the start by two seconds at most.
+  for (int i = 0; i < 150 && !mode->IsFinalCountdownStarted(); ++i) Frames(1);
   EXPECT_TRUE(mode->IsFinalCountdownStarted());
+  for (int i = 0; i < 150 && mode->GetRaceState() != race_mode::kFinalCountdown; ++i) Frames(1);
   EXPECT_EQ(mode->GetRaceState(), race_mode::kFinalCountdown);
+  EXPECT_FALSE(mode->IsFinalCountdownHeld());
+}
+
+// While the race prepares, the intro flies over the three best-ranked
+// racers in turn, its shots moving the camera, pass after pass; once the
+// race counts down, the camera is back in the race view and stays there.
+TEST_F(NetFinalCountdownGameTest, ThePreparingRaceFliesTheIntroOverTheLeadingRacers) {
+  GameModeKelvoSimpleRaceMultiplayer* mode = Boot(4);
+  ASSERT_NE(mode, nullptr);
+  CarCameraOffRoad* camera = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(camera, nullptr);
+  InProcessServer server;
+  ASSERT_TRUE(server.Started());
+  mode->SetRaceState(race_mode::kPreparing);
+  Frames(2);
+  EXPECT_NE(camera->GetRaceView(), CarCameraOffRoad::kIntroView) << "no racer has a network player yet";
+  SeatPlayers(mode, {3, 7, -1, 5, 1});
+  Frames(1);
+  ASSERT_EQ(camera->GetRaceView(), CarCameraOffRoad::kIntroView);
+  const auto& racers = mode->GetRacers();
+  const std::vector<IGSObject*> expected = {racers[2]->GetRacerObject(), racers[1]->GetRacerObject(),
+                                            racers[3]->GetRacerObject()};
+  EXPECT_EQ(camera->GetFollowedRacers(), expected);
+
+  // Steps while the intro view lasts, up to `bound` frames or until the
+  // racer shown comes back to the first: the racers shown, in turn.
+  int moves = 0;
+  int frames = 0;
+  const auto play = [&](int bound) {
+    std::vector<int> shown;
+    vec3 last = camera->GetPosition();
+    for (; camera->GetRaceView() == CarCameraOffRoad::kIntroView && frames < bound; ++frames) {
+      const int racer = camera->m_IntroRacer;
+      if (camera->GetIntroState() == 1 && (shown.empty() || shown.back() != racer)) {
+        if (racer == 0 && !shown.empty()) break;
+        shown.push_back(racer);
+      }
+      Frames(1);
+      if ((camera->GetPosition() - last).Length() > 1.0f) ++moves;
+      last = camera->GetPosition();
+    }
+    return shown;
+  };
+  EXPECT_EQ(play(600), (std::vector<int>{0, 1, 2})) << "each leading racer gets a shot, in rank order";
+  // Three shots of 1.25 s each, two pause frames between.
+  const double seconds = frames * engine::FrameLoop().GetStep();
+  EXPECT_GE(seconds, 3 * 1.25);
+  EXPECT_LT(seconds, 3 * 1.25 + 0.5);
+  EXPECT_GE(moves, frames * 3 / 4) << "the shots' splines carry the camera along";
+  ASSERT_EQ(camera->GetRaceView(), CarCameraOffRoad::kIntroView) << "a second pass while the race prepares";
+  // The local quad's reset for the race puts its camera aside; the intro
+  // takes it back.
+  camera->ResetForRace();
+  ASSERT_NE(camera->GetRaceView(), CarCameraOffRoad::kIntroView);
+  Frames(1);
+  EXPECT_EQ(camera->GetRaceView(), CarCameraOffRoad::kIntroView);
+
+  mode->SetRaceState(race_mode::kCountdown);
+  play(frames + 600);
+  EXPECT_EQ(camera->GetRaceView(), 0) << "back in the race view";
+  EXPECT_EQ(camera->GetStartState(), CarCameraOffRoad::kResetStartState);
+  Frames(30);
+  EXPECT_NE(camera->GetRaceView(), CarCameraOffRoad::kIntroView) << "no pass once the race counts down";
 }
 
 TEST_F(NetFinalCountdownGameTest, AVehicleRequestLeftUnansweredStartsThePlayersNetworkStepOver) {

@@ -161,8 +161,10 @@ void GameMode::AnnounceResult() {
       }
       AnnounceNotice(*notice);
     }
+    // The notice names the map that follows this one.
     INetServerRunningInfo* info = GetRunningServerInfo();
-    if (info && info->HasNetLevel() && !info->GetMapName().empty()) ShowGameOver(true, FlowWide(info->GetMapName()));
+    const std::string next = info && info->HasNetLevel() ? info->GetNextMapName() : std::string();
+    if (!next.empty()) ShowGameOver(true, FlowWide(next));
   }
   INetServerRunningInfo* info = GetRunningServerInfo();
   const bool dedicated = info && info->IsDedicated();
@@ -194,7 +196,8 @@ void GameMode::CloseIngameScreen() {
 void GameMode::AnnounceLevelChange() {
   if (!IsNetworkGame() || !IsServerSide()) return;
   INetServerRunningInfo* info = GetRunningServerInfo();
-  const std::string mapName = info && info->HasNetLevel() ? info->GetMapName() : std::string();
+  // The rotation decides: on its last map without the loop no map follows.
+  const std::string mapName = info && info->HasNetLevel() ? info->GetNextMapName() : std::string();
   const bool hasNextMap = !mapName.empty();
   BeginLevelChange(hasNextMap, mapName, kLevelChangeDelay);
   SendLevelChange(hasNextMap, mapName, kLevelChangeDelay);

@@ -298,6 +298,8 @@ class TestRunningInfo : public CRTTIObject, public INetServerRunningInfo {
   int GetPlayersToStart() const override { return playersToStart; }
   std::string GetMapName() const override { return mapName; }
   bool HasNetLevel() const override { return !mapName.empty(); }
+  // One map, played again and again.
+  std::string GetNextMapName() const override { return mapName; }
   void Setup(bool o, bool d, const std::wstring& p) override { online = o, dedicated = d, password = p; }
   void SetSingleLevel(const std::string& level, int mode) override { mapName = level, netGameMode = mode; }
   void RefreshFromDescription() override {}
