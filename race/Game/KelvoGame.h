@@ -224,7 +224,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void OnLoadMultiplayerMap(int mapId, int track, int gameMode, int extra) override;
   void OnServerLevel(const std::string& levelPath, uint32_t checksum) override;
   void OnNetworkError(int code, const char* text) override;
-  void OnDashboardMessageBoxResult(int boxKind, int result) override;
+  void OnMessageBoxResult(int boxKind, int result) override;
   void DeclineInvitation() override;
   void OnMakeMpFromSpDecision(int unused) override;
   virtual void OnMpFromSpServerReload();
