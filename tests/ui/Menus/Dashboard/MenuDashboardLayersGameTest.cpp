@@ -91,5 +91,27 @@ TEST_F(MenuDashboardLayersGameTest, TheBackgroundEndsATransOutItsTimelineNeverEn
   EXPECT_FALSE(background->IsInTransition()) << "ended 0.3 s after it began";
 }
 
+TEST_F(MenuDashboardLayersGameTest, TheSignInPagesBackdropPlaysItsOwnLeavingFrames) {
+  ASSERT_TRUE(Boot());
+  g_GameMenuModules.dashboard->ShowSignIn(0);
+  Frames(60);
+  UIDashboardScreen* page = Dashboard()->GetDashboardScreen(Ids::kSignIn, false);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->IsVisible());
+  IUIElement* backdrop = page->FindElement("GROUP_BKG", true);
+  ASSERT_NE(backdrop, nullptr);
+  const int transOut = backdrop->GetNFIdByName("TransOut");
+  ASSERT_GE(transOut, 0);
+  double leaving = -1.0;
+  for (const auto& frame : backdrop->GetNamedFrames()) {
+    if (frame.id == transOut) leaving = frame.time;
+  }
+  ASSERT_GT(leaving, 0.0);
+  EXPECT_LT(backdrop->GetAnimationTime(), leaving) << "still standing while shown";
+  Dashboard()->CloseDashboard(false);
+  Frames(1);
+  EXPECT_GE(backdrop->GetAnimationTime(), leaving) << "the page leaving takes its backdrop along";
+}
+
 }  // namespace
 }  // namespace dashboard_layers_test
