@@ -150,11 +150,9 @@ DashboardPs3::DashboardPs3() { SetUpdatePeriod(kInvitePollSeconds); }
 
 void DashboardPs3::OnCreate() {
   DashboardModule::OnCreate();
-  if (IsUserSignedIn()) StartNotificationMode();
+  if (IsUserSignedIn()) StartLive();
   // Invites come without a sign-in of the game's own, so the check always runs.
-  UpdateSignInState(false);
-  RefreshBackground();
-  StartNotificationMode();
+  RefreshAndStartLive();
 }
 
 void DashboardPs3::RegisterUiElements() {

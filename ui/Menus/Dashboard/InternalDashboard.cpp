@@ -23,7 +23,7 @@ std::wstring DashTranslated(const char* key) {
 
 void InternalDashboard::OnCreate() {
   DashboardModule::OnCreate();
-  if (IsUserSignedIn()) StartNotificationMode();
+  if (IsUserSignedIn()) StartLive();
 }
 
 void InternalDashboard::OnDeactivate() {

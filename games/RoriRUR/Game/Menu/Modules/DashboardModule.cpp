@@ -516,7 +516,7 @@ void DashboardModule::OnProfileChanged() {
   if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->UpdateRichPresence();
   UpdateSignInState(false);
   RefreshBackground();
-  if (IsUserSignedIn()) StartNotificationMode();
+  if (IsUserSignedIn()) StartLive();
 }
 
 void DashboardModule::OnSignedOut() {
@@ -528,15 +528,21 @@ void DashboardModule::OnSignedOut() {
 void DashboardModule::OnSignedIn() {
   UpdateSignInState(false);
   RefreshBackground();
-  StartNotificationMode();
+  StartLive();
 }
 
-void DashboardModule::StartNotificationMode() {
+void DashboardModule::StartLive() {
   m_bTimedUpdates = true;
   if (!(m_nModeFlags & kModeNotification)) SetModeFlag(kModeNotification, true);
   DisableCallMethod(&g_DashboardModuleUpdateLiveMethod);
   CallMethodEvery(&g_DashboardModuleUpdateLiveMethod, m_fUpdatePeriod, 0.0f);
   UpdateLive();
+}
+
+void DashboardModule::RefreshAndStartLive() {
+  UpdateSignInState(false);
+  RefreshBackground();
+  StartLive();
 }
 
 void DashboardModule::StopNotificationMode() {

@@ -136,7 +136,9 @@ class DashboardModule : public MenuModule,
   virtual void OnSignedOut();
   virtual void OnSignedIn();
   virtual void OnDisconnected() { OnSignedOut(); }
-  virtual void StartNotificationMode();
+  virtual void StartLive();
+  // The sign-in state and the background brought up to date, then live updates.
+  virtual void RefreshAndStartLive();
   virtual void StopNotificationMode();
   virtual void UpdateLive();
   virtual void UpdateSignInState(bool notifyDisconnect);
