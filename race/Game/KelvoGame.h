@@ -225,7 +225,7 @@ class KelvoGame : public BrimelGame, public ISettingsGame, public ISettingsKelvo
   void OnServerLevel(const std::string& levelPath, uint32_t checksum) override;
   IGSObject* MakeJoinedGameInfo(const std::string& levelPath) override;
   void OnNetworkError(int code, const char* text) override;
-  void OnDashboardMessageBoxResult(int boxKind, int result) override;
+  void OnMessageBoxResult(int boxKind, int result) override;
   void DeclineInvitation() override;
   void OnMakeMpFromSpDecision(int unused) override;
   virtual void OnMpFromSpServerReload();

@@ -321,7 +321,7 @@ void KelvoGame::RefreshCommonMenu() {
   }
 }
 
-void KelvoGame::OnDashboardMessageBoxResult(int boxKind, int result) {
+void KelvoGame::OnMessageBoxResult(int boxKind, int result) {
   switch (boxKind) {
     case kInviteQuestionBoxKind:
       if (result == 0) {
@@ -350,7 +350,7 @@ void KelvoGame::OnDashboardMessageBoxResult(int boxKind, int result) {
     default:
       break;
   }
-  BrimelGame::OnDashboardMessageBoxResult(boxKind, result);
+  BrimelGame::OnMessageBoxResult(boxKind, result);
 }
 
 void KelvoGame::OnCreateInternetGame() {

@@ -170,7 +170,7 @@ void MenuMain::OnButtonPressed(UIButton* button, int parameter) {
     // button has nothing to open. Signed in, the player's own page opens;
     // else the sign-in, on the last user's row.
     if (auto* dashboard = dynamic_cast<IFullInternalDashboard*>(FindLiveObjectOfClass(kFullDashboardClassName))) {
-      dashboard->ShowStart();
+      dashboard->OpenDashboard();
     }
   } else if (IsButtonNamed(name, "B_Quit", "ButtonQuit")) {
     ShowExitDialog();

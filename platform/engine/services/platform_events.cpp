@@ -222,6 +222,17 @@ void CPlatformService::StartMpFromSpSession() { Log("platform: start mp-from-sp 
 
 void CPlatformService::ShowShop(int item) { Log("platform: show shop " + std::to_string(item)); }
 
+bool CPlatformService::ShowGamerCard(uint64_t playerId) {
+  Log("platform: gamer card " + std::to_string(playerId) + " unavailable");
+  return false;
+}
+
+bool CPlatformService::ShowPlatformRequest(int value, const std::wstring& first, const std::wstring& second) {
+  (void)first, (void)second;
+  Log("platform: request " + std::to_string(value) + " unavailable");
+  return false;
+}
+
 void CPlatformService::ReselectStorageDevice() { Log("platform: select storage device"); }
 
 void CPlatformService::SetProfileReadEnabled(bool enabled) {
@@ -257,6 +268,7 @@ void CPlatformService::Reset() {
   networkCheckFailing_ = false;
   platformQueryAnswer_ = false;
   systemOverlayOpen_ = false;
+  profileSaving_ = false;
   contentStatus_ = {};
   givenAnswer_ = 0;
   answers_.clear();

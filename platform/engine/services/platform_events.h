@@ -256,10 +256,18 @@ class CPlatformService {
   void StartMpFromSpSession();
   // The system's store page for the item; headless it is only logged.
   void ShowShop(int item);
+  // The platform's card of a player, and its system request by number (two
+  // texts beside it). A PC has neither: logged, and false.
+  bool ShowGamerCard(uint64_t playerId);
+  bool ShowPlatformRequest(int value, const std::wstring& first, const std::wstring& second);
   // A system overlay (store, guide, keyboard) covers the game; false until a
   // test opens one.
   bool IsSystemOverlayOpen() const { return systemOverlayOpen_; }
   void SetSystemOverlayOpen(bool open) { systemOverlayOpen_ = open; }
+  // A profile write still running on the platform's storage; headless the
+  // writes end at once, so false unless a test holds one.
+  bool IsProfileSaving() const { return profileSaving_; }
+  void SetProfileSaving(bool saving) { profileSaving_ = saving; }
 
   void Reset();
 
@@ -300,6 +308,7 @@ class CPlatformService {
   bool networkCheckFailing_ = false;
   bool platformQueryAnswer_ = false;
   bool systemOverlayOpen_ = false;
+  bool profileSaving_ = false;
   std::array<uint32_t, 4> contentStatus_{};
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,9 @@ class IUIHtml : public IUIElementView {
   }
   const std::string& GetSourceString() const { return source_; }
   bool WasSourceParsed() const { return parsed_; }
+  // Space kept free between the frame and the laid-out source.
+  void SetContentBorder(float x, float y) { border_ = {x, y}; }
+  std::pair<float, float> GetContentBorder() const { return border_; }
 
   // The source's replaceable words and images by their names; each
   // registration answers an id of its own, -1 for a name the source lacks.
@@ -239,6 +243,7 @@ class IUIHtml : public IUIElementView {
 
   std::string source_;
   bool parsed_ = false;
+  std::pair<float, float> border_{0.0f, 0.0f};
   std::vector<SCell> cells_;
   int nextCellId_ = 0;
 };

@@ -144,6 +144,7 @@ void IUIHtml::CopyUIState(const IUIElement& from) {
   if (const auto* html = dynamic_cast<const IUIHtml*>(&from)) {
     source_ = html->source_;
     parsed_ = html->parsed_;
+    border_ = html->border_;
     cells_ = html->cells_;
     nextCellId_ = html->nextCellId_;
   }

@@ -195,7 +195,7 @@ TEST_F(KelvoGameInvitesTest, TheSingleToMultiplayerManagerTakesErrorsAndDecision
   for (const auto& c : cases) {
     g_kiEvents.clear();
     manager->mainState = c.state;
-    made.OnDashboardMessageBoxResult(c.boxKind, c.result);
+    made.OnMessageBoxResult(c.boxKind, c.result);
     const std::vector<std::string> expected = c.decision ? std::vector<std::string>{c.decision}
                                                          : std::vector<std::string>{};
     EXPECT_EQ(g_kiEvents, expected) << c.state << " " << c.boxKind << " " << c.result;

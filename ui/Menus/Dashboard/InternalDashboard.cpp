@@ -23,13 +23,13 @@ std::wstring DashTranslated(const char* key) {
 
 void InternalDashboard::OnCreate() {
   DashboardModule::OnCreate();
-  if (IsUserSignedIn()) StartNotificationMode();
+  if (IsUserSignedIn()) StartLive();
 }
 
 void InternalDashboard::OnDeactivate() {
   HideNotificationUi();
   DisableCallMethod(&g_DashboardModuleHideSaveNotificationUiMethod);
-  HideSaveNotificationAtOnce();
+  HideSaveNotificationNow();
   DashboardModule::OnDeactivate();
 }
 
@@ -38,7 +38,7 @@ void InternalDashboard::GetResourcesUsed(std::vector<std::string>& list) {
   for (const char* sound : {kSoundMessage, kSoundFriendRequest, kSoundInvite, ""}) list.emplace_back(sound);
 }
 
-bool InternalDashboard::ShowMsgBox(int type, const std::wstring& title, const std::wstring& text,
+bool InternalDashboard::ShowMessageBox(int type, const std::wstring& title, const std::wstring& text,
                                    const std::wstring& firstButton, const std::wstring& secondButton, int kind,
                                    IDashboardMsgBoxOwner* receiver) {
   (void)kind;
@@ -53,9 +53,9 @@ bool InternalDashboard::ShowMsgBox(int type, const std::wstring& title, const st
   return true;
 }
 
-bool InternalDashboard::ShowMsgBoxFromKeys(int type, const char* titleKey, const char* textKey, const char* firstKey,
+bool InternalDashboard::ShowMessageBoxFromKeys(int type, const char* titleKey, const char* textKey, const char* firstKey,
                                            const char* secondKey, int kind, IDashboardMsgBoxOwner* receiver) {
-  return ShowMsgBox(type, DashTranslated(titleKey), DashTranslated(textKey), DashTranslated(firstKey), DashTranslated(secondKey), kind,
+  return ShowMessageBox(type, DashTranslated(titleKey), DashTranslated(textKey), DashTranslated(firstKey), DashTranslated(secondKey), kind,
                     receiver);
 }
 
@@ -70,7 +70,7 @@ void InternalDashboard::ShowGamerProfile(uint32_t idLow, uint32_t idHigh) {
 }
 
 void InternalDashboard::ShowNotification(const std::wstring& text, float seconds) {
-  HideNotificationAtOnce();
+  HideNotificationNow();
   auto* holder = new UIDataWString(text.c_str());
   if (!ShowScreen(DashboardScreenIds::kNotification, KeepHolder(DashboardScreenIds::kNotification, holder))) return;
   DisableCallMethod(&g_DashboardModuleHideNotificationUiMethod);
@@ -88,6 +88,17 @@ void InternalDashboard::RequestReactivate() {
   CallMethodIn(&g_DashboardModuleReactivateMethod, 0.0f);
 }
 
-void FullInternalDashboard::ShowStart() {
-  ShowScreen(IsProfileSignedIn() ? DashboardScreenIds::kMain : DashboardScreenIds::kSignIn, nullptr);
+void InternalDashboard::OnMessageBoxClosed(int type, int button) {
+  IDashboardMsgBoxOwner* receiver = m_pMsgBoxOwner;
+  m_pMsgBoxOwner = nullptr;
+  if (receiver) receiver->OnMessageBoxResult(type, button);
+}
+
+bool FullInternalDashboard::IsSignedInForDashboard() const {
+  const int forced = GetForcedSignIn();
+  return forced >= 0 ? forced != 0 : IsProfileSignedIn();
+}
+
+void FullInternalDashboard::OpenDashboard() {
+  ShowScreen(IsSignedInForDashboard() ? DashboardScreenIds::kMain : DashboardScreenIds::kSignIn, nullptr);
 }

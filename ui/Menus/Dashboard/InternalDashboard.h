@@ -7,11 +7,13 @@
 
 #include "games/RoriRUR/Game/Game/Dashboard.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
+#include "platform/engine/services/platform_events.h"
 
 class InternalDashboard : public DashboardModule,
                           public IDashboard,
                           public IInternalDashboard,
-                          public IGamerProfileDashboard {
+                          public IGamerProfileDashboard,
+                          public IMessageBoxOwner {
  public:
   static constexpr int kClassId = 0x22092;
   static constexpr float kDefaultNotificationSeconds = 6.0f;
@@ -27,11 +29,11 @@ class InternalDashboard : public DashboardModule,
   void OnDeactivate() override;
   void GetResourcesUsed(std::vector<std::string>& list) override;
   IDashboardOwner* GetOwner() const override { return m_pOwner; }
-  IDashboardMsgBoxOwner* GetMsgBoxOwner() const override { return m_pMsgBoxOwner; }
+  IDashboardMsgBoxOwner* GetMessageBoxOwner() const override { return m_pMsgBoxOwner; }
 
   // IDashboard.
   void SetOwner(IDashboardOwner* owner) override { m_pOwner = owner; }
-  bool ShowMsgBox(int type, const std::wstring& title, const std::wstring& text, const std::wstring& firstButton,
+  bool ShowMessageBox(int type, const std::wstring& title, const std::wstring& text, const std::wstring& firstButton,
                   const std::wstring& secondButton, int kind, IDashboardMsgBoxOwner* receiver) override;
   void ShowSignIn(int value) override;
   void ShowGamerProfile(uint32_t idLow, uint32_t idHigh) override;
@@ -44,10 +46,12 @@ class InternalDashboard : public DashboardModule,
   void ShowNotification(const std::wstring& text, float seconds) override;
   void RequestReactivate() override;
   void UpdateScreenSize() override { DashboardModule::UpdateScreenSize(); }
-  void OnChangeResolution() override { DashboardModule::OnChangeResolution(); }
+  void RescaleUi() override { DashboardModule::OnChangeResolution(); }
+  // The engine's answer to a platform box: reported once, then forgotten.
+  void OnMessageBoxClosed(int type, int button) override;
 
   // Own operations.
-  virtual bool ShowMsgBoxFromKeys(int type, const char* titleKey, const char* textKey, const char* firstKey,
+  virtual bool ShowMessageBoxFromKeys(int type, const char* titleKey, const char* textKey, const char* firstKey,
                                   const char* secondKey, int kind, IDashboardMsgBoxOwner* receiver);
   virtual void ShowNotificationWithSound(const std::wstring& text, const std::string& sound, float seconds);
 
@@ -63,5 +67,9 @@ class FullInternalDashboard : public InternalDashboard, public IFullInternalDash
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   // IFullInternalDashboard.
-  void ShowStart() override;
+  void OpenDashboard() override;
+
+ protected:
+  // The forced sign-in answer when the module has one, else the engine's.
+  bool IsSignedInForDashboard() const;
 };

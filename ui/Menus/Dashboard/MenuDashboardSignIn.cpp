@@ -501,7 +501,13 @@ void MenuDashboardSignIn::OnTransInStart() {
   }
 }
 
-void MenuDashboardSignIn::OnTransOutStart() { UIDashboardScreen::OnTransOutStart(); }
+void MenuDashboardSignIn::OnTransOutStart() {
+  UIDashboardScreen::OnTransOutStart();
+  // The page's backdrop leaves with it rather than vanishing at the end.
+  IUIElement* backdrop = FindElement("GROUP_BKG", true);
+  const int frame = backdrop ? backdrop->GetNFIdByName("TransOut") : -1;
+  if (frame >= 0) backdrop->JumpToNamedFrame(frame, 0.0);
+}
 
 void MenuDashboardSignIn::ReturnToMainMenu() {
   auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);

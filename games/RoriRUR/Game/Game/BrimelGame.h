@@ -428,12 +428,12 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual bool OpenMessageBox(int flag, const std::wstring& second, int boxKind, const std::wstring& title,
                               const std::wstring& text, const std::wstring& first);
   void OnMessageBoxClosed(int boxKind, int result) override;
-  void OnDashboardMessageBoxResult(int boxKind, int result) override;
-  bool OnDashboardOpened(int userIndex) override;
+  void OnMessageBoxResult(int boxKind, int result) override;
+  bool OnSystemUiOpened(int userIndex) override;
   bool IsDashboardOpen() const { return m_DashboardOpen; }
   // The game itself is telling the player of a lost connection or network error.
   bool IsReportingConnectionLoss() const { return m_NetErrorActive || m_ConnectionLostPending; }
-  void OnDashboardClosed() override;
+  void OnSystemUiClosed() override;
   virtual void PrepareProfileSave(bool force);
   virtual void ShowSaveNotification(bool show, float time);
   virtual void PauseForDashboard();

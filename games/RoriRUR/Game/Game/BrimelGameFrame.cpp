@@ -205,9 +205,9 @@ bool BrimelGame::OpenMessageBox(int flag, const std::wstring& second, int boxKin
   return engine::Platform().OpenMessageBox(this, boxKind, title, text, first, second, flag);
 }
 
-void BrimelGame::OnMessageBoxClosed(int boxKind, int result) { OnDashboardMessageBoxResult(boxKind, result); }
+void BrimelGame::OnMessageBoxClosed(int boxKind, int result) { OnMessageBoxResult(boxKind, result); }
 
-void BrimelGame::OnDashboardMessageBoxResult(int boxKind, int result) {
+void BrimelGame::OnMessageBoxResult(int boxKind, int result) {
   const bool first = result == 0 || result == -1;
   CPlatformService& platform = engine::Platform();
   switch (boxKind) {

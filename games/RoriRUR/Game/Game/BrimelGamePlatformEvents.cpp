@@ -42,23 +42,23 @@ bool BrimelGame::PostToMainThread(const engine::platform::Event& event) {
   return true;
 }
 
-bool BrimelGame::OnDashboardOpened(int userIndex) {
+bool BrimelGame::OnSystemUiOpened(int userIndex) {
   m_DashboardOpen = true;
   m_DashboardPausePending = true;
   m_DashboardClosing = false;
   IMenuPlatformDialogs* menu = PlatformEventsMenu();
   if (menu && menu->IsMessageWindowVisible()) menu->CloseMessageWindow();
-  const bool handled = GameWithMenu::OnDashboardOpened(userIndex);
+  const bool handled = GameWithMenu::OnSystemUiOpened(userIndex);
   if (!IsBackgroundRender() && g_BrimelGameState.activeGameModule) PauseForDashboard();
   return handled;
 }
 
-void BrimelGame::OnDashboardClosed() {
+void BrimelGame::OnSystemUiClosed() {
   m_DashboardOpen = false;
   m_DashboardClosing = true;
   m_DashboardPausePending = false;
   ShowDeferredDialogs();
-  GameWithMenu::OnDashboardClosed();
+  GameWithMenu::OnSystemUiClosed();
   if (auto* module = dynamic_cast<IDashboardPausable*>(g_BrimelGameState.activeGameModule)) {
     module->FreezeVehicleCamera(false);
     IMenuPlatformDialogs* menu = PlatformEventsMenu();

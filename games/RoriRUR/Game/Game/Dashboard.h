@@ -12,7 +12,7 @@ class IDashboardMsgBoxOwner {
   virtual ~IDashboardMsgBoxOwner() = default;
   // A box the dashboard opened for this owner was closed with a result; an
   // owner that opened none has nothing to do.
-  virtual void OnDashboardMessageBoxResult(int boxKind, int result) {
+  virtual void OnMessageBoxResult(int boxKind, int result) {
     (void)boxKind;
     (void)result;
   }
@@ -21,8 +21,8 @@ class IDashboardMsgBoxOwner {
 class IDashboardOwner : public IDashboardMsgBoxOwner {
  public:
   // The dashboard opened for the user; true when the owner handled it.
-  virtual bool OnDashboardOpened(int userIndex) = 0;
-  virtual void OnDashboardClosed() = 0;
+  virtual bool OnSystemUiOpened(int userIndex) = 0;
+  virtual void OnSystemUiClosed() = 0;
 };
 
 class IDashboard {
@@ -32,7 +32,7 @@ class IDashboard {
   virtual void SetOwner(IDashboardOwner* owner) = 0;
   // A box of the caller's type with its texts; no second button text: one
   // button. The answer goes to the receiver. False when none could open.
-  virtual bool ShowMsgBox(int type, const std::wstring& title, const std::wstring& text,
+  virtual bool ShowMessageBox(int type, const std::wstring& title, const std::wstring& text,
                           const std::wstring& firstButton, const std::wstring& secondButton, int kind,
                           IDashboardMsgBoxOwner* receiver) {
     (void)type, (void)title, (void)text, (void)firstButton, (void)secondButton, (void)kind, (void)receiver;
@@ -49,8 +49,8 @@ class IDashboard {
 class IExternalDashboard {
  public:
   virtual ~IExternalDashboard() = default;
-  virtual void OnSystemUIOpened() = 0;
-  virtual void OnSystemUIClosed() = 0;
+  virtual void OnSystemUiOpened() = 0;
+  virtual void OnSystemUiClosed() = 0;
 };
 
 // The kinds below are drawn by the game itself; the game keeps a view of each
@@ -64,14 +64,15 @@ class IInternalDashboard {
   // Runs the dashboard's "Reactivate" when it is open; nothing when closed.
   virtual void RequestReactivate() = 0;
   virtual void UpdateScreenSize() {}
-  virtual void OnChangeResolution() {}
+  // The screens are laid out again for a new resolution.
+  virtual void RescaleUi() {}
 };
 
 class IFullInternalDashboard {
  public:
   virtual ~IFullInternalDashboard() = default;
   // The dashboard's first screen: the player's own when signed in, else the sign-in.
-  virtual void ShowStart() {}
+  virtual void OpenDashboard() {}
 };
 
 // The game tells the dashboard that another profile became the active one.
@@ -81,9 +82,22 @@ class IDashboardProfileEvents {
   virtual void OnProfileChanged() = 0;
 };
 
+// A dashboard that shows the "saving, do not switch off" layer while any
+// timed request stands. Save code may call from its own thread; handles are
+// never reused.
 class ISaveNotificationDashboard {
  public:
   virtual ~ISaveNotificationDashboard() = default;
+  // 0 s or less: stands until updated or cleared.
+  virtual uint32_t AddSaveNotification(float seconds) {
+    (void)seconds;
+    return 0;
+  }
+  virtual void ClearSaveNotifications() {}
+  // A time already past (or 0) removes the request.
+  virtual void UpdateSaveNotification(uint32_t handle, float seconds) { (void)handle, (void)seconds; }
+  virtual void UpdateNotificationState() {}
+  virtual void OnSaveNotificationIdle() {}
 };
 
 // A dashboard that opens a player's gamer profile ("DashboardGamerProfile.xui").

@@ -117,11 +117,11 @@ bool GameWithMenu::ReadDebugConfig(const ScriptRef& keyword) {
 }
 
 void GameWithMenu::OnSystemUIOpened() {
-  if (g_GameMenuModules.externalDashboard) g_GameMenuModules.externalDashboard->OnSystemUIOpened();
+  if (g_GameMenuModules.externalDashboard) g_GameMenuModules.externalDashboard->OnSystemUiOpened();
 }
 
 void GameWithMenu::OnSystemUIClosed() {
-  if (g_GameMenuModules.externalDashboard) g_GameMenuModules.externalDashboard->OnSystemUIClosed();
+  if (g_GameMenuModules.externalDashboard) g_GameMenuModules.externalDashboard->OnSystemUiClosed();
   if (auto* menu = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule)) menu->OnSystemUIClosed();
 }
 
@@ -137,13 +137,13 @@ void GameWithMenu::OnLoadingProgress(float progress) {
   if (g_GameMenuModules.mainMenuModule) g_GameMenuModules.mainMenuModule->OnLoadingProgress(progress);
 }
 
-bool GameWithMenu::OnDashboardOpened(int userIndex) {
+bool GameWithMenu::OnSystemUiOpened(int userIndex) {
   if (auto* menu = dynamic_cast<IDashboardOwner*>(g_GameMenuModules.mainMenuModule)) {
-    return menu->OnDashboardOpened(userIndex);
+    return menu->OnSystemUiOpened(userIndex);
   }
   return g_pTools && g_pTools->GetDashboardOpenedDefault(userIndex);
 }
 
-void GameWithMenu::OnDashboardClosed() {
-  if (auto* menu = dynamic_cast<IDashboardOwner*>(g_GameMenuModules.mainMenuModule)) menu->OnDashboardClosed();
+void GameWithMenu::OnSystemUiClosed() {
+  if (auto* menu = dynamic_cast<IDashboardOwner*>(g_GameMenuModules.mainMenuModule)) menu->OnSystemUiClosed();
 }

@@ -53,8 +53,8 @@ class GameWithMenu : public Game, public IDashboardOwner {
   void OnLoadingProgress(float progress) override;
 
   // IDashboardOwner.
-  bool OnDashboardOpened(int userIndex) override;
-  void OnDashboardClosed() override;
+  bool OnSystemUiOpened(int userIndex) override;
+  void OnSystemUiClosed() override;
 
  protected:
   // The pause overlay, its request queue and the load-from-menu state belong

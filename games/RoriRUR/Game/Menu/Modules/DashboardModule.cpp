@@ -77,16 +77,16 @@ std::string DashboardMessage::Sender() const {
 
 // ---- save-notification requests -------------------------------------------------------------
 
-float SaveNotificationList::Now() { return g_pTools ? static_cast<float>(g_pTools->GetTickCount()) * 0.001f : 0.0f; }
+float SaveNotificationQueue::Now() { return g_pTools ? static_cast<float>(g_pTools->GetTickCount()) * 0.001f : 0.0f; }
 
-int SaveNotificationList::Add(float duration) {
+int SaveNotificationQueue::Add(float duration) {
   std::lock_guard<std::mutex> hold(m_Lock);
   const int id = m_nNextId++;
   m_Entries[id] = Entry{Now(), duration, std::string()};
   return id;
 }
 
-void SaveNotificationList::SetDuration(int id, float duration) {
+void SaveNotificationQueue::SetDuration(int id, float duration) {
   std::lock_guard<std::mutex> hold(m_Lock);
   auto found = m_Entries.find(id);
   if (found == m_Entries.end()) return;
@@ -97,13 +97,13 @@ void SaveNotificationList::SetDuration(int id, float duration) {
   found->second.duration = duration;
 }
 
-void SaveNotificationList::SetText(int id, const std::string& text) {
+void SaveNotificationQueue::SetText(int id, const std::string& text) {
   std::lock_guard<std::mutex> hold(m_Lock);
   auto found = m_Entries.find(id);
   if (found != m_Entries.end()) found->second.text = text;
 }
 
-void SaveNotificationList::RemoveExpired() {
+void SaveNotificationQueue::RemoveExpired() {
   std::lock_guard<std::mutex> hold(m_Lock);
   const float now = Now();
   for (auto entry = m_Entries.begin(); entry != m_Entries.end();) {
@@ -116,14 +116,14 @@ void SaveNotificationList::RemoveExpired() {
   }
 }
 
-bool SaveNotificationList::GetFirst(std::string& text) const {
+bool SaveNotificationQueue::GetFirst(std::string& text) const {
   std::lock_guard<std::mutex> hold(m_Lock);
   if (m_Entries.empty()) return false;
   text = m_Entries.begin()->second.text;
   return true;
 }
 
-float SaveNotificationList::GetShortestRemaining() const {
+float SaveNotificationQueue::GetShortestRemaining() const {
   std::lock_guard<std::mutex> hold(m_Lock);
   const float now = Now();
   float shortest = -1.0f;
@@ -136,12 +136,12 @@ float SaveNotificationList::GetShortestRemaining() const {
   return shortest;
 }
 
-void SaveNotificationList::Clear() {
+void SaveNotificationQueue::Clear() {
   std::lock_guard<std::mutex> hold(m_Lock);
   m_Entries.clear();
 }
 
-size_t SaveNotificationList::Size() const {
+size_t SaveNotificationQueue::Size() const {
   std::lock_guard<std::mutex> hold(m_Lock);
   return m_Entries.size();
 }
@@ -436,17 +436,14 @@ void DashboardModule::OnScreenTransOutEnd(IUIScreen* left) {
   if (m_nModeFlags & kModeOpen) SetModeFlag(kModeOpen, false);
 }
 
-void DashboardModule::OnMsgBoxYes(int type) {
-  IDashboardMsgBoxOwner* owner = GetMsgBoxOwner();
-  if (!owner) return;
-  owner->OnDashboardMessageBoxResult(type, DashkYes);
+void DashboardModule::OnMessageBoxFirstButton(int type) {
+  if (IDashboardMsgBoxOwner* owner = GetMessageBoxOwner()) owner->OnMessageBoxResult(type, DashkYes);
+  // A box nobody waits for still goes, or it would hold the dashboard open.
   CloseScreenById(DashboardScreenIds::kMsgBox, false);
 }
 
-void DashboardModule::OnMsgBoxNo(int type) {
-  IDashboardMsgBoxOwner* owner = GetMsgBoxOwner();
-  if (!owner) return;
-  owner->OnDashboardMessageBoxResult(type, DashkNo);
+void DashboardModule::OnMessageBoxSecondButton(int type) {
+  if (IDashboardMsgBoxOwner* owner = GetMessageBoxOwner()) owner->OnMessageBoxResult(type, DashkNo);
   CloseScreenById(DashboardScreenIds::kMsgBox, false);
 }
 
@@ -472,9 +469,9 @@ void DashboardModule::OnDashboardOpened(bool open) {
   }
   if (IDashboardOwner* owner = GetOwner()) {
     if (open) {
-      owner->OnDashboardOpened(0);
+      owner->OnSystemUiOpened(0);
     } else {
-      owner->OnDashboardClosed();
+      owner->OnSystemUiClosed();
     }
   }
   if (auto* converter = dynamic_cast<GameInputsConverter*>(GetInputsConverter())) converter->SetEnabled(open);
@@ -519,7 +516,7 @@ void DashboardModule::OnProfileChanged() {
   if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->UpdateRichPresence();
   UpdateSignInState(false);
   RefreshBackground();
-  if (IsUserSignedIn()) StartNotificationMode();
+  if (IsUserSignedIn()) StartLive();
 }
 
 void DashboardModule::OnSignedOut() {
@@ -531,15 +528,21 @@ void DashboardModule::OnSignedOut() {
 void DashboardModule::OnSignedIn() {
   UpdateSignInState(false);
   RefreshBackground();
-  StartNotificationMode();
+  StartLive();
 }
 
-void DashboardModule::StartNotificationMode() {
+void DashboardModule::StartLive() {
   m_bTimedUpdates = true;
   if (!(m_nModeFlags & kModeNotification)) SetModeFlag(kModeNotification, true);
   DisableCallMethod(&g_DashboardModuleUpdateLiveMethod);
   CallMethodEvery(&g_DashboardModuleUpdateLiveMethod, m_fUpdatePeriod, 0.0f);
   UpdateLive();
+}
+
+void DashboardModule::RefreshAndStartLive() {
+  UpdateSignInState(false);
+  RefreshBackground();
+  StartLive();
 }
 
 void DashboardModule::StopNotificationMode() {

@@ -52,7 +52,7 @@ struct DashboardMessage {
 };
 
 // Timed save-notification requests, each call whole under the list's lock.
-class SaveNotificationList {
+class SaveNotificationQueue {
  public:
   int Add(float duration);
   void SetDuration(int id, float duration);
@@ -110,7 +110,7 @@ class DashboardModule : public MenuModule,
 
   // Own operations.
   virtual IDashboardOwner* GetOwner() const { return nullptr; }
-  virtual IDashboardMsgBoxOwner* GetMsgBoxOwner() const { return nullptr; }
+  virtual IDashboardMsgBoxOwner* GetMessageBoxOwner() const { return nullptr; }
   virtual void OnDashboardOpened(bool open);
   virtual UIDashboardScreen* ShowScreen(int index, IUIData* data);
   virtual UIDashboardScreen* PushScreenFrom(int index, UIDashboardScreen* from, IUIData* data);
@@ -119,16 +119,16 @@ class DashboardModule : public MenuModule,
   virtual void CloseScreenById(int index, bool immediate);
   virtual void CloseDashboard(bool immediate);
   virtual bool IsScreenVisible(int index) const;
-  void OnMsgBoxYes(int type) override;
-  void OnMsgBoxNo(int type) override;
+  void OnMessageBoxFirstButton(int type) override;
+  void OnMessageBoxSecondButton(int type) override;
   virtual void HideNotificationUi() { CloseScreenById(DashboardScreenIds::kNotification, false); }
-  virtual void HideNotificationAtOnce() { CloseScreenById(DashboardScreenIds::kNotification, true); }
+  virtual void HideNotificationNow() { CloseScreenById(DashboardScreenIds::kNotification, true); }
   virtual bool ShowSaveNotification();
   virtual void HideSaveNotificationUi(int ignored);
   virtual void DelayedHideSaveNotificationUi();
   // Script method "HideSaveNotificationUi".
   void HideSaveNotificationUiScript() { HideSaveNotificationUi(0); }
-  virtual void HideSaveNotificationAtOnce() { CloseScreenById(DashboardScreenIds::kSaveNotification, true); }
+  virtual void HideSaveNotificationNow() { CloseScreenById(DashboardScreenIds::kSaveNotification, true); }
   virtual bool IsSaveNotificationVisible() const { return IsScreenVisible(DashboardScreenIds::kSaveNotification); }
   virtual void Reactivate();
   virtual void RefreshBackground();
@@ -136,7 +136,9 @@ class DashboardModule : public MenuModule,
   virtual void OnSignedOut();
   virtual void OnSignedIn();
   virtual void OnDisconnected() { OnSignedOut(); }
-  virtual void StartNotificationMode();
+  virtual void StartLive();
+  // The sign-in state and the background brought up to date, then live updates.
+  virtual void RefreshAndStartLive();
   virtual void StopNotificationMode();
   virtual void UpdateLive();
   virtual void UpdateSignInState(bool notifyDisconnect);
@@ -155,6 +157,10 @@ class DashboardModule : public MenuModule,
   void SignInProfile(const char* password, const char* profileFile, bool localOnly);
   void SignOutProfile();
   bool IsProfileSignedIn() const { return HasSignedInGamer(0); }
+  // A sign-in answer that overrides the engine's when opening the dashboard
+  // (1 signed in, 0 not); -1 asks the engine.
+  void SetForcedSignIn(int value) { m_nForcedSignIn = value < 0 ? -1 : (value != 0); }
+  int GetForcedSignIn() const { return m_nForcedSignIn; }
   bool HasSignedInGamer(int kind) const;
   bool IsUserSignedIn() const;
   std::wstring GetGamerName() const;
@@ -183,6 +189,8 @@ class DashboardModule : public MenuModule,
 
  protected:
   void Transition(UIDashboardScreen* show, UIDashboardScreen* hide, IUIData* data, int kind);
+  // Seconds between two live updates; takes effect at the next start.
+  void SetUpdatePeriod(float seconds) { m_fUpdatePeriod = seconds; }
   void SetModeFlag(uint32_t bit, bool on);
   void SetupBottomTransitions(UIScreen* screen);
   void AppendMessage(const DashboardMessage& message);
@@ -211,6 +219,7 @@ class DashboardModule : public MenuModule,
   std::vector<UIDashboardScreen*> m_OtherScreens;
   bool m_bTimedUpdates = false;
   float m_fUpdatePeriod = 5.0f;
+  int m_nForcedSignIn = -1;
   bool m_bLastLiveProfile = false;
   bool m_bLastSignedIn = false;
   std::map<int, std::unique_ptr<IUIData>> m_Holders;

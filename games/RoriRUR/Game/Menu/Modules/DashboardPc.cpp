@@ -92,18 +92,18 @@ void DashboardPc::ShowSignIn(int value) {
   if (fade >= 0) ShowUIScreen(fade, nullptr);
 }
 
-void DashboardPc::ShowStart() {
-  if (IsProfileSignedIn()) {
+void DashboardPc::OpenDashboard() {
+  if (IsSignedInForDashboard()) {
     ShowMain(nullptr);
   } else {
     ShowSignIn(0);
   }
 }
 
-bool DashboardPc::ShowMsgBox(int type, const std::wstring& title, const std::wstring& text,
+bool DashboardPc::ShowMessageBox(int type, const std::wstring& title, const std::wstring& text,
                              const std::wstring& firstButton, const std::wstring& secondButton, int kind,
                              IDashboardMsgBoxOwner* receiver) {
-  const bool shown = FullInternalDashboard::ShowMsgBox(type, title, text, firstButton, secondButton, kind, receiver);
+  const bool shown = FullInternalDashboard::ShowMessageBox(type, title, text, firstButton, secondButton, kind, receiver);
   UpdateSignInState(true);
   return shown;
 }

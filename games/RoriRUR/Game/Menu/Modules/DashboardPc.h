@@ -23,8 +23,8 @@ class DashboardPc : public FullInternalDashboard {
   void RegisterUiElements() override;
   void ShowSignIn(int value) override;
   // The player's own page when signed in, else the sign-in on the last user.
-  void ShowStart() override;
-  bool ShowMsgBox(int type, const std::wstring& title, const std::wstring& text, const std::wstring& firstButton,
+  void OpenDashboard() override;
+  bool ShowMessageBox(int type, const std::wstring& title, const std::wstring& text, const std::wstring& firstButton,
                   const std::wstring& secondButton, int kind, IDashboardMsgBoxOwner* receiver) override;
   void OnDashboardOpened(bool open) override;
   void OnProfileChanged() override;

@@ -13,6 +13,6 @@ class IDashboardScreenHost {
   virtual void PopScreen(int target, IUIScreen* from, void* data) = 0;
   virtual void OnScreenTransOutStart(IUIScreen* screen) = 0;
   virtual void OnScreenTransOutEnd(IUIScreen* screen) = 0;
-  virtual void OnMsgBoxYes(int typeCode) = 0;
-  virtual void OnMsgBoxNo(int typeCode) = 0;
+  virtual void OnMessageBoxFirstButton(int typeCode) = 0;
+  virtual void OnMessageBoxSecondButton(int typeCode) = 0;
 };

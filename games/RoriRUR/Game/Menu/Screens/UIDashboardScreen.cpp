@@ -81,17 +81,17 @@ void UIDashboardScreen::OnTransOutEnd() {
 }
 
 void UIDashboardScreen::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
-  if (IDashboardScreenHost* host = GetDashboardHost()) host->OnMsgBoxYes(typeCode);
+  if (IDashboardScreenHost* host = GetDashboardHost()) host->OnMessageBoxFirstButton(typeCode);
   UIMenuScreen::OnYesNoDialogYes(typeCode, dialog);
 }
 
 void UIDashboardScreen::OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) {
-  if (IDashboardScreenHost* host = GetDashboardHost()) host->OnMsgBoxNo(typeCode);
+  if (IDashboardScreenHost* host = GetDashboardHost()) host->OnMessageBoxSecondButton(typeCode);
   UIMenuScreen::OnYesNoDialogNo(typeCode, dialog);
 }
 
 void UIDashboardScreen::OnYesNoDialogCancel(int typeCode, MenuYesNoDialog* dialog) {
-  if (IDashboardScreenHost* host = GetDashboardHost()) host->OnMsgBoxNo(typeCode);
+  if (IDashboardScreenHost* host = GetDashboardHost()) host->OnMessageBoxSecondButton(typeCode);
   UIMenuScreen::OnYesNoDialogCancel(typeCode, dialog);
 }
 

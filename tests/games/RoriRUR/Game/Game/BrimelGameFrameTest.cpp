@@ -215,11 +215,11 @@ TEST_F(BrimelGameFrameTest, CableUnplugInTheMenuAfterARequestedMapReportsTheRetu
 
 TEST_F(BrimelGameFrameTest, AnOpenDashboardHoldsTheMessageUntilItCloses) {
   game->m_InNetworkGame = true;
-  game->OnDashboardOpened(0);
+  game->OnSystemUiOpened(0);
   game->OnNetworkCableUnplugged();
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(game->m_PendingNetMessage, "&NetError_CableUnplugedRet&");
-  game->OnDashboardClosed();
+  game->OnSystemUiClosed();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, L"&NetError_CableUnplugedRet&");
   EXPECT_TRUE(game->m_PendingNetMessage.empty());

@@ -155,7 +155,7 @@ TEST_F(BrimelGameFreeSpaceTest, SaveRoomRetriesAfterTheDeleteUtilityOrIsDeclined
   EXPECT_EQ(dashboard.boxes[0].text, L"Saves need 4000");
   EXPECT_EQ(dashboard.boxes[0].buttonSet, 0);
 
-  game->OnDashboardMessageBoxResult(BrimelGame::kSpaceCheckBoxKind, 1);
+  game->OnMessageBoxResult(BrimelGame::kSpaceCheckBoxKind, 1);
   engine::FrameLoop().RunFrame(game.get());
   EXPECT_EQ(storage.utilityOpened, 1);
   storage.free = 4000;

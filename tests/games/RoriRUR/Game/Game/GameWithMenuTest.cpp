@@ -56,8 +56,8 @@ class GwmMenu : public GwmModule, public IDashboardOwner {
   GwmMenu() : GwmModule("menu") {}
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnLoadingProgress(float value) override { progress.push_back(value); }
-  bool OnDashboardOpened(int userIndex) override { return openedUser = userIndex, true; }
-  void OnDashboardClosed() override { ++closed; }
+  bool OnSystemUiOpened(int userIndex) override { return openedUser = userIndex, true; }
+  void OnSystemUiClosed() override { ++closed; }
 
   std::vector<float> progress;
   int openedUser = -1;
@@ -86,8 +86,8 @@ class GwmExternalDashboard : public IGSObject, public IDashboard, public IExtern
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnCreate() override { g_gwmEvents.push_back("create:dashboard"); }
   void SetOwner(IDashboardOwner* value) override { owner = value; }
-  void OnSystemUIOpened() override { g_gwmEvents.push_back("system-ui:opened"); }
-  void OnSystemUIClosed() override { g_gwmEvents.push_back("system-ui:closed"); }
+  void OnSystemUiOpened() override { g_gwmEvents.push_back("system-ui:opened"); }
+  void OnSystemUiClosed() override { g_gwmEvents.push_back("system-ui:closed"); }
   IDashboardOwner* owner = nullptr;
 };
 
@@ -277,7 +277,7 @@ TEST_F(GameWithMenuTest, MissingFrontEndClassesLeaveTheirModulesOut) {
   EXPECT_EQ(g_gwmEvents, (std::vector<std::string>{"hide"}));
   created.OnLoadingProgress(0.5f);
   created.OnSystemUIOpened();
-  created.OnDashboardClosed();
+  created.OnSystemUiClosed();
   EXPECT_EQ(g_gwmEvents.size(), 1u);
 }
 
@@ -368,9 +368,9 @@ TEST_F(GameWithMenuTest, MenuModuleAnswersForTheDashboardAndLoadingProgress) {
   GwmGame& created = MakeGameWithModules();
   auto* menu = dynamic_cast<GwmMenu*>(g_GameMenuModules.mainMenuModule);
   ASSERT_NE(menu, nullptr);
-  EXPECT_TRUE(created.OnDashboardOpened(2));
+  EXPECT_TRUE(created.OnSystemUiOpened(2));
   EXPECT_EQ(menu->openedUser, 2);
-  created.OnDashboardClosed();
+  created.OnSystemUiClosed();
   EXPECT_EQ(menu->closed, 1);
   created.OnLoadingProgress(0.25f);
   created.OnLoadingProgress(1.0f);
@@ -380,7 +380,7 @@ TEST_F(GameWithMenuTest, MenuModuleAnswersForTheDashboardAndLoadingProgress) {
 TEST_F(GameWithMenuTest, WithoutMenuModuleTheHostAnswersForTheDashboard) {
   lookup.names.erase("MainMenuModule");
   GwmGame& created = MakeGameWithModules();
-  EXPECT_FALSE(created.OnDashboardOpened(3));
+  EXPECT_FALSE(created.OnSystemUiOpened(3));
   EXPECT_EQ(engine::HostCallLog().Entries(), (std::vector<std::string>{"GetDashboardOpenedDefault 3"}));
 }
 

@@ -331,7 +331,7 @@ TEST_F(MainMenuServicesGameTest, BlockedInputKeepsKeysFromTheMenuUntilItIsReleas
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   ASSERT_NE(game, nullptr);
   menu->BlockInput(true);
-  ASSERT_TRUE(game->OnDashboardOpened(0) || game->IsDashboardOpen());
+  ASSERT_TRUE(game->OnSystemUiOpened(0) || game->IsDashboardOpen());
   const double unblocked = Now();
   menu->UnblockInput();
   EXPECT_TRUE(menu->IsInputBlockedByDashboard());

@@ -11,7 +11,7 @@ namespace save_notification_list_test {
 namespace {
 
 TEST(SaveNotificationListTest, DurationsDecideWhatStaysAndHowLongTheShortestWaitIs) {
-  SaveNotificationList list;
+  SaveNotificationQueue list;
   std::string text = "unchanged";
   EXPECT_FALSE(list.GetFirst(text));
   EXPECT_EQ(text, "unchanged");

@@ -65,7 +65,7 @@ CRTTI* RecordingDashboardScreen::GetNativeClass() {
 // Who answered the dashboard's message box.
 class BoxReceiver : public IDashboardMsgBoxOwner {
  public:
-  void OnDashboardMessageBoxResult(int boxKind, int result) override { answers.emplace_back(boxKind, result); }
+  void OnMessageBoxResult(int boxKind, int result) override { answers.emplace_back(boxKind, result); }
   std::vector<std::pair<int, int>> answers;
 };
 
@@ -281,7 +281,7 @@ TEST_F(DashboardPcGameTest, TheMessageBoxOverAPageAnswersItsReceiverAndLeavesThe
   dashboard->ShowMain(nullptr);
   Settle();
   BoxReceiver receiver;
-  ASSERT_TRUE(g_GameMenuModules.dashboard->ShowMsgBox(42, L"Title", L"Go on?", L"Yes", L"No", 0, &receiver));
+  ASSERT_TRUE(g_GameMenuModules.dashboard->ShowMessageBox(42, L"Title", L"Go on?", L"Yes", L"No", 0, &receiver));
   Settle();
   ASSERT_TRUE(Visible(Ids::kMsgBox));
   MenuYesNoDialog* dialog = nullptr;
@@ -300,7 +300,7 @@ TEST_F(DashboardPcGameTest, TheMessageBoxOverAPageAnswersItsReceiverAndLeavesThe
   EXPECT_TRUE(dashboard->IsOpen());
 
   // One button when there is no second text.
-  ASSERT_TRUE(g_GameMenuModules.dashboard->ShowMsgBox(43, L"", L"Done.", L"OK", L"", 0, &receiver));
+  ASSERT_TRUE(g_GameMenuModules.dashboard->ShowMessageBox(43, L"", L"Done.", L"OK", L"", 0, &receiver));
   Settle();
   for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
     MenuYesNoDialog* each = dashboard->GetYesNoDialog(entry);
@@ -491,6 +491,90 @@ TEST_F(DashboardPcGameTest, FriendStatesComeFromTheHostsListByNameOrById) {
   EXPECT_STREQ(DashboardModule::GetMessageTypeKey(8), "");
   EXPECT_STREQ(DashboardModule::GetDashboardProgressText(8), "&DashboardProgress_SendingMessage&");
   EXPECT_STREQ(DashboardModule::GetMessageTypeLongKey(5), "&Dashboard_MessageType_InviteToGame&");
+}
+
+}  // namespace
+}  // namespace dashboard_pc_test
+
+namespace dashboard_pc_test {
+namespace {
+
+MenuYesNoDialog* VisibleDashboardDialog(DashboardPc* dashboard) {
+  for (int entry = 0; entry < MenuModuleScreenIds::kDialogEntries; ++entry) {
+    MenuYesNoDialog* each = dashboard->GetYesNoDialog(entry);
+    if (each && each->IsVisible()) return each;
+  }
+  return nullptr;
+}
+
+TEST_F(DashboardPcGameTest, ABoxThatCannotShowKeepsTheEarlierReceiverAndAnEngineAnswerReportsOnce) {
+  DashboardPc* dashboard = Boot();
+  ASSERT_NE(dashboard, nullptr);
+  BoxReceiver first;
+  BoxReceiver second;
+  ASSERT_TRUE(g_GameMenuModules.dashboard->ShowMessageBox(7, L"", L"Keep?", L"OK", L"", 0, &first));
+  Settle();
+  // Without its layer the box cannot show: nothing changes hands.
+  const int layer = g_DashboardScreenIds[Ids::kMsgBox];
+  g_DashboardScreenIds.ids[Ids::kMsgBox] = -1;
+  EXPECT_FALSE(g_GameMenuModules.dashboard->ShowMessageBox(8, L"", L"Lost", L"OK", L"No", 0, &second));
+  g_DashboardScreenIds.ids[Ids::kMsgBox] = layer;
+  EXPECT_EQ(dashboard->GetMessageBoxOwner(), &first);
+  MenuYesNoDialog* dialog = VisibleDashboardDialog(dashboard);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->m_nButtons, MenuYesNoDialogInfo::kOneButton);
+  dialog->OnYes();
+  Settle();
+  EXPECT_EQ(first.answers, (std::vector<std::pair<int, int>>{{7, 0}}));
+  EXPECT_TRUE(second.answers.empty());
+  EXPECT_FALSE(Visible(Ids::kMsgBox));
+
+  // The engine's answer to a box reaches the receiver once, then nobody.
+  ASSERT_TRUE(g_GameMenuModules.dashboard->ShowMessageBox(9, L"", L"Again?", L"Yes", L"No", 0, &second));
+  dashboard->OnMessageBoxClosed(9, 1);
+  dashboard->OnMessageBoxClosed(9, 0);
+  EXPECT_EQ(second.answers, (std::vector<std::pair<int, int>>{{9, 1}}));
+  EXPECT_EQ(dashboard->GetMessageBoxOwner(), nullptr);
+}
+
+TEST_F(DashboardPcGameTest, ANotificationStaysSixSecondsByDefaultAndASecondOneRestartsTheTime) {
+  DashboardPc* dashboard = Boot();
+  ASSERT_NE(dashboard, nullptr);
+  g_GameMenuModules.internalDashboard->ShowNotification(L"One", -1.0f);
+  Seconds(5.8);
+  EXPECT_TRUE(Visible(Ids::kNotification));
+  Seconds(0.4);
+  EXPECT_FALSE(Visible(Ids::kNotification)) << "gone after 6 s";
+
+  g_GameMenuModules.internalDashboard->ShowNotification(L"One", -1.0f);
+  Seconds(4.0);
+  g_GameMenuModules.internalDashboard->ShowNotification(L"Two", -1.0f);
+  Seconds(4.0);
+  EXPECT_TRUE(Visible(Ids::kNotification)) << "8 s after the first, 4 s after the second";
+  ASSERT_NE(Recorder(Ids::kNotification), nullptr);
+  EXPECT_EQ(Recorder(Ids::kNotification)->text, L"Two");
+  Seconds(2.2);
+  EXPECT_FALSE(Visible(Ids::kNotification));
+}
+
+TEST_F(DashboardPcGameTest, AForcedSignInChoosesTheFirstPageOverTheEnginesAnswer) {
+  DashboardPc* dashboard = Boot();
+  ASSERT_NE(dashboard, nullptr);
+  const bool engineSignedIn = dashboard->IsProfileSignedIn();
+  struct Case {
+    int forced;
+    int page;
+  };
+  const Case cases[] = {{1, Ids::kMain}, {0, Ids::kSignIn}, {-1, engineSignedIn ? Ids::kMain : Ids::kSignIn}};
+  for (const Case& c : cases) {
+    dashboard->SetForcedSignIn(c.forced);
+    g_GameMenuModules.fullInternalDashboard->OpenDashboard();
+    Settle();
+    EXPECT_TRUE(Visible(c.page)) << "forced " << c.forced;
+    EXPECT_FALSE(Visible(c.page == Ids::kMain ? Ids::kSignIn : Ids::kMain)) << "forced " << c.forced;
+    dashboard->CloseDashboard(true);
+    Settle();
+  }
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ class TestDashboardModule : public MenuModule, public IDashboardScreenHost {
   void PopScreen(int target, IUIScreen*, void*) override { calls.push_back("pop " + std::to_string(target)); }
   void OnScreenTransOutStart(IUIScreen*) override { calls.push_back("out start"); }
   void OnScreenTransOutEnd(IUIScreen*) override { calls.push_back("out end"); }
-  void OnMsgBoxYes(int code) override { calls.push_back("yes " + std::to_string(code)); }
-  void OnMsgBoxNo(int code) override { calls.push_back("no " + std::to_string(code)); }
+  void OnMessageBoxFirstButton(int code) override { calls.push_back("yes " + std::to_string(code)); }
+  void OnMessageBoxSecondButton(int code) override { calls.push_back("no " + std::to_string(code)); }
   std::vector<std::string> calls;
 };
 CRTTIObject* CreateTestDashboardModule() { return new TestDashboardModule; }
