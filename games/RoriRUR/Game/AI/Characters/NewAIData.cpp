@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "games/RoriRUR/Game/AI/Characters/FixedPool.h"
+#include "foundation/FixedPool.h"
 #include "platform/engine/save/save_chunks.h"
 
 namespace {
@@ -49,8 +49,8 @@ void NewAIData::Destroy() {
   Pool().Free(this);
 }
 
-size_t NewAIData::PoolBlockCount() { return Pool().GetBlockCount() + NewAIHumanData::HumanPool().GetBlockCount(); }
-size_t NewAIData::PoolUsedCount() { return Pool().GetUsedCount() + NewAIHumanData::HumanPool().GetUsedCount(); }
+size_t NewAIData::PoolBlockCount() { return Pool().BlockCount() + NewAIHumanData::HumanPool().BlockCount(); }
+size_t NewAIData::PoolUsedCount() { return Pool().LiveCount() + NewAIHumanData::HumanPool().LiveCount(); }
 
 void NewAIData::Reset() {
   // What a fresh record holds is the set-up state; the kind table and the
@@ -246,8 +246,8 @@ void TraceCacheEntry::Destroy() {
   TracePool().Free(this);
 }
 
-size_t TraceCacheEntry::PoolUsedCount() { return TracePool().GetUsedCount(); }
-size_t TraceCacheEntry::PoolBlockCount() { return TracePool().GetBlockCount(); }
+size_t TraceCacheEntry::PoolUsedCount() { return TracePool().LiveCount(); }
+size_t TraceCacheEntry::PoolBlockCount() { return TracePool().BlockCount(); }
 
 void TraceCacheEntry::Write(ISGChunk* chunk) const {
   chunk->WriteVec3(from);

@@ -1,6 +1,6 @@
 #include <new>
 
-#include "games/RoriRUR/Game/AI/Characters/FixedPool.h"
+#include "foundation/FixedPool.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "platform/engine/save/save_chunks.h"
 
