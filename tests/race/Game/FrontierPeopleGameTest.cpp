@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
@@ -56,12 +57,13 @@ class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
     }
     return lines;
   }
-  static NewAI* Person(const char* name) {
+  static IGSObject* FindObject(const char* name) {
     const ILevel* level = engine::world::RunningLevel();
     for (IGSObject* object : level->GetObjects())
-      if (std::string(object->GetName()) == name) return dynamic_cast<NewAI*>(object);
+      if (std::string(object->GetName()) == name) return object;
     return nullptr;
   }
+  static NewAI* Person(const char* name) { return dynamic_cast<NewAI*>(FindObject(name)); }
 };
 
 TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptAlarmsTheSheriff) {
@@ -111,6 +113,53 @@ TEST_F(FrontierPeopleGameTest, TheAlarmConditionAndTheModulesPauseReachTheRealBo
   for (const Placed& p : kPeople) EXPECT_TRUE(Person(p.name)->IsControllerPaused()) << p.name;
   module->ResumeAllAI();
   for (const Placed& p : kPeople) EXPECT_FALSE(Person(p.name)->IsControllerPaused()) << p.name;
+}
+
+// Each body that came without a waypoint gets one generated where it stood
+// when it appeared: its home, left behind as the previous waypoint. A
+// return waypoint leads back to what was current and becomes the new home.
+TEST_F(FrontierPeopleGameTest, ABodyWithoutAWaypointGetsAHomeWhereItAppearedAndAReturnLeadsBack) {
+  ASSERT_NE(BootWithLevel("Frontier"), nullptr);
+  Frames(2);
+  NewAI* banker = Person("Banker");
+  ASSERT_NE(banker, nullptr);
+  auto* home = dynamic_cast<Waypoint*>(banker->GetHomeWaypoint());
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(banker->GetCurrentWaypoint(), nullptr);
+  EXPECT_EQ(banker->GetPreviousWaypoint(), home);
+  EXPECT_EQ(banker->GetReturnWaypoint(), home);
+  EXPECT_EQ(home->GetPrivateOwner(), banker);
+  EXPECT_NEAR(home->GetWorldPosition().x, 36000.0f, 1.0f);
+  EXPECT_NEAR(home->GetWorldPosition().z, 27000.0f, 1.0f);
+  EXPECT_EQ(home->cNext, nullptr);
+  ASSERT_EQ(home->aBehaviors.empty(), engine::rtti::FindClassByName("bhv_EditorAttack") == nullptr);
+  EXPECT_EQ(home->cMotion == nullptr, engine::rtti::FindClassByName("mt_None") == nullptr);
+  NewAI* other = Person("Courier");
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->GetHomeWaypoint(), home) << "one home each";
+
+  // Away on an errand to the bank's patrol point, the banker is called back.
+  auto* errand = dynamic_cast<Waypoint*>(FindObject("PatrolBank"));
+  ASSERT_NE(errand, nullptr);
+  banker->OverwriteWaypoint(errand);
+  banker->CreateReturnWaypoint();
+  auto* back = dynamic_cast<Waypoint*>(banker->GetReturnWaypoint());
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back, home);
+  EXPECT_EQ(back->cNext, errand);
+  EXPECT_EQ(banker->GetHomeWaypoint(), back);
+  EXPECT_EQ(banker->GetCurrentWaypoint(), nullptr);
+  EXPECT_EQ(banker->GetPreviousWaypoint(), back);
+  EXPECT_EQ(back->GetParent(), banker->GetParent()) << "hangs in the banker's group";
+
+  // Already on the way back: no second return waypoint.
+  banker->OverwriteWaypoint(back);
+  banker->CreateReturnWaypoint();
+  EXPECT_EQ(banker->GetReturnWaypoint(), back);
+  // A body with a home never gets a second one.
+  banker->OverwriteWaypoint(nullptr);
+  banker->CreateHomeWaypoint();
+  EXPECT_EQ(banker->GetHomeWaypoint(), back);
 }
 
 TEST_F(FrontierPeopleGameTest, ADamagedPeopleBlockIsRefusedInOneLine) {

@@ -369,6 +369,11 @@ void NewAI::SetBehaviorPreset(int preset) {
 
 void NewAI::SetCanEngageFight(bool canFight, bool engageNow) {
   if (!m_AIDataActive) return;
+  // Let loose on an enemy: the brain will want to come back here afterwards.
+  const IAIController* enemyWatch = GetAIController();
+  if (!bCanEngageFight && canFight && enemyWatch && enemyWatch->GetEnemy() &&
+      (!bBlockAlarmLevelChange || GetAlarmLevel() > 0))
+    CreateReturnWaypoint();
   bCanEngageFight = canFight;
   // "Engage now" lasts only while the brain runs the editor's attack.
   const IAIController* brain = GetAIController();

@@ -27,6 +27,7 @@ class IWaypoint;
 class InvObject;
 class NewAIData;
 class NewAISpawnData;
+class Waypoint;
 class Weapon;
 
 enum class ESkillPresets : int { _NORMAL = 0, _EASY = 1, _HARD = 2 };
@@ -91,6 +92,12 @@ class NewAI : public PawnArmed,
   virtual IGSObject* GetAIControllerObject() const { return m_AIController.Get(); }
   virtual void SetTrackingInterval(float minimum, float maximum);
   virtual void PlaceAt(IGSObject* object);
+  // A waypoint where the AI stands, for a brain to go back to (NewAIWaypoints.cpp).
+  virtual void CreateHomeWaypoint();
+  virtual void CreateReturnWaypoint();
+  virtual IWaypoint* GetCurrentWaypoint() const { return cWaypoint; }
+  virtual IWaypoint* GetReturnWaypoint() const { return m_ReturnWaypoint; }
+  IWaypoint* GetPreviousWaypoint() const { return m_PreviousWaypoint; }
 
   // ---- engine and pawn chain ----
   bool IsNewAI() const override { return true; }
@@ -267,6 +274,9 @@ class NewAI : public PawnArmed,
   void EnablePhysicsBody(bool enable);
   void ShrinkToNoMesh();
   void RebuildBodyElements();
+  Waypoint* CreateGeneratedWaypoint();
+  // The one that was current stays as the previous waypoint.
+  void SetCurrentWaypoint(IWaypoint* waypoint);
 
   NewAIData* m_AIData = nullptr;
   bool m_AIDataActive = false;
@@ -276,6 +286,8 @@ class NewAI : public PawnArmed,
   LiveObjectRef<IGSObject> m_AIController;
   int m_SequenceNumber = 0;
   IWaypoint* m_HomeWaypoint = nullptr;
+  IWaypoint* m_ReturnWaypoint = nullptr;
+  IWaypoint* m_PreviousWaypoint = nullptr;
   float m_TrackingIntervalMin = 0.05f;
   float m_TrackingIntervalMax = 0.05f;
   bool m_Frozen = false;

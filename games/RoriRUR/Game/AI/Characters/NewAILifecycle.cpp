@@ -178,7 +178,10 @@ void NewAI::InitAI(bool full) {
   m_AIData->LeftClavicleElement = GetElementID(m_AIData->LeftClavicleName.c_str());
   if (full) {
     CreateAIController();
-    if (!m_HomeWaypoint) m_HomeWaypoint = cWaypoint;
+    if (!m_HomeWaypoint) {
+      m_HomeWaypoint = cWaypoint;
+      SetCurrentWaypoint(nullptr);
+    }
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
   }
@@ -221,6 +224,7 @@ void NewAI::Appear(IGSObject* reference) {
   if (!m_AIDataActive) InitAI(true);
   PawnArmed::Appear(reference);
   PlaceAt(reference);
+  CreateHomeWaypoint();
   Activate();
   RebuildBodyElements();
 }
