@@ -30,11 +30,13 @@ struct Placed {
   const char* name;
   float x, z;
   const char* health;
+  bool walks;  // placed on a path, so it has left its place by frame 600
 };
 // Where the level file stands each of them.
-constexpr Placed kPeople[] = {{"Sheriff", 36000, 34000, "150.0"},    {"Bartender", 36100, 18400, "100.0"},
-                              {"Courier", 36200, 41400, "100.0"},    {"Banker", 36000, 27000, "100.0"},
-                              {"Storekeeper", 36000, 40600, "100.0"}, {"StableHand", 23600, 24000, "100.0"}};
+constexpr Placed kPeople[] = {
+    {"Sheriff", 36000, 34000, "150.0", true},     {"Bartender", 36100, 18400, "100.0", false},
+    {"Courier", 36200, 41400, "100.0", false},    {"Banker", 36000, 27000, "100.0", false},
+    {"Storekeeper", 36000, 40600, "100.0", false}, {"StableHand", 23600, 24000, "100.0", true}};
 
 class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
  protected:
@@ -78,8 +80,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
     const size_t pos = line.find(" pos=(");
     ASSERT_NE(pos, std::string::npos) << line;
     ASSERT_EQ(std::sscanf(line.c_str() + pos, " pos=(%f,%f,%f)", &x, &y, &z), 3) << line;
-    EXPECT_NEAR(x, p.x, 1.0f) << line;
-    EXPECT_NEAR(z, p.z, 1.0f) << line;
+    if (p.walks) {
+      EXPECT_GT(std::hypot(x - p.x, z - p.z), 400.0f) << line;
+    } else {
+      EXPECT_NEAR(x, p.x, 1.0f) << line;
+      EXPECT_NEAR(z, p.z, 1.0f) << line;
+    }
     EXPECT_NE(line.find(std::string(" calm health=") + p.health + " controller none"), std::string::npos) << line;
     EXPECT_EQ(line.find(" hidden"), std::string::npos) << line;
   }

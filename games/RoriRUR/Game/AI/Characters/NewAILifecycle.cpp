@@ -227,6 +227,11 @@ void NewAI::Appear(IGSObject* reference) {
   CreateHomeWaypoint();
   Activate();
   RebuildBodyElements();
+  // A body placed on a path starts along it from there.
+  if (!cWaypoint && m_HomeWaypoint && m_HomeWaypoint != m_ReturnWaypoint) {
+    SetCurrentWaypoint(m_HomeWaypoint);
+    WalkOnWithoutBrain();
+  }
 }
 
 void NewAI::PlaceAt(IGSObject* object) {
