@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
@@ -29,11 +30,13 @@ struct Placed {
   const char* name;
   float x, z;
   const char* health;
+  bool walks;  // placed on a path, so it has left its place by frame 600
 };
 // Where the level file stands each of them.
-constexpr Placed kPeople[] = {{"Sheriff", 36000, 34000, "150.0"},    {"Bartender", 36100, 18400, "100.0"},
-                              {"Courier", 36200, 41400, "100.0"},    {"Banker", 36000, 27000, "100.0"},
-                              {"Storekeeper", 36000, 40600, "100.0"}, {"StableHand", 23600, 24000, "100.0"}};
+constexpr Placed kPeople[] = {
+    {"Sheriff", 36000, 34000, "150.0", true},     {"Bartender", 36100, 18400, "100.0", false},
+    {"Courier", 36200, 41400, "100.0", false},    {"Banker", 36000, 27000, "100.0", false},
+    {"Storekeeper", 36000, 40600, "100.0", false}, {"StableHand", 23600, 24000, "100.0", true}};
 
 class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
  protected:
@@ -56,12 +59,13 @@ class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
     }
     return lines;
   }
-  static NewAI* Person(const char* name) {
+  static IGSObject* FindObject(const char* name) {
     const ILevel* level = engine::world::RunningLevel();
     for (IGSObject* object : level->GetObjects())
-      if (std::string(object->GetName()) == name) return dynamic_cast<NewAI*>(object);
+      if (std::string(object->GetName()) == name) return object;
     return nullptr;
   }
+  static NewAI* Person(const char* name) { return dynamic_cast<NewAI*>(FindObject(name)); }
 };
 
 TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptAlarmsTheSheriff) {
@@ -76,8 +80,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
     const size_t pos = line.find(" pos=(");
     ASSERT_NE(pos, std::string::npos) << line;
     ASSERT_EQ(std::sscanf(line.c_str() + pos, " pos=(%f,%f,%f)", &x, &y, &z), 3) << line;
-    EXPECT_NEAR(x, p.x, 1.0f) << line;
-    EXPECT_NEAR(z, p.z, 1.0f) << line;
+    if (p.walks) {
+      EXPECT_GT(std::hypot(x - p.x, z - p.z), 400.0f) << line;
+    } else {
+      EXPECT_NEAR(x, p.x, 1.0f) << line;
+      EXPECT_NEAR(z, p.z, 1.0f) << line;
+    }
     EXPECT_NE(line.find(std::string(" calm health=") + p.health + " controller none"), std::string::npos) << line;
     EXPECT_EQ(line.find(" hidden"), std::string::npos) << line;
   }
@@ -111,6 +119,53 @@ TEST_F(FrontierPeopleGameTest, TheAlarmConditionAndTheModulesPauseReachTheRealBo
   for (const Placed& p : kPeople) EXPECT_TRUE(Person(p.name)->IsControllerPaused()) << p.name;
   module->ResumeAllAI();
   for (const Placed& p : kPeople) EXPECT_FALSE(Person(p.name)->IsControllerPaused()) << p.name;
+}
+
+// Each body that came without a waypoint gets one generated where it stood
+// when it appeared: its home, left behind as the previous waypoint. A
+// return waypoint leads back to what was current and becomes the new home.
+TEST_F(FrontierPeopleGameTest, ABodyWithoutAWaypointGetsAHomeWhereItAppearedAndAReturnLeadsBack) {
+  ASSERT_NE(BootWithLevel("Frontier"), nullptr);
+  Frames(2);
+  NewAI* banker = Person("Banker");
+  ASSERT_NE(banker, nullptr);
+  auto* home = dynamic_cast<Waypoint*>(banker->GetHomeWaypoint());
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(banker->GetCurrentWaypoint(), nullptr);
+  EXPECT_EQ(banker->GetPreviousWaypoint(), home);
+  EXPECT_EQ(banker->GetReturnWaypoint(), home);
+  EXPECT_EQ(home->GetPrivateOwner(), banker);
+  EXPECT_NEAR(home->GetWorldPosition().x, 36000.0f, 1.0f);
+  EXPECT_NEAR(home->GetWorldPosition().z, 27000.0f, 1.0f);
+  EXPECT_EQ(home->cNext, nullptr);
+  ASSERT_EQ(home->aBehaviors.empty(), engine::rtti::FindClassByName("bhv_EditorAttack") == nullptr);
+  EXPECT_EQ(home->cMotion == nullptr, engine::rtti::FindClassByName("mt_None") == nullptr);
+  NewAI* other = Person("Courier");
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other->GetHomeWaypoint(), home) << "one home each";
+
+  // Away on an errand to the bank's patrol point, the banker is called back.
+  auto* errand = dynamic_cast<Waypoint*>(FindObject("PatrolBank"));
+  ASSERT_NE(errand, nullptr);
+  banker->OverwriteWaypoint(errand);
+  banker->CreateReturnWaypoint();
+  auto* back = dynamic_cast<Waypoint*>(banker->GetReturnWaypoint());
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back, home);
+  EXPECT_EQ(back->cNext, errand);
+  EXPECT_EQ(banker->GetHomeWaypoint(), back);
+  EXPECT_EQ(banker->GetCurrentWaypoint(), nullptr);
+  EXPECT_EQ(banker->GetPreviousWaypoint(), back);
+  EXPECT_EQ(back->GetParent(), banker->GetParent()) << "hangs in the banker's group";
+
+  // Already on the way back: no second return waypoint.
+  banker->OverwriteWaypoint(back);
+  banker->CreateReturnWaypoint();
+  EXPECT_EQ(banker->GetReturnWaypoint(), back);
+  // A body with a home never gets a second one.
+  banker->OverwriteWaypoint(nullptr);
+  banker->CreateHomeWaypoint();
+  EXPECT_EQ(banker->GetHomeWaypoint(), back);
 }
 
 TEST_F(FrontierPeopleGameTest, ADamagedPeopleBlockIsRefusedInOneLine) {

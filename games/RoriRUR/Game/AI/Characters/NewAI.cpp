@@ -287,6 +287,15 @@ const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod(&NewAI::s_RTTI, "Appe
                                                            &ScriptMethod<NewAI, &NewAI::AppearWithGroupSettings>);
 const CRTTIVoidMethod g_NewAIStartDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "StartDeadlyDistanceChase",
                                                             &ScriptMethod<NewAI, &NewAI::StartDeadlyDistanceChase>);
+const CRTTIVoidMethod g_NewAICallUpdateMotionMethod(&NewAI::s_RTTI, "CallUpdateMotion",
+                                                   &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
+const CRTTIVoidMethod g_NewAIGoToFinishedMethod(&NewAI::s_RTTI, "GoToFinished",
+                                                &ScriptMethod<NewAI, &NewAI::GoToFinished>);
+const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod(&NewAI::s_RTTI, "DestinationPosReached",
+                                                         &ScriptMethod<NewAI, &NewAI::DestinationPosReached>);
+const CRTTIVoidMethod g_NewAITurnDoneMethod(&NewAI::s_RTTI, "TurnDone", &ScriptMethod<NewAI, &NewAI::TurnDone>);
+const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod(&NewAI::s_RTTI, "FinishTurnTask",
+                                                  &ScriptMethod<NewAI, &NewAI::FinishTurnTask>);
 const CRTTIVoidMethod g_NewAIStopDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "StopDeadlyDistanceChase",
                                                            &ScriptMethod<NewAI, &NewAI::StopDeadlyDistanceChase>);
 
@@ -369,6 +378,11 @@ void NewAI::SetBehaviorPreset(int preset) {
 
 void NewAI::SetCanEngageFight(bool canFight, bool engageNow) {
   if (!m_AIDataActive) return;
+  // Let loose on an enemy: the brain will want to come back here afterwards.
+  const IAIController* enemyWatch = GetAIController();
+  if (!bCanEngageFight && canFight && enemyWatch && enemyWatch->GetEnemy() &&
+      (!bBlockAlarmLevelChange || GetAlarmLevel() > 0))
+    CreateReturnWaypoint();
   bCanEngageFight = canFight;
   // "Engage now" lasts only while the brain runs the editor's attack.
   const IAIController* brain = GetAIController();
@@ -422,4 +436,30 @@ void NewAI::DescribeState(std::string& out) {
                 level >= 0 && level <= 2 ? kLevels[level] : "?", static_cast<double>(fHealth), IsDead() ? " dead" : "",
                 IsRenderingEnabled() ? "" : " hidden", m_Frozen ? " frozen" : "", controller, waypointName);
   out += text;
+  DescribeMotion(out);
+}
+
+void NewAI::DescribeMotion(std::string& out) const {
+  static constexpr const char* kMotions[kMotionTypes] = {
+      "_STILL", "_SWIM", "_CRAWL", "_DUCK", "_WALK", "_RUN", "_HIDEOUT_RUN", "7",
+      "_HORSE_STILL", "_HORSE_WALK", "_HORSE_TROT", "_HORSE_GALLOP", "_HORSE_CANTER", "13"};
+  const int type = m_TargetMotion.type;
+  char text[200];
+  std::snprintf(text, sizeof text, " motion %s walk=%.1f", type >= 0 && type < kMotionTypes ? kMotions[type] : "?",
+                static_cast<double>(m_BodyVelocity.Length()));
+  out += text;
+  if (m_Walk.destination == vec3()) {
+    out += " destination none";
+  } else {
+    std::snprintf(text, sizeof text, " destination (%.1f,%.1f,%.1f)", static_cast<double>(m_Walk.destination.x),
+                  static_cast<double>(m_Walk.destination.y), static_cast<double>(m_Walk.destination.z));
+    out += text;
+  }
+  const int animation = m_AIData ? m_AIData->CurrentAnimation : -1;
+  if (animation < 0) {
+    out += " animation none";
+  } else {
+    out += " animation " + std::to_string(animation);
+  }
+  out += IsTurning() ? " turning" : " not turning";
 }

@@ -12,6 +12,7 @@
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
@@ -27,6 +28,7 @@ class IWaypoint;
 class InvObject;
 class NewAIData;
 class NewAISpawnData;
+class Waypoint;
 class Weapon;
 
 enum class ESkillPresets : int { _NORMAL = 0, _EASY = 1, _HARD = 2 };
@@ -91,6 +93,49 @@ class NewAI : public PawnArmed,
   virtual IGSObject* GetAIControllerObject() const { return m_AIController.Get(); }
   virtual void SetTrackingInterval(float minimum, float maximum);
   virtual void PlaceAt(IGSObject* object);
+  // A waypoint where the AI stands, for a brain to go back to (NewAIWaypoints.cpp).
+  virtual void CreateHomeWaypoint();
+  virtual void CreateReturnWaypoint();
+  virtual IWaypoint* GetCurrentWaypoint() const { return cWaypoint; }
+  virtual IWaypoint* GetReturnWaypoint() const { return m_ReturnWaypoint; }
+  IWaypoint* GetPreviousWaypoint() const { return m_PreviousWaypoint; }
+
+  // ---- walking and turning (NewAIWalk.cpp, NewAITurning.cpp) ----
+  // The motion request a go-to task makes: walk to `destination`, arriving
+  // within `radius` (50 when not above 0), towards `nextPoint` beyond it.
+  virtual void GoToPos(const vec3& destination, const vec3& nextPoint, const vec3& second,
+                       IGSObject* destinationObject, float radius, bool faceTheWay, bool stopAtDestination,
+                       bool thirdFlag);
+  virtual void StopGoTo(bool notify);
+  void GoToFinished() { StopGoTo(true); }
+  virtual void UpdateWalk();
+  virtual bool CanMoveNow() const;
+  virtual bool KeepsMoving() const;
+  bool FaceTheWay() const { return m_Walk.faceTheWay; }
+  // The brain's speed row for the type; 0 without one.
+  int GetSpeedRow(int type) const;
+  virtual float GetMotionSpeed(const AIMotionState& state) const;
+  virtual float GetTurnSpeed(const AIMotionState& state, bool facingTheWay) const;
+  float GetTargetSpeedMultiplier() const;
+  virtual void UpdateMotion();
+  virtual void UpdateMotionIfChanged();
+  void CallUpdateMotion() { UpdateMotion(); }
+  AIMotionState& RequestedMotion() { return m_RequestedMotion; }
+  const AIMotionState& GetTargetMotion() const { return m_TargetMotion; }
+  AIMoveSpeeds& MoveSpeeds() { return m_MoveSpeeds; }
+  virtual float HorizontalDistanceTo(const vec3& position) const;
+  virtual void DestinationPosReached();
+  // Seconds the turn takes; 0 when there is none to make.
+  virtual float TurnTo(const vec3& direction, float turnSpeed, bool finishTask);
+  virtual void TurnDone();
+  virtual void FinishTurnTask();
+  virtual void StopTurning();
+  // Degrees from the AI's forward to `direction`, signed by side.
+  float AngleTo(const vec3& direction) const;
+  bool IsTurning() const;
+  const vec3& GetDestination() const { return m_Walk.destination; }
+  float GetKeptSpeed() const { return m_Walk.keptSpeed; }
+  void OnPostUpdate() override;
 
   // ---- engine and pawn chain ----
   bool IsNewAI() const override { return true; }
@@ -267,6 +312,15 @@ class NewAI : public PawnArmed,
   void EnablePhysicsBody(bool enable);
   void ShrinkToNoMesh();
   void RebuildBodyElements();
+  void ScheduleArrival();
+  void ControlWalkSpeed(float baseSpeed, float angleFactor, float cornerFactor, float distance);
+  void MoveBody(float dt);
+  // Until brains come, a body walks its waypoint chain itself.
+  void WalkOnWithoutBrain();
+  void DescribeMotion(std::string& out) const;
+  Waypoint* CreateGeneratedWaypoint();
+  // The one that was current stays as the previous waypoint.
+  void SetCurrentWaypoint(IWaypoint* waypoint);
 
   NewAIData* m_AIData = nullptr;
   bool m_AIDataActive = false;
@@ -276,6 +330,8 @@ class NewAI : public PawnArmed,
   LiveObjectRef<IGSObject> m_AIController;
   int m_SequenceNumber = 0;
   IWaypoint* m_HomeWaypoint = nullptr;
+  IWaypoint* m_ReturnWaypoint = nullptr;
+  IWaypoint* m_PreviousWaypoint = nullptr;
   float m_TrackingIntervalMin = 0.05f;
   float m_TrackingIntervalMax = 0.05f;
   bool m_Frozen = false;
@@ -296,4 +352,33 @@ class NewAI : public PawnArmed,
   // The skin is one of the "Indian" skins; the human kind reads it.
   bool m_HasSkinKindFlag = false;
   qrv::vector<int> m_BodyElements;
+
+  struct Walk {
+    vec3 destination;  // zero: no walk
+    vec3 nextPoint;
+    vec3 second;
+    IGSObject* destinationObject = nullptr;
+    float radius = 50.0f;
+    bool stopAtDestination = false;
+    bool faceTheWay = false;
+    bool thirdFlag = false;
+    vec3 start;
+    vec3 directionError;
+    float keptSpeed = 0.0f;
+    bool accelerating = false;
+    bool ended = false;
+    bool arrivalDue = false;
+  };
+  Walk m_Walk;
+  AIMotionState m_RequestedMotion;
+  AIMotionState m_TargetMotion;
+  AIMoveSpeeds m_MoveSpeeds;
+  // The skill preset's scaling of an alarmed AI's speeds.
+  float m_SkillMovementSpeedMod = 1.0f;
+  float m_TurnThresholdAngle = 10.0f;
+  float m_TurnEndMotionDelay = 0.05f;
+  // The body's own move: the push, the way it turns to and how fast.
+  vec3 m_BodyVelocity;
+  vec3 m_BodyFaceDirection;
+  float m_BodyTurnSpeed = 0.0f;
 };

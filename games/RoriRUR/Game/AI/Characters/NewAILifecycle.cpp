@@ -178,7 +178,10 @@ void NewAI::InitAI(bool full) {
   m_AIData->LeftClavicleElement = GetElementID(m_AIData->LeftClavicleName.c_str());
   if (full) {
     CreateAIController();
-    if (!m_HomeWaypoint) m_HomeWaypoint = cWaypoint;
+    if (!m_HomeWaypoint) {
+      m_HomeWaypoint = cWaypoint;
+      SetCurrentWaypoint(nullptr);
+    }
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
   }
@@ -221,8 +224,14 @@ void NewAI::Appear(IGSObject* reference) {
   if (!m_AIDataActive) InitAI(true);
   PawnArmed::Appear(reference);
   PlaceAt(reference);
+  CreateHomeWaypoint();
   Activate();
   RebuildBodyElements();
+  // A body placed on a path starts along it from there.
+  if (!cWaypoint && m_HomeWaypoint && m_HomeWaypoint != m_ReturnWaypoint) {
+    SetCurrentWaypoint(m_HomeWaypoint);
+    WalkOnWithoutBrain();
+  }
 }
 
 void NewAI::PlaceAt(IGSObject* object) {

@@ -1,0 +1,108 @@
+// Turning on the spot, arriving at a walk's destination, and the walk a
+// body makes along its waypoints while it has no brain to choose for it.
+#include <cmath>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "scripting/LevelScript/Params/FightParams.h"
+
+extern const CRTTIVoidMethod g_NewAITurnDoneMethod;
+extern const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod;
+extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
+extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
+
+namespace {
+
+void RescheduleMethod(NewAI& ai, const CRTTIVoidMethod* method, float delay) {
+  ai.DisableCallMethod(method);
+  ai.CallMethodIn(method, delay);
+}
+}  // namespace
+
+float NewAI::AngleTo(const vec3& direction) const {
+  vec3 d = direction;
+  if (d.Length() > 0.0f) d.Normalize();
+  const vec3 local = VectorWorldToLocal(d);
+  return std::atan2(local.x, local.z) * kDegrees;
+}
+
+float NewAI::TurnTo(const vec3& direction, float turnSpeed, bool finishTask) {
+  if (m_RequestedMotion.type == 7) return 0.0f;
+  const float angle = AngleTo(direction);
+  if (std::fabs(angle) < 1.0f) {
+    RescheduleMethod(*this, &g_NewAITurnDoneMethod, 0.0f);
+    return 0.0f;
+  }
+  if (turnSpeed == -1.0f) turnSpeed = GetTurnSpeed(m_RequestedMotion, false);
+  m_BodyTurnSpeed = turnSpeed;
+  m_BodyFaceDirection = vec3(direction.x, 0.0f, direction.z);
+  m_BodyFaceDirection.Normalize();
+  if (turnSpeed == 0.0f) {
+    m_BodyFaceDirection = GetForwardVector();
+    RescheduleMethod(*this, &g_NewAITurnDoneMethod, 0.0f);
+    if (finishTask) RescheduleMethod(*this, &g_NewAIFinishTurnTaskMethod, 0.0f);
+    return 0.0f;
+  }
+  const float seconds = std::fabs(angle) / turnSpeed;
+  if (finishTask) {
+    const float finish = seconds > 1.0f ? seconds - 0.6f : std::max(seconds - 0.4f, 0.0f);
+    RescheduleMethod(*this, &g_NewAIFinishTurnTaskMethod, finish);
+  }
+  RescheduleMethod(*this, &g_NewAITurnDoneMethod, seconds);
+  if (std::fabs(angle) > m_TurnThresholdAngle) {
+    int step = angle > 0.0f ? 1 : -1;
+    if (std::fabs(angle) > 90.0f)
+      step *= 3;
+    else if (std::fabs(angle) > 45.0f)
+      step *= 2;
+    m_RequestedMotion.turnStep = step;
+    m_RequestedMotion.turnTime = seconds;
+    UpdateMotion();
+  }
+  return seconds;
+}
+
+void NewAI::TurnDone() {
+  StopTurning();
+  WalkOnWithoutBrain();
+}
+
+void NewAI::FinishTurnTask() {}
+
+void NewAI::StopTurning() {
+  DisableCallMethod(&g_NewAITurnDoneMethod);
+  m_RequestedMotion.turnStep = 0;
+  m_RequestedMotion.turnTime = -1.0f;
+  RescheduleMethod(*this, &g_NewAICallUpdateMotionMethod, m_TurnEndMotionDelay);
+  m_BodyTurnSpeed = 0.0f;
+}
+
+void NewAI::DestinationPosReached() {
+  m_Walk.arrivalDue = false;
+  if (m_Walk.destination == vec3()) return;
+  if (HorizontalDistanceTo(m_Walk.destination) > m_Walk.radius) {
+    const Walk again = m_Walk;
+    GoToPos(again.destination, again.nextPoint, again.second, again.destinationObject, again.radius,
+            again.faceTheWay, again.stopAtDestination, again.thirdFlag);
+    return;
+  }
+  IGSObject* reached = m_Walk.destinationObject;
+  if (m_Walk.stopAtDestination && !KeepsMoving()) StopGoTo(m_Walk.thirdFlag);
+  if (m_AIData) m_AIData->MoveTimeout = static_cast<float>(GetTime()) + 3.0f;
+  m_Walk.destination = vec3();
+  // A body without a brain goes on along its chain: it faces the next
+  // waypoint first, and walks when the turn is done.
+  if (m_AIController.Get() || !reached || reached != dynamic_cast<IGSObject*>(cWaypoint)) return;
+  SetCurrentWaypoint(cWaypoint->GetNextWaypoint());
+  if (!cWaypoint) return;
+  m_RequestedMotion.type = static_cast<int>(EMotionSpeeds::_WALK);
+  TurnTo(cWaypoint->GetWaypointPosition() - GetWorldPosition(), -1.0f, false);
+}
+
+void NewAI::WalkOnWithoutBrain() {
+  if (m_AIController.Get() || !m_AIDataActive || !cWaypoint || m_Walk.destination != vec3()) return;
+  const IWaypoint* after = cWaypoint->GetNextWaypoint();
+  m_RequestedMotion.type = static_cast<int>(EMotionSpeeds::_WALK);
+  GoToPos(cWaypoint->GetWaypointPosition(), after ? after->GetWaypointPosition() : vec3(), vec3(),
+          dynamic_cast<IGSObject*>(cWaypoint), 0.0f, false, true, false);
+}

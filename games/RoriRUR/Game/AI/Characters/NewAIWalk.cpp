@@ -1,0 +1,207 @@
+// Walking: a task (or, until the brains come, the body's own route) hands
+// the AI a destination; every frame after physics the walk step sets the
+// step direction, the speed it keeps and the way it faces. The body walks
+// without a rigid body: it moves itself by the speed it keeps, so standing
+// and walking townspeople never touch the physics world the props share.
+#include <algorithm>
+#include <cmath>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "scripting/LevelScript/Params/FightParams.h"
+
+extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
+extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
+
+namespace {
+constexpr float kDefaultArrivalRadius = 50.0f;
+constexpr float kStopSpeed = 20.0f;
+const vec3 kWorldUp(0.0f, 1.0f, 0.0f);
+
+vec3 Flat(const vec3& v) { return vec3(v.x, 0.0f, v.z); }
+
+// Turns `from` about world up towards `to` by at most `maxDegrees`.
+vec3 TurnTowards(const vec3& from, const vec3& to, float maxDegrees) {
+  const float a = std::atan2(from.x, from.z);
+  const float b = std::atan2(to.x, to.z);
+  float delta = std::remainder(b - a, 6.2831853f);
+  const float limit = maxDegrees / kDegrees;
+  delta = std::clamp(delta, -limit, limit);
+  return vec3(std::sin(a + delta), 0.0f, std::cos(a + delta));
+}
+}  // namespace
+
+void NewAI::GoToPos(const vec3& destination, const vec3& nextPoint, const vec3& second, IGSObject* destinationObject,
+                    float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag) {
+  m_Walk.start = GetWorldPosition();
+  m_Walk.destination = destination;
+  m_Walk.nextPoint = nextPoint;
+  m_Walk.second = second;
+  m_Walk.destinationObject = destinationObject;
+  m_Walk.radius = radius > 0.0f ? radius : kDefaultArrivalRadius;
+  m_Walk.faceTheWay = faceTheWay;
+  m_Walk.stopAtDestination = stopAtDestination;
+  m_Walk.thirdFlag = thirdFlag;
+  m_Walk.arrivalDue = false;
+  if (HorizontalDistanceTo(destination) < m_Walk.radius) {
+    ScheduleArrival();
+    return;
+  }
+  UpdateWalk();
+}
+
+void NewAI::ScheduleArrival() {
+  m_Walk.arrivalDue = true;
+  DisableCallMethod(&g_NewAIDestinationPosReachedMethod);
+  CallMethodIn(&g_NewAIDestinationPosReachedMethod, 0.0f);
+}
+
+void NewAI::StopGoTo(bool notify) {
+  const bool wasMoving = m_TargetMotion.IsMoving();
+  m_Walk.start = vec3();
+  m_Walk.destination = vec3();
+  m_Walk.destinationObject = nullptr;
+  m_Walk.arrivalDue = false;
+  m_RequestedMotion = AIMotionState();
+  m_TargetMotion = AIMotionState();
+  m_Walk.ended = true;
+  if (notify) UpdateMotionIfChanged();
+  (void)wasMoving;
+  // The body holds still: it keeps no speed of its own.
+  m_Walk.keptSpeed = 0.0f;
+  m_BodyVelocity = vec3();
+}
+
+bool NewAI::CanMoveNow() const {
+  if (!m_AIData) return false;
+  const int animation = m_AIData->CurrentAnimation;
+  return !m_AIData->StateFlags[1] && animation != 375 && animation != 376 && animation != 377;
+}
+
+bool NewAI::KeepsMoving() const {
+  // Walking through a waypoint is the brain's choice: its current motion
+  // must be the waypoint's. A body without one stops at each.
+  return false;
+}
+
+int NewAI::GetSpeedRow(int type) const {
+  (void)type;
+  return 0;
+}
+
+float NewAI::GetMotionSpeed(const AIMotionState& state) const {
+  const int row = GetSpeedRow(state.type);
+  float speed = m_MoveSpeeds.GetMoveSpeed(row, state.type);
+  const bool plainForward = state.forward == 1 && state.sideStep == 0;
+  if (state.type == static_cast<int>(EMotionSpeeds::_WALK) && plainForward && m_AIData && m_AIData->FireSmokeFlags[1])
+    speed *= 0.5f;
+  if (state.sideStep != 0 && state.forward == 0)
+    speed *= m_MoveSpeeds.GetSideStepFactor(state.type);
+  else if (state.forward == -1)
+    speed *= m_MoveSpeeds.GetBackwardsFactor(state.type);
+  if (row == 2) speed *= m_SkillMovementSpeedMod;
+  return speed;
+}
+
+float NewAI::GetTurnSpeed(const AIMotionState& state, bool facingTheWay) const {
+  return m_MoveSpeeds.GetTurnSpeed(state.type, facingTheWay);
+}
+
+float NewAI::GetTargetSpeedMultiplier() const {
+  return m_MoveSpeeds.GetSpeedMultiplier(GetSpeedRow(m_TargetMotion.type), m_TargetMotion.type);
+}
+
+void NewAI::UpdateMotion() {
+  DisableCallMethod(&g_NewAICallUpdateMotionMethod);
+  m_TargetMotion = m_RequestedMotion;
+}
+
+void NewAI::UpdateMotionIfChanged() {
+  if (m_TargetMotion == m_RequestedMotion) {
+    DisableCallMethod(&g_NewAICallUpdateMotionMethod);
+    return;
+  }
+  UpdateMotion();
+}
+
+float NewAI::HorizontalDistanceTo(const vec3& position) const {
+  return vec3::DistanceXZ(position, GetWorldPosition());
+}
+
+// Speeds up or brakes towards the speed the walk wants, braking in time to
+// arrive at a walking pace when the walk stops there.
+void NewAI::ControlWalkSpeed(float baseSpeed, float angleFactor, float cornerFactor, float distance) {
+  const float dt = GetTimeDelta();
+  float& kept = m_Walk.keptSpeed;
+  const float target = !KeepsMoving() && m_Walk.stopAtDestination ? kStopSpeed : baseSpeed * cornerFactor;
+  m_Walk.accelerating = false;
+  const float brake = aimotion::BrakeRate(kept, false);
+  const float brakingDistance = (target * target - kept * kept) / (-2.0f * brake) + m_Walk.radius - 2.0f;
+  auto approach = [&](float wanted, float brakeLimit) {
+    if (wanted > kept) {
+      kept = std::clamp(kept + aimotion::AccelRate(kept, false) * dt, wanted * 0.5f, wanted);
+      m_Walk.accelerating = true;
+    } else {
+      kept = std::max(kept - brakeLimit * dt, wanted);
+    }
+  };
+  if (brakingDistance < distance && distance - dt * kept > brakingDistance) {
+    const float wanted = baseSpeed * angleFactor;
+    approach(wanted, brake * std::max(1.0f, 2.5f * kept / std::max(wanted, 0.1f)));
+  } else {
+    approach(target, brake);
+  }
+}
+
+void NewAI::UpdateWalk() {
+  if (!m_AIData || m_Walk.destination == vec3()) return;
+  if (!CanMoveNow()) return;
+  const vec3 position = GetWorldPosition();
+  vec3 error = Flat(m_Walk.destination - position);
+  error.Normalize();
+  const vec3 facing = Flat(GetForwardVector());
+  if (error == vec3()) error = facing;
+  m_Walk.directionError = error;
+  aimotion::ComputeStepDirection(m_RequestedMotion, facing, error, false);
+  UpdateMotion();
+  float angleFactor = aimotion::SpeedFactorForAngle(aimotion::HorizontalCosine(m_Walk.destination - position, facing));
+  float cornerFactor = 1.0f;
+  const float baseSpeed = GetMotionSpeed(m_RequestedMotion);
+  const float m = GetTargetSpeedMultiplier();
+  const vec3 ahead = m_Walk.nextPoint - m_Walk.destination;
+  if (m_Walk.nextPoint != vec3() && ahead.Length() > 1.0f)
+    cornerFactor = aimotion::CornerFactor(aimotion::HorizontalCosine(ahead, m_Walk.destination - position), false);
+  if (angleFactor < 0.9f) angleFactor /= m;
+  if (cornerFactor < 0.9f) cornerFactor /= (m - 1.0f) * (m - 1.0f) * 0.2f + 1.0f;
+  if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, HorizontalDistanceTo(m_Walk.destination));
+  m_BodyVelocity = (FaceTheWay() ? facing : error) * m_Walk.keptSpeed;
+  m_BodyTurnSpeed = GetTurnSpeed(m_RequestedMotion, FaceTheWay());
+  m_BodyFaceDirection = error;
+}
+
+// The body's own move for the frame: along the push it was given, turning
+// towards the way it was told to face at its turn rate.
+void NewAI::MoveBody(float dt) {
+  const vec3 forward = Flat(GetForwardVector());
+  vec3 facing = forward;
+  if (m_BodyTurnSpeed > 0.0f && m_BodyFaceDirection != vec3())
+    facing = TurnTowards(forward, m_BodyFaceDirection, m_BodyTurnSpeed * dt);
+  const vec3 position = GetWorldPosition() + m_BodyVelocity * dt;
+  if (facing == forward && m_BodyVelocity == vec3()) return;
+  FromUpForwardPos(kWorldUp, facing, position);
+  if (m_Walk.destination != vec3() && !m_Walk.arrivalDue && HorizontalDistanceTo(m_Walk.destination) < m_Walk.radius)
+    ScheduleArrival();
+}
+
+bool NewAI::IsTurning() const {
+  if (m_BodyTurnSpeed <= 0.0f || m_BodyFaceDirection == vec3()) return false;
+  return aimotion::HorizontalCosine(GetForwardVector(), m_BodyFaceDirection) < std::cos(1.0f / kDegrees);
+}
+
+void NewAI::OnPostUpdate() {
+  const float dt = GetTimeDelta();
+  if (dt <= 0.0f || !m_AIDataActive || m_Frozen) return;
+  UpdateWalk();
+  MoveBody(dt);
+}
