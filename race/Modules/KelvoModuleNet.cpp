@@ -6,6 +6,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/level/control_object.h"
@@ -44,6 +45,11 @@ bool IsKelvoNetMode(IGSObject* object) {
 
 void KelvoModuleNet::OnCreate() {
   BrimelModuleNet::OnCreate();
+  // The race's module keeps no weapons table of its own: the game's
+  // process-wide one, which the network menus read, is read as the level
+  // starts, so a race hosted or joined from the command line holds the
+  // definitions too, on either side.
+  NetWeaponParamsDatabase();
   m_HudSlots[0] = 0;
   CreateAreaManagerAndNotify();
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
@@ -133,6 +134,10 @@ int KelvoModuleSingle::ClassifySurface(const vec3& position, int materialIndex) 
 void KelvoModuleSingle::OnCreate() {
   CreateAreaManagerAndReplay();
   BrimelModuleSingle::OnCreate();
+  // The module keeps no weapons table (its weapons take its default
+  // components), but a network race, hosted or joined, reads the game's
+  // process-wide one as its level starts: the table the network menus read.
+  if (g_pGame && g_pGame->IsNetGame()) NetWeaponParamsDatabase();
   // Entry 0 changes quietly: the HUD reads it when it next draws.
   m_HudSlots[0] = 0;
   CallMethodEvery(&g_KelvoModuleSingleUpdateStrongWindAreasMethod, kStrongWindPeriod, kStrongWindPeriod);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Weapons/LethalObject.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -67,7 +68,14 @@ void RaceCar::OnODECollision(const vec3& position, const vec3& normal, float spe
     entry.time = HasPhysicsBind() ? static_cast<float>(OdeManagerBind()->GetPhysicsTime()) : 0.0f;
   }
   if (third & race_car_crash::kHardContactFlag) m_HardHitTimer = race_car_crash::kHardHitTime;
-  if (auto* rider = race_casts::LiveCast<RaceCarDriver>(m_Driver)) rider->OnVehicleCollision(normal, speed);
+  auto* rider = race_casts::LiveCast<RaceCarDriver>(m_Driver);
+  if (!rider) return;
+  rider->OnVehicleCollision(normal, speed);
+  // A seated rider makes no contacts of his own: what his quad rides into
+  // that hurts is his to take.
+  if (race_casts::LiveCast<LethalObject>(other)) {
+    rider->OnODECollision(position, normal, speed, other, first, second, material, third);
+  }
 }
 
 // The wheel whose geometry took the contact; -1 for the chassis.

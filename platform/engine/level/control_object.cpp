@@ -503,12 +503,19 @@ void IControlObject::SetGeomsInSweep(bool enabled) {
   }
 }
 
+bool IControlObject::IsCarriedByBody() const {
+  for (const IControlObject* up = parent_; up; up = up->parent_) {
+    if (up->engineBind_) return true;
+  }
+  return false;
+}
+
 void IControlObject::ClassifyCollision() {
   const CPhysicsBind* bind = engineBind_;
   const bool live = bind && bind->IsEnabled() && bind->GetBodyCount() > 0;
   // Hung on another without a body of its own, an object rides along: its
   // owner's bodies meet the world for it.
-  const bool collides = IsFlagSet(kControlFlagCollision) && !(parent_ && !live);
+  const bool collides = IsFlagSet(kControlFlagCollision) && !(!live && IsCarriedByBody());
   const int geomClass = !collides ? kGeomInert : live ? kGeomLive : kGeomFixed;
   if (geoms_->geomClass == geomClass || !geoms_->world) return;
   geoms_->geomClass = geomClass;

@@ -144,6 +144,9 @@ class IControlObject {
 
   // Hierarchy. Attaching and detaching keep the child's world transform.
   IControlObject* GetParent() const { return parent_; }
+  // Whether something above it has physics of its own: what hangs on a
+  // quad rides with it, what stands in a level's group stands.
+  bool IsCarriedByBody() const;
   const std::vector<IControlObject*>& GetChildren() const { return children_; }
   // Refuses null, itself and its own ancestors (no cycles); a child of another
   // parent is detached from it first.

@@ -217,8 +217,9 @@ const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
   // An object hung on another without a live body of its own (a drawn
   // wheel, a seated rider) rides along with it: its owner's bodies meet the
   // world for it, and its boxes, fixed in the world's eyes, would stop
-  // everything like a wall. Traces still find it.
-  const bool carried = tag.object && tag.object->GetParent() && !facts.bind;
+  // everything like a wall. Traces still find it. A parent with no physics
+  // at all (a level's group) carries nothing: what stands in it stands.
+  const bool carried = tag.object && !facts.bind && tag.object->IsCarriedByBody();
   facts.collides = (!tag.object || tag.object->IsFlagSet(kControlFlagCollision)) && !carried;
   facts.category = GeomCategoryOf(tag);
   facts.mask = GeomMaskOf(tag);

@@ -3,6 +3,7 @@
 // him or a script has switched it off.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "games/RoriRUR/Game/Weapons/LethalObject.h"
@@ -85,6 +86,38 @@ TEST_F(FrontierFallZoneGameTest, ARiderTouchingTheZoneIsHurtUnlessItSparesHimOrI
     if (c.spared) zone->m_RejectedObjects.push_back(rider);
     EXPECT_EQ(TouchZone(*rider, *zone), c.hurt) << log_;
   }
+}
+
+// The bundled recording rides the player's quad from the grid over the ford
+// into the zone: the quad's contact is his rider's, who is hurt there and
+// nowhere before it.
+TEST_F(FrontierFallZoneGameTest, ARecordedRideOffTheFordHurtsThePlayersRiderInTheZone) {
+  CopyBundledData();
+  levelSwitch = "-input=Data/Recordings/FrontierFordFall.rec -play -level";
+  BootWithLevel("Frontier");
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  LethalObject* zone = FindZone("FordFallZone");
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(zone, nullptr);
+  auto* rider = dynamic_cast<RaceCarDriver*>(player->GetDriver());
+  ASSERT_NE(rider, nullptr);
+  const std::string hurt = std::string("[RaceCarDriver] ") + rider->GetName() + " hurt: damage 100000 of type 7";
+  log_.clear();
+  vec3 at;
+  int frame = 0;
+  for (; frame < 60 * 90 && log_.find(hurt) == std::string::npos; ++frame) {
+    Frames(1);
+    at = player->GetWorldPosition();
+  }
+  ASSERT_NE(log_.find(hurt), std::string::npos) << "the quad ended at " << at.x << ", " << at.z;
+  // Where it was hurt: at the zone's edge, 16 m by 10 m round its middle,
+  // with a quad's length to spare.
+  const vec3 middle = zone->GetWorldPosition();
+  EXPECT_LT(std::fabs(at.x - middle.x), 800.0f + 300.0f);
+  EXPECT_LT(std::fabs(at.z - middle.z), 500.0f + 300.0f);
+  EXPECT_GT(frame, 60 * 10) << "hurt long before the ride could reach the river";
 }
 
 }  // namespace

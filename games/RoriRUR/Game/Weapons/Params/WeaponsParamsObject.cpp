@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/engine/level/level.h"
+#include "platform/filesystem/crash_log.h"
 
 CRTTIGameScript<WeaponsParamsObject> WeaponsParamsObject::s_RTTI("WeaponsParams", WeaponsParamsObject::kClassId,
                                                                  &NoRTTIFields, &GameObject::s_RTTI);
@@ -15,8 +16,11 @@ WeaponsParamsObject::~WeaponsParamsObject() = default;
 // definitions, and weapons fall back to the module's default components.
 void WeaponsParamsObject::Load(IWpnParamModule* module, IGSObject* creator) {
   m_Table = std::make_unique<WeaponsParams>(module, creator);
-  m_Table->LoadTraces();
-  m_Table->LoadWeaponsParams();
+  const bool traces = m_Table->LoadTraces();
+  const bool weapons = m_Table->LoadWeaponsParams();
+  CrashLog("[WeaponsParams] Traces.scr %s, WeaponsParams.scr %s: %zu params, %zu weapons, %zu traces\n",
+           traces ? "read" : "not read", weapons ? "read" : "not read", m_Table->Params().size(),
+           m_Table->Weapons().size(), m_Table->Traces().size());
 }
 
 void WeaponsParamsObject::LoadForModule(IWpnParamModule* module) {

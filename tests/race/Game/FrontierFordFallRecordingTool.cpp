@@ -1,0 +1,105 @@
+// Makes the bundled recording Data/Recordings/FrontierFordFall.rec: the game
+// records its own input while a rider at the keyboard heads from his spot
+// on the grid straight across the plain for the ford and off its west edge
+// into the river's fall zone. It is disabled: run it by hand after a change
+// that moves the player's quad or the zone, then check the recording with
+// `make run RUN_ARGS="-seconds 60 -level Frontier
+// -input=Data/Recordings/FrontierFordFall.rec -play"`:
+//   build/release/tests/race_tests --gtest_also_run_disabled_tests
+//     --gtest_filter='FrontierFordFallRecordingTool.*'
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/services/devices.h"
+#include "platform/filesystem/crash_log.h"
+#include "race/RaceCar/RaceCar.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace frontier_ford_tool {
+namespace {
+
+constexpr int kThrottleKey = 29;  // Left Ctrl: forward in the first keyboard preset
+constexpr int kLeftKey = 203;
+constexpr int kRightKey = 205;
+constexpr float kTopSpeedKmh = 55.0f;
+constexpr float kSteerDeadZone = 0.03f;
+// The fall zone's middle (the level's "FordFallZone"), aimed at from the start.
+constexpr float kZoneX = -7600.0f, kZoneZ = 28000.0f;
+
+struct Keys {
+  bool throttle = false, left = false, right = false;
+  static void Hold(int key, bool down, bool& held) {
+    if (down == held) return;
+    engine::Devices().InjectKey(key, down);
+    held = down;
+  }
+  void Steer(bool racing, RaceCar& player) {
+    if (!racing) {
+      Hold(kThrottleKey, true, throttle);
+      return;
+    }
+    const vec3 at = player.GetWorldPosition();
+    vec3 to(kZoneX - at.x, 0.0f, kZoneZ - at.z);
+    to.Normalize();
+    const float side = Dot(to, player.GetLeftVector());
+    const bool ahead = Dot(to, player.GetForwardVector()) > 0.0f;
+    Hold(kThrottleKey, player.GetSpeedKmh() < kTopSpeedKmh, throttle);
+    Hold(kLeftKey, side > kSteerDeadZone || (!ahead && side >= 0.0f), left);
+    Hold(kRightKey, side < -kSteerDeadZone || (!ahead && side < 0.0f), right);
+  }
+  void Release() {
+    Hold(kThrottleKey, false, throttle);
+    Hold(kLeftKey, false, left);
+    Hold(kRightKey, false, right);
+  }
+};
+
+class FrontierFordFallRecordingTool : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+    levelSwitch = "-input=FrontierFordFall.rec -record";
+    fs::crashlog::set_sink([this](std::string_view text) { log_ += text; });
+  }
+  void TearDown() override {
+    fs::crashlog::set_sink({});
+    OvalRaceFixture::TearDown();
+  }
+  std::string log_;
+};
+
+TEST_F(FrontierFordFallRecordingTool, DISABLED_WritesTheRecordingOfTheRiderLeavingTheFordForTheZone) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  Keys keys;
+  bool hurt = false;
+  for (int frame = 1; frame < 60 * 120 && !hurt; ++frame) {
+    if (frame >= 150) keys.Steer(mode->IsRacing(), *player);
+    Frames(1);
+    hurt = log_.find("hurt: damage 100000 of type 7") != std::string::npos;
+  }
+  keys.Release();
+  Frames(60);
+  const vec3 end = player->GetWorldPosition();
+  ASSERT_TRUE(hurt) << "the rider never reached the zone; he stopped at " << end.x << ", " << end.z;
+
+  std::filesystem::path made;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+    if (entry.path().filename() == "FrontierFordFall.rec" && entry.path().parent_path().filename() != "Recordings") {
+      made = entry.path();
+    }
+  }
+  ASSERT_FALSE(made.empty());
+  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/FrontierFordFall.rec";
+  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace frontier_ford_tool
