@@ -2,3 +2,7 @@
 
 std::vector<AIParamsMod*> AIParamModifiers;
 std::array<std::array<float, 3>, kAIDifficultyTableRows> AIDifficultyTable{};
+
+void ApplyAIParamModifiers(IAIParamsTarget& ai) {
+  for (const AIParamsMod* modifier : AIParamModifiers) modifier->Apply(ai);
+}

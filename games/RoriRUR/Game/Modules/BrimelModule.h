@@ -294,6 +294,8 @@ class BrimelModule : public Level,
   virtual bool IsInputBlocked() const { return m_InputBlocked; }
   virtual void SetInputBlocked(bool blocked) { m_InputBlocked = blocked; }
   virtual bool IsInputEnabled() const { return true; }
+  // Whether input may reach the player's controlled beings.
+  virtual bool IsInputAllowed() const { return true; }
   virtual bool IsMenuShown() const;
   virtual void HandleInputAction(int action, float value);
   virtual void ApplyObjectives();

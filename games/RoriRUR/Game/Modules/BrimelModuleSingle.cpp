@@ -15,6 +15,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
@@ -205,8 +206,9 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   m_StartSaveMemory.Free();
   m_StartSaveBackup.Free();
   DeleteAutoAimingBinders();
-  // The next level's AIs read their behaviour presets afresh.
+  // The next level's AIs read their behaviour and skill presets afresh.
   ClearBehaviorPresetCache();
+  ClearSkillPresetCache();
 }
 
 // ---- creation ----------------------------------------------------------------------

@@ -210,6 +210,8 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void ApplyLevelMenuDelay();
   virtual void ResetTimeSpeed();
   virtual bool IsGameplayBlocked() const;
+  // The level's input block keeps input from the player's beings.
+  bool IsInputAllowed() const override { return !IsInputBlocked(); }
   virtual bool HasGameModeResult() const;
   virtual void ClearGameModeEndState();
   virtual std::string GetMissionEndText() const { return m_MissionEndText; }

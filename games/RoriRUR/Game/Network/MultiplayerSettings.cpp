@@ -307,10 +307,10 @@ void MultiplayerServerSettings::SetValue(int index, int32_t value) {
 // ---- the custom-match search ----
 
 MultiplayerCustomMatchSettings::MultiplayerCustomMatchSettings() : MultiplayerGameSettings("MP_CustomMatch_") {
-  ResetToDefaults(true);
+  SetDefaults();
 }
 
-void MultiplayerCustomMatchSettings::ResetToDefaults(bool) {
+void MultiplayerCustomMatchSettings::SetDefaults() {
   m_GameType = -1;
   m_Map = -1;
   m_MinPlrs = -1;
@@ -318,14 +318,23 @@ void MultiplayerCustomMatchSettings::ResetToDefaults(bool) {
   m_Ranked = 0;
 }
 
-void MultiplayerCustomMatchSettings::FillSearchRecord(uint8_t (&record)[mp_settings::kSearchRecordSize]) const {
-  std::memset(record, 0, sizeof record);
-  PutWord(record, 0, 1);
-  PutWord(record, 4, mp_settings::MapGameType(m_GameType));
-  PutWord(record, 8, m_Map);
-  PutWord(record, 16, m_MinPlrs);
-  PutWord(record, 20, m_MaxPlrs);
+MultiplayerCustomMatchSettings::SearchQuery MultiplayerCustomMatchSettings::BuildSearchQuery() const {
+  SearchQuery query{};
+  query[0] = 1;
+  query[1] = mp_settings::MapGameType(m_GameType);
+  query[2] = m_Map;
+  query[4] = m_MinPlrs;
+  query[5] = m_MaxPlrs;
+  return query;
 }
+
+void MultiplayerCustomMatchSettings::FillSearchRecord(uint8_t (&record)[mp_settings::kSearchRecordSize]) const {
+  static_assert(sizeof(SearchQuery) == mp_settings::kSearchRecordSize);
+  const SearchQuery query = BuildSearchQuery();
+  for (size_t i = 0; i < query.size(); ++i) PutWord(record, 4 * i, query[i]);
+}
+
+void MultiplayerCustomMatchSettings::ResetHostContext() const { engine::Network().Host().ResetSessionContexts(); }
 
 void MultiplayerServerSettings::PublishContexts() const {
   if (g_pSettings) g_pSettings->RefreshRegion();

@@ -194,11 +194,22 @@ class MultiplayerServerSettings : public IGSObject, public MultiplayerGameSettin
   MatchLimits m_Limits;
 };
 
+// What the player searches for: -1 stands for any value. Saving, loading and
+// copying are the base's, under "MP_CustomMatch_".
 class MultiplayerCustomMatchSettings : public MultiplayerGameSettings {
  public:
+  using SearchQuery = std::array<int32_t, 8>;
   MultiplayerCustomMatchSettings();
-  void ResetToDefaults(bool flag) override;
+  void ResetToDefaults(bool) override { SetDefaults(); }
+  // Any game type, map and player count, unranked; the rest keep theirs.
+  void SetDefaults();
+  // (1, platform game type, map, 0, min players, max players, 0, 0).
+  SearchQuery BuildSearchQuery() const;
+  // The query as the platform's search record takes it, little-endian.
   void FillSearchRecord(uint8_t (&record)[mp_settings::kSearchRecordSize]) const;
+  // Forgets the host session's contexts, as the server settings do before
+  // they publish theirs; safe at any time.
+  void ResetHostContext() const;
 };
 
 // One map of the multiplayer map list as the set-up menus list it.

@@ -48,33 +48,44 @@ void Camera::Load(ISaveFile* file) {
   FromForwardUpPos(forward, up, position);
 }
 
-void SimpleCamera::Pitch(float input) {
-  const float turned = pitch - pitchRate * input;
-  if (turned > pitchMin && turned < pitchMax) pitch = turned;
-  const float s = std::sin(pitch);
-  const float c = std::cos(pitch);
-  for (vec3* v : {&forwardVector, &upVector}) *v = vec3(v->x, v->z * s + v->y * c, v->z * c - v->y * s);
+void camera_turn::PitchAxes(float angle, vec3& forward, vec3& up) {
+  const float s = std::sin(angle);
+  const float c = std::cos(angle);
+  for (vec3* v : {&forward, &up}) *v = vec3(v->x, v->z * s + v->y * c, v->z * c - v->y * s);
 }
 
-void SimpleCamera::Yaw(float input) {
-  yaw += yawRate * input;
-  const float s = std::sin(yaw);
-  const float c = std::cos(yaw);
-  for (vec3* v : {&forwardVector, &upVector}) *v = vec3(v->z * s + v->x * c, v->y, v->z * c - v->x * s);
+void camera_turn::YawAxes(float angle, vec3& forward, vec3& up) {
+  const float s = std::sin(angle);
+  const float c = std::cos(angle);
+  for (vec3* v : {&forward, &up}) *v = vec3(v->z * s + v->x * c, v->y, v->z * c - v->x * s);
 }
 
-void SimpleCamera::LookAlong(const vec3& position, const vec3& direction) {
+void camera_turn::LookAlongAxes(const vec3& direction, float& pitch, float& yaw, vec3& forward, vec3& up) {
   const vec3 ahead(0.0f, 0.0f, 1.0f);
   pitch = CameraAngleBetween(ahead, vec3(0.0f, -direction.y, -direction.z));
   yaw = CameraAngleBetween(ahead, vec3(-direction.x, 0.0f, -direction.z));
   if (direction.x > 0.0f) yaw = -yaw;
-  forwardVector = -direction;
-  forwardVector.Normalize();
-  vec3 right = Cross(forwardVector, vec3(0.0f, 1.0f, 0.0f));
-  // Looking straight up or down: any horizontal right will do.
-  if (right.Length() < 1e-6f) right = Cross(forwardVector, vec3(0.0f, 0.0f, 1.0f));
+  forward = -direction;
+  forward.Normalize();
+  vec3 right = Cross(forward, vec3(0.0f, 1.0f, 0.0f));
+  if (right.Length() < 1e-6f) right = Cross(forward, vec3(0.0f, 0.0f, 1.0f));
   right.Normalize();
-  upVector = Cross(right, forwardVector);
+  up = Cross(right, forward);
+}
+
+void SimpleCamera::Pitch(float input) {
+  const float turned = pitch - pitchRate * input;
+  if (turned > pitchMin && turned < pitchMax) pitch = turned;
+  camera_turn::PitchAxes(pitch, forwardVector, upVector);
+}
+
+void SimpleCamera::Yaw(float input) {
+  yaw += yawRate * input;
+  camera_turn::YawAxes(yaw, forwardVector, upVector);
+}
+
+void SimpleCamera::LookAlong(const vec3& position, const vec3& direction) {
+  camera_turn::LookAlongAxes(direction, pitch, yaw, forwardVector, upVector);
   FromForwardUpPos(forwardVector, upVector, position);
 }
 

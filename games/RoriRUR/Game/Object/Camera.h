@@ -13,6 +13,17 @@
 class ControlObject;
 class IUIImage;
 
+// The turning every pitch-and-yaw camera shares: forward and up rotated about
+// the x axis by the pitch and about the y axis by the yaw, and the angles and
+// axes of a camera looking along a direction.
+namespace camera_turn {
+void PitchAxes(float pitch, vec3& forward, vec3& up);
+void YawAxes(float yaw, vec3& forward, vec3& up);
+// Pitch and yaw are never negative before the yaw's sign for a direction
+// pointing to +x; looking straight up or down any horizontal right will do.
+void LookAlongAxes(const vec3& direction, float& pitch, float& yaw, vec3& forward, vec3& up);
+}  // namespace camera_turn
+
 class Camera : public IBaseCamera, public GameObject {
  public:
   static constexpr int kClassId = 0x2000b;

@@ -7,6 +7,8 @@
 
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/services/profile_store.h"
+#include "platform/engine/net/net_host.h"
+#include "platform/engine/net/net_session.h"
 
 namespace {
 
@@ -197,6 +199,37 @@ TEST_F(MultiplayerSettingsTest, TheOwnerKeepsItsPartsTogether) {
   EXPECT_EQ(mine.GetServerSettings()->GetGameType(), -2) << "the player chooses the game type";
   EXPECT_EQ(mine.GetServerSettings()->GetPointsLimit(1, false), mp_settings::kLimitUnset);
   EXPECT_EQ(mine.GetCustomMatchSettings()->GetMaxPlrs(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomMatchSettingsTest, DefaultsAskForAnythingAndKeepTheRestAndTheHostForgetsItsContexts) {
+  engine::ResetEngine();
+  MultiplayerCustomMatchSettings search;
+  search.SetGameType(3);
+  search.SetMap(9);
+  search.SetMinPlrs(2);
+  search.SetMaxPlrs(6);
+  search.SetRanked(1);
+  search.SetLoops(5);
+  search.SetMutators(4);
+  EXPECT_EQ(search.BuildSearchQuery(), (MultiplayerCustomMatchSettings::SearchQuery{1, 2, 9, 0, 2, 6, 0, 0}));
+  search.SetDefaults();
+  EXPECT_EQ(search.BuildSearchQuery(), (MultiplayerCustomMatchSettings::SearchQuery{1, -1, -1, 0, -1, -1, 0, 0}));
+  EXPECT_FALSE(search.IsRanked());
+  EXPECT_EQ(search.GetLoops(), 5) << "what the search does not ask for keeps its value";
+  EXPECT_EQ(search.GetMutators(), 4);
+  EXPECT_EQ(search.GetPrefix(), "MP_CustomMatch_");
+
+  CNetHost& host = engine::Network().Host();
+  host.SetSessionContext(0x8011, 0, 3);
+  search.ResetHostContext();
+  int32_t value = 0;
+  EXPECT_FALSE(host.GetSessionContext(0x8011, value));
+  search.ResetHostContext();  // again, with nothing set
+  engine::ResetEngine();
 }
 
 }  // namespace
