@@ -1,11 +1,12 @@
 // Objects that go on with the player from one level into the next, played
-// as the game plays a level chain: the bundled CarryOverA is won, the
+// as the game plays a level chain: the test map CarryOverA is won, the
 // level-finished screen hands over to the menu, and the menu loads
 // CarryOverB, the next level of the game's list. Whoever came along stands
 // in the new level under the name it had, or as "FromPrevLevel" and its old
 // id when no level placed it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,14 @@ class CarryOverGameTest : public SingleModuleFixture {
   }
 
   // Boots the first level with the second one next in the game's list; the
-  // first hands its player's state on, the second takes it when `accepts`.
-  BrimelModuleSingle* BootFirstLevel(bool accepts) {
+  // first hands its player's state on when `hands`, the second takes it
+  // when `accepts`.
+  BrimelModuleSingle* BootFirstLevel(bool accepts, bool hands = true) {
+    // The two levels place the test's own pawns, so they are the test's
+    // maps, put where the game looks for test maps.
+    const std::filesystem::path maps = dir_ / "data" / "Data" / "MapsTest";
+    std::filesystem::create_directories(maps);
+    std::filesystem::copy(ZX_TEST_DATA_DIR "/levels/MapsTest", maps, std::filesystem::copy_options::recursive);
     CopyBundledData();
     BootWithLevel("CarryOverA");
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());
@@ -80,7 +87,7 @@ class CarryOverGameTest : public SingleModuleFixture {
     LevelContent* first = levels->GetCurrent();
     LevelContent* second = levels->GetNext();
     if (!first || !second) return nullptr;
-    first->m_SaveStateFile = "CarryOver";
+    if (hands) first->m_SaveStateFile = "CarryOver";
     first->m_LevelFlags2 |= LevelContent::kContinuationLevel;
     if (accepts) {
       second->m_LoadStateFile = "CarryOver";
@@ -140,16 +147,20 @@ TEST_F(CarryOverGameTest, TheCompanionAndAPawnSpawnedOnTheWayGoOnAndTheBystander
 
 // Without a pawn that goes on, the player does; one that ended the level on
 // its last breath starts the next with a little life. A level that takes no
-// carry-over drops what the last one left and keeps its own player.
-TEST_F(CarryOverGameTest, ThePlayerGoesOnWhenNoPawnDoesUnlessTheNextLevelTakesNoCarryOver) {
+// carry-over drops what the last one left and keeps its own player, and a
+// level that names none (as no race track does) hands nothing on.
+TEST_F(CarryOverGameTest, ThePlayerGoesOnWhenNoPawnDoesUnlessEitherLevelLeavesTheCarryOverOut) {
   const struct {
+    const char* name;
+    bool hands;
     bool accepts;
     float playerHealth;
-    float companionHealth;
-  } cases[] = {{true, 0.1f, 100.0f}, {false, 100.0f, 100.0f}};
+  } cases[] = {{"handing and accepting", true, true, 0.1f},
+               {"the next level refusing", true, false, 100.0f},
+               {"the first level naming no entry", false, true, 100.0f}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.accepts ? "accepting" : "refusing");
-    BrimelModuleSingle* first = BootFirstLevel(c.accepts);
+    SCOPED_TRACE(c.name);
+    BrimelModuleSingle* first = BootFirstLevel(c.accepts, c.hands);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->GetPlayer(), Pawn(first, "Player"));
     Pawn(first, "Companion")->bCarryOver = false;
@@ -162,7 +173,7 @@ TEST_F(CarryOverGameTest, ThePlayerGoesOnWhenNoPawnDoesUnlessTheNextLevelTakesNo
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(second->GetPlayer(), player);
     EXPECT_FLOAT_EQ(player->fHealth, c.playerHealth);
-    EXPECT_FLOAT_EQ(Pawn(second, "Companion")->fHealth, c.companionHealth);
+    EXPECT_FLOAT_EQ(Pawn(second, "Companion")->fHealth, 100.0f) << "the companion stayed behind";
     EXPECT_TRUE(BrimelModuleSingle::s_CarryOverMemory.IsEmpty());
     TearDown();
     SetUp();
