@@ -552,8 +552,9 @@ bool BrimelModuleSingle::RestoreMidLevelState() {
     s_CarryOverMemory.Free();
     return false;
   }
+  bool restored = false;
   if (!s_CarryOverMemory.IsEmpty()) {
-    SgController::GetInstance().LoadGame("", &s_CarryOverMemory, this, true, false);
+    restored = SgController::GetInstance().LoadGame("", &s_CarryOverMemory, this, true, false) == 0;
     ReinitBarriers();
     // A player carried over on its last breath must not start the level dead.
     if (auto* player = dynamic_cast<Actor*>(GetPlayer()); player && player->fHealth < kCarriedPlayerMinHealth) {
@@ -562,7 +563,7 @@ bool BrimelModuleSingle::RestoreMidLevelState() {
     ResetCamera();
   }
   s_CarryOverMemory.Free();
-  return true;
+  return restored;
 }
 
 // The barriers were set up for the level as it loaded; objects put in
