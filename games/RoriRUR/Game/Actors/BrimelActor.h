@@ -93,6 +93,9 @@ class BrimelActor : public Actor,
     (void)victim, (void)damageType, (void)amount;
   }
   virtual float GetRangeLimit() const { return 3.4028235e38f; }
+  // Whether the actor goes on with the player into the next level of a
+  // level chain that hands objects over; most belong to their own level.
+  virtual bool CanCarryOverToNextLevel() const { return false; }
   virtual float GetScaleA() const { return 1.0f; }
   virtual float GetScaleB() const { return 1.0f; }
   virtual int GetConflictSide() const { return static_cast<int>(cConflictSide); }

@@ -255,6 +255,8 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void DelayedLevelBreakQuickLoadWarning();
   virtual void SaveMidLevelState();
   virtual bool RestoreMidLevelState();
+  void ReinitBarriers();
+  static constexpr float kCarriedPlayerMinHealth = 0.1f;
   bool IsLevelRunning() const { return m_LevelRunning; }
   int GetMenuReason() const { return m_MenuReason; }
   int GetMissionEndBits() const { return m_MissionEndBits; }

@@ -9,6 +9,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "foundation/ConfigScriptParser.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
@@ -518,11 +519,61 @@ void BrimelModuleSingle::ApplyDelayedLevelBreak(int reason) {
 
 // ---- carry-over between levels ------------------------------------------------------------------
 
-// Race levels carry no armed pawns from one level into the next: the
-// carry-over memory stays empty, so there is nothing to keep or restore.
-void BrimelModuleSingle::SaveMidLevelState() { s_CarryOverMemory.Free(); }
+namespace {
+
+const LevelContent* CurrentLevelContent(const IGSObject* initInfo) {
+  const auto* content = dynamic_cast<const IInitInfoLevelContent*>(initInfo);
+  return dynamic_cast<const LevelContent*>(content ? content->GetLevelContent() : nullptr);
+}
+
+}  // namespace
+
+// Only a level whose description names where its player's state goes on to
+// hands anything over; race levels name none, so no quad is ever carried
+// into a level that places its own.
+void BrimelModuleSingle::SaveMidLevelState() {
+  s_CarryOverMemory.Free();
+  const LevelContent* level = CurrentLevelContent(m_InitInfo);
+  if (!level || level->m_SaveStateFile.empty()) return;
+  std::vector<IGSObject*> carried;
+  for (IGSObject* object : GetObjectsOfClass(&PawnArmed::s_RTTI)) {
+    const auto* pawn = dynamic_cast<const PawnArmed*>(object);
+    if (pawn && pawn->CanCarryOverToNextLevel()) carried.push_back(object);
+  }
+  if (carried.empty() && GetPlayer()) carried.push_back(GetPlayer());
+  if (m_SecondOwned) carried.push_back(m_SecondOwned);
+  SgController::GetInstance().SaveGame(this, "", &s_CarryOverMemory, nullptr, L"midlevel - save to be removed",
+                                       &carried);
+}
 
 bool BrimelModuleSingle::RestoreMidLevelState() {
+  const LevelContent* level = CurrentLevelContent(m_InitInfo);
+  if (!level || !level->ShouldLoadPlayerState()) {
+    s_CarryOverMemory.Free();
+    return false;
+  }
+  bool restored = false;
+  if (!s_CarryOverMemory.IsEmpty()) {
+    restored = SgController::GetInstance().LoadGame("", &s_CarryOverMemory, this, true, false) == 0;
+    ReinitBarriers();
+    // A player carried over on its last breath must not start the level dead.
+    if (auto* player = dynamic_cast<Actor*>(GetPlayer()); player && player->fHealth < kCarriedPlayerMinHealth) {
+      player->SetHealth(kCarriedPlayerMinHealth, -1.0f);
+    }
+    ResetCamera();
+  }
   s_CarryOverMemory.Free();
-  return false;
+  return restored;
+}
+
+// The barriers were set up for the level as it loaded; objects put in
+// afterwards may now stand in their way.
+void BrimelModuleSingle::ReinitBarriers() {
+  CRTTI* barrier = FindGameClass("Barrier");
+  if (!barrier) return;
+  for (IGSObject* object : GetObjectsOfClass(barrier)) {
+    if (const CRTTIVoidMethod* reinit = object->GetRTTI()->FindMethod("Reinit")) {
+      CRTTIVoidFunctor(object, reinit).Invoke();
+    }
+  }
 }
