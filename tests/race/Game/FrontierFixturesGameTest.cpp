@@ -1,7 +1,7 @@
 // The Frontier's small fixtures booted as the program boots them and read
 // through the world dump: the stable's location, the saloon's stairs volume,
-// the secret behind the chapel, the ramp, the ladder and the flag, and what
-// each does when the game asks it.
+// the secret behind the chapel, the ramp, the ladder, the flag and the
+// editor's placeholders, and what each does when the game asks it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/World/EditorPlaceholders.h"
 #include "games/RoriRUR/Game/World/LevelFixtures.h"
 #include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "platform/engine/core/rtti.h"
@@ -67,7 +68,7 @@ class FrontierFixturesGameTest : public ai_test::OvalRaceFixture {
 TEST_F(FrontierFixturesGameTest, TheDumpListsEachFixtureWithItsState) {
   BootFrontier();
   std::map<std::string, std::string> lines =
-      Lines({"EditorLocation", "StairsBox", "SecretItem", "Ramp", "Ladder", "Cloth"});
+      Lines({"EditorLocation", "StairsBox", "SecretItem", "Ramp", "Ladder", "Cloth", "HelperEditorObject"});
   const std::map<std::string, const char*> expected = {
       {"StableLocation", "location=1000000 layer=Default enabled=no"},
       {"SaloonStairs", "footprint=4 height=300.0"},
@@ -75,11 +76,25 @@ TEST_F(FrontierFixturesGameTest, TheDumpListsEachFixtureWithItsState) {
       {"CorralRamp", "coll=1 drawn"},
       {"WaterTowerLadder", "coll=1 drawn"},
       {"TownFlag", "cloth physics=5 enabled wakeup=yes"},
+      // The light placeholder alone is not drawn in the running game.
+      {"ChurchDoorHelper", " drawn"},
+      {"SaloonLamp", " hidden"},
+      {"StableLamp", " drawn"},
+      {"SheriffsLamp", " drawn"},
   };
   for (const auto& [name, state] : expected) {
     ASSERT_EQ(lines.count(name), 1u) << name;
     EXPECT_TRUE(Has(lines[name], state)) << lines[name];
     EXPECT_TRUE(Has(lines[name], "parent=Town")) << lines[name];
+  }
+  auto* lamp = Find<LightEditorObject>("SaloonLamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->GetFlags() & 1u, 0u) << "the light placeholder clears its first flag";
+  // Placeholders take no model creation steps: no model flag, no physics.
+  for (const char* name : {"ChurchDoorHelper", "SaloonLamp", "StableLamp", "SheriffsLamp"}) {
+    auto* helper = Find<HelperEditorObject>(name);
+    ASSERT_NE(helper, nullptr) << name;
+    EXPECT_EQ(helper->GetFlags() & ModelObject::kModelControlFlag, 0u) << name;
   }
   auto* ramp = Find<Ramp>("CorralRamp");
   ASSERT_NE(ramp, nullptr);
