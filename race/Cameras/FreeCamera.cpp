@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/World/LaserPointer.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/physics_bind.h"
@@ -41,17 +42,16 @@ FreeCamera* g_FreeCameraInstance = nullptr;
 int g_FreeCameraInfoLevelId = 0;
 
 // A laser pointer in the owner's level (the owner is a level, or an object in
-// one), activated there; null when the game has no laser pointer class.
-IGSObject* CreateLaserPointer(IGSObject* owner, float range) {
+// one), activated there; null when the game has no laser pointer class. The
+// class is looked up by name, so a table that names another class for it
+// gets a bare object of that class.
+IGSObject* CreateLaserPointerByName(IGSObject* owner, float range) {
   ILevel* level = dynamic_cast<ILevel*>(owner);
   if (!level && owner) level = owner->GetLevel();
   CRTTI* record = FindGameClass("LaserPointer");
   if (!level || !record) return nullptr;
-  IGSObject* pointer = level->CreateObject(record, true, "");
-  // The beam's length belongs to the pointer class, which is set up by the
-  // length it is given; without that class only the object exists.
-  (void)range;
-  return pointer;
+  if (record == &LaserPointer::s_RTTI) return CreateLaserPointer(owner, range);
+  return level->CreateObject(record, true, "");
 }
 
 IUIText* DebugLabel(int id) {
@@ -501,7 +501,7 @@ void FreeCamera::SetLaserOwner(IGSObject* owner) {
 
 void FreeCamera::CreateLaser() {
   if (!m_LaserOwner || LiveLaserPointer()) return;
-  m_LaserPointer = CreateLaserPointer(m_LaserOwner, m_LaserRange);
+  m_LaserPointer = CreateLaserPointerByName(m_LaserOwner, m_LaserRange);
   m_LaserPointerId = m_LaserPointer ? m_LaserPointer->GetID() : 0;
 }
 

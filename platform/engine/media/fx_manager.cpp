@@ -64,6 +64,10 @@ void IFXManager::SetUpDirection(int effect, const vec3& up) {
   ++record->upSets;
 }
 
+void IFXManager::SetDirection(int effect, const vec3& direction) {
+  if (SEffect* record = Find(effect)) record->direction = direction;
+}
+
 void IFXManager::SetColour(int effect, float red, float green, float blue, float alpha) {
   SEffect* record = Find(effect);
   if (!record) return;

@@ -20,6 +20,7 @@ class IFXManager {
     vec3 position;
     vec3 scale{1.0f, 1.0f, 1.0f};
     vec3 up{0.0f, 1.0f, 0.0f};  // which way a text stands
+    vec3 direction{0.0f, 0.0f, 1.0f};  // which way a quad's length runs
     int upSets = 0;
     float value = 0.0f;  // the single setting effects use for their strength
     bool visible = true;
@@ -41,6 +42,7 @@ class IFXManager {
   void SetPosition(int effect, const vec3& position, int word1, int word2);
   void SetScale(int effect, const vec3& scale);
   void SetUpDirection(int effect, const vec3& up);
+  void SetDirection(int effect, const vec3& direction);
   void SetValue(int effect, float value);
   // Shows or hides the effect; it keeps its state while hidden.
   void SetVisible(int effect, bool visible);

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/World/LaserPointer.h"
 #include "platform/engine/media/debug_draw.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/media/fx_manager.h"
@@ -110,10 +111,29 @@ TEST_F(FreeCameraGameTest, TheLaserHangsBelowTheEyeAimsAtWhatTheViewMeetsAndCome
   EXPECT_FALSE(free->HasLaser());
   EXPECT_EQ(free->m_LaserPointer, nullptr);
 
-  names.names.erase("LaserPointer");
+  // A build without the pointer class: the name finds nothing.
+  names.names["LaserPointer"] = nullptr;
   free->SetLaserOwner(module);
   EXPECT_FALSE(free->HasLaser()) << "without the pointer class there is no laser";
   Frames(1);
+}
+
+// With the world objects' pointer class the laser is a real beam: 1 wide,
+// as long as the camera reaches, red.
+TEST_F(FreeCameraGameTest, WithThePointerClassTheLaserIsARedBeamOfTheCamerasRange) {
+  names.names["LaserPointer"] = &LaserPointer::s_RTTI;
+  FreeCamera* free = BootFree();
+  ASSERT_NE(free, nullptr);
+  free->SetLaserOwner(module);
+  auto* laser = dynamic_cast<LaserPointer*>(free->m_LaserPointer);
+  ASSERT_NE(laser, nullptr);
+  EXPECT_EQ(laser->GetLevel(), module);
+  EXPECT_TRUE(laser->IsActiveOnModule());
+  EXPECT_EQ(laser->GetWidth(), 1.0f);
+  EXPECT_EQ(laser->GetLength(), free->m_LaserRange);
+  EXPECT_EQ(laser->GetPreset(), 0);
+  free->SetLaserOwner(nullptr);
+  EXPECT_EQ(free->m_LaserPointer, nullptr);
 }
 
 TEST_F(FreeCameraGameTest, ObjectInfoLabelsEverythingNearTheEyeOrOnlyWhatIsUnderTheCrosshair) {

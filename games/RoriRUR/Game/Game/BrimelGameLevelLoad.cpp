@@ -29,6 +29,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/services/platform_events.h"
 #include "platform/engine/core/scheduler.h"
+#include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
@@ -140,6 +141,7 @@ void BrimelGame::BeginLevelLoad(const std::string& name, const SgMemory* memory)
   load.startTick = GetTickCount();
   OnLevelStateChanged();
   load.loadingName = load.loadingNameAfterFade = name;
+  ResetPlacedObjectNumbers();
   std::unique_ptr<SgMemory> image = memory && !memory->IsEmpty() ? std::make_unique<SgMemory>(*memory) : nullptr;
   const bool sameLevel = name.empty() && !image;
   if (sameLevel) {

@@ -315,6 +315,8 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void RemoveListedObject(IGSObject* object);
   virtual void ResetListedObjects();
   const std::vector<IGSObject*>& GetListedObjects() const { return m_ListedObjects; }
+  // The level's stairs volumes, listed when the module was created.
+  const std::vector<IGSObject*>& GetStairsBoxes() const { return m_StairsBoxes; }
   virtual void ReinitSoundEmitters();
   virtual void RemoveFlyingBullets();
   virtual void StartAbandonQuestAction() { RunActionChain(m_QuestAbandonAction); }
