@@ -30,8 +30,11 @@ esac
 rm -rf "$work" && mkdir -p "$work" || exit 1
 for side in host guest; do
   cp -r "$data" "$work/$side" && rm -rf "$work/$side/Zephyrix/out" && mkdir -p "$work/$side-run" || exit 1
-  # The player saw the game's first start: the menus open on the main menu.
-  mkdir -p "$work/$side/Zephyrix/out" && : >"$work/$side/Zephyrix/out/FirstRun.scr" || exit 1
+  # The LAN player saw the game's first start: the menus open on the main
+  # menu. The online recordings pass it themselves, as on any fresh folder.
+  if [ "$kind" = lan ]; then
+    mkdir -p "$work/$side/Zephyrix/out" && : >"$work/$side/Zephyrix/out/FirstRun.scr" || exit 1
+  fi
 done
 # A search range of this run's own, so servers of other runs stay unheard.
 ports=$((ports_base + ($$ % 4000) * 8))
