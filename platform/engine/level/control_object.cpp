@@ -514,8 +514,10 @@ void IControlObject::ClassifyCollision() {
   const CPhysicsBind* bind = engineBind_;
   const bool live = bind && bind->IsEnabled() && bind->GetBodyCount() > 0;
   // Hung on another without a body of its own, an object rides along: its
-  // owner's bodies meet the world for it.
-  const bool collides = IsFlagSet(kControlFlagCollision) && !(!live && IsCarriedByBody());
+  // owner's bodies meet the world for it. A water volume is a place to be
+  // in, never a wall: what floats there stands inside it.
+  const bool collides = IsFlagSet(kControlFlagCollision) && !IsFlagSet(kControlFlagWaterVolume) &&
+                        !(!live && IsCarriedByBody());
   const int geomClass = !collides ? kGeomInert : live ? kGeomLive : kGeomFixed;
   if (geoms_->geomClass == geomClass || !geoms_->world) return;
   geoms_->geomClass = geomClass;

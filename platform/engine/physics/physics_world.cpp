@@ -220,7 +220,8 @@ const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
   // everything like a wall. Traces still find it. A parent with no physics
   // at all (a level's group) carries nothing: what stands in it stands.
   const bool carried = tag.object && !facts.bind && tag.object->IsCarriedByBody();
-  facts.collides = (!tag.object || tag.object->IsFlagSet(kControlFlagCollision)) && !carried;
+  const bool water = tag.object && tag.object->IsFlagSet(kControlFlagWaterVolume);
+  facts.collides = (!tag.object || tag.object->IsFlagSet(kControlFlagCollision)) && !carried && !water;
   facts.category = GeomCategoryOf(tag);
   facts.mask = GeomMaskOf(tag);
   return facts;

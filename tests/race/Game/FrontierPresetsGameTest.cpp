@@ -1,7 +1,8 @@
 // The AI presets over two runs of the Frontier in one game: the bundled
 // preset files read once while a level runs and read again once the
-// single-player module that kept them is gone. The AI character is not in
-// the game yet: a preset factory double asks as the AI will at its creation.
+// single-player module that kept them is gone. The Frontier's townspeople
+// read the standard preset as they are set up; a preset factory double then
+// asks as a later AI of the level does at its creation.
 #include <gtest/gtest.h>
 
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
@@ -49,10 +50,11 @@ TEST_F(FrontierPresetsGameTest, EachRunOfTheLevelReadsThePresetsOnceAndTheModule
   BootWithLevel("Frontier");
   SgController::GetInstance().SetSaveManager(&engine::SaveManager());
   ASSERT_NE(Single(), nullptr);
+  EXPECT_EQ(BehaviorPreset().GetCache().size(), 1u) << "the six townspeople read the standard preset once";
   CountingAI ai;
   CreateAI(ai);
   CreateAI(ai);
-  EXPECT_EQ(ai.made, 1) << "the second AI of the level reads no file";
+  EXPECT_EQ(ai.made, 0) << "a later AI of the level reads no file";
   EXPECT_EQ(BehaviorPreset().GetCache().size(), 1u);
   EXPECT_EQ(GetSkillPresetCache().Size(), 1u);
 
@@ -68,10 +70,11 @@ TEST_F(FrontierPresetsGameTest, EachRunOfTheLevelReadsThePresetsOnceAndTheModule
   Frames(1);
   RunThroughLoadingScreen();
   ASSERT_NE(Single(), nullptr);
+  EXPECT_EQ(BehaviorPreset().GetCache().size(), 1u) << "read again, once, by the loaded townspeople";
   CreateAI(ai);
   CreateAI(ai);
-  EXPECT_EQ(ai.made, 2) << "read again, once, in the second run";
-  EXPECT_EQ(GetSkillPresetCache().Size(), 1u);
+  EXPECT_EQ(ai.made, 0) << "and not again by a later AI";
+  EXPECT_EQ(GetSkillPresetCache().Size(), 1u) << "the skill preset read again, once, in the second run";
 }
 
 }  // namespace
