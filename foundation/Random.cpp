@@ -90,4 +90,9 @@ RandomStream& ViewRandom() {
   return stream;
 }
 
+RandomStream& PropsRandom() {
+  static RandomStream stream;
+  return stream;
+}
+
 bool RandomChancePercent(int percent) { return IntOf(Advance(), 100) < percent; }

@@ -67,6 +67,11 @@ class RandomStream {
 // choice changes no AI rider's race. The level's start resets it, so two runs
 // of a level look alike too.
 RandomStream& ViewRandom();
+// The props' own chances (a blast's share, the spin of their pieces), apart
+// from the riders' stream so that scenery breaking by the track never moves
+// the race. One stream for every prop, started anew with each level's run
+// like the view's: a crate breaks the same in every game of a process.
+RandomStream& PropsRandom();
 
 void RandomSetSeed(int64_t seed);
 void RandomSeed();

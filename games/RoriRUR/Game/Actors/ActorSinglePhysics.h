@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
@@ -34,18 +35,10 @@ enum class EODESingleVolume : int32_t {
   SIMPLE_CHAIR = 14,
 };
 
-// Props draw their chances (a blast's share, the spin of their pieces) on a
-// stream of their own, so that scenery breaking by the track never moves the
-// stream the race's riders share.
+// Props draw their chances on the props' stream (foundation/Random.h).
 template <class Draw>
 auto PropRandom(Draw&& draw) {
-  static uint64_t own = rnd::kLoadState;
-  const uint64_t shared = rnd::GetState();
-  rnd::SetState(own);
-  auto result = draw();
-  own = rnd::GetState();
-  rnd::SetState(shared);
-  return result;
+  return PropsRandom().Run(std::forward<Draw>(draw));
 }
 
 enum class EODESingleJointType : int32_t { NONE = 0, DIGIN = 1, BALL = 2, HINGE = 3, SLIDER = 4, FIXED = 5, UNIVERSAL = 6 };

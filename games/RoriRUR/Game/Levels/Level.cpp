@@ -191,6 +191,7 @@ void Level::OnCreate() {
   if (*GetLevelFileName() && StartsRun()) {
     RuntimeSRand(kRuntimeRandStartSeed);
     ViewRandom() = RandomStream();
+    PropsRandom() = RandomStream();
   }
   CreateTimeAndWeather();
 }
