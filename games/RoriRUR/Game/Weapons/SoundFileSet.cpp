@@ -15,16 +15,19 @@ struct ByFolderAndBase {
   }
 };
 
-// Sets with a folder or a base name, looked up by both.
+// Sets with a folder or a base name, looked up by both. The registers are
+// never destroyed: weapon components still alive while the program exits
+// (the engine's last reset runs from an exit handler) let go of their sets
+// after every static is gone.
 std::multiset<SoundFileSet*, ByFolderAndBase>& NamedSets() {
-  static std::multiset<SoundFileSet*, ByFolderAndBase> sets;
-  return sets;
+  static auto* sets = new std::multiset<SoundFileSet*, ByFolderAndBase>;
+  return *sets;
 }
 
 // Sets with neither are never looked up, only kept track of.
 std::set<SoundFileSet*>& UnnamedSets() {
-  static std::set<SoundFileSet*> sets;
-  return sets;
+  static auto* sets = new std::set<SoundFileSet*>;
+  return *sets;
 }
 
 void Cache(SoundFileSet* set) {
