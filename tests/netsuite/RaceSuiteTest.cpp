@@ -164,9 +164,9 @@ TEST(RaceSuiteTest, APlayerJoiningAFreeRaceAlreadyRunningGetsItsQuadAndRides) {
   const int seen = first.PlayerNetIdOf(late.Owner());
   ASSERT_GT(seen, 0) << first.Transcript();
   EXPECT_TRUE(CarOf(first, seen)) << first.Transcript();
-  EXPECT_EQ(server.Process().WaitExit(In(kRaceBound)), 0) << server.Transcript();
-  QuitAfterTheServer(first);
-  QuitAfterTheServer(late);
+  // A free race runs to its own clock; the admin ends it here, as a slow
+  // machine may not reach that clock within the suite's bounds.
+  EndTheGame(server, {&first, &late});
 }
 
 }  // namespace

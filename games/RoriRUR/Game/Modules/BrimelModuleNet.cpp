@@ -452,6 +452,11 @@ void BrimelModuleNet::BeginLevelChange(bool hasNextMap, int mode, float delay, c
     CloseNetGame(this, false, kCloseGameOver, delay);
     return;
   }
+  if (IsServerSide() && GameMode::IsServerShutdownScheduled()) {
+    // The admin's shutdown comes first; the mode that scheduled it stays.
+    CrashLog("[BrimelModuleNet] no next map: the server shuts down\n");
+    return;
+  }
   if (mode == kLevelChangeClient) {
     // The server names the next level when it loads it; the client's load
     // of that level replaces this one, so the results stay up till then.
@@ -509,7 +514,16 @@ void BrimelModuleNet::SetLevelFinishedBusy(bool busy) {
   m_DeferredLevelEnd = m_DeferredLevelFinished = 0;
 }
 
-void BrimelModuleNet::LevelEndFade() { ReturnToMenuWithCode(m_CloseCode); }
+void BrimelModuleNet::LevelEndFade() {
+  // A shutdown asked for while the level closed for the next map ends the
+  // game instead of hosting that map.
+  if (m_CloseKeep && IsServerSide() && GameMode::IsServerShutdownScheduled()) {
+    GameMode::ShutDownServerNow();
+    ReturnToMenuWithCode(CloseCodeOfReason(kCloseGameOver));
+    return;
+  }
+  ReturnToMenuWithCode(m_CloseCode);
+}
 
 void BrimelModuleNet::ReturnToMenuWithCode(int code) {
   m_ReturnedCode = code;

@@ -466,6 +466,7 @@ bool GameMode::IsAuxiliaryLive(const CRTTIObject* object) const {
 void GameMode::OnDestroy() {
   session::DestroyPlayerSlots();
   CancelScriptMethod("ScheduledShutdownServer");
+  s_ServerShutdownScheduled = false;
   DeleteAuxiliaries();
   m_NetObjects.reset();
   if (m_LevelModule && m_LevelModule->GetGameMode() == this) m_LevelModule->SetGameMode(nullptr);

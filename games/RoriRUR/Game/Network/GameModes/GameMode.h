@@ -253,6 +253,11 @@ class GameMode : public GameObject,
   virtual void StartWaitingPlayers();
   virtual void StartWaitingPlayer(INetPlayer* player) { (void)player; }
   virtual void ScheduledShutdownServer();
+  // An admin's shutdown outlives the level it was asked in: a change to the
+  // next map must not swallow it.
+  static bool IsServerShutdownScheduled();
+  static void ShutDownServerNow();
+  static inline bool s_ServerShutdownScheduled = false;
   virtual void GoToNextMap() {}
   virtual bool CanGoToNextMap() const;
   virtual int GetPointsLimit() const { return -1; }

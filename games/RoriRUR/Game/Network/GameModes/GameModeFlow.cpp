@@ -219,6 +219,13 @@ void GameMode::BeginLevelChange(bool hasNextMap, const std::string& mapName, flo
 
 void GameMode::ScheduledShutdownServer() {
   if (!IsAuthority()) return;
+  ShutDownServerNow();
+}
+
+bool GameMode::IsServerShutdownScheduled() { return s_ServerShutdownScheduled; }
+
+void GameMode::ShutDownServerNow() {
+  s_ServerShutdownScheduled = false;
   engine::Network().Host().EndSession();
   engine::Network().Host().Request("ExitGame");
   // A dedicated server has nothing to return to: the process ends.

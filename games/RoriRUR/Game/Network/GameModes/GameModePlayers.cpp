@@ -431,7 +431,10 @@ void GameMode::AdminSay(const std::wstring& text) {
   }
 }
 
-void GameMode::ScheduleServerShutdown() { CallScriptMethodIn("ScheduledShutdownServer", 5.0f); }
+void GameMode::ScheduleServerShutdown() {
+  s_ServerShutdownScheduled = true;
+  CallScriptMethodIn("ScheduledShutdownServer", 5.0f);
+}
 
 bool GameMode::NextMap() {
   if (!CanGoToNextMap()) return false;
