@@ -138,7 +138,9 @@ TEST(RaceSuiteTest, AListenServersRaceWithOneClientRunsToItsTimeLimitAlikeOnBoth
 // already rides gets a quad of its own, counts down on its own and rides.
 TEST(RaceSuiteTest, APlayerJoiningAFreeRaceAlreadyRunningGetsItsQuadAndRides) {
   ServerOptions options;
-  options.mode = {"-server", "-level", "Quarry", "-gamemode", "freerace", "-seconds", "150"};
+  // Long enough for the newcomer to join and ride, short enough for a
+  // sanitizer build to reach the end within the suite's bound.
+  options.mode = {"-server", "-level", "Quarry", "-gamemode", "freerace", "-seconds", "60"};
   SuiteServer server("race-free-host", options);
   ASSERT_NE(server.Port(), 0) << server.Transcript();
   ScriptedPlayer first("race-free-first");
@@ -164,9 +166,9 @@ TEST(RaceSuiteTest, APlayerJoiningAFreeRaceAlreadyRunningGetsItsQuadAndRides) {
   const int seen = first.PlayerNetIdOf(late.Owner());
   ASSERT_GT(seen, 0) << first.Transcript();
   EXPECT_TRUE(CarOf(first, seen)) << first.Transcript();
-  // A free race runs to its own clock; the admin ends it here, as a slow
-  // machine may not reach that clock within the suite's bounds.
-  EndTheGame(server, {&first, &late});
+  EXPECT_EQ(server.Process().WaitExit(In(kRaceBound)), 0) << server.Transcript();
+  QuitAfterTheServer(first);
+  QuitAfterTheServer(late);
 }
 
 }  // namespace
