@@ -90,15 +90,15 @@ std::string CSoundLayer::FormatRecord(const SLogRecord& record) {
       line += *at;
       continue;
     }
-    const char spec = *++at;
-    if (spec == '\0') break;
-    if (spec == 'd') {
+    const char conversion = *++at;
+    if (conversion == '\0') break;
+    if (conversion == 'd') {
       std::snprintf(printed, sizeof(printed), "%d", record.numbers[number++].i);
       line += printed;
-    } else if (spec == 'g') {
+    } else if (conversion == 'g') {
       std::snprintf(printed, sizeof(printed), "%g", static_cast<double>(record.numbers[number++].f));
       line += printed;
-    } else if (spec == 's') {
+    } else if (conversion == 's') {
       const char* text = record.text ? record.text->c_str() + textAt : "";
       line += text;
       textAt += std::strlen(text) + 1;
