@@ -6,7 +6,7 @@
 // It is disabled: run it by hand after a change that moves the boat, then
 // check the recording with `make run RUN_ARGS="-frames 600 -level PhysicsLab
 // -input=Data/Recordings/boat.rec -play -dump-world-filter ODEBoat
-// -dump-world-at 60,240,420,480,600"`:
+// -dump-world-at 60,140,200,280,420"`:
 //   build/release/tests/race_tests --gtest_also_run_disabled_tests
 //     --gtest_filter='PhysicsLabBoatRecordingTool.*'
 #include <gtest/gtest.h>

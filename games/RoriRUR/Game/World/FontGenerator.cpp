@@ -113,7 +113,7 @@ void FontGenerator::SetText(const char* text) {
 
 void FontGenerator::ShowCharacterSet() {
   CallMethodIn(&font_generator::g_FontGeneratorShowInfoMethod, 0.0f);
-  SetText(font_generator::kCharacterSet);
+  SetText(GetCharacterSet());
 }
 
 void FontGenerator::NextFont() {

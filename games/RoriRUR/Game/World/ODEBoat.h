@@ -46,7 +46,6 @@ class ODEBoat : public Actor {
   void GiveBackLevelView() { LeaveView(); }
 
   int GetOwnViewId() const { return m_iOwnViewId; }
-  int GetPrevViewId() const { return m_iPrevViewId; }
 
   qrv::string m_sPhysicsScript = kDefaultPhysicsScript;
 
