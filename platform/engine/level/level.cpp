@@ -286,6 +286,10 @@ bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
       if (!load.level->ReadMovieKeyword(*keyword, load.source)) return false;
       continue;
     }
+    if (std::strcmp(keyword->name, "uifont") == 0) {
+      if (!load.level->ReadUIFontKeyword(*keyword, load.source)) return false;
+      continue;
+    }
     if (std::strcmp(keyword->name, "object") != 0) {
       if (!load.level->ReadWorldKeyword(*keyword, load.source)) return false;
       continue;
