@@ -85,6 +85,15 @@ WpnFxPair WpnParam::LoadFxPair(const std::string& name) {
   return pair;
 }
 
+std::vector<WpnFxPair> WpnParam::LoadFxPairs(const std::string& name, const std::vector<const char*>& suffixes) {
+  std::vector<WpnFxPair> pairs;
+  for (const char* suffix : suffixes) {
+    const WpnFxPair pair = LoadFxPair(name + suffix);
+    if (pair.Loaded()) pairs.push_back(pair);
+  }
+  return pairs;
+}
+
 int WpnParam::LoadFxSequence(const std::string& name) {
   if (!fxDefs || name.empty()) return 0;
   const std::string file = name + "_sequence.fx";

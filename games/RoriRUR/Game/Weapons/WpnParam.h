@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
@@ -84,6 +85,8 @@ class WpnParam : public GameObject {
   // module's effect definitions; the editor's list takes both file names
   // when both load.
   WpnFxPair LoadFxPair(const std::string& name);
+  // The pair of the name followed by each suffix, in order; those that load.
+  std::vector<WpnFxPair> LoadFxPairs(const std::string& name, const std::vector<const char*>& suffixes);
   // The name followed by "_sequence.fx"; 0 when it does not load.
   int LoadFxSequence(const std::string& name);
   void AddResourceName(const std::string& name);

@@ -175,10 +175,8 @@ void WpnVisualExplosive::Setup() {
   m_FusePairs.clear();
   m_FuseSequence = LoadFxSequence(m_sFXFuseFireName);
   if (m_FuseSequence == 0) {
-    for (const char* suffix : wpn_visual::kFuseSuffixes) {
-      const WpnFxPair pair = LoadFxPair(m_sFXFuseFireName + suffix);
-      if (pair.Loaded()) m_FusePairs.push_back(pair);
-    }
+    m_FusePairs =
+        LoadFxPairs(m_sFXFuseFireName, {std::begin(wpn_visual::kFuseSuffixes), std::end(wpn_visual::kFuseSuffixes)});
   }
   wpn_visual::ListSoundFiles(m_cSBFuseFire, GetResourceNames());
 }
