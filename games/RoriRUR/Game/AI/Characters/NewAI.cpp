@@ -4,6 +4,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAISpawnData.h"
+#include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti_field.h"
@@ -436,7 +437,20 @@ void NewAI::DescribeState(std::string& out) {
                 level >= 0 && level <= 2 ? kLevels[level] : "?", static_cast<double>(fHealth), IsDead() ? " dead" : "",
                 IsRenderingEnabled() ? "" : " hidden", m_Frozen ? " frozen" : "", controller, waypointName);
   out += text;
+  DescribeVoiceAndSkill(out);
   DescribeMotion(out);
+}
+
+void NewAI::DescribeVoiceAndSkill(std::string& out) const {
+  static constexpr const char* kSkills[] = {"Normal", "Easy", "Hard"};
+  const int skill = static_cast<int>(cSkillPresetType);
+  char text[200];
+  std::snprintf(text, sizeof text, " skill %s shotdev=%.2f speedmod=%.2f voice %s",
+                skill >= 0 && skill <= 2 ? kSkills[skill] : "?",
+                static_cast<double>(m_SkillPreset ? m_SkillPreset->m_ShotDeviationMod : 1.0f),
+                static_cast<double>(m_SkillPreset ? m_SkillPreset->m_MovementSpeedMod : 1.0f),
+                m_SoundsPath.empty() ? "none" : m_SoundsPath.c_str());
+  out += text;
 }
 
 void NewAI::DescribeMotion(std::string& out) const {

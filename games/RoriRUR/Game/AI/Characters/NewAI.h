@@ -11,6 +11,7 @@
 
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
+#include "games/RoriRUR/Game/AI/AIDifficulty.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
@@ -27,6 +28,7 @@ class IHorse;
 class IWaypoint;
 class InvObject;
 class NewAIData;
+class SkillPreset;
 class NewAISpawnData;
 class Waypoint;
 class Weapon;
@@ -53,7 +55,8 @@ class NewAI : public PawnArmed,
               public ipar_ExtinguishFire,
               public ipar_CanAvoidBigObstacles,
               public ipar_DisableTeleport,
-              public IBehaviorPresetFactory {
+              public IBehaviorPresetFactory,
+              public IAIParamsTarget {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
@@ -185,6 +188,33 @@ class NewAI : public PawnArmed,
   void SetExtinguishFire(bool enable) override { bEnableExtinguishFire = enable; }
   void SetTeleportDisabled(bool value) override { m_TeleportDisabled = value; }
   BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
+
+  // ---- the level's difficulty modifiers (IAIParamsTarget) ----
+  void SetSingleGrenadeProbability(int32_t value) override { m_Spare.grenadeProbability = value; }
+  void SetMaxGrenadesNumber(int32_t value) override { m_Spare.maxGrenades = value; }
+  void SetMinSpareAmmoClips(float value) override { m_Spare.minClips = value; }
+  void SetMaxSpareAmmoClips(float value) override { m_Spare.maxClips = value; }
+  void SetSpareAmmoProbability(int32_t weaponKind, int32_t value) override;
+  void SetDuelShotDevMul(float value) override { m_Spare.duelShotDevMul = value; }
+  // Fills the game's active modifiers from the difficulty's list when none
+  // are active yet, then runs each on this AI.
+  virtual void ApplyAIModifiers();
+  struct SpareSettings {
+    int32_t grenadeProbability = 0;
+    int32_t maxGrenades = 0;
+    float minClips = 0.0f;
+    float maxClips = 0.0f;
+    // Rifle, shotgun, pistol, bow, dynamite.
+    int32_t ammoProbability[5] = {0, 0, 0, 0, 0};
+    float duelShotDevMul = 1.0f;
+  };
+  const SpareSettings& GetSpareSettings() const { return m_Spare; }
+  const SkillPreset* GetSkillPreset() const { return m_SkillPreset; }
+
+  // ---- voice (the scream table is the single-player module's) ----
+  virtual void InitScreams();
+  virtual qrv::string PickDefaultSoundsPath() const;
+  const qrv::string& GetSoundsPath() const { return m_SoundsPath; }
 
   // ---- script methods without a body of their own in the bare AI ----
   // The periodic tracking update; kinds with bones to turn fill it.
@@ -318,6 +348,7 @@ class NewAI : public PawnArmed,
   // Until brains come, a body walks its waypoint chain itself.
   void WalkOnWithoutBrain();
   void DescribeMotion(std::string& out) const;
+  void DescribeVoiceAndSkill(std::string& out) const;
   Waypoint* CreateGeneratedWaypoint();
   // The one that was current stays as the previous waypoint.
   void SetCurrentWaypoint(IWaypoint* waypoint);
@@ -373,8 +404,11 @@ class NewAI : public PawnArmed,
   AIMotionState m_RequestedMotion;
   AIMotionState m_TargetMotion;
   AIMoveSpeeds m_MoveSpeeds;
-  // The skill preset's scaling of an alarmed AI's speeds.
-  float m_SkillMovementSpeedMod = 1.0f;
+  // Shared by every AI of the skill; the cache owns it.
+  const SkillPreset* m_SkillPreset = nullptr;
+  SpareSettings m_Spare;
+  bool m_ApplyModifiers = true;
+  qrv::string m_SoundsPath;
   float m_TurnThresholdAngle = 10.0f;
   float m_TurnEndMotionDelay = 0.05f;
   // The body's own move: the push, the way it turns to and how fast.

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
@@ -100,7 +101,7 @@ float NewAI::GetMotionSpeed(const AIMotionState& state) const {
     speed *= m_MoveSpeeds.GetSideStepFactor(state.type);
   else if (state.forward == -1)
     speed *= m_MoveSpeeds.GetBackwardsFactor(state.type);
-  if (row == 2) speed *= m_SkillMovementSpeedMod;
+  if (row == 2 && m_SkillPreset) speed *= m_SkillPreset->m_MovementSpeedMod;
   return speed;
 }
 
