@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
@@ -208,11 +209,12 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   m_StartSaveMemory.Free();
   m_StartSaveBackup.Free();
   DeleteAutoAimingBinders();
-  // The next level's AIs read their behaviour and skill presets and their
-  // screams afresh.
+  // The next level's AIs read their behaviour and skill presets, their
+  // screams and their meshes' animation tables afresh.
   ClearBehaviorPresetCache();
   ClearSkillPresetCache();
   DestroyScreamTable();
+  AIAnimations::ClearAnimCache();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
@@ -290,6 +291,9 @@ const CRTTIVoidMethod g_NewAIStartDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "Sta
                                                             &ScriptMethod<NewAI, &NewAI::StartDeadlyDistanceChase>);
 const CRTTIVoidMethod g_NewAICallUpdateMotionMethod(&NewAI::s_RTTI, "CallUpdateMotion",
                                                    &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
+// The mounted kinds re-seat the rider too; the bare body copies the motion.
+const CRTTIVoidMethod g_NewAIForceUpdateMotionMethod(&NewAI::s_RTTI, "ForceUpdateMotionAndPositioningOnHorse",
+                                                     &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
 const CRTTIVoidMethod g_NewAIGoToFinishedMethod(&NewAI::s_RTTI, "GoToFinished",
                                                 &ScriptMethod<NewAI, &NewAI::GoToFinished>);
 const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod(&NewAI::s_RTTI, "DestinationPosReached",
@@ -297,6 +301,14 @@ const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod(&NewAI::s_RTTI, "Destin
 const CRTTIVoidMethod g_NewAITurnDoneMethod(&NewAI::s_RTTI, "TurnDone", &ScriptMethod<NewAI, &NewAI::TurnDone>);
 const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod(&NewAI::s_RTTI, "FinishTurnTask",
                                                   &ScriptMethod<NewAI, &NewAI::FinishTurnTask>);
+const CRTTIVoidMethod g_NewAIAnimationFinishedMethod(&NewAI::s_RTTI, "AnimationFinished",
+                                                     &ScriptMethod<NewAI, &NewAI::AnimationFinished>);
+const CRTTIVoidMethod g_NewAIStopTrackingObjectMethod(&NewAI::s_RTTI, "StopTrackingObject",
+                                                      &ScriptMethod<NewAI, &NewAI::StopTrackingObject>);
+const CRTTIVoidMethod g_NewAIHorseRearEndMethod(&NewAI::s_RTTI, "HorseRearEnd",
+                                                &ScriptMethod<NewAI, &NewAI::HorseRearEnd>);
+const CRTTIVoidMethod g_NewAIInterpolatePositionDoneMethod(&NewAI::s_RTTI, "InterpolatePositionDone",
+                                                           &ScriptMethod<NewAI, &NewAI::InterpolatePositionDone>);
 const CRTTIVoidMethod g_NewAIStopDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "StopDeadlyDistanceChase",
                                                            &ScriptMethod<NewAI, &NewAI::StopDeadlyDistanceChase>);
 
@@ -469,11 +481,14 @@ void NewAI::DescribeMotion(std::string& out) const {
                   static_cast<double>(m_Walk.destination.y), static_cast<double>(m_Walk.destination.z));
     out += text;
   }
-  const int animation = m_AIData ? m_AIData->CurrentAnimation : -1;
-  if (animation < 0) {
+  const int clip = m_CurrentAnimId;
+  const float last = GetLastFrame(clip);
+  if (clip < 0 || !IsPlayingAnimOnElement(0, clip) || last <= 0.0f) {
     out += " animation none";
   } else {
-    out += " animation " + std::to_string(animation);
+    const float frame = std::max(GetAnimFrame(clip), 0.0f);
+    std::snprintf(text, sizeof text, " animation %s phase %.2f", GetAnimName(), static_cast<double>(frame / last));
+    out += text;
   }
   out += IsTurning() ? " turning" : " not turning";
 }

@@ -53,6 +53,7 @@ NewAI::NewAI() = default;
 
 NewAI::~NewAI() {
   if (m_AIData) m_AIData->Destroy();
+  delete m_Animations;
 }
 
 int NewAI::GetLiveCount() { return g_LiveAIs; }
@@ -124,6 +125,8 @@ void NewAI::OnActivateOnModule() {
 
 void NewAI::OnGuardedObjectDestroy(IGSObject* object) {
   if (m_AIData && m_AIData->ControllerObject == object) m_AIData->ControllerObject = nullptr;
+  if (m_LookAtObject == object) m_LookAtObject = nullptr;
+  if (m_HeadObject == object) m_HeadObject = nullptr;
   PawnArmed::OnGuardedObjectDestroy(object);
 }
 
@@ -194,6 +197,12 @@ void NewAI::InitAI(bool full) {
     }
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
+  }
+  if (full) {
+    m_OwnClips[0] = IModelObject::GetAnimID("A_STAND");
+    m_OwnClips[1] = IModelObject::GetAnimID("A_FORWARD1");
+    m_LoopedAnimId = -1;
+    PlayOwnMotionClip();
   }
   m_HasSkinKindFlag = m_SkinName.find("Indian") != qrv::npos || m_SkinName.find("indian") != qrv::npos;
 }

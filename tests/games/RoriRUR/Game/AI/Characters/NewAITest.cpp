@@ -288,13 +288,14 @@ TEST_F(NewAITest, SettingUpRunsTheActiveModifiersAndPicksAVoiceFromTheDefaults) 
   AIModDuelShotDevMul duel(0.5f);
   AIModMaxGrenadesNumber grenades(3);
   AIModMinSpareAmmoClips fewest(1.5f);
-  for (AIParamsMod* modifier : std::initializer_list<AIParamsMod*>{&pistol, &noKind, &duel, &grenades, &fewest})
-    RegisterAIModifier(modifier);
   ASSERT_TRUE(Load(Townsman(L"Plain") + Townsman(L"Voiced", L"  text(\"sDefaultSoundsPaths\", \"low;;high\")\n")));
   NewAI* plain = Find("Plain");
   NewAI* voiced = Find("Voiced");
   ASSERT_NE(plain, nullptr);
   ASSERT_NE(voiced, nullptr);
+  // The active list holds these only while the two are set up.
+  for (AIParamsMod* modifier : std::initializer_list<AIParamsMod*>{&pistol, &noKind, &duel, &grenades, &fewest})
+    RegisterAIModifier(modifier);
   EXPECT_EQ(plain->GetSpareSettings().ammoProbability[2], 0) << "a hidden AI is not set up yet";
   plain->Appear(nullptr);
   voiced->Appear(nullptr);
