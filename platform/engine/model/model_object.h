@@ -409,6 +409,12 @@ class IModelObject {
   void SetAnimMorphTime(int element, float seconds, bool enable, int mode);
   // Changes the speed of the clip playing if it is `id`, keeping its place.
   void SetAnimSpeed(int id, float speed, bool keepPlace);
+  // The playing clip's rate in frames per second (its GetAnimFreq plays it
+  // as made), keeping its place; a rate that is not above 0 changes nothing.
+  void SetAnimSpeedFast(float framesPerSecond);
+  // Stops the clip playing on the element if it loops; a clip played once
+  // runs to its end.
+  void StopAnimLoop(int element, bool immediately);
   float GetAnimSpeed() const { return animSpeed_; }
   // Seconds; -1 for a clip the mesh does not have.
   float GetAnimLength(const char* name) const;

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
@@ -34,6 +35,7 @@ vec3 TurnTowards(const vec3& from, const vec3& to, float maxDegrees) {
 
 void NewAI::GoToPos(const vec3& destination, const vec3& nextPoint, const vec3& second, IGSObject* destinationObject,
                     float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag) {
+  for (int lock : {12, 20, 19}) SetActivityLock(0, lock);
   m_Walk.start = GetWorldPosition();
   m_Walk.destination = destination;
   m_Walk.nextPoint = nextPoint;
@@ -65,12 +67,30 @@ void NewAI::StopGoTo(bool notify) {
   m_Walk.arrivalDue = false;
   m_RequestedMotion = AIMotionState();
   m_TargetMotion = AIMotionState();
+  if (m_AIData && !m_AIData->StateFlags[4]) {
+    m_AIData->StateFlags[6] = false;
+    m_AIData->StateFlags[7] = false;
+    SetActivityLock(0, 3);
+    SetActivityLock(0, 0);
+  }
   m_Walk.ended = true;
   if (notify) UpdateMotionIfChanged();
-  (void)wasMoving;
+  // Its own clips follow the motion it holds now, told or not.
+  PlayOwnMotionClip();
   // The body holds still: it keeps no speed of its own.
   m_Walk.keptSpeed = 0.0f;
   m_BodyVelocity = vec3();
+  if (!m_AIData || m_AIData->CurrentAnimation < 0) {
+    if (wasMoving) m_AnimDrivesBody = false;
+    return;
+  }
+  // A stopping clip of the walk ends with it.
+  const int animation = m_AIData->CurrentAnimation;
+  if (animation > 373 && animation <= 377 && m_Walk.stopAtDestination) {
+    m_AIData->CurrentAnimation = -1;
+    m_AnimDrivesBody = false;
+    if (notify) UpdateMotionIfChanged();
+  }
 }
 
 bool NewAI::CanMoveNow() const {
@@ -100,7 +120,7 @@ float NewAI::GetMotionSpeed(const AIMotionState& state) const {
     speed *= m_MoveSpeeds.GetSideStepFactor(state.type);
   else if (state.forward == -1)
     speed *= m_MoveSpeeds.GetBackwardsFactor(state.type);
-  if (row == 2) speed *= m_SkillMovementSpeedMod;
+  if (row == 2 && m_SkillPreset) speed *= m_SkillPreset->m_MovementSpeedMod;
   return speed;
 }
 
@@ -115,6 +135,7 @@ float NewAI::GetTargetSpeedMultiplier() const {
 void NewAI::UpdateMotion() {
   DisableCallMethod(&g_NewAICallUpdateMotionMethod);
   m_TargetMotion = m_RequestedMotion;
+  PlayOwnMotionClip();
 }
 
 void NewAI::UpdateMotionIfChanged() {
@@ -175,7 +196,13 @@ void NewAI::UpdateWalk() {
   if (angleFactor < 0.9f) angleFactor /= m;
   if (cornerFactor < 0.9f) cornerFactor /= (m - 1.0f) * (m - 1.0f) * 0.2f + 1.0f;
   if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, HorizontalDistanceTo(m_Walk.destination));
-  m_BodyVelocity = (FaceTheWay() ? facing : error) * m_Walk.keptSpeed;
+  // The clip keeps step with the pace.
+  const float frequency = GetAnimFreq(m_CurrentAnimId);
+  if (frequency > 0.0f && baseSpeed > 0.0f) {
+    const float rate = m_Walk.keptSpeed / std::max(baseSpeed, 0.1f) * frequency * m;
+    SetAnimSpeedFast(rate == 0.0f ? 1.0f : rate);
+  }
+  if (!m_AnimDrivesBody) m_BodyVelocity = (FaceTheWay() ? facing : error) * m_Walk.keptSpeed;
   m_BodyTurnSpeed = GetTurnSpeed(m_RequestedMotion, FaceTheWay());
   m_BodyFaceDirection = error;
 }
@@ -187,6 +214,7 @@ void NewAI::MoveBody(float dt) {
   vec3 facing = forward;
   if (m_BodyTurnSpeed > 0.0f && m_BodyFaceDirection != vec3())
     facing = TurnTowards(forward, m_BodyFaceDirection, m_BodyTurnSpeed * dt);
+  if (m_BodyVelocity.Length() > m_MaxMoveSpeed) m_BodyVelocity = m_BodyVelocity * (m_MaxMoveSpeed / m_BodyVelocity.Length());
   const vec3 position = GetWorldPosition() + m_BodyVelocity * dt;
   if (facing == forward && m_BodyVelocity == vec3()) return;
   FromUpForwardPos(kWorldUp, facing, position);
@@ -203,5 +231,6 @@ void NewAI::OnPostUpdate() {
   const float dt = GetTimeDelta();
   if (dt <= 0.0f || !m_AIDataActive || m_Frozen) return;
   UpdateWalk();
+  if (m_AnimDrivesBody) ApplyRootMotion(dt);
   MoveBody(dt);
 }
