@@ -27,6 +27,7 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/GameModes/GameModeKelvo.h"
+#include "race/Track/Script/TrackRaceFaces.h"
 
 CRTTIGameScript<KelvoModuleSingle> KelvoModuleSingle::s_RTTI("KelvoModuleSingle", KelvoModuleSingle::kClassId,
                                                              &NoRTTIFields, &BrimelModuleSingle::s_RTTI);
@@ -274,6 +275,11 @@ void KelvoModuleSingle::OnMovieEnded(void* movie) {
 
 void KelvoModuleSingle::StopCutsceneMovie() {
   if (GetCurrentMovie()) StopMovie();
+}
+
+bool KelvoModuleSingle::IsReplayPlayingBack() const {
+  const auto* replay = BrimelModule::IsLiveObject(m_Replay) ? dynamic_cast<const ITrackReplay*>(m_Replay) : nullptr;
+  return replay && replay->IsPlayingBack();
 }
 
 IGSObject* KelvoModuleSingle::GetPlayerVehicleObject() {

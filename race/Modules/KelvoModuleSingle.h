@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "race/Game/KelvoGameHooks.h"
 
 class IModuleRaceGameMode;
@@ -32,7 +33,9 @@ bool CreateRaceModuleInstrumentation(BrimelModule& module, bool automatic);
 bool RaceCountdownOrRacing();
 bool LocalRacerFinished();
 
-class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedModule {
+class KelvoModuleSingle : public BrimelModuleSingle,
+                          public IKelvoInstrumentedModule,
+                          public IModuleReplayPlayback {
  public:
   static constexpr int kClassId = 0x28001;
   static constexpr float kStrongWindRange = 20000.0f;
@@ -91,6 +94,7 @@ class KelvoModuleSingle : public BrimelModuleSingle, public IKelvoInstrumentedMo
   IGSObject* GetNearestStrongWindArea() const { return m_NearestStrongWindArea; }
   IGSObject* GetAreaManager() const { return m_AreaManager; }
   IGSObject* GetReplay() const { return m_Replay; }
+  bool IsReplayPlayingBack() const override;
   // The replay hears of every clip started on the level's models.
   IGSObject* GetAnimObserver() const override { return m_Replay; }
   const std::vector<IGSObject*>& GetPushPoints() const { return m_PushPoints; }

@@ -55,7 +55,7 @@ int AmbientTrack::PlayEntry(const AmbientSoundDef& entry, float volume) {
   } else {
     chosen = m_OwnFilter.kind != engine::sound::EAudioFilter::None ? m_OwnFilter : listedOrDefault;
   }
-  if (chosen.kind != engine::sound::EAudioFilter::None) engine::Sound().SetFilter(handle, chosen);
+  if (chosen.kind != engine::sound::EAudioFilter::None) SetSoundFilter(handle, chosen.kind, chosen.first, chosen.second);
   return handle;
 }
 
@@ -110,7 +110,7 @@ void AmbientTrack::OnSecondarySoundStopped() {
 }
 
 void AmbientTrack::ApplyFilter(const Slot& slot, const AmbientFilter& filter) {
-  if (slot.handle != 0 && IsWavePlaying(slot.handle)) engine::Sound().SetFilter(slot.handle, filter);
+  if (slot.handle != 0 && IsWavePlaying(slot.handle)) SetSoundFilter(slot.handle, filter.kind, filter.first, filter.second);
 }
 
 void AmbientTrack::SetFilter(int kind, float first, float second) {

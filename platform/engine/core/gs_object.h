@@ -269,6 +269,15 @@ class IGSObject : public CRTTIObject {
   // Position and length of a playing wave in milliseconds (0 when unknown).
   int64_t GetPlayingWavePos(int handle) const;
   int64_t GetPlayingWaveLen(int handle) const;
+  // Moves a playing wave to that many milliseconds into its file.
+  void SetPlayingWavePos(int handle, int64_t milliseconds);
+  // A paused wave is not playing but keeps its place for UnPauseWave.
+  void PauseWave(int handle);
+  void UnPauseWave(int handle);
+  // A filter (an EAudioFilter::TYPE and its two values) on one sound.
+  void SetSoundFilter(int handle, int type, float first, float second);
+  // The distance from which a 3D sound fades out with the listener's.
+  void SetSoundMinDistance(int handle, float distance);
   // The network player owning the object (-1: none).
   void ChangeNetOwner(int owner) { netOwner_ = owner; }
   int GetNetOwner() const { return netOwner_; }

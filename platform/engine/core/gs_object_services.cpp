@@ -110,6 +110,20 @@ int64_t IGSObject::GetPlayingWaveLen(int handle) const {
   return static_cast<int64_t>(engine::Sound().GetSoundLength(start->name) * 1000.0 + 0.5);
 }
 
+void IGSObject::SetPlayingWavePos(int handle, int64_t milliseconds) {
+  engine::Sound().SetPosition(handle, static_cast<float>(static_cast<double>(milliseconds) / 1000.0));
+}
+
+void IGSObject::PauseWave(int handle) { engine::Sound().Pause(handle); }
+
+void IGSObject::UnPauseWave(int handle) { engine::Sound().UnPause(handle); }
+
+void IGSObject::SetSoundFilter(int handle, int type, float first, float second) {
+  engine::Sound().SetFilter(handle, engine::sound::Filter{type, first, second});
+}
+
+void IGSObject::SetSoundMinDistance(int handle, float distance) { engine::Sound().SetMinDistance(handle, distance); }
+
 namespace engine {
 
 void ReinitializeAudio() {

@@ -54,6 +54,8 @@ void IControlObject::MakeNoise(float loudness, int type, float radius, const vec
   noise.position = position ? *position : GetWorldPosition();
   noise.time = engine::Tools().GetTime();
   engine::NoiseLog().Add(noise);
+  IGSObject* maker = GetGSObject();
+  if (ILevel* level = maker ? maker->GetLevel() : nullptr) level->OnHearNoise(maker, noise.position, loudness);
 }
 
 namespace {

@@ -132,6 +132,11 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // names the resources it will use, then precaches.
   virtual void GetResourcesUsed(std::vector<std::string>& list) { (void)list; }
   virtual void OnPrecache() {}
+  // A noise made in the level (IControlObject::MakeNoise): who made it, where
+  // and how loud. The engine tells the maker's level after recording it.
+  virtual void OnHearNoise(IGSObject* maker, const vec3& position, float value) {
+    (void)maker, (void)position, (void)value;
+  }
   // Whether the precache ran: what is made later brings its own resources.
   bool IsPrecached() const { return precached_; }
   void MarkPrecached() { precached_ = true; }

@@ -46,6 +46,8 @@ class CLevelMedia {
   void UnPauseLevelSounds();
   void UnPauseLevelStreams();
   bool AreLevelSoundsMuted() const { return soundsMuted_; }
+  // What the level's music and emitters ask before they start anything.
+  bool IsSoundMuted() const { return soundsMuted_; }
   bool AreLevelStreamsMuted() const { return streamsMuted_; }
   bool AreLevelSoundsPaused() const { return soundsPaused_; }
   bool AreLevelStreamsPaused() const { return streamsPaused_; }

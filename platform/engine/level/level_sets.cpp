@@ -12,6 +12,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/media/game_requests.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
@@ -33,6 +34,29 @@ std::vector<std::string> ReadSetInputs(const std::string& script) {
     inputs.push_back(name->ansi);
   }
   return inputs;
+}
+
+// The sun of a set's "daytime" input (0 and 1 midnight, 0.5 noon): full
+// light from 0.3 to 0.8, none before 0.2 or after 0.9, dawn and dusk
+// ramping between. The renderer we lack would light the sky by it; game
+// code reads it as the named value "daylightamount".
+float DaylightOfDayTime(float dayTime) {
+  const float t = dayTime - std::floor(dayTime);
+  if (t < 0.2f || t > 0.9f) return 0.0f;
+  if (t < 0.3f) return (t - 0.2f) / 0.1f;
+  if (t <= 0.8f) return 1.0f;
+  return (0.9f - t) / 0.1f;
+}
+
+void PublishDaylight(const std::vector<std::string>& inputs, const std::vector<float>& values) {
+  for (size_t i = 0; i < inputs.size() && i < values.size(); ++i) {
+    if (strcasecmp(inputs[i].c_str(), "daytime") != 0) continue;
+    EngineVariable daylight;
+    daylight.kind = EngineVariable::Kind::Float;
+    daylight.floatValue = DaylightOfDayTime(values[i]);
+    engine::SetEngineVariableDirect("daylightamount", daylight);
+    return;
+  }
 }
 
 }  // namespace
@@ -64,9 +88,11 @@ bool ILevel::VI_StartInterpolationSet(int set, int count, const float* from, con
   if (!(time > 0.0f) || !std::isfinite(time)) {
     entry.values = entry.to;
     entry.running = false;
+    PublishDaylight(entry.inputs, entry.values);
     return true;
   }
   entry.values = entry.from;
+  PublishDaylight(entry.inputs, entry.values);
   entry.start = GetLevelTime();
   entry.duration = time;
   entry.running = true;
@@ -106,6 +132,7 @@ void ILevel::UpdateValueSets() {
     const float f = static_cast<float>(done < 0.0 ? 0.0 : done > 1.0 ? 1.0 : done);
     for (size_t i = 0; i < set.values.size(); ++i) set.values[i] = set.from[i] + (set.to[i] - set.from[i]) * f;
     set.running = done < 1.0;
+    PublishDaylight(set.inputs, set.values);
     any = any || set.running;
   }
   if (!any && valueSetHook_.handle) {

@@ -99,7 +99,8 @@ const GameRequestState& GameRequests();
 // The variable of that name (names compare without regard to case); a
 // variable never set reads as kind None.
 EngineVariable GetEngineVariable(const char* name);
-// Test seam: sets a variable as the engine itself would.
+// Sets a variable as the engine itself does (the sky publishes its daylight
+// this way); tests set theirs through it too.
 void SetEngineVariableDirect(const char* name, const EngineVariable& value);
 void ResetGameRequests();
 // Test seams: the display's size and the count of loaded resource packs.

@@ -185,10 +185,68 @@ void CSoundLayer::Stop(int handle, float fadeSeconds) {
 
 bool CSoundLayer::IsKnown(int handle) const { return FindPlaying(handle) != nullptr; }
 
+bool CSoundLayer::IsPlaying(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing && !playing->paused;
+}
+
+void CSoundLayer::Pause(int handle) {
+  Log("Pause %d", handle);
+  Playing* playing = FindPlaying(handle);
+  if (!playing || playing->paused) return;
+  const double now = engine::Tools().GetTime();
+  playing->pausedPosition = GetPosition(handle);
+  playing->pausedLeft = playing->endTime - now;
+  playing->paused = true;
+  playing->endTime = std::numeric_limits<double>::infinity();
+}
+
+void CSoundLayer::UnPause(int handle) {
+  Log("UnPause %d", handle);
+  Playing* playing = FindPlaying(handle);
+  if (!playing || !playing->paused) return;
+  const double now = engine::Tools().GetTime();
+  playing->paused = false;
+  playing->startTime = now - (playing->pausedPosition - playing->start.startOffset);
+  playing->endTime = now + playing->pausedLeft;
+}
+
+bool CSoundLayer::IsPaused(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing && playing->paused;
+}
+
 float CSoundLayer::GetPosition(int handle) const {
   const Playing* playing = FindPlaying(handle);
   if (!playing) return 0.0f;
+  if (playing->paused) return playing->pausedPosition;
   return static_cast<float>(engine::Tools().GetTime() - playing->startTime) + playing->start.startOffset;
+}
+
+void CSoundLayer::SetPosition(int handle, float seconds) {
+  Log("SetPosition %d %g", handle, static_cast<double>(seconds));
+  Playing* playing = FindPlaying(handle);
+  if (!playing || !(seconds >= 0.0f)) return;
+  const double now = engine::Tools().GetTime();
+  const double left = playing->start.loop ? std::numeric_limits<double>::infinity()
+                                          : GetSoundLength(playing->start.name) - static_cast<double>(seconds);
+  if (playing->paused) {
+    playing->pausedPosition = seconds;
+    playing->pausedLeft = left;
+    return;
+  }
+  playing->startTime = now - (static_cast<double>(seconds) - static_cast<double>(playing->start.startOffset));
+  playing->endTime = now + left;
+}
+
+void CSoundLayer::SetMinDistance(int handle, float distance) {
+  Log("SetMinDistance %d %g", handle, static_cast<double>(distance));
+  if (Playing* playing = FindPlaying(handle)) playing->minDistance = distance;
+}
+
+float CSoundLayer::GetMinDistance(int handle) const {
+  const Playing* playing = FindPlaying(handle);
+  return playing ? playing->minDistance : 0.0f;
 }
 
 float CSoundLayer::GetVolume(int handle) const {
@@ -301,6 +359,7 @@ void CSoundLayer::Reset() {
   musicEnabled_ = true;
   soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   fileSeconds_.clear();
+  headerSeconds_.clear();
   ClearLog();
 }
 
@@ -322,9 +381,50 @@ void CSoundLayer::SetSoundLength(const std::string& name, double seconds) {
   fileSeconds_[SoundLayerFileKey(name)] = seconds;
 }
 
+namespace {
+
+uint32_t ReadLE32(const unsigned char* bytes) {
+  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// The seconds a RIFF wave's header declares: its data chunk's size over the
+// format's byte rate. 0 for anything else, a header cut short, a zero rate
+// or an empty data chunk (the bundled effect placeholders), so those keep
+// the layer's default length. Only the first 256 bytes are looked at.
+double WaveHeaderSeconds(const std::string& path) {
+  const fs::handle file = fs::open(path, 0);
+  if (!file) return 0.0;
+  unsigned char bytes[256] = {};
+  const size_t size = fs::read(file, bytes, sizeof bytes);
+  fs::close(file);
+  if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return 0.0;
+  uint32_t byteRate = 0;
+  for (size_t at = 12; at + 8 <= size;) {
+    const uint32_t length = ReadLE32(bytes + at + 4);
+    if (std::memcmp(bytes + at, "fmt ", 4) == 0 && at + 20 <= size) byteRate = ReadLE32(bytes + at + 16);
+    if (std::memcmp(bytes + at, "data", 4) == 0) return byteRate ? static_cast<double>(length) / byteRate : 0.0;
+    if (length > size) return 0.0;
+    at += 8 + length + (length & 1u);
+  }
+  return 0.0;
+}
+
+}  // namespace
+
 double CSoundLayer::GetSoundLength(const std::string& name) const {
-  auto it = fileSeconds_.find(SoundLayerFileKey(name));
-  return it == fileSeconds_.end() ? soundSeconds_ : it->second;
+  const std::string key = SoundLayerFileKey(name);
+  auto it = fileSeconds_.find(key);
+  if (it != fileSeconds_.end()) return it->second;
+  auto read = headerSeconds_.find(key);
+  if (read == headerSeconds_.end()) {
+    double seconds = 0.0;
+    if (key.size() > 4 && key.compare(key.size() - 4, 4, ".wav") == 0) {
+      seconds = fs::exists(name) ? WaveHeaderSeconds(name) : WaveHeaderSeconds("Data/Sounds/" + name);
+    }
+    read = headerSeconds_.emplace(key, seconds).first;
+  }
+  return read->second > 0.0 ? read->second : soundSeconds_;
 }
 
 bool CSoundLayer::SoundFileExists(const std::string& name) {

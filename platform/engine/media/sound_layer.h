@@ -88,9 +88,23 @@ class CSoundLayer {
   // loaded left its quads' engine sounds behind.
   void StopAttachedTo(int objectId);
   bool IsKnown(int handle) const;
-  bool IsPlaying(int handle) const { return IsKnown(handle); }
-  // Seconds played, counted from the start offset; 0 for an unknown handle.
+  // Known and not paused.
+  bool IsPlaying(int handle) const;
+  // A paused sound stays known and keeps its place until it is resumed; a
+  // sound that does not loop then plays out what it had left.
+  void Pause(int handle);
+  void UnPause(int handle);
+  bool IsPaused(int handle) const;
+  // Seconds played, counted from the start of the file (the start offset
+  // included); 0 for an unknown handle.
   float GetPosition(int handle) const;
+  // Moves a playing sound to that many seconds into its file; a sound that
+  // does not loop ends when the rest of its file has played.
+  void SetPosition(int handle, float seconds);
+  // Where a 3D sound starts to fade out with the listener's distance, as the
+  // game handed it over (0 while none was given or for an unknown handle).
+  void SetMinDistance(int handle, float distance);
+  float GetMinDistance(int handle) const;
   // The sound's volume and pitch as last set; 0 for an unknown handle.
   float GetVolume(int handle) const;
   float GetPitch(int handle) const;
@@ -130,7 +144,9 @@ class CSoundLayer {
   void SetSoundLength(double seconds) { soundSeconds_ = seconds; }
   double GetSoundLength() const { return soundSeconds_; }
   // A file's own length (names compare without regard to case or slash
-  // direction, as the file system finds them); 0 or less forgets it.
+  // direction, as the file system finds them); 0 or less forgets it. A
+  // length never set is what the file's wave header declares, read once,
+  // else the length of every sound.
   void SetSoundLength(const std::string& name, double seconds);
   double GetSoundLength(const std::string& name) const;
   // Whether the engine would find a sound of that name: the file as named,
@@ -165,6 +181,10 @@ class CSoundLayer {
     engine::sound::Filter filter;
     float fadeIn = 0.0f;
     float fadeOut = 0.0f;
+    float minDistance = 0.0f;
+    bool paused = false;
+    float pausedPosition = 0.0f;
+    double pausedLeft = 0.0;  // seconds left when paused; infinite while looping
   };
 
   const Playing* FindPlaying(int handle) const;
@@ -201,6 +221,7 @@ class CSoundLayer {
   float globalPitch_ = 1.0f;
   double soundSeconds_ = engine::sound::kDefaultSoundSeconds;
   std::map<std::string, double> fileSeconds_;
+  mutable std::map<std::string, double> headerSeconds_;
   std::vector<SLogRecord> records_;
   // The lines of records_ read so far, oldest first.
   mutable std::vector<std::string> log_;

@@ -143,9 +143,11 @@ TEST_F(BrimelModuleRegistriesTest, TheLevelsPrecacheGathersTheSpeechAndMusicOfIt
   // The arena gates' arrow is precached on every level.
   EXPECT_EQ(std::count(list.begin(), list.end(), "arrow_x.msh"), 1);
   EXPECT_NE(std::find(list.begin(), list.end(), "extra.wav;type=speech"), list.end());
+  // The description names no music: the one music is the module's alarm.
   EXPECT_EQ(std::count_if(list.begin(), list.end(),
                           [](const std::string& name) { return name.find(";type=music") != std::string::npos; }),
-            0);
+            1);
+  EXPECT_EQ(std::count(list.begin(), list.end(), "Data/Music/g_ai_alarmed_loop.ogg;type=music"), 1);
   EXPECT_EQ(std::count(list.begin(), list.end(), "sky_b.mat"), 1);
 }
 

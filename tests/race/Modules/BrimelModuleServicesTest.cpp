@@ -106,11 +106,13 @@ TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFoll
   std::vector<std::string> resources;
   module->GetResourcesUsed(resources);
   // The race's own level objects come first, the experience screen's
-  // sounds after them, then the module's sounds.
+  // sounds and the level's music after them, then the module's sounds.
   std::vector<std::string> head = {"arrow_x.msh", "arrow_x.mat"};
   MenuInGameAcomplishments::AddUsedResources(head);
   ASSERT_EQ(head.size(), 2u + 12u);
   EXPECT_EQ(head[2], "hud_award_received_01.wav");
+  // The module's alarm is a level music of its own, listed with its file.
+  head.emplace_back("Data/Music/g_ai_alarmed_loop.ogg;type=music");
   for (const char* sound : {"Mission_Objective.wav", "Data/Sounds/AI/AI_alarmed_sfx.wav", "Hint.wav"}) {
     head.emplace_back(sound);
   }

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/World/Sounds/Music.h"
 #include "scripting/LevelScript/Dialogs/MissionActions.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -37,35 +38,6 @@ class MovieDeathAIDouble : public ModelObject, public IMovieDeathTarget {
 CRTTIGameScript<MovieDeathAIDouble> MovieDeathAIDouble::s_RTTI("MovieDeathAIDouble", 0x2FBE0, &NoRTTIFields,
                                                                &ModelObject::s_RTTI);
 
-// Stands in for a level music: starts, stops and the fade it was given.
-class MusicDouble : public GameObject, public iact_StartStop, public IModuleMusic {
- public:
-  static CRTTIGameScript<MusicDouble> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void Start() override { StartMusic(0); }
-  void Stop() override { StopMusic(); }
-  void Toggle() override { playing ? StopMusic() : StartMusic(0); }
-  void StartMusic(int) override {
-    playing = true;
-    g_BrimelGameState.currentMusic = this;
-    Log().push_back(std::string("start ") + GetName());
-  }
-  void StopMusic() override {
-    playing = false;
-    Log().push_back(std::string("stop ") + GetName() + " over " + std::to_string(fade));
-  }
-  bool IsMusicPlaying() const override { return playing; }
-  void SetMusicFadeTime(float seconds) override { fade = seconds; }
-  float GetMusicVolume() const override { return 1.0f; }
-  void ApplyMusicVolume(float volume) override { (void)volume; }
-  void OnDestroy() override {
-    if (g_BrimelGameState.currentMusic == this) g_BrimelGameState.currentMusic = nullptr;
-    GameObject::OnDestroy();
-  }
-  bool playing = false;
-  float fade = -1.0f;
-};
-CRTTIGameScript<MusicDouble> MusicDouble::s_RTTI("MusicDouble", 0x2FBE1, &NoRTTIFields, &GameObject::s_RTTI);
 
 constexpr const char* kObjects = R"(
 object("MovieDeathAIDouble", "Outlaw")
@@ -83,7 +55,11 @@ object("Trigger", "RunAmbush") {
   int("nTimes", 1)
   bool("bEnabled", 0)
 }
-object("MusicDouble", "Theme")
+object("Music", "Theme") {
+  text("sMusic", "Data/Sounds/Music/theme.wav")
+  int("nLoops", -1)
+  float("fFadeOutTime", 1)
+}
 object("act_Music", "ThemeOn") {
   ref("cMusic", "Theme")
   int("cType", 1)
@@ -114,6 +90,9 @@ class MovieMusicActionsGameTest : public OvalRaceFixture {
   static T* Find(const char* name) {
     return dynamic_cast<T*>(Module()->GetObjectByName(name));
   }
+  void Until(double time) {
+    while (Module()->GetLevelTime() < time) Frames(1);
+  }
   static void Run(std::initializer_list<const char*> names) {
     ActionList list;
     for (const char* name : names) list.push_back(Find<Action>(name));
@@ -134,17 +113,31 @@ TEST_F(MovieMusicActionsGameTest, ACutSceneKillsItsTargetsInOrderPassingOverOthe
 }
 
 TEST_F(MovieMusicActionsGameTest, MusicStartsAndTogglesItsOwnAndWithoutOneOnlyStopsWhatPlaysFadingOut) {
-  auto* theme = Find<MusicDouble>("Theme");
+  auto* theme = Find<Music>("Theme");
   ASSERT_NE(theme, nullptr);
   Run({"NothingOn", "NothingFlip", "AnyOff"});
-  EXPECT_TRUE(Log().empty()) << "nothing plays, nothing to start";
+  EXPECT_EQ(CurrentMusic(), nullptr) << "nothing plays, nothing to start";
+  EXPECT_FALSE(theme->IsPlaying());
   Run({"ThemeOn"});
-  EXPECT_TRUE(theme->playing);
+  ASSERT_TRUE(theme->IsPlaying());
+  EXPECT_EQ(CurrentMusic(), theme);
+
+  // Without a music of its own the action fades out what plays, over its own time.
+  Run({"AnyOff"});
+  EXPECT_TRUE(theme->IsFading());
+  Until(Module()->GetLevelTime() + 2.4);
+  EXPECT_TRUE(theme->IsPlaying()) << "still fading";
+  Until(Module()->GetLevelTime() + 0.2);
+  EXPECT_FALSE(theme->IsPlaying());
+  EXPECT_EQ(CurrentMusic(), nullptr);
+
   Run({"ThemeFlip"});
-  EXPECT_FALSE(theme->playing);
-  Run({"ThemeFlip", "AnyOff"});
-  EXPECT_EQ(Log(), (std::vector<std::string>{"start Theme", "stop Theme over -1.000000", "start Theme",
-                                             "stop Theme over 2.500000"}));
+  EXPECT_TRUE(theme->IsPlaying()) << "a toggle starts a music that holds no wave";
+  EXPECT_FALSE(theme->IsFading());
+  Run({"ThemeFlip"});
+  EXPECT_TRUE(theme->IsFading()) << "and fades out one that plays, over the music's own time";
+  Until(Module()->GetLevelTime() + 1.1);
+  EXPECT_FALSE(theme->IsPlaying());
 }
 
 TEST_F(MovieMusicActionsGameTest, AHintActionWithoutAnIdTakesDownTheModulesText) {

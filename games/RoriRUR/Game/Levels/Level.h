@@ -84,6 +84,9 @@ class Level : public ILevel, public GameObject {
   void DropFreeCameraLaser();
   virtual void ShowDebugMessage(const char* text) { (void)text; }
   virtual vec3 GetViewPosition() const;
+  // Where the level's sounds are heard from: nowhere (the origin) in a
+  // plain level; the action framework's modules follow their camera.
+  virtual vec3 GetSoundListenerPosition() const { return vec3(); }
   virtual vec3 GetViewDirection() const;
   virtual void InitUI();
   virtual void RegisterUiElements() {}
@@ -240,5 +243,5 @@ extern const CRTTIVoidMethod g_LevelMuteLevelSoundsAndStreamsMethod;
 
 // Attaches the level's "UIScreenPackage" screen, creating it on first use.
 IUIScreen* GetUIScreenPackage(Level* level);
-float GetDaylightAmount();
+float GetDayLightAmount();
 void RegisterUINamedFrames(ILevel* level);

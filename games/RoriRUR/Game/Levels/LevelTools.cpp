@@ -333,7 +333,7 @@ IUIScreen* GetUIScreenPackage(Level* level) {
   return element;
 }
 
-float GetDaylightAmount() { return g_pTools ? g_pTools->GetNamedValue("daylightamount") : 0.0f; }
+float GetDayLightAmount() { return g_pTools ? g_pTools->GetNamedValue("daylightamount") : 0.0f; }
 
 void RegisterUINamedFrames(ILevel* level) {
   static constexpr const char* kNames[] = {

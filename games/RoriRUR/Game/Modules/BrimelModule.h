@@ -105,6 +105,7 @@ class BrimelModule : public Level,
   void ClaimSoundState();
   // Where the level's sounds are heard from this frame.
   const vec3& GetListenerPosition() const { return m_ListenerPosition; }
+  vec3 GetSoundListenerPosition() const override { return m_ListenerPosition; }
   virtual bool IsActive() const { return m_Active; }
   virtual bool IsActiveAgain() const { return m_Active; }
   virtual void CreateFXDefsManager();
@@ -507,8 +508,11 @@ class BrimelModule : public Level,
   WpnParam* GetParamOfClass(CRTTI* record) override { return GetWeaponParam(record); }
   WpnParam* FindParam(const char* name) override;
   virtual void CollectEventBoxes();
-  virtual void EventBoxesEnter(IGSObject* object);
-  virtual void EventBoxesLeave(IGSObject* object);
+  // A pawn's attack or leaning reaches the boxes that track it inside.
+  virtual void ReportAttack(IGSObject* pawn);
+  virtual void ReportLeaning(IGSObject* pawn);
+  // Noises of actors (or of nobody) reach the boxes they are made in.
+  void OnHearNoise(IGSObject* maker, const vec3& position, float value) override;
   virtual void ApplyClutchableInteractions(IGSObject* object);
   virtual IGSObject* FindAcousticRoom(const vec3& point) const;
   virtual void PauseAllAI();

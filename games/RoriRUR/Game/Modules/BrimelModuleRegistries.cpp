@@ -131,17 +131,26 @@ void BrimelModule::OnDestroyWeaponParams() {
 
 void BrimelModule::CollectEventBoxes() { m_EventBoxes = ObjectsOfNamedClass(*this, "sensor_EventsBox"); }
 
-void BrimelModule::EventBoxesEnter(IGSObject* object) {
+void BrimelModule::ReportAttack(IGSObject* pawn) {
   for (IGSObject* box : m_EventBoxes) {
     auto* events = dynamic_cast<IModuleEventBox*>(box);
-    if (events && events->AcceptsObject(object)) events->OnObjectEnter(object);
+    if (events && events->IsTrackedInside(pawn)) events->OnAttack();
   }
 }
 
-void BrimelModule::EventBoxesLeave(IGSObject* object) {
+void BrimelModule::ReportLeaning(IGSObject* pawn) {
   for (IGSObject* box : m_EventBoxes) {
     auto* events = dynamic_cast<IModuleEventBox*>(box);
-    if (events && events->AcceptsObject(object)) events->OnObjectLeave(object);
+    if (events && events->IsTrackedInside(pawn)) events->OnLeaning();
+  }
+}
+
+void BrimelModule::OnHearNoise(IGSObject* maker, const vec3& position, float value) {
+  const auto* object = dynamic_cast<const GameObject*>(maker);
+  if (maker && !(object && object->IsActor())) return;
+  for (IGSObject* box : m_EventBoxes) {
+    auto* events = dynamic_cast<IModuleEventBox*>(box);
+    if (events && events->IsNoiseInside(position)) events->OnNoise(maker, position, value);
   }
 }
 

@@ -480,6 +480,8 @@ class BrimelModuleSingle : public BrimelModule,
   int m_DuelState = kDuelNone;
   IGSObject* m_DuelStarter = nullptr;
   float m_DuelFadeTime = 0.0f;
+  // The current music of the save being loaded, set again once every object has loaded.
+  IGSObject* m_LoadedCurrentMusic = nullptr;
   float m_DuelTimeLeft = 0.0f;
   bool m_DuelChallenge = false;
   std::vector<IGSObject*> m_ExplosionQueue;

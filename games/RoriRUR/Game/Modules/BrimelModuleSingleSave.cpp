@@ -435,6 +435,7 @@ void BrimelModuleSingle::Load(ISaveFile* file) {
   IModuleMusic* previous = GetCurrentMusic();
   if (previous && dynamic_cast<IModuleMusic*>(music) != previous) previous->StopMusic();
   g_BrimelGameState.currentMusic = music;
+  m_LoadedCurrentMusic = music;
   engine::LoadHostBlock(in);
   m_CountdownTimer = LoadRef(&chunk);
   m_QuestText = in->ReadString();
@@ -469,6 +470,10 @@ void BrimelModuleSingle::PostLoad() {
     ReinitSoundEmitters();
   }
   BrimelModule::PostLoad();
+  // A music's own load lets go of the current music, whichever object loads
+  // last; the saved pointer is the one that holds.
+  if (m_LoadedCurrentMusic && IsLiveObject(m_LoadedCurrentMusic)) g_BrimelGameState.currentMusic = m_LoadedCurrentMusic;
+  m_LoadedCurrentMusic = nullptr;
   CallMethodIn(&g_BrimelModuleSingleDuelDelayedSGUpdateMethod, 0.0f);
   PostLoadOperatedCannon();
   for (const char* manager : kPostLoadManagers) {

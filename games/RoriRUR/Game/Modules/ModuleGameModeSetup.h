@@ -253,12 +253,16 @@ class IModuleObjectivesManager {
 };
 
 // Level objects the module finds each other through.
+// An events box ("sensor_EventsBox"): the module hands it the attacks and
+// leanings of the pawn it tracks while inside, and the noises heard in it.
 class IModuleEventBox {
  public:
   virtual ~IModuleEventBox() = default;
-  virtual bool AcceptsObject(IGSObject* object) const = 0;
-  virtual void OnObjectEnter(IGSObject* object) = 0;
-  virtual void OnObjectLeave(IGSObject* object) = 0;
+  virtual bool IsTrackedInside(IGSObject* candidate) const = 0;
+  virtual bool IsNoiseInside(const vec3& position) = 0;
+  virtual void OnAttack() = 0;
+  virtual void OnLeaning() = 0;
+  virtual void OnNoise(IGSObject* maker, const vec3& position, float value) = 0;
 };
 
 class IModuleAcousticRoom {

@@ -41,6 +41,14 @@ class IModuleMusic {
   virtual void CancelPendingStart() {}
 };
 
+// A module whose replay may be playing back; the level music keeps quiet
+// while it does.
+class IModuleReplayPlayback {
+ public:
+  virtual ~IModuleReplayPlayback() = default;
+  virtual bool IsReplayPlayingBack() const = 0;
+};
+
 // The bullet-time object's music, which the alarm hands back to.
 class IModuleBulletTimeMusic {
  public:

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/process_binding.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -135,6 +141,123 @@ TEST_F(SoundLayerTest, TheCallLogReadWhileItFillsHoldsEveryCallsLineInOrder) {
     }
     EXPECT_EQ(sound.GetLog(), expected) << "read after calls " << ::testing::PrintToString(reads);
   }
+}
+
+}  // namespace
+
+namespace {
+
+void PutLE(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+}
+
+// A silent 8-bit mono wave of that many data bytes at that byte rate; a
+// "LIST" chunk before the data, as editors write them, when asked.
+std::string Wave(uint32_t rate, uint32_t dataBytes, bool withList) {
+  std::string body = "WAVEfmt ";
+  PutLE(body, 16, 4);
+  PutLE(body, 1, 2);
+  PutLE(body, 1, 2);
+  PutLE(body, rate, 4);
+  PutLE(body, rate, 4);
+  PutLE(body, 1, 2);
+  PutLE(body, 8, 2);
+  if (withList) {
+    body += "LIST";
+    PutLE(body, 5, 4);
+    body += "INFOx";
+    body.push_back('\0');  // the pad byte of an odd chunk
+  }
+  body += "data";
+  PutLE(body, dataBytes, 4);
+  body.append(dataBytes, '\x80');
+  std::string file = "RIFF";
+  PutLE(file, static_cast<uint32_t>(body.size()), 4);
+  return file + body;
+}
+
+class SoundLayerFilesTest : public SoundLayerTest {
+ protected:
+  void SetUp() override {
+    SoundLayerTest::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("zx_sound_layer_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true));
+  }
+  void TearDown() override {
+    fs::shutdown();
+    std::filesystem::remove_all(dir);
+    SoundLayerTest::TearDown();
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(SoundLayerFilesTest, AWavesHeaderGivesItsLengthAndEverythingElseTheDefault) {
+  Write("river.wav", Wave(100, 600, false));
+  Write("tagged.wav", Wave(200, 300, true));
+  Write("empty.wav", Wave(100, 0, false));
+  Write("cut.wav", Wave(100, 600, false).substr(0, 30));
+  Write("song.ogg", Wave(100, 600, false));
+  struct Case {
+    const char* name;
+    double seconds;
+  };
+  const double fallback = sound.GetSoundLength();
+  for (const Case& c : {Case{"out/river.wav", 6.0}, Case{"OUT\\River.WAV", 6.0}, Case{"out/tagged.wav", 1.5},
+                        Case{"out/empty.wav", fallback}, Case{"out/cut.wav", fallback},
+                        Case{"out/song.ogg", fallback}, Case{"out/missing.wav", fallback}}) {
+    EXPECT_DOUBLE_EQ(sound.GetSoundLength(c.name), c.seconds) << c.name;
+  }
+  sound.SetSoundLength("out/river.wav", 2.5);
+  EXPECT_DOUBLE_EQ(sound.GetSoundLength("out/river.wav"), 2.5) << "a length set wins over the header";
+
+  sound.SetSoundLength("out/river.wav", 0.0);
+  SoundOwner owner;
+  const int river = owner.PlayWave2D("out/river.wav", false, 0.0f, 1.0f, 1.0f, 0);
+  tools.AdvanceTime(5.9f);
+  EXPECT_TRUE(owner.IsWavePlaying(river)) << "it plays for the six seconds its header gives";
+  tools.AdvanceTime(0.2f);
+  EXPECT_FALSE(owner.IsWavePlaying(river));
+}
+
+TEST_F(SoundLayerTest, AMovedWavePlaysOutTheRestOfItsFileAndAPausedOneKeepsItsPlace) {
+  SoundOwner owner;
+  sound.SetSoundLength("theme.wav", 10.0);
+  const int theme = owner.PlayWave2D("theme.wav", false, 0.0f, 1.0f, 1.0f, 0);
+  tools.AdvanceTime(1.0f);
+  owner.SetPlayingWavePos(theme, 7000);
+  EXPECT_EQ(owner.GetPlayingWavePos(theme), 7000);
+  tools.AdvanceTime(1.0f);
+  EXPECT_EQ(owner.GetPlayingWavePos(theme), 8000);
+
+  owner.PauseWave(theme);
+  EXPECT_FALSE(owner.IsWavePlaying(theme));
+  EXPECT_TRUE(sound.IsKnown(theme)) << "paused, not forgotten";
+  tools.AdvanceTime(30.0f);
+  EXPECT_EQ(owner.GetPlayingWavePos(theme), 8000);
+  owner.UnPauseWave(theme);
+  EXPECT_TRUE(owner.IsWavePlaying(theme));
+  tools.AdvanceTime(1.9f);
+  EXPECT_TRUE(owner.IsWavePlaying(theme));
+  tools.AdvanceTime(0.2f);
+  EXPECT_FALSE(owner.IsWavePlaying(theme)) << "two seconds were left when it paused";
+
+  const int loop = owner.PlayWave2D("theme.wav", true, 0.0f, 1.0f, 1.0f, 0);
+  owner.SetPlayingWavePos(loop, 25000);
+  tools.AdvanceTime(100.0f);
+  EXPECT_TRUE(owner.IsWavePlaying(loop)) << "a loop never runs out";
+  owner.SetPlayingWavePos(theme, 1000);
+  owner.UnPauseWave(theme);
+  owner.SetSoundMinDistance(loop, 350.0f);
+  EXPECT_FLOAT_EQ(sound.GetMinDistance(loop), 350.0f);
+  const std::vector<std::string>& log = sound.GetLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetPosition " + std::to_string(theme) + " 1"), 1)
+      << "requests on a forgotten handle are still logged";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "SetMinDistance " + std::to_string(loop) + " 350"), 1);
 }
 
 }  // namespace
