@@ -235,8 +235,10 @@ void WpnAttackFire::DescribeState(std::string& out) {
   WpnAttack::DescribeState(out);
   const WpnFXFire* fire = GetFireFX();
   char text[256];
-  std::snprintf(text, sizeof(text), " fire damage=%.0f..%.0f at %.0f..%.0f speed=%.0f ammo=%d fx=%s trail=%s:%d/%d",
-                m_fDamage, m_fMinDamage, m_fRangeMaxDamage, m_fRangeMinDamage, m_fSpeed, m_iAmmoIdx,
+  std::snprintf(text, sizeof(text),
+                " fire damage=%.0f..%.0f at %.0f..%.0f ratings=%d/%d speed=%.0f ammo=%d fx=%s trail=%s:%d/%d",
+                m_fDamage, m_fMinDamage, m_fRangeMaxDamage, m_fRangeMinDamage, GetFirePowerInfo(1.0f),
+                GetRateOfFireInfo(1.0f), m_fSpeed, m_iAmmoIdx,
                 fire ? fire->GetName() : "-", m_TrailFX && !m_TrailFX->m_sName.empty() ? m_TrailFX->m_sName.c_str() : "-",
                 m_TrailFX ? m_TrailFX->m_Emitter : 0, m_TrailFX ? m_TrailFX->m_Particle : 0);
   out += text;
