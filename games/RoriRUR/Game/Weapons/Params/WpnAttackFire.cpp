@@ -222,6 +222,9 @@ void WpnAttackFire::ReadBehaviourStatement(const parser::function_iterator& stat
 }
 
 void WpnAttackFire::LoadMissileBehaviour() {
+  // An attack without a script keeps its defaults; asking the reader for no
+  // file would only put a failed open in the log at every set-up.
+  if (m_MissileBehavScr.empty()) return;
   parser::program program;
   parser::sub* main = program.load(m_MissileBehavScr.c_str(), GetDatabase() ? &GetDatabase()->ScriptCache() : nullptr);
   program.clear();

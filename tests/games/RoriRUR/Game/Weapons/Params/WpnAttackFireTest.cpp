@@ -185,6 +185,7 @@ TEST_F(WeaponsParamsTest, TheBehaviourScriptNamesTheBulletTrailThatSetUpLoads) {
   WriteDataFile(WeaponsParams::kWeaponScript, R"(sub main() {
     Param("WpnAttackFire", "Shot", "") { MissileBehavScr("Bullet.scr"); }
     Param("WpnAttackFire", "Missing", "") { MissileBehavScr("Nowhere.scr"); }
+    Param("WpnAttackFire", "Unnamed", "") { }
   })");
   EffectModule effects(module);
   table = std::make_unique<WeaponsParams>(&effects, module);
@@ -206,6 +207,10 @@ TEST_F(WeaponsParamsTest, TheBehaviourScriptNamesTheBulletTrailThatSetUpLoads) {
   EXPECT_EQ(missing->GetTrailFX()->m_Emitter, 0);
   EXPECT_FLOAT_EQ(missing->GetMinSpeedToStartSpeedRatio(), 0.0f);
   EXPECT_EQ(missing->GetSurfaceReaction(5).reaction, WpnAttackFire::kStop);
+  EXPECT_NE(log_.find("Nowhere.scr"), std::string::npos) << "a named script that is not there is told";
+  // An attack that names no script asks for none.
+  ASSERT_NE(Component<WpnAttackFire>("Unnamed"), nullptr);
+  EXPECT_EQ(log_.find("''"), std::string::npos) << log_;
   table.reset();
 }
 
