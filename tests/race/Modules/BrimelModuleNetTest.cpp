@@ -15,6 +15,9 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Weapons/Params/WeaponsParamsObject.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
+#include "platform/engine/media/fx_manager.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level_module_services.h"
@@ -246,6 +249,51 @@ TEST_F(BrimelModuleNetTest, TheNetworkModulesWeaponsTableAndVoiceEventsReachTheP
   EXPECT_EQ(std::vector<std::string>(duckIn, duckIn + 3), voices);
   EXPECT_EQ(std::count(list.begin(), list.end(), "DuckOut_2.wav"), 3) << "three duck-out events share one sound";
   EXPECT_EQ(std::count(list.begin(), list.end(), "WallStart.wav"), 1);
+}
+
+// With our weapon script and its effect files, the network module's precache
+// names the muzzle and hit effects a client must have, and a rifle shot's
+// muzzle pairs start where the shot is fired.
+TEST_F(BrimelModuleNetTest, OurWeaponEffectsReachThePrecacheAndARifleShotStartsItsMuzzleFlash) {
+  const std::filesystem::path source = ZX_TEST_DATA_DIR "/../../data/Zephyrix";
+  for (const char* file : {"WeaponsParams.scr", "Traces.scr", "BulletBehaviour.scr"})
+    std::filesystem::copy_file(source / file, dir_ / "data" / file);
+  for (const char* folder : {"Data/Fx/Weapon", "Data/Sounds/weapon"}) {
+    std::filesystem::create_directories(dir_ / "data" / folder);
+    std::filesystem::copy(source / folder, dir_ / "data" / folder, std::filesystem::copy_options::recursive);
+  }
+  BrimelModuleNet* module = BootNet("", "BrimelModuleNet");
+  ASSERT_NE(module, nullptr);
+  std::vector<std::string> list;
+  module->GetResourcesUsed(list);
+  for (const char* file : {"Data/Fx/Weapon/RifleMuzzleComb_emiter.fx", "Data/Fx/Weapon/RifleMuzzlesparks_particle.fx",
+                           "Data/Fx/Weapon/PistolMuzzleComb_emiter.fx", "Data/Fx/Weapon/HitDust_emiter.fx",
+                           "Data/Fx/Weapon/HitDust2_particle.fx", "Data/Fx/Weapon/HitSparks_emiter.fx",
+                           "Data/Fx/Weapon/BulletTrail_emiter.fx", "Data/Sounds/weapon/Rifle/Rifle_Shot_2.wav"}) {
+    EXPECT_NE(std::find(list.begin(), list.end(), file), list.end()) << file;
+  }
+
+  auto* shot = dynamic_cast<WpnAttackFire*>(module->FindParam("AttackRifleShot"));
+  ASSERT_NE(shot, nullptr);
+  const WpnFXFire* muzzle = shot->GetFireFX();
+  ASSERT_NE(muzzle, nullptr);
+  const FxPairList& flash = muzzle->GetFireFX(0);
+  ASSERT_EQ(flash.pairs.size(), 3u) << "the flash, its smoke and its sparks";
+  IFXManager* fx = module->GetFXManager();
+  ASSERT_NE(fx, nullptr);
+  FxPlacement where;
+  where.position = vec3(120.0f, 80.0f, -300.0f);
+  where.direction = vec3(0.0f, 0.0f, 1.0f);
+  std::vector<int> started;
+  StartFxPairs(flash, where, &started, false, fx);
+  ASSERT_EQ(started.size(), 3u);
+  for (size_t i = 0; i < started.size(); ++i) {
+    const IFXManager::SAttached* instance = fx->FindAttached(started[i]);
+    ASSERT_NE(instance, nullptr) << i;
+    EXPECT_EQ(instance->emitterId, flash.pairs[i].emitter);
+    EXPECT_EQ(instance->particleId, flash.pairs[i].particle);
+    EXPECT_EQ(instance->position, where.position);
+  }
 }
 
 TEST(NetPrecacheTrackGroupTest, TheTrackGroupFileKeepsTheLastSlash) {

@@ -78,14 +78,17 @@ WpnParam* BrimelModule::GetWeaponParam(CRTTI* record) {
 }
 
 WpnParam* BrimelModule::CreateWeaponParam(CRTTI* record) {
-  IGSObject* object = record ? CreateObject(record, false, nullptr) : nullptr;
+  IGSObject* object = record ? CreateObjectUncreated(record, nullptr) : nullptr;
   auto* param = dynamic_cast<WpnParam*>(object);
   if (!param) {
     DeleteChild(object);
     return nullptr;
   }
   param->SetName(record->GetClassNameA());
+  // Its set-up runs at its creation and loads through the module's effect
+  // definitions: it must know the module first.
   param->Init(this, nullptr);
+  param->CompleteCreation(false);
   param->InitObject(this);
   return param;
 }

@@ -32,12 +32,13 @@ void WeaponsParamsObject::LoadForModule(IWpnParamModule* module) {
 }
 
 // Made as a network race's level starts, the components stand on that level
-// (it lists them, and its end drops the table with them); made for the
-// menus, they are the table's own.
+// (it lists them, and its end drops the table with them) and load their
+// effects through its module's definitions; made for the menus, they are
+// the table's own and load none.
 void WeaponsParamsObject::LoadDefinitions() {
   IGSObject* level = dynamic_cast<IGSObject*>(GetLevel());
   if (!level && g_pGame && g_pGame->IsNetGame()) level = dynamic_cast<IGSObject*>(g_BrimelGameState.activeGameModule);
-  Load(nullptr, level ? level : this);
+  Load(dynamic_cast<IWpnParamModule*>(level), level ? level : this);
 }
 
 void WeaponsParamsObject::GetWeaponResources(const char* weaponClass, std::vector<std::string>& list) {

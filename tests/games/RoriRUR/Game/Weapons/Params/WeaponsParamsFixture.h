@@ -11,6 +11,7 @@
 
 #include "games/RoriRUR/Game/Weapons/Params/WeaponsParams.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/filesystem/crash_log.h"
 #include "scripting/Expressions/Reader.h"
 #include "tests/games/RoriRUR/Game/Weapons/WeaponTestFixture.h"
@@ -55,6 +56,19 @@ class NotAComponent : public GameObject {
  public:
   static CRTTIGameScript<NotAComponent> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+
+// A module with the level's effect definitions, so set-up loads effects.
+class EffectModule : public IWpnParamModule {
+ public:
+  explicit EffectModule(WpnTestLevel* level) : level_(level) {}
+  FXDefsManager* GetFXDefsManager() override { return &fx; }
+  WpnParam* GetParamOfClass(CRTTI* record) override { return level_->GetParamOfClass(record); }
+  WpnParam* FindParam(const char* name) override { return level_->FindParam(name); }
+  FXDefsManager fx;
+
+ private:
+  WpnTestLevel* level_;
 };
 
 class WeaponsParamsTest : public SaveTest {

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
 #include "tests/games/RoriRUR/Game/Input/InputTestFixture.h"
 #include "tests/games/RoriRUR/Game/Weapons/Params/WeaponsParamsFixture.h"
 
@@ -69,10 +70,12 @@ TEST_F(WeaponsParamsTest, AttackKindsKeepTheirDefaultsAndHandOtherKeysToTheCommo
   EXPECT_FLOAT_EQ(blast->m_fDamage, 0.0f) << "a mistyped value reads as zero";
   EXPECT_EQ(blast->m_eDamageType, 3);
   EXPECT_FLOAT_EQ(Component<WpnAttackExplode>("Blast")->m_fDamage, 150.0f);
-  // Rate 0 waits for ever; the effect classes are not in the game.
+  // Rate 0 waits for ever. A blast names no explosion effect and its kind
+  // has no default; a blow without a named one takes the module's melee hit.
   EXPECT_FLOAT_EQ(Component<WpnAttack>("ReadThrow")->GetAttackDelay(), 2.0f);
   EXPECT_EQ(blast->GetExplosionFX(), nullptr);
-  EXPECT_EQ(melee->GetHitFX(), nullptr);
+  ASSERT_NE(melee->GetHitFX(), nullptr);
+  EXPECT_EQ(melee->GetHitFX(), module->GetParamOfClass(&WpnFXMelee::s_RTTI));
 }
 
 TEST_F(WeaponsParamsTest, AThrowLeavesWithItsMomentumBoundedAndNothingLeavesWithoutMass) {

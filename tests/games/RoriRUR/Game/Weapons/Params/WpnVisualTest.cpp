@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnVisual.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "tests/games/RoriRUR/Game/Weapons/Params/WeaponsParamsFixture.h"
@@ -76,8 +77,11 @@ TEST_F(WeaponsParamsTest, LookKindsKeepTheirDefaultsAndReadTheirKeysByteForByte)
   EXPECT_EQ(Component<WpnVisual>("Plain")->m_vRotateAxis, vec3(0.0f, 1.0f, 0.0f));
   EXPECT_EQ(Component<WpnVisual>("Plain")->m_sFXEmergencyName, "EmergencySmoke");
   EXPECT_TRUE(Component<WpnVisual>("Mistyped")->GetBurnWithFireFX());
-  // The damage effect classes are not in the game: every kind answers none.
-  EXPECT_EQ(Component<WpnVisual>("Rifle")->GetDamageFX(), nullptr);
+  // Without a named damage effect a rifle takes the module's rifle damage.
+  WpnParam* damage = Component<WpnVisual>("Rifle")->GetDamageFX();
+  ASSERT_NE(damage, nullptr);
+  EXPECT_EQ(damage, module->GetParamOfClass(&WpnFXRifleDamage::s_RTTI));
+  EXPECT_EQ(Component<WpnVisual>("Plain")->GetDamageFX(), nullptr) << "a plain look has no default damage";
 }
 
 TEST_F(WeaponsParamsTest, TheQualityIconIsTakenUnsignedAndLimitedToFour) {
@@ -141,19 +145,6 @@ TEST_F(WeaponsParamsTest, AWeaponsResourcesNameItsMeshWithEachSkinOnce) {
   table->GetWeaponResources("Gun", resources);
   EXPECT_EQ(resources, cases[1].lines);
 }
-
-// A module with the level's effect definitions, so set-up loads effects.
-class EffectModule : public IWpnParamModule {
- public:
-  explicit EffectModule(WpnTestLevel* level) : level_(level) {}
-  FXDefsManager* GetFXDefsManager() override { return &fx; }
-  WpnParam* GetParamOfClass(CRTTI* record) override { return level_->GetParamOfClass(record); }
-  WpnParam* FindParam(const char* name) override { return level_->FindParam(name); }
-  FXDefsManager fx;
-
- private:
-  WpnTestLevel* level_;
-};
 
 TEST_F(WeaponsParamsTest, TheFuseTakesItsSequenceAloneElseEverySuffixPairThatLoads) {
   for (const char* file :

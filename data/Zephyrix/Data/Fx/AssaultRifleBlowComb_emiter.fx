@@ -1,0 +1,1 @@
+// AssaultRifleBlowComb_emiter.fx: a mounted gun bursting apart; the headless engine does not draw it

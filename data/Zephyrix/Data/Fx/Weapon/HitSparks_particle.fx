@@ -1,0 +1,1 @@
+// HitSparks_particle.fx: what flies up where a bullet strikes; the headless engine does not draw it

@@ -1,0 +1,1 @@
+// PistolMuzzleComb_emiter.fx: the emitter of a muzzle flash or its smoke; the headless engine does not draw it

@@ -1,0 +1,1 @@
+// RifleBarrelSmoke_particle.fx: smoke curling from a hot barrel; the headless engine does not draw it

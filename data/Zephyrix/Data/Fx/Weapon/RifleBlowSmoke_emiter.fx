@@ -1,0 +1,1 @@
+// RifleBlowSmoke_emiter.fx: a rifle bursting in its holder's hands; the headless engine does not draw it

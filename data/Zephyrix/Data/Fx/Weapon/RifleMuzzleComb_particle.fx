@@ -1,0 +1,1 @@
+// RifleMuzzleComb_particle.fx: the particles of a muzzle flash or its smoke; the headless engine does not draw it
