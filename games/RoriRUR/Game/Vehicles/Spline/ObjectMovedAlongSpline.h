@@ -90,6 +90,16 @@ class ObjectMovedAlongSpline : public BrimelActor,
   virtual const qrv::string& GetMoveSoundName() const;
   virtual void UpdateMovement();
   virtual bool AdvanceAlongSpline(float distance, vec3& outPosition, vec3& outDirection, bool commit);
+  virtual float FindParameterAtDistance(float distance, const SSplineSegment& points, float segmentLength,
+                                        float tolerance) const {
+    return spline_curve::ParameterAtDistance(distance, points, segmentLength, tolerance, m_fBisectionIterations);
+  }
+  virtual float IntegrateSegmentLength(float t0, float t1, const SSplineSegment& points) const {
+    return spline_curve::IntegrateLength(t0, t1, points);
+  }
+  virtual float GetSegmentSpeed(float t, const SSplineSegment& points) const {
+    return spline_curve::SegmentSpeed(t, points);
+  }
   virtual void ApplyPose(const vec3& position, const vec3& direction);
   virtual void ClearHierarchyFlag8();
   virtual void RestoreHierarchyFlag8() { spline_flag_table::Restore(); }

@@ -116,7 +116,7 @@ void ObjectMovedAlongSpline::StartFromCurrentPosition() {
   m_Segment.p2 = cWaypoint->GetWorldPosition();
   m_Segment.p0 = m_Segment.p1 - GetForwardVector() * (m_Segment.p2 - m_Segment.p1).Length();
   m_Segment.p3 = cWaypoint->cNext->GetWorldPosition();
-  m_fSegmentLength = spline_curve::IntegrateLength(0.0f, 1.0f, m_Segment);
+  m_fSegmentLength = IntegrateSegmentLength(0.0f, 1.0f, m_Segment);
   m_fTravelled = 0.0f;
   m_fWanted = 0.0f;
   m_fLastMoveTime = static_cast<float>(GetTime());
@@ -170,7 +170,7 @@ bool ObjectMovedAlongSpline::AdvanceAlongSpline(float distance, vec3& outPositio
     waypoint = waypoint->cNext;
     if (waypoint && waypoint->cNext) segment.p3 = waypoint->cNext->GetWorldPosition();
     const float passed = length;
-    length = spline_curve::IntegrateLength(0.0f, 1.0f, segment);
+    length = IntegrateSegmentLength(0.0f, 1.0f, segment);
     distance -= passed;
   }
   if (!waypoint) {
@@ -179,8 +179,7 @@ bool ObjectMovedAlongSpline::AdvanceAlongSpline(float distance, vec3& outPositio
     outPosition = segment.p1;
     if ((segment.p1 - segment.p0).Length() > 0.001f) outDirection = segment.p1 - segment.p0;
   } else if (distance < length && length > 0.001f) {
-    const float t = spline_curve::ParameterAtDistance(distance, segment, length, m_fBisectionTolerance,
-                                                      m_fBisectionIterations);
+    const float t = FindParameterAtDistance(distance, segment, length, m_fBisectionTolerance);
     CatmullRomVec3(t, segment.p0, segment.p1, segment.p2, segment.p3, &outPosition, &outDirection, nullptr);
   }
   if (commit) {
