@@ -264,6 +264,9 @@ class IControlObject {
   // groups start theirs this way); its handle.
   int AttachSoundLooping(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch,
                          int flags);
+  // A wave file (no sound definition) that follows the object; its handle.
+  int AttachWave(const char* wave, bool loop, float volume, float range, const vec3& offset, float pitch);
+  void DetachWave(int handle) { DetachSound(handle); }
   // A sound placed where the object is now (plus the offset); it stays there.
   int PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset, float pitch);
   // Releases every effect instance attached to the object (fx_manager.h).

@@ -91,6 +91,12 @@ int IControlObject::AttachSoundLooping(const char* name, bool loop, float volume
                                 pitch, flags);
 }
 
+int IControlObject::AttachWave(const char* wave, bool loop, float volume, float range, const vec3& offset,
+                               float pitch) {
+  return PlayControlObjectSound(GetGSObject(), engine::sound::StartKind::kWaveAttached, wave, loop, volume, range,
+                                offset, pitch, 0);
+}
+
 int IControlObject::PlaySound3DAt(const char* name, bool loop, float volume, float range, const vec3& offset,
                                   float pitch) {
   return PlayControlObjectSound(GetGSObject(), engine::sound::StartKind::k3D, name, loop, volume, range,

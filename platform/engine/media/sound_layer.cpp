@@ -33,6 +33,8 @@ const char* SoundStartKindName(engine::sound::StartKind kind) {
       return "Attach";
     case engine::sound::StartKind::k3D:
       return "Play3D";
+    case engine::sound::StartKind::kWaveAttached:
+      return "AttachWave";
   }
   return "Play";
 }
@@ -147,7 +149,9 @@ void CSoundLayer::StopAttachedTo(int objectId) {
   if (objectId == 0) return;
   const double now = engine::Tools().GetTime();
   for (auto& [handle, playing] : sounds_) {
-    if (playing.start.kind == engine::sound::StartKind::kAttached && playing.start.objectId == objectId &&
+    const bool attached = playing.start.kind == engine::sound::StartKind::kAttached ||
+                          playing.start.kind == engine::sound::StartKind::kWaveAttached;
+    if (attached && playing.start.objectId == objectId &&
         now < playing.endTime) {
       playing.endTime = now;
     }

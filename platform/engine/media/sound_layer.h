@@ -35,7 +35,7 @@ struct EffectRecord {
   float delay = 0.0f;
 };
 
-enum class StartKind { k2D, kWave2D, kAttached, k3D };
+enum class StartKind { k2D, kWave2D, kAttached, k3D, kWaveAttached };
 
 // The filter kinds the layer takes. Level scripts choose filters by these
 // very numbers and hand them on unchanged.

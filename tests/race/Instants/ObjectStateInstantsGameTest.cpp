@@ -24,11 +24,16 @@ class PlatformDouble : public ModelObject, public iact_Platform {
   static CRTTIGameScript<PlatformDouble> s_RTTI;
   static void RegisterFields() { RTTIFields<PlatformDouble>(s_RTTI).Interface(iact_Platform::s_RTTI); }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void AttachMounted(iact_PlatformMountedObject* mounted, bool attach, bool update) override {
+  void SetMounted(iact_PlatformMountedObject* mounted, bool attach, bool update) override {
     riders.push_back(attach ? mounted : nullptr);
     (void)update;
   }
   ModelObject* GetModel() override { return this; }
+  IGSObject* GetPlatformObject() override { return this; }
+  void GetVelocity(vec3& out) const override { out = vec3(); }
+  bool AreAllMounted(const std::vector<iact_PlatformMountedObject*>& objects) const override {
+    return objects.empty();
+  }
   std::vector<iact_PlatformMountedObject*> riders;
 };
 CRTTIGameScript<PlatformDouble> PlatformDouble::s_RTTI("ObjectStatePlatformDouble", 0x7E6321,

@@ -63,6 +63,8 @@ class IChaseTarget {
   virtual void OnChaseHookB() {}
   virtual bool IsChaseReservedQuery() const { return true; }
   virtual IGSObject* GetChaseReservedObject() const { return nullptr; }
+  // How fast the target moves, for a chaser that matches its speed.
+  virtual void GetChaseVelocity(vec3& out) const { out = vec3(); }
 };
 
 class BrimelActor : public Actor,

@@ -189,7 +189,7 @@ void InvObject::MountOnPlatform(iact_Platform* platform, const char* element, bo
 void InvObject::AttachToPlatform(const vec3& localPosition, const vec3& localForward, const vec3& localUp,
                                  iact_Platform* platform, ModelObject* platformModel, int element) {
   platformMount = SPlatformMount{platform, platformModel, element, localPosition, localForward, localUp};
-  if (platform) platform->AttachMounted(this, true, true);
+  if (platform) platform->SetMounted(this, true, true);
 }
 
 // ---- creation and destruction ---------------------------------------------

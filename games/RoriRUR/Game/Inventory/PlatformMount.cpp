@@ -27,10 +27,10 @@ void Keep(SPlatformMount& mount, const ControlObject& body) {
 
 void Mount(SPlatformMount& mount, iact_PlatformMountedObject& rider, ControlObject& body, iact_Platform* platform,
            const char* element, bool updateFromPlatform, bool setPositionAndDirection) {
-  if (mount.platform) mount.platform->AttachMounted(&rider, false, updateFromPlatform);
+  if (mount.platform) mount.platform->SetMounted(&rider, false, updateFromPlatform);
   mount.platform = platform;
   if (!platform) return;
-  platform->AttachMounted(&rider, true, updateFromPlatform);
+  platform->SetMounted(&rider, true, updateFromPlatform);
   mount.model = platform->GetModel();
   if (!mount.model) return;
   mount.element = element && *element ? mount.model->GetElementID(element) : -1;

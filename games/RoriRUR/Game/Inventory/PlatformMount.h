@@ -3,6 +3,8 @@
 // rider keeps its place in the frame of one element of the platform's model,
 // and the platform, as it moves, tells each rider to follow.
 
+#include <vector>
+
 #include "foundation/Math/MathTypes.h"
 #include "games/GameEngine/ClassRegistration.h"
 
@@ -15,9 +17,13 @@ class iact_Platform {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~iact_Platform() = default;
-  // Adds (true) or removes (false) a rider.
-  virtual void AttachMounted(iact_PlatformMountedObject* mounted, bool attach, bool updateFromPlatform) = 0;
+  // Adds (true) or removes (false) a rider; the third value is the caller's.
+  virtual void SetMounted(iact_PlatformMountedObject* mounted, bool mount, bool updateFromPlatform) = 0;
   virtual ModelObject* GetModel() = 0;
+  virtual IGSObject* GetPlatformObject() = 0;
+  virtual void GetVelocity(vec3& out) const = 0;
+  // Whether every object of the list rides it (an empty list does).
+  virtual bool AreAllMounted(const std::vector<iact_PlatformMountedObject*>& objects) const = 0;
 };
 
 class iact_PlatformMountedObject {

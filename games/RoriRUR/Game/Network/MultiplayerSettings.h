@@ -122,7 +122,8 @@ int GetLimitOptionCount(bool ranked);
 
 class MultiplayerServerSettings : public IGSObject, public MultiplayerGameSettings, public IMultiplayerServerSettings {
  public:
-  static constexpr int kClassId = 0x224A1;
+  // Not 0x224A1: the canoe holds that id.
+  static constexpr int kClassId = 0x224F0;
   static constexpr const char* kPrefix = "MP_Server_";
   static CRTTIGameScript<MultiplayerServerSettings> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -30,12 +30,17 @@ class TestWagon : public ModelObject, public iact_Platform {
     fields.Interface(iact_Platform::s_RTTI);
   }
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  void AttachMounted(iact_PlatformMountedObject* mounted, bool attach, bool updateFromPlatform) override {
+  void SetMounted(iact_PlatformMountedObject* mounted, bool attach, bool updateFromPlatform) override {
     (void)updateFromPlatform;
     riders.erase(std::remove(riders.begin(), riders.end(), mounted), riders.end());
     if (attach) riders.push_back(mounted);
   }
   ModelObject* GetModel() override { return this; }
+  IGSObject* GetPlatformObject() override { return this; }
+  void GetVelocity(vec3& out) const override { out = vec3(); }
+  bool AreAllMounted(const std::vector<iact_PlatformMountedObject*>& objects) const override {
+    return objects.empty();
+  }
   void MoveTo(const vec3& position, const vec3& forward) {
     FromUpForwardPos(vec3(0, 1, 0), forward, position);
     for (iact_PlatformMountedObject* rider : riders) rider->UpdateFromPlatform();

@@ -10,6 +10,7 @@
 #include "../LevelScriptFixture.h"
 #include "platform/engine/core/host_call_log.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/Vehicles/Spline/ObjectMovedAlongSpline.h"
 #include "scripting/LevelScript/Params/BodyParams.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 #include "scripting/LevelScript/Params/MoveParams.h"
@@ -145,6 +146,17 @@ class WorldTargetDouble : public GameObject, public IChaseDistanceTarget, public
 };
 CRTTIGameScript<WorldTargetDouble> WorldTargetDouble::s_RTTI("WorldTargetDouble", 0x2F9E2, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
+
+// A spline mover for the parameter whose reference takes only spline movers.
+class SplineMoverDouble : public ObjectMovedAlongSpline {
+ public:
+  static CRTTIGameScript<SplineMoverDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetSplineSpeed(float v) override { LogTargetCall(*this, "SplineSpeed", v); }
+  void SetSplineAcceleration(float v) override { LogTargetCall(*this, "SplineAccel", v); }
+};
+CRTTIGameScript<SplineMoverDouble> SplineMoverDouble::s_RTTI("SplineMoverDouble", 0x2F9E4, &NoRTTIFields,
+                                                             &ObjectMovedAlongSpline::s_RTTI);
 
 // An AI character for the parameters whose references take only AI: the
 // chase distances and the limp come through its chase face.
@@ -301,6 +313,7 @@ TEST_F(ParamsTest, RunningTwiceSetsTheSameValuesAgainAndATargetlessParamDoesNoth
 TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
   using V = std::vector<std::string>;
   const std::wstring movers = L"object(\"WorldTargetDouble\", \"A\")\nobject(\"WorldTargetDouble\", \"B\")\n";
+  const std::wstring splineMovers = L"object(\"SplineMoverDouble\", \"A\")\nobject(\"SplineMoverDouble\", \"B\")\n";
   // The chase and limp parameters take AI characters only.
   const std::wstring ais = L"object(\"AITargetDouble\", \"A\")\nobject(\"AITargetDouble\", \"B\")\n";
   const struct Case {
@@ -336,7 +349,9 @@ TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
     SCOPED_TRACE(testing::Message() << std::string(c.cls, c.cls + wcslen(c.cls)) << " "
                                     << std::string(c.values.begin(), c.values.end()));
     const bool ai = std::wstring(c.cls) == L"ParamChaseDistance" || std::wstring(c.cls) == L"ParamInjuried";
-    EXPECT_EQ(Apply(ai ? ais : movers, Param(c.cls, c.single, c.list, c.values)), c.calls);
+    const bool splineOnly = std::wstring(c.cls) == L"ParamObjectSpeed";
+    EXPECT_EQ(Apply(ai ? ais : (splineOnly ? splineMovers : movers), Param(c.cls, c.single, c.list, c.values)),
+              c.calls);
     engine::UnloadLevel(level);
     level = nullptr;
   }

@@ -451,6 +451,19 @@ void NewAI::DescribeState(std::string& out) {
   out += text;
   DescribeVoiceAndSkill(out);
   DescribeMotion(out);
+  if (const IGSObject* platform = GetPlatformObject()) {
+    out += " platform=";
+    out += *platform->GetName() ? platform->GetName() : "?";
+  }
+}
+
+IGSObject* NewAI::GetPlatformObject() const {
+  return m_PlatformMount.platform ? m_PlatformMount.platform->GetPlatformObject() : nullptr;
+}
+
+void NewAI::MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                            bool setPositionAndDirection) {
+  platform_mount::Mount(m_PlatformMount, *this, *this, platform, element, updateFromPlatform, setPositionAndDirection);
 }
 
 void NewAI::DescribeVoiceAndSkill(std::string& out) const {

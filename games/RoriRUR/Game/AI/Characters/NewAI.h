@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
+#include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "scripting/LevelScript/Action.h"
@@ -58,7 +59,8 @@ class NewAI : public PawnArmed,
               public ipar_CanAvoidBigObstacles,
               public ipar_DisableTeleport,
               public IBehaviorPresetFactory,
-              public IAIParamsTarget {
+              public IAIParamsTarget,
+              public iact_PlatformMountedObject {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
@@ -258,6 +260,15 @@ class NewAI : public PawnArmed,
   void Disappear(IGSObject* reference) override;
   IGSObject* OnInvObjectRemoved(IGSObject* object) override;
   void DescribeState(std::string& out) override;
+
+  // iact_PlatformMountedObject: a character rides a moving platform (a
+  // canoe, a wagon) and keeps its place on it as it moves.
+  IGSObject* GetPlatformObject() const override;
+  void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                       bool setPositionAndDirection) override;
+  void UpdateFromPlatform() override { platform_mount::Follow(m_PlatformMount, *this); }
+  iact_Platform* GetPlatform() const override { return m_PlatformMount.platform; }
+  IGSObject* GetMountedObject() override { return this; }
   // Chunk 1079 around PawnArmed's: whether the AI data is set up, then it.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
@@ -435,6 +446,9 @@ class NewAI : public PawnArmed,
   // No weapon chosen in the editor yet: the first-hand reference holds
   // none and this says so, until the editor or the level stores the field.
   bool m_PrimaryRightWeaponUnset = true;
+
+ private:
+  SPlatformMount m_PlatformMount;
 
  protected:
   void OnPreCreate();

@@ -353,6 +353,8 @@ void NewAI::Deactivate() {
 void NewAI::OnDestroy() {
   if (m_AIDataActive) DisableCallMethods();
   m_Destroying = true;
+  // The platform must not keep a rider that is going.
+  if (m_PlatformMount.platform) MountOnPlatform(nullptr, nullptr, false, false);
   DestroyAIController();
   PostDisappear(true);
   PawnArmed::OnDestroy();

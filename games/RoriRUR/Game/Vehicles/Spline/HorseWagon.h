@@ -1,0 +1,94 @@
+#pragma once
+// One horse of a wagon's team. The wagon places it and hands it its speed
+// every step; the horse picks its gait from the speed and plays it at the
+// rate that matches the ground, turns its head now and then, raises dust or
+// mud from its hooves (splashes when it wades) and, when its option is set,
+// shoves aside and kills the actors it runs into.
+
+#include <string>
+
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+
+class ObjectMovedAlongSpline;
+
+class HorseWagon : public BrimelActor {
+ public:
+  static constexpr int kClassId = 140462;
+  static constexpr int kSaveChunkId = 1314;
+  static constexpr int kGaitCount = 5;
+  static constexpr uint32_t kFrameHandlerMask = 0x2200000;
+  static constexpr uint32_t kCreateSetFlags = 0x1B9009;
+  static constexpr uint32_t kCreateClearedFlags = 0x40002024;
+  static constexpr const char* kStrideElement = "OffsetHelper";
+  static constexpr const char* kPhysicsScript = "HorseWagon.phx";
+  // The wagon's speed below which its horses raise nothing.
+  static constexpr float kMinEffectSpeed = 50.0f;
+  static CRTTIGameScript<HorseWagon> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  HorseWagon();
+  ~HorseWagon() override;
+
+  virtual void LoadHoofEffects();
+  virtual void ReleaseHoofEffects();
+  virtual void CreateHoofEmitters();
+  virtual void DestroyHoofEmitters();
+  virtual void DisableHoofEmitters();
+  virtual void InitGaits();
+  virtual int GetGaitForSpeed(float speed, int current) const;
+  virtual void SetRunSpeed(float speed);
+
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnPostUpdate() override;
+  void OnActivateOnModule() override;
+  void OnDestroy() override;
+  void Appear(IGSObject* reference) override;
+  void Disappear(IGSObject* reference) override;
+  void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
+                      int second, int material, int third) override;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void PostLoad() override;
+  void DescribeState(std::string& out) override;
+
+  int GetGait() const { return m_iGait; }
+  float GetGaitRate(int gait) const { return gait >= 0 && gait < kGaitCount ? m_GaitRates[gait] : 0.0f; }
+  int GetGaitAnimation(int gait) const { return gait >= 0 && gait < kGaitCount ? m_GaitAnims[gait] : -1; }
+  bool AreDustEmittersOn() const { return m_DustOn; }
+  bool AreWaterEmittersOn() const { return m_WaterOn; }
+  int GetDustEffect() const { return m_HoofDustEffect; }
+  const vec3& GetWaterEmitterPlace() const { return m_WaterPlace; }
+
+  bool m_HasDestructivePushPower = false;
+  // Set by the wagon that drives the horse; null for a horse standing alone.
+  ObjectMovedAlongSpline* m_Wagon = nullptr;
+
+ private:
+  void UpdateHoofEffects();
+  void UpdateHeadIdle();
+  void Push(const vec3& position, const vec3& direction, float impact, IControlObject* other);
+
+  // The head's idle layer: the clip and how long it has left.
+  struct SHeadLayer {
+    int animation = -1;
+    float remaining = 0.0f;
+  };
+  SHeadLayer m_HeadLayer;
+  std::vector<int> m_HeadBones;
+  float m_fHeadIdleTimer = 10.0f;
+  int m_GaitAnims[kGaitCount] = {-1, -1, -1, -1, -1};
+  float m_GaitRates[kGaitCount] = {};
+  int m_iGait = -1;
+  float m_fRunSpeed = 0.0f;
+  int m_HoofDustEffect = 0;
+  int m_HoofWaterEffect = 0;
+  int m_DustEmitters[2] = {};
+  int m_WaterEmitters[2] = {};
+  vec3 m_HoofOffsets[2];
+  bool m_DustOn = false;
+  bool m_WaterOn = false;
+  vec3 m_WaterPlace;
+};
