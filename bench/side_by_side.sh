@@ -7,6 +7,11 @@
 #
 #   bench/side_by_side.sh [RUNS] [CORE]      (defaults: 3 runs, core 0)
 #
+# It is found on the PATH or in /usr/games; STK_ROOT names a folder the
+# Debian packages were unpacked into instead (dpkg-deb -x of supertuxkart,
+# supertuxkart-data and the libraries and fonts they need), for a machine
+# where they cannot be installed.
+#
 # SuperTuxKart is a yardstick only, never something the game builds or
 # tests against: without it installed the script says so and ends well.
 # Each of our runs plays on a fresh copy of data/ (as a fresh clone would)
@@ -20,6 +25,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 game="$root/build/release/bin/Zephyrix"
 stk=$(command -v supertuxkart || true)
 [[ -z "$stk" && -x /usr/games/supertuxkart ]] && stk=/usr/games/supertuxkart
+stk_env=()
+if [[ -n "${STK_ROOT:-}" ]]; then
+  stk="$STK_ROOT/usr/games/supertuxkart"
+  [[ -x "$stk" ]] || { echo "side_by_side: STK_ROOT has no usr/games/supertuxkart: $STK_ROOT" >&2; exit 1; }
+  libs="$STK_ROOT/usr/lib/x86_64-linux-gnu"
+  stk_env=(LD_LIBRARY_PATH="$libs:$libs/pulseaudio${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+           SUPERTUXKART_DATADIR="$STK_ROOT/usr/share/games/supertuxkart")
+fi
 
 if [[ -z "$stk" ]]; then
   echo "side_by_side: SuperTuxKart is not installed (Debian package supertuxkart); nothing to compare"
@@ -50,7 +63,8 @@ theirs() {
   mkdir -p "$work/home"
   # Its own home, so the player's settings stay as they are.
   local line
-  line=$(HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+  mkdir -m 700 "$work/home/run"
+  line=$(env "${stk_env[@]}" XDG_RUNTIME_DIR="$work/home/run" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
          XDG_CACHE_HOME="$work/home/.cache" taskset -c "$core" "$stk" --no-graphics --numkarts=8 \
          --track=lighthouse --profile-time=300 2>&1 | grep -o 'Number of frames: [0-9]* time [0-9.]*' | tail -n 1)
   [[ -n "$line" ]] || { echo "side_by_side: SuperTuxKart printed no profile time" >&2; exit 1; }

@@ -129,6 +129,12 @@ class CWVParse {
   // Parses the whole text once. The caller owns the returned list even when
   // `error` is set (the entry points then delete it).
   CWVPARSE_KEYWORD* Parse(bool& error);
+  // Lets the text go once the tree is all that is wanted: a level of a
+  // hundred thousand objects is tens of megabytes of wide text.
+  void ReleaseText() {
+    std::wstring().swap(m_text);
+    m_pos = 0;
+  }
   // Whether the text ended with a block still open: a file cut short. The
   // tree holds what came before; a reader that needs the whole file refuses it.
   bool EndedInsideBlock() const { return m_endedInsideBlock; }

@@ -719,6 +719,13 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   // Post-update parts.
   void UpdateAirAndGroundTimes(float dt);
   void HoldOrSnapshot();
+  // Resting (RaceCarQuadRest.cpp).
+  bool WantsToMove();
+  bool BodiesStill() const;
+  void UpdateRest();
+  // Whether the pre-step goes on: a resting quad wakes only for a reason.
+  bool WakeForStep();
+  void RestingPostUpdate();
   void CapAirSpeed();
   void DriveEngine();
   void UpdateNitroAmount();

@@ -47,6 +47,7 @@ int RaceCarQuad::GetLandingRating(const float (&thresholds)[3], float a1, float 
 }
 
 void RaceCarQuad::OnODEPostUpdate() {
+  if (HasPhysicsBind() && OdePhysicsBind()->IsAsleep()) return RestingPostUpdate();
   const float now = PhysicsNow();
   const float dt = m_LastPhysicsTime < 0.0f ? 0.0f : std::clamp(now - m_LastPhysicsTime, 0.0f, 0.1f);
   m_LastPhysicsTime = now;
@@ -76,6 +77,7 @@ void RaceCarQuad::OnODEPostUpdate() {
   m_SpeedKmhDirty = true;
   AdvanceSurfaceTimers(now);
   ReportPerfectLanding();
+  UpdateRest();
 }
 
 // A scrape that has not been fed for a moment fades out instead of ringing on.

@@ -46,7 +46,7 @@ bool RaceCarQuad::AcceleratorPushes() const {
 }
 
 void RaceCarQuad::OnODEPreStep(float step) {
-  if (!HasPhysicsBind()) return;
+  if (!HasPhysicsBind() || !WakeForStep()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   if (!IsNetOwner()) {
     m_Contact.contacts.clear();

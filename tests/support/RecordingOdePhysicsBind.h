@@ -33,6 +33,10 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
 
   bool IsEnabled() const override { return enabled; }
   void Enable(bool enable) override { enabled = enable, Log("Enable", enable ? 1 : 0); }
+  bool IsAsleep() const override { return asleep; }
+  void Sleep() override { asleep = true, Log("Sleep"); }
+  void Wake() override { asleep = false, Log("Wake"); }
+  int NoteStillStep(bool still) override { return stillSteps = still ? stillSteps + 1 : 0; }
   int GetBodyCount() const override { return static_cast<int>(bodies.size()); }
   void CreateBody() override {
     if (bodies.empty()) bodies.emplace_back();
@@ -277,6 +281,8 @@ class RecordingOdePhysicsBind : public IOdePhysicsBind {
   std::map<std::string, std::vector<float>> values;
 
   bool enabled = true;
+  bool asleep = false;
+  int stillSteps = 0;
   bool grabbed = false;
   vec3 grabPoint;
   float mass = kDefaultMass;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
@@ -386,9 +387,19 @@ void IControlObject::DropCollisionGeoms() {
   geoms_->rideBodies = false;
 }
 
+namespace {
+void NotePlacedFrame(SControlGeoms& geoms, const mtx43& frame) {
+  const bool moved = geoms.hasPlacedFrame && std::memcmp(&geoms.placedFrame, &frame, sizeof(mtx43)) != 0;
+  if (moved) geoms.movedAtStep = engine::PhysicsWorld().GetStepCount();
+  geoms.placedFrame = frame;
+  geoms.hasPlacedFrame = true;
+}
+}  // namespace
+
 void IControlObject::PlaceCollision(CCollisionWorld* world) {
   if (geoms_->world == world && !geoms_->dirty) return;
   ++geoms_->placements;
+  NotePlacedFrame(*geoms_, GetWorldMatrix());
   CPhysicsBind* bind = engineBind_;
   // A vehicle's geoms ride on its bodies, which the binding knows: moving
   // carries them along, so only a new shape or new bodies make them anew.

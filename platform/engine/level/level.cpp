@@ -362,6 +362,7 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
   load.source = source ? source : "";
   bool error = false;
   std::unique_ptr<CWVPARSE_KEYWORD> root(parser.Parse(error));
+  parser.ReleaseText();
   if (error) {
     LevelLoadFail(load, "cannot parse");
     return nullptr;

@@ -64,6 +64,13 @@ struct SControlGeoms {
   // Counts every time the geoms were placed, made or dropped: the tree over
   // them, built at another count, no longer tells where they are.
   uint64_t placements = 0;
+  // The physics world's step count when the geoms were last placed
+  // somewhere else than before: geoms of something without a live body
+  // moved then, and may wake what rests. Placed for the first time, they
+  // moved nowhere.
+  uint64_t movedAtStep = 0;
+  bool hasPlacedFrame = false;
+  mtx43 placedFrame;
   // Over the slots, for an object of many boxes that does not ride bodies
   // (collision_world.cpp builds it when a trace or a step first needs it).
   CGeomBoxTree tree;

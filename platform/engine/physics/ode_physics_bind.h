@@ -29,6 +29,7 @@ struct SContactParams {
   float friction2 = 1.0f;
   float softness = 0.2f;
   float slip = 0.0f;
+  bool operator==(const SContactParams&) const = default;
 };
 
 // A joint that holds body 0 to the world: a gate's hinge, a sign's bolts,
@@ -70,6 +71,16 @@ class IOdePhysicsBind {
 
   virtual bool IsEnabled() const = 0;
   virtual void Enable(bool enable) = 0;
+  // At rest: an enabled binding whose bodies have left the solver and the
+  // collision pass. A contact with something moving, a force, a velocity or
+  // a place set on a body, or the game moving its object wakes it again.
+  virtual bool IsAsleep() const = 0;
+  // Puts the bodies at rest now (the game's own rest test decided so).
+  virtual void Sleep() = 0;
+  virtual void Wake() = 0;
+  // The game's own rest test counts here, so a save keeps the count: the
+  // steps in a row it found the binding still, 0 after one it did not.
+  virtual int NoteStillStep(bool still) = 0;
 
   virtual int GetBodyCount() const = 0;
   bool HasBody(int body) const { return body >= 0 && body < GetBodyCount(); }

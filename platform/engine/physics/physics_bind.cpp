@@ -51,6 +51,60 @@ void CPhysicsBind::SetUpdatePriority(int priority) {
   updatePriority_ = priority;
 }
 
+bool CPhysicsBind::IsAsleep() const {
+  if (!enabled_ || bodies_.empty()) return false;
+  return std::none_of(bodies_.begin(), bodies_.end(), [](dxBody* body) { return dBodyIsEnabled(body) != 0; });
+}
+
+void CPhysicsBind::Sleep() {
+  if (!enabled_) return;
+  restSteps_ = 0;
+  // Resting means no motion left over to carry into the moment it wakes.
+  for (dxBody* body : bodies_) {
+    dBodySetLinearVel(body, 0, 0, 0);
+    dBodySetAngularVel(body, 0, 0, 0);
+    dBodySetForce(body, 0, 0, 0);
+    dBodySetTorque(body, 0, 0, 0);
+    dBodyDisable(body);
+  }
+}
+
+void CPhysicsBind::Wake() {
+  if (!enabled_) return;
+  for (dxBody* body : bodies_) {
+    if (dBodyIsEnabled(body)) continue;
+    dBodyEnable(body);
+    restSteps_ = 0;
+  }
+}
+
+void CPhysicsBind::TakeRestState(bool asleep, int stillSteps) {
+  if (asleep) Sleep();
+  restSteps_ = stillSteps;
+}
+
+void CPhysicsBind::CountTowardsRest() {
+  // Loose things (props, crates, debris, ragdolls) rest by this test; a
+  // vehicle or a walker is driven every step by the game, which decides for
+  // itself when it rests (a quad, say). ODE's own test would do the same,
+  // but its counts live inside the library where no save can reach them.
+  // The game keeps the count of its own (NoteStillStep).
+  if (vehicle_ || walk_) return;
+  if (grabbed_ || bodies_.empty()) {
+    restSteps_ = 0;
+    return;
+  }
+  for (dxBody* body : bodies_) {
+    if (BindVec3(dBodyGetLinearVel(body)).Length() > kRestLinearSpeed ||
+        BindVec3(dBodyGetAngularVel(body)).Length() > kRestAngularSpeed) {
+      restSteps_ = 0;
+      return;
+    }
+  }
+  if (++restSteps_ < kRestSteps) return;
+  Sleep();
+}
+
 void CPhysicsBind::ClearBodies() {
   CPhysicsWorld& world = engine::PhysicsWorld();
   DropWorldJoint();
@@ -165,6 +219,7 @@ void CPhysicsBind::PlaceBodiesAtOwner() {
   const char* fault = physics::RotationFault(rotation);
   for (size_t i = 0; i < offsets_.size() && !fault; ++i) fault = physics::PositionFault({frame.TransformPoint(offsets_[i])});
   if (!physics::OdeAccepts("CPhysicsBind::PlaceBodiesAtOwner", owner_, -1, fault)) return;
+  Wake();
   for (size_t i = 0; i < bodies_.size(); ++i) {
     // A wheel broken off the vehicle lies where it fell.
     const int wheel = static_cast<int>(i) - SVehicleRig::kFirstWheelBody;
@@ -223,6 +278,7 @@ vec3 CPhysicsBind::GetBodyVelocity(int body) const {
 bool CPhysicsBind::SetBodyVelocity(int body, const vec3& velocity) {
   if (!HasBody(body)) return false;
   if (!physics::OdeAccepts("CPhysicsBind::SetBodyVelocity", owner_, body, physics::VectorFault({velocity}))) return false;
+  Wake();
   dBodySetLinearVel(bodies_[body], velocity.x, velocity.y, velocity.z);
   return true;
 }
@@ -243,6 +299,7 @@ bool CPhysicsBind::SetBodyAngularVelocity(int body, const vec3& velocity) {
   if (!physics::OdeAccepts("CPhysicsBind::SetBodyAngularVelocity", owner_, body, physics::VectorFault({velocity}))) {
     return false;
   }
+  Wake();
   dBodySetAngularVel(bodies_[body], velocity.x, velocity.y, velocity.z);
   return true;
 }
@@ -275,6 +332,7 @@ vec3 CPhysicsBind::GetBodyPosition(int body) const {
 bool CPhysicsBind::SetBodyPosition(int body, const vec3& position) {
   if (!HasBody(body)) return false;
   if (!physics::OdeAccepts("CPhysicsBind::SetBodyPosition", owner_, body, physics::PositionFault({position}))) return false;
+  Wake();
   dBodySetPosition(bodies_[body], position.x, position.y, position.z);
   return true;
 }
@@ -301,6 +359,7 @@ bool CPhysicsBind::SetBodyTransform(int body, const mtx43& transform) {
   const char* fault = physics::RotationFault(rotation);
   if (!fault) fault = physics::PositionFault({position});
   if (!physics::OdeAccepts("CPhysicsBind::SetBodyTransform", owner_, body, fault)) return false;
+  Wake();
   dBodySetRotation(bodies_[body], rotation);
   dBodySetPosition(bodies_[body], position.x, position.y, position.z);
   return true;
@@ -309,6 +368,7 @@ bool CPhysicsBind::SetBodyTransform(int body, const mtx43& transform) {
 bool CPhysicsBind::AddBodyForce(int body, const vec3& force) {
   if (!HasBody(body)) return false;
   if (!physics::OdeAccepts("CPhysicsBind::AddBodyForce", owner_, body, physics::VectorFault({force}))) return false;
+  Wake();
   dBodyAddForce(bodies_[body], force.x, force.y, force.z);
   return true;
 }
@@ -324,6 +384,7 @@ bool CPhysicsBind::AddBodyForceAtPoint(int body, const vec3& force, const vec3& 
   if (!physics::OdeAccepts("CPhysicsBind::AddBodyForceAtPoint", owner_, body, physics::VectorFault({force, point}))) {
     return false;
   }
+  Wake();
   dBodyAddForceAtPos(bodies_[body], force.x, force.y, force.z, point.x, point.y, point.z);
   return true;
 }
@@ -331,6 +392,7 @@ bool CPhysicsBind::AddBodyForceAtPoint(int body, const vec3& force, const vec3& 
 bool CPhysicsBind::AddBodyTorque(int body, const vec3& torque) {
   if (!HasBody(body)) return false;
   if (!physics::OdeAccepts("CPhysicsBind::AddBodyTorque", owner_, body, physics::VectorFault({torque}))) return false;
+  Wake();
   dBodyAddTorque(bodies_[body], torque.x, torque.y, torque.z);
   return true;
 }
@@ -398,7 +460,10 @@ void CPhysicsBind::DisableRagdoll() {
 
 bool CPhysicsBind::SetContactParams(int surface, int body, const SContactParams& params) {
   if (!HasBody(body)) return false;
-  contacts_[{surface, body}] = params;
+  SContactParams& kept = contacts_[{surface, body}];
+  // What the body meets changes: a resting body looks again.
+  if (!(kept == params)) Wake();
+  kept = params;
   return true;
 }
 
@@ -411,7 +476,9 @@ bool CPhysicsBind::GetContactParams(int surface, int body, SContactParams& out) 
 
 bool CPhysicsBind::SetSurfaceFriction(int surface, int body, float friction) {
   if (!HasBody(body) || !(friction >= 0.0f)) return false;
-  surfaceFriction_[{surface, body}] = friction;
+  float& kept = surfaceFriction_.try_emplace({surface, body}, -1.0f).first->second;
+  if (kept != friction) Wake();
+  kept = friction;
   return true;
 }
 
@@ -486,9 +553,12 @@ float CPhysicsBind::GetStepTime() const { return CPhysicsWorld::kStepSeconds; }
 
 void CPhysicsBind::ApplyDampingAndLimits(float seconds, float defaultLinearLimit, float angularCap) {
   KeepBodiesSound();
+  // At rest there is nothing to damp, and writing the motion back would wake it.
+  if (IsAsleep()) return;
   const float limit = speedLimit_ > 0.0f ? speedLimit_ : defaultLinearLimit;
   LimitWheelTravel();
   for (int i = 0; i < GetBodyCount(); ++i) {
+    if (!dBodyIsEnabled(bodies_[i])) continue;
     // 1 / (1 + d t) stays stable for any damping, so a huge value simply holds the body.
     const float linearDamping = std::max(0.0f, GetBodyParam(0, i));
     const float angularDamping = std::max(0.0f, GetBodyParam(2, i));

@@ -46,6 +46,24 @@ class CPhysicsBind : public IOdePhysicsBind {
 
   bool IsEnabled() const override { return enabled_; }
   void Enable(bool enable) override;
+  bool IsAsleep() const override;
+  void Sleep() override;
+  void Wake() override;
+  int NoteStillStep(bool still) override {
+    restSteps_ = still ? restSteps_ + 1 : 0;
+    return restSteps_;
+  }
+  int GetStillSteps() const { return restSteps_; }
+  // What a save kept of the rest (physics_world.h), taken back at a load.
+  void TakeRestState(bool asleep, int stillSteps);
+  // After a step of the world, for a binding awake through it: still for
+  // kRestSteps steps in a row, a loose body rests.
+  void CountTowardsRest();
+  // What the rest test takes as still for a loose body (cm/s, rad/s, steps
+  // in a row): slower than a crate settles, faster than it creeps.
+  static constexpr float kRestLinearSpeed = 2.0f;
+  static constexpr float kRestAngularSpeed = 0.05f;
+  static constexpr int kRestSteps = 15;
   int GetBodyCount() const override { return static_cast<int>(bodies_.size()); }
   void CreateBody() override { EnsureBody(); }
   void Reset() override;
@@ -101,9 +119,16 @@ class CPhysicsBind : public IOdePhysicsBind {
   float GetBlendTime() const override { return blendTime_; }
 
   uint32_t GetCollisionCategory() const override { return category_; }
-  void SetCollisionCategory(uint32_t bits) override { category_ = bits; }
+  // What the binding meets changes: a resting body looks again.
+  void SetCollisionCategory(uint32_t bits) override {
+    if (bits != category_) Wake();
+    category_ = bits;
+  }
   uint32_t GetCollisionMask() const override { return mask_; }
-  void SetCollisionMask(uint32_t bits) override { mask_ = bits; }
+  void SetCollisionMask(uint32_t bits) override {
+    if (bits != mask_) Wake();
+    mask_ = bits;
+  }
 
   bool SetContactParams(int surface, int body, const SContactParams& params) override;
   bool GetContactParams(int surface, int body, SContactParams& out) const override;
@@ -364,6 +389,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   int blendAnimation_ = -1;
   float blendTime_ = 0.0f;
   bool enabled_ = true;
+  int restSteps_ = 0;
   float mass_ = kDefaultMass;
   vec3 inertiaScale_{1.0f, 1.0f, 1.0f};
   vec3 centreShift_;

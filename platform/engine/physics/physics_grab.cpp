@@ -24,6 +24,7 @@ bool CPhysicsBind::Grab(const vec3& point) {
   if (bodies_.empty()) return false;
   grabOffset_ = point - GrabBodyPosition(bodies_[0]);
   grabbed_ = true;
+  Wake();
   return true;
 }
 
@@ -33,6 +34,7 @@ bool CPhysicsBind::MoveGrabTo(const vec3& point) {
   if (!engine::physics::OdeAccepts("CPhysicsBind::MoveGrabTo", owner_, -1, engine::physics::VectorFault({shift}))) {
     return false;
   }
+  Wake();
   for (dxBody* body : bodies_) {
     const vec3 at = GrabBodyPosition(body) + shift;
     dBodySetPosition(body, at.x, at.y, at.z);

@@ -51,6 +51,7 @@ struct SGeomFacts {
   int bodyIndex = -1;
   IGSObject* gsObject = nullptr;
   bool collides = true;  // the owner takes part in collisions
+  bool moved = false;    // fixed geometry the game moved since the last step
   uint32_t category = 0;
   uint32_t mask = 0;
 };
@@ -188,6 +189,8 @@ struct SNearSearch {
   CGeomFactsTable facts;
   // Engine parts of the live objects, known from the step's object list.
   const std::unordered_map<const IControlObject*, IGSObject*>* objectOf = nullptr;
+  // The step whose contacts are sought.
+  uint64_t step = 0;
   std::vector<SWorldHit> hits;
   bool busy = false;
 };
@@ -222,9 +225,19 @@ const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
   const bool carried = tag.object && !facts.bind && tag.object->IsCarriedByBody();
   const bool water = tag.object && tag.object->IsFlagSet(kControlFlagWaterVolume);
   facts.collides = (!tag.object || tag.object->IsFlagSet(kControlFlagCollision)) && !carried && !water;
+  // Placed in the last step or since: it may have moved onto what rests.
+  facts.moved = tag.object && tag.object->GetCollisionGeoms().movedAtStep + 1 >= search.step &&
+                tag.object->GetCollisionGeoms().movedAtStep > 0;
   facts.category = GeomCategoryOf(tag);
   facts.mask = GeomMaskOf(tag);
   return facts;
+}
+
+// Fixed geometry the game has not moved since the last step, or a live
+// binding's body at rest.
+bool StandsStill(const SGeomFacts& facts) {
+  if (!facts.bind) return !facts.moved;
+  return facts.body && !dBodyIsEnabled(facts.body);
 }
 
 void CollectNear(void* data, dGeomID a, dGeomID b) {
@@ -237,6 +250,9 @@ void CollectNear(void* data, dGeomID a, dGeomID b) {
   const SGeomFacts& factsB = FactsOf(search, *tagB);
   if (!factsA.collides || !factsB.collides) return;
   if (!factsA.bind && !factsB.bind) return;
+  // Resting bodies meet nothing that stands still, fixed or resting: only
+  // something moving reaches them (and its contact wakes them in the step).
+  if (StandsStill(factsA) && StandsStill(factsB)) return;
   if ((factsA.category & factsB.mask) == 0 || (factsB.category & factsA.mask) == 0) return;
   SWorldPair pair{{a, tagA, &factsA, factsA.key}, {b, tagB, &factsB, factsB.key}};
   if (pair.b.key < pair.a.key) std::swap(pair.a, pair.b);
@@ -373,19 +389,28 @@ void CPhysicsWorld::SetGravity(float gravity) {
 
 void CPhysicsWorld::BeginLevel(float gravity) {
   SetGravity(gravity);
-  dRandSetSeed(0);
+  solverSteps_ = 0;
   pending_ = 0.0;
   EnsureFrameHook();
 }
 
 void CPhysicsWorld::Reset() {
   SetGravity(kDefaultGravity);
-  dRandSetSeed(0);
+  solverSteps_ = 0;
   pending_ = 0.0;
   steps_ = 0;
   bodiesMade_ = 0;
   remakePending_ = false;
   lastContacts_.clear();
+}
+
+unsigned long CPhysicsWorld::SolverSeedOfStep(uint64_t solverStep) {
+  // splitmix64's finaliser: neighbouring steps get unrelated streams.
+  uint64_t z = solverStep + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  // ODE's generator keeps 32 bits.
+  return static_cast<unsigned long>((z ^ (z >> 31)) & 0xffffffffull);
 }
 
 bool CPhysicsWorld::IsStepping() const { return hookHandle_ != 0 && engine::FrameLoop().HasStageHook(hookHandle_); }
@@ -397,12 +422,12 @@ void CPhysicsWorld::EnsureFrameHook() {
 }
 
 CPhysicsWorld::SSteppingState CPhysicsWorld::GetSteppingState() const {
-  return {pending_, static_cast<uint64_t>(dRandGetSeed()), steps_, bodiesMade_, true};
+  return {pending_, solverSteps_, steps_, bodiesMade_, true};
 }
 
 void CPhysicsWorld::SetSteppingState(const SSteppingState& state) {
   pending_ = state.pending;
-  dRandSetSeed(static_cast<unsigned long>(state.solverSeed));
+  solverSteps_ = state.solverSteps;
   if (!state.hasSteps) return;
   steps_ = state.steps;
   bodiesMade_ = std::max(bodiesMade_, state.bodiesMade);
@@ -502,6 +527,7 @@ const std::vector<CPhysicsWorld::SLive>& CPhysicsWorld::CollectLive() {
 
 void CPhysicsWorld::Step() {
   if (remakePending_) RemakeSavedBodies();
+  if (!pendingRest_.empty()) TakePendingRest();
   ++steps_;
   lastContacts_.clear();
   std::vector<SLive> live = CollectLive();
@@ -513,20 +539,56 @@ void CPhysicsWorld::Step() {
   }
   RefreshKnownObjects();
   const std::vector<ILevel*> levels = knownLevels_;
-  for (const SLive& entry : live) entry.bind->BeginContacts();
+  // A resting body keeps the contacts it came to rest on: it meets nothing new.
+  for (const SLive& entry : live) {
+    if (!entry.bind->IsAsleep()) entry.bind->BeginContacts();
+  }
   for (ILevel* level : levels) CollideLevel(*level);
-  for (const SLive& entry : live) entry.bind->PrepareStep(kStepSeconds);
+  for (const SLive& entry : live) {
+    if (!entry.bind->IsAsleep()) entry.bind->PrepareStep(kStepSeconds);
+  }
   ApplyWater(live);
   if (world_) {
+    // The solver shuffles its constraints with ODE's one random stream: drawn
+    // from anew each step, what one step (or a body waking) takes from it
+    // never shifts the steps after it.
+    dRandSetSeed(SolverSeedOfStep(solverSteps_++));
     dWorldQuickStep(world_, kStepSeconds);
     dJointGroupEmpty(contactGroup_);
   }
   // Hooks may have made or dropped bodies: look again.
   live = CollectLive();
   for (const SLive& entry : live) entry.bind->ApplyDampingAndLimits(kStepSeconds, kDefaultSpeedLimit, kMaxAngularSpeed);
+  // What rests did not move: nothing to follow. Its object still hears the
+  // step go by, to decide for itself when to move again.
   FollowBodies(live);
+  // Followed first: the object stands where its body came to rest.
+  for (const SLive& entry : live) {
+    if (!entry.bind->IsAsleep()) entry.bind->CountTowardsRest();
+  }
   for (const SLive& entry : live) {
     if (IControlObject* object = LiveObject(entry.id, entry.gsObject, entry.object)) object->OnODEPostUpdate();
+  }
+}
+
+std::vector<CPhysicsWorld::SRestState> CPhysicsWorld::GetRestStates() {
+  std::vector<SRestState> states;
+  for (const SLive& entry : CollectLive()) {
+    const bool asleep = entry.bind->IsAsleep();
+    const int still = entry.bind->GetStillSteps();
+    if (asleep || still > 0) states.push_back(SRestState{entry.id, asleep, still});
+  }
+  std::sort(states.begin(), states.end(), [](const SRestState& a, const SRestState& b) { return a.id < b.id; });
+  return states;
+}
+
+void CPhysicsWorld::TakePendingRest() {
+  const std::vector<SRestState> states = std::move(pendingRest_);
+  pendingRest_.clear();
+  CObjectManager& objects = engine::ObjectManager();
+  for (const SRestState& state : states) {
+    auto* control = dynamic_cast<IControlObject*>(objects.FindObjectByID(state.id));
+    if (CPhysicsBind* bind = control ? control->GetEngineBind() : nullptr) bind->TakeRestState(state.asleep, state.stillSteps);
   }
 }
 
@@ -547,7 +609,9 @@ void CPhysicsWorld::ApplyWater(const std::vector<SLive>& live) {
 void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
   applying_ = true;
   for (const SLive& entry : live) {
-    if (entry.bind->GetOwner() == entry.object) entry.object->SetWorldMatrix(entry.bind->OwnerFrameFromBody());
+    if (entry.bind->GetOwner() == entry.object && !entry.bind->IsAsleep()) {
+      entry.object->SetWorldMatrix(entry.bind->OwnerFrameFromBody());
+    }
   }
   applying_ = false;
 }
@@ -567,6 +631,7 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
   } release{search};
   RefreshKnownObjects();
   search.objectOf = &knownObjectOf_;
+  search.step = steps_;
   // Live geoms meet each other and the fixed ones; fixed never meets fixed.
   dSpaceCollide(collision.GetLiveSpace(), &search, &CollectNear);
   collision.CollideLiveWithFixed(&search, &CollectNear);
@@ -609,6 +674,11 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
         dJointAttach(joint, bodyA, bodyB);
         lastContacts_.push_back(SContactRecord{pair.a.key.object, pair.b.key.object, surface.mode});
         const float depth = static_cast<float>(contacts[i].depth);
+        // Something moving met a resting body: the solver wakes what a body
+        // touches, but a mover without a body (the game moving fixed
+        // geometry) has to wake it here.
+        if (bindA && bindA->IsAsleep()) bindA->Wake();
+        if (bindB && bindB->IsAsleep()) bindB->Wake();
         if (bindA) bindA->NoteContact(indexA, at, hit.normal, depth);
         if (bindB) bindB->NoteContact(indexB, at, -hit.normal, depth);
       }

@@ -9,9 +9,12 @@
 //      address), one contact joint per contact with the contact table's
 //      parameters; OnODECollision to both objects of each contact point, and
 //      the ragdoll request to an object met harder than kRagdollContactSpeed;
-//   4. dWorldQuickStep, then body damping, the speed limit and the
-//      angular-speed cap;
+//   4. dWorldQuickStep, its random stream seeded from the level's step
+//      count, then body damping, the speed limit and the angular-speed cap;
 //   5. every object follows its body 0, then OnODEPostUpdate, by object id.
+// A binding at rest (its bodies disabled: ODE's rest test for loose bodies,
+// the game's own for vehicles) takes no part in 3 to 5 but for the hooks:
+// it meets only what moves, and such a contact wakes it inside the solver.
 // Objects with live physics: those whose binding is enabled and has bodies.
 // Everything else in a level (terrain, simple objects, placed objects with
 // the collision flag) is fixed geometry their bodies meet.
@@ -66,11 +69,12 @@ class CPhysicsWorld : public IOdeManagerBind {
   static constexpr int kQuickStepIterations = 20;
 
   // What a save keeps of the stepping, so a loaded level steps on exactly as
-  // the saved one would: the frame time not stepped yet and the solver's own
-  // random stream (it shuffles the constraints it solves).
+  // the saved one would: the frame time not stepped yet and where the
+  // solver's random stream stands (it shuffles the constraints it solves).
   struct SSteppingState {
     double pending = 0.0;
-    uint64_t solverSeed = 0;
+    // The level's steps so far: each step seeds the solver's stream from it.
+    uint64_t solverSteps = 0;
     // The steps taken so far: the physics clock the game stamps its
     // contacts and landings with.
     uint64_t steps = 0;
@@ -80,6 +84,18 @@ class CPhysicsWorld : public IOdeManagerBind {
   };
   SSteppingState GetSteppingState() const;
   void SetSteppingState(const SSteppingState& state);
+  // A live binding's rest as a save keeps it: resting, or found still for
+  // so many steps in a row (physics_bind.h).
+  struct SRestState {
+    int id = 0;
+    bool asleep = false;
+    int stillSteps = 0;
+  };
+  static constexpr int kMaxStillSteps = 1000000;
+  // Those with anything to keep, in id order.
+  std::vector<SRestState> GetRestStates();
+  // A loaded level's rests, taken at its next step once its bodies are made.
+  void SetPendingRestStates(std::vector<SRestState> states) { pendingRest_ = std::move(states); }
 
   CPhysicsWorld();
   CPhysicsWorld(const CPhysicsWorld&) = delete;
@@ -91,9 +107,9 @@ class CPhysicsWorld : public IOdeManagerBind {
   float GetGravity() const override { return gravity_; }
   void SetGravity(float gravity);
 
-  // A level starts: its gravity, ODE's own random generator (quickstep's
-  // constraint order) back to its seed, and the step phase back to zero, so
-  // a level runs the same every time it is loaded.
+  // A level starts: its gravity, the solver's stream (quickstep's constraint
+  // order) back to the level's first step, and the step phase back to zero,
+  // so a level runs the same every time it is loaded.
   void BeginLevel(float gravity);
   // Runs the steps the frame's time needs (the frame loop's physics stage).
   void AdvanceFrame(double seconds);
@@ -105,6 +121,8 @@ class CPhysicsWorld : public IOdeManagerBind {
   bool IsStepping() const override;
   void DrawDebugLine(const vec3& from, const vec3& to, uint32_t colour, float width) override;
   uint64_t GetStepCount() const { return steps_; }
+  // The seed of ODE's random stream for the level's step `solverStep`.
+  static unsigned long SolverSeedOfStep(uint64_t solverStep);
   // True while the world moves objects after a step (they are not "moved by the game").
   bool IsApplyingBodies() const { return applying_; }
   // Contact joints made in the last step, in the order they were made.
@@ -150,6 +168,7 @@ class CPhysicsWorld : public IOdeManagerBind {
   // order the saved game made them.
   void NoteSavedMaking(uint64_t stamp);
   void RemakeSavedBodies();
+  void TakePendingRest();
   void CollideLevel(ILevel& level);
   void FollowBodies(const std::vector<SLive>& live);
   // Bodies in water volumes are held up and carried, and hear of the water.
@@ -162,8 +181,10 @@ class CPhysicsWorld : public IOdeManagerBind {
   float gravity_ = kDefaultGravity;
   double pending_ = 0.0;
   uint64_t steps_ = 0;
+  uint64_t solverSteps_ = 0;
   uint64_t bodiesMade_ = 0;
   bool remakePending_ = false;
+  std::vector<SRestState> pendingRest_;
   bool applying_ = false;
   std::vector<engine::physics::water::SWaterHit> waterHits_;
   std::vector<int> waterVolumes_;  // flagged objects, as the object list last stood

@@ -65,6 +65,7 @@ struct SEngineState {
   CPhysicsWorld::SSteppingState stepping;
   // The clocks to the bit and the scheduler's next place (saves before them end earlier).
   bool hasExactClocks = false;
+  std::vector<CPhysicsWorld::SRestState> rests;
   double engineTime = 0.0;
   CFrameLoop::SClockCount frameClock;
   CLevelMedia::SClockBases levelBases;
@@ -93,6 +94,22 @@ bool ReadExactClocks(ISGChunk* chunk, SEngineState& state) {
   state.frameClock.frames = static_cast<uint64_t>(frames);
   state.nextCallOrder = static_cast<uint64_t>(order);
   return fits && frames >= 0 && frames < kEngineStateMaxMicros && order >= 0 && !chunk->Failed();
+}
+
+bool ReadRestStates(ISGChunk* chunk, SEngineState& state) {
+  const int count = chunk->ReadCount(ESGValue::Int);
+  for (int i = 0; i < count && !chunk->Failed(); ++i) {
+    CPhysicsWorld::SRestState rest;
+    rest.id = chunk->ReadInt();
+    rest.asleep = chunk->ReadBool();
+    rest.stillSteps = chunk->ReadInt();
+    if (rest.id <= 0 || rest.id > CObjectManager::kMaxObjectID || rest.stillSteps < 0 ||
+        rest.stillSteps > CPhysicsWorld::kMaxStillSteps) {
+      return false;
+    }
+    state.rests.push_back(rest);
+  }
+  return !chunk->Failed();
 }
 
 bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
@@ -131,7 +148,7 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
   state.hasStepping = state.hasMadeList && chunk->DataRemaining() > 0;
   if (state.hasStepping) {
     state.stepping.pending = std::bit_cast<double>(chunk->ReadInt64());
-    state.stepping.solverSeed = static_cast<uint64_t>(chunk->ReadInt64());
+    state.stepping.solverSteps = static_cast<uint64_t>(chunk->ReadInt64());
     const bool fits = std::isfinite(state.stepping.pending) && state.stepping.pending >= 0.0 &&
                       state.stepping.pending < CPhysicsWorld::kWholeStep;
     if (!fits) return false;
@@ -147,6 +164,8 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
     }
     state.hasExactClocks = state.stepping.hasSteps && chunk->DataRemaining() > 0;
     if (state.hasExactClocks && !ReadExactClocks(chunk, state)) return false;
+    // Saves from before bodies rested have none.
+    if (state.hasExactClocks && chunk->DataRemaining() > 0 && !ReadRestStates(chunk, state)) return false;
   }
   if (chunk->Failed()) return false;
   return state.clockMicros > -kEngineStateMaxMicros && state.clockMicros < kEngineStateMaxMicros;
@@ -231,7 +250,7 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
   }
   const CPhysicsWorld::SSteppingState stepping = engine::PhysicsWorld().GetSteppingState();
   chunk->WriteInt64(std::bit_cast<int64_t>(stepping.pending));
-  chunk->WriteInt64(static_cast<int64_t>(stepping.solverSeed));
+  chunk->WriteInt64(static_cast<int64_t>(stepping.solverSteps));
   chunk->WriteInt64(static_cast<int64_t>(stepping.steps));
   chunk->WriteInt64(static_cast<int64_t>(stepping.bodiesMade));
   const CFrameLoop::SClockCount frameClock = engine::FrameLoop().GetClockCount();
@@ -242,6 +261,13 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
   chunk->WriteInt64(std::bit_cast<int64_t>(bases.level));
   chunk->WriteInt64(std::bit_cast<int64_t>(bases.engine));
   chunk->WriteInt64(static_cast<int64_t>(engine::Scheduler().GetNextOrder()));
+  const std::vector<CPhysicsWorld::SRestState> rests = engine::PhysicsWorld().GetRestStates();
+  chunk->WriteInt(static_cast<int32_t>(rests.size()));
+  for (const CPhysicsWorld::SRestState& rest : rests) {
+    chunk->WriteInt(rest.id);
+    chunk->WriteBool(rest.asleep);
+    chunk->WriteInt(rest.stillSteps);
+  }
 }
 
 std::vector<std::pair<int, IGSObject*>> CTools::SGTakeMatchedMadeObjects() {
@@ -271,6 +297,7 @@ bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) {
                            state.levelClockStopped);
   matchedMadeObjects_ = RestoreLevelObjectIds(level, state);
   if (state.hasStepping) engine::PhysicsWorld().SetSteppingState(state.stepping);
+  engine::PhysicsWorld().SetPendingRestStates(std::move(state.rests));
   if (state.hasExactClocks) {
     time_ = state.engineTime;
     // The frame loop counts on from the saved base when its count gives the

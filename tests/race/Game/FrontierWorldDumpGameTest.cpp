@@ -84,14 +84,14 @@ TEST_F(FrontierWorldDumpGameTest, TheQuadsLinesShowThemOnTheGridThenRidingUpMain
 
   RunToStart(mode);
   ASSERT_TRUE(mode->IsRacing());
-  Seconds(8.0);
+  Seconds(5.0);
   const std::vector<QuadLine> riding = QuadLines();
   ASSERT_EQ(riding.size(), grid.size());
   int movedNorth = 0;
   for (size_t i = 0; i < riding.size(); ++i) {
     EXPECT_EQ(riding[i].name, grid[i].name) << "the dump keeps its order";
     if (riding[i].line.find(" ai ") == std::string::npos) continue;
-    // Eight seconds after the start an AI quad is well up the street.
+    // Five seconds after the start, before the ford, an AI quad is well up the street.
     if (riding[i].z > grid[i].z + 5000.0f) ++movedNorth;
     EXPECT_EQ(riding[i].line.find(" speed=0.0 "), std::string::npos) << riding[i].line;
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "KelvoGameFixture.h"
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
@@ -81,6 +83,20 @@ class PhysicsWorldGameTest : public KelvoGameFixture {
     return dynamic_cast<T*>(yard->GetObjectByName(name));
   }
   void RunSeconds(double seconds) { engine::FrameLoop().RunSeconds(seconds, booted); }
+  // Runs `seconds` frame by frame and keeps the contacts of every step: once
+  // the yard has come to rest its steps make none.
+  std::vector<std::vector<SContactRecord>> RunSecondsKeepingContacts(double seconds) {
+    std::vector<std::vector<SContactRecord>> steps;
+    const int frames = static_cast<int>(seconds / engine::FrameLoop().GetStep() + 0.5);
+    uint64_t last = engine::PhysicsWorld().GetStepCount();
+    for (int frame = 0; frame < frames; ++frame) {
+      engine::FrameLoop().RunFrames(1, booted);
+      if (engine::PhysicsWorld().GetStepCount() == last) continue;
+      last = engine::PhysicsWorld().GetStepCount();
+      steps.push_back(engine::PhysicsWorld().GetLastContacts());
+    }
+    return steps;
+  }
   int NoisesOf(const char* name) const {
     const int id = yard->GetObjectByName(name)->GetID();
     int count = 0;
@@ -235,13 +251,15 @@ TEST_F(PhysicsWorldGameTest, DISABLED_WritesTheSceneStateForASecondProcess) {
 
 TEST_F(PhysicsWorldGameTest, ContactsComeInObjectOrderAndTiesInTracesGoToTheFirstObject) {
   ASSERT_NO_FATAL_FAILURE(LoadYard(1.0 / 60.0));
-  RunSeconds(2.0);
-  const std::vector<SContactRecord>& contacts = engine::PhysicsWorld().GetLastContacts();
-  ASSERT_FALSE(contacts.empty());
-  for (size_t i = 1; i < contacts.size(); ++i) {
-    const auto key = [](const SContactRecord& c) { return std::make_pair(c.objectA, c.objectB); };
-    EXPECT_LE(key(contacts[i - 1]), key(contacts[i]));
+  size_t most = 0;
+  for (const std::vector<SContactRecord>& contacts : RunSecondsKeepingContacts(2.0)) {
+    most = std::max(most, contacts.size());
+    for (size_t i = 1; i < contacts.size(); ++i) {
+      const auto key = [](const SContactRecord& c) { return std::make_pair(c.objectA, c.objectB); };
+      EXPECT_LE(key(contacts[i - 1]), key(contacts[i]));
+    }
   }
+  ASSERT_GT(most, 1u) << "a step with contacts to order";
   // Two boxes standing in each other: the trace meets both at once.
   SCollision hit;
   vec3 to(0, 20, 1000);
@@ -266,13 +284,14 @@ TEST_F(PhysicsWorldGameTest, TheContactTableSendsTheTranslatedModeAndCanSwitchCo
   params.slip = 0.00001f;
   ASSERT_TRUE(crate->SetContactParams(6, 0, params));
   EXPECT_FALSE(crate->SetContactParams(6, 3, params)) << "no body 3";
-  RunSeconds(2.0);
   const int id = Find<BrimelASP>("Crate")->GetID();
   int seen = 0;
-  for (const SContactRecord& c : engine::PhysicsWorld().GetLastContacts()) {
-    if (c.objectB != id) continue;
-    EXPECT_EQ(c.mode, 0x318);
-    ++seen;
+  for (const std::vector<SContactRecord>& contacts : RunSecondsKeepingContacts(2.0)) {
+    for (const SContactRecord& c : contacts) {
+      if (c.objectB != id) continue;
+      EXPECT_EQ(c.mode, 0x318);
+      ++seen;
+    }
   }
   EXPECT_GT(seen, 0);
 

@@ -161,9 +161,15 @@ TEST_F(CarPartMeshTest, TheWheelSetGetsFourWheelBoxesThatFallOnceBrokenOffAndCar
   Frames(240);
   EXPECT_LT(first->GetWorldPosition().y, start - 200.0f) << "down on the ground";
   const mtx43 wheel = twin->GetElementWorldMatrix(twin->GetWheelElement(0));
-  // Set at the last step's start: the box has moved on by one step since.
+  // Set at the last step's start, in the twin's frame: the box has moved on
+  // by one step since, and so has the twin, turning the wheel about itself.
   EXPECT_LT(wheel.GetRow(3).y, start - 200.0f);
-  EXPECT_LT((wheel.GetRow(3) - first->GetWorldPosition()).Length(), 10.0f);
+  const IOdePhysicsBind* twinBody = twin->OdePhysicsBind();
+  const float step = 0.02f;
+  const float leeway = 10.0f + step * (twinBody->GetBodyVelocity(0).Length() +
+                                       twinBody->GetBodyAngularVelocity(0).Length() *
+                                           (first->GetWorldPosition() - twin->GetWorldPosition()).Length());
+  EXPECT_LT((wheel.GetRow(3) - first->GetWorldPosition()).Length(), leeway);
   EXPECT_NEAR(wheel.GetRow(0).Length(), 1.0f, 1e-4f);
 
   // The part goes through the object manager and takes every piece along.

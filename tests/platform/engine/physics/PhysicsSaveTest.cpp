@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/physics/physics_world.h"
 #include "platform/engine/save/save_chunks.h"
 #include "tests/platform/engine/physics/PhysicsWorldFixture.h"
 
@@ -55,7 +56,7 @@ TEST_F(PhysicsSaveTest, ABodyLoadedInMotionGoesOnAsTheBodyThatWasNeverSaved) {
   CPhysicsBind& bind = Tumbling(box);
   const std::unique_ptr<ISGChunk> saved = Save(box);
   // The solver's stream is the level's part of a save (the engine-state chunk).
-  const unsigned long solverSeed = dRandGetSeed();
+  const CPhysicsWorld::SSteppingState stepping = engine::PhysicsWorld().GetSteppingState();
   const std::vector<double> atSave = BodyState(bind, 0);
   std::vector<std::vector<double>> unsaved;
   for (int i = 0; i < 40; ++i) {
@@ -65,7 +66,7 @@ TEST_F(PhysicsSaveTest, ABodyLoadedInMotionGoesOnAsTheBodyThatWasNeverSaved) {
   ASSERT_NE(unsaved.back(), atSave) << "the box must still be moving for the test to say anything";
 
   ASSERT_TRUE(Load(box, *saved));
-  dRandSetSeed(solverSeed);
+  engine::PhysicsWorld().SetSteppingState(stepping);
   EXPECT_EQ(BodyState(bind, 0), atSave);
   for (int i = 0; i < 40; ++i) {
     Frames(1);
@@ -88,7 +89,7 @@ TEST_F(PhysicsSaveTest, BodiesLoadedInAnotherOrderAreMadeAgainInTheOrderTheSaved
   Frames(20);
   const std::unique_ptr<ISGChunk> savedA = Save(first);
   const std::unique_ptr<ISGChunk> savedB = Save(second);
-  const unsigned long solverSeed = dRandGetSeed();
+  const CPhysicsWorld::SSteppingState stepping = engine::PhysicsWorld().GetSteppingState();
   std::vector<std::vector<double>> unsaved;
   for (int i = 0; i < 40; ++i) {
     Frames(1);
@@ -98,7 +99,7 @@ TEST_F(PhysicsSaveTest, BodiesLoadedInAnotherOrderAreMadeAgainInTheOrderTheSaved
 
   ASSERT_TRUE(Load(first, *savedA));
   ASSERT_TRUE(Load(second, *savedB));
-  dRandSetSeed(solverSeed);
+  engine::PhysicsWorld().SetSteppingState(stepping);
   for (int i = 0; i < 40; ++i) {
     Frames(1);
     ASSERT_EQ(BodyState(a, 0), unsaved[static_cast<size_t>(2 * i)]) << "frame " << i + 1 << " after the load";
@@ -124,7 +125,7 @@ TEST_F(PhysicsSaveTest, ARotationTheGameSetBeforeTheSaveIsTheOneTheLoadedBodyTur
   ASSERT_FALSE(std::equal(held, held + 12, fromQuaternion))
       << "the matrix set must not be the quaternion's for the test to say anything";
   const std::unique_ptr<ISGChunk> saved = Save(box);
-  const unsigned long solverSeed = dRandGetSeed();
+  const CPhysicsWorld::SSteppingState stepping = engine::PhysicsWorld().GetSteppingState();
   const std::vector<double> atSave = BodyState(bind, 0);
   std::vector<std::vector<double>> unsaved;
   for (int i = 0; i < 20; ++i) {
@@ -133,7 +134,7 @@ TEST_F(PhysicsSaveTest, ARotationTheGameSetBeforeTheSaveIsTheOneTheLoadedBodyTur
   }
 
   ASSERT_TRUE(Load(box, *saved));
-  dRandSetSeed(solverSeed);
+  engine::PhysicsWorld().SetSteppingState(stepping);
   EXPECT_EQ(BodyState(bind, 0), atSave);
   for (int i = 0; i < 20; ++i) {
     Frames(1);

@@ -231,7 +231,7 @@ TEST_F(SaveChunksTest, TheStepPhaseAndTheSolversStreamComeBackWithTheLevel) {
   Chunk reader(engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
   ASSERT_TRUE(engine::Tools().SGLoadEngineState(reader.get(), level));
   EXPECT_EQ(world.GetSteppingState().pending, 0.0125);
-  EXPECT_EQ(world.GetSteppingState().solverSeed, 4242u);
+  EXPECT_EQ(world.GetSteppingState().solverSteps, 4242u);
   EXPECT_EQ(world.GetSteppingState().steps, 1234u) << "the physics clock the game stamps contacts with";
   EXPECT_EQ(world.GetSteppingState().bodiesMade, 56u);
   // Both clocks to the bit, and the frame loop counting on from the saved

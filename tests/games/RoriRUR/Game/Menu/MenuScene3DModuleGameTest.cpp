@@ -107,7 +107,7 @@ TEST_F(MenuScene3DModuleGameTest, TheSceneLoadedBesideARunningLevelLeavesItsPhys
   ASSERT_NE(GetKelvoMenuScene3DModule(), nullptr);
   const CPhysicsWorld::SSteppingState after = physics.GetSteppingState();
   EXPECT_EQ(after.pending, 0.0125);
-  EXPECT_EQ(after.solverSeed, 4321u);
+  EXPECT_EQ(after.solverSteps, 4321u);
   EXPECT_EQ(after.steps, running.steps);
   EXPECT_EQ(physics.GetGravity(), 1500.0f);
   EXPECT_EQ(RuntimeRandState(), riderStream);
