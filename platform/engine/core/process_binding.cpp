@@ -1,3 +1,4 @@
+#include "platform/engine/services/achievements_info.h"
 #include "platform/engine/services/live_spa_data.h"
 #include "platform/engine/core/process_binding.h"
 
@@ -192,6 +193,7 @@ void ResetEngine() {
   UninitializeGameScript();
   ObjectManager().Reset();
   SetTitleData(nullptr);
+  ResetAchievementsInfo();
   Scheduler().Reset();
   FrameEndQueue().Reset();
   FrameHandlers().Reset();

@@ -267,6 +267,7 @@ void CPlatformService::Reset() {
   directInvites_ = false;
   networkCheckFailing_ = false;
   platformQueryAnswer_ = false;
+  storageDevices_ = false;
   systemOverlayOpen_ = false;
   profileSaving_ = false;
   contentStatus_ = {};

@@ -244,6 +244,9 @@ class CPlatformService {
   // The platform forgets the network error it last reported.
   void ResetNetworkErrorState();
   void ReselectStorageDevice();
+  // Whether the player may choose where saves go; a PC has only its disk.
+  bool SupportsStorageDevices() const { return storageDevices_; }
+  void SetSupportsStorageDevices(bool on) { storageDevices_ = on; }
   void SetProfileReadEnabled(bool enabled);
   void RetryProfileRead();
   // Joins the server the record describes; false for a record of another size.
@@ -296,6 +299,7 @@ class CPlatformService {
   bool ranked_ = false;
   bool privateSession_ = false;
   bool storageReady_ = true;
+  bool storageDevices_ = false;
   bool profileReadFailing_ = false;
   bool profileReadEnabled_ = true;
   bool mpFromSpAnswer_ = true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Lists the manager's events fill; an achievement joins one.
 enum EAchievementEventList : int {
@@ -63,6 +64,14 @@ class CAchievementBase {
   }
   virtual bool IsWinFirstRace() const { return false; }
   virtual void GetText(std::string& text) const { text.clear(); }
+  // How the achievements screen shows the progress: a counter, the items
+  // done so far, or nothing.
+  enum EProgressKind : int { kProgressNone = 0, kProgressCounter = 1, kProgressList = 2 };
+  virtual int GetProgressKind() const { return IsCounting() ? kProgressCounter : kProgressNone; }
+  // A second counter the first adds to (a pack's share of a total).
+  virtual bool GetSecondCounter(int& value, int& target) const { return (void)value, (void)target, false; }
+  // The text keys of the items done, for a list achievement.
+  virtual void GetCompletedItems(std::vector<std::string>& keys) const { keys.clear(); }
 
  private:
   bool IsKnownOnPlatform() const;

@@ -185,6 +185,7 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuMain.xui", "", 1, 0, &MainMenuScreenIds::_UI_MAIN},
     // The framework's own main menu, beside a game's that takes "MenuMain.xui".
     {"FrameworkMenuMain.xui", "", 1, 0, &MainMenuScreenIds::frameworkMain},
+    {"MenuOptions.xui", "", 1, 0, &MainMenuScreenIds::frameworkOptions},
     {"MenuGamma.xui", "", 1, 0, &MainMenuScreenIds::gamma},
     {"MenuDisplayDevice.xui", "", 1, 1, &MainMenuScreenIds::displayDevice},
     {"MenuStartLevel.xui", "", 1, 1, &MainMenuScreenIds::startLevel},

@@ -1,0 +1,145 @@
+// The framework's options on the booted race game, reached by the keys from
+// the framework's main menu: the hub hides the storage device on a PC, its
+// brightness button opens the display-device choice, whose buttons follow
+// the devices of the data and stack about the middle of their group; Escape
+// does not leave that choice, a device pressed reaches the renderer and the
+// brightness follows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/media/video_settings.h"
+#include "platform/engine/services/platform_events.h"
+#include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
+#include "ui/Menus/MenuMain.h"
+#include "ui/Menus/Options/MenuDisplayDevice.h"
+#include "ui/Menus/Options/MenuOptions.h"
+#include "ui/Widgets/Controls/UIButton.h"
+
+namespace menu_framework_options_test {
+namespace {
+
+using namespace front_end_test;
+
+constexpr int kRight = 205;
+
+class MenuFrameworkOptionsGameTest : public FrontEndFixture {
+ protected:
+  MenuOptions* OpenOptionsByKeys(bool storageDevices = false) {
+    WriteDataFile("debugconf.scr", "!UseDeveloperKeys()\nUseDeveloperKeys()\n");
+    CopyBundledData();
+    // The launcher mounts the game's "Data" folder as a source of its own,
+    // where the device list is found by its bare name.
+    std::filesystem::copy_file(dir_ / "data" / "Data" / kDisplayDeviceTypesFile, dir_ / "data" / kDisplayDeviceTypesFile,
+                               std::filesystem::copy_options::skip_existing);
+    if (!BootToMainMenu()) return nullptr;
+    engine::Platform().SetSupportsStorageDevices(storageDevices);
+    PressKey(kRight);
+    PressKey(kEnter);
+    const int framework = g_MainMenuScreenIds.frameworkMain;
+    if (!StepUntil([framework] { return IsUIScreenVisibleAndIdle(framework); })) return nullptr;
+    auto* menu = dynamic_cast<MenuMain*>(Menu()->GetUIScreen(framework, false));
+    for (int i = 0; menu && i < 8 && FocusName(menu) != "ID_OPTIONS"; ++i) PressKey(kDown);
+    EXPECT_EQ(FocusName(menu), "ID_OPTIONS");
+    PressKey(kEnter);
+    const int options = g_MainMenuScreenIds.frameworkOptions;
+    if (!StepUntil([options] { return IsUIScreenVisibleAndIdle(options); })) return nullptr;
+    return dynamic_cast<MenuOptions*>(Menu()->GetUIScreen(options, false));
+  }
+  MenuDisplayDevice* OpenDisplayDeviceByKeys() {
+    MenuOptions* options = OpenOptionsByKeys();
+    if (!options) return nullptr;
+    for (int i = 0; i < 6 && FocusName(options) != "ButtonGamma"; ++i) PressKey(kDown);
+    EXPECT_EQ(FocusName(options), "ButtonGamma");
+    PressKey(kEnter);
+    const int device = g_MainMenuScreenIds.displayDevice;
+    if (!StepUntil([device] { return IsUIScreenVisibleAndIdle(device); })) return nullptr;
+    return dynamic_cast<MenuDisplayDevice*>(Menu()->GetUIScreen(device, false));
+  }
+  static UIButton* Button(UIMainMenuScreen* screen, const char* name) {
+    return dynamic_cast<UIButton*>(screen->FindElement(name, true));
+  }
+  static std::wstring Label(UIButton* button) {
+    auto* label = button ? dynamic_cast<IUIText*>(button->FindElement("Label", true)) : nullptr;
+    return label ? label->GetShownText() : L"";
+  }
+};
+
+TEST_F(MenuFrameworkOptionsGameTest, TheHubHidesTheStorageDeviceOnAPc) {
+  MenuOptions* options = OpenOptionsByKeys();
+  ASSERT_NE(options, nullptr);
+  UIButton* storage = Button(options, "B_StorageDevice");
+  ASSERT_NE(storage, nullptr);
+  EXPECT_FALSE(storage->IsVisible());
+  EXPECT_FALSE(storage->IsEnabled());
+}
+
+TEST_F(MenuFrameworkOptionsGameTest, TheHubShowsTheStorageDeviceWhereThePlatformHasDevicesOutsideANetworkGame) {
+  MenuOptions* options = OpenOptionsByKeys(true);
+  ASSERT_NE(options, nullptr);
+  ASSERT_FALSE(g_pGame->IsNetGame());
+  EXPECT_TRUE(Button(options, "B_StorageDevice")->IsVisible());
+}
+
+TEST_F(MenuFrameworkOptionsGameTest, DeviceButtonsFollowTheDataStackAboutTheMiddleAndEscapeStays) {
+  MenuDisplayDevice* screen = OpenDisplayDeviceByKeys();
+  ASSERT_NE(screen, nullptr);
+  // Two devices in the bundled data, four buttons in the layout.
+  ASSERT_EQ(screen->GetDeviceButtons().size(), 2u);
+  EXPECT_EQ(Label(Button(screen, "B_0")), L"Monitor");
+  EXPECT_EQ(Label(Button(screen, "B_1")), L"Television");
+  for (const char* name : {"B_2", "B_3"}) {
+    EXPECT_FALSE(Button(screen, name)->IsVisible()) << name;
+    EXPECT_FALSE(Button(screen, name)->IsEnabled()) << name;
+  }
+  // G_Menu is 320 high, the buttons 48: 160 - 48, then 1.5 heights on.
+  EXPECT_FLOAT_EQ(Button(screen, "B_0")->GetY(), 112.0f);
+  EXPECT_FLOAT_EQ(Button(screen, "B_1")->GetY(), 184.0f);
+  EXPECT_EQ(FocusName(screen), "B_0");
+  PressKey(kEscape);
+  Frames(30);
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.displayDevice));
+  // The television, then the brightness screen as on a first start.
+  PressKey(kDown);
+  ASSERT_EQ(FocusName(screen), "B_1");
+  PressKey(kEnter);
+  const int gamma = Menu()->GetMenuScreenId("MenuGamma.xui");
+  ASSERT_TRUE(StepUntil([gamma] { return IsUIScreenVisibleAndIdle(gamma); }));
+  EXPECT_EQ(engine::video::GetDisplayDevice(), 1);
+}
+
+// Three devices against a layout of five buttons: the last two hide and
+// give up their input, the three stack about the group's middle.
+TEST_F(MenuFrameworkOptionsGameTest, ThreeDevicesOnFiveButtonsHideTheRestAndCentreTheThree) {
+  WriteDataFile(kDisplayDeviceTypesFile,
+                "!Device(s, f, f, f, f, s, f)\n"
+                "Device(\"&DisplayDevice_Monitor&\", 0.0, 1.0, 1.0, 1.0, \"monitor\", 0.0)\n"
+                "Device(\"&DisplayDevice_Television&\", 0.0, 0.9, 1.0, 1.0, \"television\", 0.1)\n"
+                "Device(\"&DisplayDevice_Default&\", 0.0, 0.8, 1.0, 1.0, \"projector\", 0.2)\n");
+  std::string layout = "screen(\"MenuDisplayDevice\")\nelement(\"IUIGroup\", \"G_Menu\") {\n  size(400.0, 600.0)\n";
+  for (int i = 0; i < 5; ++i) {
+    layout += "  element(\"UIButton\", \"B_" + std::to_string(i) + "\") {\n    pos(10.0, " + std::to_string(i * 40) +
+              ".0)\n    size(300.0, 40.0)\n    element(\"IUIText\", \"Label\") { size(300.0, 40.0) }\n  }\n";
+  }
+  layout += "}\n";
+  auto* screen = dynamic_cast<MenuDisplayDevice*>(ShowLayoutScreen(layout));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->GetDeviceButtons().size(), 3u);
+  const float expectedY[] = {300.0f - 60.0f, 300.0f, 360.0f};
+  for (int i = 0; i < 3; ++i) {
+    UIButton* button = Button(screen, ("B_" + std::to_string(i)).c_str());
+    EXPECT_TRUE(button->IsVisible() && button->IsEnabled()) << i;
+    EXPECT_FLOAT_EQ(button->GetY(), expectedY[i]) << i;
+    EXPECT_FLOAT_EQ(button->GetX(), 10.0f) << i;
+  }
+  for (const char* name : {"B_3", "B_4"}) {
+    EXPECT_FALSE(Button(screen, name)->IsVisible()) << name;
+    EXPECT_FALSE(Button(screen, name)->IsEnabled()) << name;
+  }
+}
+
+}  // namespace
+}  // namespace menu_framework_options_test
