@@ -53,7 +53,7 @@ class FrontierHangingPropsGameTest : public ai_test::OvalRaceFixture {
   }
   static bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
 
-  // A corpse of the town's man mesh with the case's settings, made as the
+  // A corpse of the undertaker's mesh with the case's settings, made as the
   // level file makes it.
   struct CorpseCase {
     const char* what;
@@ -65,7 +65,7 @@ class FrontierHangingPropsGameTest : public ai_test::OvalRaceFixture {
   DeadRagdoll* MakeCorpse(const CorpseCase& c) {
     auto* corpse = dynamic_cast<DeadRagdoll*>(Module()->CreateObjectUncreated(&DeadRagdoll::s_RTTI, c.what));
     if (!corpse) return nullptr;
-    corpse->m_sMeshName = "Man.msh";
+    corpse->m_sMeshName = "frontier_corpse.msh";
     corpse->m_EnableWakeUp = c.wakeUp;
     corpse->m_JointType = c.joint;
     corpse->m_JointBone = c.bone;
