@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "platform/engine/model/model_line_sim.h"
 
 #pragma GCC visibility push(default)
 
@@ -227,6 +228,57 @@ class IModelObject {
   // Swaps a material of the mesh for another; the stand-in has no materials
   // and records the request. False without both names.
   bool ReplaceMaterial(const std::string& oldMaterial, const std::string& newMaterial, const std::string& scope);
+  // Physics line (model_object_line.cpp): the model drawn as a rope hung
+  // from an element of each of its two parents (either may be none), a
+  // chain of nodes a tile apart that sags under gravity by a fixed-step
+  // relaxation, caught up to the level clock whenever it is read. The chain
+  // is capped at kMaxPhysicsLineNodes nodes, so no length makes it unbounded.
+  static constexpr int kMaxPhysicsLineNodes = 256;
+  static constexpr float kDefaultPhysicsLineLength = 100.0f;
+  void PhysicsLine_SetTileLength(float length);
+  void PhysicsLine_SetMaterial(const char* material);
+  void PhysicsLine_SetWidth(float width);
+  void PhysicsLine_SetIntersectionVerticesNum(int count);
+  void PhysicsLine_SetLength(float length);
+  float PhysicsLine_GetLength() const;
+  int PhysicsLine_GetDesiredNodesNum() const;
+  // An element outside a parent's range hangs the end at the parent's origin.
+  void PhysicsLine_Attach(IModelObject* parent1, int element1, IModelObject* parent2, int element2);
+  IModelObject* PhysicsLine_GetParent(int end) const;
+  // The zero vector outside the chain.
+  vec3 PhysicsLine_GetNodePos(int node) const;
+  bool PhysicsLine_SetNodePos(int node, const vec3& position);
+  const char* PhysicsLine_GetMaterial() const;
+  float PhysicsLine_GetWidth() const;
+  int PhysicsLine_GetIntersectionVerticesNum() const;
+
+  // A cloth that simulates on its own (no rigid body drives it), how much
+  // wind moves it, and its mesh nodes hooked to an element of another model
+  // or to the static environment. The cloth is named by its file; a name no
+  // cloth of the model has changes nothing (false). Headless no cloth moves:
+  // the hooks are kept for whoever reads them.
+  struct SClothJoint {
+    std::string element;
+    IModelObject* parent = nullptr;  // none: the static environment
+    std::string parentElement;
+  };
+  bool MPC_EnableStandaloneMode(const char* path, bool enable);
+  bool MPC_SetWindInfluence(const char* path, float influence);
+  bool MPC_AddJointToObject(const char* path, const char* element, IModelObject* parent, const char* parentElement);
+  bool MPC_AddJointToStaticEnvironment(const char* path, const char* element);
+  bool MPC_IsStandalone(int index) const;
+  float MPC_GetWindInfluence(int index) const;
+  // Empty for a cloth the model does not have.
+  std::vector<SClothJoint> MPC_GetJoints(int index) const;
+  // Every element back in the mesh's reference pose, and the element boxes
+  // back to the description's; counted, so a test sees each reset.
+  void ResetBonesToReferenceFrame();
+  void ResetBonesExtentsToReferenceFrame();
+  int GetReferenceResetCount() const { return referenceResets_; }
+  // Drawn by the engine's own representation (a physics line's tube) rather
+  // than its mesh; only kept headless.
+  void SetSpecialRepresentation(bool on) { specialRepresentation_ = on; }
+  bool HasSpecialRepresentation() const { return specialRepresentation_; }
 
   // Animation (anim_player.cpp): plays an animation of the mesh description
   // from now on the level clock; its events reach OnAnimEvent in time order
@@ -259,6 +311,15 @@ class IModelObject {
   // A bone's world frame as its ragdoll body holds it; the element's own
   // frame while the ragdoll is off or for an element that is no ragdoll bone.
   mtx43 GetRagdollBoneTransform(int element) const;
+  // Hangs or nails the ragdoll by one bone to the static environment: a
+  // ball joint at the bone, moved by the shift in the bone's own axes. The
+  // skeleton's bones hold together headless, so the joint holds them all.
+  // An empty name takes the joint away. Kept while the ragdoll is off and
+  // made whenever it comes on; false for a bone the mesh does not have.
+  bool FixRagdollBoneToStaticEnvironment(const char* bone, const vec3& localShift);
+  const char* GetRagdollFixedBone() const { return ragdollFixedBone_.c_str(); }
+  // Where the joint holds the ragdoll (world); zero without one.
+  vec3 GetRagdollFixPoint() const;
   int GetAnimLayer() const { return animLayer_; }
   double GetAnimStartTime() const { return animStart_; }
   // The collision ellipsoid of a pick-up (radius, height, centre height);
@@ -279,6 +340,9 @@ class IModelObject {
 
  private:
   float ellipsoid_[3] = {};
+  std::string ragdollFixedBone_;
+  vec3 ragdollFixShift_;
+  void ApplyRagdollFix();
   std::string pose_;
   float poseFrame_ = 0.0f;
 
@@ -299,6 +363,12 @@ class IModelObject {
   // forward; any other clip holds its last key. False, `out` untouched, for
   // a negative frame, a clip the mesh lacks or a bone without keys in it.
   bool GetBoneTransformAtFrame(int id, const char* bone, float frame, mtx43& out) const;
+  // A clip sampled for one element at a frame: the element's transform in
+  // the clip (GetBoneTransformAtFrame of the element's name). The packed
+  // form carries the clip in the high 16 bits and the element in the low 16,
+  // as pose layers ask per element. False for an element without keys.
+  bool GetAnimXform(int id, const char* element, float frame, mtx43& out) const;
+  bool GetAnimXform(int packedId, float frame, mtx43& out) const;
   // Half the scaled mesh extents along each axis (the zero vector without a mesh).
   vec3 GetEllipsoid() const;
   // The element that is the skeleton bone, -1 when no element is.
@@ -325,7 +395,14 @@ class IModelObject {
     bool frozen = false;
     bool rigidSync = false;
     bool used = false;
+    bool standalone = false;
+    float wind = 1.0f;
+    std::vector<SClothJoint> joints;
   };
+  int referenceResets_ = 0;
+  mutable std::unique_ptr<engine::SPhysicsLineSim> line_;
+  engine::SPhysicsLineSim& Line() const;
+  bool specialRepresentation_ = false;
   std::string appliedSkin_;
   std::map<int, std::pair<vec3, vec3>> movedBoxes_;  // by element: minimum, maximum
   std::set<int> animBlocks_;

@@ -2,6 +2,8 @@
 // description names which elements are bones, and an element's pivot is its
 // joint.
 
+#include <strings.h>
+
 #include <cmath>
 
 #include "platform/engine/level/control_object.h"
@@ -113,4 +115,20 @@ bool IModelObject::SetAnimBlock(int element, bool enable) {
     animBlocks_.erase(element);
   }
   return true;
+}
+
+// Element names match in any case, as the data spells them both ways.
+bool IModelObject::GetAnimXform(int id, const char* element, float frame, mtx43& out) const {
+  const SMeshDescription* mesh = GetMeshDescription();
+  if (!mesh || !element || id < 0 || id >= static_cast<int>(mesh->animations.size())) return false;
+  for (const auto& [bone, keys] : mesh->animations[static_cast<size_t>(id)].boneKeys) {
+    if (strcasecmp(bone.c_str(), element) == 0) return GetBoneTransformAtFrame(id, bone.c_str(), frame, out);
+  }
+  return false;
+}
+
+bool IModelObject::GetAnimXform(int packedId, float frame, mtx43& out) const {
+  if (packedId < 0) return false;
+  const char* element = GetElementName(packedId & 0xFFFF);
+  return element && GetBoneTransformAtFrame(packedId >> 16, element, frame, out);
 }

@@ -1,11 +1,14 @@
 #include <strings.h>
 
+#include <cmath>
+
 #include <string>
 #include <unordered_map>
 
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/anim_player.h"
 #include "platform/engine/model/mesh_description.h"
+#include "platform/engine/model/model_line_sim.h"
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/save/save_chunks.h"
@@ -110,7 +113,10 @@ int IModelObject::CreateMeshPartCloth(const char* path, bool enable) {
   size_t slot = 0;
   while (slot < cloths_.size() && cloths_[slot].used) ++slot;
   if (slot == cloths_.size()) cloths_.emplace_back();
-  cloths_[slot] = SCloth{path, !enable, false, true};
+  cloths_[slot] = SCloth{};
+  cloths_[slot].path = path;
+  cloths_[slot].frozen = !enable;
+  cloths_[slot].used = true;
   return static_cast<int>(slot);
 }
 
@@ -246,4 +252,40 @@ bool IModelObject::ReplaceMaterial(const std::string& oldMaterial, const std::st
                                    const std::string& scope) {
   engine::HostCallLog().Add("ReplaceMaterial " + oldMaterial + " " + newMaterial + " " + scope);
   return !oldMaterial.empty() && !newMaterial.empty();
+}
+
+bool IModelObject::MPC_EnableStandaloneMode(const char* path, bool enable) {
+  const int index = FindMeshPartCloth(path);
+  if (!MeshPartClothExists(index)) return false;
+  cloths_[index].standalone = enable;
+  return true;
+}
+
+bool IModelObject::MPC_SetWindInfluence(const char* path, float influence) {
+  const int index = FindMeshPartCloth(path);
+  if (!MeshPartClothExists(index) || !std::isfinite(influence)) return false;
+  cloths_[index].wind = influence;
+  return true;
+}
+
+bool IModelObject::MPC_AddJointToObject(const char* path, const char* element, IModelObject* parent,
+                                        const char* parentElement) {
+  const int index = FindMeshPartCloth(path);
+  if (!MeshPartClothExists(index) || GetElementID(element) < 0) return false;
+  cloths_[index].joints.push_back(SClothJoint{element, parent, parentElement ? parentElement : ""});
+  return true;
+}
+
+bool IModelObject::MPC_AddJointToStaticEnvironment(const char* path, const char* element) {
+  return MPC_AddJointToObject(path, element, nullptr, "");
+}
+
+bool IModelObject::MPC_IsStandalone(int index) const { return MeshPartClothExists(index) && cloths_[index].standalone; }
+
+float IModelObject::MPC_GetWindInfluence(int index) const {
+  return MeshPartClothExists(index) ? cloths_[index].wind : 0.0f;
+}
+
+std::vector<IModelObject::SClothJoint> IModelObject::MPC_GetJoints(int index) const {
+  return MeshPartClothExists(index) ? cloths_[index].joints : std::vector<SClothJoint>{};
 }

@@ -133,3 +133,12 @@ float IModelObject::GetElementFrame(int element) const {
   const auto shown = elementFrames_.find(element);
   return shown == elementFrames_.end() ? 0.0f : shown->second.frame;
 }
+
+void IModelObject::ResetBonesToReferenceFrame() {
+  elementPoses_.clear();
+  elementPosed_.clear();
+  elementFrames_.clear();
+  ++referenceResets_;
+}
+
+void IModelObject::ResetBonesExtentsToReferenceFrame() { movedBoxes_.clear(); }

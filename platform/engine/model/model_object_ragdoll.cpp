@@ -29,7 +29,37 @@ bool IModelObject::SetRagdollOn(bool on) {
     return true;
   }
   const std::vector<std::string> bones = GetBoneElementNames();
-  return control && !bones.empty() && control->OdePhysicsBind()->EnableRagdoll(bones);
+  if (!control || bones.empty() || !control->OdePhysicsBind()->EnableRagdoll(bones)) return false;
+  ApplyRagdollFix();
+  return true;
+}
+
+bool IModelObject::FixRagdollBoneToStaticEnvironment(const char* bone, const vec3& localShift) {
+  const std::string name = bone ? bone : "";
+  if (!name.empty() && GetElementID(name.c_str()) < 0) return false;
+  ragdollFixedBone_ = name;
+  ragdollFixShift_ = localShift;
+  if (IsRagdollOn()) ApplyRagdollFix();
+  return true;
+}
+
+vec3 IModelObject::GetRagdollFixPoint() const {
+  const int element = ragdollFixedBone_.empty() ? -1 : GetElementID(ragdollFixedBone_.c_str());
+  if (element < 0) return vec3();
+  return GetElementWorldMatrix(element).TransformPoint(ragdollFixShift_);
+}
+
+void IModelObject::ApplyRagdollFix() {
+  IOdePhysicsBind* physics = ExistingBind(GetControlObject());
+  if (!physics) return;
+  if (ragdollFixedBone_.empty()) {
+    if (physics->HasWorldJoint()) physics->RemoveWorldJoint();
+    return;
+  }
+  SWorldJoint joint;
+  joint.type = SWorldJoint::kBall;
+  joint.anchor = GetRagdollFixPoint();
+  physics->SetWorldJoint(joint);
 }
 
 bool IModelObject::IsRagdollOn() const {

@@ -369,6 +369,9 @@ class CPhysicsBind : public IOdePhysicsBind {
   SWorldJoint worldJointSpec_;
   bool worldJointWanted_ = false;
   dxJoint* worldJoint_ = nullptr;
+  // A ragdoll hung on a ball holds every bone body at the point, so the
+  // solver carries each bone's weight there rather than through body 0.
+  std::vector<dxJoint*> worldJointBones_;
   bool plant_ = false;
   dxJoint* worldBrake_ = nullptr;
   float rollingFriction_ = 0.0f;

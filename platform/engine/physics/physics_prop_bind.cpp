@@ -116,6 +116,8 @@ void CPhysicsBind::RemoveWorldJoint() {
 void CPhysicsBind::DropWorldJoint() {
   if (worldBrake_) dJointDestroy(worldBrake_);
   if (worldJoint_) dJointDestroy(worldJoint_);
+  for (dxJoint* joint : worldJointBones_) dJointDestroy(joint);
+  worldJointBones_.clear();
   worldBrake_ = worldJoint_ = nullptr;
 }
 
@@ -135,6 +137,13 @@ void CPhysicsBind::MakeWorldJoint() {
       dJointAttach(id, body, nullptr);
       dJointSetBallAnchor(id, a.x, a.y, a.z);
       dJointSetBallParam(id, dParamERP, StopErp(j.springiness));
+      for (size_t i = 1; ragdoll_ && j.type == SWorldJoint::kBall && i < bodies_.size(); ++i) {
+        dJointID bone = dJointCreateBall(world, nullptr);
+        dJointAttach(bone, bodies_[i], nullptr);
+        dJointSetBallAnchor(bone, a.x, a.y, a.z);
+        dJointSetBallParam(bone, dParamERP, StopErp(j.springiness));
+        worldJointBones_.push_back(bone);
+      }
       break;
     case SWorldJoint::kHinge:
       id = dJointCreateHinge(world, nullptr);

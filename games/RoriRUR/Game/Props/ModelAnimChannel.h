@@ -5,8 +5,26 @@
 // outlives them.
 
 #include <cstdint>
+#include <string>
 
 class IModelObject;
+class ModelAnimChannel;
+
+// What a caller wants a channel to play. Callers state it every frame; a
+// request the channel already plays changes nothing.
+struct ModelAnimRequest {
+  const ModelAnimChannel* master = nullptr;
+  // The animation index in the high 16 bits; negative stops the channel.
+  int32_t animation = -1;
+  bool loop = false;
+  // Game time; negative when any start will do.
+  float start = -1.0f;
+  float morphTime = 0.0f;
+  int32_t morphMode = 0;
+  // Seconds a cycle; 0 or less plays the animation at its own length.
+  float duration = 0.0f;
+  bool keepPhase = false;
+};
 
 class ModelAnimChannel {
  public:
@@ -17,6 +35,27 @@ class ModelAnimChannel {
   // Binds the channel to the model and the animation block of one of its
   // elements (-1: none). Nothing plays yet; the speed multiplier is 1.
   void Init(IModelObject* model, int32_t block);
+  void Play(const ModelAnimRequest& request);
+  // Once a frame: starts what a request asked for and keeps the speed in
+  // step with the master, the wanted speed or the cycle time.
+  void Update();
+  // Where the animation stands in its cycle, 0 to 1.
+  float GetPhase() const;
+  // "animation=A phase=P speed=S" for the world dump.
+  void DescribeState(std::string& out) const;
+
+  // The ground a walk should cover each second (0: none), and a scale on the
+  // speed handed to the model.
+  void SetWantedSpeed(float speed) { m_WantedSpeed = speed; }
+  void SetSpeedMultiplier(float multiplier) { m_SpeedMultiplier = multiplier; }
+  // The frame time the morph times and speeds were made for (0: any).
+  void SetReferenceTimeStep(float seconds) { m_ReferenceTimeStep = seconds; }
+  float GetLength() const { return m_Length; }
+  float GetFrameRate() const { return m_FrameRate; }
+  float GetDuration() const { return m_Duration; }
+  float GetCycleDistance() const { return m_CycleDistance; }
+  float GetCycleTurn() const { return m_CycleTurn; }
+  bool IsLooping() const { return m_Loop; }
 
   IModelObject* GetModel() const { return m_Model; }
   const ModelAnimChannel* GetMaster() const { return m_Master; }
@@ -29,6 +68,14 @@ class ModelAnimChannel {
   bool IsRestartPending() const { return m_RestartPending; }
 
  private:
+  // The model's own clip id: the animation index of the packed id.
+  int32_t Clip() const { return m_Animation < 0 ? -1 : static_cast<int32_t>(static_cast<uint32_t>(m_Animation) >> 16); }
+  bool Satisfies(const ModelAnimRequest& request, float now) const;
+  void Stop();
+  void MeasureCycle(const ModelAnimRequest& request);
+  void StartPending();
+  float WrapPhase(float phase) const;
+
   const ModelAnimChannel* m_Master = nullptr;
   IModelObject* m_Model = nullptr;
   int32_t m_AnimBlock = -1;
