@@ -55,6 +55,8 @@ ISimpleObjects* Nature::SimpleObjects() const {
 
 void Nature::OnCreate() {
   GameObject::OnCreate();
+  // Saved with the level's objects, not inside the module's own chunk.
+  SetMarks(SaveMarks::kSaveable);
   Init();
 }
 
