@@ -85,6 +85,18 @@ TEST_F(NatureGameTest, TheFrontiersForestKnowsItsPinesAndOaksAndListsWhatTheyNee
   EXPECT_EQ(oak.leafType, Nature::kLeafYellow);
   EXPECT_TRUE(oak.ordinaryPerch && oak.hasButterflyArea);
   EXPECT_FALSE(nature->GetTreeInfo(oak, 0)) << "instance 0 is none";
+  // The searches' predicates: beetles on pines only, butterflies round oaks
+  // only, birds on both; a failed check keeps the last record found.
+  Nature::BeetleTreeChecker beetles;
+  Nature::ButterflyTreeChecker butterflies;
+  Nature::TBTreeChecker birds;
+  EXPECT_TRUE(beetles.Check(*nature, Instance(101)));
+  EXPECT_FALSE(beetles.Check(*nature, Instance(212)));
+  ASSERT_NE(beetles.GetTree(), nullptr);
+  EXPECT_EQ(beetles.GetTree()->mesh, "frontier_pine.msh");
+  EXPECT_FALSE(butterflies.Check(*nature, Instance(101)));
+  EXPECT_TRUE(butterflies.Check(*nature, Instance(212)));
+  EXPECT_TRUE(birds.Check(*nature, Instance(101)) && birds.Check(*nature, Instance(212)));
   EXPECT_FALSE(nature->GetTreeInfo(oak, Instances()->GetInstanceCount() + 1));
   // Needles without fall positions drop no leaves; the oaks' yellow ones do.
   const int oakMesh = Instances()->GetMeshIndex("frontier_oak.msh", "");

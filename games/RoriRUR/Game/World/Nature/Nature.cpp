@@ -186,6 +186,13 @@ bool Nature::GetTreeInfo(TreeMesh& out, int instance) const {
   return true;
 }
 
+bool Nature::TreeChecker::Check(const Nature& nature, int instance) {
+  const TreeMesh* tree = nature.FindTree(instance);
+  if (!tree || !Accepts(*tree)) return false;
+  m_Tree = tree;
+  return true;
+}
+
 int Nature::CountTreeInstances() const {
   ISimpleObjects* objects = SimpleObjects();
   if (!objects) return 0;

@@ -84,6 +84,32 @@ class Nature : public GameObject, public IModuleResourceLister {
     int ambientSoundSystem = -1;
   };
 
+  // Predicates of the tree searches: the instance's mesh has a record, and
+  // each subclass asks one thing more of it.
+  class TreeChecker {
+   public:
+    virtual ~TreeChecker() = default;
+    virtual bool Check(const Nature& nature, int instance);
+    // The table's record of the last successful check.
+    virtual const TreeMesh* GetTree() const { return m_Tree; }
+
+   protected:
+    virtual bool Accepts(const TreeMesh&) const { return true; }
+    const TreeMesh* m_Tree = nullptr;
+  };
+  class TBTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.hasBirdPerches; }
+  };
+  class BeetleTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.hasBeetleSpawnPoints; }
+  };
+  class ButterflyTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.hasButterflyArea; }
+  };
+  class LeavesFXTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.leavesReady; }
+  };
+
   Nature() = default;
 
   void OnCreate() override;
