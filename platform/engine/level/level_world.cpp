@@ -301,7 +301,27 @@ bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
     }
     return true;
   }
+  if (std::strcmp(keyword.name, "instance") == 0) return ReadInstanceKeyword(keyword, source);
   return WorldKeywordFail(source, std::string("unknown keyword ") + keyword.name);
+}
+
+// instance(mesh, skin, persistent id, kind, position, forward)
+bool CLevelWorld::ReadInstanceKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
+  const auto* mesh = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  const auto* skin = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(1));
+  int persistentId = -1;
+  int kind = 0;
+  vec3 position;
+  vec3 forward;
+  if (!mesh || !skin || !WorldInt(keyword, 2, persistentId) || !WorldInt(keyword, 3, kind) ||
+      !WorldVec3(keyword, 4, position) || !WorldVec3(keyword, 5, forward)) {
+    return WorldKeywordFail(source, "bad instance");
+  }
+  if (!staticInstances_) staticInstances_ = std::make_unique<CSimpleObjects>();
+  if (!staticInstances_->Add(mesh->ansi, skin->ansi, persistentId, kind, position, forward)) {
+    return WorldKeywordFail(source, "bad instance " + mesh->ansi);
+  }
+  return true;
 }
 
 CLevelWorld::SRoad* CLevelWorld::GetRoadByName(const char* name) {

@@ -36,6 +36,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/engine/level/simple_objects.h"
 #include "platform/engine/physics/collision_world.h"
 
 #pragma GCC visibility push(default)
@@ -93,8 +94,11 @@ class CLevelWorld {
 
   // Simple objects: the level's static boxes, each with an id and flags.
   bool AddSimpleObject(const SSimpleObject& object) { return collision_->AddSimpleObject(object); }
-  const std::vector<SSimpleObject>& GetSimpleObjects() const { return collision_->GetSimpleObjects(); }
+  const std::vector<SSimpleObject>& GetSimpleObjectBoxes() const { return collision_->GetSimpleObjects(); }
   uint32_t GetSimpleObjectFlags(int id) const { return collision_->GetSimpleObjectFlags(id); }
+  // The static mesh instances the level file places (`instance(...)`); null
+  // when it places none, as a level without the service.
+  ISimpleObjects* GetSimpleObjects() const { return staticInstances_.get(); }
   // The debug highlight of a simple object, only kept headless.
   void HighlightSimpleObject(int id, bool on) { on ? void(highlightedSimple_.insert(id)) : void(highlightedSimple_.erase(id)); }
   bool IsSimpleObjectHighlighted(int id) const { return highlightedSimple_.count(id) != 0; }
@@ -170,12 +174,14 @@ class CLevelWorld {
 
   const ILevel& Level() const;
   bool ReadTerrainKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
+  bool ReadInstanceKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
   bool ReadSurfaceKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
 
   std::unique_ptr<CCollisionWorld> collision_;
   float waterLevel_ = -1.0f;
   std::set<int> highlightedSimple_;
   float rainStrength_ = 0.0f;
+  std::unique_ptr<CSimpleObjects> staticInstances_;
   std::vector<SRoad> roads_;
   float gravity_ = 2280.0f;
   vec3 simulationExtents_{40000.0f, 100000.0f, 40000.0f};

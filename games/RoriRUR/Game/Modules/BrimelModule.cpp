@@ -455,6 +455,7 @@ void BrimelModule::OnPostUpdate() {
   if (m_CamerasManager) m_CamerasManager->OnPostUpdate();
   if (m_HUDManager) m_HUDManager->OnPostUpdate();
   if (m_MissilesManager) m_MissilesManager->OnPostUpdate();
+  if (m_Nature) m_Nature->OnPostUpdate();
 }
 
 // ---- activation -------------------------------------------------------------------

@@ -432,7 +432,7 @@ TEST_F(LevelWorldTest, TerrainHeightMatchesTheHeightfieldTheRaysHit) {
 }
 
 TEST_F(LevelWorldTest, SimpleObjectsWaterAndTheLevelFileKeywords) {
-  ASSERT_EQ(level->GetSimpleObjects().size(), 1u);
+  ASSERT_EQ(level->GetSimpleObjectBoxes().size(), 1u);
   EXPECT_EQ(level->GetSimpleObjectFlags(7), 4u);
   EXPECT_EQ(level->GetSimpleObjectFlags(8), 0u);
   SCollision hit;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"

@@ -1,0 +1,222 @@
+#pragma once
+// The level's nature: which of the level's static meshes are trees and how
+// they behave (read from "Nature.scr"), the parameters the level chose, the
+// per-map overrides, and the adaptive music it carries. The level module
+// makes one per level, drives its frame and post-update and lists its
+// resources; trees and creatures reach it through the module.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/World/Sounds/AdaptiveMusicSystem.h"
+
+class ISimpleObjects;
+class NatureParams;
+class ScriptRef;
+
+class Nature : public GameObject, public IModuleResourceLister {
+ public:
+  static constexpr int kClassId = 0x224B3;
+  static constexpr int kSaveChunkId = 1041;
+  // Mesh and skin names are bounded like the level's own.
+  static constexpr size_t kMaxMeshNameLength = 63;
+  static CRTTIGameScript<Nature> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  enum ELeafType { kLeafNotGiven = -1, kLeafOrdinary = 0, kLeafYellow = 1, kLeafNeedle = 2 };
+
+  struct SoundSetUse {
+    float weight = 0.0f;
+    std::string name;
+  };
+
+  struct TreeMesh {
+    std::string mesh;
+    std::string skin;
+    bool hasBirdPerches = false;
+    float perchLow = 0.0f, perchHigh = 0.0f;
+    bool ordinaryPerch = true;
+    bool noBirdsOnPlayerTouch = false;
+    bool hasButterflyArea = false;
+    float butterflyLow = 0.0f, butterflyHigh = 0.0f, butterflyRadius = 0.0f;
+    bool leavesReady = false;
+    float leavesLow = 0.0f, leavesHigh = 0.0f, leavesWidth = 0.0f;
+    int leavesEmitter = 0, leavesParticle = 0;
+    std::vector<std::string> leavesEffects;
+    int leafType = kLeafNotGiven;
+    std::vector<vec3> leavesFallPositions;
+    bool hasBeetleSpawnPoints = false;
+    std::vector<vec3> beetleSpawnPoints;
+    float beetleLow = 0.0f, beetleHigh = 0.0f;
+    std::vector<SoundSetUse> soundSets;
+    std::vector<SoundSetUse> loopSoundSets;
+  };
+
+  struct PhysicsTree {
+    static constexpr const char* kNotGiven = "???";
+    std::string staticMesh, dynamicMesh;
+    std::string odeScript = kNotGiven, mpcScript = kNotGiven, hitLeafSound = kNotGiven;
+    std::string smallLeavesFX = kNotGiven, bigLeavesFX = kNotGiven;
+    int staticMeshIndex = -1;
+    bool extractNearWalkingPawn = false;
+    float health = 100.0f;
+    float damageThreshold = 0.0f;
+    std::vector<std::string> solidBones;
+  };
+
+  class MapSpecificData {
+   public:
+    virtual ~MapSpecificData() = default;
+    virtual void Parse(ScriptRef entry);
+    virtual void Apply(Nature& nature) const;
+
+    float maxGrassDensity = -1.0f;
+    std::string groundDustFX;
+    int useTerrain = 0;
+    int groundDustAllowed = 0;
+    std::string flockClass;
+    float flockLifetimeMin = 0.0f, flockLifetimeMax = 0.0f;
+    float flockDelayMin = 0.0f, flockDelayMax = 0.0f;
+    int ambientSoundSystem = -1;
+  };
+
+  // Predicates of the tree searches: the instance's mesh has a record, and
+  // each subclass asks one thing more of it.
+  class TreeChecker {
+   public:
+    virtual ~TreeChecker() = default;
+    virtual bool Check(const Nature& nature, int instance);
+    // The table's record of the last successful check.
+    virtual const TreeMesh* GetTree() const { return m_Tree; }
+
+   protected:
+    virtual bool Accepts(const TreeMesh&) const { return true; }
+    const TreeMesh* m_Tree = nullptr;
+  };
+  class TBTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.hasBirdPerches; }
+  };
+  class BeetleTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.hasBeetleSpawnPoints; }
+  };
+  class ButterflyTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.hasButterflyArea; }
+  };
+  class LeavesFXTreeChecker : public TreeChecker {
+    bool Accepts(const TreeMesh& tree) const override { return tree.leavesReady; }
+  };
+
+  Nature() = default;
+
+  void OnCreate() override;
+  void OnPostCreate() override;
+  void OnDestroy() override;
+  void OnFrame() override { FrameUpdate(); }
+  void OnPostUpdate() override { PostUpdate(); }
+  void DescribeState(std::string& out) override;
+  void GetResourcesUsed(std::vector<std::string>& list) const override { AddResources(list); }
+
+  virtual void Init();
+  virtual void StartSystems();
+  virtual void ApplyMapSpecificData();
+  virtual void LoadNatureScript();
+  virtual void ParseNatureKeyword(ScriptRef keyword);
+  virtual void ParseTreeMesh(ScriptRef keyword, TreeMesh& record);
+  virtual void BuildTreeTable();
+  virtual bool GetTreeInfoByMesh(int meshIndex, TreeMesh& out) const;
+  virtual bool GetTreeInfo(TreeMesh& out, int instance) const;
+  // The record the table keeps for a static instance; null for none. Valid
+  // until the table is rebuilt.
+  const TreeMesh* FindTree(int instance) const;
+  virtual void PostUpdate();
+  virtual void FrameUpdate() {}
+  void AddResources(std::vector<std::string>& list) const;
+
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void PostLoad() override;
+
+  // What the last searches found, as static instance indices.
+  const std::vector<int>& GetBeetleSearchResults() const { return m_BeetleSearch; }
+  const std::vector<int>& GetTreeBirdSearchResults() const { return m_TreeBirdSearch; }
+  void SetSearchResults(std::vector<int> beetles, std::vector<int> birds);
+
+  const std::vector<TreeMesh>& GetTreeRecords() const { return m_TreeRecords; }
+  const std::vector<PhysicsTree>& GetPhysicsTreeRecords() const { return m_PhysicsTrees; }
+  const std::vector<int>& GetLeavesMeshes() const { return m_LeavesMeshes; }
+  size_t GetTreeTableSize() const { return m_TreeTable.size(); }
+  // The level's static instances whose mesh has a tree record.
+  int CountTreeInstances() const;
+  const std::string& GetParamsClass() const { return m_ParamsClass; }
+  const std::string& GetAppliedMapEntry() const { return m_AppliedMapEntry; }
+  const MapSpecificData* FindMapSpecific(const std::string& map) const;
+  AdaptiveMusicSystem& GetMusicSystem() { return m_MusicSystem; }
+
+  // The process-wide names a map entry may change for later levels too.
+  static std::string& GroundDustFXName();
+  static std::string& BirdFlockClassName();
+  static constexpr const char* kScriptPath = "Nature.scr";
+  static constexpr const char* kPollenFXName = "Pollen";
+
+  // Settings copied from the chosen parameters.
+  bool m_Butterflies = false, m_TreeBirds = false, m_TreeBeetles = false;
+  bool m_FishFlocks = false, m_BirdFlocks = false, m_HenFlocks = false, m_GoatFlocks = false;
+  bool m_FallingLeavesFX = false, m_GrassPollenFX = false, m_GroundDustFX = false;
+  int m_NumActiveButterflies = 0;
+  float m_MaxGrassDensityForGroundDust = 0.4f;
+  bool m_AmbientSoundSystemAllowed = true;
+  bool m_Rain = false;
+  int m_FishToFishpointProbability = 0;
+  float m_FishActionInterval = 0.0f;
+  int m_MaxFishesPerforming = 0;
+  float m_FallingLeavesAmount = 0.0f;
+
+  // Tuning the creature cycles read; only the flock values change, through
+  // map-specific data.
+  int m_MaxTreeBirds = 30;
+  float m_CreatureSpawnDelayMin = 5.0f, m_CreatureSpawnDelayMax = 10.0f;
+  float m_TreeBirdsPeriodMin = 3.5f, m_TreeBirdsPeriodMax = 7.0f;
+  float m_TreeBirdsBurstPeriodMin = 1.5f, m_TreeBirdsBurstPeriodMax = 3.0f;
+  float m_BeetleStartDelayMin = 3.0f, m_BeetleStartDelayMax = 6.0f;
+  float m_BirdsFlockDelayMin = 120.0f, m_BirdsFlockDelayMax = 240.0f;
+  float m_GrassDensityRadius = 300.0f;
+  float m_GroundFxSampleAhead = 0.0f;
+  float m_PollenThreshold = 0.04f;
+  float m_PollenIntensityScale = 1.0f;
+  float m_PollenHeight = 80.0f, m_PollenAhead = 300.0f;
+  float m_DustHeight = 80.0f, m_DustAhead = 300.0f;
+  float m_GrassDensityOverride = -1.0f;
+  bool m_UseTerrain = true;
+  float m_MinTreeBirdDistanceSq = 100.0f;
+  float m_TreeSearchAhead = 1500.0f, m_TreeSearchRadius = 2500.0f;
+  float m_BeetleSearchAhead = 400.0f, m_BeetleSearchRadius = 700.0f;
+  float m_TouchBirdsRampTime = 20.0f;
+  float m_TreeBirdsDaylightMin = 0.2f, m_TreeBirdsDaylightMax = 1.0f;
+  float m_FlockLifetimeMin = 0.0f, m_FlockLifetimeMax = 0.0f;
+  float m_FlocksSpawnCheckPeriod = 0.25f, m_FlocksDespawnCheckPeriod = 2.0f;
+  float m_OpennessProbeRise = 100.0f, m_OpennessProbeLength = 300.0f;
+
+ private:
+  void CopyParams(const NatureParams& params);
+  void ParsePhysicsTree(ScriptRef keyword, PhysicsTree& record);
+  void ParseMapSpecific(ScriptRef keyword);
+  ISimpleObjects* SimpleObjects() const;
+  void WriteInstances(ISaveFile* file, const std::vector<int>& instances) const;
+  bool ReadInstances(ISaveFile* file, std::vector<int>& instances) const;
+
+  std::vector<TreeMesh> m_TreeRecords;
+  std::unordered_map<int, TreeMesh> m_TreeTable;
+  std::vector<int> m_LeavesMeshes;
+  std::vector<PhysicsTree> m_PhysicsTrees;
+  std::unordered_map<std::string, MapSpecificData> m_MapSpecific;
+  std::vector<int> m_BeetleSearch;
+  std::vector<int> m_TreeBirdSearch;
+  std::vector<GameObject*> m_BeetlePhysicsTrees;
+  AdaptiveMusicSystem m_MusicSystem;
+  std::string m_ParamsClass;
+  std::string m_AppliedMapEntry;
+};
