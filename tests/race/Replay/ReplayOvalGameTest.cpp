@@ -16,6 +16,7 @@
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/devices.h"
 #include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
