@@ -18,7 +18,7 @@ class ReceiverTestPawn : public Actor {
   bool IsPlayer() const override { return player; }
   bool player = false;
 };
-CRTTIGameScript<ReceiverTestPawn> ReceiverTestPawn::s_RTTI("ReceiverTestPawn", 0x2F5E1, &NoRTTIFields, &Actor::s_RTTI);
+CRTTIGameScript<ReceiverTestPawn> ReceiverTestPawn::s_RTTI("ReceiverTestPawn", 0x2F902, &NoRTTIFields, &Actor::s_RTTI);
 
 class ReceiverTestAction : public Action {
  public:
@@ -27,7 +27,7 @@ class ReceiverTestAction : public Action {
   void InvokeAction() override { ++runs; }
   int runs = 0;
 };
-CRTTIGameScript<ReceiverTestAction> ReceiverTestAction::s_RTTI("ReceiverTestAction", 0x2F5E2, &NoRTTIFields,
+CRTTIGameScript<ReceiverTestAction> ReceiverTestAction::s_RTTI("ReceiverTestAction", 0x2F903, &NoRTTIFields,
                                                                &Action::s_RTTI);
 
 namespace {
