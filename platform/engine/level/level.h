@@ -113,6 +113,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   bool IsUIManagerShown() const { return uiShown_; }
   void TimerSetSpeedUp(float speedUp);
   float GetTimerSpeedUp() const { return timerSpeedUp_; }
+  // The game's name for the same: 1 unless slow motion is on.
+  float TimerGetSpeedUp() const { return timerSpeedUp_; }
   // The level takes the object as one of its own: it goes with the level.
   void AcquireObjectModule(IGSObject* object);
   const char* GetLevelFileName() const { return fileName_.c_str(); }

@@ -180,6 +180,12 @@ class Actor : public TriggerObject,
   virtual void MakeNoiseAt(const vec3& position, float loudness, int type, IGSObject* source);
   virtual void Explode(float radius, float second, const vec3& position, float damage, bool flag,
                        IGSObject* instigator, int value);
+  // The blast of an exploding actor, handed to the effects' blast object:
+  // only on the server, and only with damage and radius both positive.
+  virtual void SpawnBlast(float damage, float physicsRatio, const vec3& position, float radius, bool flag,
+                          IGSObject* instigator, int damageKind) {
+    Explode(radius, physicsRatio, position, damage, flag, instigator, damageKind);
+  }
   virtual float GetDamageToKill() const { return 2.0f * fHealth + 1.0f; }
   virtual void TakeDamageToKillAt(int damageType, const vec3& point, const vec3& direction);
   virtual void TakeDamageToKillOfType(int damageType) { TakeDamageToKillAt(damageType, vec3(), vec3()); }

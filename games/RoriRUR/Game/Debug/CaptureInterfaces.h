@@ -28,6 +28,9 @@ class IPlayerLook {
   virtual vec3 GetLookDirection() const = 0;
   virtual vec3 GetEyePosition() const = 0;
   virtual vec3 GetLookUpVector() const = 0;
+  // A blast went off this far away, this strong for the senses (blur and
+  // the like); a look that shows nothing of it leaves it alone.
+  virtual void ReactToBlast(float distance, float power) { (void)distance, (void)power; }
 };
 
 // The player pawn's cheat switch.
