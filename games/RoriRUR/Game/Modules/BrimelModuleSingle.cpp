@@ -8,6 +8,8 @@
 #include <cctype>
 #include <limits>
 
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "foundation/ScriptCache.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
@@ -209,6 +211,8 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   // The next level's AIs read their behaviour and skill presets afresh.
   ClearBehaviorPresetCache();
   ClearSkillPresetCache();
+  AIController::DeleteScenarios();
+  Task::ReleaseTaskPools();
 }
 
 // ---- creation ----------------------------------------------------------------------

@@ -347,7 +347,10 @@ IGSObject* NewAI::OnInvObjectRemoved(IGSObject* object) {
 
 IAIController* NewAI::GetAIController() const { return dynamic_cast<IAIController*>(m_AIController.Get()); }
 
-int NewAI::GetAlarmLevel() const { return m_AlarmLevel; }
+int NewAI::GetAlarmLevel() const {
+  if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) return brain->GetAlarmLevel();
+  return m_AlarmLevel;
+}
 
 void NewAI::SetPendingAlarmLevel(int level) {
   if (level < 0 || level > 2) return;
@@ -437,6 +440,7 @@ void NewAI::DescribeState(std::string& out) {
                 IsRenderingEnabled() ? "" : " hidden", m_Frozen ? " frozen" : "", controller, waypointName);
   out += text;
   DescribeMotion(out);
+  if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
 }
 
 void NewAI::DescribeMotion(std::string& out) const {

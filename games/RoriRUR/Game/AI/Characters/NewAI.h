@@ -13,6 +13,7 @@
 #include "foundation/qrv_vector.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
@@ -60,6 +61,9 @@ class NewAI : public PawnArmed,
   static constexpr const char* kWalkPhysicsScript = "Data/Physics/WalkFly/AI.scr";
   static constexpr const char* kMountedPhysicsScript = "Data/Physics/WalkFly/AIOnHorse.scr";
   static constexpr const char* kNoMesh = "nomesh.msh";
+  // What the body's walk and turn tell the task that waits on them.
+  static constexpr int kNoticeAngleReached = 102;
+  static constexpr int kNoticeDestPos = 103;
   // The three weapon references, in the order copies and spawn data walk them.
   enum WeaponSlot { kPrimaryRight = 0, kPrimaryLeft = 1, kSecondaryRight = 2, kWeaponSlots = 3 };
 

@@ -7,6 +7,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -147,6 +148,7 @@ void NewAI::CreateAIController() {
   IGSObject* brain = CreateObject(record, true, nullptr);
   if (brain) brain->MakePrivate(this);
   m_AIController = brain;
+  if (auto* controller = dynamic_cast<AIController*>(brain)) controller->SetPawn(this);
 }
 
 void NewAI::DestroyAIController() {
