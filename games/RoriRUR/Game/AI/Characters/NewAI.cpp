@@ -347,6 +347,11 @@ IGSObject* NewAI::OnInvObjectRemoved(IGSObject* object) {
 
 IAIController* NewAI::GetAIController() const { return dynamic_cast<IAIController*>(m_AIController.Get()); }
 
+void NewAI::OnDeath() {
+  PawnArmed::OnDeath();
+  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->SetDead();
+}
+
 int NewAI::GetAlarmLevel() const {
   if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) return brain->GetAlarmLevel();
   return m_AlarmLevel;

@@ -94,6 +94,8 @@ class NewAI : public PawnArmed,
   virtual void Deactivate();
   virtual void CreateAIController();
   virtual void DestroyAIController();
+  // A loaded brain takes its place again; one the body made meanwhile goes.
+  void AdoptAIController(IGSObject* brain);
   virtual IGSObject* GetAIControllerObject() const { return m_AIController.Get(); }
   virtual void SetTrackingInterval(float minimum, float maximum);
   virtual void PlaceAt(IGSObject* object);
@@ -154,9 +156,16 @@ class NewAI : public PawnArmed,
   void Disappear(IGSObject* reference) override;
   IGSObject* OnInvObjectRemoved(IGSObject* object) override;
   void DescribeState(std::string& out) override;
+  // A dead body's brain decides nothing more.
+  void OnDeath() override;
   // Chunk 1079 around PawnArmed's: whether the AI data is set up, then it.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // Where the body is going and how, so that a loaded AI walks on as the
+  // saved one did (NewAIWalk.cpp): its waypoint, the walk, both motions,
+  // its own move, and whether it is active.
+  void SaveWalk(ISaveFile* file) const;
+  void LoadWalk(ISaveFile* file);
 
   // ---- level-script faces ----
   void Freeze() override;

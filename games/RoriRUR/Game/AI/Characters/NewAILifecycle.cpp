@@ -151,6 +151,13 @@ void NewAI::CreateAIController() {
   if (auto* controller = dynamic_cast<AIController*>(brain)) controller->SetPawn(this);
 }
 
+void NewAI::AdoptAIController(IGSObject* brain) {
+  if (!brain || m_AIController.Get() == brain) return;
+  DestroyAIController();
+  brain->MakePrivate(this);
+  m_AIController = brain;
+}
+
 void NewAI::DestroyAIController() {
   if (IGSObject* brain = m_AIController.Get()) brain->DeleteThis();
   m_AIController = nullptr;
@@ -417,6 +424,7 @@ void NewAI::Save(ISaveFile* file) {
   PawnArmed::Save(&chunk);
   chunk.GetChunk()->WriteBool(m_AIDataActive);
   if (m_AIDataActive) m_AIData->Write(chunk.GetChunk());
+  SaveWalk(&chunk);
 }
 
 void NewAI::Load(ISaveFile* file) {
@@ -427,4 +435,6 @@ void NewAI::Load(ISaveFile* file) {
   if (!m_AIData) ResetAIData(true);
   m_AIDataActive = true;
   m_AIData->Read(chunk.GetChunk());
+  // Saves from before walks were saved end here.
+  if (chunk.GetChunk()->DataRemaining() > 0) LoadWalk(&chunk);
 }

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
@@ -204,4 +205,69 @@ void NewAI::OnPostUpdate() {
   if (dt <= 0.0f || !m_AIDataActive || m_Frozen) return;
   UpdateWalk();
   MoveBody(dt);
+}
+
+// ---- the walk in a save ----
+
+namespace {
+
+void WriteMotion(ISGChunk& out, const AIMotionState& state) {
+  out.WriteInt(state.type);
+  out.WriteInt(state.sideStep);
+  out.WriteInt(state.forward);
+  out.WriteBool(state.otherMove);
+  out.WriteInt(state.turnStep);
+  out.WriteFloat(state.turnTime);
+}
+
+void ReadMotion(ISGChunk& in, AIMotionState& state) {
+  state.type = in.ReadInt();
+  state.sideStep = in.ReadInt();
+  state.forward = in.ReadInt();
+  state.otherMove = in.ReadBool();
+  state.turnStep = in.ReadInt();
+  state.turnTime = in.ReadFloat();
+}
+
+}  // namespace
+
+void NewAI::SaveWalk(ISaveFile* file) const {
+  ISGChunk* out = SgChunkOf(file);
+  if (!out) return;
+  SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(cWaypoint));
+  SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(m_Walk.destinationObject));
+  for (const vec3& point : {m_Walk.destination, m_Walk.nextPoint, m_Walk.second, m_Walk.start, m_Walk.directionError})
+    out->WriteVec3(point);
+  out->WriteFloat(m_Walk.radius);
+  for (bool flag : {m_Walk.stopAtDestination, m_Walk.faceTheWay, m_Walk.thirdFlag, m_Walk.accelerating, m_Walk.ended,
+                    m_Walk.arrivalDue})
+    out->WriteBool(flag);
+  out->WriteFloat(m_Walk.keptSpeed);
+  WriteMotion(*out, m_RequestedMotion);
+  WriteMotion(*out, m_TargetMotion);
+  out->WriteVec3(m_BodyVelocity);
+  out->WriteVec3(m_BodyFaceDirection);
+  out->WriteFloat(m_BodyTurnSpeed);
+  // Whether its brain takes orders: a loaded body appeared long ago.
+  out->WriteBool(m_Activated);
+}
+
+void NewAI::LoadWalk(ISaveFile* file) {
+  ISGChunk* in = SgChunkOf(file);
+  if (!in) return;
+  cWaypoint = dynamic_cast<IWaypoint*>(SgLoadObjectRef(file));
+  m_Walk.destinationObject = dynamic_cast<IGSObject*>(SgLoadObjectRef(file));
+  for (vec3* point : {&m_Walk.destination, &m_Walk.nextPoint, &m_Walk.second, &m_Walk.start, &m_Walk.directionError})
+    *point = in->ReadVec3();
+  m_Walk.radius = in->ReadFloat();
+  for (bool* flag : {&m_Walk.stopAtDestination, &m_Walk.faceTheWay, &m_Walk.thirdFlag, &m_Walk.accelerating,
+                     &m_Walk.ended, &m_Walk.arrivalDue})
+    *flag = in->ReadBool();
+  m_Walk.keptSpeed = in->ReadFloat();
+  ReadMotion(*in, m_RequestedMotion);
+  ReadMotion(*in, m_TargetMotion);
+  m_BodyVelocity = in->ReadVec3();
+  m_BodyFaceDirection = in->ReadVec3();
+  m_BodyTurnSpeed = in->ReadFloat();
+  m_Activated = in->ReadBool();
 }

@@ -14,6 +14,8 @@ class IAITaskBrain {
   virtual void DescribeTasks(std::string& out) const = 0;
   // The brain keeps the body's alarm level once it is awake.
   virtual int GetAlarmLevel() const = 0;
+  // The body died: the brain's decisions stop.
+  virtual void SetDead() = 0;
 };
 
 // Scenario kinds (their family's classes derive from "Scenario") answer

@@ -81,6 +81,7 @@ class AIController : public GameObject,
   // current task and the queue.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void PostLoad() override;
 
   // ---- binding ----
   virtual void SetPawn(NewAI* pawn);
@@ -93,7 +94,7 @@ class AIController : public GameObject,
   void FreezePhysicsOnly() override;
   void UnfreezePhysicsOnly() override;
   virtual bool IsFrozen() const { return m_Frozen; }
-  virtual void SetDead();
+  void SetDead() override;
   virtual void ClearDead() { m_Dead = false; }
   bool IsDead() const override { return m_Dead; }
 

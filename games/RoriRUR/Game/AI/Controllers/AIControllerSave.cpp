@@ -1,7 +1,7 @@
 // The brain in a save: what it runs and what waits in its queue, so that a
 // loaded AI goes on with the task it was on. Each task is a record of its
-// own (see Task::SaveRecord); the timers' pending calls come back with the
-// engine's part of the object.
+// own (see Task::SaveRecord). The two task timers are armed again from what
+// the chunk says of them, whatever calls the object had before the load.
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
@@ -53,4 +53,22 @@ void AIController::Load(ISaveFile* file) {
   const int count = in->ReadInt();
   if (count < 0 || count > in->DataRemaining()) return;
   for (int i = 0; i < count && !in->Failed(); ++i) m_Tasks.Append(Task::LoadRecord(&chunk));
+}
+
+void AIController::PostLoad() {
+  GameObject::PostLoad();
+  // The body of a loaded level made a brain of its own, which the load
+  // took away again: this one is the body's.
+  if (m_Pawn) m_Pawn->AdoptAIController(this);
+  if (m_TaskUpdatePeriod != -1.0f) {
+    StartTaskUpdate(m_TaskUpdatePeriod);
+  } else {
+    StopTaskUpdate();
+  }
+  if (m_TaskTimerStart == -1.0f) {
+    StopTaskTimer();
+    return;
+  }
+  // The saved clock is the loaded level's: what was left then is left now.
+  RescaleTaskTimer();
 }

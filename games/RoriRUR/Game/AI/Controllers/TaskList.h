@@ -48,3 +48,6 @@ class TaskList {
   void Grow(size_t needed);
   std::vector<Task*> m_Items;
 };
+
+// The engine's name for a vector that owns what it points at.
+using OwnedPtrVector = TaskList;

@@ -69,6 +69,8 @@ class Task : public CRTTIObject, public ISaveGame {
   virtual Task* Clone() const;
   // Whether the next task may start in the same call when this one ends.
   virtual bool CanChainNext() const { return true; }
+  bool CanAdvanceAtOnce() const { return CanChainNext(); }
+  void OnEvent(int event) { OnNotice(event); }
 
   // Subtasks: queued here, handed to the brain together by CommitSubtasks.
   virtual bool AddSubtask(Task* task);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/TeamScreamManager.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
@@ -293,7 +294,10 @@ int TaskTeamMsg::ScreamOf(int message) {
 
 void TaskTeamMsg::Perform() {
   Task::Perform();
-  // The shout itself comes with the AI's speech; other messages say nothing.
+  // The shout's sound comes with the AI's speech; the record keeps what it
+  // last shouted. Other messages say nothing.
+  const int type = ScreamOf(m_Message);
+  if (type >= 0 && m_Owner && m_Owner->GetAIData()) m_Owner->GetAIData()->LastScream = type;
   EndTask();
 }
 

@@ -123,12 +123,13 @@ class TaskEnableBiting : public Task {
   static constexpr int kClassId = 139973;
   static CRTTINative<TaskEnableBiting> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  // Made for a load, biting is on; a scenario says which it wants.
   TaskEnableBiting() = default;
-  explicit TaskEnableBiting(float delay) : m_Enable(true), m_Delay(delay) {}
+  TaskEnableBiting(bool enable, float delay) : m_Enable(enable), m_Delay(delay) {}
   // Only an animal bites; any other AI is left alone.
   void Perform() override;
   void GetDescription(std::string& out) const override;
-  bool m_Enable = false;
+  bool m_Enable = true;
   float m_Delay = 0.0f;
 };
 

@@ -149,6 +149,7 @@ TEST_F(AIControllerTest, AClearKeepsKeptTasksOfALivingBodyAndDropsThemAllWhenItI
 
   Person("Walker")->TakeDamageToKill();
   ASSERT_TRUE(Person("Walker")->IsDead());
+  EXPECT_TRUE(brain->IsDead()) << "the body's death reaches its brain";
   brain->ClearTasks(0);
   EXPECT_EQ(brain->GetTasks().Size(), 0);
   Frames(1);

@@ -22,7 +22,7 @@ class AITestSlowTurner : public NewAI {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   float GetTurnSpeed(const AIMotionState&, bool) const override { return 45.0f; }
 };
-CRTTIGameScript<AITestSlowTurner> AITestSlowTurner::s_RTTI("AITestSlowTurner", 0x2F3A2, &NoRTTIFields, &NewAI::s_RTTI);
+CRTTIGameScript<AITestSlowTurner> AITestSlowTurner::s_RTTI("AITestSlowTurner", 0x2E7A1, &NoRTTIFields, &NewAI::s_RTTI);
 
 namespace {
 
@@ -267,9 +267,18 @@ TEST_F(TaskKindsTest, SmallKindsSetTheirValueOnTheBrainAndEndAtOnce) {
     EXPECT_TRUE(c.holds(*brain)) << c.what;
     brain->ClearTasks(0);
   }
-  EXPECT_EQ(TaskTeamMsg::ScreamOf(8), 19);
-  EXPECT_EQ(TaskTeamMsg::ScreamOf(6), 21);
-  EXPECT_EQ(TaskTeamMsg::ScreamOf(3), -1);
+  EXPECT_EQ(walker->GetAIData()->LastScream, -1) << "message 3 shouted nothing";
+  struct Shout {
+    int message;
+    int scream;
+  };
+  for (const Shout& shout : {Shout{8, 19}, Shout{6, 21}}) {
+    log.clear();
+    Run(new TaskTeamMsg(shout.message));
+    EXPECT_TRUE(Ended());
+    EXPECT_EQ(walker->GetAIData()->LastScream, shout.scream) << shout.message;
+    brain->ClearTasks(0);
+  }
 }
 
 TEST_F(TaskKindsTest, AMotionKindTheBodyHasEndsAtOnceAndANewOneChangesIt) {

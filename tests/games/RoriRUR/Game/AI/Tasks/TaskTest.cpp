@@ -11,7 +11,7 @@
 
 namespace ai_task_test {
 
-CRTTINative<ProbeTask> ProbeTask::s_RTTI("AITestProbeTask", 0x2F3A0, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<ProbeTask> ProbeTask::s_RTTI("AITestProbeTask", 0x2E7A0, &NoRTTIFields, &Task::s_RTTI);
 
 namespace {
 
