@@ -353,8 +353,10 @@ void NewAI::OnDeath() {
 }
 
 int NewAI::GetAlarmLevel() const {
-  if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) return brain->GetAlarmLevel();
-  return m_AlarmLevel;
+  // A sleeping brain has not taken the level a script gave: the body shows it.
+  const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get());
+  if (!brain || (!m_Activated && m_PendingAlarmLevel >= 0)) return m_AlarmLevel;
+  return brain->GetAlarmLevel();
 }
 
 void NewAI::SetPendingAlarmLevel(int level) {

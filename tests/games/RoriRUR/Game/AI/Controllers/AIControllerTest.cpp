@@ -42,6 +42,19 @@ TEST_F(AIControllerTest, EveryBodyGetsABrainNamedAfterItAndAnUnnamedBodyGivesThe
   EXPECT_EQ(line, "alarm calm scenario none task none queue 0");
 }
 
+TEST_F(AIControllerTest, AnAwakeBrainKeepsTheAlarmLevelAndASleepingOneTakesAScriptsLevelWhenItWakes) {
+  NewAI* walker = Person("Walker");
+  brain->SetAlarmLevel(1);
+  EXPECT_EQ(walker->GetAlarmLevel(), 1) << "the body shows its brain's level";
+  walker->Deactivate();
+  walker->SetPendingAlarmLevel(2);
+  EXPECT_EQ(walker->GetAlarmLevel(), 2) << "kept by the body while the brain sleeps";
+  EXPECT_EQ(brain->GetAlarmLevel(), 1);
+  walker->Activate();
+  EXPECT_EQ(brain->GetAlarmLevel(), 2) << "its first order when it wakes";
+  EXPECT_EQ(walker->GetAlarmLevel(), 2);
+}
+
 // The queue operations, each on [A, B] with X inserted.
 TEST_F(AIControllerTest, TheQueueOperationsPutTasksWhereTheyBelong) {
   struct Case {
