@@ -75,6 +75,8 @@ float MoveTowardsAngle(float current, float target, float rate, float dt) {
 
 float NormalizeAngleDeg(float angle) { return static_cast<float>(WrapDegrees(angle)); }
 
+float MaxFloat(float a, float b) { return a > b ? a : b; }
+
 float SmoothStep(float e0, float e1, float x) {
   if (x < e0) return 0.0f;
   if (x >= e1) return 1.0f;

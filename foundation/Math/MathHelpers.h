@@ -17,6 +17,8 @@ float MoveTowardsAngle(float current, float target, float rate, float dt);
 // Wraps into (-180, 180]; -180 becomes 180.
 float NormalizeAngleDeg(float angle);
 
+// a when a > b, else b: equal values and a NaN on either side give b.
+float MaxFloat(float a, float b);
 float SmoothStep(float e0, float e1, float x);
 // With e0 > e1 the ramp falls from 1 to 0.
 float LinearStep(float e0, float e1, float x);

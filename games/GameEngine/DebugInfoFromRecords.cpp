@@ -83,7 +83,11 @@ DebugFunctionInfo MakeFunctionInfo(const CRTTIVoidMethod* method) {
 }  // namespace
 
 void FillDebugInfoFromRecords(DebugInfoTable& table, const std::vector<CRTTI*>& records) {
-  for (CRTTI* record : records) {
+  // A class's fields callback may register a record of its own (an interface
+  // kept in a function's static) and so grow the very list walked here: it is
+  // walked by index, which stays valid where an iterator would not.
+  for (size_t i = 0; i < records.size(); ++i) {
+    CRTTI* record = records[i];
     if (!record || record->IsInterface() || table.HasClass(record->GetClassNameA())) continue;
     const size_t index = table.AddClassByName(record->GetClassNameA());
     const CRTTI* parent = record->GetBaseClass();

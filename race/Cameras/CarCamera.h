@@ -56,7 +56,7 @@ struct CarCameraDrift {
   float rate = 0.05f, target = -1.0f, smoothing = 0.9975f, minimum = 45.0f, maximum = 85.0f;
 };
 
-class CarCamera : public SimpleCamera {
+class CarCamera : public SimpleCamera, public IChaseCamera {
  public:
   static constexpr int kClassId = 0x2008B;
   static constexpr int kViewCount = 15;
@@ -90,6 +90,7 @@ class CarCamera : public SimpleCamera {
   virtual void EnterView(const char* name);
   virtual int GetView() const { return m_View; }
   virtual void SetTarget(IGSObject* model) { m_Target = model; }
+  void SetChaseTarget(IGSObject* target) override { SetTarget(target); }
   virtual IGSObject* GetTarget() const { return m_Target; }
   // Where the rider looks in the first-person view, as the pad asks.
   void SetFppLookVertical(float value) { m_FppLookVertical = value; }

@@ -119,6 +119,9 @@ class CarCameraOffRoad : public CarCamera {
   // Script method.
   void HideHUDInfo();
   int GetRaceView() const { return m_View; }
+  // The race camera keeps its own view number (its views outnumber the base's);
+  // callers holding it as a CarCamera must read that one.
+  int GetView() const override { return m_View; }
   // The developer orbit's held controls. Axis 0 turns round the target,
   // 1 rises and 2 closes in (a positive value pulls the eye toward it); with
   // pan set they move the point looked at sideways, up and forward instead.

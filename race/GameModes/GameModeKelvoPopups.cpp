@@ -1,5 +1,6 @@
 // Achievement and online-session pop-ups: the HUD shows them one at a time,
 // the menu foreground takes an achievement the HUD has no room for.
+#include <algorithm>
 #include <cwctype>
 
 #include "games/GameEngine/EngineServices.h"
@@ -7,6 +8,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuForeground.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/tools.h"
@@ -15,6 +17,7 @@
 #include "race/HUD/HUDManager.h"
 #include "race/HUD/Widgets/Network/HUDKelvoMpFromSp.h"
 #include "race/HUD/Widgets/Popups/HUDKelvoPopups.h"
+#include "race/Progression/Achievements/Achievements.h"
 
 namespace {
 constexpr const char* kAchievementsClass = "CAchievementsManager";
@@ -25,14 +28,39 @@ std::wstring Translated(const std::string& key) {
   return std::wstring(g_pTools->TranslateText(key.c_str()).c_str());
 }
 
-// The menu foreground's pop-up, while the menu level is the active one.
-IRacePopupPanel* MenuForegroundPopup() {
+// The menu foreground, while the menu level is the active one.
+MenuForeground* MenuForegroundPopup() {
   ILevel* menu = g_GameMenuModules.mainMenuModule;
   if (!menu || g_BrimelGameState.activeGameModule != menu) return nullptr;
   auto* screens = dynamic_cast<IKelvoMenuScreens*>(menu);
-  return screens ? dynamic_cast<IRacePopupPanel*>(screens->GetScreenByClass(kelvo_hooks::kForegroundScreenClassName))
+  return screens ? dynamic_cast<MenuForeground*>(screens->GetScreenByClass(kelvo_hooks::kForegroundScreenClassName))
                  : nullptr;
 }
+
+// An achievement as the menu foreground reads it: its picture and progress
+// as the race HUD shows them.
+class MenuAchievementOf : public IMenuAchievement {
+ public:
+  MenuAchievementOf(const CAchievementBase& achievement, int id) : achievement_(achievement), id_(id) {}
+  int GetAchievementNumber() const override { return id_; }
+  std::string GetIconTexture(const std::string& key) const override {
+    (void)key;
+    std::string texture;
+    achievement_.GetIconTexture(texture);
+    return texture;
+  }
+  void GetProgress(unsigned& current, unsigned& goal) const override {
+    int value = 0;
+    int target = 0;
+    achievement_.GetProgress(value, target);
+    current = static_cast<unsigned>(std::max(value, 0));
+    goal = static_cast<unsigned>(std::max(target, 0));
+  }
+
+ private:
+  const CAchievementBase& achievement_;
+  int id_;
+};
 
 // A panel the HUD does not have holds nothing up.
 template <class Panel>
@@ -78,9 +106,9 @@ void GameModeKelvo::ShowPendingAchievement() {
     panel->SetAchievement(*achievement, text);
     panel->Show();
   } else {
-    IRacePopupPanel* menu = MenuForegroundPopup();
-    if (!menu || !menu->IsPopupFree()) return;
-    menu->ShowPopup(text, 0.0f);
+    MenuForeground* menu = MenuForegroundPopup();
+    if (!menu || !menu->IsShown() || menu->IsAchievementShowing() || menu->IsMusicInfoShown()) return;
+    menu->ShowAchievement(MenuAchievementOf(*achievement, id), text);
   }
   m_PendingAchievements.pop_back();
 }

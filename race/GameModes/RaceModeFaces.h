@@ -374,19 +374,6 @@ class IRaceAchievementPopups {
   virtual const CAchievementBase* FindPopupAchievement(int id) const = 0;
 };
 
-// The menu foreground screen's pop-up.
-class IRacePopupPanel {
- public:
-  virtual ~IRacePopupPanel() = default;
-  // Nothing shown and nothing leaving.
-  virtual bool IsPopupFree() const = 0;
-  virtual bool IsPopupVisible() const = 0;
-  virtual bool IsPopupLeaving() const = 0;
-  // Shows the text; a time of 0 or less keeps it until it is sent away.
-  virtual void ShowPopup(const std::wstring& text, float seconds) = 0;
-  virtual void PlayPopupLeave() = 0;
-};
-
 // The settings' word on online-session messages.
 class IRaceSessionMessageSettings {
  public:

@@ -73,6 +73,9 @@ void KelvoModuleNet::OnFrame() {
 }
 
 void KelvoModuleNet::OnDestroy() {
+  // The process-wide table made its components on this level: both go now,
+  // and the menus read the scripts again when they next ask.
+  ResetNetWeaponParamsDatabase();
   BrimelModuleNet::OnDestroy();
   m_AreaManager = nullptr;
   m_Replay = nullptr;
@@ -178,6 +181,8 @@ void KelvoModuleNet::LevelBreak() {
 
 void KelvoModuleNet::GetResourcesUsed(std::vector<std::string>& list) {
   BrimelModuleNet::GetResourcesUsed(list);
+  // The race keeps no table of its own: the weapons are those of the game's.
+  net_precache::AddNetWeaponResources(dynamic_cast<IModuleWeaponsParams*>(NetWeaponParamsDatabase()), list);
   list.insert(list.end(), std::begin(kKelvoNetResources), std::end(kKelvoNetResources));
   DetonatorBombs::AddDetonatorSoundToPrecache(list);
 }

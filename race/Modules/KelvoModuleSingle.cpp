@@ -165,6 +165,8 @@ void KelvoModuleSingle::CollectPushPoints() {
 }
 
 void KelvoModuleSingle::OnDestroy() {
+  // A network race's table made its components on this level: both go now.
+  ResetNetWeaponParamsDatabase();
   m_NearestStrongWindArea = nullptr;
   BrimelModuleSingle::OnDestroy();
   m_AreaManager = nullptr;
@@ -344,6 +346,10 @@ void KelvoModuleSingle::GetResourcesUsed(std::vector<std::string>& list) {
   const std::string levelName = named ? named->GetLevelName() : std::string();
   list.insert(list.end(), std::begin(kKelvoSingleResources), std::end(kKelvoSingleResources));
   DetonatorBombs::AddDetonatorSoundToPrecache(list);
+  // A network race lists the weapons of the table it reads as it starts.
+  if (g_pGame && g_pGame->IsNetGame()) {
+    net_precache::AddNetWeaponResources(dynamic_cast<IModuleWeaponsParams*>(NetWeaponParamsDatabase()), list);
+  }
   AddRandomSkinResources(list, levelName);
 }
 

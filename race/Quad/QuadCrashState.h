@@ -30,6 +30,8 @@ struct QuadContactState {
   // Side barriers (the flag, normal and time are the pre-step's).
   vec3 barrierPosition;
   int barrierHits = 0;
+  // The material of the last side barrier met; -1 before any.
+  int barrierMaterial = -1;
   float barrierReferenceTime = 0.0f;
   float damageEffect = 0.0f;
   float landingTime = 0.0f;

@@ -707,7 +707,7 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   void CheckLyingOver(bool trick);
   void CheckForcedFallSurface(IControlObject* other);
   bool NoteSideBarrier(const vec3& position, IControlObject* other);
-  void NoteContactSlot(int slot, int material, uint32_t flags, IControlObject* barrier, const vec3& normal);
+  void NoteContactSlot(int slot, int material, uint32_t flags, const vec3& normal);
   void TouchDown();
   void ObstacleImpact(const vec3& position, const vec3& normal, IControlObject* other);
   bool IsHeadOn(const vec3& position, bool sameTimeBarrier);

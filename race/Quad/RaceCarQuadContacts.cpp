@@ -16,6 +16,8 @@
 #include "race/Quad/Rider/RaceCarDriver.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Props/CylinderCollisionObject.h"
+#include "games/RoriRUR/Game/World/Barriers/Barriers.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -62,6 +64,13 @@ vec3 Unit(vec3 v) {
   return v;
 }
 
+// A barrier's hits are of the material it was placed with, whatever the
+// contact says.
+int ContactMaterial(IControlObject* other, int material) {
+  const auto* barrier = race_casts::LiveCast<BarrierWithMaterial>(other);
+  return barrier ? static_cast<int>(barrier->m_MaterialID) : material;
+}
+
 }  // namespace quad_contacts
 
 namespace quad_contacts {
@@ -95,6 +104,7 @@ void RaceCarQuad::AddContact(const vec3& position, const vec3& normal, float str
 void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other,
                                  int reserved, int geometry, int material, int flags) {
   if (!g_BrimelGameState.activeGameModule || IsBeforeRunning()) return;
+  material = quad_contacts::ContactMaterial(other, material);
   const vec3 up = GetUpVector();
   if (other && -Dot(up, normal) < 0.7f) m_Contact.uprightContact[0] = false;
   m_Contact.lastContactNormal = normal;
@@ -118,7 +128,7 @@ void RaceCarQuad::OnODECollision(const vec3& position, const vec3& normal, float
     m_Contact.damageEffect = 0.0f;
   }
   const int slot = GetContactSlot(geometry);
-  NoteContactSlot(slot, material, static_cast<uint32_t>(flags), sideBarrier ? other : nullptr, normal);
+  NoteContactSlot(slot, material, static_cast<uint32_t>(flags), normal);
   GetQuadCrashRecord().lastContactTime = static_cast<float>(GetTime());
   if (IsAI() && (static_cast<uint32_t>(flags) & FSurfaceFlags::RESPAWN) != 0 &&
       quad_contacts::IsOfClass(other, "CollisionShape") &&
@@ -199,12 +209,14 @@ void RaceCarQuad::CheckForcedFallSurface(IControlObject* other) {
 }
 
 bool RaceCarQuad::NoteSideBarrier(const vec3& position, IControlObject* other) {
-  const bool barrier = quad_contacts::IsOfClass(other, "BarrierCorner") || quad_contacts::IsOfClass(other, "BarrierFlat");
-  if (!barrier || !quad_contacts::ReadField<bool>(other, "m_SideBarrier", false)) return false;
+  // A corner's side flag is its own, set at creation; a flat barrier's is its field.
+  const auto* barrier = race_casts::LiveCast<BarrierCorner>(other);
+  if (!barrier || !barrier->IsSideBarrier()) return false;
   const float now = static_cast<float>(GetTime());
   m_BarrierContact = true;
   m_BarrierNormal = other->GetLeftVector();
   m_Contact.barrierPosition = position;
+  m_Contact.barrierMaterial = static_cast<int>(barrier->m_MaterialID);
   if (now - m_Contact.barrierReferenceTime >= m_LastBarrierTime) {
     m_Contact.barrierHits = now - m_LastBarrierTime < 0.2f ? m_Contact.barrierHits + 1 : 0;
   }
@@ -212,7 +224,7 @@ bool RaceCarQuad::NoteSideBarrier(const vec3& position, IControlObject* other) {
   return true;
 }
 
-void RaceCarQuad::NoteContactSlot(int slot, int material, uint32_t flags, IControlObject* barrier, const vec3& normal) {
+void RaceCarQuad::NoteContactSlot(int slot, int material, uint32_t flags, const vec3& normal) {
   const float now = static_cast<float>(GetTime());
   const float physicsNow = PhysicsNow();
   if (slot < 0) {
@@ -229,7 +241,7 @@ void RaceCarQuad::NoteContactSlot(int slot, int material, uint32_t flags, IContr
   }
   m_bAirborne = false;
   if (Wheel* wheel = m_apWheels[slot]) {
-    wheel->m_iContactMaterial = barrier ? quad_contacts::ReadField<int>(barrier, "m_MaterialID", material) : material;
+    wheel->m_iContactMaterial = material;
     wheel->m_iContactValue = static_cast<int>(flags);
   }
 }
@@ -270,7 +282,7 @@ void RaceCarQuad::ObstacleImpact(const vec3& position, const vec3& normal, ICont
   if (c < -1.0f) c = -1.0f;
   if (c >= 0.0f) return;
   const vec3 up = GetUpVector();
-  const bool cylinder = quad_contacts::IsOfClass(other, "CylinderCollisionObject");
+  const bool cylinder = race_casts::LiveCast<CylinderCollisionObject>(other) != nullptr;
   if (other && !sameTimeBarrier) {
     const float t = cylinder ? 0.7f : 0.5f;
     if (-Dot(up, n) >= t || s <= 500.0f) return;

@@ -17,6 +17,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
+#include "games/RoriRUR/Game/World/Barriers/Barriers.h"
 #include "race/Quad/QuadContact.h"
 #include "race/GameModes/RaceModeFaces.h"
 #include "race/Quad/RaceCarQuad.h"
@@ -137,6 +138,14 @@ void RaceCarQuad::DescribeState(std::string& out) {
   out += text;
   if (HasFinished()) {
     std::snprintf(text, sizeof text, " finished=%.3f", static_cast<double>(GetFinishTime()));
+    out += text;
+  }
+  // The last side barrier it bumped off, once it met one.
+  const std::vector<RTTIEnumValue>& materials = MaterialTypeEnumValues();
+  const int material = m_Contact.barrierMaterial;
+  if (material >= 0 && static_cast<size_t>(material) < materials.size()) {
+    std::snprintf(text, sizeof text, " side-barrier=%s at %.2f", materials[static_cast<size_t>(material)].descriptor,
+                  static_cast<double>(m_LastBarrierTime));
     out += text;
   }
 }

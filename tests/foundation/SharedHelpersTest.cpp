@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
+#include "foundation/Math/MathHelpers.h"
 #include "foundation/SharedHelpers.h"
 #include "platform/filesystem/crash_log.h"
 #include "foundation/qrv_algorithm.h"
 #include "foundation/qrv_hash_map.h"
 #include "foundation/qrv_string.h"
+#include "foundation/qrv_vector.h"
 
 namespace {
 
@@ -154,6 +158,85 @@ TEST(SharedHelpersTest, FillArrayStoresAllSevenValuesAndReportsAWrongCountOnceAR
   log.clear();
   FillArray(table, 8, 0, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(log.text(), "") << "later wrong counts are silent";
+}
+
+// The value operations every subsystem shares: the normalising threshold,
+// MaxFloat's tie and NaN rule, string comparisons where a buffer is null,
+// and which strings a shrinking vector lets go, in which order.
+std::vector<std::string>* g_released = nullptr;
+struct Released {
+  std::string name;
+  explicit Released(std::string n) : name(std::move(n)) {}
+  Released(const Released&) = default;
+  ~Released() {
+    if (g_released && !name.empty()) g_released->push_back(name);
+  }
+};
+
+TEST(SharedHelpersTest, TheValueOperationsKeepTheirThresholdsTiesAndOrder) {
+  const struct {
+    float x;
+    bool scaled;
+  } lengths[] = {{0.0f, false}, {1e-6f, false}, {1.1e-6f, true}, {3.0f, true}};
+  for (const auto& c : lengths) {
+    vec3 v(c.x, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(v.Normalize(), c.x) << c.x;
+    EXPECT_FLOAT_EQ(v.x, c.scaled ? 1.0f : c.x) << c.x;
+  }
+
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float a, b;
+    bool second;
+  } maxima[] = {{2.0f, 1.0f, false}, {1.0f, 2.0f, true}, {-0.0f, 0.0f, true}, {nan, 1.0f, true}, {1.0f, nan, true}};
+  for (const auto& c : maxima) {
+    const float got = MaxFloat(c.a, c.b);
+    const float want = c.second ? c.b : c.a;
+    EXPECT_TRUE(std::isnan(want) ? std::isnan(got) : (got == want && std::signbit(got) == std::signbit(want)))
+        << c.a << " " << c.b;
+  }
+
+  qrv::string emptyBuffer("abc");
+  emptyBuffer.resize(0);
+  ASSERT_GT(emptyBuffer.capacity(), 0u) << "an empty text that keeps its buffer";
+  const qrv::string none;
+  const struct {
+    const qrv::string& a;
+    const qrv::string& b;
+    bool differ;
+    bool less;
+  } texts[] = {{none, emptyBuffer, false, false},   {emptyBuffer, none, false, false},
+               {qrv::string("abc"), qrv::string("abd"), true, true},
+               {qrv::string("ab"), qrv::string("abc"), true, true},
+               {qrv::string("abc"), qrv::string("ab"), true, false},
+               {none, qrv::string("a"), true, true}};
+  for (const auto& c : texts) {
+    EXPECT_EQ(c.a != c.b, c.differ) << c.a.c_str() << " / " << c.b.c_str();
+    EXPECT_EQ(c.a < c.b, c.less) << c.a.c_str() << " / " << c.b.c_str();
+  }
+  const qrv::wstring wide(L"");
+  EXPECT_EQ(wide.length(), 0u);
+  EXPECT_EQ(wide.capacity(), 0u) << "no buffer for an empty wide text";
+
+  std::vector<std::string> released;
+  g_released = &released;
+  {
+    qrv::vector<Released> items;
+    for (const char* name : {"first", "second", "third"}) items.push_back(Released(name));
+    released.clear();
+    items.resize(3, Released(""));
+    EXPECT_TRUE(released.empty()) << "the same count changes nothing";
+    items.resize(1, Released(""));
+    EXPECT_EQ(released, (std::vector<std::string>{"third", "second"}));
+    const uint32_t grown = items.capacity() + 2;
+    items.resize(grown, Released(""));
+    EXPECT_EQ(items.size(), grown);
+    EXPECT_EQ(items.capacity(), grown) << "grown to exactly the count asked";
+    EXPECT_EQ(items[0].name, "first");
+    EXPECT_EQ(items[grown - 1].name, "");
+    released.clear();
+  }
+  g_released = nullptr;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ namespace {
 
 constexpr const char* kVersionTextName = "T_GameVersion";
 constexpr const char* kAchievementsLayout = "MenuAchivments.xui";
+constexpr const char* kOnlineMenuLayout = "MenuMpl.xui";
 constexpr const char* kMultiplayerJoinLayout = "GameMultiplayerJoin.xui";
 constexpr const char* kFullDashboardClassName = "FullInternalDashboard";
 constexpr float kButtonsRefreshSeconds = 1.0f;
@@ -221,7 +222,13 @@ void MenuMain::OnMultiplayer(bool checkSignIn, int padIndex) {
   if (checkSignIn && !CheckSignedInFor(kActionMultiplayer, padIndex)) return;
   m_nPendingAction = kActionNone;
   // Through the virtual table: a derived menu's own multiplayer runs.
-  if (checkSignIn) OnMultiplayer(false, 0);
+  if (checkSignIn) {
+    OnMultiplayer(false, 0);
+    return;
+  }
+  MainMenuModule* module = Module();
+  const int id = module ? module->IdIfShowable(g_MainMenuScreenIds._UI_MPL, kOnlineMenuLayout) : -1;
+  if (id >= 0) SwitchToUI(id, nullptr, kSwitchMode, false, true);
 }
 
 void MenuMain::OnAchievements(bool checkSignIn, int padIndex) {

@@ -334,6 +334,13 @@ void IControlObject::SetPhysicsType(int type, const char* physicsScript, bool no
   }
   auto* own = dynamic_cast<CPhysicsBind*>(physics_.get());
   if (own) own->DropWalk();
+  if (type == kPhysicsTypeBoat) {
+    if (own) own->DropVehicle();
+    auto* bind = dynamic_cast<CPhysicsBind*>(OdePhysicsBind());
+    if (bind && bind->CreateBoat(physicsScript_.c_str())) OnPhysicsCreated();
+    return;
+  }
+  if (own) own->DropBoat();
   if (type != kPhysicsTypeVehicle) {
     if (own) own->DropVehicle();
     return;

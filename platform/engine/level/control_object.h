@@ -167,6 +167,9 @@ class IControlObject {
   // script is kept for the walker's own use); any other type drops it.
   static constexpr int kPhysicsTypeWalk = 3;
   static constexpr int kPhysicsTypeVehicle = 6;
+  // Type 7 makes the object a boat from the script's hull description
+  // (IOdePhysicsBind's boat physics); any other type drops the boat.
+  static constexpr int kPhysicsTypeBoat = 7;
   // Type 9 roots the object's body as a plant (IOdePhysicsBind::CreatePlant);
   // any other type uproots it.
   static constexpr int kPhysicsTypePlant = 9;

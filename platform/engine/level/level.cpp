@@ -12,6 +12,7 @@
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/Math/MathTypes.h"
+#include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
@@ -41,11 +42,19 @@ struct PendingParent {
   std::string parent;
 };
 
+// A camera placed relative to an object of the file. A camera hangs in no
+// hierarchy: it is put where its parent's frame takes it once, at load.
+struct PendingCameraParent {
+  IBaseCamera* camera;
+  std::string parent;
+};
+
 struct LevelLoad {
   ILevel* level = nullptr;
   std::vector<IGSObject*> objects;
   std::vector<PendingRef> refs;
   std::vector<PendingParent> parents;
+  std::vector<PendingCameraParent> cameraParents;
   std::string source;
 };
 
@@ -159,6 +168,30 @@ bool PlacementValueUsable(const vec3& value, bool scale) {
   return !scale || (PlacementScaleUsable(value.x) && PlacementScaleUsable(value.y) && PlacementScaleUsable(value.z));
 }
 
+// A camera takes a position, a direction it looks from (its forward, which
+// points from what it looks at towards it, tilted as the file gives it) and
+// a parent; it has no scale.
+bool ApplyCameraPlacement(LevelLoad& load, IBaseCamera& camera, const CWVPARSE_KEYWORD& keyword,
+                          const std::string& what) {
+  if (std::strcmp(keyword.name, "parent") == 0) {
+    const char* parent = LevelParamText(keyword, 0);
+    if (parent) load.cameraParents.push_back(PendingCameraParent{&camera, parent});
+    return parent || LevelLoadFail(load, "bad value for " + what);
+  }
+  if (std::strcmp(keyword.name, "scale") == 0) return LevelLoadFail(load, what + ": a camera has no scale");
+  const auto* v = dynamic_cast<const CWVPARSE_VEC3*>(keyword.Param(0));
+  if (!v) return LevelLoadFail(load, "bad value for " + what);
+  const vec3 value(v->value[0], v->value[1], v->value[2]);
+  if (!engine::IsWorldVector(value)) return LevelLoadFail(load, "value out of the world's range for " + what);
+  if (std::strcmp(keyword.name, "position") == 0) {
+    camera.SetPosition(value);
+    return true;
+  }
+  if (value.Length() < 1e-3f) return LevelLoadFail(load, "bad value for " + what);
+  camera.FromForwardUpPos(value, vec3(0, 1, 0), camera.GetPosition());
+  return true;
+}
+
 bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KEYWORD& keyword, bool& ok) {
   const bool position = std::strcmp(keyword.name, "position") == 0;
   const bool scale = std::strcmp(keyword.name, "scale") == 0;
@@ -168,6 +201,10 @@ bool ApplyPlacementKeyword(LevelLoad& load, IGSObject* object, const CWVPARSE_KE
   const std::string what = std::string(keyword.name) + " of " + object->GetName();
   ok = false;
   if (!placed) {
+    if (auto* camera = dynamic_cast<IBaseCamera*>(object)) {
+      ok = ApplyCameraPlacement(load, *camera, keyword, what);
+      return true;
+    }
     LevelLoadFail(load, what + ": not a placed object");
     return true;
   }
@@ -269,6 +306,13 @@ bool AttachParents(LevelLoad& load, const LevelNames& names) {
       return LevelLoadFail(load, "cannot attach to parent " + pending.parent);
     }
   }
+  for (const PendingCameraParent& pending : load.cameraParents) {
+    auto* parent = dynamic_cast<IControlObject*>(FindNamed(names, pending.parent));
+    if (!parent) return LevelLoadFail(load, "cannot place camera under " + pending.parent);
+    mtx43 world = pending.camera->GetMatrix();
+    world *= parent->GetWorldMatrix();
+    pending.camera->SetMatrix(world);
+  }
   return true;
 }
 
@@ -284,6 +328,10 @@ bool FillLevel(LevelLoad& load, const CWVPARSE_KEYWORD* root) {
     }
     if (std::strcmp(keyword->name, "movie") == 0) {
       if (!load.level->ReadMovieKeyword(*keyword, load.source)) return false;
+      continue;
+    }
+    if (std::strcmp(keyword->name, "uifont") == 0) {
+      if (!load.level->ReadUIFontKeyword(*keyword, load.source)) return false;
       continue;
     }
     if (std::strcmp(keyword->name, "object") != 0) {

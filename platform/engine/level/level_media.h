@@ -146,6 +146,12 @@ class CLevelMedia {
   // (each once); the widget need not show it yet.
   void AddUIResourceTextureId(const char* texture);
   const std::vector<std::string>& GetUIResourceTextures() const { return uiResourceTextures_; }
+  // The level's UI fonts, in the order its file lists them
+  // (uifont("Tahoma 16"), each name once, at most 64): what the font test
+  // scene steps through. GetUIFontId answers "" outside the list.
+  bool ReadUIFontKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
+  int GetUIFontsCnt() const { return static_cast<int>(uiFonts_.size()); }
+  const char* GetUIFontId(int index) const;
   void UnloadUIScreens();
   // The loaded screen, null when not loaded; forced, it loads first.
   IUIScreen* GetUIScreen(int screen, bool force = false) const;
@@ -341,6 +347,7 @@ class CLevelMedia {
   int uiOrder_ = 0;
   vec3 uiCursorPos_{0.0f, 0.0f, 0.0f};
   std::vector<std::string> uiResourceTextures_;
+  std::vector<std::string> uiFonts_;
   bool inputsEnabled_ = true;
   int focusedScreenId_ = 0;  // by object id: a screen deleted since reads as none
   bool renderFlag_ = false;

@@ -1,16 +1,22 @@
 // The UI side of a level's media that the start-up screens use: packs by
-// name, UI textures and the level timer.
+// name, UI textures, the level's UI fonts and the level timer.
 
 #include <algorithm>
 #include <string>
 
+#include "foundation/ConfigScriptParser.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_media.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
 
 void LogLevelMediaUI(const std::string& entry) { engine::HostCallLog().Add("ILevel::" + entry); }
+
+// A font name is a UI name, not a text: as long as a layout's names.
+constexpr size_t kMaxUIFontName = 64;
+constexpr size_t kMaxUIFonts = 64;
 
 }  // namespace
 
@@ -86,4 +92,21 @@ void CLevelMedia::TimerStart() {
     timerStopped_ = false;
   }
   LogLevelMediaUI("TimerStart");
+}
+
+bool CLevelMedia::ReadUIFontKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
+  const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  const bool fits = name && !name->ansi.empty() && name->ansi.size() <= kMaxUIFontName && !keyword.Param(1);
+  if (!fits || uiFonts_.size() >= kMaxUIFonts ||
+      std::find(uiFonts_.begin(), uiFonts_.end(), name->ansi) != uiFonts_.end()) {
+    CrashLogWarning("[LoadLevel] %s: bad uifont\n", source.c_str());
+    return false;
+  }
+  uiFonts_.push_back(name->ansi);
+  return true;
+}
+
+const char* CLevelMedia::GetUIFontId(int index) const {
+  if (index < 0 || index >= GetUIFontsCnt()) return "";
+  return uiFonts_[static_cast<size_t>(index)].c_str();
 }

@@ -10,6 +10,7 @@
 #include "platform/engine/core/main_loop.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -50,7 +51,17 @@ double Tidy(double value) { return std::fabs(value) < 0.05 ? 0.0 : value; }
 
 std::string Placement(IGSObject& object) {
   auto* placed = dynamic_cast<IControlObject*>(&object);
-  if (!placed) return " parent=- pos=- heading=- speed=-";
+  if (!placed) {
+    // A camera stands in no hierarchy; it tells where it is and which way it looks.
+    auto* camera = dynamic_cast<IBaseCamera*>(&object);
+    if (!camera) return " parent=- pos=- heading=- speed=-";
+    const vec3 at = camera->GetPosition();
+    const vec3 look = -camera->GetForwardVector();
+    char text[224];
+    std::snprintf(text, sizeof text, " parent=- pos=(%.1f,%.1f,%.1f) heading=%.1f speed=0.0", Tidy(at.x), Tidy(at.y),
+                  Tidy(at.z), Tidy(Heading(look)));
+    return text;
+  }
   const IControlObject* parent = placed->GetParent();
   const IGSObject* parentObject = parent ? parent->GetGSObject() : nullptr;
   const char* parentName = parentObject && *parentObject->GetName() ? parentObject->GetName() : "-";

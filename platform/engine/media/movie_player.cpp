@@ -45,3 +45,7 @@ double CMoviePlayer::GetPosition() const {
   if (!loop_ || length_ <= 0.0) return elapsed;
   return std::fmod(elapsed, length_);
 }
+
+bool CMoviePlayer::IsFrameReady() const {
+  return playing_ && engine::Tools().GetTime() - startTime_ >= firstFrameDelay_;
+}

@@ -16,6 +16,8 @@ class CMoviePlayer {
  public:
   enum class Result { kPlaying, kNoMovie };
   static constexpr double kDefaultMovieSeconds = 5.0;
+  // How long the decoder takes to deliver the first frame of a started film.
+  static constexpr double kDefaultFirstFrameSeconds = 0.1;
 
   // Stops what plays (without its end callback) and starts the file. The end
   // callback runs once, when a movie that does not loop reaches its end.
@@ -28,6 +30,9 @@ class CMoviePlayer {
   bool IsPlaying() const { return playing_; }
   const std::string& GetFile() const { return file_; }
   bool IsLooping() const { return loop_; }
+  // A frame of the playing film is there to show.
+  bool IsFrameReady() const;
+  void SetFirstFrameDelay(double seconds) { firstFrameDelay_ = seconds; }
   // Seconds since the start, wrapped when looping; 0 when nothing plays.
   double GetPosition() const;
   void SetVolume(float volume) { volume_ = volume; }
@@ -45,6 +50,7 @@ class CMoviePlayer {
   bool loop_ = false;
   double startTime_ = 0.0;
   double length_ = kDefaultMovieSeconds;
+  double firstFrameDelay_ = kDefaultFirstFrameSeconds;
   float volume_ = 1.0f;
 };
 

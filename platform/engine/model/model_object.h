@@ -245,6 +245,12 @@ class IModelObject {
   const char* GetAnimName() const;
   // Seconds into the animation (-1 when none plays).
   float GetAnimTime() const;
+  // Seconds into it as of the last animation update (below 0 before the first).
+  float GetAnimLastTime() const { return animLastTime_; }
+  // Puts the clip playing back where a saved one was: `elapsed` seconds in
+  // at `speed`, last updated at `lastTime`, so events already passed do not
+  // fire again.
+  void RestoreAnimPlace(float elapsed, float speed, float lastTime);
   // Forgets where the animation was: start time -1, layer 0, no animation.
   void ResetAnimState();
   // Every clip stopped and forgotten and the blend time back to 0: the
@@ -409,6 +415,12 @@ class IModelObject {
   void SetAnimMorphTime(int element, float seconds, bool enable, int mode);
   // Changes the speed of the clip playing if it is `id`, keeping its place.
   void SetAnimSpeed(int id, float speed, bool keepPlace);
+  // The playing clip's rate in frames per second (its GetAnimFreq plays it
+  // as made), keeping its place; a rate that is not above 0 changes nothing.
+  void SetAnimSpeedFast(float framesPerSecond);
+  // Stops the clip playing on the element if it loops; a clip played once
+  // runs to its end.
+  void StopAnimLoop(int element, bool immediately);
   float GetAnimSpeed() const { return animSpeed_; }
   // Seconds; -1 for a clip the mesh does not have.
   float GetAnimLength(const char* name) const;

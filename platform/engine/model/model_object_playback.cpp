@@ -44,6 +44,15 @@ void IModelObject::SetAnimSpeed(int id, float speed, bool keepPlace) {
   if (!animPaused_) animStart_ = engine::Tools().GetTime() - elapsed / speed;
 }
 
+void IModelObject::SetAnimSpeedFast(float framesPerSecond) {
+  SetAnimSpeed(animIndex_, framesPerSecond / kAnimFramesPerSecond, true);
+}
+
+void IModelObject::StopAnimLoop(int element, bool immediately) {
+  (void)element, (void)immediately;  // one clip plays on the whole model, and stops at once
+  if (animIndex_ >= 0 && animLoop_) StopAnim();
+}
+
 float IModelObject::GetAnimLength(const char* name) const {
   const int id = GetAnimID(name);
   return id < 0 ? -1.0f : mesh_->animations[static_cast<size_t>(id)].length;

@@ -366,6 +366,29 @@ class IOdePhysicsBind {
   virtual void SetVolumeType(int type) { (void)type; }
   virtual int GetVolumeType() const { return kVolumeBox; }
 
+  // Boat physics (physics type 7): one hull body that floats on the level's
+  // water volumes, pushed along its keel by the engine's thrust (cm kg/s^2)
+  // while the engine runs and turned by the rudder (degrees, positive to
+  // the right) as it moves. Its parameters: 0 the turning length (cm: at
+  // full forward speed v a rudder of a degrees turns the hull at
+  // v sin(a) / length rad/s), 1 the drag along the keel and 2 the rudder's
+  // drag, both in kg/cm (the force is the factor times the speed squared;
+  // the rudder's also times sin(a)). The hull's grip across the keel is the
+  // engine's. Out of water neither thrust nor rudder does anything. Every
+  // boat call on a binding that is no boat answers false or 0.
+  static constexpr int kBoatParamCount = 3;
+  virtual bool IsBoat() const { return false; }
+  virtual bool SetBoatParam(int index, float value) { return (void)index, (void)value, false; }
+  virtual float GetBoatParam(int index) const { return (void)index, 0.0f; }
+  virtual bool SetBoatEngine(bool on) { return (void)on, false; }
+  virtual bool IsBoatEngineOn() const { return false; }
+  virtual bool SetBoatThrust(float thrust) { return (void)thrust, false; }
+  virtual float GetBoatThrust() const { return 0.0f; }
+  virtual bool SetBoatRudder(float degrees) { return (void)degrees, false; }
+  virtual float GetBoatRudder() const { return 0.0f; }
+  // Whether the hull lay in water at the last physics step.
+  virtual bool IsBoatAfloat() const { return false; }
+
   // Rotation rate of a body (rad/s, world axes).
   vec3 GetBodyTurnRate(int body) const { return GetBodyAngularVelocity(body); }
   bool SetBodyLinearVelocity(int body, const vec3& velocity) { return SetBodyVelocity(body, velocity); }

@@ -10,6 +10,7 @@
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/physics/physics_guard.h"
 #include "platform/engine/physics/physics_vehicle_rig.h"
+#include "platform/engine/physics/physics_boat_rig.h"
 #include "platform/engine/physics/physics_walk_rig.h"
 #include "platform/engine/physics/physics_world.h"
 

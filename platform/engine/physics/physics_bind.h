@@ -35,6 +35,7 @@ class CCollisionWorld;
 struct SGeomSlot;
 struct SVehicleRig;
 struct SWalkRig;
+struct SBoatRig;
 
 class CPhysicsBind : public IOdePhysicsBind {
  public:
@@ -267,6 +268,27 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool MakeAlternateGeoms(CCollisionWorld& world, const mtx43& frame, std::vector<std::unique_ptr<SGeomSlot>>& slots,
                           bool& placed) const;
 
+  // Engine side of the boat (physics_boat_bind.cpp). Building reads the
+  // hull's description and gives the object one body of the hull's mass,
+  // centred in its box; a description that fails leaves the binding as it
+  // was and answers false. The water marks the hull wet for the step it
+  // lies in; after the water's push the boat is driven for that step.
+  bool CreateBoat(const char* script);
+  void DropBoat();
+  void NoteInWater(int body);
+  void DriveBoat(float seconds);
+  bool IsBoat() const override { return boat_ != nullptr; }
+  bool SetBoatParam(int index, float value) override;
+  float GetBoatParam(int index) const override;
+  bool SetBoatEngine(bool on) override;
+  bool IsBoatEngineOn() const override;
+  bool SetBoatThrust(float thrust) override;
+  float GetBoatThrust() const override;
+  bool SetBoatRudder(float degrees) override;
+  float GetBoatRudder() const override;
+  bool IsBoatAfloat() const override;
+  void AppendBoatDebugText(std::string& text) const;
+
   // The developer's hand (physics_grab.cpp).
   bool Grab(const vec3& point) override;
   void Release() override { grabbed_ = false; }
@@ -358,6 +380,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   float coefficients_[2] = {1.0f, 1.0f};
   std::unique_ptr<SVehicleRig> vehicle_;
   std::unique_ptr<SWalkRig> walk_;
+  std::unique_ptr<SBoatRig> boat_;
   std::map<int, uint32_t> geomFlags_;
   vec3 sleepThresholds_;
   int updatePriority_ = 0;

@@ -517,6 +517,7 @@ void CPhysicsBind::AppendDebugText(std::string& text) const {
   if (!vehicle_) {
     std::snprintf(line, sizeof(line), "bodies %d mass %.1f", GetBodyCount(), mass_);
     text += line;
+    if (boat_) AppendBoatDebugText(text);
     return;
   }
   int touching = 0;

@@ -105,6 +105,7 @@ void Apply(const std::vector<SLiveBody>& bodies, const std::vector<int>& volumes
       force = force * (mass * sunk);
       if (dxBody* body = entry.bind->GetBodyHandle(i); body && !dBodyIsEnabled(body)) dBodyEnable(body);
       entry.bind->AddBodyForce(i, force);
+      entry.bind->NoteInWater(i);
       hits.push_back(SWaterHit{entry.id, entry.gsObject, vec3(p.x, surface, p.z), std::max(-v.y, 0.0f)});
     }
   }

@@ -540,6 +540,8 @@ void CPhysicsWorld::ApplyWater(const std::vector<SLive>& live) {
       object->OnODECollision(hit.position, vec3(0.0f, 1.0f, 0.0f), hit.speed, nullptr, 0, 0, kWaterSurface, 0);
     }
   }
+  // A boat is driven by what the water did to it this step.
+  for (const SLive& entry : live) entry.bind->DriveBoat(kStepSeconds);
 }
 
 void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {

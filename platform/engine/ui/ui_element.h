@@ -279,6 +279,9 @@ class IUIImage : public IUIElementView {
   }
   // The image shows a frame of a film now.
   virtual bool IsAviFrame() const { return false; }
+  // The film has delivered its first frame (a decoder needs a moment after
+  // the start); a plain image never has one.
+  virtual bool IsAviReady() const { return false; }
   // Numbered shader constants; zero for one never set.
   void SetConst(int index, const vec4& value) { shaderConstants_[index] = value; }
   vec4 GetConst(int index) const;

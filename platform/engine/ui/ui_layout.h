@@ -6,7 +6,7 @@
 // file may still declare them, as older files do):
 //
 //   !screen(s)        the screen's class (an IUIScreen class)
-//   !element(s, s)    class name ("IUIImage", "IUIText", "IntroMovieWindow"...), name
+//   !element(s, s)    class name ("IUIImage", "IUIText", "IUIMovieWindow"...), name
 //   !pos(f, f)        position in pixels from the parent's
 //   !size(f, f)
 //   !hidden(i)        1: starts hidden

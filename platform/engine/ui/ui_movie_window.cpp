@@ -7,30 +7,19 @@
 namespace {
 
 constexpr int kUIMovieWindowClassId = 0x10054;
-constexpr int kUITextWindowClassId = 0x10055;
 
 [[maybe_unused]] const CRTTI* const kUIMovieWindowRecordAtLoad = IUIMovieWindow::GetNativeClass();
-[[maybe_unused]] const CRTTI* const kUITextWindowRecordAtLoad = IUITextWindow::GetNativeClass();
 
 CRTTIObject* CreateUIMovieWindow() { return new IUIMovieWindow; }
-CRTTIObject* CreateUITextWindow() { return new IUITextWindow; }
 
 }  // namespace
 
 CRTTI* IUIMovieWindow::GetNativeClass() {
-  static CRTTI record("IntroMovieWindow", kUIMovieWindowClassId, nullptr, IUIImage::GetNativeClass(), nullptr,
+  static CRTTI record("IUIMovieWindow", kUIMovieWindowClassId, nullptr, IUIImage::GetNativeClass(), nullptr,
                       nullptr, false, false, static_cast<int>(sizeof(IUIMovieWindow)), &CreateUIMovieWindow);
   return &record;
 }
 CRTTI* IUIMovieWindow::GetRTTI() const { return GetNativeClass(); }
-
-CRTTI* IUITextWindow::GetNativeClass() {
-  static CRTTI record("IntroTextWindow", kUITextWindowClassId, nullptr, IUIText::GetNativeClass(), nullptr, nullptr,
-                      false, false, static_cast<int>(sizeof(IUITextWindow)), &CreateUITextWindow);
-  return &record;
-}
-CRTTI* IUITextWindow::GetRTTI() const { return GetNativeClass(); }
-
 
 bool IUIMovieWindow::PlayMovie(const char* file, std::function<void()> onEnd, bool loop, bool flag) {
   lastFlag_ = flag;
@@ -54,9 +43,4 @@ std::string IUIMovieWindow::GetDebugStateText() const {
 void IUIMovieWindow::UpdateMovie(double extraSeconds) {
   if (extraSeconds > 0.0) player_.AddPlayedTime(extraSeconds);
   player_.Update();
-}
-
-void IUITextWindow::SkipText() {
-  ++skips_;
-  SetText("");
 }

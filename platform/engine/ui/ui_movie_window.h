@@ -1,8 +1,6 @@
 #pragma once
-// The two windows of the start-up screens: a movie window, an image whose
-// texture is a movie, and a text window that shows one timed text at a time.
-// Layout files name them by their engine class names "IntroMovieWindow" and
-// "IntroTextWindow".
+// The engine's movie image: an image whose texture is a movie. Games build
+// their own film windows on it; a layout names it "IUIMovieWindow".
 
 #include <functional>
 #include <string>
@@ -26,6 +24,7 @@ class IUIMovieWindow : public IUIImage {
   bool PlayAVI(const char* file, int startFrame, bool loop, bool paused, bool flag,
                std::function<void()> onEnd = {}) override;
   bool IsAviFrame() const override { return player_.IsPlaying(); }
+  bool IsAviReady() const override { return player_.IsFrameReady(); }
   // `extraSeconds`: time that passed outside the engine clock since the last update.
   void UpdateMovie(double extraSeconds = 0.0);
   CMoviePlayer& Player() { return player_; }
@@ -37,18 +36,6 @@ class IUIMovieWindow : public IUIImage {
  private:
   CMoviePlayer player_;
   bool lastFlag_ = false;
-};
-
-class IUITextWindow : public IUIText {
- public:
-  static CRTTI* GetNativeClass();
-  CRTTI* GetRTTI() const override;
-  // The player asked to skip the text on show; headless, the text goes at once.
-  void SkipText();
-  int GetSkipCount() const { return skips_; }
-
- private:
-  int skips_ = 0;
 };
 
 #pragma GCC visibility pop

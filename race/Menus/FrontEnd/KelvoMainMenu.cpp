@@ -62,6 +62,7 @@ void KelvoMainMenu::OnInit() {
   m_pLivePartyButton = button("ID_LIVEPARTY");
   m_pUnlockQuadsButton = button("ID_UNLOCKQUADS");
   m_pDlcButton = button("ID_DLC");
+  m_pFrameworkButton = button("ID_FRAMEWORK");
   if (!m_pSinglePlayerButton) CrashLog("[KelvoMainMenu::OnInit] No ID_SINGLEPLAYER button\n");
   if (m_pDlcButton) {
     m_pDlcButton->SetEnable(false);
@@ -77,7 +78,8 @@ void KelvoMainMenu::OnInit() {
   }
   RefreshUnlockQuadsButton(true);
   for (auto [control, on] : {std::pair{m_pTimeAttackButton, g_DeveloperOptions.EnableTimeAttackButton},
-                             std::pair{m_pQuickEventButton, g_DeveloperOptions.EnableQuickEventButton}}) {
+                             std::pair{m_pQuickEventButton, g_DeveloperOptions.EnableQuickEventButton},
+                             std::pair{m_pFrameworkButton, g_DeveloperOptions.UseDeveloperKeys}}) {
     if (!control) continue;
     control->SetEnable(on);
     control->SetVisible(on);
@@ -267,6 +269,8 @@ void KelvoMainMenu::OnButtonPressed(UIButton* button, int parameter) {
     UnlockAllQuads();
   } else if (button == m_pQuickEventButton) {
     SwitchToScreen(ids._UI_EVENT_MENU, "GameEventMenu.xui", new UIDataInt(0));
+  } else if (button == m_pFrameworkButton) {
+    if (SwitchToScreen(g_MainMenuScreenIds.frameworkMain, "FrameworkMenuMain.xui", nullptr)) return;
   } else if (button == m_pTimeAttackButton) {
     SwitchToScreen(ids._UI_TIME_ATTACK_MENU, "GameTimeAttackMenu.xui", nullptr);
   }

@@ -55,6 +55,8 @@ class KelvoMainMenu : public MenuMain {
 
   UIButton* m_pDlcButton = nullptr;
   UIButton* m_pSinglePlayerButton = nullptr;
+  // The framework's own main menu, for a developer's configuration.
+  UIButton* m_pFrameworkButton = nullptr;
   UIButton* m_pMultiplayerIdButton = nullptr;
   UIButton* m_pLeaderboardsButton = nullptr;
   UIButton* m_pAchievementsIdButton = nullptr;

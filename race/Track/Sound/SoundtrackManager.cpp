@@ -9,6 +9,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Screens/MenuForeground.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
@@ -37,9 +38,9 @@ std::string LowerCaseFile(std::string text) {
   return text;
 }
 
-ISoundtrackMusicInfo* MenuMusicInfo() {
+MenuForeground* MenuMusicInfo() {
   auto* screens = dynamic_cast<IKelvoMenuScreens*>(g_GameMenuModules.mainMenuModule);
-  return screens ? dynamic_cast<ISoundtrackMusicInfo*>(screens->GetScreenByClass(kelvo_hooks::kForegroundScreenClassName))
+  return screens ? dynamic_cast<MenuForeground*>(screens->GetScreenByClass(kelvo_hooks::kForegroundScreenClassName))
                  : nullptr;
 }
 
@@ -191,7 +192,11 @@ void SoundtrackManager::PlayTrack(int index, bool loop) {
   const bool inGame = m_State == kInGame || m_State == kResults;
   const int group = inGame ? SoundGroups::kInGameMusic : SoundGroups::kMenuMusic;
   m_MusicHandle = SoundPlayWave2D(wave.c_str(), loop, 0.0f, kMusicVolume, 1.0f, 0, group);
-  if (m_State == kInGame) AnnounceTrack(m_Tracks[static_cast<size_t>(index)]);
+  if (m_State == kInGame) {
+    AnnounceTrack(m_Tracks[static_cast<size_t>(index)]);
+  } else if (m_State == kMenu || m_State == kGarage) {
+    AnnounceMenuTrack(m_Tracks[static_cast<size_t>(index)]);
+  }
 }
 
 void SoundtrackManager::AnnounceTrack(const Track& track) {
@@ -207,6 +212,24 @@ void SoundtrackManager::AnnounceTrack(const Track& track) {
   m_InfoCountdown = kInfoSeconds;
   Cancel(&SoundtrackManager::TransOutMusicInfo);
   Schedule(&SoundtrackManager::TransOutMusicInfo, kMusicInfoSeconds, false);
+}
+
+void SoundtrackManager::AnnounceMenuTrack(const Track& track) {
+  MenuForeground* menu = MenuMusicInfo();
+  if (!menu || !menu->IsShown()) return;
+  // The track list names the band and the title; it knows no album.
+  menu->StoreMusicInfo(std::wstring(), Wide(track.first), Wide(track.third));
+  if (menu->IsMusicInfoShown() || menu->IsAchievementShowing()) return;
+  menu->ShowStoredMusicInfo();
+  menu->ShowMusicInfo();
+  m_InfoCountdown = kInfoSeconds;
+  Cancel(&SoundtrackManager::TransOutMenuMusicInfo);
+  Schedule(&SoundtrackManager::TransOutMenuMusicInfo, kMusicInfoSeconds, false);
+}
+
+void SoundtrackManager::TransOutMenuMusicInfo() {
+  MenuForeground* menu = MenuMusicInfo();
+  if (menu && menu->IsMusicInfoShown()) menu->HideMusicInfo(false);
 }
 
 void SoundtrackManager::TransOutMusicInfo() {
@@ -239,7 +262,7 @@ void SoundtrackManager::ShuffleDraws() {
 }
 
 void SoundtrackManager::HideMusicInfo() {
-  if (ISoundtrackMusicInfo* menu = MenuMusicInfo(); menu && menu->IsMusicInfoShown()) menu->HideMusicInfo();
+  if (MenuForeground* menu = MenuMusicInfo(); menu && menu->IsMusicInfoShown()) menu->HideMusicInfo(false);
   if (HUDKelvoMusic* hud = HudMusic(); hud && hud->IsShowing()) hud->Hide();
 }
 

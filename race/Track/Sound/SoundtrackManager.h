@@ -14,13 +14,6 @@
 #include "foundation/Random.h"
 
 // The menu foreground's panel that shows which music plays.
-class ISoundtrackMusicInfo {
- public:
-  virtual ~ISoundtrackMusicInfo() = default;
-  virtual bool IsMusicInfoShown() const = 0;
-  virtual void HideMusicInfo() = 0;
-};
-
 class SoundtrackManager : public GameObject, public ISoundtrackControl {
  public:
   static constexpr int kClassId = 0x28180;
@@ -65,6 +58,8 @@ class SoundtrackManager : public GameObject, public ISoundtrackControl {
   void PlayNextTrack();
   // The race HUD's track panel slides out, a while after it came in.
   void TransOutMusicInfo();
+  // The menu foreground's music pop-up likewise.
+  void TransOutMenuMusicInfo();
   void Shuffle();
 
   // ISoundtrackControl: the always-on module's side.
@@ -94,6 +89,7 @@ class SoundtrackManager : public GameObject, public ISoundtrackControl {
   int PickNextTrack();
   void PlayTrack(int index, bool loop);
   void AnnounceTrack(const Track& track);
+  void AnnounceMenuTrack(const Track& track);
   void HideMusicInfo();
   void ResetTimers();
   void ShuffleDraws();

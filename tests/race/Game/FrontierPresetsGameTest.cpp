@@ -56,7 +56,8 @@ TEST_F(FrontierPresetsGameTest, EachRunOfTheLevelReadsThePresetsOnceAndTheModule
   CreateAI(ai);
   EXPECT_EQ(ai.made, 0) << "a later AI of the level reads no file";
   EXPECT_EQ(BehaviorPreset().GetCache().size(), 1u);
-  EXPECT_EQ(GetSkillPresetCache().Size(), 1u);
+  EXPECT_EQ(GetSkillPresetCache().Size(), 2u)
+      << "the townspeople's Normal and the sheriff's Hard; the double's Hard asks read nothing more";
 
   auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
   ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "presets", nullptr, description, L"", nullptr),
@@ -74,7 +75,7 @@ TEST_F(FrontierPresetsGameTest, EachRunOfTheLevelReadsThePresetsOnceAndTheModule
   CreateAI(ai);
   CreateAI(ai);
   EXPECT_EQ(ai.made, 0) << "and not again by a later AI";
-  EXPECT_EQ(GetSkillPresetCache().Size(), 1u) << "the skill preset read again, once, in the second run";
+  EXPECT_EQ(GetSkillPresetCache().Size(), 2u) << "the skill presets read again, once each, in the second run";
 }
 
 }  // namespace

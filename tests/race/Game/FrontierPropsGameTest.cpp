@@ -94,7 +94,8 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-  ASSERT_EQ(before.size(), 6u) << "two crates, the barrel, the gate, the sign and the river's barrel";
+  ASSERT_EQ(before.size(), 7u)
+      << "two crates, the barrel, the gate, the sign, the river's barrel and the water tower's footing";
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {
     const PropLine& c = before[crate];
     EXPECT_TRUE(c.Has(" pieces=0 whole")) << c.line;

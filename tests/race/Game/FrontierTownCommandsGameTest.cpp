@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,8 +76,20 @@ TEST_F(FrontierTownCommandsGameTest, TheStableCameraStandsInTheLevelAndTheDumpTe
   auto* camera = dynamic_cast<BaseCamera*>(Module()->GetObjectByName("StableCamera"));
   ASSERT_NE(camera, nullptr);
   EXPECT_EQ(camera->GetFOV(), 60.0f);
+  // Placed in the town over the stable, looking north and down on its yard.
+  auto* stableModel = dynamic_cast<IControlObject*>(Module()->GetObjectByName("Stable"));
+  ASSERT_NE(stableModel, nullptr);
+  const vec3 stable = stableModel->GetWorldPosition();
+  const vec3 at = camera->GetPosition();
+  EXPECT_GT(at.y, 1000.0f);
+  EXPECT_LT(std::fabs(at.x - stable.x), 1.0f);
+  EXPECT_LT(at.z, stable.z);
+  const vec3 look = -camera->GetForwardVector();
+  EXPECT_LT(look.y, -0.3f) << "down";
+  EXPECT_GT(look.z, 0.8f) << "north, towards the stable";
   const std::string dump = Dump("BaseCamera");
   EXPECT_NE(dump.find("\"StableCamera\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("pos=(22000.0,1200.0,21500.0) heading=0.0"), std::string::npos) << dump;
   EXPECT_NE(dump.find("pitch=0.300 yaw=0.000 fov=60.0"), std::string::npos) << dump;
 }
 

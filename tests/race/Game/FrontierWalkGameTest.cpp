@@ -150,6 +150,67 @@ TEST_F(FrontierWalkGameTest, ArrivalIsDueAtOnceInsideTheRadiusAndAnArrivalOutsid
   EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), far), 50.0f);
 }
 
+// The clip the dump names and how far through it the person is.
+std::string Clip(const std::string& line) {
+  const size_t at = line.find(" animation ");
+  return at == std::string::npos ? "" : line.substr(at + 11, line.find(' ', at + 11) - at - 11);
+}
+float Phase(const std::string& line) {
+  const size_t at = line.find(" phase ");
+  return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 7));
+}
+
+TEST_F(FrontierWalkGameTest, TheTownspeopleStandAndWalkInTheirOwnClipsKeepingStepWithTheirPace) {
+  NewAI* bartender = Person("Bartender");
+  ASSERT_NE(bartender, nullptr);
+  PastTheOpening();
+  std::string line = Line("Bartender");
+  EXPECT_EQ(Clip(line), "A_STAND") << line;
+  const float standing = Phase(line);
+  Frames(30);
+  EXPECT_NE(Phase(Line("Bartender")), standing) << "the stand plays on";
+
+  bartender->RequestedMotion().type = 4;  // _WALK
+  bartender->GoToPos(bartender->GetWorldPosition() + vec3(0.0f, 0.0f, 1600.0f), vec3(), vec3(), nullptr, 0.0f, false,
+                     true, false);
+  Frames(120);
+  line = Line("Bartender");
+  ASSERT_EQ(Clip(line), "A_FORWARD1") << line;
+  ASSERT_NEAR(Walk(line), 160.0f, 0.5f) << line;
+  EXPECT_NEAR(bartender->GetAnimSpeed(), 1.0f, 0.01f) << "at its full walk the step plays as made";
+  // Half a second later the 1.2 s step is 0.42 of a turn further on.
+  const float phase = Phase(line);
+  Frames(30);
+  EXPECT_NEAR(std::fmod(Phase(Line("Bartender")) - phase + 1.0f, 1.0f), 0.5f / 1.2f, 0.03f);
+
+  Frames(60 * 12);
+  line = Line("Bartender");
+  EXPECT_NE(line.find(" destination none"), std::string::npos) << line;
+  EXPECT_EQ(Clip(line), "A_STAND") << "stands in the standing clip again";
+  // The stable hand on his street walks in his step too.
+  EXPECT_EQ(Clip(Line("StableHand")) == "A_FORWARD1", Walk(Line("StableHand")) > 0.0f) << Line("StableHand");
+}
+
+TEST_F(FrontierWalkGameTest, TheAlarmScriptHurriesTheSheriffOnHisRoundThroughHisMotionSpeed) {
+  PastTheOpening();
+  const std::string calm = Line("Sheriff");
+  ASSERT_NE(calm.find(" calm "), std::string::npos) << calm;
+  EXPECT_NEAR(Walk(calm), 160.0f, 0.5f) << calm;
+  NewAI* sheriff = Person("Sheriff");
+  ASSERT_NE(sheriff, nullptr);
+  bool hurried = false;
+  for (int second = 0; second < 20 && !hurried; ++second) {
+    Frames(60);
+    const std::string line = Line("Sheriff");
+    EXPECT_LE(Walk(line), 220.5f) << line;
+    hurried = line.find(" alarmed ") != std::string::npos && std::fabs(Walk(line) - 220.0f) < 0.5f;
+  }
+  EXPECT_TRUE(hurried) << Line("Sheriff");
+  EXPECT_FLOAT_EQ(sheriff->MoveSpeeds().GetMoveSpeed(2, 4), 220.0f) << "every alarm level's walk";
+  EXPECT_FLOAT_EQ(sheriff->MoveSpeeds().GetMoveSpeed(0, 5), 500.0f) << "the run stays as it was";
+  EXPECT_LE(Walk(Line("StableHand")), 160.5f) << "only the sheriff was told";
+}
+
 struct TurnCase {
   float degrees;
   float rate;

@@ -99,9 +99,13 @@ TEST_F(NetWeaponInfoGameTest, TheMenusWeaponStatsReadTheProcessWideTableOfTheBun
   const std::vector<TraceLine>* knife = weapons.FindTraces("AttackKnife");
   ASSERT_NE(knife, nullptr);
   EXPECT_EQ(knife->size(), 2u);
-  // Without the visual and attack components no weapon has statistics yet.
+  // The statistics come from the Sharps' own look and the accuracy of its shots.
   NetWeapon::NetWeaponInfo info("WeaponRifleSharpsNet", 1);
-  EXPECT_FALSE(info.ShowsStatistics());
+  EXPECT_TRUE(info.ShowsStatistics());
+  EXPECT_EQ(info.GetFirstStatistic(), 85);
+  EXPECT_EQ(info.GetSecondStatistic(), 15);
+  EXPECT_EQ(info.GetThirdStatistic(), 90);
+  EXPECT_EQ(info.GetAttackRating(), 90) << "the rifle's aimed shot (1.0) is the better of its two";
   ResetNetWeaponParamsDatabase();
   EXPECT_NE(NetWeaponParamsDatabase(), nullptr);
 }

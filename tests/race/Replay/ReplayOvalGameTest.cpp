@@ -3,6 +3,7 @@
 // and played back through the race mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -14,6 +15,8 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/devices.h"
+#include "race/Cameras/CamerasManager.h"
+#include "race/Cameras/CarCameraOffRoad.h"
 #include "race/Game/RaceResultsReport.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoDetonator.h"
 #include "race/Quad/Rider/RaceCarDriver.h"
@@ -449,6 +452,28 @@ TEST_F(ReplayDirectorGameTest, WithoutParametrizedCamerasItCutsBetweenTwoViewsEv
       EXPECT_LE(held, 4.02f) << i;
     }
   }
+}
+
+TEST_F(ReplayDirectorGameTest, TheRaceCameraHeldAsAnyCameraAnswersTheViewTheDirectorChose) {
+  // The director reads the view back through the base camera; a base that
+  // answered its own unused number made it select the view again every frame.
+  ownDataFiles = {{"ReplayCamParams.scr", "// none\n"}};
+  Replay* replay = BootAndRecord(1.0f);
+  ASSERT_NE(replay, nullptr);
+  mode->StartReplayPlayback();
+  replay->SetPaused(true);
+  CarCameraOffRoad* race = CamerasManagerKelvo::GetRaceCamera();
+  ASSERT_NE(race, nullptr);
+  const CarCamera& base = *race;
+  std::vector<int> seen;
+  for (int i = 0; i < 600; ++i) {
+    Frames(1);
+    ASSERT_EQ(base.GetView(), race->GetRaceView()) << "frame " << i;
+    if (seen.empty() || seen.back() != race->GetRaceView()) seen.push_back(race->GetRaceView());
+  }
+  // Twelve seconds hold more than one cut, and a cut lands on the chase view.
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), 1), seen.end());
 }
 
 TEST_F(ReplayDirectorGameTest, DisabledCamerasStayOnTheFirstView) {

@@ -79,6 +79,8 @@ class AIModSpareAmmoProbability : public AIParamsMod {
 // The modifiers in force, in file order; not owned (the level list's
 // difficulty lists own them).
 extern std::vector<AIParamsMod*> AIParamModifiers;
+// Appends to the modifiers in force.
+void RegisterAIModifier(AIParamsMod* modifier);
 // What an AI character runs once it is set up: every modifier in force, in order.
 void ApplyAIParamModifiers(IAIParamsTarget& ai);
 

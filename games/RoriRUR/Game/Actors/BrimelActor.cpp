@@ -176,6 +176,23 @@ void BrimelActor::DropAttachedModels() {
   }
 }
 
+void MoveBodyBoneBoxes(IModelObject* model) {
+  if (!model) return;
+  // Bones by the engine's numbering: spine, spine 1, the thighs and the
+  // pelvis moved on one side, the neck box shifted whole.
+  struct BoxMove {
+    int bone;
+    int side;
+    float amount;
+  };
+  static constexpr BoxMove kBoxMoves[] = {{1, 0, -10.0f}, {2, 0, -10.0f}, {18, 0, -10.0f}, {19, 0, -10.0f},
+                                          {0, 0, -10.0f}, {4, 0, -5.0f},  {4, 3, 5.0f}};
+  for (const BoxMove& move : kBoxMoves) {
+    const int element = model->GetMeshElemFromBoneID(move.bone);
+    if (element >= 0) model->MoveElementBoxSide(element, move.side, move.amount);
+  }
+}
+
 void EnableBodyBoneCollisions(IModelObject* model, bool excludeHandsAndFeet) {
   if (!model) return;
   static std::map<std::string, std::vector<int>> bonesByMesh;

@@ -199,6 +199,9 @@ bool IsConflictEnemyOfSide(int side, const BrimelActor* actor);
 // Switches a character model's collisions to its main skeleton bones; the
 // bone list is built once per mesh name (with the flag of the first call).
 void EnableBodyBoneCollisions(IModelObject* model, bool excludeHandsAndFeet);
+// Moves the hit boxes of the torso, hips and neck where a hit on a man
+// should still count; a bone the mesh lacks is skipped.
+void MoveBodyBoneBoxes(IModelObject* model);
 // Puts out the fires attached to the actor (fire emitters and burning oil spills).
 void ExtinguishAttachedFires(Actor* actor);
 // The oil spill of the effects subsystem, as the actor sees it.

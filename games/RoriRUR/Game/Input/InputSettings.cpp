@@ -296,3 +296,11 @@ bool InputSettings::LoadCustomBindings(fs::ifile& file) {
   m_CustomBindings = std::move(loaded);
   return true;
 }
+
+// The mouse-and-keyboard schemes strike with the button the player did not
+// give to firing; the pad schemes with the shoulder button of theirs.
+int InputSettings::GetMeleeFireKind() const {
+  const int scheme = GetPadPreset();
+  if (scheme == 0 || scheme == InputPresets::kCustomPad) return m_OptionByte3 ? 0 : 1;
+  return scheme == 2 || scheme == 6 ? 1 : 0;
+}

@@ -189,6 +189,9 @@ class InputSettings {
   void SetVibration(bool on);
   int GetKeyboardPreset() const;
   int GetPadPreset() const;
+  // The fire kind (0 primary, 1 alternative) that strikes in melee under
+  // the scheme in force.
+  int GetMeleeFireKind() const;
   // The stored pad preset, whatever the developer options force.
   int GetStoredPadPreset() const { return m_PadPreset; }
   bool IsPairSwapped() const;

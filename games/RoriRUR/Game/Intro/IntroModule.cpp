@@ -13,7 +13,8 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/ui/presentation_services.h"
 #include "platform/engine/ui/ui_element.h"
-#include "platform/engine/ui/ui_movie_window.h"
+#include "games/RoriRUR/Game/Intro/IntroMovieWindow.h"
+#include "games/RoriRUR/Game/Intro/IntroTextWindow.h"
 
 CRTTIGameScript<IntroModule> IntroModule::s_RTTI("IntroModule", IntroModule::kClassId, &NoRTTIFields,
                                                  &Level::s_RTTI, ILevel::GetNativeClass());
@@ -206,8 +207,8 @@ void IntroModule::OnCreate() {
 
 void IntroModule::FindElements() {
   IUIElement* root = GetUIScreen(introScreen);
-  movieWindow = FindIntroElement<IUIMovieWindow>(root, "IntroMovieWindow");
-  textWindow = FindIntroElement<IUITextWindow>(root, "IntroTextWindow");
+  movieWindow = FindIntroElement<IntroMovieWindow>(root, "IntroMovieWindow");
+  textWindow = FindIntroElement<IntroTextWindow>(root, "IntroTextWindow");
   initialLogo = FindIntroElement<IUIImage>(root, "InitialLogo");
   backgroundLogo = FindIntroElement<IUIImage>(root, "BackgroundLogo");
   logoBack = FindIntroElement<IUIImage>(root, "InitialLogoBack");

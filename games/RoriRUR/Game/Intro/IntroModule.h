@@ -23,9 +23,9 @@
 
 class IUIElement;
 class IUIImage;
-class IUIMovieWindow;
 class IUIText;
-class IUITextWindow;
+class IntroMovieWindow;
+class IntroTextWindow;
 
 // Movie and texture names of the start-up, one set per process. The layout
 // step picks the names that fit the screen.
@@ -159,7 +159,8 @@ class IntroModule : public Level, public IIntroLogoGate, public IIntroEnd, publi
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
 
   // Read by tests and by the game.
-  IUIMovieWindow* GetMovieWindow() const { return movieWindow; }
+  IntroMovieWindow* GetMovieWindow() const { return movieWindow; }
+  IntroTextWindow* GetTextWindow() const { return textWindow; }
   IUIElement* GetElement(const char* name) const;
   bool IsMoviePlaying() const { return moviePlaying; }
   float GetMovieAlpha() const { return movieAlpha; }
@@ -177,8 +178,8 @@ class IntroModule : public Level, public IIntroLogoGate, public IIntroEnd, publi
   void PostAtFrameEnd(const CRTTIVoidFunctor& action);
   void RunAction(const CRTTIVoidFunctor& action);
 
-  IUIMovieWindow* movieWindow = nullptr;
-  IUITextWindow* textWindow = nullptr;
+  IntroMovieWindow* movieWindow = nullptr;
+  IntroTextWindow* textWindow = nullptr;
   IUIImage* initialLogo = nullptr;
   IUIImage* backgroundLogo = nullptr;
   IUIImage* logoBack = nullptr;

@@ -12,7 +12,8 @@
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/ui/presentation_services.h"
 #include "platform/engine/ui/ui_element.h"
-#include "platform/engine/ui/ui_movie_window.h"
+#include "games/RoriRUR/Game/Intro/IntroMovieWindow.h"
+#include "games/RoriRUR/Game/Intro/IntroTextWindow.h"
 #include "platform/filesystem/fs.h"
 
 namespace {
@@ -44,10 +45,10 @@ void IntroModule::PlayMovie(const IntroMoviePlay& play) {
   skipByClick = false;
   bool started = false;
   if (play.loop) {
-    started = movieWindow->PlayMovie(play.file, nullptr, true, play.windowFlag);
+    started = movieWindow->PlayMovie(play.file, CRTTIVoidFunctor(), true, false, play.windowFlag);
     CallMethodIn(&g_IntroMovieFinishedMethod, play.loopDuration);
   } else {
-    started = movieWindow->PlayMovie(play.file, [this] { MovieFinished(); }, false, play.windowFlag);
+    started = movieWindow->PlayMovie(play.file, Functor(g_IntroMovieFinishedMethod), false, false, play.windowFlag);
   }
   if (!started) {
     moviePlaying = false;
@@ -107,7 +108,7 @@ void IntroModule::MovieFinished() {
 
 void IntroModule::HandleSkipInput() {
   if (textWindow && textWindow->IsShown()) {
-    textWindow->SkipText();
+    textWindow->StartHideText();
   } else if (moviePlaying) {
     skipByClick = true;
     MovieFinished();

@@ -5,7 +5,8 @@
 #include "games/RoriRUR/Game/Intro/IntroGameLink.h"
 #include "games/RoriRUR/Game/Intro/IntroModule.h"
 #include "platform/engine/ui/ui_element.h"
-#include "platform/engine/ui/ui_movie_window.h"
+#include "games/RoriRUR/Game/Intro/IntroMovieWindow.h"
+#include "games/RoriRUR/Game/Intro/IntroTextWindow.h"
 #include "platform/filesystem/fs.h"
 
 namespace {

@@ -747,6 +747,9 @@ class BrimelModule : public Level,
 
   // Registries.
   std::map<CRTTI*, WpnParam*> m_WeaponParams;
+  // The same components as engine objects, taken while they live: a dead
+  // one is only compared, never read.
+  std::map<CRTTI*, IGSObject*> m_WeaponParamObjects;
   std::map<std::string, std::map<CRTTI*, WpnParam*>> m_WeaponViews;
   std::vector<IGSObject*> m_AutoAimingBinders;
   std::vector<IGSObject*> m_AutoAimingCandidates;

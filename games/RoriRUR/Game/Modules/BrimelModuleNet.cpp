@@ -211,6 +211,11 @@ WpnParam* BrimelModuleNet::FindParam(const char* name) {
   return table ? table->FindParam(name) : nullptr;
 }
 
+const WeaponDefinition* BrimelModuleNet::FindWeapon(const char* name) {
+  auto* table = dynamic_cast<IModuleWeaponsParams*>(m_WeaponsParams);
+  return table ? table->FindWeapon(name) : nullptr;
+}
+
 void BrimelModuleNet::LoadModeObjects() {
   const LevelContent* level = GetNetLevelDescription();
   if (!level) return;

@@ -16,12 +16,15 @@
 #include "games/RoriRUR/Game/Network/NetConnectionFaces.h"
 
 class GameMode;
+class IModuleWeaponsParams;
 class LevelContent;
 
 namespace net_precache {
 // The track-group file of a level: the level path from its last "/" (kept)
 // up to its last ".", then ".trk".
 std::string TrackGroupFileName(const std::string& levelPath);
+// The resources of the 46 network weapon classes in that table; none without one.
+void AddNetWeaponResources(IModuleWeaponsParams* weapons, std::vector<std::string>& list);
 // The weapon sounds of "WeaponSoundsDef.scr" and the sounds of the voice events.
 void AddWeaponSounds(std::vector<std::string>& list);
 void AddVoiceEventSounds(std::vector<std::string>& list);
@@ -46,6 +49,7 @@ class IModuleWeaponsParams {
   virtual void LoadForModule(IWpnParamModule* module) = 0;
   virtual void GetWeaponResources(const char* weaponClass, std::vector<std::string>& list) = 0;
   virtual WpnParam* FindParam(const char* name) = 0;
+  virtual const WeaponDefinition* FindWeapon(const char* name) = 0;
 };
 
 class BrimelModuleNet : public BrimelModule,
@@ -97,6 +101,7 @@ class BrimelModuleNet : public BrimelModule,
   // overrides it empty.
   virtual void CreateWeaponsParams();
   WpnParam* FindParam(const char* name) override;
+  const WeaponDefinition* FindWeapon(const char* name) override;
   virtual void LoadModeObjects();
   // The network game's current level description; null outside one.
   const LevelContent* GetNetLevelDescription() const;

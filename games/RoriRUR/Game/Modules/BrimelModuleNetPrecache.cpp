@@ -158,6 +158,11 @@ void AddVoiceEventSounds(std::vector<std::string>& list) {
   for (const int event : kNetVoiceEvents) AddSoundSet("", VoiceEventSuffix(event), list);
 }
 
+void AddNetWeaponResources(IModuleWeaponsParams* weapons, std::vector<std::string>& list) {
+  if (!weapons) return;
+  for (const char* weapon : kNetWeaponClasses) weapons->GetWeaponResources(weapon, list);
+}
+
 }  // namespace net_precache
 
 void BrimelModuleNet::PrecacheNetEffects() {
@@ -174,9 +179,7 @@ void BrimelModuleNet::GetResourcesUsed(std::vector<std::string>& list) {
   AddMultiplayerVoices(list);
   list.insert(list.end(), std::begin(kNetBodySounds), std::end(kNetBodySounds));
   AddFootsteps(list);
-  if (auto* weapons = dynamic_cast<IModuleWeaponsParams*>(m_WeaponsParams)) {
-    for (const char* weapon : kNetWeaponClasses) weapons->GetWeaponResources(weapon, list);
-  }
+  net_precache::AddNetWeaponResources(dynamic_cast<IModuleWeaponsParams*>(m_WeaponsParams), list);
   ActorSinglePhysics::AddSoundVariantResources(list);
   net_precache::AddInGameMaps(GetLevelFileName(), list);
   net_precache::AddWeaponSounds(list);

@@ -70,7 +70,10 @@ WpnParam* BrimelModule::GetWeaponParam(CRTTI* record) {
   const auto found = m_WeaponParams.find(record);
   if (found != m_WeaponParams.end()) return found->second;
   WpnParam* created = CreateWeaponParam(record);
-  if (created) m_WeaponParams[record] = created;
+  if (created) {
+    m_WeaponParams[record] = created;
+    m_WeaponParamObjects[record] = created;
+  }
   return created;
 }
 
@@ -107,17 +110,21 @@ WpnParam* BrimelModule::FindParam(const char* name) {
   return nullptr;
 }
 
+// The engine deletes a level's objects newest first, so the default
+// components may be gone before the module that made them.
 void BrimelModule::ClearWeaponParams() {
-  for (auto& [record, param] : m_WeaponParams) {
-    IGSObject* object = param;
-    DeleteChild(object);
+  for (auto& [record, object] : m_WeaponParamObjects) {
+    if (IsLiveObject(object)) DeleteChild(object);
   }
+  m_WeaponParamObjects.clear();
   m_WeaponParams.clear();
   m_WeaponViews.clear();
 }
 
 void BrimelModule::OnDestroyWeaponParams() {
-  for (auto& [record, param] : m_WeaponParams) param->OnDestroy();
+  for (auto& [record, param] : m_WeaponParams) {
+    if (IsLiveObject(m_WeaponParamObjects[record])) param->OnDestroy();
+  }
 }
 
 // ---- event boxes, clutchables, rooms -----------------------------------------------------------

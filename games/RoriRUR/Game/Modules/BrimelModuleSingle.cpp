@@ -16,7 +16,9 @@
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
@@ -26,6 +28,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/services/host_readiness.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/profiler.h"
@@ -208,12 +211,27 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   m_StartSaveMemory.Free();
   m_StartSaveBackup.Free();
   DeleteAutoAimingBinders();
-  // The next level's AIs read their behaviour and skill presets afresh.
+  // The next level's AIs read their behaviour and skill presets, their
+  // screams and their meshes' animation tables afresh.
   ClearBehaviorPresetCache();
   ClearSkillPresetCache();
   AIController::DeleteScenarios();
   Task::ReleaseTaskPools();
+  DestroyScreamTable();
+  AIAnimations::ClearAnimCache();
 }
+
+namespace {
+// The level's name as the screams script's level blocks match it: the
+// file name of its map without folder or extension.
+std::string ScreamLevelName(const ILevel* level) {
+  std::string path = level ? level->GetLevelFileName() : "";
+  while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  if (const size_t slash = path.find_last_of("/\\"); slash != std::string::npos) path.erase(0, slash + 1);
+  if (const size_t dot = path.rfind('.'); dot != std::string::npos) path.erase(dot);
+  return path;
+}
+}  // namespace
 
 // ---- creation ----------------------------------------------------------------------
 
@@ -228,6 +246,9 @@ void BrimelModuleSingle::OnCreate() {
   m_TransportSystem = CreateChild("TransportSystem", true);
   CreateChild("FightNodesGenerator", true);
   m_TeamScreamManager = CreateChild("TeamScreamManager", true);
+  // The module is the level it runs.
+  const ILevel* level = dynamic_cast<const ILevel*>(static_cast<IGSObject*>(this));
+  BuildScreamTable(ScreamLevelName(level ? level : GetLevel()), std::string());
   BrimelModule::OnCreate();
   g_pLevelStartMemoryState = this;
   m_CreationTime = GetLevelTime();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Being/GameBeingAnimations.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/control_object.h"
@@ -39,16 +40,6 @@ bool IsPhantomBone(const char* name) {
   }
   return true;
 }
-
-// The man's boxes are grown where a hit on a player should still count:
-// behind the hips, spine and thighs, and around the head.
-struct BoxMove {
-  int bone;
-  int side;
-  float amount;
-};
-constexpr BoxMove kBoxMoves[] = {{1, 0, -10.0f}, {2, 0, -10.0f}, {18, 0, -10.0f}, {19, 0, -10.0f},
-                                 {0, 0, -10.0f}, {4, 0, -5.0f},  {4, 3, 5.0f}};
 
 }  // namespace
 
@@ -95,12 +86,7 @@ void NetPhantom::RebuildBoneList() {
   }
 }
 
-void NetPhantom::WidenBoneBoxes() {
-  for (const BoxMove& move : kBoxMoves) {
-    const int element = GetMeshElemFromBoneID(move.bone);
-    if (element >= 0) MoveElementBoxSide(element, move.side, move.amount);
-  }
-}
+void NetPhantom::WidenBoneBoxes() { MoveBodyBoneBoxes(this); }
 
 void NetPhantom::Follow(IGSObject* object) {
   m_Followed = object;

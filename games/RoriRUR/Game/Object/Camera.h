@@ -125,6 +125,14 @@ class IActiveCameraSource {
   virtual IBaseCamera* GetActiveBaseCamera() const = 0;
 };
 
+// A camera that chases one object (the race's vehicle camera), for code
+// that cannot know its class: a boat hands it the hull to follow.
+class IChaseCamera {
+ public:
+  virtual ~IChaseCamera() = default;
+  virtual void SetChaseTarget(IGSObject* target) = 0;
+};
+
 // The developer's free camera as a level's tools see it: the laser pointer
 // the level asks for, the level it belongs to, and the models it picked,
 // which a level that goes takes with it.

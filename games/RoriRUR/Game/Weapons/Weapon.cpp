@@ -5,6 +5,9 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Weapons/Params/WeaponsParams.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -54,15 +57,45 @@ CRTTI* Weapon::GetDefaultLogicClass() const { return engine::rtti::FindClassByNa
 CRTTI* Weapon::GetDefaultVisualClass() const { return engine::rtti::FindClassByName("WpnVisual"); }
 CRTTI* Weapon::GetDefaultAIClass() const { return engine::rtti::FindClassByName("WpnAI"); }
 
-void Weapon::FindModule() { module = dynamic_cast<IWpnParamModule*>(GetLevel()); }
+void Weapon::FindModule() {
+  module = dynamic_cast<IWpnParamModule*>(GetLevel());
+  definition = module ? module->FindWeapon(GetWeaponName().c_str()) : nullptr;
+}
 
 WpnParam* Weapon::DefaultComponent(CRTTI* record) const {
   return module && record ? module->GetParamOfClass(record) : nullptr;
 }
 
-WpnParam* Weapon::GetLogicComponent() const { return DefaultComponent(GetDefaultLogicClass()); }
-WpnParam* Weapon::GetVisualComponent() const { return DefaultComponent(GetDefaultVisualClass()); }
-WpnParam* Weapon::GetAIComponent() const { return DefaultComponent(GetDefaultAIClass()); }
+WpnParam* Weapon::GetLogicComponent() const {
+  if (definition && definition->logic) return definition->logic;
+  return DefaultComponent(GetDefaultLogicClass());
+}
+
+WpnParam* Weapon::GetVisualComponent() const {
+  if (definition && definition->visual) return definition->visual;
+  return DefaultComponent(GetDefaultVisualClass());
+}
+
+WpnParam* Weapon::GetAIComponent() const {
+  if (definition && definition->ai) return definition->ai;
+  return DefaultComponent(GetDefaultAIClass());
+}
+
+bool Weapon::HasAttack(bool alternative, int index) const {
+  const int kind = alternative ? 1 : 0;
+  if (definition && definition->FindAttack(kind, index)) return true;
+  return DefaultComponent(GetDefaultAttackClass(kind, index)) != nullptr;
+}
+
+int Weapon::ChooseFireKind(IWeaponController* holder) const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->ChooseFireKind(this, holder) : 0;
+}
+
+int Weapon::ChooseAttackIndex(IWeaponController* holder, bool alternative, int reserved, int requestedKind) const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->ChooseAttackIndex(this, holder, alternative, reserved, requestedKind) : WpnLogic::kNoAttack;
+}
 
 const IWpnLogicParams* Weapon::Logic() const { return dynamic_cast<const IWpnLogicParams*>(GetLogicComponent()); }
 const IWpnVisualParams* Weapon::Visual() const {

@@ -99,11 +99,22 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   virtual IWeaponHolder* GetCarrier() const { return carrier; }
   virtual IWeaponController* GetController() const { return controller; }
 
-  // Components: null when the weapon has neither a module nor a definition.
+  // Components: the definition's, else the module's default of the class
+  // the weapon names; null when the weapon has neither.
   WpnParam* GetLogicComponent() const;
   WpnParam* GetVisualComponent() const;
   WpnParam* GetAIComponent() const;
   IWpnParamModule* GetModule() const { return module; }
+  // The definition of the weapon's name in the module's database.
+  const WeaponDefinition* GetDefinition() const { return definition; }
+  // Whether an attack stands for the pair: the definition's table, else the
+  // module's default of the class the weapon names for it.
+  bool HasAttack(bool alternative, int index) const;
+  // Rounds left for the attack; -1 for weapons without ammunition.
+  virtual int GetAttackAmmo(bool alternative, int index) const { return (void)alternative, (void)index, -1; }
+  // The logic's choices for a request of this holder.
+  int ChooseFireKind(IWeaponController* holder) const;
+  int ChooseAttackIndex(IWeaponController* holder, bool alternative, int reserved, int requestedKind) const;
 
   virtual void ApplyMesh();
   virtual qrv::string GetMeshFileName() const;
@@ -164,6 +175,7 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   IWeaponHolder* carrier = nullptr;
   GameObject* instigator = nullptr;
   IWpnParamModule* module = nullptr;
+  const WeaponDefinition* definition = nullptr;
   qrv::string weaponName;
   float attackTimer = 0.0f;
   float lastAttackTime = -1000.0f;

@@ -25,6 +25,10 @@ class IWeaponHolder {
 // pawns answer neutrally, the armed pawns for real.
 class IWeaponController : public IWeaponHolder {
  public:
+  // 0 armed pawn, 2 AI character, 3 aiming controller; weapons also test 1.
+  virtual int GetWeaponControllerKind() const { return 0; }
+  // Primary (0) or alternative (1) fire, where the weapon leaves it open.
+  virtual int ChooseFireKind(const InvObject* weapon) { return (void)weapon, 0; }
   virtual IGSObject* GetControllerReservedObject() const { return nullptr; }
   virtual float ScaleDamage(float amount) const { return amount; }
   virtual bool IsControllerReservedQuery1(int value) const { return (void)value, false; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/save/save_chunks.h"
 
 CRTTIGameScript<WpnParam> WpnParam::s_RTTI("WpnParam", WpnParam::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
@@ -65,4 +66,38 @@ WpnParam* WpnParam::ReadReference(ISGChunk* chunk, IWpnParamModule* module) {
   const int classId = chunk->ReadInt();
   CRTTI* record = engine::rtti::FindClassById(classId);
   return record && module ? module->GetParamOfClass(record) : nullptr;
+}
+
+void WpnParam::AddResourceName(const std::string& name) {
+  if (resourceNames && !name.empty()) resourceNames->push_back(qrv::string(name.c_str()));
+}
+
+WpnFxPair WpnParam::LoadFxPair(const std::string& name) {
+  WpnFxPair pair;
+  if (!fxDefs || name.empty()) return pair;
+  const std::string emitter = name + "_emiter.fx";
+  const std::string particle = name + "_particle.fx";
+  pair.emitter = fxDefs->LoadEmitterDef(emitter);
+  pair.particle = fxDefs->LoadParticleDef(particle);
+  if (!pair.Loaded()) return WpnFxPair();
+  AddResourceName(emitter);
+  AddResourceName(particle);
+  return pair;
+}
+
+std::vector<WpnFxPair> WpnParam::LoadFxPairs(const std::string& name, const std::vector<const char*>& suffixes) {
+  std::vector<WpnFxPair> pairs;
+  for (const char* suffix : suffixes) {
+    const WpnFxPair pair = LoadFxPair(name + suffix);
+    if (pair.Loaded()) pairs.push_back(pair);
+  }
+  return pairs;
+}
+
+int WpnParam::LoadFxSequence(const std::string& name) {
+  if (!fxDefs || name.empty()) return 0;
+  const std::string file = name + "_sequence.fx";
+  const int handle = fxDefs->LoadSequenceDef(file);
+  if (handle != 0) AddResourceName(file);
+  return handle;
 }

@@ -5,6 +5,8 @@
 // projectiles only point to them.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
@@ -13,6 +15,7 @@
 class ISGChunk;
 class WpnParam;
 class WeaponsParams;
+struct WeaponDefinition;
 class FXDefsManager;
 namespace parser {
 class function_iterator;
@@ -28,6 +31,16 @@ class IWpnParamModule {
   virtual WpnParam* GetParamOfClass(CRTTI* record) = 0;
   // The component of that name in the database's parameter map; null without one.
   virtual WpnParam* FindParam(const char* name) = 0;
+  // The weapon definition of that weapon name; null without a database.
+  virtual const WeaponDefinition* FindWeapon(const char* name) { return (void)name, nullptr; }
+};
+
+// An effect shown as an emitter and its particle system; both 0 unless
+// both files load.
+struct WpnFxPair {
+  int emitter = 0;
+  int particle = 0;
+  bool Loaded() const { return emitter != 0 && particle != 0; }
 };
 
 class WpnParam : public GameObject {
@@ -68,6 +81,15 @@ class WpnParam : public GameObject {
 
  protected:
   void NameAfterClass();
+  // The name followed by "_emiter.fx" and "_particle.fx", through the
+  // module's effect definitions; the editor's list takes both file names
+  // when both load.
+  WpnFxPair LoadFxPair(const std::string& name);
+  // The pair of the name followed by each suffix, in order; those that load.
+  std::vector<WpnFxPair> LoadFxPairs(const std::string& name, const std::vector<const char*>& suffixes);
+  // The name followed by "_sequence.fx"; 0 when it does not load.
+  int LoadFxSequence(const std::string& name);
+  void AddResourceName(const std::string& name);
 
   IWpnParamModule* module = nullptr;
   WeaponsParams* database = nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/platform/engine/FrameTestClasses.h"
+#include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/process_binding.h"
@@ -55,6 +56,18 @@ class LevelWitness : public IGSObject {
 CRTTIObject* CreateLevelWitness() { return new LevelWitness; }
 CRTTI LevelWitness::s_RTTI("LevelWitness", 0x2F1F3, nullptr, nullptr, IGSObject::GetNativeClass(), nullptr, false,
                            false, static_cast<int>(sizeof(LevelWitness)), &CreateLevelWitness);
+
+// A camera a level file places: an engine object with a camera's pose, no
+// placed object's hierarchy.
+class CameraProbe : public IBaseCamera, public IGSObject {
+ public:
+  static CRTTI s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
+
+CRTTIObject* CreateCameraProbe() { return new CameraProbe; }
+CRTTI CameraProbe::s_RTTI("CameraProbe", 0x2F1E9, nullptr, nullptr, IBaseCamera::GetNativeClass(), nullptr, false,
+                          false, static_cast<int>(sizeof(CameraProbe)), &CreateCameraProbe);
 
 class LevelTest : public ::testing::Test {
  protected:
@@ -140,6 +153,42 @@ TEST_F(LevelTest, PlacedObjectsTakeScaleAndAnUprightForwardFromTheFile) {
   engine::UnloadLevel(level);
   const std::wstring bad = L"!object(s, s)\n!scale(s)\nobject(\"PlacedProbe\", \"x\") {\n  scale(\"big\")\n}\n";
   EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", bad.c_str(), bad.size(), "bad.lvl"), nullptr);
+}
+
+TEST_F(LevelTest, ACameraIsPlacedUnderItsParentLookingAsTheFileSaysButTakesNoScale) {
+  const std::wstring head = L"!object(s, s)\n!position(v3)\n!scale(v3)\n!forward(v3)\n!parent(s)\n";
+  // The parent comes after the camera and stands turned a quarter about y.
+  const std::wstring text = head +
+                            L"object(\"CameraProbe\", \"Cam\") {\n  parent(\"Yard\")\n  position([0, 1000, -2000])\n"
+                            L"  forward([0, 1, -1])\n}\n"
+                            L"object(\"PlacedProbe\", \"Yard\") {\n  position([500, 0, 300])\n  forward([1, 0, 0])\n}\n";
+  ILevel* level = engine::LoadLevelFromText("RecorderLevel", text.c_str(), text.size(), "camera.lvl");
+  ASSERT_NE(level, nullptr);
+  auto* camera = dynamic_cast<IBaseCamera*>(level->GetObjectByName("Cam"));
+  ASSERT_NE(camera, nullptr);
+  // (0, 1000, -2000) in the yard's frame, whose forward is the world's x.
+  const vec3 at = camera->GetPosition();
+  EXPECT_NEAR(at.x, 500.0f - 2000.0f, 1e-2f);
+  EXPECT_NEAR(at.y, 1000.0f, 1e-2f);
+  EXPECT_NEAR(at.z, 300.0f, 1e-2f);
+  // It looks back along its forward: down and, turned with the yard, along +x.
+  const vec3 look = -camera->GetForwardVector();
+  EXPECT_NEAR(look.x, 0.70710677f, 1e-5f);
+  EXPECT_NEAR(look.y, -0.70710677f, 1e-5f);
+  EXPECT_NEAR(look.z, 0.0f, 1e-5f);
+  engine::UnloadLevel(level);
+
+  fs::crashlog::Capture capture;
+  const std::wstring refused[] = {
+      L"object(\"CameraProbe\", \"Cam\") {\n  scale([2, 2, 2])\n}\n",
+      L"object(\"CameraProbe\", \"Cam\") {\n  parent(\"Nobody\")\n}\n",
+      L"object(\"CameraProbe\", \"Cam\") {\n  forward([0, 0, 0])\n}\n",
+  };
+  for (const std::wstring& body : refused) {
+    const std::wstring bad = head + body;
+    EXPECT_EQ(engine::LoadLevelFromText("RecorderLevel", bad.c_str(), bad.size(), "bad.lvl"), nullptr)
+        << std::string(body.begin(), body.end());
+  }
 }
 
 TEST_F(LevelTest, PlacementsOutsideTheWorldFailTheLoad) {

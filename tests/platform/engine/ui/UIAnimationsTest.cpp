@@ -176,13 +176,19 @@ TEST_F(UIAnimationsTest, AFilmPlaysOnAMovieWindowAndOnNoPlainImage) {
   EXPECT_FALSE(asImage->IsAviFrame());
   ASSERT_TRUE(asImage->PlayAVI(film, 0, false, false, true, [&ended] { ++ended; }));
   EXPECT_TRUE(asImage->IsAviFrame());
+  // The decoder's first frame is a moment away; a plain image never has one.
+  EXPECT_FALSE(asImage->IsAviReady());
+  EXPECT_FALSE(image->IsAviReady());
   EXPECT_TRUE(window->GetLastFlag());
   EXPECT_FALSE(window->Player().IsLooping());
   window->Player().SetLength(0.5);
-  Units(40);
+  Units(8);
+  EXPECT_TRUE(asImage->IsAviReady());
+  Units(32);
   window->UpdateMovie();
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(asImage->IsAviFrame());
+  EXPECT_FALSE(asImage->IsAviReady());
 
   ASSERT_TRUE(asImage->PlayAVI(film, 0, true, false, false, [&ended] { ++ended; }));
   asImage->StopAVI();

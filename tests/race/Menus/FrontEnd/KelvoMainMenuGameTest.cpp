@@ -192,6 +192,49 @@ TEST_F(KelvoMainMenuGameTest, QuickEventHandsTheEventScreenZeroAndTimeAttackNoth
   EXPECT_FALSE(Probe("GameTimeAttackMenu.xui")->gotData);
 }
 
+TEST_F(KelvoMainMenuGameTest, TheFrameworksMainMenuOpensFromItsDeveloperButtonAndLeadsToTheOnlineHub) {
+  constexpr int kRight = 205;
+  WriteDataFile("debugconf.scr", "!UseDeveloperKeys()\nUseDeveloperKeys()\n");
+  KelvoMainMenu* menu = BootToMainMenu();
+  ASSERT_NE(menu, nullptr);
+  UIButton* framework = Button(menu, "ID_FRAMEWORK");
+  ASSERT_NE(framework, nullptr);
+  EXPECT_TRUE(framework->IsVisible() && framework->IsEnabled());
+  EXPECT_EQ(Label(framework), L"Framework menus");
+  // The player's path: right of single player, then Enter.
+  ASSERT_EQ(FocusName(menu), "ID_SINGLEPLAYER");
+  PressKey(kRight);
+  ASSERT_EQ(FocusName(menu), "ID_FRAMEWORK");
+  PressKey(kEnter);
+  const int frameworkMain = g_MainMenuScreenIds.frameworkMain;
+  ASSERT_GE(frameworkMain, 0);
+  ASSERT_TRUE(StepUntil([frameworkMain] { return IsUIScreenVisibleAndIdle(frameworkMain); }));
+  EXPECT_FALSE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds._UI_MAIN));
+  const std::string dump = engine::ui::DumpUI();
+  EXPECT_NE(dump.find("class MenuMain \"FrameworkMenuMain\" layout \"data\\menu\\scr\\FrameworkMenuMain.xui\""),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("text=\"Framework menus\""), std::string::npos) << dump;
+  // Its multiplayer button opens the framework's online hub.
+  auto* frameworkMenu = dynamic_cast<MenuMain*>(Menu()->GetUIScreen(frameworkMain, false));
+  ASSERT_NE(frameworkMenu, nullptr);
+  frameworkMenu->OnButtonPressed(dynamic_cast<UIButton*>(frameworkMenu->FindElement("B_Multiplayer", true)), 0);
+  const int online = g_MainMenuScreenIds._UI_MPL;
+  EXPECT_TRUE(StepUntil([online] { return IsUIScreenVisibleAndIdle(online); }));
+}
+
+TEST_F(KelvoMainMenuGameTest, WithoutTheDeveloperKeysTheFrameworksButtonStaysHiddenAndRightLeadsNowhere) {
+  KelvoMainMenu* menu = BootToMainMenu();
+  ASSERT_NE(menu, nullptr);
+  UIButton* framework = Button(menu, "ID_FRAMEWORK");
+  ASSERT_NE(framework, nullptr);
+  EXPECT_FALSE(framework->IsVisible());
+  EXPECT_FALSE(framework->IsEnabled());
+  ASSERT_EQ(FocusName(menu), "ID_SINGLEPLAYER");
+  PressKey(205);
+  EXPECT_EQ(FocusName(menu), "ID_SINGLEPLAYER");
+}
+
 TEST_F(KelvoMainMenuGameTest, UnlockAllQuadsUnlocksEveryVehicleInListOrderAndStaysVisibleButDisabled) {
   WriteDataFile("debugconf.scr", "!UseDeveloperKeys()\nUseDeveloperKeys()\n!EnableUnlockAllQuadsButton(i)\nEnableUnlockAllQuadsButton(1)\n");
   KelvoMainMenu* menu = BootToMainMenu();

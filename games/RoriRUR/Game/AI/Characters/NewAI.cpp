@@ -1,9 +1,11 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAISpawnData.h"
+#include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti_field.h"
@@ -289,6 +291,9 @@ const CRTTIVoidMethod g_NewAIStartDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "Sta
                                                             &ScriptMethod<NewAI, &NewAI::StartDeadlyDistanceChase>);
 const CRTTIVoidMethod g_NewAICallUpdateMotionMethod(&NewAI::s_RTTI, "CallUpdateMotion",
                                                    &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
+// The mounted kinds re-seat the rider too; the bare body copies the motion.
+const CRTTIVoidMethod g_NewAIForceUpdateMotionMethod(&NewAI::s_RTTI, "ForceUpdateMotionAndPositioningOnHorse",
+                                                     &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
 const CRTTIVoidMethod g_NewAIGoToFinishedMethod(&NewAI::s_RTTI, "GoToFinished",
                                                 &ScriptMethod<NewAI, &NewAI::GoToFinished>);
 const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod(&NewAI::s_RTTI, "DestinationPosReached",
@@ -296,6 +301,14 @@ const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod(&NewAI::s_RTTI, "Destin
 const CRTTIVoidMethod g_NewAITurnDoneMethod(&NewAI::s_RTTI, "TurnDone", &ScriptMethod<NewAI, &NewAI::TurnDone>);
 const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod(&NewAI::s_RTTI, "FinishTurnTask",
                                                   &ScriptMethod<NewAI, &NewAI::FinishTurnTask>);
+const CRTTIVoidMethod g_NewAIAnimationFinishedMethod(&NewAI::s_RTTI, "AnimationFinished",
+                                                     &ScriptMethod<NewAI, &NewAI::AnimationFinished>);
+const CRTTIVoidMethod g_NewAIStopTrackingObjectMethod(&NewAI::s_RTTI, "StopTrackingObject",
+                                                      &ScriptMethod<NewAI, &NewAI::StopTrackingObject>);
+const CRTTIVoidMethod g_NewAIHorseRearEndMethod(&NewAI::s_RTTI, "HorseRearEnd",
+                                                &ScriptMethod<NewAI, &NewAI::HorseRearEnd>);
+const CRTTIVoidMethod g_NewAIInterpolatePositionDoneMethod(&NewAI::s_RTTI, "InterpolatePositionDone",
+                                                           &ScriptMethod<NewAI, &NewAI::InterpolatePositionDone>);
 const CRTTIVoidMethod g_NewAIStopDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "StopDeadlyDistanceChase",
                                                            &ScriptMethod<NewAI, &NewAI::StopDeadlyDistanceChase>);
 
@@ -446,8 +459,21 @@ void NewAI::DescribeState(std::string& out) {
                 level >= 0 && level <= 2 ? kLevels[level] : "?", static_cast<double>(fHealth), IsDead() ? " dead" : "",
                 IsRenderingEnabled() ? "" : " hidden", m_Frozen ? " frozen" : "", controller, waypointName);
   out += text;
+  DescribeVoiceAndSkill(out);
   DescribeMotion(out);
   if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
+}
+
+void NewAI::DescribeVoiceAndSkill(std::string& out) const {
+  static constexpr const char* kSkills[] = {"Normal", "Easy", "Hard"};
+  const int skill = static_cast<int>(cSkillPresetType);
+  char text[200];
+  std::snprintf(text, sizeof text, " skill %s shotdev=%.2f speedmod=%.2f voice %s",
+                skill >= 0 && skill <= 2 ? kSkills[skill] : "?",
+                static_cast<double>(m_SkillPreset ? m_SkillPreset->m_ShotDeviationMod : 1.0f),
+                static_cast<double>(m_SkillPreset ? m_SkillPreset->m_MovementSpeedMod : 1.0f),
+                m_SoundsPath.empty() ? "none" : m_SoundsPath.c_str());
+  out += text;
 }
 
 void NewAI::DescribeMotion(std::string& out) const {
@@ -466,11 +492,14 @@ void NewAI::DescribeMotion(std::string& out) const {
                   static_cast<double>(m_Walk.destination.y), static_cast<double>(m_Walk.destination.z));
     out += text;
   }
-  const int animation = m_AIData ? m_AIData->CurrentAnimation : -1;
-  if (animation < 0) {
+  const int clip = m_CurrentAnimId;
+  const float last = GetLastFrame(clip);
+  if (clip < 0 || !IsPlayingAnimOnElement(0, clip) || last <= 0.0f) {
     out += " animation none";
   } else {
-    out += " animation " + std::to_string(animation);
+    const float frame = std::max(GetAnimFrame(clip), 0.0f);
+    std::snprintf(text, sizeof text, " animation %s phase %.2f", GetAnimName(), static_cast<double>(frame / last));
+    out += text;
   }
   out += IsTurning() ? " turning" : " not turning";
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
+#include "games/RoriRUR/Game/AI/AIDifficulty.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
@@ -24,10 +25,13 @@
 #include "scripting/LevelScript/SharedFaces.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
+class ISGChunk;
+class AIAnimations;
 class IHorse;
 class IWaypoint;
 class InvObject;
 class NewAIData;
+class SkillPreset;
 class NewAISpawnData;
 class Waypoint;
 class Weapon;
@@ -43,6 +47,7 @@ class NewAI : public PawnArmed,
               public INewAI,
               public IAIPendingAlarm,
               public IModuleAIPause,
+              public ipar_MotionSpeed,
               public ipar_HitReaction,
               public ipar_BehaviorPreset,
               public ipar_CanEngageFight,
@@ -54,7 +59,8 @@ class NewAI : public PawnArmed,
               public ipar_ExtinguishFire,
               public ipar_CanAvoidBigObstacles,
               public ipar_DisableTeleport,
-              public IBehaviorPresetFactory {
+              public IBehaviorPresetFactory,
+              public IAIParamsTarget {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
@@ -143,6 +149,109 @@ class NewAI : public PawnArmed,
   float GetKeptSpeed() const { return m_Walk.keptSpeed; }
   void OnPostUpdate() override;
 
+  // ---- animations and root motion (NewAIAnimation.cpp) ----
+  using IModelObject::GetAnimID;
+  using IModelObject::StopAnimLoop;
+  AIAnimations* GetAnimations() const { return m_Animations; }
+  // Takes the set over; the old one goes.
+  void SetAnimations(AIAnimations* set);
+  // The model's clip id, -1 when refused (no loops, or no such animation).
+  virtual int PlayAnimByIndex(int index, int loops, bool keep, int element, const char* prefix, float startFrame,
+                              bool scheduleFinish, float yawFactor);
+  virtual int PlayAnimByName(const char* name, int loops, bool keep, int element, const char* prefix,
+                             float startFrame, bool scheduleFinish, float yawFactor);
+  virtual void PlayLoopedByIndex(int index, float startFrame, int element, const char* prefix);
+  virtual void PlayLoopedByName(const char* name, int element, const char* prefix);
+  virtual void StopAnimLoop(const char* prefix);
+  // The index stopped, -1 when none was current.
+  virtual int StopCurrentAnimation(bool notify);
+  virtual void AnimationFinished();
+  // Whether the animation now drives the body.
+  virtual bool SetCurrentAnimation(int index);
+  virtual void SetRootMotionYawFactor(float factor, int index);
+  static bool IsTravelAnimation(int index);
+  virtual float GetAnimIndexDuration(int index, float startFrame) const;
+  virtual float GetAnimIdDuration(int index, float startFrame) const;
+  virtual int GetAnimID(const char* prefix, const char* name);
+  int GetAnimIDOfElement(int element, const char* name);
+  // Moves the body by the marker bone of the clip that drives it.
+  virtual void ApplyRootMotion(float step);
+  // The marker bone's move over `step` seconds of the clip from `frame`
+  // (negative: where it stands) at `speed` frames a second (not above 0:
+  // the clip's own), in the clip's frame; false when there is none.
+  bool RootMotionDelta(int animation, float step, float frame, float speed, vec3& translation, float& yaw,
+                       float& nextFrame) const;
+  virtual float RootMotionSpeedFactor(int animation) const;
+  virtual bool UsesRootScale() const { return false; }
+  // The layered-animation admission pair: the bare body admits none.
+  virtual bool AdmitsLayeredAnimation(int index) const { return (void)index, false; }
+  virtual bool LayerTurnsFreely() const { return false; }
+  virtual void BeforeAnimPlay() {}
+  // The brain's animation speed factor; 1 without one.
+  virtual float GetAnimSpeedFactor() const { return 1.0f; }
+  int GetCurrentAnimIndex() const { return m_CurrentAnimIndex; }
+  int GetLastAnimIndex() const { return m_LastAnimIndex; }
+  int GetCurrentAnimId() const { return m_CurrentAnimId; }
+  void SetCurrentAnimId(int id) { m_CurrentAnimId = id; }
+  bool AnimationDrivesBody() const { return m_AnimDrivesBody; }
+  // Without an animation set of its kind the body plays its mesh's own
+  // stand and walk clips for its motion.
+  void PlayOwnMotionClip();
+
+  // ---- tracking bookkeeping (NewAIAnimation.cpp) ----
+  virtual bool SetTrackedObject(IGSObject* object, int kind, bool bodyToo, bool head, float speed, bool automatic);
+  bool TrackObject(IGSObject* object, int kind, bool bodyToo, float speed, bool automatic) {
+    return SetTrackedObject(object, kind, bodyToo, false, speed, automatic);
+  }
+  // True when the position is zero (nothing is tracked by it).
+  virtual bool SetTrackedPosition(const vec3& position, int kind, bool bodyToo, float speed);
+  virtual bool StopTracking(bool head);
+  void StopTrackingObject() { StopTracking(false); }
+  virtual bool IsTracking() const;
+  virtual IGSObject* GetTrackedObject() const;
+  virtual bool IsHeadTrackingInEffect() const;
+  virtual bool GetTrackingFlag() const;
+  void SetHeadPriority(bool priority) { m_HeadPriority = priority; }
+  virtual void OnBodyTracking() {}
+  // `point` stepped back along `direction` by the distance between the two
+  // points, but at least 50 (100 for kind 3).
+  vec3& PointBack(vec3& out, const vec3& point, const vec3& otherPoint, const vec3& direction, int kind) const;
+  // Activity locks 0 to 27 at levels 0, 1, 2; without a record all is locked.
+  virtual void SetActivityLock(int level, int index);
+  virtual int GetActivityLock();
+
+  // ---- level-script settings and interpolation (NewAIParams.cpp) ----
+  void SetSpeedNotAlarmed(int type, float speed) override;
+  void SetSpeed(int row, int type, float speed) override;
+  void SetSpeedMultiplierNotAlarmed(int type, float multiplier) override;
+  void SetSpeedMultiplier(int row, int type, float multiplier) override;
+  float GetMaxMoveSpeed() const { return m_MaxMoveSpeed; }
+  // Slides the body to `target` over `seconds`, facing `direction` (zero:
+  // as it faces) once it gets there.
+  virtual void InterpolatePositionTo(const vec3& target, const vec3& direction, float seconds, bool keepFlag);
+  void InterpolatePositionDone() { FinishInterpolation(true); }
+  virtual void FinishInterpolation(bool apply);
+  bool IsInterpolating() const { return m_Interpolation.time >= 0.0f; }
+  virtual float HorizontalDistanceToObject(IGSObject* object) const;
+  virtual void ClearDestinationTarget();
+  // The motion type of the horse gait; the requested motion takes it.
+  virtual int SetHorseGait(int gait);
+  bool HasHorse() const { return cHorse != nullptr; }
+  void ApplyDefaultHealth();
+  static float ChaseSpeedFraction(float value);
+  bool GetAnimHitReactionFlag() const;
+  // The rider's horse rears: hit reactions wait until its clip ends.
+  virtual void HorseRear();
+  virtual void HorseRearEnd();
+  bool IsHorseRearing() const { return m_HorseRearing; }
+  bool IsNotFrozen() const { return !m_Frozen; }
+  // Blend times into the next clip, scaled by the brain's animation speed.
+  virtual void SetDefaultMorphTime(float seconds);
+  virtual void SetAnimMorphTimeScaled(int element, float seconds, bool enable, int mode);
+  float GetDefaultMorphTime() const { return m_DefaultMorphTime; }
+  void SetShotDeviationMultiplier(float value) { m_ShotDeviationMultiplier = value; }
+  float GetShotDeviationMultiplier() const { return m_ShotDeviationMultiplier; }
+
   // ---- engine and pawn chain ----
   bool IsNewAI() const override { return true; }
   void OnCreate() override;
@@ -166,6 +275,18 @@ class NewAI : public PawnArmed,
   // its own move, and whether it is active.
   void SaveWalk(ISaveFile* file) const;
   void LoadWalk(ISaveFile* file);
+  void SaveVoiceAndClip(ISGChunk& out) const;
+  void LoadVoiceAndClip(ISGChunk& in);
+  void PostLoad() override;
+  // The clip a load read, played again once the load is complete.
+  struct LoadedClip {
+    int id = -1;
+    float elapsed = 0.0f;
+    float speed = 1.0f;
+    float lastTime = -1.0f;
+  };
+  LoadedClip m_LoadedClip;
+  bool m_ClipHeldForLoad = false;
 
   // ---- level-script faces ----
   void Freeze() override;
@@ -198,6 +319,33 @@ class NewAI : public PawnArmed,
   void SetExtinguishFire(bool enable) override { bEnableExtinguishFire = enable; }
   void SetTeleportDisabled(bool value) override { m_TeleportDisabled = value; }
   BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
+
+  // ---- the level's difficulty modifiers (IAIParamsTarget) ----
+  void SetSingleGrenadeProbability(int32_t value) override { m_Spare.grenadeProbability = value; }
+  void SetMaxGrenadesNumber(int32_t value) override { m_Spare.maxGrenades = value; }
+  void SetMinSpareAmmoClips(float value) override { m_Spare.minClips = value; }
+  void SetMaxSpareAmmoClips(float value) override { m_Spare.maxClips = value; }
+  void SetSpareAmmoProbability(int32_t weaponKind, int32_t value) override;
+  void SetDuelShotDevMul(float value) override { m_Spare.duelShotDevMul = value; }
+  // Fills the game's active modifiers from the difficulty's list when none
+  // are active yet, then runs each on this AI.
+  virtual void ApplyAIModifiers();
+  struct SpareSettings {
+    int32_t grenadeProbability = 0;
+    int32_t maxGrenades = 0;
+    float minClips = 0.0f;
+    float maxClips = 0.0f;
+    // Rifle, shotgun, pistol, bow, dynamite.
+    int32_t ammoProbability[5] = {0, 0, 0, 0, 0};
+    float duelShotDevMul = 1.0f;
+  };
+  const SpareSettings& GetSpareSettings() const { return m_Spare; }
+  const SkillPreset* GetSkillPreset() const { return m_SkillPreset; }
+
+  // ---- voice (the scream table is the single-player module's) ----
+  virtual void InitScreams();
+  virtual qrv::string PickDefaultSoundsPath() const;
+  const qrv::string& GetSoundsPath() const { return m_SoundsPath; }
 
   // ---- script methods without a body of their own in the bare AI ----
   // The periodic tracking update; kinds with bones to turn fill it.
@@ -331,6 +479,7 @@ class NewAI : public PawnArmed,
   // Until brains come, a body walks its waypoint chain itself.
   void WalkOnWithoutBrain();
   void DescribeMotion(std::string& out) const;
+  void DescribeVoiceAndSkill(std::string& out) const;
   Waypoint* CreateGeneratedWaypoint();
   // The one that was current stays as the previous waypoint.
   void SetCurrentWaypoint(IWaypoint* waypoint);
@@ -386,10 +535,49 @@ class NewAI : public PawnArmed,
   AIMotionState m_RequestedMotion;
   AIMotionState m_TargetMotion;
   AIMoveSpeeds m_MoveSpeeds;
-  // The skill preset's scaling of an alarmed AI's speeds.
-  float m_SkillMovementSpeedMod = 1.0f;
+  // Shared by every AI of the skill; the cache owns it.
+  const SkillPreset* m_SkillPreset = nullptr;
+  SpareSettings m_Spare;
+  bool m_ApplyModifiers = true;
+  qrv::string m_SoundsPath;
   float m_TurnThresholdAngle = 10.0f;
   float m_TurnEndMotionDelay = 0.05f;
+  // Animation state.
+  AIAnimations* m_Animations = nullptr;
+  int m_CurrentAnimIndex = -1;
+  int m_LastAnimIndex = -1;
+  int m_CurrentAnimId = -1;
+  int m_LoopedAnimId = -1;
+  int m_LayeredAnimIndex = -1;
+  bool m_AnimDrivesBody = false;
+  float m_RootYawFactor[2] = {0.0f, 0.0f};
+  // The mesh's own stand and walk clips, for a body without a set.
+  int m_OwnClips[2] = {-1, -1};
+  // Tracking state; the objects are guarded.
+  IGSObject* m_LookAtObject = nullptr;
+  IGSObject* m_HeadObject = nullptr;
+  bool m_HeadPriority = false;
+  vec3 m_TrackedPosition;
+  int m_TrackingKind = 0;
+  bool m_LookAtBodyToo = false;
+  bool m_HeadBodyToo = false;
+  float m_TrackingSpeed = 0.0f;
+  bool m_AutomaticTracking = false;
+  void GuardTracked(IGSObject*& slot, IGSObject* object);
+  // Position interpolation.
+  struct Interpolation {
+    float time = -1.0f;
+    bool keepFlag = false;
+    vec3 target;
+    vec3 second;
+    vec3 direction;
+  };
+  Interpolation m_Interpolation;
+  // The fastest the body lets itself be moved; motion-speed settings raise it.
+  float m_MaxMoveSpeed = 600.0f;
+  float m_ShotDeviationMultiplier = 1.0f;
+  bool m_HorseRearing = false;
+  float m_DefaultMorphTime = 0.0f;
   // The body's own move: the push, the way it turns to and how fast.
   vec3 m_BodyVelocity;
   vec3 m_BodyFaceDirection;

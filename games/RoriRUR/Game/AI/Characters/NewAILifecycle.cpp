@@ -2,12 +2,19 @@
 // post-creation (hidden, or appearing at once), set-up of its record and
 // brain, appearing and disappearing, activation, copying for spawners,
 // freezing, and its record's place in the save.
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/SkillPreset.h"
+#include "games/RoriRUR/Game/Levels/LevelsManager.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -47,6 +54,7 @@ NewAI::NewAI() = default;
 
 NewAI::~NewAI() {
   if (m_AIData) m_AIData->Destroy();
+  delete m_Animations;
 }
 
 int NewAI::GetLiveCount() { return g_LiveAIs; }
@@ -73,6 +81,7 @@ void NewAI::OnCreate() {
   PawnArmed::OnCreate();
   ClearFlag(kCreationFlagCleared);
   FillPlacedMeshFromModel();
+  m_SkillPreset = &SkillPreset::ForSkill(static_cast<int>(cSkillPresetType));
   delete m_BehaviorPreset;
   m_BehaviorPreset = CreateBehaviorPreset();
   m_BehaviorPreset->Load(this, static_cast<int>(cBehaviorPresetType));
@@ -117,6 +126,8 @@ void NewAI::OnActivateOnModule() {
 
 void NewAI::OnGuardedObjectDestroy(IGSObject* object) {
   if (m_AIData && m_AIData->ControllerObject == object) m_AIData->ControllerObject = nullptr;
+  if (m_LookAtObject == object) m_LookAtObject = nullptr;
+  if (m_HeadObject == object) m_HeadObject = nullptr;
   PawnArmed::OnGuardedObjectDestroy(object);
 }
 
@@ -174,11 +185,13 @@ void NewAI::InitAI(bool full) {
   if (const size_t dot = mesh.rfind('.'); dot != std::string::npos)
     m_AIData->MeshScriptName = qrv::string((mesh.substr(0, dot) + ".scr").c_str());
   OnInitAI();
+  ApplyAIModifiers();
   ClearWeaponMarker();
   if (full) {
     SetFlag(kControlFlagsSet);
     ClearFlag(kControlFlagsCleared);
   }
+  InitScreams();
   if (fHealth == -1.0f) fHealth = fDefaultAIHealth;
   fMaxHealth = fHealth;
   initialHealth = fHealth;
@@ -194,7 +207,48 @@ void NewAI::InitAI(bool full) {
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
   }
+  if (full) {
+    m_OwnClips[0] = IModelObject::GetAnimID("A_STAND");
+    m_OwnClips[1] = IModelObject::GetAnimID("A_FORWARD1");
+    m_LoopedAnimId = -1;
+    PlayOwnMotionClip();
+  }
   m_HasSkinKindFlag = m_SkinName.find("Indian") != qrv::npos || m_SkinName.find("indian") != qrv::npos;
+}
+
+void NewAI::ApplyAIModifiers() {
+  // The first AI set up fills the active list from the game's difficulty
+  // (Easy, Normal, Hard are the catalogue's lists 1 to 3).
+  if (AIParamModifiers.empty()) {
+    const int difficulty = g_pSettings ? g_pSettings->GetDifficulty() : 0;
+    if (difficulty >= 0 && difficulty <= 2)
+      for (const auto& modifier : LevelsManager::GetDifficultyList(difficulty + 1)) RegisterAIModifier(modifier.get());
+  }
+  if (m_ApplyModifiers) ApplyAIParamModifiers(*this);
+}
+
+void NewAI::SetSpareAmmoProbability(int32_t weaponKind, int32_t value) {
+  if (weaponKind >= 0 && weaponKind < 5) m_Spare.ammoProbability[weaponKind] = value;
+}
+
+void NewAI::InitScreams() {
+  if (m_SoundsPath.empty()) m_SoundsPath = PickDefaultSoundsPath();
+  if (!m_AIData) return;
+  for (float& range : m_AIData->EventNoiseRange) range = -1.0f;
+}
+
+qrv::string NewAI::PickDefaultSoundsPath() const {
+  std::vector<std::string> paths;
+  const std::string list = sDefaultSoundsPaths.c_str();
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(';', start), list.size());
+    if (end > start) paths.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  if (paths.empty()) return qrv::string();
+  // A single voice draws nothing, so placing one changes no other random outcome.
+  const size_t pick = paths.size() == 1 ? 0 : static_cast<size_t>(RandomInt(static_cast<int32_t>(paths.size())));
+  return qrv::string(paths[pick].c_str());
 }
 
 void NewAI::ScheduleTimers() {
@@ -400,6 +454,7 @@ void NewAI::CopyFrom(const NewAI& other) {
                            &aOnHeardNoise};
   for (size_t i = 0; i < std::size(targets); ++i) *targets[i] = lists[i];
   m_NewAISpawnData = spawnData;
+  m_SoundsPath = other.m_SoundsPath;
   bIsInjuried = injured;
   bBlockAlarmLevelChangeAfterBodySpotted = blockAfterBody;
   bEnableCriticalHit = criticalHit;

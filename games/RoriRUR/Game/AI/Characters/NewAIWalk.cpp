@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
@@ -35,6 +36,7 @@ vec3 TurnTowards(const vec3& from, const vec3& to, float maxDegrees) {
 
 void NewAI::GoToPos(const vec3& destination, const vec3& nextPoint, const vec3& second, IGSObject* destinationObject,
                     float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag) {
+  for (int lock : {12, 20, 19}) SetActivityLock(0, lock);
   m_Walk.start = GetWorldPosition();
   m_Walk.destination = destination;
   m_Walk.nextPoint = nextPoint;
@@ -66,12 +68,30 @@ void NewAI::StopGoTo(bool notify) {
   m_Walk.arrivalDue = false;
   m_RequestedMotion = AIMotionState();
   m_TargetMotion = AIMotionState();
+  if (m_AIData && !m_AIData->StateFlags[4]) {
+    m_AIData->StateFlags[6] = false;
+    m_AIData->StateFlags[7] = false;
+    SetActivityLock(0, 3);
+    SetActivityLock(0, 0);
+  }
   m_Walk.ended = true;
   if (notify) UpdateMotionIfChanged();
-  (void)wasMoving;
+  // Its own clips follow the motion it holds now, told or not.
+  PlayOwnMotionClip();
   // The body holds still: it keeps no speed of its own.
   m_Walk.keptSpeed = 0.0f;
   m_BodyVelocity = vec3();
+  if (!m_AIData || m_AIData->CurrentAnimation < 0) {
+    if (wasMoving) m_AnimDrivesBody = false;
+    return;
+  }
+  // A stopping clip of the walk ends with it.
+  const int animation = m_AIData->CurrentAnimation;
+  if (animation > 373 && animation <= 377 && m_Walk.stopAtDestination) {
+    m_AIData->CurrentAnimation = -1;
+    m_AnimDrivesBody = false;
+    if (notify) UpdateMotionIfChanged();
+  }
 }
 
 bool NewAI::CanMoveNow() const {
@@ -101,7 +121,7 @@ float NewAI::GetMotionSpeed(const AIMotionState& state) const {
     speed *= m_MoveSpeeds.GetSideStepFactor(state.type);
   else if (state.forward == -1)
     speed *= m_MoveSpeeds.GetBackwardsFactor(state.type);
-  if (row == 2) speed *= m_SkillMovementSpeedMod;
+  if (row == 2 && m_SkillPreset) speed *= m_SkillPreset->m_MovementSpeedMod;
   return speed;
 }
 
@@ -116,6 +136,7 @@ float NewAI::GetTargetSpeedMultiplier() const {
 void NewAI::UpdateMotion() {
   DisableCallMethod(&g_NewAICallUpdateMotionMethod);
   m_TargetMotion = m_RequestedMotion;
+  PlayOwnMotionClip();
 }
 
 void NewAI::UpdateMotionIfChanged() {
@@ -176,7 +197,13 @@ void NewAI::UpdateWalk() {
   if (angleFactor < 0.9f) angleFactor /= m;
   if (cornerFactor < 0.9f) cornerFactor /= (m - 1.0f) * (m - 1.0f) * 0.2f + 1.0f;
   if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, HorizontalDistanceTo(m_Walk.destination));
-  m_BodyVelocity = (FaceTheWay() ? facing : error) * m_Walk.keptSpeed;
+  // The clip keeps step with the pace.
+  const float frequency = GetAnimFreq(m_CurrentAnimId);
+  if (frequency > 0.0f && baseSpeed > 0.0f) {
+    const float rate = m_Walk.keptSpeed / std::max(baseSpeed, 0.1f) * frequency * m;
+    SetAnimSpeedFast(rate == 0.0f ? 1.0f : rate);
+  }
+  if (!m_AnimDrivesBody) m_BodyVelocity = (FaceTheWay() ? facing : error) * m_Walk.keptSpeed;
   m_BodyTurnSpeed = GetTurnSpeed(m_RequestedMotion, FaceTheWay());
   m_BodyFaceDirection = error;
 }
@@ -188,6 +215,7 @@ void NewAI::MoveBody(float dt) {
   vec3 facing = forward;
   if (m_BodyTurnSpeed > 0.0f && m_BodyFaceDirection != vec3())
     facing = TurnTowards(forward, m_BodyFaceDirection, m_BodyTurnSpeed * dt);
+  if (m_BodyVelocity.Length() > m_MaxMoveSpeed) m_BodyVelocity = m_BodyVelocity * (m_MaxMoveSpeed / m_BodyVelocity.Length());
   const vec3 position = GetWorldPosition() + m_BodyVelocity * dt;
   if (facing == forward && m_BodyVelocity == vec3()) return;
   FromUpForwardPos(kWorldUp, facing, position);
@@ -203,7 +231,15 @@ bool NewAI::IsTurning() const {
 void NewAI::OnPostUpdate() {
   const float dt = GetTimeDelta();
   if (dt <= 0.0f || !m_AIDataActive || m_Frozen) return;
+  if (m_ClipHeldForLoad) {
+    m_ClipHeldForLoad = false;
+    // This frame's animation update came before the level stepped the body.
+    const float at = GetAnimTime() + dt * GetAnimSpeed();
+    PauseAnim(0, false, true);
+    RestoreAnimPlace(at, GetAnimSpeed(), at);
+  }
   UpdateWalk();
+  if (m_AnimDrivesBody) ApplyRootMotion(dt);
   MoveBody(dt);
 }
 
@@ -250,6 +286,56 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   out->WriteFloat(m_BodyTurnSpeed);
   // Whether its brain takes orders: a loaded body appeared long ago.
   out->WriteBool(m_Activated);
+  SaveVoiceAndClip(*out);
+}
+
+// Its voice and the clip it plays, where in it and how fast: a loaded body
+// goes on in step with the saved one.
+void NewAI::SaveVoiceAndClip(ISGChunk& out) const {
+  out.WriteString(m_SoundsPath.c_str());
+  out.WriteInt(m_OwnClips[0]);
+  out.WriteInt(m_OwnClips[1]);
+  out.WriteInt(m_LoopedAnimId);
+  const int clip = m_CurrentAnimId >= 0 && IsPlayingAnimOnElement(0, m_CurrentAnimId) ? m_CurrentAnimId : -1;
+  out.WriteInt(clip);
+  out.WriteFloat(GetAnimTime());
+  out.WriteFloat(GetAnimSpeed());
+  out.WriteFloat(GetAnimLastTime());
+  out.WriteBool(m_AnimDrivesBody);
+  // The speeds a level script set (a hurried walk on alarm) outlive the load.
+  for (int row = 0; row < kSpeedRows; ++row)
+    for (int type = 0; type < kMotionTypes; ++type) out.WriteFloat(m_MoveSpeeds.GetSpeedMultiplier(row, type));
+  out.WriteFloat(m_MaxMoveSpeed);
+}
+
+void NewAI::LoadVoiceAndClip(ISGChunk& in) {
+  m_SoundsPath = qrv::string(in.ReadString().c_str());
+  m_OwnClips[0] = in.ReadInt();
+  m_OwnClips[1] = in.ReadInt();
+  m_LoopedAnimId = in.ReadInt();
+  const int clip = in.ReadInt();
+  const float elapsed = in.ReadFloat();
+  const float speed = in.ReadFloat();
+  const float lastTime = in.ReadFloat();
+  m_AnimDrivesBody = in.ReadBool();
+  for (int row = 0; row < kSpeedRows; ++row)
+    for (int type = 0; type < kMotionTypes; ++type) m_MoveSpeeds.SetSpeedMultiplier(row, type, in.ReadFloat());
+  m_MaxMoveSpeed = in.ReadFloat();
+  m_CurrentAnimId = clip;
+  // The actor forgets its clips once the load is read; the clip starts again after that.
+  m_LoadedClip = {clip, elapsed, speed, lastTime};
+}
+
+void NewAI::PostLoad() {
+  PawnArmed::PostLoad();
+  const LoadedClip clip = m_LoadedClip;
+  m_LoadedClip = LoadedClip();
+  if (clip.id < 0) return;
+  IModelObject::PlayAnim(clip.id, clip.id == m_LoopedAnimId ? -1 : 1, false, 0.0f, -1.0f);
+  RestoreAnimPlace(clip.elapsed, clip.speed, clip.lastTime);
+  // Held where it was until the loaded level steps again.
+  PauseAnim(0, true, true);
+  m_ClipHeldForLoad = true;
 }
 
 void NewAI::LoadWalk(ISaveFile* file) {
@@ -270,4 +356,6 @@ void NewAI::LoadWalk(ISaveFile* file) {
   m_BodyFaceDirection = in->ReadVec3();
   m_BodyTurnSpeed = in->ReadFloat();
   m_Activated = in->ReadBool();
+  // Saves from before voices and clips were saved end here.
+  if (in->DataRemaining() > 0) LoadVoiceAndClip(*in);
 }

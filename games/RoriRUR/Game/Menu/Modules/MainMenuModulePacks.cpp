@@ -183,6 +183,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuLoading.xui", "", 1, 0, &MainMenuScreenIds::loading},
     {"MenuSavingProfileWarningDialog.xui", "", 3, 0, &MainMenuScreenIds::savingWarning},
     {"MenuMain.xui", "", 1, 0, &MainMenuScreenIds::_UI_MAIN},
+    // The framework's own main menu, beside a game's that takes "MenuMain.xui".
+    {"FrameworkMenuMain.xui", "", 1, 0, &MainMenuScreenIds::frameworkMain},
     {"MenuGamma.xui", "", 1, 0, &MainMenuScreenIds::gamma},
     {"MenuDisplayDevice.xui", "", 1, 1, &MainMenuScreenIds::displayDevice},
     {"MenuStartLevel.xui", "", 1, 1, &MainMenuScreenIds::startLevel},

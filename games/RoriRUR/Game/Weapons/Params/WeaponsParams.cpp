@@ -8,6 +8,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnVisual.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/core/object_manager.h"
 #include "scripting/Expressions/Program.h"
@@ -266,6 +267,7 @@ const std::vector<TraceLine>* WeaponsParams::FindTraces(const char* name) const 
 void WeaponsParams::GetWeaponResources(const char* name, std::vector<std::string>& resources) const {
   const WeaponDefinition* weapon = FindWeapon(name);
   if (!weapon) return;
+  if (const auto* visual = dynamic_cast<const WpnVisual*>(weapon->visual)) visual->AddResources(resources, "");
   AddResourcesOf(weapon->visual, resources);
   AddResourcesOf(weapon->logic, resources);
   for (int index = 0; index < kAttackIndices; ++index) {

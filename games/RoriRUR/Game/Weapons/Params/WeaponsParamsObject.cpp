@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnVisual.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
 
@@ -27,8 +31,12 @@ void WeaponsParamsObject::LoadForModule(IWpnParamModule* module) {
   Load(module, dynamic_cast<IGSObject*>(module));
 }
 
+// Made as a network race's level starts, the components stand on that level
+// (it lists them, and its end drops the table with them); made for the
+// menus, they are the table's own.
 void WeaponsParamsObject::LoadDefinitions() {
   IGSObject* level = dynamic_cast<IGSObject*>(GetLevel());
+  if (!level && g_pGame && g_pGame->IsNetGame()) level = dynamic_cast<IGSObject*>(g_BrimelGameState.activeGameModule);
   Load(nullptr, level ? level : this);
 }
 
@@ -38,12 +46,30 @@ void WeaponsParamsObject::GetWeaponResources(const char* weaponClass, std::vecto
 
 WpnParam* WeaponsParamsObject::FindParam(const char* name) { return m_Table ? m_Table->FindParam(name) : nullptr; }
 
-// The icon, ratings and attack values are read by the visual and attack
-// components, which no weapon of the table carries yet: every weapon answers
-// as one without statistics.
+const WeaponDefinition* WeaponsParamsObject::FindWeapon(const char* name) {
+  return m_Table ? m_Table->FindWeapon(name) : nullptr;
+}
+
+// The menus draw the weapon's look: its icon and three of its HUD ratings
+// (fire power, rate of fire, range), and rate its aim by the accuracy of
+// its two fire attacks. A weapon without a look has no statistics.
 bool WeaponsParamsObject::FindNetWeaponStats(const std::string& weaponClass, NetWeaponStats& out) {
-  (void)weaponClass, (void)out;
-  return false;
+  const WeaponDefinition* weapon = m_Table ? m_Table->FindWeapon(weaponClass.c_str()) : nullptr;
+  const auto* visual = weapon ? dynamic_cast<const WpnVisual*>(weapon->visual) : nullptr;
+  if (!visual) return false;
+  out = NetWeaponStats();
+  out.iconName = visual->m_sIconTextureName;
+  out.showsStatistics = visual->m_ShowHudInfo;
+  out.statistics[0] = visual->m_FirePowerInfo;
+  out.statistics[1] = visual->m_RateOfFireInfo;
+  out.statistics[2] = visual->m_RangeInfo;
+  const int fireAttacks[2] = {WpnLogic::kFireAttack, WpnLogic::kSecondFireAttack};
+  for (int i = 0; i < 2; ++i) {
+    const auto* attack = dynamic_cast<const WpnAttack*>(weapon->FindAttack(0, fireAttacks[i]));
+    out.hasAttack[i] = attack != nullptr;
+    out.attackValue[i] = attack ? attack->m_fAccuracy : 0.0f;
+  }
+  return true;
 }
 
 void WeaponsParamsObject::DescribeState(std::string& out) {

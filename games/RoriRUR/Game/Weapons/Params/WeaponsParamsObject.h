@@ -26,6 +26,7 @@ class WeaponsParamsObject : public GameObject, public IModuleWeaponsParams, publ
   void LoadForModule(IWpnParamModule* module) override;
   void GetWeaponResources(const char* weaponClass, std::vector<std::string>& list) override;
   WpnParam* FindParam(const char* name) override;
+  const WeaponDefinition* FindWeapon(const char* name) override;
   // INetWeaponParamsDatabase: the menus' table, components made on the
   // current level.
   void LoadDefinitions() override;

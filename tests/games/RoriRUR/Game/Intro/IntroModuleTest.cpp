@@ -44,7 +44,7 @@ TEST_F(IntroTest, LayoutPicksMovieNamesAndMovieHeightByTheScreenRatio) {
 TEST_F(IntroTest, CreationFindsItsElementsAndLaysThemOut) {
   engine::SetScreenSizeDirect(1280, 720);
   IntroModule* module = MakeModule();
-  EXPECT_FALSE(Element<IUITextWindow>("IntroTextWindow")->IsShown());
+  EXPECT_FALSE(Element<IntroTextWindow>("IntroTextWindow")->IsShown());
   EXPECT_FALSE(Element<IUIText>("IntroText")->IsShown());
   EXPECT_FALSE(Element<IUIText>("KelvoStartText")->IsShown());
   EXPECT_FALSE(Element<IUIImage>("InitialLogo")->IsShown());

@@ -24,7 +24,8 @@
 #include "platform/engine/services/tools.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/ui/ui_element.h"
-#include "platform/engine/ui/ui_movie_window.h"
+#include "games/RoriRUR/Game/Intro/IntroMovieWindow.h"
+#include "games/RoriRUR/Game/Intro/IntroTextWindow.h"
 #include "platform/filesystem/fs.h"
 #include "tests/support/TestDataDir.h"
 

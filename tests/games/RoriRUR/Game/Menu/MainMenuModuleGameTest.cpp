@@ -205,6 +205,32 @@ TEST_F(MainMenuModuleGameTest, TheIntroFilmShowsItsLinesAndHandsOverToTheMenuWhe
   for (const std::string& line : engine::Sound().GetLog()) EXPECT_EQ(line.find("click.wav"), std::string::npos) << line;
 }
 
+// The film window shows the film's still picture until the first frame comes,
+// and the timed-text window stands idle with its default times.
+TEST_F(MainMenuModuleGameTest, TheIntroFilmShowsItsStillUntilItsFirstFrameThroughTheGamesWindows) {
+  ASSERT_NE(Boot(""), nullptr);
+  const std::string still = "texture=\"Data/Menu/Movies/attract\"";
+  std::string dump;
+  int frames = 0;
+  for (; frames < 120 && dump.find("state=\"playing Data/Menu/Movies/attract.wmv") == std::string::npos; ++frames) {
+    Frames(1);
+    dump = engine::ui::DumpUI();
+  }
+  ASSERT_LT(frames, 120) << dump;
+  Frames(1);  // the window's first frame with the film
+  dump = engine::ui::DumpUI();
+  EXPECT_NE(dump.find("IntroMovieWindow \"IntroMovieWindow\" visible=1 " + still), std::string::npos) << dump;
+  EXPECT_NE(dump.find("attract.wmv still Data/Menu/Movies/attract\""), std::string::npos) << dump;
+  EXPECT_TRUE(Menu()->IsUITextureLoaded("Data/Menu/Movies/attract"));
+  EXPECT_NE(dump.find("IntroTextWindow \"IntroTextWindow\" visible=0"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("state=\"idle show 1.0 hold 3.0+1.5 fade 1.0\""), std::string::npos) << dump;
+  Frames(12);  // 0.2 s: the film's first frame is long there
+  dump = engine::ui::DumpUI();
+  EXPECT_EQ(dump.find(still), std::string::npos) << dump;
+  EXPECT_NE(dump.find("state=\"playing Data/Menu/Movies/attract.wmv\""), std::string::npos) << dump;
+  EXPECT_FALSE(Menu()->IsUITextureLoaded("Data/Menu/Movies/attract"));
+}
+
 TEST_F(MainMenuModuleGameTest, AKeyReleasedDuringTheIntroFilmSkipsItWithAClick) {
   ASSERT_NE(Boot(""), nullptr);
   Frames(59);

@@ -210,12 +210,13 @@ TEST_F(WorldLevelIntegrationTest, BadPlacementFailsTheWholeLoad) {
       L"object(\"ControlObject\", \"A\") { parent(\"Nobody\") }\n",
       L"object(\"ControlObject\", \"A\") { parent(\"A\") }\n",
       L"object(\"ControlObject\", \"A\") { parent(\"B\") }\nobject(\"ControlObject\", \"B\") { parent(\"A\") }\n",
-      L"object(\"ControlObject\", \"A\") object(\"Camera\", \"C\") { parent(\"A\") }\n",
-      L"object(\"Camera\", \"C\") { position([1, 2, 3]) }\n",
+      // A camera is placed, but under no one the file lacks, and takes no scale.
+      L"object(\"Camera\", \"C\") { parent(\"Nobody\") }\n",
+      L"object(\"Camera\", \"C\") { scale([1, 2, 3]) }\n",
   };
   const size_t before = engine::ObjectManager().GetObjects().size();
   for (const wchar_t* body : bodies) {
-    const std::wstring text = std::wstring(L"!object(s, s)\n!position(v3)\n!parent(s)\n") + body;
+    const std::wstring text = std::wstring(L"!object(s, s)\n!position(v3)\n!parent(s)\n!scale(v3)\n") + body;
     EXPECT_EQ(engine::LoadLevelFromText("TestSaveLevel", text.c_str(), text.size(), "bad.lvl"), nullptr);
     EXPECT_EQ(engine::ObjectManager().GetObjects().size(), before);
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
+#include "games/RoriRUR/Game/Weapons/Params/WeaponsParams.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
@@ -30,6 +31,11 @@ class WpnTestLevel : public TestLevel, public IWpnParamModule {
     auto found = named.find(name);
     return found == named.end() ? nullptr : found->second;
   }
+  const WeaponDefinition* FindWeapon(const char* name) override {
+    return database ? database->FindWeapon(name) : nullptr;
+  }
+  // The weapon definitions weapons of this level find theirs in.
+  const WeaponsParams* database = nullptr;
   std::map<CRTTI*, WpnParam*> defaults;
   std::map<std::string, WpnParam*> named;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/AIDifficulty.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAISpawnData.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
@@ -280,6 +281,41 @@ TEST_F(NewAITest, ScriptsSetTheFightRulesOnlyOfAnAIThatIsSetUp) {
   static_cast<ipar_CanStopAndWait&>(*ai).SetCanStopAndWait(true);
   EXPECT_TRUE(ai->bCanStopAndWait);
   EXPECT_FALSE(ai->IsStopAndWaitBlocked());
+}
+
+TEST_F(NewAITest, SettingUpRunsTheActiveModifiersAndPicksAVoiceFromTheDefaults) {
+  AIModSpareAmmoProbability pistol(45, 2);
+  AIModSpareAmmoProbability noKind(99, 5);
+  AIModDuelShotDevMul duel(0.5f);
+  AIModMaxGrenadesNumber grenades(3);
+  AIModMinSpareAmmoClips fewest(1.5f);
+  ASSERT_TRUE(Load(Townsman(L"Plain") + Townsman(L"Voiced", L"  text(\"sDefaultSoundsPaths\", \"low;;high\")\n")));
+  NewAI* plain = Find("Plain");
+  NewAI* voiced = Find("Voiced");
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(voiced, nullptr);
+  // The active list holds these only while the two are set up.
+  for (AIParamsMod* modifier : std::initializer_list<AIParamsMod*>{&pistol, &noKind, &duel, &grenades, &fewest})
+    RegisterAIModifier(modifier);
+  EXPECT_EQ(plain->GetSpareSettings().ammoProbability[2], 0) << "a hidden AI is not set up yet";
+  plain->Appear(nullptr);
+  voiced->Appear(nullptr);
+  AIParamModifiers.clear();
+  for (NewAI* ai : {plain, voiced}) {
+    const NewAI::SpareSettings& spare = ai->GetSpareSettings();
+    EXPECT_EQ(spare.ammoProbability[2], 45);
+    EXPECT_EQ(spare.ammoProbability[4], 0) << "a kind outside the five writes nothing";
+    EXPECT_EQ(spare.duelShotDevMul, 0.5f);
+    EXPECT_EQ(spare.maxGrenades, 3);
+    EXPECT_EQ(spare.minClips, 1.5f);
+    EXPECT_EQ(spare.maxClips, 0.0f) << "no modifier for it";
+    for (float range : ai->GetAIData()->EventNoiseRange) EXPECT_EQ(range, -1.0f);
+  }
+  EXPECT_EQ(plain->GetSoundsPath(), "");
+  const std::string voice = voiced->GetSoundsPath().c_str();
+  EXPECT_TRUE(voice == "low" || voice == "high") << voice << ": an empty entry is no voice";
+  ASSERT_NE(plain->GetSkillPreset(), nullptr) << "the skill preset is taken at creation";
+  EXPECT_EQ(plain->GetSkillPreset(), voiced->GetSkillPreset()) << "one shared preset per skill";
 }
 
 TEST_F(NewAITest, ACopyIsNotReusableAndHoldsWeaponsOfItsOwn) {
