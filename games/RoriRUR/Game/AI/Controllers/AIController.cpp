@@ -6,6 +6,7 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
 #include "platform/engine/core/scheduler.h"
 #include "games/GameEngine/EngineServices.h"
@@ -105,6 +106,8 @@ AIController::AIController() {
 
 AIController::~AIController() {
   DeleteGenerators();
+  for (ISaveGame* order : m_Orders) delete order;
+  m_Orders.clear();
   delete m_CurrentTask;
   m_CurrentTask = nullptr;
   delete m_MaskedNoises;

@@ -22,6 +22,7 @@
 #include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
+class ISaveGame;
 class MaskedNoiseManager;
 class NewAI;
 class Task;
@@ -82,6 +83,29 @@ class AIController : public GameObject,
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
+
+  // ---- orders (AIControllerTasks.cpp) ----
+  // What another gives the body to do, outside its own choice of plan: the
+  // first order to arrive, and every finished one, make the brain choose
+  // again. The brain owns the orders it holds; one popped off belongs to
+  // whoever popped it. An order is a saveable object of the order kinds.
+  virtual void AddOrder(ISaveGame* order);
+  virtual void FinishOrder();
+  virtual bool PopOrder();
+  virtual ISaveGame* GetCurrentOrder() const { return m_Orders.empty() ? nullptr : m_Orders.front(); }
+  virtual bool DropOrder() { return PopOrder(); }
+  // What an order's closing task runs: the order leaves without a new choice.
+  void EndOrder() { PopOrder(); }
+  int GetOrderCount() const { return static_cast<int>(m_Orders.size()); }
+  // When the current order started (-1: not yet); the order scenarios set it.
+  void SetOrderTimer(float start) { m_OrderTimer = start; }
+  float GetOrderTimer() const { return m_OrderTimer; }
+
+  // ---- flags scripts and tasks keep on the brain ----
+  virtual void SetScriptFlag(bool flag) { m_ScriptFlag = flag; }
+  virtual bool GetScriptFlag() const { return m_ScriptFlag; }
+  virtual bool IsConfusionStateOne() const { return m_ConfusionState == 1; }
+  virtual bool IsConfusionStateTwo() const { return m_ConfusionState == 2; }
 
   // ---- binding ----
   virtual void SetPawn(NewAI* pawn);
@@ -241,7 +265,9 @@ class AIController : public GameObject,
   std::vector<IGSObject*> m_PlayerEnemies;
   EnemyCursor m_NpcCursor;
   EnemyCursor m_PlayerCursor;
+  std::vector<ISaveGame*> m_Orders;
   float m_OrderTimer = -1.0f;
+  bool m_ScriptFlag = true;
   int m_AlarmLevel = 0;
   float m_LastDamageTime = -100.0f;
   bool m_Frozen = false;

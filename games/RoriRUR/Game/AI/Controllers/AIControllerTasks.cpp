@@ -162,6 +162,26 @@ void AIController::OnTaskUpdate() {
   PerformNextTask();
 }
 
+// ---- orders ----
+
+void AIController::AddOrder(ISaveGame* order) {
+  if (!order) return;
+  m_Orders.push_back(order);
+  if (m_Orders.size() == 1) RequestEvent(kEventOrderChanged, true);
+}
+
+bool AIController::PopOrder() {
+  if (m_Orders.empty()) return false;
+  m_Orders.erase(m_Orders.begin());
+  m_OrderTimer = -1.0f;
+  return true;
+}
+
+void AIController::FinishOrder() {
+  PopOrder();
+  RequestEvent(kEventOrderChanged, true);
+}
+
 // ---- timers ----
 
 void AIController::StartTaskTimer(float duration) {

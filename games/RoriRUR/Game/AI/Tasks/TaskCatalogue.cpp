@@ -13,6 +13,7 @@
 
 CRTTINative<TaskTerminator> TaskTerminator::s_RTTI("TaskTerminator", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskDriveStop> TaskDriveStop::s_RTTI("TaskDriveStop", kClassId, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskOrderEnd> TaskOrderEnd::s_RTTI("TaskOrderEnd", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskWaitForExternalNotice> TaskWaitForExternalNotice::s_RTTI("TaskWaitForExternalNotice", kClassId,
                                                                          &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskSetWantedHorseSpeed> TaskSetWantedHorseSpeed::s_RTTI("TaskSetWantedHorseSpeed", kClassId,
@@ -67,6 +68,12 @@ void TaskTerminator::Perform() {
 
 void TaskDriveStop::Perform() {
   Task::Perform();
+  EndTask();
+}
+
+void TaskOrderEnd::Perform() {
+  Task::Perform();
+  if (AIController* brain = GetController()) brain->EndOrder();
   EndTask();
 }
 

@@ -32,6 +32,16 @@ class TaskDriveStop : public Task {
   void GetDescription(std::string& out) const override { out = "Task Drive Stop"; }
 };
 
+// The last step of an order's plan: the order leaves the brain's queue.
+class TaskOrderEnd : public Task {
+ public:
+  static constexpr int kClassId = 139877;
+  static CRTTINative<TaskOrderEnd> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Perform() override;
+  void GetDescription(std::string& out) const override { out = "TaskOrderEnd"; }
+};
+
 class TaskWaitForExternalNotice : public Task {
  public:
   static constexpr int kClassId = 139974;

@@ -73,7 +73,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskMicroBehaviorEnd", 140182, -1},
     {"TaskMount", 139874, -1},
     {"TaskOperateCannon", 139876, -1},
-    {"TaskOrderEnd", 139877, -1},
     {"TaskPlayRandomAnims", 139966, -1},
     {"TaskPlaySound3D", 139967, -1},
     {"TaskReadyWeaponPending", 139969, -1},

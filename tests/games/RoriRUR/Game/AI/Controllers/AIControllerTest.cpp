@@ -336,5 +336,72 @@ TEST_F(ScenarioChoiceTest, NothingAllowedOrNoWeightStartsTheWaitForTheEnemy) {
   EXPECT_EQ(weightless.starts, 0);
 }
 
+// An order as the brain sees one: a saveable object it holds, and deletes
+// if it still holds it when it goes.
+class CountedOrder : public ISaveGame {
+ public:
+  explicit CountedOrder(int* deletions = nullptr) : m_Deletions(deletions) {}
+  ~CountedOrder() override {
+    if (m_Deletions) ++*m_Deletions;
+  }
+  CRTTI* GetRTTI() const override { return nullptr; }
+  int GetClassId() const override { return 0; }
+  void Save(ISaveFile*) override {}
+  void Load(ISaveFile*) override {}
+  int* m_Deletions;
+};
+
+TEST_F(ScenarioChoiceTest, TheFirstOrderAndEveryFinishedOneMakeTheBrainChooseAgain) {
+  ScriptedScenario only(0, 1.0f, 1.0f, "Only");
+  AIController::InstallScenariosForTest({&only});
+  brain->RequestEvent(AIController::kEventStart, false);
+  ASSERT_EQ(only.starts, 1);
+  CountedOrder first, second;
+  brain->AddOrder(nullptr);
+  EXPECT_EQ(brain->GetOrderCount(), 0);
+  EXPECT_EQ(only.starts, 1) << "no order, no event";
+  brain->AddOrder(&first);
+  EXPECT_EQ(only.starts, 2) << "the first order is a forced change of plan, even to the same scenario";
+  brain->AddOrder(&second);
+  EXPECT_EQ(only.starts, 2) << "an order behind another waits its turn without an event";
+  EXPECT_EQ(brain->GetCurrentOrder(), &first);
+  brain->SetOrderTimer(4.0f);
+  brain->FinishOrder();
+  EXPECT_EQ(only.starts, 3);
+  EXPECT_EQ(brain->GetCurrentOrder(), &second);
+  EXPECT_FLOAT_EQ(brain->GetOrderTimer(), -1.0f) << "the next order has not started";
+  EXPECT_TRUE(brain->DropOrder());
+  EXPECT_EQ(only.starts, 3) << "a dropped order asks for nothing";
+  EXPECT_EQ(brain->GetCurrentOrder(), nullptr);
+  EXPECT_FALSE(brain->PopOrder()) << "nothing left to pop";
+  brain->FinishOrder();
+  EXPECT_EQ(only.starts, 4) << "finishing always asks for a new plan";
+}
+
+TEST_F(AIControllerTest, AnOrdersClosingTaskPopsItAndTheBrainDeletesTheOrdersItStillHolds) {
+  int deletions = 0;
+  auto* carried = new CountedOrder(&deletions);
+  brain->AddOrder(carried);
+  brain->AddOrder(new CountedOrder(&deletions));
+  brain->SetOrderTimer(1.0f);
+  brain->AddTask(new TaskOrderEnd());
+  brain->AddTask(Probe("After"));
+  brain->PerformNextTask();
+  Frames(2);
+  EXPECT_EQ(brain->GetOrderCount(), 1) << "the closing task took the current order off";
+  EXPECT_FLOAT_EQ(brain->GetOrderTimer(), -1.0f);
+  EXPECT_EQ(deletions, 0) << "a popped order is not the brain's to delete";
+  std::string description;
+  TaskOrderEnd().GetDescription(description);
+  EXPECT_EQ(description, "TaskOrderEnd");
+  brain->SetScriptFlag(false);
+  EXPECT_FALSE(brain->GetScriptFlag());
+  brain->DeleteThis();
+  brain = nullptr;
+  Frames(2);
+  EXPECT_EQ(deletions, 1) << "the order still queued goes with its brain";
+  delete carried;
+}
+
 }  // namespace
 }  // namespace ai_task_test

@@ -75,6 +75,7 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
       {140595, {1208}, [] { return new TaskConditionalAddTask(new TaskWait(1.5f, 0, 0.2f), 0x108, true); }},
       {140180, {1088}, [] { return new TaskTerminator(); }},
       {139957, {1088}, [] { return new TaskDriveStop(); }},
+      {139877, {1088}, [] { return new TaskOrderEnd(); }},
       {139974, {1088}, [] { return new TaskWaitForExternalNotice(); }},
       {139888, {1222}, [] { return new TaskSetWantedHorseSpeed(10); }},
       {139882, {1207}, [] { return new TaskSetConfusionState(2); }},
