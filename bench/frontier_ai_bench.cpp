@@ -3,7 +3,8 @@
 // one process and one run: each is booted as the program boots a
 // level, raced to its start, then stepped for the same game time at the
 // program's 1/60 s frames. Prints both speeds (game seconds per wall-clock
-// second), their ratio, and how many bodies walked. Arguments: the number of
+// second), their ratio, the walkers' share of a frame (flagged when the
+// walked level falls below 20x real time), and how many bodies walked. Arguments: the number of
 // walkers (default 40) and the game seconds (default 60).
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ namespace {
 
 constexpr double kFrameStep = 1.0 / 60.0;
 constexpr int kStartFrameLimit = 6000;
+// The Frontier with its walkers is to run at least this many times real time.
+constexpr double kSpeedFloor = 20.0;
 
 class FrontierLookup : public IClassLookup {
  public:
@@ -179,6 +182,9 @@ int main(int argc, char** argv) {
               bare.speed, bare.walked, seconds);
   std::printf("Frontier with %d more walking:   %.1f game s per wall s (%d of %d walked over %.0f s)\n", walkers,
               people.speed, people.walked, people.bodies, seconds);
-  std::printf("frame cost with the walkers: %.2fx the bundled level's\n", bare.speed / people.speed);
+  // The walkers' share of a frame: their own cost over the whole frame's.
+  const double share = 100.0 * (1.0 / people.speed - 1.0 / bare.speed) * people.speed;
+  std::printf("frame cost with the walkers: %.2fx the bundled level's (walkers %.0f%% of a frame)%s\n",
+              bare.speed / people.speed, share, people.speed >= kSpeedFloor ? "" : "  BELOW 20x");
   return 0;
 }

@@ -297,6 +297,12 @@ class IModelObject {
   const char* GetAnimName() const;
   // Seconds into the animation (-1 when none plays).
   float GetAnimTime() const;
+  // Seconds into it as of the last animation update (below 0 before the first).
+  float GetAnimLastTime() const { return animLastTime_; }
+  // Puts the clip playing back where a saved one was: `elapsed` seconds in
+  // at `speed`, last updated at `lastTime`, so events already passed do not
+  // fire again.
+  void RestoreAnimPlace(float elapsed, float speed, float lastTime);
   // Forgets where the animation was: start time -1, layer 0, no animation.
   void ResetAnimState();
   // Every clip stopped and forgotten and the blend time back to 0: the

@@ -215,6 +215,14 @@ float IModelObject::GetAnimTime() const {
   return static_cast<float>((engine::Tools().GetTime() - animStart_) * animSpeed_);
 }
 
+void IModelObject::RestoreAnimPlace(float elapsed, float speed, float lastTime) {
+  if (animIndex_ < 0 || !(speed > 0.0f)) return;
+  animSpeed_ = speed;
+  animStart_ = engine::Tools().GetTime() - elapsed / speed;
+  animPausedAt_ = elapsed;
+  animLastTime_ = lastTime;
+}
+
 void IModelObject::ResetAnimState() {
   animStart_ = -1.0;
   animLayer_ = 0;

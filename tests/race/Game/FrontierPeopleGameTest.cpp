@@ -88,12 +88,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
       EXPECT_NEAR(x, p.x, 1.0f) << line;
       EXPECT_NEAR(z, p.z, 1.0f) << line;
     }
-    EXPECT_NE(line.find(std::string(" calm health=") + p.health + " controller none"), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string(" calm health=") + p.health + " controller AIController"), std::string::npos) << line;
     EXPECT_EQ(line.find(" hidden"), std::string::npos) << line;
   }
   Frames(300);
   lines = PeopleLines();
-  EXPECT_NE(lines["Sheriff"].find(" alarmed health=150.0 controller none"), std::string::npos) << lines["Sheriff"];
+  EXPECT_NE(lines["Sheriff"].find(" alarmed health=150.0 controller AIController"), std::string::npos) << lines["Sheriff"];
   for (const Placed& p : kPeople) {
     if (std::string(p.name) == "Sheriff") continue;
     EXPECT_NE(lines[p.name].find(" calm "), std::string::npos) << lines[p.name];

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <limits>
 
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "foundation/ScriptCache.h"
 #include "foundation/qrv_string.h"
 #include "foundation/qrv_vector.h"
@@ -213,6 +215,8 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   // screams and their meshes' animation tables afresh.
   ClearBehaviorPresetCache();
   ClearSkillPresetCache();
+  AIController::DeleteScenarios();
+  Task::ReleaseTaskPools();
   DestroyScreamTable();
   AIAnimations::ClearAnimCache();
 }

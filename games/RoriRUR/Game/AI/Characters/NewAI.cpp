@@ -360,7 +360,17 @@ IGSObject* NewAI::OnInvObjectRemoved(IGSObject* object) {
 
 IAIController* NewAI::GetAIController() const { return dynamic_cast<IAIController*>(m_AIController.Get()); }
 
-int NewAI::GetAlarmLevel() const { return m_AlarmLevel; }
+void NewAI::OnDeath() {
+  PawnArmed::OnDeath();
+  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->SetDead();
+}
+
+int NewAI::GetAlarmLevel() const {
+  // A sleeping brain has not taken the level a script gave: the body shows it.
+  const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get());
+  if (!brain || (!m_Activated && m_PendingAlarmLevel >= 0)) return m_AlarmLevel;
+  return brain->GetAlarmLevel();
+}
 
 void NewAI::SetPendingAlarmLevel(int level) {
   if (level < 0 || level > 2) return;
@@ -455,6 +465,7 @@ void NewAI::DescribeState(std::string& out) {
     out += " platform=";
     out += *platform->GetName() ? platform->GetName() : "?";
   }
+  if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
 }
 
 IGSObject* NewAI::GetPlatformObject() const {

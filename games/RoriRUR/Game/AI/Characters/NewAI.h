@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/AIDifficulty.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
@@ -25,6 +26,7 @@
 #include "scripting/LevelScript/SharedFaces.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
+class ISGChunk;
 class AIAnimations;
 class IHorse;
 class IWaypoint;
@@ -67,6 +69,9 @@ class NewAI : public PawnArmed,
   static constexpr const char* kWalkPhysicsScript = "Data/Physics/WalkFly/AI.scr";
   static constexpr const char* kMountedPhysicsScript = "Data/Physics/WalkFly/AIOnHorse.scr";
   static constexpr const char* kNoMesh = "nomesh.msh";
+  // What the body's walk and turn tell the task that waits on them.
+  static constexpr int kNoticeAngleReached = 102;
+  static constexpr int kNoticeDestPos = 103;
   // The three weapon references, in the order copies and spawn data walk them.
   enum WeaponSlot { kPrimaryRight = 0, kPrimaryLeft = 1, kSecondaryRight = 2, kWeaponSlots = 3 };
 
@@ -97,6 +102,8 @@ class NewAI : public PawnArmed,
   virtual void Deactivate();
   virtual void CreateAIController();
   virtual void DestroyAIController();
+  // A loaded brain takes its place again; one the body made meanwhile goes.
+  void AdoptAIController(IGSObject* brain);
   virtual IGSObject* GetAIControllerObject() const { return m_AIController.Get(); }
   virtual void SetTrackingInterval(float minimum, float maximum);
   virtual void PlaceAt(IGSObject* object);
@@ -269,9 +276,28 @@ class NewAI : public PawnArmed,
   void UpdateFromPlatform() override { platform_mount::Follow(m_PlatformMount, *this); }
   iact_Platform* GetPlatform() const override { return m_PlatformMount.platform; }
   IGSObject* GetMountedObject() override { return this; }
+  // A dead body's brain decides nothing more.
+  void OnDeath() override;
   // Chunk 1079 around PawnArmed's: whether the AI data is set up, then it.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // Where the body is going and how, so that a loaded AI walks on as the
+  // saved one did (NewAIWalk.cpp): its waypoint, the walk, both motions,
+  // its own move, and whether it is active.
+  void SaveWalk(ISaveFile* file) const;
+  void LoadWalk(ISaveFile* file);
+  void SaveVoiceAndClip(ISGChunk& out) const;
+  void LoadVoiceAndClip(ISGChunk& in);
+  void PostLoad() override;
+  // The clip a load read, played again once the load is complete.
+  struct LoadedClip {
+    int id = -1;
+    float elapsed = 0.0f;
+    float speed = 1.0f;
+    float lastTime = -1.0f;
+  };
+  LoadedClip m_LoadedClip;
+  bool m_ClipHeldForLoad = false;
 
   // ---- level-script faces ----
   void Freeze() override;

@@ -10,6 +10,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -157,6 +158,14 @@ void NewAI::CreateAIController() {
   if (!record) return;
   IGSObject* brain = CreateObject(record, true, nullptr);
   if (brain) brain->MakePrivate(this);
+  m_AIController = brain;
+  if (auto* controller = dynamic_cast<AIController*>(brain)) controller->SetPawn(this);
+}
+
+void NewAI::AdoptAIController(IGSObject* brain) {
+  if (!brain || m_AIController.Get() == brain) return;
+  DestroyAIController();
+  brain->MakePrivate(this);
   m_AIController = brain;
 }
 
@@ -472,6 +481,7 @@ void NewAI::Save(ISaveFile* file) {
   PawnArmed::Save(&chunk);
   chunk.GetChunk()->WriteBool(m_AIDataActive);
   if (m_AIDataActive) m_AIData->Write(chunk.GetChunk());
+  SaveWalk(&chunk);
 }
 
 void NewAI::Load(ISaveFile* file) {
@@ -482,4 +492,6 @@ void NewAI::Load(ISaveFile* file) {
   if (!m_AIData) ResetAIData(true);
   m_AIDataActive = true;
   m_AIData->Read(chunk.GetChunk());
+  // Saves from before walks were saved end here.
+  if (chunk.GetChunk()->DataRemaining() > 0) LoadWalk(&chunk);
 }

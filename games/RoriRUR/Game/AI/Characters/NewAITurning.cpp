@@ -64,10 +64,14 @@ float NewAI::TurnTo(const vec3& direction, float turnSpeed, bool finishTask) {
 
 void NewAI::TurnDone() {
   StopTurning();
+  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->OnNotice(kNoticeAngleReached);
   WalkOnWithoutBrain();
 }
 
-void NewAI::FinishTurnTask() {}
+// An early end of the turn for the task waiting on it; the body turns on.
+void NewAI::FinishTurnTask() {
+  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->OnNotice(kNoticeAngleReached);
+}
 
 void NewAI::StopTurning() {
   DisableCallMethod(&g_NewAITurnDoneMethod);
@@ -90,9 +94,13 @@ void NewAI::DestinationPosReached() {
   if (m_Walk.stopAtDestination && !KeepsMoving()) StopGoTo(m_Walk.thirdFlag);
   if (m_AIData) m_AIData->MoveTimeout = static_cast<float>(GetTime()) + 3.0f;
   m_Walk.destination = vec3();
+  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) {
+    brain->OnNotice(kNoticeDestPos);
+    return;
+  }
   // A body without a brain goes on along its chain: it faces the next
   // waypoint first, and walks when the turn is done.
-  if (m_AIController.Get() || !reached || reached != dynamic_cast<IGSObject*>(cWaypoint)) return;
+  if (!reached || reached != dynamic_cast<IGSObject*>(cWaypoint)) return;
   SetCurrentWaypoint(cWaypoint->GetNextWaypoint());
   if (!cWaypoint) return;
   m_RequestedMotion.type = static_cast<int>(EMotionSpeeds::_WALK);

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
@@ -230,7 +231,131 @@ bool NewAI::IsTurning() const {
 void NewAI::OnPostUpdate() {
   const float dt = GetTimeDelta();
   if (dt <= 0.0f || !m_AIDataActive || m_Frozen) return;
+  if (m_ClipHeldForLoad) {
+    m_ClipHeldForLoad = false;
+    // This frame's animation update came before the level stepped the body.
+    const float at = GetAnimTime() + dt * GetAnimSpeed();
+    PauseAnim(0, false, true);
+    RestoreAnimPlace(at, GetAnimSpeed(), at);
+  }
   UpdateWalk();
   if (m_AnimDrivesBody) ApplyRootMotion(dt);
   MoveBody(dt);
+}
+
+// ---- the walk in a save ----
+
+namespace {
+
+void WriteMotion(ISGChunk& out, const AIMotionState& state) {
+  out.WriteInt(state.type);
+  out.WriteInt(state.sideStep);
+  out.WriteInt(state.forward);
+  out.WriteBool(state.otherMove);
+  out.WriteInt(state.turnStep);
+  out.WriteFloat(state.turnTime);
+}
+
+void ReadMotion(ISGChunk& in, AIMotionState& state) {
+  state.type = in.ReadInt();
+  state.sideStep = in.ReadInt();
+  state.forward = in.ReadInt();
+  state.otherMove = in.ReadBool();
+  state.turnStep = in.ReadInt();
+  state.turnTime = in.ReadFloat();
+}
+
+}  // namespace
+
+void NewAI::SaveWalk(ISaveFile* file) const {
+  ISGChunk* out = SgChunkOf(file);
+  if (!out) return;
+  SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(cWaypoint));
+  SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(m_Walk.destinationObject));
+  for (const vec3& point : {m_Walk.destination, m_Walk.nextPoint, m_Walk.second, m_Walk.start, m_Walk.directionError})
+    out->WriteVec3(point);
+  out->WriteFloat(m_Walk.radius);
+  for (bool flag : {m_Walk.stopAtDestination, m_Walk.faceTheWay, m_Walk.thirdFlag, m_Walk.accelerating, m_Walk.ended,
+                    m_Walk.arrivalDue})
+    out->WriteBool(flag);
+  out->WriteFloat(m_Walk.keptSpeed);
+  WriteMotion(*out, m_RequestedMotion);
+  WriteMotion(*out, m_TargetMotion);
+  out->WriteVec3(m_BodyVelocity);
+  out->WriteVec3(m_BodyFaceDirection);
+  out->WriteFloat(m_BodyTurnSpeed);
+  // Whether its brain takes orders: a loaded body appeared long ago.
+  out->WriteBool(m_Activated);
+  SaveVoiceAndClip(*out);
+}
+
+// Its voice and the clip it plays, where in it and how fast: a loaded body
+// goes on in step with the saved one.
+void NewAI::SaveVoiceAndClip(ISGChunk& out) const {
+  out.WriteString(m_SoundsPath.c_str());
+  out.WriteInt(m_OwnClips[0]);
+  out.WriteInt(m_OwnClips[1]);
+  out.WriteInt(m_LoopedAnimId);
+  const int clip = m_CurrentAnimId >= 0 && IsPlayingAnimOnElement(0, m_CurrentAnimId) ? m_CurrentAnimId : -1;
+  out.WriteInt(clip);
+  out.WriteFloat(GetAnimTime());
+  out.WriteFloat(GetAnimSpeed());
+  out.WriteFloat(GetAnimLastTime());
+  out.WriteBool(m_AnimDrivesBody);
+  // The speeds a level script set (a hurried walk on alarm) outlive the load.
+  for (int row = 0; row < kSpeedRows; ++row)
+    for (int type = 0; type < kMotionTypes; ++type) out.WriteFloat(m_MoveSpeeds.GetSpeedMultiplier(row, type));
+  out.WriteFloat(m_MaxMoveSpeed);
+}
+
+void NewAI::LoadVoiceAndClip(ISGChunk& in) {
+  m_SoundsPath = qrv::string(in.ReadString().c_str());
+  m_OwnClips[0] = in.ReadInt();
+  m_OwnClips[1] = in.ReadInt();
+  m_LoopedAnimId = in.ReadInt();
+  const int clip = in.ReadInt();
+  const float elapsed = in.ReadFloat();
+  const float speed = in.ReadFloat();
+  const float lastTime = in.ReadFloat();
+  m_AnimDrivesBody = in.ReadBool();
+  for (int row = 0; row < kSpeedRows; ++row)
+    for (int type = 0; type < kMotionTypes; ++type) m_MoveSpeeds.SetSpeedMultiplier(row, type, in.ReadFloat());
+  m_MaxMoveSpeed = in.ReadFloat();
+  m_CurrentAnimId = clip;
+  // The actor forgets its clips once the load is read; the clip starts again after that.
+  m_LoadedClip = {clip, elapsed, speed, lastTime};
+}
+
+void NewAI::PostLoad() {
+  PawnArmed::PostLoad();
+  const LoadedClip clip = m_LoadedClip;
+  m_LoadedClip = LoadedClip();
+  if (clip.id < 0) return;
+  IModelObject::PlayAnim(clip.id, clip.id == m_LoopedAnimId ? -1 : 1, false, 0.0f, -1.0f);
+  RestoreAnimPlace(clip.elapsed, clip.speed, clip.lastTime);
+  // Held where it was until the loaded level steps again.
+  PauseAnim(0, true, true);
+  m_ClipHeldForLoad = true;
+}
+
+void NewAI::LoadWalk(ISaveFile* file) {
+  ISGChunk* in = SgChunkOf(file);
+  if (!in) return;
+  cWaypoint = dynamic_cast<IWaypoint*>(SgLoadObjectRef(file));
+  m_Walk.destinationObject = dynamic_cast<IGSObject*>(SgLoadObjectRef(file));
+  for (vec3* point : {&m_Walk.destination, &m_Walk.nextPoint, &m_Walk.second, &m_Walk.start, &m_Walk.directionError})
+    *point = in->ReadVec3();
+  m_Walk.radius = in->ReadFloat();
+  for (bool* flag : {&m_Walk.stopAtDestination, &m_Walk.faceTheWay, &m_Walk.thirdFlag, &m_Walk.accelerating,
+                     &m_Walk.ended, &m_Walk.arrivalDue})
+    *flag = in->ReadBool();
+  m_Walk.keptSpeed = in->ReadFloat();
+  ReadMotion(*in, m_RequestedMotion);
+  ReadMotion(*in, m_TargetMotion);
+  m_BodyVelocity = in->ReadVec3();
+  m_BodyFaceDirection = in->ReadVec3();
+  m_BodyTurnSpeed = in->ReadFloat();
+  m_Activated = in->ReadBool();
+  // Saves from before voices and clips were saved end here.
+  if (in->DataRemaining() > 0) LoadVoiceAndClip(*in);
 }

@@ -216,7 +216,8 @@ TEST_F(NewAITest, AnAIThatStartsHiddenWearsNoMeshUntilItAppears) {
   ASSERT_TRUE(hidden->IsAIDataActive());
   EXPECT_STREQ(hidden->GetAIData()->MeshScriptName.c_str(), "ai_townsman.scr");
   EXPECT_GE(hidden->GetAIData()->TrackBoneElement, 0) << "the tracking bone is found on the real mesh";
-  EXPECT_EQ(hidden->GetAIControllerObject(), nullptr) << "no brain class in this game yet";
+  ASSERT_NE(hidden->GetAIControllerObject(), nullptr) << "set-up makes the brain its record names";
+  EXPECT_STREQ(hidden->GetAIControllerObject()->GetName(), "Controller_of_Hidden");
   EXPECT_TRUE(hidden->IsActiveOnModule());
   // The head, the two clavicles (element names match without case) and the
   // left hand are all of the pose list the test mesh has.

@@ -18,14 +18,14 @@ namespace rorirur_test {
 namespace {
 
 // Counts the times a list ran it.
-class CountingAction : public Action {
+class NetCountingAction : public Action {
  public:
-  static CRTTIGameScript<CountingAction> s_RTTI;
+  static CRTTIGameScript<NetCountingAction> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void InvokeAction() override { ++runs; }
   int runs = 0;
 };
-CRTTIGameScript<CountingAction> CountingAction::s_RTTI("EventsTestCountingAction", 0x2FB60, &NoRTTIFields,
+CRTTIGameScript<NetCountingAction> NetCountingAction::s_RTTI("EventsTestCountingAction", 0x2FB60, &NoRTTIFields,
                                                        &Action::s_RTTI);
 
 // A player that uses whatever it is pointed at.
@@ -47,8 +47,8 @@ CRTTIGameScript<EventsTestUser> EventsTestUser::s_RTTI("EventsTestUser", 0x2FB62
 class NetEventsObjectTest : public SaveTest {
  protected:
   NetEventsObject* MakeEvents(const char* name) { return Make<NetEventsObject>(name); }
-  CountingAction* MakeAction(const char* name) {
-    return dynamic_cast<CountingAction*>(level->CreateObject(&CountingAction::s_RTTI, true, name));
+  NetCountingAction* MakeAction(const char* name) {
+    return dynamic_cast<NetCountingAction*>(level->CreateObject(&NetCountingAction::s_RTTI, true, name));
   }
 };
 
@@ -78,7 +78,7 @@ TEST_F(NetEventsObjectTest, AHiddenObjectComesBackHiddenIntoAFreshlyLoadedLevel)
 TEST_F(NetEventsObjectTest, TheExecuteActionsNeedAtLeastTwoExecutionsLeft) {
   MakeLevel();
   NetEventsObject* crate = MakeEvents("Crate");
-  CountingAction* action = MakeAction("Count");
+  NetCountingAction* action = MakeAction("Count");
   crate->aOnExecute.push_back(action);
   const struct {
     int times;
@@ -97,9 +97,9 @@ TEST_F(NetEventsObjectTest, TheExecuteActionsNeedAtLeastTwoExecutionsLeft) {
 TEST_F(NetEventsObjectTest, DeathRunsTheListOfTheAttackersTeam) {
   MakeLevel();
   NetEventsObject* crate = MakeEvents("Crate");
-  CountingAction* died = MakeAction("Died");
-  CountingAction* blue = MakeAction("Blue");
-  CountingAction* red = MakeAction("Red");
+  NetCountingAction* died = MakeAction("Died");
+  NetCountingAction* blue = MakeAction("Blue");
+  NetCountingAction* red = MakeAction("Red");
   crate->aOnDie.push_back(died);
   crate->m_OnDamageFromBlue.push_back(blue);
   crate->m_OnDamageFromRed.push_back(red);
@@ -134,7 +134,7 @@ TEST_F(NetEventsObjectTest, NoPlayerUsesItThroughTheTriggerPathWhateverItsVisibi
 
   MakeLevel();
   NetEventsObject* crate = MakeEvents("Crate");
-  CountingAction* action = MakeAction("Count");
+  NetCountingAction* action = MakeAction("Count");
   crate->aOnExecute.push_back(action);
   crate->nOnExecuteTimes = -1;  // a plain trigger would run the actions every time
   auto* player = Make<EventsTestUser>("Player");

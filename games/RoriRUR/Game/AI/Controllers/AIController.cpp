@@ -1,0 +1,294 @@
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
+#include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
+#include "platform/engine/core/scheduler.h"
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/core/object_manager.h"
+
+CRTTIGameScript<AIController> AIController::s_RTTI("AIController", AIController::kClassId,
+                                                   &AIController::RegisterFields, &GameObject::s_RTTI);
+void AIController::RegisterFields() {
+  RTTIFields<AIController> fields(s_RTTI);
+  fields.Interface(IFreezable::s_RTTI);
+  s_RTTI.SetFlags(kRecordFlags);
+}
+
+namespace {
+
+template <void (AIController::*Method)()>
+void Call(CRTTIObject* object) {
+  if (auto* self = dynamic_cast<AIController*>(object)) (self->*Method)();
+}
+void CallPerformNextWaypointActivity(CRTTIObject* object) {
+  if (auto* self = dynamic_cast<AIController*>(object)) self->PerformNextWaypointActivity();
+}
+void CallPerformNextTask(CRTTIObject* object) {
+  if (auto* self = dynamic_cast<AIController*>(object)) self->PerformNextTask();
+}
+void CallDelFinishedTasks(CRTTIObject*) { AIController::DelFinishedTasks(); }
+void NoBodyYet(CRTTIObject*) {}
+
+}  // namespace
+
+// The 22 script methods, in the order the class registers them. Those whose
+// work belongs to senses, fights and activities not in the game yet answer
+// nothing until their classes come.
+const CRTTIVoidMethod g_AICCheckCurrActivityCnd(&AIController::s_RTTI, "CheckCurrActivityCnd", &NoBodyYet);
+const CRTTIVoidMethod g_AICCheckCurrMicroBehaviorCnd(&AIController::s_RTTI, "CheckCurrMicroBehaviorCnd", &NoBodyYet);
+const CRTTIVoidMethod g_AICOnTaskUpdate(&AIController::s_RTTI, "OnTaskUpdate", &Call<&AIController::OnTaskUpdate>);
+const CRTTIVoidMethod g_AICOnTaskTimePassed(&AIController::s_RTTI, "OnTaskTimePassed",
+                                            &Call<&AIController::OnTaskTimePassed>);
+const CRTTIVoidMethod g_AICUpdateNpcEnemiesRecognition(&AIController::s_RTTI, "UpdateNpcEnemiesRecognition",
+                                                       &Call<&AIController::UpdateNpcEnemiesRecognition>);
+const CRTTIVoidMethod g_AICUpdatePlayerEnemiesRecognition(&AIController::s_RTTI, "UpdatePlayerEnemiesRecognition",
+                                                          &Call<&AIController::UpdatePlayerEnemiesRecognition>);
+const CRTTIVoidMethod g_AICUpdateRandomSpeech(&AIController::s_RTTI, "UpdateRandomSpeech",
+                                              &Call<&AIController::UpdateRandomSpeech>);
+const CRTTIVoidMethod g_AICUpdateObjectToThrowBack(&AIController::s_RTTI, "UpdateObjectToThrowBack",
+                                                   &Call<&AIController::UpdateObjectToThrowBack>);
+const CRTTIVoidMethod g_AICStartEvent(&AIController::s_RTTI, "StartEvent", &Call<&AIController::StartEvent>);
+const CRTTIVoidMethod g_AICPerformNextWaypointActivity(&AIController::s_RTTI, "PerformNextWaypointActivity",
+                                                       &CallPerformNextWaypointActivity);
+const CRTTIVoidMethod g_AICUpdateStopAndWait(&AIController::s_RTTI, "UpdateStopAndWait",
+                                             &Call<&AIController::UpdateStopAndWait>);
+const CRTTIVoidMethod g_AICCheckForAnyDying(&AIController::s_RTTI, "CheckForAnyDying", &NoBodyYet);
+const CRTTIVoidMethod g_AICCallRequestEventUndefined(&AIController::s_RTTI, "CallRequestEventUndefined",
+                                                     &Call<&AIController::CallRequestEventUndefined>);
+const CRTTIVoidMethod g_AICCallRequestEventEnemyRecognized(&AIController::s_RTTI, "CallRequestEventEnemyRecognized",
+                                                           &Call<&AIController::CallRequestEventEnemyRecognized>);
+const CRTTIVoidMethod g_AICCallRequestEventEnemyNotRecognized(
+    &AIController::s_RTTI, "CallRequestEventEnemyNotRecognized", &Call<&AIController::CallRequestEventEnemyNotRecognized>);
+const CRTTIVoidMethod g_AICHeadTrackPlayer(&AIController::s_RTTI, "HeadTrackPlayer", &NoBodyYet);
+const CRTTIVoidMethod g_AICHeadStopTracking(&AIController::s_RTTI, "HeadStopTracking", &NoBodyYet);
+const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions", &NoBodyYet);
+const CRTTIVoidMethod g_AICMissionFailed(&AIController::s_RTTI, "MissionFailed", &NoBodyYet);
+const CRTTIVoidMethod g_AICDelFinishedTasks(&AIController::s_RTTI, "DelFinishedTasks", &CallDelFinishedTasks);
+const CRTTIVoidMethod g_AICPerformNextTask(&AIController::s_RTTI, "PerformNextTask", &CallPerformNextTask);
+const CRTTIVoidMethod g_AICSetCanFire(&AIController::s_RTTI, "SetCanFire", &NoBodyYet);
+
+namespace {
+
+// The level's noise manager and tactical advisor, made by the first brain
+// of a level; kept by id, so one gone with its level reads as none.
+int g_NoiseManagerId = 0;
+int g_TacticalAdvisorId = 0;
+
+IGSObject* LiveObject(int id) { return id && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr; }
+
+// The one a brain of `level` shares, created when there is none in it.
+void EnsureLevelManager(AIController& brain, const char* className, int& id, bool setUp) {
+  IGSObject* current = LiveObject(id);
+  if (current && current->GetLevel() == brain.GetLevel()) return;
+  id = 0;
+  CRTTI* record = engine::rtti::FindClassByName(className);
+  if (!record) return;
+  IGSObject* made = brain.CreateObject(record, true, nullptr);
+  if (!made) return;
+  id = made->GetID();
+  made->ActivateOnModule();
+  // The noise manager's set-up (its grid, a factor of 1) comes with its class.
+  (void)setUp;
+}
+
+}  // namespace
+
+AIController::AIController() {
+  m_NpcCursor.list = &m_NpcEnemies;
+  m_PlayerCursor.list = &m_PlayerEnemies;
+}
+
+AIController::~AIController() {
+  DeleteGenerators();
+  for (ISaveGame* order : m_Orders) delete order;
+  m_Orders.clear();
+  delete m_CurrentTask;
+  m_CurrentTask = nullptr;
+  delete m_MaskedNoises;
+}
+
+IGSObject* AIController::GetLevelNoiseManager() { return LiveObject(g_NoiseManagerId); }
+IGSObject* AIController::GetLevelTacticalAdvisor() { return LiveObject(g_TacticalAdvisorId); }
+
+void AIController::CreateLevelManagers() {
+  EnsureLevelManager(*this, "NoiseManager", g_NoiseManagerId, true);
+  EnsureLevelManager(*this, "TacticalAdvisor", g_TacticalAdvisorId, false);
+}
+
+void AIController::OnCreate() {
+  GameObject::OnCreate();
+  SetMarks(SaveMarks::kSaveable);
+  CreateLevelManagers();
+  CollectScenarios(GetLevel());
+  delete m_MaskedNoises;
+  m_MaskedNoises = new MaskedNoiseManager(this);
+  StartPeriodicCalls();
+}
+
+void AIController::StartPeriodicCalls() {
+  CallMethodEvery(&g_AICUpdateNpcEnemiesRecognition, 0.5f, RandomFloatInRange(0.0f, 0.3f));
+  CallMethodEvery(&g_AICUpdateStopAndWait, 0.1f, 0.0f);
+  CallMethodEvery(&g_AICUpdatePlayerEnemiesRecognition, 0.1f, RandomFloatInRange(0.0f, 0.1f));
+  CallMethodEvery(&g_AICUpdateRandomSpeech, 1.0f, 0.0f);
+  CallMethodEvery(&g_AICUpdateObjectToThrowBack, 0.2f, RandomFloatInRange(0.0f, 0.2f));
+}
+
+void AIController::SetPawn(NewAI* pawn) {
+  m_Pawn = pawn;
+  SetName((std::string("Controller_of_") + (pawn ? pawn->GetName() : "")).c_str());
+  InitGenerators();
+  m_FrontalCosine = std::cos(1.2217305f);
+  CallMethodIn(&g_AICStartEvent, 0.1f);
+}
+
+void AIController::StartEvent() {
+  if (m_Pawn && !m_Pawn->GetCurrentWaypoint()) PerformNextWaypointActivity();
+  RequestEvent(kEventStart, false);
+  // A body placed on a path walks it; the walk is queued tasks.
+  if (!m_CurrentTask && m_Tasks.Empty()) QueueWaypointLeg();
+  if (!m_CurrentTask) PerformNextTask();
+}
+
+float AIController::SpreadFraction() const { return m_Pawn ? m_Pawn->GetUpdatePhase() : 0.0f; }
+
+void AIController::OnDestroy() {
+  if (m_MaskedNoises) {
+    delete m_MaskedNoises;
+    m_MaskedNoises = nullptr;
+  }
+  delete m_CurrentTask;
+  m_CurrentTask = nullptr;
+  DelFinishedTasks();
+  GameObject::OnDestroy();
+}
+
+// ---- freezing and death ----
+
+void AIController::Freeze() {
+  if (m_Frozen) return;
+  const int clock = CScheduler::ClockOf(this);
+  const double now = CScheduler::ClockTime(clock, GetTime());
+  m_FrozenCalls.clear();
+  for (const SScheduledCall& call : engine::Scheduler().GetCalls(this))
+    m_FrozenCalls.push_back({call.method, static_cast<float>(call.due - now), static_cast<float>(call.period),
+                             call.repeating});
+  DisableCallMethods();
+  m_Frozen = true;
+}
+
+void AIController::Unfreeze() {
+  if (!m_Frozen) return;
+  std::vector<FrozenCall> calls;
+  calls.swap(m_FrozenCalls);
+  for (const FrozenCall& call : calls) {
+    if (call.repeating) {
+      CallMethodEvery(call.method, call.period, call.left);
+    } else {
+      CallMethodIn(call.method, call.left);
+    }
+  }
+  m_Frozen = false;
+  if (m_ActivityDoneWhileFrozen) RequestEvent(kEventEditorActivity, true);
+  if (!m_CurrentTask) PerformNextTask();
+}
+
+void AIController::FreezePhysicsOnly() {
+  if (m_Pawn) m_Pawn->FreezePhysicsOnly();
+}
+
+void AIController::UnfreezePhysicsOnly() {
+  if (m_Pawn) m_Pawn->UnfreezePhysicsOnly();
+}
+
+void AIController::SetDead() {
+  if (m_Dead) return;
+  for (const CRTTIVoidMethod* method :
+       {&g_AICStartEvent, &g_AICCheckCurrActivityCnd, &g_AICCheckCurrMicroBehaviorCnd, &g_AICPerformNextWaypointActivity,
+        &g_AICOnTaskTimePassed, &g_AICOnTaskUpdate, &g_AICCheckForAnyDying, &g_AICUpdateNpcEnemiesRecognition,
+        &g_AICUpdateStopAndWait, &g_AICUpdatePlayerEnemiesRecognition, &g_AICUpdateRandomSpeech}) {
+    DisableCallMethod(method);
+    // A frozen brain holds its calls aside; they stay cancelled after a thaw.
+    std::erase_if(m_FrozenCalls, [method](const FrozenCall& call) { return call.method == method; });
+  }
+  m_Dead = true;
+}
+
+// ---- faces ----
+
+bool AIController::CanSee(IGSObject* target, float range) {
+  (void)target;
+  (void)range;
+  return false;
+}
+
+float AIController::GetLastSeenTime(IGSObject* enemy) const {
+  (void)enemy;
+  return -1.0f;
+}
+
+bool AIController::HasEnemyInfo(IGSObject* enemy) const {
+  (void)enemy;
+  return false;
+}
+
+void AIController::SetAlarmLevel(int level) {
+  if (level >= 0 && level <= 2) m_AlarmLevel = level;
+}
+
+void AIController::RaiseAlarmLevel(int level) {
+  if (level > m_AlarmLevel && level <= 2) m_AlarmLevel = level;
+}
+
+void AIController::HeadTrackObject(IGSObject* object) {
+  m_HeadTrackTarget = object;
+  m_HeadTrackingPoint = false;
+}
+
+void AIController::HeadTrackPosition(const vec3& position) {
+  m_HeadTrackTarget = nullptr;
+  m_HeadTrackPoint = position;
+  m_HeadTrackingPoint = true;
+}
+
+void AIController::HeadStopTracking() {
+  m_HeadTrackTarget = nullptr;
+  m_HeadTrackingPoint = false;
+}
+
+bool AIController::WasHurtRecently() const {
+  return m_LastDamageTime >= 0.0f && static_cast<float>(GetTime()) - m_LastDamageTime < 5.0f;
+}
+
+void AIController::CallRequestEventEnemyRecognized() {
+  const IAIScenario* running = GetCurrScenario();
+  if (running && std::string(running->GetScenarioClassName()) == "EditorAttack") return;
+  RequestEvent(kEventEnemyRecognized, false);
+}
+
+// ---- the dump ----
+
+void AIController::DescribeTasks(std::string& out) const {
+  std::string current = "none";
+  if (m_CurrentTask) m_CurrentTask->GetDescription(current);
+  out += " task " + current + " queue " + std::to_string(m_Tasks.Size());
+}
+
+void AIController::DescribeState(std::string& out) {
+  static constexpr const char* kLevels[] = {"calm", "upset", "alarmed"};
+  const IAIScenario* scenario = GetCurrScenario();
+  char text[160];
+  std::snprintf(text, sizeof text, "alarm %s scenario %s", m_AlarmLevel >= 0 && m_AlarmLevel <= 2 ? kLevels[m_AlarmLevel] : "?",
+                scenario ? scenario->GetShortName() : "none");
+  out += text;
+  std::string current = "none";
+  if (m_CurrentTask) current = m_CurrentTask->GetRTTI()->GetClassNameA();
+  out += " task " + current + " queue " + std::to_string(m_Tasks.Size());
+  if (m_Frozen) out += " frozen";
+  if (m_Dead) out += " dead";
+}

@@ -1,0 +1,207 @@
+// Which scenario an AI follows: the level's table of scenario instances
+// (one of every class derived from "Scenario", shared by every brain), the
+// generators that narrow what is allowed, the choice by priority and weight,
+// and the event that starts the winner.
+#include <cstring>
+
+#include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/Object/WorldQueries.h"
+#include "platform/engine/core/profiler.h"
+
+extern const CRTTIVoidMethod g_AICPerformNextTask;
+
+namespace {
+
+struct ScenarioTable {
+  std::vector<IAIScenario*> entries;
+  // Instances the table made (and deletes); a test's table is the test's.
+  bool owned = false;
+  // Collected once per level: brains of the same level share it.
+  const ILevel* level = nullptr;
+  bool collected = false;
+  bool installed = false;
+  int waitForEnemyAction = -1;
+};
+
+ScenarioTable& Table() {
+  static ScenarioTable table;
+  return table;
+}
+
+int FindWaitForEnemyAction(const std::vector<IAIScenario*>& entries) {
+  for (IAIScenario* scenario : entries) {
+    if (scenario && std::strcmp(scenario->GetScenarioClassName(), "WaitForEnemyAction") == 0)
+      return scenario->GetScenarioIndex();
+  }
+  return -1;
+}
+
+}  // namespace
+
+void AIController::CollectScenarios(const ILevel* level) {
+  ScenarioTable& table = Table();
+  // A test's table stays until the test takes it away.
+  if (table.collected && (table.installed || table.level == level)) return;
+  DeleteScenarios();
+  table.collected = true;
+  table.level = level;
+  CRTTI* base = engine::rtti::FindClassByName("Scenario");
+  if (!base) return;
+  std::vector<CRTTI*> records;
+  for (CRTTI* record : engine::rtti::AllClasses())
+    if (record != base && !record->IsInterface() && record->FromClass(base)) records.push_back(record);
+  table.entries.assign(records.size(), nullptr);
+  table.owned = true;
+  for (CRTTI* record : records) {
+    CRTTIObject* made = record->CreateNativeInstance();
+    auto* scenario = dynamic_cast<IAIScenario*>(made);
+    if (!scenario) {
+      delete made;
+      break;
+    }
+    const int number = scenario->GetScenarioIndex();
+    if (number < 0 || number >= static_cast<int>(table.entries.size()) || table.entries[static_cast<size_t>(number)]) {
+      delete made;
+      continue;
+    }
+    table.entries[static_cast<size_t>(number)] = scenario;
+    scenario->Initialize();
+  }
+  table.waitForEnemyAction = FindWaitForEnemyAction(table.entries);
+}
+
+void AIController::DeleteScenarios() {
+  ScenarioTable& table = Table();
+  if (table.owned) {
+    for (IAIScenario* scenario : table.entries) delete scenario;
+  }
+  table.entries.clear();
+  table.owned = false;
+  table.collected = false;
+  table.installed = false;
+  table.level = nullptr;
+  table.waitForEnemyAction = -1;
+}
+
+int AIController::GetScenarioCount() { return static_cast<int>(Table().entries.size()); }
+
+void AIController::InstallScenariosForTest(const std::vector<IAIScenario*>& scenarios) {
+  DeleteScenarios();
+  ScenarioTable& table = Table();
+  table.entries = scenarios;
+  table.collected = true;
+  table.installed = true;
+  table.waitForEnemyAction = FindWaitForEnemyAction(scenarios);
+}
+
+IAIScenario* AIController::GetScenario(int index) const {
+  const std::vector<IAIScenario*>& entries = Table().entries;
+  return index >= 0 && index < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(index)] : nullptr;
+}
+
+// ---- generators ----
+
+void AIController::InitGenerators() { m_AllowedScenarios.SetAll(); }
+
+void AIController::DeleteGenerators() {
+  for (IScenarioGenerator* generator : m_Generators) delete generator;
+  m_Generators.clear();
+}
+
+void AIController::ResetGenerators() {
+  for (IScenarioGenerator* generator : m_Generators) generator->Reset();
+}
+
+ScenarioMask AIController::RecalcGenerators() {
+  const bool debug = AIDebugSwitch::IsOnFor(nullptr);
+  if (debug) {
+    ClearAIDebugText(nullptr);
+    AppendAIDebugText(nullptr, (std::string("\nRecalcGenerators in AI:") + (m_Pawn ? m_Pawn->GetName() : "") + "\n").c_str());
+  }
+  m_ChosenScenarios.SetAll();
+  for (IScenarioGenerator* generator : m_Generators) {
+    generator->Recalc();
+    m_ChosenScenarios.And(generator->GetMask());
+  }
+  if (debug) {
+    AppendAIDebugText(nullptr, "***************************\n");
+    for (IScenarioGenerator* generator : m_Generators)
+      DebugPrintScenarioMask(generator->GetGeneratorName(), generator->GetMask());
+    AppendAIDebugText(nullptr, "***************************\n");
+    DebugPrintScenarioMask("ChosenScenarios:", m_ChosenScenarios);
+  }
+  return m_ChosenScenarios;
+}
+
+void AIController::DebugPrintScenarioMask(const char* title, const ScenarioMask& mask) {
+  if (!AIDebugSwitch::IsOnFor(nullptr)) return;
+  std::string line = PadRight(title ? title : "", 27);
+  m_DebugMask = m_AllowedScenarios;
+  for (int n = m_DebugMask.Next(0); n >= 0 && n < GetScenarioCount(); n = m_DebugMask.Next(n + 1)) {
+    const IAIScenario* scenario = GetScenario(n);
+    line += PadRight(mask.Test(n) ? (scenario ? scenario->GetShortName() : "<null>") : "-----", 6);
+  }
+  line += "\n";
+  AppendAIDebugText(nullptr, line.c_str());
+}
+
+// ---- the choice ----
+
+int AIController::SelectScenario(const ScenarioMask& mask) {
+  if (mask.IsEmpty()) return -1;
+  float best = -1.0f;
+  float sum = 0.0f;
+  std::vector<int> candidates;
+  for (int n = mask.Next(0); n >= 0; n = mask.Next(n + 1)) {
+    const IAIScenario* scenario = GetScenario(n);
+    if (!scenario) continue;
+    const float priority = scenario->GetPriority();
+    if (priority > best) {
+      candidates.clear();
+      sum = 0.0f;
+      best = priority;
+    }
+    if (priority == best) {
+      candidates.push_back(n);
+      sum += scenario->GetWeight();
+    }
+  }
+  if (candidates.empty()) return -1;
+  const float r = RandomFloat(sum);
+  float total = 0.0f;
+  for (int n : candidates) {
+    total += GetScenario(n)->GetWeight();
+    if (total > r) return n;
+  }
+  return -1;
+}
+
+void AIController::RequestEvent(int event, bool force) {
+  static const int counter = engine::Profiler().RegisterCounter("AI/RequestEvent");
+  ProfileScope scope(counter);
+  const bool forced = force || m_ForceReselect;
+  m_ForceReselect = false;
+  if (m_Dead || m_Frozen) return;
+  if (event == kEventEditorActivity) m_ActivityDoneWhileFrozen = false;
+  IAIScenario* running = GetCurrScenario();
+  if (running && running->HandlesEvent(this, event)) return;
+  ResetGenerators();
+  int chosen = SelectScenario(RecalcGenerators());
+  const bool restarts = event == kEventPain || event == kEventScenarioEnd || event == kEventCriticalHit;
+  if (!forced && !restarts && running && chosen == m_CurrScenario) return;
+  if (chosen < 0) chosen = Table().waitForEnemyAction;
+  // Without a single scenario in the game there is no plan to change to:
+  // the queue the brain was given stays as it is.
+  IAIScenario* next = GetScenario(chosen);
+  if (!next) return;
+  ClearTasks(0);
+  m_ScenarioEvent = event;
+  m_CurrScenario = chosen;
+  next->Start(this);
+  m_StartedScenario = chosen;
+  if (m_CurrentTask) return;
+  DisableCallMethod(&g_AICPerformNextTask);
+  CallMethodIn(&g_AICPerformNextTask, 0.0f);
+}

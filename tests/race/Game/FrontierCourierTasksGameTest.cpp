@@ -1,0 +1,139 @@
+// The Frontier's courier driven through her brain as scenarios will drive
+// it: tasks appended, kept and cleared; she walks to the trough, turns to
+// the stable and waits, and the world dump tells each step. A level
+// script's freeze holds her brain, and the people on paths walk them as
+// queued tasks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
+#include "scripting/LevelScript/ObjectActions.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace frontier_courier_test {
+namespace {
+
+const vec3 kTrough(23500.0f, 0.0f, 31000.0f);
+const vec3 kStable(22000.0f, 0.0f, 24000.0f);
+
+class FrontierCourierTasksGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+    CopyBundledData();
+    ASSERT_NE(BootWithLevel("Frontier"), nullptr);
+    Frames(600);
+    courier = Person("Courier");
+    ASSERT_NE(courier, nullptr);
+    brain = dynamic_cast<AIController*>(courier->GetAIControllerObject());
+    ASSERT_NE(brain, nullptr);
+  }
+  static NewAI* Person(const char* name) {
+    for (IGSObject* object : engine::world::RunningLevel()->GetObjects())
+      if (std::strcmp(object->GetName(), name) == 0) return dynamic_cast<NewAI*>(object);
+    return nullptr;
+  }
+  // The object's line of the world dump.
+  static std::string Line(const char* className, const char* name) {
+    const CRTTI* record = engine::rtti::FindClassByName(className);
+    std::istringstream in(engine::world::DumpObjects(*engine::world::RunningLevel(), {record}));
+    const std::string key = std::string(className) + " \"" + name + "\"";
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) return line;
+    return "";
+  }
+  std::string Courier() const { return Line("NewAI", "Courier"); }
+  NewAI* courier = nullptr;
+  AIController* brain = nullptr;
+};
+
+TEST_F(FrontierCourierTasksGameTest, SheWalksToTheTroughTurnsToTheStableAndWaitsAndTheDumpTellsEachStep) {
+  EXPECT_NE(Courier().find(" task none queue 0"), std::string::npos) << Courier();
+  // What a scenario queues; a plan change keeps only the kept steps.
+  brain->AppendTask(new TaskWaitForExternalNotice());
+  brain->AppendKeptTask(new TaskGoToPos(vec3(), vec3(), kTrough, 0.0f, 100.0f, false, true, true, false, true));
+  brain->AppendKeptTask(new TaskTurnAtPos(kStable, 180.0f, false));
+  brain->AppendKeptTask(new TaskWait(2.0f, 0, 0.2f));
+  brain->ClearTasks(0);
+  ASSERT_EQ(brain->GetTasks().Size(), 3);
+  courier->RequestedMotion().type = 4;  // _WALK
+  ASSERT_TRUE(brain->PerformNextTask());
+
+  const vec3 start = courier->GetWorldPosition();
+  Seconds(5.0);
+  std::string line = Courier();
+  EXPECT_NE(line.find(" motion _WALK walk=160.0"), std::string::npos) << line;
+  EXPECT_NE(line.find(" task GoToPos("), std::string::npos) << line;
+  EXPECT_NE(line.find(",100.0,true) queue 2"), std::string::npos) << line;
+  EXPECT_LT(vec3::DistanceXZ(courier->GetWorldPosition(), kTrough), vec3::DistanceXZ(start, kTrough) - 600.0f);
+  EXPECT_NE(Line("AIController", "Controller_of_Courier").find(" task TaskGoToPos queue 2"), std::string::npos);
+
+  // 16.6 m at 1.6 m/s: there within two minutes, then the turn and the wait.
+  bool sawTurn = false;
+  bool sawWait = false;
+  for (int tenth = 0; tenth < 1300 && !sawWait; ++tenth) {
+    Seconds(0.1);
+    line = Courier();
+    sawTurn = sawTurn || line.find(" task TaskTurnAtPos() {generic info} queue 1") != std::string::npos;
+    sawWait = line.find(" task TaskWait(2.00) queue 0") != std::string::npos;
+  }
+  ASSERT_TRUE(sawWait) << line;
+  EXPECT_TRUE(sawTurn) << "the turn shows while it lasts";
+  EXPECT_LT(vec3::DistanceXZ(courier->GetWorldPosition(), kTrough), 100.0f) << line;
+  EXPECT_NE(line.find(" destination none"), std::string::npos) << line;
+  EXPECT_NEAR(courier->AngleTo(kStable - courier->GetWorldPosition()), 0.0f, 3.5f) << "faces the stable";
+  Seconds(1.9);
+  EXPECT_NE(Courier().find(" task TaskWait(2.00) queue 0"), std::string::npos) << Courier();
+  Seconds(0.2);
+  EXPECT_NE(Courier().find(" task none queue 0"), std::string::npos) << Courier();
+}
+
+TEST_F(FrontierCourierTasksGameTest, ALevelScriptsFreezeHoldsHerBrainAndItsWait) {
+  brain->AppendTask(new TaskWait(2.0f, 0, 0.2f));
+  brain->PerformNextTask();
+  Seconds(1.0);
+  auto* freeze = dynamic_cast<act_Freeze*>(
+      courier->CreateObject(engine::rtti::FindClassByName("act_Freeze"), true, "FreezeCourierBrain"));
+  ASSERT_NE(freeze, nullptr);
+  freeze->cTarget = brain;
+  freeze->cType = EFreeze::_FREEZE;
+  ActionList script;
+  script.push_back(freeze);
+  ASSERT_TRUE(RunActionChain(script));
+  Frames(1);
+  EXPECT_NE(Line("AIController", "Controller_of_Courier").find(" task TaskWait queue 0 frozen"), std::string::npos)
+      << Line("AIController", "Controller_of_Courier");
+  Seconds(3.0);
+  EXPECT_NE(Courier().find(" task TaskWait(2.00) queue 0"), std::string::npos) << "held: " << Courier();
+  freeze->cType = EFreeze::_UNFREEZE;
+  ASSERT_TRUE(RunActionChain(script));
+  Frames(1);
+  EXPECT_EQ(Line("AIController", "Controller_of_Courier").find(" frozen"), std::string::npos);
+  Seconds(0.9);
+  EXPECT_NE(Courier().find(" task TaskWait(2.00) queue 0"), std::string::npos) << Courier();
+  Seconds(0.2);
+  EXPECT_NE(Courier().find(" task none queue 0"), std::string::npos) << "the second left when frozen: " << Courier();
+}
+
+TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime) {
+  const std::string sheriff = Line("NewAI", "Sheriff");
+  EXPECT_NE(sheriff.find(" task GoToPos("), std::string::npos) << sheriff;
+  EXPECT_NE(sheriff.find(" queue 2"), std::string::npos) << "then the change of waypoint and the turn";
+  for (const char* standing : {"Bartender", "Banker", "Storekeeper"})
+    EXPECT_NE(Line("NewAI", standing).find(" task none queue 0"), std::string::npos) << Line("NewAI", standing);
+}
+
+}  // namespace
+}  // namespace frontier_courier_test
