@@ -315,7 +315,7 @@ void LandMine::Die() {
 void LandMine::ActivateNatureAround() {
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   auto* nature = module ? dynamic_cast<INatureTreeActivation*>(module->GetNature()) : nullptr;
-  if (!nature || !GetLevel() || GetLevel()->GetSimpleObjects().empty()) return;
+  if (!nature || !GetLevel() || !GetLevel()->GetSimpleObjects()) return;
   nature->ActivateSimpleObjectsInRadius(GetWorldPosition(), false, this, fExplosionRange);
 }
 
