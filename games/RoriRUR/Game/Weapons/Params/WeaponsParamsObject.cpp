@@ -5,6 +5,7 @@
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnVisual.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
