@@ -288,6 +288,8 @@ class NewAI : public PawnArmed,
   void LoadWalk(ISaveFile* file);
   void SaveVoiceAndClip(ISGChunk& out) const;
   void LoadVoiceAndClip(ISGChunk& in);
+  void SavePlatformMount(ISaveFile* file) const;
+  void LoadPlatformMount(ISaveFile* file);
   void PostLoad() override;
   // The clip a load read, played again once the load is complete.
   struct LoadedClip {

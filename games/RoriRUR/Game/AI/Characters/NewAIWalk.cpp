@@ -287,6 +287,7 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   // Whether its brain takes orders: a loaded body appeared long ago.
   out->WriteBool(m_Activated);
   SaveVoiceAndClip(*out);
+  SavePlatformMount(file);
 }
 
 // Its voice and the clip it plays, where in it and how fast: a loaded body
@@ -358,4 +359,28 @@ void NewAI::LoadWalk(ISaveFile* file) {
   m_Activated = in->ReadBool();
   // Saves from before voices and clips were saved end here.
   if (in->DataRemaining() > 0) LoadVoiceAndClip(*in);
+  // And from before riders kept their platform.
+  if (in->DataRemaining() > 0) LoadPlatformMount(file);
+}
+
+// The platform it rides (a canoe, a wagon) and its place there: the platform
+// keeps its riders in its own save, but a rider that forgot it would stand
+// where the load left it while its canoe paddled on.
+void NewAI::SavePlatformMount(ISaveFile* file) const {
+  ISGChunk* out = SgChunkOf(file);
+  if (!out) return;
+  SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(GetPlatformObject()));
+  out->WriteInt(m_PlatformMount.element);
+  for (const vec3& axis : {m_PlatformMount.position, m_PlatformMount.forward, m_PlatformMount.up}) out->WriteVec3(axis);
+}
+
+void NewAI::LoadPlatformMount(ISaveFile* file) {
+  ISGChunk* in = SgChunkOf(file);
+  if (!in) return;
+  m_PlatformMount = SPlatformMount();
+  m_PlatformMount.platform = dynamic_cast<iact_Platform*>(SgLoadObjectRef(file));
+  m_PlatformMount.model = m_PlatformMount.platform ? m_PlatformMount.platform->GetModel() : nullptr;
+  m_PlatformMount.element = in->ReadInt();
+  for (vec3* axis : {&m_PlatformMount.position, &m_PlatformMount.forward, &m_PlatformMount.up}) *axis = in->ReadVec3();
+  if (!m_PlatformMount.platform) m_PlatformMount = SPlatformMount();
 }
