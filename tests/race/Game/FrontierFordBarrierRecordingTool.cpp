@@ -13,56 +13,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "games/RoriRUR/Game/Actors/MaterialType.h"
 #include "platform/engine/services/devices.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_barrier_tool {
 namespace {
 
-constexpr int kThrottleKey = 29;  // Left Ctrl: forward in the first keyboard preset
-constexpr int kLeftKey = 203;
-constexpr int kRightKey = 205;
 constexpr float kTopSpeedKmh = 70.0f;
-constexpr float kSteerDeadZone = 0.03f;
 constexpr float kReachedCm = 1000.0f;
 // On the track 80 m north of the ford, then down it to 20 m short of the
 // ford, then south-east through the barrier's line.
 constexpr vec3 kTargets[] = {{-6000.0f, 0.0f, 36000.0f}, {-6000.0f, 0.0f, 30000.0f}, {-5000.0f, 0.0f, 27000.0f}};
-
-struct Keys {
-  bool throttle = false, left = false, right = false;
-  size_t target = 0;
-  static void Hold(int key, bool down, bool& held) {
-    if (down == held) return;
-    engine::Devices().InjectKey(key, down);
-    held = down;
-  }
-  void Steer(bool racing, RaceCar& player) {
-    if (!racing) {
-      Hold(kThrottleKey, true, throttle);
-      return;
-    }
-    const vec3 at = player.GetWorldPosition();
-    const vec3 aim = kTargets[target];
-    vec3 to(aim.x - at.x, 0.0f, aim.z - at.z);
-    if (to.Length() < kReachedCm && target + 1 < std::size(kTargets)) ++target;
-    to.Normalize();
-    const float side = Dot(to, player.GetLeftVector());
-    const bool ahead = Dot(to, player.GetForwardVector()) > 0.0f;
-    Hold(kThrottleKey, player.GetSpeedKmh() < kTopSpeedKmh, throttle);
-    Hold(kLeftKey, side > kSteerDeadZone || (!ahead && side >= 0.0f), left);
-    Hold(kRightKey, side < -kSteerDeadZone || (!ahead && side < 0.0f), right);
-  }
-  void Release() {
-    Hold(kThrottleKey, false, throttle);
-    Hold(kLeftKey, false, left);
-    Hold(kRightKey, false, right);
-  }
-};
 
 class FrontierFordBarrierRecordingTool : public ai_test::OvalRaceFixture {
  protected:
@@ -80,7 +47,7 @@ TEST_F(FrontierFordBarrierRecordingTool, DISABLED_WritesTheRecordingOfTheRiderBu
   ASSERT_NE(mode, nullptr);
   auto* player = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
   ASSERT_NE(player, nullptr);
-  Keys keys;
+  frontier_tools::KeyboardRider keys({std::begin(kTargets), std::end(kTargets)}, kTopSpeedKmh, kReachedCm);
   int frame = 1;
   for (; frame < 60 * 90 && player->m_Contact.barrierMaterial < 0; ++frame) {
     if (frame >= 150) keys.Steer(mode->IsRacing(), *player);

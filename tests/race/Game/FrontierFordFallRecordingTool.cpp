@@ -16,45 +16,14 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_ford_tool {
 namespace {
 
-constexpr int kThrottleKey = 29;  // Left Ctrl: forward in the first keyboard preset
-constexpr int kLeftKey = 203;
-constexpr int kRightKey = 205;
 constexpr float kTopSpeedKmh = 55.0f;
-constexpr float kSteerDeadZone = 0.03f;
 // The fall zone's middle (the level's "FordFallZone"), aimed at from the start.
 constexpr float kZoneX = -7600.0f, kZoneZ = 28000.0f;
-
-struct Keys {
-  bool throttle = false, left = false, right = false;
-  static void Hold(int key, bool down, bool& held) {
-    if (down == held) return;
-    engine::Devices().InjectKey(key, down);
-    held = down;
-  }
-  void Steer(bool racing, RaceCar& player) {
-    if (!racing) {
-      Hold(kThrottleKey, true, throttle);
-      return;
-    }
-    const vec3 at = player.GetWorldPosition();
-    vec3 to(kZoneX - at.x, 0.0f, kZoneZ - at.z);
-    to.Normalize();
-    const float side = Dot(to, player.GetLeftVector());
-    const bool ahead = Dot(to, player.GetForwardVector()) > 0.0f;
-    Hold(kThrottleKey, player.GetSpeedKmh() < kTopSpeedKmh, throttle);
-    Hold(kLeftKey, side > kSteerDeadZone || (!ahead && side >= 0.0f), left);
-    Hold(kRightKey, side < -kSteerDeadZone || (!ahead && side < 0.0f), right);
-  }
-  void Release() {
-    Hold(kThrottleKey, false, throttle);
-    Hold(kLeftKey, false, left);
-    Hold(kRightKey, false, right);
-  }
-};
 
 class FrontierFordFallRecordingTool : public ai_test::OvalRaceFixture {
  protected:
@@ -78,7 +47,7 @@ TEST_F(FrontierFordFallRecordingTool, DISABLED_WritesTheRecordingOfTheRiderLeavi
   ASSERT_NE(mode, nullptr);
   auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
   ASSERT_NE(player, nullptr);
-  Keys keys;
+  frontier_tools::KeyboardRider keys({vec3(kZoneX, 0.0f, kZoneZ)}, kTopSpeedKmh, 0.0f);
   bool hurt = false;
   for (int frame = 1; frame < 60 * 120 && !hurt; ++frame) {
     if (frame >= 150) keys.Steer(mode->IsRacing(), *player);

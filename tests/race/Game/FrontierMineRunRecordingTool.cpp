@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "games/RoriRUR/Game/Props/Explosives/Explosives.h"
@@ -18,50 +19,16 @@
 #include "platform/engine/services/devices.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_mine_tool {
 namespace {
 
-constexpr int kThrottleKey = 29;  // Left Ctrl: forward in the first keyboard preset
-constexpr int kLeftKey = 203;
-constexpr int kRightKey = 205;
 constexpr float kTopSpeedKmh = 65.0f;
-constexpr float kSteerDeadZone = 0.03f;
 constexpr float kReachedCm = 200.0f;
 // Lined up 25 m short of the mine, straight over it and on along the same
 // line, so the quad crosses it square and clear of the kegs.
 constexpr vec3 kTargets[] = {{26025.0f, 0.0f, 19225.0f}, {25000.0f, 0.0f, 21500.0f}, {24180.0f, 0.0f, 23320.0f}};
-
-struct Keys {
-  bool throttle = false, left = false, right = false;
-  size_t target = 0;
-  static void Hold(int key, bool down, bool& held) {
-    if (down == held) return;
-    engine::Devices().InjectKey(key, down);
-    held = down;
-  }
-  void Steer(bool racing, RaceCar& player) {
-    if (!racing) {
-      Hold(kThrottleKey, true, throttle);
-      return;
-    }
-    const vec3 at = player.GetWorldPosition();
-    const vec3 aim = kTargets[target];
-    vec3 to(aim.x - at.x, 0.0f, aim.z - at.z);
-    if (to.Length() < kReachedCm && target + 1 < std::size(kTargets)) ++target;
-    to.Normalize();
-    const float side = Dot(to, player.GetLeftVector());
-    const bool ahead = Dot(to, player.GetForwardVector()) > 0.0f;
-    Hold(kThrottleKey, player.GetSpeedKmh() < kTopSpeedKmh, throttle);
-    Hold(kLeftKey, side > kSteerDeadZone || (!ahead && side >= 0.0f), left);
-    Hold(kRightKey, side < -kSteerDeadZone || (!ahead && side < 0.0f), right);
-  }
-  void Release() {
-    Hold(kThrottleKey, false, throttle);
-    Hold(kLeftKey, false, left);
-    Hold(kRightKey, false, right);
-  }
-};
 
 class FrontierMineRunRecordingTool : public ai_test::OvalRaceFixture {
  protected:
@@ -82,7 +49,7 @@ TEST_F(FrontierMineRunRecordingTool, DISABLED_WritesTheRecordingOfTheRiderOverTh
   ILevel* level = engine::world::RunningLevel();
   auto* mine = level ? dynamic_cast<LandMine*>(level->GetObjectByName("StableMine")) : nullptr;
   ASSERT_NE(mine, nullptr);
-  Keys keys;
+  frontier_tools::KeyboardRider keys({std::begin(kTargets), std::end(kTargets)}, kTopSpeedKmh, kReachedCm);
   int frame = 1;
   for (; frame < 60 * 40 && !mine->IsClicked(); ++frame) {
     if (frame >= 150) keys.Steer(mode->IsRacing(), *player);
