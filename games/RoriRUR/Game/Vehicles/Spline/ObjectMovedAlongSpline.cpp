@@ -272,6 +272,11 @@ void ObjectMovedAlongSpline::Load(ISaveFile* file) {
 
 void ObjectMovedAlongSpline::PostLoad() {
   BrimelActor::PostLoad();
+  // A rider whose own save forgot its platform would never get off it: the
+  // platform would hold it past its end.
+  m_Mounted.erase(std::remove_if(m_Mounted.begin(), m_Mounted.end(),
+                                 [this](iact_PlatformMountedObject* rider) { return rider->GetPlatform() != this; }),
+                  m_Mounted.end());
   ChangePhysicsType(0);
   StopMoveSound();
   m_fNextSoundTime = -1.0f;
