@@ -3,10 +3,12 @@
 #include <map>
 
 namespace {
-// Filled while classes register their fields, read for the life of the process.
+// Filled while classes register their fields, read while the library is
+// loaded; it goes with the library (a table left on the heap would outlive
+// an unloaded library, unreachable).
 std::map<const CRTTI*, std::vector<SEditorLink>>& Links() {
-  static auto* links = new std::map<const CRTTI*, std::vector<SEditorLink>>;
-  return *links;
+  static std::map<const CRTTI*, std::vector<SEditorLink>> links;
+  return links;
 }
 }  // namespace
 
