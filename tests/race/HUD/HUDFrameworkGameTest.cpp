@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/Camera.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/devices.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/HUD/HUDComponent.h"
