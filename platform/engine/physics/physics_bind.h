@@ -236,6 +236,8 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool SetWorldJoint(const SWorldJoint& joint) override;
   void RemoveWorldJoint() override;
   bool HasWorldJoint() const override { return worldJoint_ != nullptr; }
+  // One body on a fixed joint to the world: it cannot move, whatever meets it.
+  bool IsWeldedToWorld() const { return worldJoint_ && worldJointSpec_.type == SWorldJoint::kFixed && bodies_.size() == 1; }
   void CreatePlant() override;
   void DropPlant() override;
   bool IsPlant() const override { return plant_; }

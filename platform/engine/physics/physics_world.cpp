@@ -52,6 +52,7 @@ struct SGeomFacts {
   IGSObject* gsObject = nullptr;
   bool collides = true;  // the owner takes part in collisions
   bool moved = false;    // fixed geometry the game moved since the last step
+  bool welded = false;   // a body held fast to the world: fixed, as the ground is
   uint32_t category = 0;
   uint32_t mask = 0;
 };
@@ -217,6 +218,7 @@ const SGeomFacts& FactsOf(SNearSearch& search, const SGeomTag& tag) {
   facts.key = tag.object ? SGeomKey{facts.gsObject ? facts.gsObject->GetID() : 0, tag.element + 1} : GeomKeyOf(tag);
   facts.bind = LiveBindOf(tag);
   facts.body = BodyOf(tag, &facts.bodyIndex);
+  facts.welded = facts.body && facts.bind->IsWeldedToWorld();
   // An object hung on another without a live body of its own (a drawn
   // wheel, a seated rider) rides along with it: its owner's bodies meet the
   // world for it, and its boxes, fixed in the world's eyes, would stop
@@ -249,7 +251,12 @@ void CollectNear(void* data, dGeomID a, dGeomID b) {
   const SGeomFacts& factsA = FactsOf(search, *tagA);
   const SGeomFacts& factsB = FactsOf(search, *tagB);
   if (!factsA.collides || !factsB.collides) return;
-  if (!factsA.bind && !factsB.bind) return;
+  // A body welded to the world is as fixed as the ground it stands on:
+  // against other fixed geometry its contacts could only fight its weld,
+  // and the solver, split between the two, lets it creep and turn.
+  const bool fixedA = !factsA.bind || factsA.welded;
+  const bool fixedB = !factsB.bind || factsB.welded;
+  if (fixedA && fixedB) return;
   // Resting bodies meet nothing that stands still, fixed or resting: only
   // something moving reaches them (and its contact wakes them in the step).
   if (StandsStill(factsA) && StandsStill(factsB)) return;
@@ -652,10 +659,12 @@ void CPhysicsWorld::CollideLevel(ILevel& level) {
     }
     const int count = dCollide(pair.a.geom, pair.b.geom, kMaxContactsPerPair, contacts, sizeof(dContactGeom));
     const int indexA = pair.a.facts->bodyIndex, indexB = pair.b.facts->bodyIndex;
-    dBodyID bodyA = pair.a.facts->body;
-    dBodyID bodyB = pair.b.facts->body;
-    CPhysicsBind* bindA = bodyA ? pair.a.facts->bind : nullptr;
-    CPhysicsBind* bindB = bodyB ? pair.b.facts->bind : nullptr;
+    // What meets a welded body meets the world: its contacts push the other
+    // side off it as off a wall and never lean on the weld.
+    dBodyID bodyA = pair.a.facts->welded ? nullptr : pair.a.facts->body;
+    dBodyID bodyB = pair.b.facts->welded ? nullptr : pair.b.facts->body;
+    CPhysicsBind* bindA = pair.a.facts->body ? pair.a.facts->bind : nullptr;
+    CPhysicsBind* bindB = pair.b.facts->body ? pair.b.facts->bind : nullptr;
     const bool pushes = Responds(bindA, bodyB != nullptr) && Responds(bindB, bodyA != nullptr);
     for (int i = 0; i < count; ++i) {
       const vec3 at = WorldVec(contacts[i].pos);

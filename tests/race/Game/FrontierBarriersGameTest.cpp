@@ -4,6 +4,7 @@
 // the level places, and a dead body that lets a falling crate through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/physics/physics_world.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
@@ -119,6 +121,51 @@ TEST_F(FrontierBarriersGameTest, TheLevelPlacesItsWallsPostsShadeAndStreetProps)
   ASSERT_NE(dummy, nullptr);
   EXPECT_STREQ(dummy->GetParent()->GetGSObject()->GetName(), "Town");
   EXPECT_NE(Find<ModelObjectDeadBody>("BoardwalkBody"), nullptr);
+}
+
+// A post welded to the world stands exactly where the level put it however
+// long the physics steps round it, with the ground under it: a post that
+// creeps or turns carries the street's collision with it. What falls on it
+// still meets it, and leaves it standing.
+TEST_F(FrontierBarriersGameTest, TheWaterTowerFootingStandsFastAndStillMeetsACrateDroppedOnIt) {
+  BootWithLevel("Frontier");
+  auto* footing = Find<CylinderCollisionObject>("WaterTowerFooting");
+  ASSERT_NE(footing, nullptr);
+  const vec3 placed = footing->GetWorldPosition();
+  const vec3 forward = footing->GetForwardVector();
+  const uint64_t stepsBefore = engine::PhysicsWorld().GetStepCount();
+  const auto expectInPlace = [&](const char* when) {
+    EXPECT_LT((footing->GetWorldPosition() - placed).Length(), 0.5f) << when;
+    EXPECT_GT(Dot(footing->GetForwardVector(), forward), 0.99999f) << when << ": it turned";
+    EXPECT_LT(footing->OdePhysicsBind()->GetBodyVelocity(0).Length(), 1.0f) << when;
+  };
+  for (int second = 0; second < 20; ++second) {
+    Seconds(1.0);
+    expectInPlace("standing alone");
+  }
+  ASSERT_GT(engine::PhysicsWorld().GetStepCount(), stepsBefore + 500) << "the physics never stepped round it";
+
+  vec3 lo, hi;
+  footing->GetMeshExtentsInWorld(lo, hi);
+  ILevel* level = engine::world::RunningLevel();
+  auto* crate = dynamic_cast<ActorSinglePhysics*>(level->CreateObjectUncreated(&ActorSinglePhysics::s_RTTI, "CrateOnFooting"));
+  ASSERT_NE(crate, nullptr);
+  crate->m_sMeshName = "frontier_crate.msh";
+  crate->m_fMass = 20.0f;
+  crate->m_bEnableOnStart = true;
+  crate->SetLocalPosition(vec3(placed.x, hi.y + 150.0f, placed.z));
+  crate->CompleteCreation(true);
+  crate->InitObject(nullptr);
+  bool met = false;
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    Frames(1);
+    for (const SContactRecord& contact : engine::PhysicsWorld().GetLastContacts()) {
+      met = met || (std::min(contact.objectA, contact.objectB) == std::min(crate->GetID(), footing->GetID()) &&
+                    std::max(contact.objectA, contact.objectB) == std::max(crate->GetID(), footing->GetID()));
+    }
+  }
+  EXPECT_TRUE(met) << "the crate fell through the post";
+  expectInPlace("with a crate on it");
 }
 
 TEST_F(FrontierBarriersGameTest, ACrateDroppedOnTheDeadBodyFallsThroughItToTheGround) {
