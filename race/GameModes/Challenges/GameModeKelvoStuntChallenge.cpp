@@ -1,5 +1,6 @@
 #include "race/HUD/Widgets/Popups/HUDKelvoWarnings.h"
 #include "race/GameModes/Challenges/GameModeKelvoStuntChallenge.h"
+#include "race/GameModes/Challenges/StuntChallengeShared.h"
 #include "race/Menus/KelvoMenu.h"
 
 #include <algorithm>
@@ -19,15 +20,6 @@ CRTTIGameScript<GameModeKelvoStuntChallenge> GameModeKelvoStuntChallenge::s_RTTI
     "GameModeKelvoStuntChallenge", GameModeKelvoStuntChallenge::kClassId, &GameModeKelvoStuntChallenge::RegisterFields,
     &GameModeKelvoSimpleRace::s_RTTI);
 
-namespace {
-constexpr const char* kPointLostSound = "overtake_opponent.wav";
-constexpr int kPointLostSoundGroup = 3;
-constexpr float kPointLostVolume = 0.3f;
-// Every third whole point lost is heard.
-constexpr int kPointLostSoundEvery = 3;
-
-int StuntWholePoints(float score) { return static_cast<int>(std::floor(score)); }
-}  // namespace
 
 GameModeKelvoStuntChallenge::GameModeKelvoStuntChallenge() {
   CrashLog("GameModeKelvoStuntChallenge Created!\n");
@@ -150,40 +142,29 @@ void GameModeKelvoStuntChallenge::OnRaceEnd() {
 
 void GameModeKelvoStuntChallenge::OnRacerAdded(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRace::OnRacerAdded(racer);
-  HUDManagerKelvo* hud = GetHUDManager();
-  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->AddRacer(racer);
+  stunt_challenge::AddToStandings(GetHUDManager(), racer);
 }
 
 void GameModeKelvoStuntChallenge::OnRacerRemoved(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRace::OnRacerRemoved(racer);
-  HUDManagerKelvo* hud = GetHUDManager();
-  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->RemoveRacer(racer);
+  stunt_challenge::RemoveFromStandings(GetHUDManager(), racer);
 }
 
 void GameModeKelvoStuntChallenge::UpdateHUD() {
   GameModeKelvoSimpleRace::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
-  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->UpdateScore(GetRaceTime());
-  if (HUDKelvoDragTimer* timer = GetHUDManager()->GetDragTimer()) {
-    if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
-    if (!IsSpectating()) timer->Hide();
-  }
-  if (HUDKelvoStuntWarningInfo* warning = GetHUDManager()->GetStuntWarningInfo()) {
-    warning->Refresh();
-  }
+  stunt_challenge::UpdateHUD(*GetHUDManager(), GetRaceTime(), IsSpectating());
 }
 
 void GameModeKelvoStuntChallenge::DrainScores(float seconds) {
   for (IRaceModeRacer* racer : m_Racers) {
     if (racer == m_FirstFinisher || racer->HasFinished()) continue;
-    const float old = racer->GetScore();
-    const float drained = std::max(old - m_PointDrain * seconds, 0.0f);
-    racer->SetScore(drained);
-    const int whole = StuntWholePoints(old);
-    if (drained >= static_cast<float>(whole) || !IsPlayerVehicle(racer)) continue;
+    const int lost = stunt_challenge::DrainPoints(*racer, m_PointDrain, seconds);
+    if (lost == 0 || !IsPlayerVehicle(racer)) continue;
     ++m_PointsLost;
-    if (whole % kPointLostSoundEvery == 0) {
-      PlaySound2D(kPointLostSound, false, kPointLostVolume, 0.0f, 0.0f, kPointLostSoundGroup);
+    if (lost % stunt_challenge::kPointLostSoundEvery == 0) {
+      PlaySound2D(stunt_challenge::kPointLostSound, false, stunt_challenge::kPointLostVolume, 0.0f, 0.0f,
+                  stunt_challenge::kPointLostSoundGroup);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "race/HUD/Widgets/Popups/HUDKelvoWarnings.h"
 #include "race/GameModes/Multiplayer/GameModeKelvoStuntChallengeMultiplayer.h"
+#include "race/GameModes/Challenges/StuntChallengeShared.h"
 #include "race/Menus/KelvoMenu.h"
 
 #include <algorithm>
@@ -21,13 +22,7 @@ CRTTIGameScript<GameModeKelvoStuntChallengeMultiplayer> GameModeKelvoStuntChalle
     &GameModeKelvoStuntChallengeMultiplayer::RegisterFields, &GameModeKelvoSimpleRaceMultiplayer::s_RTTI);
 
 namespace stunt_net {
-constexpr const char* kPointLostSound = "overtake_opponent.wav";
-constexpr int kPointLostSoundGroup = 3;
-constexpr float kPointLostVolume = 0.3f;
-constexpr int kPointLostSoundEvery = 3;
 constexpr int kKeepPlace = -1;
-
-int WholePoints(float score) { return static_cast<int>(std::floor(score)); }
 }  // namespace stunt_net
 
 GameModeKelvoStuntChallengeMultiplayer::GameModeKelvoStuntChallengeMultiplayer() {
@@ -162,40 +157,28 @@ void GameModeKelvoStuntChallengeMultiplayer::OnRaceEnd() {
 
 void GameModeKelvoStuntChallengeMultiplayer::OnRacerAdded(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRaceMultiplayer::OnRacerAdded(racer);
-  HUDManagerKelvo* hud = GetHUDManager();
-  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->AddRacer(racer);
+  stunt_challenge::AddToStandings(GetHUDManager(), racer);
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::OnRacerRemoved(IRaceModeRacer* racer) {
   GameModeKelvoSimpleRaceMultiplayer::OnRacerRemoved(racer);
-  HUDManagerKelvo* hud = GetHUDManager();
-  if (HUDKelvoSCPointsOutput* standings = hud ? hud->GetSCPointsOutput() : nullptr) standings->RemoveRacer(racer);
+  stunt_challenge::RemoveFromStandings(GetHUDManager(), racer);
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::UpdateHUD() {
   GameModeKelvoSimpleRaceMultiplayer::UpdateHUD();
   if (!GetHUDManager() || (g_pGame && g_pGame->IsGameInEditor())) return;
-  if (HUDKelvoSCScore* widget = GetScoreWidget()) widget->UpdateScore(GetRaceTime());
-  if (HUDKelvoDragTimer* timer = GetHUDManager()->GetDragTimer()) {
-    if (IsSpectating() && !timer->IsVisible()) timer->ShowComponent();
-    if (!IsSpectating()) timer->Hide();
-  }
-  if (HUDKelvoStuntWarningInfo* warning = GetHUDManager()->GetStuntWarningInfo()) {
-    warning->Refresh();
-  }
+  stunt_challenge::UpdateHUD(*GetHUDManager(), GetRaceTime(), IsSpectating());
 }
 
 void GameModeKelvoStuntChallengeMultiplayer::DrainScore(IRaceModeRacer* racer, float seconds) {
   if (racer == m_FirstFinisher || racer->HasFinished()) return;
-  const float old = racer->GetScore();
-  const float drained = std::max(old - m_PointDrain * seconds, 0.0f);
-  racer->SetScore(drained);
-  const int whole = stunt_net::WholePoints(old);
-  if (drained >= static_cast<float>(whole) || !IsPlayerVehicle(racer)) return;
+  const int lost = stunt_challenge::DrainPoints(*racer, m_PointDrain, seconds);
+  if (lost == 0 || !IsPlayerVehicle(racer)) return;
   ++m_PointsLost;
-  if (whole % stunt_net::kPointLostSoundEvery == 0) {
-    PlaySound2D(stunt_net::kPointLostSound, false, stunt_net::kPointLostVolume, 0.0f, 0.0f,
-                stunt_net::kPointLostSoundGroup);
+  if (lost % stunt_challenge::kPointLostSoundEvery == 0) {
+    PlaySound2D(stunt_challenge::kPointLostSound, false, stunt_challenge::kPointLostVolume, 0.0f, 0.0f,
+                stunt_challenge::kPointLostSoundGroup);
   }
 }
 
