@@ -1,5 +1,6 @@
-// The Frontier with forty more AI bodies walking back and forth between two
-// points each, beside the bundled Frontier (its six townspeople only), in
+// The Frontier with forty more AI bodies each running a walk, turn and wait
+// loop between two points 20 m apart, queued on its brain as a scenario
+// queues it, beside the bundled Frontier (its six townspeople only), in
 // one process and one run: each is booted as the program boots a
 // level, raced to its start, then stepped for the same game time at the
 // program's 1/60 s frames. Prints both speeds (game seconds per wall-clock
@@ -9,17 +10,23 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_racer.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
@@ -56,20 +63,16 @@ class FrontierLookup : public IClassLookup {
   CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
 };
 
-// Walkers in rows of ten on the open ground west of the town, each between
-// its own two waypoints 20 m apart.
+// Walkers in rows of ten on the open ground west of the town; each walks
+// from where it stands to a point 20 m north and back.
 std::string Walkers(int count) {
   std::ostringstream out;
   for (int i = 0; i < count; ++i) {
     const int x = 14000 + 300 * (i % 10);
     const int z = 20000 + 3000 * (i / 10);
-    out << "object(\"Waypoint\", \"BenchA" << i << "\") {\n  position([" << x << ".0, 0, " << z
-        << ".0])\n  ref(\"cNext\", \"BenchB" << i << "\")\n}\n"
-        << "object(\"Waypoint\", \"BenchB" << i << "\") {\n  position([" << x << ".0, 0, " << z + 2000
-        << ".0])\n  ref(\"cNext\", \"BenchA" << i << "\")\n}\n"
-        << "object(\"NewAI\", \"BenchWalker" << i << "\") {\n  text(\"m_sMeshName\", \"frontier_townsman.msh\")\n"
+    out << "object(\"NewAI\", \"BenchWalker" << i << "\") {\n  text(\"m_sMeshName\", \"frontier_townsman.msh\")\n"
         << "  text(\"m_sSkinName\", \"duster\")\n  bool(\"bDisappearOnStart\", 0)\n  position([" << x << ".0, 0, "
-        << z << ".0])\n  forward([0, 0, 1])\n  ref(\"cWaypoint\", \"BenchB" << i << "\")\n}\n";
+        << z << ".0])\n  forward([0, 0, 1])\n}\n";
   }
   return out.str();
 }
@@ -93,6 +96,57 @@ void WriteFrontier(const std::filesystem::path& maps, int walkers) {
          "LevelMap(\"Data/Maps/FrontierBench/FrontierBench.exp\") {\n  MapId(4)\n  SubmapId(0)\n}\n";
 }
 
+// One bench walker's loop: walk to the far point, turn back toward the
+// other, wait two seconds; queued again each time the brain runs dry.
+struct Walker {
+  NewAI* body = nullptr;
+  AIController* brain = nullptr;
+  vec3 here;
+  vec3 there;
+  int loops = 0;
+  bool waited = false;
+};
+
+constexpr float kLegLength = 2000.0f;
+constexpr float kWaitSeconds = 2.0f;
+constexpr int kWalkMotion = 4;  // _WALK
+
+void QueueLoop(Walker& walker) {
+  walker.body->RequestedMotion().type = kWalkMotion;
+  walker.brain->AppendTask(new TaskGoToPos(vec3(), vec3(), walker.there, 0.0f, 100.0f, false, true, true, false, true));
+  walker.brain->AppendTask(new TaskTurnAtPos(walker.here, 180.0f, false));
+  walker.brain->AppendTask(new TaskWait(kWaitSeconds, 0, 0.2f));
+  walker.brain->PerformNextTask();
+  std::swap(walker.here, walker.there);
+  ++walker.loops;
+}
+
+std::vector<Walker> BenchWalkers() {
+  std::vector<Walker> walkers;
+  for (IGSObject* object : engine::world::RunningLevel()->GetObjects()) {
+    auto* body = dynamic_cast<NewAI*>(object);
+    if (!body || std::strncmp(body->GetName(), "BenchWalker", 11) != 0) continue;
+    auto* brain = dynamic_cast<AIController*>(body->GetAIControllerObject());
+    if (!brain) continue;
+    const vec3 start = body->GetWorldPosition();
+    walkers.push_back({body, brain, start, start + vec3(0.0f, 0.0f, kLegLength)});
+  }
+  return walkers;
+}
+
+// Steps FRAMES frames, queueing each walker's loop again whenever its brain
+// has nothing left to do.
+void RunWalking(int frames, IGame* game, std::vector<Walker>& walkers) {
+  for (int frame = 0; frame < frames; ++frame) {
+    for (Walker& walker : walkers) {
+      Task* current = walker.brain->GetCurrentTask();
+      if (dynamic_cast<TaskWait*>(current)) walker.waited = true;
+      if (!current && walker.brain->GetTasks().Size() == 0) QueueLoop(walker);
+    }
+    engine::FrameLoop().RunFrames(1, game);
+  }
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -101,6 +155,8 @@ struct RunResult {
   double speed = 0.0;  // game seconds per wall-clock second
   int bodies = 0;
   int walked = 0;
+  int loops = 0;   // walk-turn-wait loops the walkers began
+  int waited = 0;  // walkers that came to their wait
   std::string error;
 };
 
@@ -137,10 +193,15 @@ RunResult RunFrontier(int walkers, double seconds) {
     std::vector<NewAI*> bodies;
     for (IGSObject* object : engine::world::RunningLevel()->GetObjects())
       if (auto* ai = dynamic_cast<NewAI*>(object)) bodies.push_back(ai), starts.push_back(ai->GetWorldPosition());
+    std::vector<Walker> walkers = BenchWalkers();
     const int frames = static_cast<int>(seconds / kFrameStep + 0.5);
     const auto start = std::chrono::steady_clock::now();
-    engine::FrameLoop().RunFrames(frames, game);
+    RunWalking(frames, game, walkers);
     result.speed = frames * kFrameStep / SecondsSince(start);
+    for (const Walker& walker : walkers) {
+      result.loops += walker.loops;
+      result.waited += walker.waited ? 1 : 0;
+    }
     result.bodies = static_cast<int>(bodies.size());
     for (size_t i = 0; i < bodies.size(); ++i)
       if (vec3::DistanceXZ(bodies[i]->GetWorldPosition(), starts[i]) > 100.0f) ++result.walked;
@@ -180,8 +241,9 @@ int main(int argc, char** argv) {
   }
   std::printf("Frontier as bundled, %d AI bodies: %.1f game s per wall s (%d walked over %.0f s)\n", bare.bodies,
               bare.speed, bare.walked, seconds);
-  std::printf("Frontier with %d more walking:   %.1f game s per wall s (%d of %d walked over %.0f s)\n", walkers,
-              people.speed, people.walked, people.bodies, seconds);
+  std::printf("Frontier with %d more walking:   %.1f game s per wall s (%d of %d walked over %.0f s, %d walk-turn-wait "
+              "loops begun, %d waited)\n",
+              walkers, people.speed, people.walked, people.bodies, seconds, people.loops, people.waited);
   // The walkers' share of a frame: their own cost over the whole frame's.
   const double share = 100.0 * (1.0 / people.speed - 1.0 / bare.speed) * people.speed;
   std::printf("frame cost with the walkers: %.2fx the bundled level's (walkers %.0f%% of a frame)%s\n",
