@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Props/AnimPoseBlender.h"
 #include "games/RoriRUR/Game/Props/AnimPoseProp.h"
 #include "games/RoriRUR/Game/Props/ModelAnimChannel.h"
+#include "games/RoriRUR/Game/Props/PlacedBodies.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
@@ -224,6 +225,56 @@ TEST_F(FrontierPosesGameTest, AnElementNoLayerSamplesHasNoTransform) {
   // The swing lifts the arm: the posed element stands above its rest pivot.
   EXPECT_GT(out.position.y, 0.5f);
   EXPECT_GT(scarecrow->GetElementLocalPos(scarecrow->GetElementID("Arm")).y, 140.5f);
+}
+
+// The town's target dummy, a pawn of its own, takes a channel and a pose
+// blender as any model does: both stepped by the game's frames, its rocking
+// clip paced through the channel and its nod laid over it as a layer.
+TEST_F(FrontierPosesGameTest, TheTargetDummyRocksThroughAChannelAndNodsThroughAPoseLayer) {
+  ASSERT_NE(BootFrontier(), nullptr);
+  auto* dummy = dynamic_cast<PawnDummy*>(engine::world::RunningLevel()->GetObjectByName("TargetDummy"));
+  ASSERT_NE(dummy, nullptr);
+  const int rock = dummy->GetAnimID(0, "Rock");
+  const int nod = dummy->GetAnimID(0, "Nod");
+  ASSERT_GE(rock, 0);
+  ASSERT_GE(nod, 0);
+  ModelAnimChannel channel;
+  channel.Init(dummy, 0);
+  ModelAnimRequest request;
+  request.animation = rock << 16;
+  request.loop = true;
+  request.duration = 4.0f;  // one rock in four seconds: half the clip's rate
+  AnimPoseBlender blender;
+  blender.Reset(dummy, 0);
+  AnimPoseLayer* layer = blender.AddLayer(nod, false, 0.25f, -1);
+  ASSERT_NE(layer, nullptr);
+  const int head = dummy->GetElementID("Bip01 Head");
+  ASSERT_GE(head, 0);
+  const double started = [&] {
+    channel.Play(request);
+    channel.Update();
+    return dummy->GetAnimStartTime();
+  }();
+  for (int frame = 0; frame < 30; ++frame) {
+    channel.Play(request);  // asked again every frame, as a body asks
+    channel.Update();
+    blender.RemoveFinished(kFrame);
+    Frames(1);
+  }
+  EXPECT_STREQ(dummy->GetAnimName(), "Rock");
+  EXPECT_EQ(dummy->GetAnimStartTime(), started) << "the same request restarts nothing";
+  EXPECT_NEAR(channel.GetPhase(), 0.125f, 0.02f) << "half a second of a four-second rock";
+  EXPECT_NEAR(layer->GetTime(), 15.0f, 0.01f) << "the nod runs at its own rate";
+  EXPECT_NEAR(layer->GetWeight(), 1.0f, 1e-4f) << "faded in after its quarter second";
+  BoneTransform pose;
+  ASSERT_TRUE(blender.GetElementTransform(head, pose));
+  EXPECT_NEAR(pose.position.y, -2.0f, 0.1f) << "half the nod's drop";
+  EXPECT_FALSE(blender.GetElementTransform(dummy->GetElementID("Bip01 Pelvis"), pose)) << "the nod keys the head only";
+  for (int frame = 0; frame < 32 && blender.GetLayerCount() > 0; ++frame) {
+    blender.RemoveFinished(kFrame);
+    Frames(1);
+  }
+  EXPECT_EQ(blender.GetLayerCount(), 0u) << "the played-out nod is removed";
 }
 
 TEST_F(FrontierPosesGameTest, TransformsInvertMultiplyAndInterpolateConsistently) {
