@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "foundation/ConfigScriptParser.h"
 #include "platform/engine/level/base_camera.h"
@@ -177,6 +178,13 @@ IBaseCamera* CLevelWorld::GetCurrentViewer() const {
     if (IBaseCamera* camera = GetViewCamera(static_cast<int>(view))) return camera;
   }
   return nullptr;
+}
+
+float CLevelWorld::GetViewerDistance2(const vec3& point) const {
+  const IBaseCamera* viewer = GetCurrentViewer();
+  if (!viewer) return std::numeric_limits<float>::max();
+  const vec3 d = point - viewer->GetPosition();
+  return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
 bool CLevelWorld::IsInActiveView(const vec3& centre, float radius) const {

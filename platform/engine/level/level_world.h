@@ -144,6 +144,9 @@ class CLevelWorld {
   IBaseCamera* GetCurrentViewer() const;
   // Whether a sphere lies in the sight of an active view's camera.
   bool IsInActiveView(const vec3& centre, float radius) const;
+  // How far a point lies from whom the level is drawn for, squared, as the
+  // level's detail choices measure it; FLT_MAX while no view shows a camera.
+  float GetViewerDistance2(const vec3& point) const;
 
   // Objects of the level that are lights or cameras, in id order.
   std::vector<ILightObject*> GetLights() const;

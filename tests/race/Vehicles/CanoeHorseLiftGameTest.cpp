@@ -11,6 +11,9 @@
 #include "games/RoriRUR/Game/Vehicles/Spline/Canoe.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/HorseWagon.h"
 #include "games/RoriRUR/Game/Vehicles/Transport/Platform.h"
+#include "platform/engine/level/base_camera.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/mesh_description.h"
 #include "tests/race/Vehicles/SplineLabFixture.h"
 
 namespace vehicles_test {
@@ -180,6 +183,49 @@ TEST_F(CanoeHorseLiftGameTest, AtSpeedInWaterTheHoovesSplashAtTheSurfaceAndOnLan
   EXPECT_TRUE(dry->AreDustEmittersOn());
   EXPECT_FALSE(dry->AreWaterEmittersOn());
   EXPECT_NE(State(dry).find("hooves=dust"), std::string::npos) << State(dry);
+}
+
+// A horse turns its head only while it pulls a wagon and the viewer is
+// near: an idle laid over the head bones through its pose blender, with
+// a sound, then the next one 10 to 20 seconds later.
+TEST_F(CanoeHorseLiftGameTest, APullingHorseNearTheViewerTurnsItsHeadNowAndThenAndAFarOneNever) {
+  Boot(Road(3) + Mover("ObjectMovedAlongSpline", "Wagon", "Road0") +
+       "object(\"HorseWagon\", \"Near\") {\n  text(\"m_sMeshName\", \"HorseA.msh\")\n}\n"
+       "object(\"HorseWagon\", \"Far\") {\n  text(\"m_sMeshName\", \"HorseA.msh\")\n}\n");
+  auto* wagon = Find("Wagon");
+  auto* near = Find<HorseWagon>("Near");
+  auto* far = Find<HorseWagon>("Far");
+  ASSERT_TRUE(wagon && near && far);
+  const IBaseCamera* viewer = near->GetLevel()->GetCurrentViewer();
+  ASSERT_NE(viewer, nullptr);
+  near->SetWorldPosition(viewer->GetPosition() + vec3(500.0f, 0.0f, 0.0f));
+  far->SetWorldPosition(viewer->GetPosition() + vec3(20000.0f, 0.0f, 0.0f));  // 200 m: past even a seen horse's 50
+  near->m_Wagon = wagon;
+  far->m_Wagon = wagon;
+  Launch(wagon, 400.0f);
+  const float waiting = near->GetHeadIdleTimer();
+  ASSERT_GE(waiting, 10.0f);
+  ASSERT_LT(waiting, 20.0f);
+  const int head = near->GetElementID("Bip01 Head");
+  const vec3 rest = near->GetElementLocalPos(head);
+  int frames = 0;
+  while (near->GetPoseBlender().GetLayerCount() == 0 && frames < 21 * 60) Frames(1), ++frames;
+  ASSERT_EQ(near->GetPoseBlender().GetLayerCount(), 1u) << "no idle in 21 s";
+  EXPECT_NEAR(frames / 60.0f, waiting, 0.1f) << "the first idle comes when the timer runs out";
+  const float next = near->GetHeadIdleTimer();
+  EXPECT_GE(next, 9.9f);
+  EXPECT_LT(next, 20.0f);
+  Frames(30);
+  EXPECT_GT((near->GetElementLocalPos(head) - rest).Length(), 1.0f) << "the idle moves the head";
+  EXPECT_EQ(near->GetElementLocalPos(near->GetElementID("Bip01")), near->GetMeshDescription()->elements[0].pivot)
+      << "the body is no head bone";
+  for (int i = 0; i < 3 * 60 && near->GetPoseBlender().GetLayerCount() > 0; ++i) Frames(1);
+  EXPECT_EQ(near->GetPoseBlender().GetLayerCount(), 0u) << "the idle plays out";
+  Frames(1);
+  EXPECT_NEAR((near->GetElementLocalPos(head) - rest).Length(), 0.0f, 1e-3f) << "and the head is back at rest";
+  EXPECT_LT(near->GetHeadIdleTimer(), next) << "the wait for the next runs while the idle plays";
+  EXPECT_EQ(far->GetPoseBlender().GetLayerCount(), 0u);
+  EXPECT_GE(far->GetHeadIdleTimer(), 10.0f) << "a far horse's timer stands";
 }
 
 TEST_F(CanoeHorseLiftGameTest, TheLiftIsAThousandUpAtAHalfPeriodsStartAndDownFiveSecondsLater) {

@@ -15,6 +15,7 @@
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 
 CRTTIGameScript<HorseWagon> HorseWagon::s_RTTI("HorseWagon", HorseWagon::kClassId, &HorseWagon::RegisterFields,
@@ -78,7 +79,8 @@ void HorseWagon::OnCreate() {
   SetAnimMorphTime("", 0.4f, true, 0);
   for (const char* element : kHorseHiddenHarness) HideMeshElement(element, true);
   InitGaits();
-  m_HeadLayer = SHeadLayer{};
+  while (m_PoseBlender.GetLayerCount() > 0) m_PoseBlender.PopLayer();
+  m_PoseBlender.Reset(this, 0);
   LoadHoofEffects();
   CreateHoofEmitters();
 }
@@ -146,11 +148,15 @@ void HorseWagon::InitGaits() {
     if (stride > 0.001f) m_GaitRates[i] = frames / stride;
   }
   m_HeadBones.clear();
+  m_HeadRest.clear();
   const int neck = GetElementID("Bip01 Neck");
   if (neck < 0) return;
   for (int element = neck; const char* name = GetElementName(element); ++element) {
     if (HorseStartsWith(name, "Bip01 ponytail") || HorseStartsWith(name, "bone")) continue;
-    if (element == neck || HorseStartsWith(name, "Bip01")) m_HeadBones.push_back(element);
+    if (element == neck || HorseStartsWith(name, "Bip01")) {
+      m_HeadBones.push_back(element);
+      m_HeadRest.push_back(RestMatrixOf(element));
+    }
   }
 }
 
@@ -190,20 +196,55 @@ void HorseWagon::SetRunSpeed(float speed) {
 
 // ---- head ----
 
+// Where the mesh puts an element: its pivot, unturned. Taken from the mesh,
+// not the model, so a loaded horse never takes a pose for its rest.
+mtx43 HorseWagon::RestMatrixOf(int element) const {
+  mtx43 rest;
+  rest.FromQuaternion(vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  const SMeshDescription* mesh = GetMeshDescription();
+  if (mesh && element >= 0 && static_cast<size_t>(element) < mesh->elements.size())
+    rest.SetRow(3, mesh->elements[static_cast<size_t>(element)].pivot);
+  return rest;
+}
+
+// Only for a horse pulling a moving wagon, near the viewer or a little
+// farther while it is in sight.
 void HorseWagon::UpdateHeadIdle() {
   if (!m_Wagon || !m_Wagon->IsMoving()) return;
+  const ILevel* level = GetLevel();
+  if (!level) return;
+  const float distance2 = level->GetViewerDistance2(GetWorldPosition());
+  const bool seen = GetLastVisibleFrame() == level->GetRenderCounter();
+  if (!(distance2 < kHorseHeadNear || (seen && distance2 < kHorseHeadFarSeen))) return;
   const float dt = GetTimeDelta();
-  if (m_HeadLayer.animation >= 0 && (m_HeadLayer.remaining -= dt) <= 0.0f) m_HeadLayer = SHeadLayer{};
-  if (m_HeadLayer.animation >= 0 || m_fHeadIdleTimer >= 0.0f) {
-    if (m_HeadLayer.animation < 0) m_fHeadIdleTimer -= dt;
-    return;
+  m_PoseBlender.RemoveFinished(dt);
+  if (m_PoseBlender.GetLayerCount() == 0 && m_fHeadIdleTimer < 0.0f) {
+    m_fHeadIdleTimer = 10.0f + 10.0f * HorseDraw01();
+    const int idle = GetAnimID(kHorseHeadIdles[RandomInt(2)]);
+    if (idle >= 0) m_PoseBlender.AddLayer(idle, false, 0.0f, -1);
+    PlaySound3D(kHorseHeadSounds[RandomInt(2)], GetWorldPosition() + vec3(0.0f, kHorseHeadSoundHeight, 0.0f), 2500.0f,
+                1.0f, 0.0f, 1.0f, 0);
+  } else {
+    m_fHeadIdleTimer -= dt;
   }
-  m_fHeadIdleTimer = 10.0f + 10.0f * HorseDraw01();
-  const int idle = GetAnimID(kHorseHeadIdles[RandomInt(2)]);
-  m_HeadLayer.animation = idle;
-  m_HeadLayer.remaining = idle >= 0 ? GetAnimLength(idle) : 0.0f;
-  PlaySound3D(kHorseHeadSounds[RandomInt(2)], GetWorldPosition() + vec3(0.0f, kHorseHeadSoundHeight, 0.0f), 2500.0f, 1.0f,
-              0.0f, 1.0f, 0);
+  ApplyHeadPose();
+}
+
+// Each head bone the idle poses stands at its rest place with the pose laid
+// on it; the others keep their rest.
+void HorseWagon::ApplyHeadPose() {
+  for (size_t i = 0; i < m_HeadBones.size() && i < m_HeadRest.size(); ++i) {
+    const mtx43& rest = m_HeadRest[i];
+    BoneTransform pose;
+    if (!m_PoseBlender.GetElementTransform(m_HeadBones[i], pose)) {
+      SetElementLocalMatrix(m_HeadBones[i], rest);
+      continue;
+    }
+    BoneTransform base;
+    base.position = rest.GetRow(3);
+    base.rotation = rest.ToQuaternion();
+    SetElementLocalMatrix(m_HeadBones[i], BoneTransform::ToMatrix(BoneTransform::Multiply(base, pose)));
+  }
 }
 
 // ---- hooves ----
@@ -312,20 +353,16 @@ void HorseWagon::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;
   BrimelActor::Save(&chunk);
-  ISGChunk* out = chunk.GetChunk();
-  out->WriteInt(m_HeadLayer.animation);
-  out->WriteFloat(m_HeadLayer.remaining);
-  out->WriteFloat(m_fHeadIdleTimer);
+  m_PoseBlender.Save(&chunk);
+  chunk.GetChunk()->WriteFloat(m_fHeadIdleTimer);
 }
 
 void HorseWagon::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   BrimelActor::Load(&chunk);
-  ISGChunk* in = chunk.GetChunk();
-  m_HeadLayer.animation = in->ReadInt();
-  m_HeadLayer.remaining = in->ReadFloat();
-  m_fHeadIdleTimer = in->ReadFloat();
+  if (!m_PoseBlender.Load(&chunk)) m_PoseBlender.Reset(this, 0);
+  m_fHeadIdleTimer = chunk.GetChunk()->ReadFloat();
 }
 
 void HorseWagon::PostLoad() {

@@ -6,8 +6,10 @@
 // shoves aside and kills the actors it runs into.
 
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Props/AnimPoseBlender.h"
 
 class ObjectMovedAlongSpline;
 
@@ -61,6 +63,8 @@ class HorseWagon : public BrimelActor {
   bool AreWaterEmittersOn() const { return m_WaterOn; }
   int GetDustEffect() const { return m_HoofDustEffect; }
   const vec3& GetWaterEmitterPlace() const { return m_WaterPlace; }
+  const AnimPoseBlender& GetPoseBlender() const { return m_PoseBlender; }
+  float GetHeadIdleTimer() const { return m_fHeadIdleTimer; }
 
   bool m_HasDestructivePushPower = false;
   // Set by the wagon that drives the horse; null for a horse standing alone.
@@ -69,15 +73,15 @@ class HorseWagon : public BrimelActor {
  private:
   void UpdateHoofEffects();
   void UpdateHeadIdle();
+  void ApplyHeadPose();
+  mtx43 RestMatrixOf(int element) const;
   void Push(const vec3& position, const vec3& direction, float impact, IControlObject* other);
 
-  // The head's idle layer: the clip and how long it has left.
-  struct SHeadLayer {
-    int animation = -1;
-    float remaining = 0.0f;
-  };
-  SHeadLayer m_HeadLayer;
+  // The head's idles, laid over the gait on the head bones.
+  AnimPoseBlender m_PoseBlender;
   std::vector<int> m_HeadBones;
+  // Each head bone's place as the mesh gives it, which a pose moves from.
+  std::vector<mtx43> m_HeadRest;
   float m_fHeadIdleTimer = 10.0f;
   int m_GaitAnims[kGaitCount] = {-1, -1, -1, -1, -1};
   float m_GaitRates[kGaitCount] = {};
