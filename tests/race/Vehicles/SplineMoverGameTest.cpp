@@ -5,11 +5,15 @@
 // process-wide table of lifted trace flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/ObjectMovedAlongSpline.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
 #include "platform/engine/media/sound_layer.h"
 #include "tests/race/Vehicles/SplineLabFixture.h"
 
@@ -202,6 +206,79 @@ TEST_F(SplineMoverGameTest, AnEmptyListCountsAsAllMountedAndTheFlagTableNeverOve
   EXPECT_EQ(spline_flag_table::Count(), 0);
   for (IControlObject* child : flagged) ASSERT_TRUE(child->IsFlagSet(BrimelActor::kTraceCollisionControlFlag));
   EXPECT_GT(mover->GetWorldPosition().x, 19000.0f);
+}
+
+// The measure a step runs on, cross-checked two ways on a bent segment:
+// three integrals add up to the one, and a hundred chords fall just short
+// of it, as chords of a curve must.
+TEST_F(SplineMoverGameTest, ThreeIntegralsAddUpToTheSegmentsLengthAndAHundredChordsFallJustShortOfIt) {
+  Boot(Road(3) + Mover("ObjectMovedAlongSpline", "Mover", "Road0"));
+  ObjectMovedAlongSpline* mover = Find("Mover");
+  ASSERT_NE(mover, nullptr);
+  const SSplineSegment bent{vec3(0.0f, 0.0f, 0.0f), vec3(1000.0f, 0.0f, 0.0f), vec3(2000.0f, 0.0f, 1000.0f),
+                            vec3(2000.0f, 0.0f, 2000.0f)};
+  const float whole = mover->IntegrateSegmentLength(0.0f, 1.0f, bent);
+  ASSERT_GT(whole, (bent.p2 - bent.p1).Length() + 1.0f) << "the curve bows out past its chord";
+  EXPECT_NEAR(mover->EstimateSegmentLength(bent), whole, whole * 1e-4f);
+  const float chords = mover->MeasureSegmentChordLength(bent);
+  EXPECT_LT(chords, whole);
+  EXPECT_GT(chords, whole * 0.999f);
+  const SSplineSegment straight{vec3(-1000.0f, 0.0f, 0.0f), vec3(), vec3(1000.0f, 0.0f, 0.0f), vec3(2000.0f, 0.0f, 0.0f)};
+  EXPECT_NEAR(mover->MeasureSegmentChordLength(straight), 1000.0f, 0.01f);
+}
+
+// The ground probe's debug lines: green down to the hit with the normal in
+// blue, red over the whole trace on a miss; nothing while drawing is off.
+TEST_F(SplineMoverGameTest, TheGroundProbeShowsItsTraceGreenToAHitAndRedOnAMissWhileDrawingIsOn) {
+  Boot(Road(3) + Mover("ObjectMovedAlongSpline", "Mover", "Road0"));
+  ObjectMovedAlongSpline* mover = Find("Mover");
+  ASSERT_NE(mover, nullptr);
+  ASSERT_NE(g_pDebugRenderer, nullptr);
+  int trace = 0, normal = 0;
+  vec3 at(25000.0f, 300.0f, 20000.0f);
+  ASSERT_TRUE(mover->FindGroundBelowWithDebugLines(at, 100.0f, 1000.0f, trace, normal, nullptr, false));
+  EXPECT_NEAR(at.y, 0.0f, 0.05f) << "on the plain";
+  EXPECT_EQ(trace, 0) << "no lines while drawing is off";
+  g_pDebugRenderer->SetDrawingEnabled(true);
+  at = vec3(25000.0f, 300.0f, 20000.0f);
+  ASSERT_TRUE(mover->FindGroundBelowWithDebugLines(at, 100.0f, 1000.0f, trace, normal, nullptr, false));
+  auto* line = dynamic_cast<DebugRenderer::RenderLineData*>(g_pDebugRenderer->FindItem(trace));
+  auto* up = dynamic_cast<DebugRenderer::RenderLineData*>(g_pDebugRenderer->FindItem(normal));
+  ASSERT_TRUE(line && up);
+  EXPECT_EQ(line->colour, vec4(0.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_NEAR(line->first.y, 400.0f, 0.01f);
+  EXPECT_NEAR(line->second.y, 0.0f, 0.05f);
+  EXPECT_EQ(up->colour, vec4(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_NEAR((up->second - up->first).Length(), 20.0f, 0.01f);
+  EXPECT_TRUE(up->visible);
+
+  vec3 high(25000.0f, 5000.0f, 20000.0f);
+  EXPECT_FALSE(mover->FindGroundBelowWithDebugLines(high, 100.0f, 1000.0f, trace, normal, nullptr, false));
+  EXPECT_EQ(high.y, 5000.0f) << "a miss without force leaves the point";
+  EXPECT_EQ(line->colour, vec4(1.0f, 0.0f, 0.0f, 1.0f)) << "the same line, now red";
+  EXPECT_NEAR(line->second.y, 4000.0f, 0.01f);
+  EXPECT_FALSE(up->visible);
+}
+
+// Markers stand at every tenth of the segment the mover is on.
+TEST_F(SplineMoverGameTest, SegmentMarkersStandAtEveryTenthOfThePresentSegment) {
+  Boot(Road(3) + Mover("ObjectMovedAlongSpline", "Mover", "Road0"));
+  ObjectMovedAlongSpline* mover = Find("Mover");
+  ASSERT_NE(mover, nullptr);
+  mover->ShowSegmentMarkers();
+  std::vector<float> xs;
+  for (IGSObject* object : Module()->GetObjects()) {
+    auto* model = dynamic_cast<IModelObject*>(object);
+    if (!model || std::string(model->GetMeshName()) != "marker.msh") continue;
+    const IControlObject* control = model->GetControlObject();
+    EXPECT_NEAR(control->GetWorldPosition().z, kRoadZ, 0.05f);
+    EXPECT_TRUE(model->IsRenderingEnabled());
+    xs.push_back(control->GetWorldPosition().x);
+  }
+  ASSERT_EQ(xs.size(), 10u);
+  std::sort(xs.begin(), xs.end());
+  for (size_t i = 1; i < xs.size(); ++i) EXPECT_GT(xs[i], xs[i - 1] + 50.0f) << "spread along the curve";
+  EXPECT_GE(xs.front(), mover->GetWorldPosition().x - 2001.0f);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ void DebugRenderer::OnCreate() {
   ClearMarks(SaveMarks::kSaveable);
   lastId = DebugRendererIdBase;
   RegisterFrameHandler(0);
+  // The first renderer made is the running level's (the level makes one
+  // only when none stands); one made beside it leaves the pointer alone.
+  if (!g_pDebugRenderer) g_pDebugRenderer = this;
 }
 
 void DebugRenderer::OnPostUpdate() {

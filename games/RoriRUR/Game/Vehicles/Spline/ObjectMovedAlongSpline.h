@@ -34,6 +34,8 @@ float SegmentSpeed(float t, const SSplineSegment& s);
 float IntegrateLength(float t0, float t1, const SSplineSegment& s);
 // The parameter at which the curve has run `distance` from p1.
 float ParameterAtDistance(float distance, const SSplineSegment& s, float length, float tolerance, float iterations);
+// The curve's point at t, from p1 (t = 0) to p2 (t = 1).
+vec3 PointAt(float t, const SSplineSegment& s);
 }  // namespace spline_curve
 
 // The process-wide table of objects whose trace-collision flag a step lifts
@@ -94,6 +96,10 @@ class ObjectMovedAlongSpline : public BrimelActor,
                                         float tolerance) const {
     return spline_curve::ParameterAtDistance(distance, points, segmentLength, tolerance, m_fBisectionIterations);
   }
+  // The length in three integrals, and as the sum of a hundred chords: two
+  // cross-checks of the measure a step runs on.
+  virtual float EstimateSegmentLength(const SSplineSegment& points) const;
+  virtual float MeasureSegmentChordLength(const SSplineSegment& points) const;
   virtual float IntegrateSegmentLength(float t0, float t1, const SSplineSegment& points) const {
     return spline_curve::IntegrateLength(t0, t1, points);
   }
@@ -104,9 +110,17 @@ class ObjectMovedAlongSpline : public BrimelActor,
   virtual void ClearHierarchyFlag8();
   virtual void RestoreHierarchyFlag8() { spline_flag_table::Restore(); }
   virtual bool FindGroundBelow(vec3& position, float above, float below, const IControlObject* ignore, bool force);
+  // The same, shown by the level's debug renderer while its drawing is on:
+  // the trace green with the hit's normal in blue, or red on a miss, kept
+  // under the two line ids.
+  virtual bool FindGroundBelowWithDebugLines(vec3& position, float above, float below, int& lineId1, int& lineId2,
+                                             const IControlObject* ignore, bool force);
   virtual bool FindWaterBelow(vec3& position, float above, float below);
   virtual void UpdateMoveSound();
   virtual void StopMoveSound();
+  // A marker model at every marker-count-th of the present segment, along
+  // its tangent.
+  virtual void ShowSegmentMarkers();
   virtual void UpdateMountedObjects();
   virtual void AddExpectedRider(iact_PlatformMountedObject* rider);
   virtual void DisappearChildItems(IControlObject* control, int depth);
@@ -161,6 +175,8 @@ class ObjectMovedAlongSpline : public BrimelActor,
 
  protected:
   void DescribeMotion(std::string& out) const;
+  bool ProbeGround(vec3& position, float above, float below, const IControlObject* ignore, bool force,
+                   SCollision& ground);
   bool IsInStep() const { return m_bInStep; }
   float WantedDistance() const { return m_fWanted; }
   float PreviousDistance() const { return m_fPrevious; }

@@ -6,15 +6,23 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Debug/DebugMarkers.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/ObjectMovedAlongSpline.h"
 #include "games/RoriRUR/Game/World/Water.h"
 #include "platform/engine/core/profiler.h"
+#include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/model/model_object.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/services/tools.h"
 #include "scripting/LevelScript/Action.h"
 
 // ---- the curve ----
+
+namespace {
+constexpr const char* kSegmentMarkerMesh = "marker.msh";
+}  // namespace
 
 namespace spline_curve {
 namespace {
@@ -44,6 +52,12 @@ float IntegrateLength(float t0, float t1, const SSplineSegment& s) {
   float sum = SegmentSpeed(t0, s) + SegmentSpeed(t1, s);
   for (int i = 1; i < kIntervals; ++i) sum += (i % 2 ? 4.0f : 2.0f) * SegmentSpeed(t0 + h * i, s);
   return sum * h / 3.0f;
+}
+
+vec3 PointAt(float t, const SSplineSegment& s) {
+  vec3 point, tangent;
+  CatmullRomVec3(t, s.p0, s.p1, s.p2, s.p3, &point, &tangent, nullptr);
+  return point;
 }
 
 // Each turn measures only the left half of what is left.
@@ -192,6 +206,23 @@ bool ObjectMovedAlongSpline::AdvanceAlongSpline(float distance, vec3& outPositio
   return waypoint != nullptr;
 }
 
+float ObjectMovedAlongSpline::EstimateSegmentLength(const SSplineSegment& points) const {
+  return IntegrateSegmentLength(0.0f, 0.3f, points) + IntegrateSegmentLength(0.3f, 0.6f, points) +
+         IntegrateSegmentLength(0.6f, 1.0f, points);
+}
+
+float ObjectMovedAlongSpline::MeasureSegmentChordLength(const SSplineSegment& points) const {
+  constexpr int kChords = 100;
+  float length = 0.0f;
+  vec3 last = spline_curve::PointAt(0.0f, points);
+  for (int i = 1; i <= kChords; ++i) {
+    const vec3 next = spline_curve::PointAt(static_cast<float>(i) / kChords, points);
+    length += (next - last).Length();
+    last = next;
+  }
+  return length;
+}
+
 void ObjectMovedAlongSpline::ApplyPose(const vec3& position, const vec3& direction) {
   if (direction.Length() > 0.001f) SetWorldDir(direction);
   SetWorldPosition(position);
@@ -281,25 +312,61 @@ void ObjectMovedAlongSpline::UpdateChase() {
 
 // ---- ground and water probes ----
 
+namespace {
+
+// The downward ground trace from `from` to `end`: hits of collision kind 3
+// are passed through, unless one lies within 0.1 of the end.
+bool TraceGround(ILevel& level, uint32_t flags, const IControlObject* ignore, vec3 from, const vec3& end,
+                 SCollision& ground) {
+  for (;;) {
+    SCollision hit;
+    vec3 to = end;
+    if (!level.Raytrace(0, &hit, from, to, flags, ignore, 0, 0)) return false;
+    if (hit.material != kWaterSurface) {
+      ground = hit;
+      return true;
+    }
+    if ((end - hit.position).Length() <= 0.1f) return false;
+    from = hit.position - vec3(0.0f, 0.1f, 0.0f);
+  }
+}
+
+}  // namespace
+
 bool ObjectMovedAlongSpline::FindGroundBelow(vec3& position, float above, float below, const IControlObject* ignore,
                                              bool force) {
+  SCollision ground;
+  return ProbeGround(position, above, below, ignore, force, ground);
+}
+
+bool ObjectMovedAlongSpline::FindGroundBelowWithDebugLines(vec3& position, float above, float below, int& lineId1,
+                                                           int& lineId2, const IControlObject* ignore, bool force) {
+  const vec3 from = position + vec3(0.0f, above, 0.0f);
+  const vec3 end = position - vec3(0.0f, below, 0.0f);
+  SCollision ground;
+  const bool hit = ProbeGround(position, above, below, ignore, force, ground);
+  if (!g_pDebugRenderer || !g_pDebugRenderer->IsDrawingEnabled()) return hit;
+  if (hit) {
+    g_pDebugRenderer->AddLine(lineId1, from, ground.position, vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    g_pDebugRenderer->AddLine(lineId2, ground.position, ground.position + ground.normal * 20.0f,
+                              vec4(0.0f, 0.0f, 1.0f, 1.0f));
+  } else {
+    g_pDebugRenderer->AddLine(lineId1, from, end, vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    g_pDebugRenderer->SetItemVisible(lineId2, false);
+  }
+  return hit;
+}
+
+bool ObjectMovedAlongSpline::ProbeGround(vec3& position, float above, float below, const IControlObject* ignore,
+                                         bool force, SCollision& ground) {
   ILevel* level = GetLevel();
   if (!level) return false;
   const uint32_t mask = m_RideOverObjects ? 0x17u : 0x15u;
   const uint32_t flags = mask | kTraceStatic | (m_bTraceFlag ? 512u : 0u);
-  vec3 from = position + vec3(0.0f, above, 0.0f);
   const vec3 end = position - vec3(0.0f, below, 0.0f);
-  for (;;) {
-    SCollision hit;
-    vec3 to = end;
-    if (!level->Raytrace(0, &hit, from, to, flags, ignore, 0, 0)) break;
-    // A hit of collision kind 3 is passed through.
-    if (hit.material != kWaterSurface) {
-      position = hit.position;
-      return true;
-    }
-    if ((end - hit.position).Length() <= 0.1f) break;
-    from = hit.position - vec3(0.0f, 0.1f, 0.0f);
+  if (TraceGround(*level, flags, ignore, position + vec3(0.0f, above, 0.0f), end, ground)) {
+    position = ground.position;
+    return true;
   }
   if (force) position = end;
   return false;
@@ -358,6 +425,27 @@ void ObjectMovedAlongSpline::ApplyPitch() {
   const float s = LinearStep(m_fPitchSpeedLow, m_fPitchSpeedHigh, speed);
   engine::Tools().SetSoundPitch(m_MoveSound, m_fPitchLow + s * (m_fPitchHigh - m_fPitchLow));
   m_fLastPitchSpeed = speed;
+}
+
+void ObjectMovedAlongSpline::ShowSegmentMarkers() {
+  ILevel* level = GetLevel();
+  CRTTI* modelClass = engine::rtti::FindClassByName(kMarkerModelClassName);
+  if (!level || !modelClass || m_MarkerCount <= 0) return;
+  for (int i = 0; i < m_MarkerCount; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(m_MarkerCount);
+    vec3 point, tangent;
+    CatmullRomVec3(t, m_Segment.p0, m_Segment.p1, m_Segment.p2, m_Segment.p3, &point, &tangent, nullptr);
+    auto* marker = dynamic_cast<IModelObject*>(level->CreateObject(modelClass, false, nullptr));
+    IControlObject* control = marker ? marker->GetControlObject() : nullptr;
+    if (!control) continue;
+    marker->SetMeshName(kSegmentMarkerMesh);
+    marker->LoadMesh();
+    if (tangent.Length() > 0.001f) control->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), tangent, point);
+    else control->SetWorldPosition(point);
+    control->SetLocalScale(vec3(50.0f, 50.0f, 50.0f));
+    marker->EnableRendering(true);
+    dynamic_cast<IGSObject*>(marker)->ActivateOnModule();
+  }
 }
 
 void ObjectMovedAlongSpline::StopMoveSound() {
