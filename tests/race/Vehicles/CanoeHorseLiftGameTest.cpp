@@ -11,6 +11,8 @@
 #include "games/RoriRUR/Game/Vehicles/Spline/Canoe.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/HorseWagon.h"
 #include "games/RoriRUR/Game/Vehicles/Transport/Platform.h"
+#include "games/RoriRUR/Game/World/EffectFileNames.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/model/mesh_description.h"
@@ -226,6 +228,32 @@ TEST_F(CanoeHorseLiftGameTest, APullingHorseNearTheViewerTurnsItsHeadNowAndThenA
   EXPECT_LT(near->GetHeadIdleTimer(), next) << "the wait for the next runs while the idle plays";
   EXPECT_EQ(far->GetPoseBlender().GetLayerCount(), 0u);
   EXPECT_GE(far->GetHeadIdleTimer(), 10.0f) << "a far horse's timer stands";
+}
+
+// In rain the hooves throw up dirt; on a dry day, smoke-like dust.
+TEST_F(CanoeHorseLiftGameTest, AHorseMadeInRainRaisesDirtAndOneMadeOnADryDayDust) {
+  Boot(Road(3) + Mover("ObjectMovedAlongSpline", "Wagon", "Road0") +
+       "object(\"HorseWagon\", \"Dry\") {\n  text(\"m_sMeshName\", \"HorseA.msh\")\n}\n");
+  auto* dry = Find<HorseWagon>("Dry");
+  ASSERT_NE(dry, nullptr);
+  ILevel* level = dry->GetLevel();
+  level->SetRainStrength(0.8f);
+  auto* wet = dynamic_cast<HorseWagon*>(Module()->CreateObjectUncreated(&HorseWagon::s_RTTI, "Wet"));
+  ASSERT_NE(wet, nullptr);
+  wet->m_sMeshName = "HorseA.msh";
+  wet->CompleteCreation(true);
+  struct Case {
+    HorseWagon* horse;
+    const char* effect;
+  };
+  for (const Case& c : {Case{dry, "HorseSmoke"}, Case{wet, "HorseDirt"}}) {
+    SCOPED_TRACE(c.effect);
+    int expected = LoadEffectDefOf(c.horse, GetSequenceFxName(c.effect), FXDefEntry::kSequence);
+    EXPECT_NE(expected, 0);
+    EXPECT_EQ(c.horse->GetDustEffect(), expected);
+    ReleaseEffectDefOf(expected, FXDefEntry::kSequence);
+  }
+  level->SetRainStrength(0.0f);
 }
 
 TEST_F(CanoeHorseLiftGameTest, TheLiftIsAThousandUpAtAHalfPeriodsStartAndDownFiveSecondsLater) {
