@@ -233,7 +233,11 @@ bool CPlatformService::ShowPlatformRequest(int value, const std::wstring& first,
   return false;
 }
 
-void CPlatformService::ReselectStorageDevice() { Log("platform: select storage device"); }
+bool CPlatformService::ReselectStorageDevice() {
+  if (!storageDevices_) return false;
+  Log("platform: select storage device");
+  return true;
+}
 
 void CPlatformService::SetProfileReadEnabled(bool enabled) {
   profileReadEnabled_ = enabled;

@@ -243,7 +243,8 @@ class CPlatformService {
   void MarkNetworkDestroyed();
   // The platform forgets the network error it last reported.
   void ResetNetworkErrorState();
-  void ReselectStorageDevice();
+  // Opens the platform's device selector; false where it has none to offer.
+  bool ReselectStorageDevice();
   // Whether the player may choose where saves go; a PC has only its disk.
   bool SupportsStorageDevices() const { return storageDevices_; }
   void SetSupportsStorageDevices(bool on) { storageDevices_ = on; }

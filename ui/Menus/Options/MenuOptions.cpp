@@ -2,6 +2,7 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/core/gs_object.h"
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "platform/engine/services/platform_events.h"
@@ -13,7 +14,8 @@ CRTTIGameScript<MenuOptions> MenuOptions::s_RTTI("MenuOptions", MenuOptions::kCl
 void MenuOptions::OnInit() {
   UIMainMenuScreen::OnInit();
   m_pStorageDeviceButton = dynamic_cast<UIButton*>(FindElement("B_StorageDevice", true));
-  if (m_pStorageDeviceButton) m_pStorageDeviceButton->SetEnable(engine::Platform().SupportsStorageDevices());
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (m_pStorageDeviceButton) m_pStorageDeviceButton->SetEnable(game && game->CanSelectStorageDevice());
 }
 
 void MenuOptions::Show(void* data) {
@@ -40,5 +42,6 @@ void MenuOptions::SelectStorageDevice() {
 
 void MenuOptions::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
   UIMainMenuScreen::OnYesNoDialogYes(typeCode, dialog);
-  if (typeCode == kStorageDeviceDialog) engine::Platform().ReselectStorageDevice();
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (typeCode == kStorageDeviceDialog && game) game->RequestStorageDeviceSelection(true);
 }

@@ -351,6 +351,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   bool m_LevelLoadErrorPending = false;
   bool m_ProfileSaveToDevice = false;
   bool m_NoDevicePending = false;
+  bool m_DeviceSelectionPending = false;
   bool m_ProfileFull = false;
   bool m_ProfileDamaged = false;
   bool m_ProfileWritten = true;
@@ -611,6 +612,13 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   // Whether a storage device can take the profile; the warning is marked
   // when none can (and always with `force`).
   virtual bool CheckStorageDevice(bool force);
+  // Whether the platform lets the player choose where saves go.
+  bool CanSelectStorageDevice() const;
+  // Forced, the choice waits for the next frame's prompts (a dialog asking
+  // for it is still closing); otherwise the platform's selector opens now,
+  // and the choice waits when it cannot.
+  bool RequestStorageDeviceSelection(bool force);
+  bool IsStorageDeviceSelectionPending() const { return m_DeviceSelectionPending; }
   // The developer file asks the menu to open the server browser at once (the
   // "-join" switch joins without it).
   bool IsAutostartClientRequested() const { return (m_AutostartClient && !m_JoinSwitchGiven) || m_AutostartClientXbox; }

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/media/game_requests.h"
+#include "platform/engine/services/platform_events.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 
@@ -131,6 +132,12 @@ void BrimelGame::ShowStoragePrompts() {
         m_StorageRemovedPending = false;
       }
     }
+  }
+  // A choice asked for while a dialog closed opens once the dialog is gone;
+  // a platform with nothing to choose from forgets it.
+  if (m_DeviceSelectionPending && !IsLevelLoading()) {
+    m_DeviceSelectionPending = false;
+    if (CanSelectStorageDevice()) engine::Platform().ReselectStorageDevice();
   }
   if (m_NoDevicePending && ShowMessageBox(0, 0, kWarningTitle, "&StorageDevice_NoDevice_$&", 1)) {
     m_NoDevicePending = false;

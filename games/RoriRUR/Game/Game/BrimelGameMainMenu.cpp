@@ -8,6 +8,13 @@ bool BrimelGame::IsLevelLoading() {
   return state.loadInProgress || state.loadingScreenActive;
 }
 
+bool BrimelGame::CanSelectStorageDevice() const { return engine::Platform().SupportsStorageDevices(); }
+
+bool BrimelGame::RequestStorageDeviceSelection(bool force) {
+  m_DeviceSelectionPending = force || !engine::Platform().ReselectStorageDevice();
+  return !m_DeviceSelectionPending;
+}
+
 bool BrimelGame::CheckStorageDevice(bool force) {
   if (force) {
     m_NoDevicePending = true;

@@ -6,10 +6,13 @@
 // brightness follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/media/video_settings.h"
 #include "platform/engine/services/platform_events.h"
@@ -82,6 +85,47 @@ TEST_F(MenuFrameworkOptionsGameTest, TheHubShowsTheStorageDeviceWhereThePlatform
   ASSERT_NE(options, nullptr);
   ASSERT_FALSE(g_pGame->IsNetGame());
   EXPECT_TRUE(Button(options, "B_StorageDevice")->IsVisible());
+  EXPECT_TRUE(Button(options, "B_StorageDevice")->IsEnabled());
+}
+
+// Yes to the storage-device question: the game asks the platform for its
+// device selector on a later frame, once.
+TEST_F(MenuFrameworkOptionsGameTest, YesToTheStorageDeviceQuestionOpensThePlatformsSelectorOnce) {
+  MenuOptions* options = OpenOptionsByKeys(true);
+  ASSERT_NE(options, nullptr);
+  for (int i = 0; i < 6 && FocusName(options) != "B_StorageDevice"; ++i) PressKey(kUp);
+  ASSERT_EQ(FocusName(options), "B_StorageDevice");
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([] { return VisibleDialog() != nullptr; }));
+  EXPECT_EQ(VisibleDialog()->m_nType, MenuOptions::kStorageDeviceDialog);
+  Frames(30);  // the dialog's fade-in, during which it takes no keys
+  for (int i = 0; i < 4 && VisibleDialog() && FocusName(VisibleDialog()) != "ButtonYes"; ++i) PressKey(i < 2 ? 203 : kRight);  // left, then right
+  ASSERT_EQ(FocusName(VisibleDialog()), "ButtonYes");
+  engine::HostCallLog().Clear();
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  ASSERT_NE(game, nullptr);
+  PressKey(kEnter);
+  StepUntil([] { return VisibleDialog() == nullptr; });
+  Frames(2);
+  EXPECT_FALSE(game->IsStorageDeviceSelectionPending());
+  const auto& log = engine::HostCallLog().Entries();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "platform: select storage device"), 1);
+}
+
+// Where the platform has no devices to offer, an unforced request waits and
+// the next frame forgets it without asking again.
+TEST_F(MenuFrameworkOptionsGameTest, ARequestOnAPlatformWithoutDevicesIsForgottenWithoutAsking) {
+  ASSERT_NE(OpenOptionsByKeys(false), nullptr);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(game->CanSelectStorageDevice());
+  engine::HostCallLog().Clear();
+  EXPECT_FALSE(game->RequestStorageDeviceSelection(false));
+  EXPECT_TRUE(game->IsStorageDeviceSelectionPending());
+  Frames(2);
+  EXPECT_FALSE(game->IsStorageDeviceSelectionPending());
+  const auto& log = engine::HostCallLog().Entries();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "platform: select storage device"), 0);
 }
 
 TEST_F(MenuFrameworkOptionsGameTest, DeviceButtonsFollowTheDataStackAboutTheMiddleAndEscapeStays) {
