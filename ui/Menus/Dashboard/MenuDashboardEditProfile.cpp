@@ -182,7 +182,7 @@ void MenuDashboardEditProfile::OnFailure(int code) {
 
 void MenuDashboardEditProfile::BackToMain() {
   m_pIntHolder = std::make_unique<UIDataInt>(0);
-  PopDashboardScreen(DashboardScreenIds::kMain, static_cast<IUIData*>(m_pIntHolder.get()));
+  BackToScreen(DashboardScreenIds::kMain, static_cast<IUIData*>(m_pIntHolder.get()));
 }
 
 void MenuDashboardEditProfile::GoBack() { BackToMain(); }

@@ -55,6 +55,8 @@ void MenuDashboardMessage::Show(void* data) {
   const char* titleKey = DashboardModule::GetMessageKindTitleKey(given->Type());
   if (m_pTitle) m_pTitle->SetText(*titleKey ? titleKey : "&DashboardMessage_Title&");
   UpdateStatus();
+  // A page without a focused control would leave the keys to nothing.
+  if (m_pReply) m_pReply->SetFocus(true);
   if (m_pHtml) m_pHtml->SetSourceString(BuildHtml(given->Sender(), given->Text()).c_str());
   DashboardModule* dashboard = dash_text::Module();
   if (dashboard) dashboard->MarkMessageRead(dashboard->FindMessage(m_nIdLow, m_nIdHigh));

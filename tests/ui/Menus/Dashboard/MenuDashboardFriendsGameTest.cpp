@@ -247,5 +247,47 @@ TEST_F(MenuDashboardFriendsGameTest, ThePlayersPageListsTheLocalProfilesInOrder)
   }
 }
 
+TEST_F(MenuDashboardFriendsGameTest, TheServiceChangesBothListsOnlyWhereTheAnswerFits) {
+  ASSERT_TRUE(BootOnline({"Ann", "Bob"}));
+  SignInAs("Ann");
+  const uint64_t bob = COnlineService::PlayerIdFor("Bob");
+  const auto send = [bob](int kind) {
+    const uint32_t low = static_cast<uint32_t>(bob), high = static_cast<uint32_t>(bob >> 32);
+    if (kind == 2) return g_pTools->SendFriendRequest(0, low, high, L"");
+    return g_pTools->SendFriendAnswer(0, low, high, L"", kind);
+  };
+  struct Case {
+    const char* annHas;  // Ann's list line for Bob, or empty
+    const char* bobHas;  // Bob's list line for Ann, or empty
+    int kind;
+    int answer;
+    int annAfter, bobAfter;  // 0: not listed
+  };
+  const Case cases[] = {
+      {"", "", 2, 0, 1, 2},                                         // a request
+      {"Friend(\"Bob\", 1)\n", "Friend(\"Ann\", 2)\n", 2, 1, 1, 2},   // asked already: refused
+      {"Friend(\"Bob\", 2)\n", "Friend(\"Ann\", 1)\n", 3, 0, 3, 3},   // accept
+      {"Friend(\"Bob\", 2)\n", "Friend(\"Ann\", 1)\n", 4, 0, 0, 5},   // decline
+      {"Friend(\"Bob\", 3)\n", "Friend(\"Ann\", 3)\n", 9, 0, 0, 0},   // remove
+      {"Friend(\"Bob\", 1)\n", "Friend(\"Ann\", 2)\n", 10, 0, 0, 0},  // cancel
+      {"", "", 3, 1, 0, 0},                                         // accept of nothing: refused
+      {"", "", 9, 1, 0, 0},                                         // remove of a stranger: refused
+  };
+  for (const Case& c : cases) {
+    SeedFriends("Ann", c.annHas);
+    SeedFriends("Bob", c.bobHas);
+    SignInAs("Ann");
+    EXPECT_EQ(send(c.kind), c.answer) << c.kind << " " << c.annHas;
+    EXPECT_EQ(Dashboard()->GetUserState(0, 0, "Bob"), c.annAfter) << c.kind << " " << c.annHas;
+    const std::string bobs = ReadOnline(UserFile("Bob", "Friends.scr"));
+    const std::string expected = c.bobAfter ? "Friend(\"Ann\", " + std::to_string(c.bobAfter) + ")" : "Ann";
+    EXPECT_EQ(bobs.find(expected) != std::string::npos, c.bobAfter != 0) << c.kind << " " << bobs;
+  }
+  // The recipient must be a registered account other than the sender.
+  const uint64_t ann = COnlineService::PlayerIdFor("Ann");
+  EXPECT_NE(g_pTools->SendTextMessage(0, static_cast<uint32_t>(ann), static_cast<uint32_t>(ann >> 32), L"me"), 0);
+  EXPECT_NE(g_pTools->SendTextMessage(0, 12345u, 0u, L"nobody"), 0);
+}
+
 }  // namespace
 }  // namespace dashboard_friends_test
