@@ -170,6 +170,12 @@ void MenuDashboardPlayers::Show(void* data) {
   LayoutHintButtons();
   UIDashboardScreen::Show(data);
   Fill(std::string());
+  // A page without a focused control would leave the keys to nothing.
+  if (m_pList && m_pList->GetCount() > 0) {
+    m_pList->SetFocus(true);
+  } else if (auto* back = dynamic_cast<IUIElementControl*>(m_pBackButton)) {
+    back->SetFocus(true);
+  }
 }
 
 void MenuDashboardPlayers::Fill(const std::string& selectNick) {

@@ -236,6 +236,7 @@ TEST_F(MenuDashboardFriendsGameTest, ThePlayersPageListsTheLocalProfilesInOrder)
   auto* page = Open<MenuDashboardPlayers>(Ids::kPlayers);
   ASSERT_NE(page, nullptr);
   UIListBox* list = List(page, "PlayersList");
+  EXPECT_EQ(FocusName(page), list->GetItem(0)->GetName()) << "the keys start in the list";
   std::vector<std::wstring> rows = Rows(list);
   ASSERT_GE(rows.size(), 2u);
   EXPECT_NE(std::find(rows.begin(), rows.end(), L"Ann"), rows.end());
