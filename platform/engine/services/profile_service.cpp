@@ -38,7 +38,7 @@ MessageRecord MakeMessage(uint64_t id, int type, const std::string& sender, bool
   PutWord(record.bytes + 4, static_cast<uint32_t>(id >> 32));
   PutWord(record.bytes + kMessageTypeOffset, static_cast<uint32_t>(type));
   // The name stays ended inside its field, before the read flag.
-  const size_t room = static_cast<size_t>(kMessageReadOffset - kMessageSenderOffset - 1);
+  const size_t room = static_cast<size_t>(kMessageNickBytes);
   std::memcpy(record.bytes + kMessageSenderOffset, sender.data(), std::min(room, sender.size()));
   record.bytes[kMessageReadOffset] = read ? 1 : 0;
   return record;
@@ -94,6 +94,7 @@ bool CProfileService::SignIn(const char* password, bool online) {
   ++signIns_;
   handedOut_ = 0;
   LoadInboxFile();
+  LoadFriendsFile();
   engine::platform::Event event;
   event.kind = engine::platform::EventKind::kProfileChangedReload;
   engine::Platform().Raise(event);
@@ -277,26 +278,7 @@ void CProfileService::OnProfileLoaded() {
   online_ = true;
   handedOut_ = 0;
   LoadInboxFile();
-}
-
-void CProfileService::LoadInboxFile() {
-  if (!engine::Online().IsEnabled()) return;
-  const std::string path = engine::Online().GetFolder() + "/" + engine::live::kMessagesFile;
-  std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(path.c_str());
-  for (const CWVPARSE_KEYWORD* keyword = list.get(); keyword && inbox_.size() < engine::live::kMaxInboxMessages;
-       keyword = keyword->next) {
-    if (strcasecmp(keyword->name, "Message") != 0) continue;
-    const CWVPARSE_PARAM* type = keyword->Param(0);
-    const CWVPARSE_PARAM* sender = keyword->Param(1);
-    const CWVPARSE_PARAM* read = keyword->Param(2);
-    if (!type || type->kind != CWVPARSE_KIND_INT || !sender || sender->kind != CWVPARSE_KIND_STRING) continue;
-    const int typeCode = static_cast<const CWVPARSE_INT*>(type)->value;
-    // Type 0 ends the list the game reads: such a line would hide the rest.
-    if (typeCode == 0) continue;
-    const bool isRead = read && read->kind == CWVPARSE_KIND_INT && static_cast<const CWVPARSE_INT*>(read)->value != 0;
-    inbox_.push_back(
-        engine::live::MakeMessage(nextId_++, typeCode, static_cast<const CWVPARSE_STRING*>(sender)->ansi, isRead));
-  }
+  LoadFriendsFile();
 }
 
 void CProfileService::NextMessage(void* record, int size) {
@@ -314,6 +296,7 @@ void CProfileService::DeleteMessage(uint32_t idLow, uint32_t idHigh) {
     if (!engine::live::HasId(inbox_[i], idLow, idHigh)) continue;
     inbox_.erase(inbox_.begin() + static_cast<std::ptrdiff_t>(i));
     if (i < handedOut_) --handedOut_;
+    SaveInboxFile();
     return;
   }
 }
@@ -323,6 +306,51 @@ void CProfileService::MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag)
   for (MessageRecord& record : inbox_) {
     if (engine::live::HasId(record, idLow, idHigh)) record.bytes[engine::live::kMessageReadOffset] = flag ? 1 : 0;
   }
+  SaveInboxFile();
+}
+
+void CProfileService::StartProfileUpdate(const std::string& mail, const std::string& newPassword,
+                                         const std::string& oldPassword) {
+  // The passwords are used here and never kept: the answer is ready now and
+  // is only handed out a frame later, as a real service would take.
+  engine::HostCallLog().Add("StartProfileUpdate");
+  (void)mail;
+  updatePending_ = true;
+  updateFrame_ = engine::FrameLoop().GetFrameCount();
+  updateStatus_ = engine::live::kUpdateFailed;
+  updateDetail_ = engine::live::kUpdateDetailUnusable;
+  const std::string own = OwnName();
+  CProfileStore& store = engine::Profiles();
+  if (own.empty() || newPassword.empty() || store.GetCurrentProfilePath().empty()) return;
+  const std::string file = engine::online::store::AccountsPath(engine::Online().GetFolder());
+  std::vector<engine::online::store::AccountRecord> accounts =
+      engine::online::store::LoadAccounts(file, engine::live::kMaxAccounts);
+  auto account = std::find_if(accounts.begin(), accounts.end(), [&own](const auto& record) {
+    return strcasecmp(record.name.c_str(), own.c_str()) == 0;
+  });
+  if (account == accounts.end()) return;
+  // An account registered without a password takes any old password.
+  if (!account->verifier.empty() && !engine::accounts::Verify(account->verifier, oldPassword)) {
+    updateDetail_ = engine::live::kUpdateDetailWrongPassword;
+    return;
+  }
+  const std::optional<std::string> verifier = engine::accounts::MakeVerifier(newPassword);
+  if (!verifier) return;
+  account->verifier = *verifier;
+  if (!engine::online::store::SaveAccounts(file, accounts)) return;
+  // The profile opens with the new password too.
+  store.SetText(engine::accounts::kVerifierValue, *verifier);
+  store.SaveProfile("");
+  updateStatus_ = engine::live::kUpdateDone;
+  updateDetail_ = 0;
+}
+
+int CProfileService::GetProfileUpdateStatus(int& detail) {
+  detail = 0;
+  if (!updatePending_) return engine::live::kUpdateFailed;
+  if (holdUpdate_ || engine::FrameLoop().GetFrameCount() == updateFrame_) return engine::live::kUpdateRunning;
+  detail = updateDetail_;
+  return updateStatus_;
 }
 
 int CProfileService::GetFriends(Friend* records, int& count) const {

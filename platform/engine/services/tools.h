@@ -174,6 +174,30 @@ class ITools {
   // buffer holds, out: the list's size. Answers 4 when a (larger) buffer is
   // needed, 2 when the records are filled.
   virtual int GetFriendList(engine::live::Friend* records, int& count) = 0;
+  // Sending to a player by id as user 0: a text, a friend request, a friend
+  // answer (3 accept, 4 decline, 9 remove, 10 cancel), a game invite and an
+  // invite answer (1 accept, 0 decline). 0 sent; engine::live::kInviteInOnlineGame
+  // for an invite to a player already in an online game; other values refused.
+  virtual int SendTextMessage(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) = 0;
+  virtual int SendFriendRequest(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) = 0;
+  virtual int SendFriendAnswer(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body, int answer) = 0;
+  virtual int SendGameInvite(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) = 0;
+  virtual int SendInviteAnswer(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body, int answer) = 0;
+  virtual void MarkMessageReplied(uint32_t idLow, uint32_t idHigh) = 0;
+  // A player's id by nick: start asks anew; 0 running, 1 no such user, 2 found
+  // (the id filled), 3 failed.
+  virtual int LookUpUser(const char* nick, uint32_t& idLow, uint32_t& idHigh, int timeoutMs, bool start) = 0;
+  // A player's record by nick (id, nick and the two statistics): 0 waiting, 2 filled, others failed.
+  virtual int FetchUserProfile(const char* nick, engine::live::Friend& record, int timeoutMs, bool start) = 0;
+  // Why a game invite cannot go out now (0: it can).
+  virtual int GetInviteAvailability(int user) = 0;
+  virtual bool DoesInviterGameExist(uint32_t idLow, uint32_t idHigh) = 0;
+  // 0 while the player is signed in to the online service.
+  virtual int GetOnlineState() = 0;
+  // A change of the online profile: the status answers 0 done, 42 running,
+  // others failed with detail (30: the old password was wrong).
+  virtual void StartProfileUpdate(const char* mail, const char* newPassword, const char* oldPassword) = 0;
+  virtual int GetProfileUpdateStatus(int& detail) = 0;
 
   // Named values of the current profile. Kinds: 1 integer, 2 text, 3 wide
   // text, 4 binary; -1 for a missing value. A get of another kind answers
@@ -414,6 +438,19 @@ class CTools final : public ITools {
   void DeleteMessage(uint32_t idLow, uint32_t idHigh) override;
   void MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) override;
   int GetFriendList(engine::live::Friend* records, int& count) override;
+  int SendTextMessage(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) override;
+  int SendFriendRequest(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) override;
+  int SendFriendAnswer(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body, int answer) override;
+  int SendGameInvite(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) override;
+  int SendInviteAnswer(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body, int answer) override;
+  void MarkMessageReplied(uint32_t idLow, uint32_t idHigh) override;
+  int LookUpUser(const char* nick, uint32_t& idLow, uint32_t& idHigh, int timeoutMs, bool start) override;
+  int FetchUserProfile(const char* nick, engine::live::Friend& record, int timeoutMs, bool start) override;
+  int GetInviteAvailability(int user) override;
+  bool DoesInviterGameExist(uint32_t idLow, uint32_t idHigh) override;
+  int GetOnlineState() override;
+  void StartProfileUpdate(const char* mail, const char* newPassword, const char* oldPassword) override;
+  int GetProfileUpdateStatus(int& detail) override;
   bool ProfileValueExists(const char* name) override;
   int GetProfileValueKind(const char* name) override;
   bool GetProfileValueInt(const char* name, int& value) override;

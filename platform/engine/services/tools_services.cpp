@@ -252,6 +252,70 @@ void CTools::MarkMessageRead(uint32_t idLow, uint32_t idHigh, int flag) {
   engine::ProfileService().MarkMessageRead(idLow, idHigh, flag);
 }
 
+namespace {
+uint64_t ToolsId(uint32_t idLow, uint32_t idHigh) { return (static_cast<uint64_t>(idHigh) << 32) | idLow; }
+std::wstring ToolsBody(const wchar_t* body) { return body ? std::wstring(body) : std::wstring(); }
+}  // namespace
+
+int CTools::SendTextMessage(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) {
+  return engine::ProfileService().SendText(user, ToolsId(idLow, idHigh), ToolsBody(body));
+}
+
+int CTools::SendFriendRequest(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) {
+  return engine::ProfileService().SendFriendRequest(user, ToolsId(idLow, idHigh), ToolsBody(body));
+}
+
+int CTools::SendFriendAnswer(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body, int answer) {
+  return engine::ProfileService().SendFriendAnswer(user, ToolsId(idLow, idHigh), ToolsBody(body), answer);
+}
+
+int CTools::SendGameInvite(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body) {
+  return engine::ProfileService().SendInvite(user, ToolsId(idLow, idHigh), ToolsBody(body));
+}
+
+int CTools::SendInviteAnswer(int user, uint32_t idLow, uint32_t idHigh, const wchar_t* body, int answer) {
+  return engine::ProfileService().SendInviteAnswer(user, ToolsId(idLow, idHigh), ToolsBody(body), answer);
+}
+
+void CTools::MarkMessageReplied(uint32_t idLow, uint32_t idHigh) {
+  engine::ProfileService().MarkMessageReplied(idLow, idHigh);
+}
+
+int CTools::LookUpUser(const char* nick, uint32_t& idLow, uint32_t& idHigh, int timeoutMs, bool start) {
+  // The stand-in answers a frame after the start, well inside any time-out.
+  (void)timeoutMs;
+  uint64_t id = 0;
+  const int answer = engine::ProfileService().LookUpUser(nick, id, start);
+  if (answer == engine::live::kLookupFound) {
+    idLow = static_cast<uint32_t>(id);
+    idHigh = static_cast<uint32_t>(id >> 32);
+  }
+  return answer;
+}
+
+int CTools::FetchUserProfile(const char* nick, engine::live::Friend& record, int timeoutMs, bool start) {
+  (void)timeoutMs;
+  return engine::ProfileService().FetchUserProfile(nick, record, start);
+}
+
+int CTools::GetInviteAvailability(int user) { return engine::ProfileService().GetInviteAvailability(user); }
+
+bool CTools::DoesInviterGameExist(uint32_t idLow, uint32_t idHigh) {
+  return engine::ProfileService().InviterGameExists(ToolsId(idLow, idHigh));
+}
+
+int CTools::GetOnlineState() { return engine::ProfileService().GetOnlineState(); }
+
+void CTools::StartProfileUpdate(const char* mail, const char* newPassword, const char* oldPassword) {
+  std::string next = newPassword ? newPassword : "";
+  std::string old = oldPassword ? oldPassword : "";
+  engine::ProfileService().StartProfileUpdate(mail ? mail : "", next, old);
+  engine::protection::Wipe(next);
+  engine::protection::Wipe(old);
+}
+
+int CTools::GetProfileUpdateStatus(int& detail) { return engine::ProfileService().GetProfileUpdateStatus(detail); }
+
 int CTools::GetFriendList(engine::live::Friend* records, int& count) {
   return engine::ProfileService().GetFriends(records, count);
 }

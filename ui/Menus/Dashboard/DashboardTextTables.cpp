@@ -48,17 +48,20 @@ size_t DashTextSlotOf(int typeCode) {
   }
 }
 
-std::wstring DashTextStatisticsRow(const wchar_t* label, bool first) {
+// The rows as the service's page has always spelled them, tabs included.
+std::wstring DashTextStatisticsRow(const wchar_t* label, bool first, int tabsAfterLabel, int tabsAfterSpacer) {
   const std::wstring width = first ? L" width=\"45%\"" : L"";
   const std::wstring spacer = first ? L" width=\"10%\"" : L"";
-  return L"<tr><td" + width + L"><p align=\"right\">" + label + L"</p></td><td" + spacer +
-         L"></td><td" + width + L"><p align=\"left\">%s</p></td></tr>";
+  return L"<tr><td" + width + L"><p align=\"right\">" + label + L"</p></td>" +
+         std::wstring(static_cast<size_t>(tabsAfterLabel), L'\t') + L"<td" + spacer + L"></td>" +
+         std::wstring(static_cast<size_t>(tabsAfterSpacer), L'\t') + L"<td" + width +
+         L"><p align=\"left\">%s</p></td></tr>";
 }
 
 const std::wstring DashTextStatisticsTable =
-    L"<table border=\"1\" width=\"98%\">" + DashTextStatisticsRow(L"STATS_0", true) +
-    DashTextStatisticsRow(L"Dashboard_Gamer_Gamerscore", false) + DashTextStatisticsRow(L"STATS_2", false) +
-    DashTextStatisticsRow(L"STATS_3", false) + DashTextStatisticsRow(L"STATS_4", false) + L"</table>";
+    L"<table border=\"1\" width=\"98%\">" + DashTextStatisticsRow(L"STATS_0", true, 0, 0) +
+    DashTextStatisticsRow(L"Dashboard_Gamer_Gamerscore", false, 1, 0) + DashTextStatisticsRow(L"STATS_2", false, 0, 3) +
+    DashTextStatisticsRow(L"STATS_3", false, 0, 3) + DashTextStatisticsRow(L"STATS_4", false, 0, 3) + L"</table>";
 
 }  // namespace
 

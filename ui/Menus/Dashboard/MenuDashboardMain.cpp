@@ -50,6 +50,9 @@ void MenuDashboardMain::OnInit() {
   m_pSignOut = dynamic_cast<UIButton*>(FindElement("B_SignOut", true));
   m_pConnect = dynamic_cast<UIButton*>(FindElement("B_Connect", true));
   m_pOk = dynamic_cast<UIButton*>(FindElement("B_Ok", true));
+  m_pMessages = dynamic_cast<UIButton*>(FindElement("B_Messages", true));
+  m_pFriends = dynamic_cast<UIButton*>(FindElement("B_Friends", true));
+  m_pPlayers = dynamic_cast<UIButton*>(FindElement("B_Players", true));
   m_StatNames.clear();
   m_StatValues.clear();
   for (int n = 1; n <= kMaxStatistics; ++n) {
@@ -61,7 +64,7 @@ void MenuDashboardMain::OnInit() {
     if (!value) break;
     m_StatValues.push_back(value);
   }
-  for (UIButton* button : {m_pEditProfile, m_pSignOut, m_pConnect, m_pOk}) {
+  for (UIButton* button : {m_pEditProfile, m_pSignOut, m_pConnect, m_pOk, m_pMessages, m_pFriends, m_pPlayers}) {
     if (button) SetControlStateFlag(button, true);
   }
 }
@@ -155,6 +158,10 @@ void MenuDashboardMain::UpdateButtons() {
   }
   if (m_pConnect) m_pConnect->SetVisible(m_bLiveProfile && !m_bOnlineSignedIn && engine::Online().IsEnabled());
   if (m_pSignOut) m_pSignOut->SetEnable(g_BrimelGameState.activeGameModule == nullptr);
+  // Messages and friends live on the online service.
+  for (UIButton* button : {m_pMessages, m_pFriends}) {
+    if (button) button->SetEnable(m_bLiveProfile && m_bOnlineSignedIn);
+  }
 }
 
 void MenuDashboardMain::AskSignOut() {
@@ -197,6 +204,12 @@ void MenuDashboardMain::OnButtonPressed(UIButton* button, int parameter) {
     CloseDashboard();
   } else if (button == m_pEditProfile) {
     m_bLiveProfile ? OpenEditProfile() : OpenUpgrade();
+  } else if (button == m_pMessages) {
+    PushDashboardScreen(DashboardScreenIds::kMessages, nullptr);
+  } else if (button == m_pFriends) {
+    PushDashboardScreen(DashboardScreenIds::kFriends, nullptr);
+  } else if (button == m_pPlayers) {
+    PushDashboardScreen(DashboardScreenIds::kPlayers, nullptr);
   }
 }
 

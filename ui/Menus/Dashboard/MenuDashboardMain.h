@@ -91,6 +91,10 @@ class MenuDashboardMain : public UIDashboardScreen {
   UIButton* m_pSignOut = nullptr;
   UIButton* m_pOk = nullptr;
   UIButton* m_pEditProfile = nullptr;
+  // The ways to the online pages: the inbox, the friends, the local players.
+  UIButton* m_pMessages = nullptr;
+  UIButton* m_pFriends = nullptr;
+  UIButton* m_pPlayers = nullptr;
   std::array<uint8_t, kProfileDataBytes> m_ProfileData{};
   bool m_bLiveProfile = false;
   bool m_bOnlineSignedIn = false;

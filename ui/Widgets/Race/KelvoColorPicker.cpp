@@ -22,7 +22,7 @@ constexpr float kStickDeadZone = 0.75f;
 constexpr float kResponseDeadZone = 0.1f;
 constexpr float kPadSpeed = 1.5f;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float PickerClamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Once round either way is enough: the angles come from atan2 differences.
 float WrapOnce(float angle) {
@@ -115,8 +115,8 @@ void KelvoColorPicker::UpdatePicker() {
         m_fHue = WrapOnce(std::atan2(dy, dx) - std::atan2(-1.0f, 0.0f));
       }
     } else if (m_nDragMode == kDragSquare && w > 0.0f && h > 0.0f) {
-      m_fSaturation = Clamp01(1.0f - (mx - p.x) / w);
-      m_fValue = Clamp01(1.0f - (my - p.y) / h);
+      m_fSaturation = PickerClamp01(1.0f - (mx - p.x) / w);
+      m_fValue = PickerClamp01(1.0f - (my - p.y) / h);
     }
   }
   const float step = GetTimeDelta() * kPadSpeed;
@@ -128,8 +128,8 @@ void KelvoColorPicker::UpdatePicker() {
     if (turn > kPi) turn -= kTwoPi;
     m_fHue = std::clamp(m_fHue + turn * step, 0.0f, kTwoPi);
   }
-  if (std::fabs(m_fAxis3) > kResponseDeadZone) m_fSaturation = Clamp01(m_fSaturation - step * m_fAxis3);
-  if (std::fabs(m_fAxis4) > kResponseDeadZone) m_fValue = Clamp01(m_fValue + step * m_fAxis4);
+  if (std::fabs(m_fAxis3) > kResponseDeadZone) m_fSaturation = PickerClamp01(m_fSaturation - step * m_fAxis3);
+  if (std::fabs(m_fAxis4) > kResponseDeadZone) m_fValue = PickerClamp01(m_fValue + step * m_fAxis4);
   PlaceCursors();
 }
 
@@ -168,9 +168,9 @@ void KelvoColorPicker::SetColorRGB(float red, float green, float blue) {
     if (degrees < 0.0f) degrees += 360.0f;
     else if (degrees > 360.0f) degrees -= 360.0f;
     m_fHue = std::clamp(degrees, 0.0f, 360.0f) * 0.017453292f;
-    m_fSaturation = Clamp01(range / mx);
+    m_fSaturation = PickerClamp01(range / mx);
   }
-  m_fValue = Clamp01(mx);
+  m_fValue = PickerClamp01(mx);
   PlaceCursors();
 }
 
@@ -190,5 +190,5 @@ vec3 KelvoColorPicker::GetColorRGB() const {
     case 4: rgb = vec3(t, p, v); break;
     default: rgb = vec3(v, p, q); break;
   }
-  return vec3(Clamp01(rgb.x), Clamp01(rgb.y), Clamp01(rgb.z));
+  return vec3(PickerClamp01(rgb.x), PickerClamp01(rgb.y), PickerClamp01(rgb.z));
 }

@@ -533,6 +533,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void ShowDeferredDialogs();
   virtual bool HasSignedInProfileChanged(bool countForced);
   virtual bool IsInviteeSignedIn() const;
+  // Whether a game invite may go out now: the host's online state is 0.
+  virtual bool IsInviteAllowed() const;
   virtual bool IsProfileUiAvailable() const;
   int GetLastUnhandledNetError() const { return m_LastUnhandledNetError; }
   const std::string& GetLastUnhandledNetErrorText() const { return m_LastUnhandledNetErrorText; }

@@ -405,6 +405,8 @@ bool BrimelGame::HasSignedInProfileChanged(bool countForced) {
 
 bool BrimelGame::IsInviteeSignedIn() const { return engine::Platform().IsSignedIn(m_InviteUserIndex); }
 
+bool BrimelGame::IsInviteAllowed() const { return g_pTools && g_pTools->GetOnlineState() == 0; }
+
 bool BrimelGame::IsProfileUiAvailable() const {
   IMenuPlatformDialogs* menu = NetErrorsMenu();
   return menu && menu->IsProfileUiAvailable() && m_OnlineSession;

@@ -67,6 +67,19 @@ bool DashIsLeaving(const UIDashboardScreen* screen) { return screen->IsInTransit
 uint32_t DashboardMessage::IdLow() const { return DashWord(bytes); }
 uint32_t DashboardMessage::IdHigh() const { return DashWord(bytes + 4); }
 int DashboardMessage::Type() const { return static_cast<int>(DashWord(bytes + kTypeOffset)); }
+uint32_t DashboardMessage::SenderIdLow() const { return DashWord(bytes + kSenderIdOffset); }
+uint32_t DashboardMessage::SenderIdHigh() const { return DashWord(bytes + kSenderIdOffset + 4); }
+
+std::wstring DashboardMessage::Text() const {
+  std::wstring text;
+  for (int i = 0; i < kTextChars; ++i) {
+    const int at = kTextOffset + 2 * i;
+    const wchar_t unit = static_cast<wchar_t>(bytes[at] | (bytes[at + 1] << 8));
+    if (unit == 0) break;
+    text.push_back(unit);
+  }
+  return text;
+}
 
 std::string DashboardMessage::Sender() const {
   const char* begin = reinterpret_cast<const char*>(bytes + kSenderOffset);
@@ -630,6 +643,13 @@ bool DashboardModule::DeleteMessage(const DashboardMessage* message) {
   return true;
 }
 
+DashboardMessage* DashboardModule::FindMessage(uint32_t idLow, uint32_t idHigh) {
+  for (DashboardMessage& message : m_Messages) {
+    if (message.IdLow() == idLow && message.IdHigh() == idHigh) return &message;
+  }
+  return nullptr;
+}
+
 void DashboardModule::MarkMessageRead(DashboardMessage* message) {
   if (!message) return;
   message->bytes[DashboardMessage::kReadOffset] = 1;
@@ -655,15 +675,15 @@ int DashboardModule::GetUserState(uint32_t idLow, uint32_t idHigh, const std::st
 }
 
 // The dashboard's one set of key tables serves the module's readers too.
-const char* DashboardModule::GetMessageTypeKey(int type) { return DashboardMessageTypeShortKey(type).c_str(); }
+const char* DashboardModule::GetMessageKindShortKey(int type) { return DashboardMessageTypeShortKey(type).c_str(); }
 
-const char* DashboardModule::GetMessageTypeLongKey(int type) { return GetDashboardMessageTypeText(type).c_str(); }
+const char* DashboardModule::GetMessageKindTitleKey(int type) { return GetDashboardMessageTypeText(type).c_str(); }
 
 const char* DashboardModule::GetDashboardProgressText(int type) { return ::GetDashboardProgressText(type).c_str(); }
 
 const char* DashboardModule::GetUserStateKey(int state) { return DashboardUserStateKey(state).c_str(); }
 
-std::wstring DashboardModule::GetUserStateText(int state) { return TranslateDashboardUserState(state); }
+std::wstring DashboardModule::TranslateUserState(int state) { return TranslateDashboardUserState(state); }
 
 void DashboardModule::HideSignInBackground() {
   if (IUIScreen* background = GetBackgroundScreen()) {

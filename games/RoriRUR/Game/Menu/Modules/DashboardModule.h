@@ -42,11 +42,18 @@ extern DashboardScreenIds g_DashboardScreenIds;
 struct DashboardMessage {
   static constexpr int kBytes = 1072;
   static constexpr int kTypeOffset = 8, kSenderOffset = 28, kReadOffset = 1068;
+  static constexpr int kSenderIdOffset = 12, kTextOffset = 48, kTextChars = 160, kRepliedOffset = 1069;
   uint8_t bytes[kBytes] = {};
   uint32_t IdLow() const;
   uint32_t IdHigh() const;
   int Type() const;
   bool IsRead() const { return bytes[kReadOffset] != 0; }
+  uint32_t SenderIdLow() const;
+  uint32_t SenderIdHigh() const;
+  bool IsReplied() const { return bytes[kRepliedOffset] != 0; }
+  void SetReplied() { bytes[kRepliedOffset] = 1; }
+  // The text, UTF-16LE in the record, ended by a zero unit or its room.
+  std::wstring Text() const;
   // The sender's name, ended by its terminator or by the record's end.
   std::string Sender() const;
 };
@@ -165,13 +172,16 @@ class DashboardModule : public MenuModule,
   bool IsUserSignedIn() const;
   std::wstring GetGamerName() const;
   bool DeleteMessage(const DashboardMessage* message);
+  // The held message of that id; null when it is gone. Pages keep ids, not
+  // pointers: the list moves its records when it grows or loses one.
+  DashboardMessage* FindMessage(uint32_t idLow, uint32_t idHigh);
   void MarkMessageRead(DashboardMessage* message);
   int GetUserState(uint32_t idLow, uint32_t idHigh, const std::string& name) const;
-  static const char* GetMessageTypeKey(int type);
-  static const char* GetMessageTypeLongKey(int type);
+  static const char* GetMessageKindShortKey(int type);
+  static const char* GetMessageKindTitleKey(int type);
   static const char* GetDashboardProgressText(int type);
   static const char* GetUserStateKey(int state);
-  static std::wstring GetUserStateText(int state);
+  static std::wstring TranslateUserState(int state);
   void HideSignInBackground();
 
   // State the screens and the tests read.

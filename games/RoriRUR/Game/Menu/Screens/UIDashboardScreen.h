@@ -36,6 +36,8 @@ class UIDashboardScreen : public UIMenuScreen {
   virtual void GoBack() { PopDashboardScreen(-1, nullptr); }
   virtual void PushDashboardScreen(int id, void* data);
   virtual void PopDashboardScreen(int target, void* data);
+  // Back to the page of that role (-1: the previous one) with the data.
+  void BackToScreen(int id, void* data) { PopDashboardScreen(id, data); }
   // A pop of the dashboard's back stack may end here.
   virtual bool CanReturnTo() const { return true; }
   virtual void OnSignInChanged() {}

@@ -486,11 +486,11 @@ TEST_F(DashboardPcGameTest, FriendStatesComeFromTheHostsListByNameOrById) {
   EXPECT_EQ(dashboard->GetUserState(0, 0, "Bob"), 1) << "a name wins over the id";
   EXPECT_EQ(dashboard->GetUserState(5, 7, "Cleo"), 0);
   EXPECT_EQ(dashboard->GetUserState(7, 5, ""), 0) << "the words in their order";
-  EXPECT_EQ(DashboardModule::GetUserStateText(3), L"Friend");
-  EXPECT_EQ(DashboardModule::GetUserStateText(6), L"");
-  EXPECT_STREQ(DashboardModule::GetMessageTypeKey(8), "");
+  EXPECT_EQ(DashboardModule::TranslateUserState(3), L"Friend");
+  EXPECT_EQ(DashboardModule::TranslateUserState(6), L"");
+  EXPECT_STREQ(DashboardModule::GetMessageKindShortKey(8), "");
   EXPECT_STREQ(DashboardModule::GetDashboardProgressText(8), "&DashboardProgress_SendingMessage&");
-  EXPECT_STREQ(DashboardModule::GetMessageTypeLongKey(5), "&Dashboard_MessageType_InviteToGame&");
+  EXPECT_STREQ(DashboardModule::GetMessageKindTitleKey(5), "&Dashboard_MessageType_InviteToGame&");
 }
 
 }  // namespace
