@@ -44,9 +44,11 @@ void ElectricLamp::RegisterFields() {
   fields.Value<CRTTIFieldVec3>(&ElectricLamp::m_Color, "m_Color", "f:EDIT;e:EDIT|EXPANDABLE;c:ELECTRIC_LAMP;");
 }
 
-ElectricLamp::~ElectricLamp() {
+void ElectricLamp::OnDestroy() {
   // The light is a level object of its own: it goes with its lamp.
   if (LightObject* light = GetLight()) light->DeleteThis();
+  m_LightId = 0;
+  ModelObject::OnDestroy();
 }
 
 LightObject* ElectricLamp::GetLight() const {

@@ -17,10 +17,10 @@ class ElectricLamp : public ModelObject, public ISwitchable {
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  ~ElectricLamp() override;
   virtual void CreateLight();
 
   void OnCreate() override;
+  void OnDestroy() override;
   void TurnOn() override;
   void TurnOff() override;
   bool IsTurnedOn() override { return m_TurnedOn; }

@@ -111,9 +111,12 @@ bool MoveSensor::IsPawnVisible(IControlObject* pawn) {
   const vec3 from = GetWorldPosition();
   vec3 to = pawn->GetWorldPosition();
   SCollision hit;
-  const bool first = level->Raytrace(17, &hit, from, to, kFlags, nullptr, 0, 0);
+  // Our traces of every kind meet the same geometry, the pawn's own among
+  // it: a ray that ended in the pawn would always find it in the way, so
+  // each ray looks past the pawn it is aimed at.
+  const bool first = level->Raytrace(17, &hit, from, to, kFlags, pawn, 0, 0);
   to = pawn->GetWorldPosition();
-  const bool second = level->Raytrace(4, &hit, from, to, kFlags, nullptr, 0, 0);
+  const bool second = level->Raytrace(4, &hit, from, to, kFlags, pawn, 0, 0);
   if (second && hit.simpleObjectId != 0) {
     // A tree in the way may be a live nature object once touched.
     auto* module = dynamic_cast<BrimelModule*>(level);

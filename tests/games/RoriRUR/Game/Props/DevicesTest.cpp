@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Props/Devices/MoveSensor.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/physics/collision_world.h"
 #include "platform/engine/save/save_chunks.h"
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 
@@ -418,28 +419,36 @@ class SensorTest : public DevicesTest {
   PowerSource* watched = nullptr;
 };
 
-TEST_F(SensorTest, TheSensorSeesAFastPawnInItsSphereAndConeOnly) {
+TEST_F(SensorTest, TheSensorSeesAFastPawnInItsSphereAndConeAndSightOnly) {
+  // A wall between the sensor and the spot behind it.
+  ASSERT_TRUE(level->AddSimpleObject(SSimpleObject{7, 0, vec3(-50, -50, -160), vec3(50, 50, -140)}));
   const struct {
     const char* what;
     float angle;
     vec3 at;
     float speed;
+    bool traced;
     bool seen;
   } cases[] = {
-      {"behind the sensor", 360, {0, 0, -200}, 300, true},
-      {"beside it", 360, {200, 0, 0}, 300, true},
-      {"exactly ahead: 180 degrees is not below 180", 360, {0, 0, 200}, 300, false},
-      {"at 100 cm/s", 360, {0, 0, -200}, 100, false},
-      {"at 100.1 cm/s", 360, {0, 0, -200}, 100.1f, true},
-      {"standing still, as the player's pawn reports", 360, {0, 0, -200}, 0, false},
-      {"outside the radius of 400", 360, {0, 0, -401}, 300, false},
-      {"inside a 90 degree cone", 90, {0, 0, -200}, 300, true},
-      {"outside a 90 degree cone", 90, {200, 0, -150}, 300, false},
+      {"behind the sensor, past the wall, untraced", 360, {0, 0, -200}, 300, false, true},
+      {"beside it", 360, {200, 0, 0}, 300, false, true},
+      {"exactly ahead: 180 degrees is not below 180", 360, {0, 0, 200}, 300, false, false},
+      {"at 100 cm/s", 360, {0, 0, -200}, 100, false, false},
+      {"at 100.1 cm/s", 360, {0, 0, -200}, 100.1f, false, true},
+      {"standing still, as the player's pawn reports", 360, {0, 0, -200}, 0, false, false},
+      {"outside the radius of 400", 360, {0, 0, -401}, 300, false, false},
+      {"inside a 90 degree cone", 90, {0, 0, -200}, 300, false, true},
+      {"outside a 90 degree cone", 90, {200, 0, -150}, 300, false, false},
+      {"traced, in the clear", 360, {200, 0, 0}, 300, true, true},
+      {"traced, behind the wall", 360, {0, 0, -200}, 300, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     watched->TurnOff();
-    auto* sensor = Sensor([&](MoveSensor& s) { s.m_Angle = c.angle; });
+    auto* sensor = Sensor([&](MoveSensor& s) {
+      s.m_Angle = c.angle;
+      s.m_TracePawn = c.traced;
+    });
     auto* pawn = Runner(c.at, c.speed);
     Run(0.5);
     EXPECT_EQ(watched->IsTurnedOn(), c.seen);
