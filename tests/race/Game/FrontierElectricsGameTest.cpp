@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 #include "games/RoriRUR/Game/Props/Devices/Consumers.h"
 #include "games/RoriRUR/Game/Props/Devices/Elevator.h"
+#include "games/RoriRUR/Game/Props/Devices/MoveSensor.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
@@ -21,6 +23,17 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_electrics_test {
+
+// A walker that reports its speed to the senses, as the AI's bodies will.
+class RunningTestPawn : public Pawn {
+ public:
+  static CRTTIGameScript<RunningTestPawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void GetChaseVelocity(vec3& out) const override { out = velocity; }
+  vec3 velocity;
+};
+CRTTIGameScript<RunningTestPawn> RunningTestPawn::s_RTTI("RunningTestPawn", 0x2F752, &NoRTTIFields, &Pawn::s_RTTI);
+
 namespace {
 
 class FrontierElectricsGameTest : public ai_test::OvalRaceFixture {
@@ -216,6 +229,38 @@ TEST_F(FrontierElectricsGameTest, TheFanFinishesItsSpinUpBeforeStoppingAndTheRad
   EXPECT_TRUE(SoundsOf(radio).empty()) << "the switch-on sound is stopped";
   Frames(10 * 60);
   EXPECT_TRUE(SoundsOf(radio).empty()) << "and no voice follows";
+}
+
+TEST_F(FrontierElectricsGameTest, APawnRunningPastTheBankSetsOffTheAlarmButTheStandingPlayerDoesNot) {
+  BootPastTheFilm();
+  auto* sensor = Find<MoveSensor>("BankSensor");
+  ASSERT_NE(sensor, nullptr);
+  // The player's own kind of pawn reports no speed: it may stand in the door.
+  PlayerBeingKelvo* being = BeingAt("BankSensor");
+  ASSERT_NE(being, nullptr);
+  being->SetWorldPosition(sensor->GetWorldPosition() + vec3(0, 0, -150));
+  Frames(60);
+  auto lines = Lines({"AlarmSystem", "MoveSensor", "WarningLight", "DoorBell"});
+  EXPECT_TRUE(Has(lines["BankAlarm"], "quiet")) << lines["BankAlarm"];
+  EXPECT_TRUE(Has(lines["BankSensor"], "off radius=400.0 angle=360.0 detections=0")) << lines["BankSensor"];
+
+  auto* runner = dynamic_cast<RunningTestPawn*>(sensor->CreateObject(&RunningTestPawn::s_RTTI, true, "Runner"));
+  ASSERT_NE(runner, nullptr);
+  runner->SetWorldPosition(sensor->GetWorldPosition() + vec3(-200, 0, 100));
+  runner->velocity = vec3(0, 0, 350);
+  Frames(30);
+  lines = Lines({"AlarmSystem", "MoveSensor", "WarningLight", "DoorBell"});
+  EXPECT_TRUE(Has(lines["BankAlarm"], "ringing")) << lines["BankAlarm"];
+  EXPECT_TRUE(Has(lines["BankSensor"], "on radius=400.0")) << lines["BankSensor"];
+  for (const char* light : {"BankWarningLightNorth", "BankWarningLightSouth"}) {
+    EXPECT_TRUE(Has(lines[light], "on powered=yes source=GeneratorShed light=lit scale_factor=")) << lines[light];
+  }
+  EXPECT_TRUE(Has(lines["BankBell"], "rings=1 looped")) << lines["BankBell"];
+  // The bell's wave lasts 2 s: it rings at 0, 2, ... 10 s, the last within
+  // its 10 s of loop time (and before the script's closing bell).
+  Frames(11 * 60);
+  lines = Lines({"DoorBell"});
+  EXPECT_TRUE(Has(lines["BankBell"], "rings=6 looped")) << lines["BankBell"];
 }
 
 }  // namespace
