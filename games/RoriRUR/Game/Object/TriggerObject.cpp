@@ -228,7 +228,8 @@ bool TriggerObject::HasExecuteActions(IUsingActor* player, bool queryOnly) {
 }
 
 bool TriggerObject::CanUseNow(IUsingActor* player, int type) {
-  if (!player || !player->AcceptsUseOf(this, type)) return false;
+  // A trigger a level script disabled refuses every use, not only the highlight.
+  if (!bActiveTrigger || !player || !player->AcceptsUseOf(this, type)) return false;
   return HandleUse(player, type, true);
 }
 
