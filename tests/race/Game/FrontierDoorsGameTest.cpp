@@ -21,6 +21,10 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_manager.h"
+#include "games/RoriRUR/Game/Props/Doors/Locker.h"
+#include "scripting/LevelScript/ObjectActions.h"
+#include "scripting/LevelScript/ObjectConditions.h"
+#include "scripting/LevelScript/Trigger.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_doors_test {
@@ -145,6 +149,58 @@ TEST_F(FrontierDoorsGameTest, TheSheriffsLockerIsStockedAlikeInTwoGamesAndTheSta
   Frames(30);
   EXPECT_EQ(Lines("Locker")["SheriffsLocker"].substr(first.find(" doors=")),
             first.substr(first.find(" doors=")));
+}
+
+// A level script of its own, made in the running level as a level file
+// makes one: while the bank's door is locked it unlocks it and opens it and
+// the sheriff's locker; the conditions read both back.
+TEST_F(FrontierDoorsGameTest, AScriptUnlocksAndOpensTheBankDoorAndTheLockerThroughTheirInterfaces) {
+  BootFrontier();
+  Frames(300);
+  auto* bank = Find<DoorRequiredUse>("BankDoor");
+  auto* locker = Find<Locker>("SheriffsLocker");
+  ASSERT_TRUE(bank && locker);
+  ASSERT_TRUE(bank->IsLocked());
+  const auto make = [](CRTTI& record, const char* name, const std::function<void(IGSObject*)>& set) {
+    IGSObject* object = Module()->CreateObjectUncreated(&record, name);
+    set(object);
+    object->CompleteCreation(true);
+    return object;
+  };
+  auto* locked = dynamic_cast<cnd_IsLocked*>(make(cnd_IsLocked::s_RTTI, "BankIsLocked", [&](IGSObject* o) {
+    dynamic_cast<cnd_IsLocked*>(o)->cTarget = bank;
+  }));
+  auto* unlock = dynamic_cast<act_LockUnlock*>(make(act_LockUnlock::s_RTTI, "UnlockBank", [&](IGSObject* o) {
+    auto* a = dynamic_cast<act_LockUnlock*>(o);
+    a->cTarget = bank;
+    a->cType = ELockUnlock::_UNLOCK;
+  }));
+  auto* open = dynamic_cast<act_OpenClose*>(make(act_OpenClose::s_RTTI, "OpenBankAndLocker", [&](IGSObject* o) {
+    auto* a = dynamic_cast<act_OpenClose*>(o);
+    a->cTarget = bank;
+    a->aTargets.push_back(locker);
+    a->cType = EOpenClose::_OPEN;
+  }));
+  ASSERT_TRUE(locked && unlock && open);
+  auto* opened = dynamic_cast<cnd_IsOpened*>(make(cnd_IsOpened::s_RTTI, "LockerIsOpen", [&](IGSObject* o) {
+    dynamic_cast<cnd_IsOpened*>(o)->cTarget = locker;
+  }));
+  ASSERT_NE(opened, nullptr);
+  EXPECT_FALSE(opened->Test());
+  ASSERT_NE(make(Trigger::s_RTTI, "BankRobbery", [&](IGSObject* o) {
+    auto* t = dynamic_cast<Trigger*>(o);
+    t->cCondition = locked;
+    t->aActions.push_back(unlock);
+    t->aActions.push_back(open);
+  }), nullptr);
+  Frames(30);
+  EXPECT_FALSE(bank->IsLocked());
+  EXPECT_FALSE(locked->Test());
+  EXPECT_TRUE(bank->IsOpenOrOpening()) << bank->GetDoorState();
+  for (const Locker::Door& door : locker->GetDoors()) EXPECT_EQ(door.state, Locker::DOOR_OPENING);
+  Seconds(2.0);
+  EXPECT_TRUE(opened->Test()) << "every door of the locker open";
+  EXPECT_EQ(bank->GetDoorState(), DoorRequiredUse::STATE_OPEN);
 }
 
 // ---- use, auto close and locks ----

@@ -228,7 +228,12 @@ void DoorRequiredUse::OnODEPreStep(float step) {
   // Only a leaf still on its hinge is driven; one that came to rest is left so.
   IOdePhysicsBind* still = RunningHinge();
   if (!still || still->IsAsleep()) return;
-  still->SetBodyAngularVelocity(0, still->GetWorldJointAxis() * (still->GetWorldJointMotorVelocity() / kRadToDeg));
+  const vec3 spin = still->GetWorldJointAxis() * (still->GetWorldJointMotorVelocity() / kRadToDeg);
+  still->SetBodyAngularVelocity(0, spin);
+  // The leaf's centre goes round the hinge with it: a spin alone the joint
+  // would have to bring the heavy leaf's whole weight along to, step by
+  // step, and the swing would crawl.
+  still->SetBodyVelocity(0, Cross(spin, still->GetBodyPosition(0) - GetHingeAnchor()));
 }
 
 void DoorRequiredUse::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,
