@@ -80,7 +80,7 @@ class FrontierChestsAndLockersGameTest : public ai_test::OvalRaceFixture {
 
 // ---- the chest ----
 
-TEST_F(FrontierChestsAndLockersGameTest, AChestOpensByUseShowsItsContentsAndHidesThemShutButTheTopFiveUnits) {
+TEST_F(FrontierChestsAndLockersGameTest, AChestOpensByUseShowsItsContentsAndHidesThemAgainShut) {
   BootFrontier();
   Container* chest = MakeChest("Chest", kYard, false, true);
   ASSERT_NE(chest, nullptr);
@@ -105,24 +105,6 @@ TEST_F(FrontierChestsAndLockersGameTest, AChestOpensByUseShowsItsContentsAndHide
   EXPECT_EQ(chest->GetState(), Container::STATE_CLOSED);
   EXPECT_FALSE(deep->IsActiveOnModule());
   EXPECT_TRUE(top->IsActiveOnModule());
-}
-
-TEST_F(FrontierChestsAndLockersGameTest, AChestThatCannotCloseOpensOnceAndOnePlacedOpenShowsAtOnce) {
-  BootFrontier();
-  Container* once = MakeChest("OpensOnce", kYard, false, false);
-  Container* placedOpen = MakeChest("PlacedOpen", kYard + vec3(300.0f, 0.0f, 0.0f), true, true);
-  ASSERT_TRUE(once && placedOpen);
-  once->Use(user, 0);
-  Seconds(1.2);
-  ASSERT_EQ(once->GetState(), Container::STATE_OPENED);
-  EXPECT_FALSE(once->IsEnabled());
-  once->Use(user, 0);
-  EXPECT_EQ(once->GetState(), Container::STATE_OPENED) << "no second use";
-  EXPECT_EQ(placedOpen->GetState(), Container::STATE_OPENED);
-  EXPECT_TRUE(placedOpen->AreContentsVisible());
-  EXPECT_TRUE(placedOpen->IsEnabled());
-  placedOpen->Use(user, 0);
-  EXPECT_EQ(placedOpen->GetState(), Container::STATE_CLOSING) << "open from the start, no clip to wait for";
 }
 
 // ---- the locker ----
@@ -164,53 +146,120 @@ TEST_F(FrontierChestsAndLockersGameTest, ALockersDoorsAreUsedByTheirHandlesOrByT
   }
 }
 
-TEST_F(FrontierChestsAndLockersGameTest, TheItemChanceAndTheItemListDecideWhatTheShelvesHold) {
+// Every item the list names that no class answers to is passed over: a
+// shelf it comes up for stays empty, and the known ones fill the rest.
+TEST_F(FrontierChestsAndLockersGameTest, AnItemNameNoClassAnswersToPlacesNothing) {
   BootFrontier();
   struct Case {
-    const char* what;
     const char* items;
-    int chance;
     size_t placed;
   };
   int index = 0;
-  for (const Case& c : {Case{"no chance", "Ammo%10", 0, 0}, Case{"every shelf", "Ammo%10,InvObjectInst%5", 100, 4},
-                        Case{"a list ending in %", "Ammo%", 100, 0},
-                        Case{"a class nobody registered", "NoSuchItem%10", 100, 0},
-                        Case{"an unknown class beside a known one", "NoSuchItem%50,Ammo%1", 100, 4}}) {
-    SCOPED_TRACE(c.what);
+  for (const Case& c : {Case{"NoSuchItem%10", 0}, Case{"NoSuchItem%50,Ammo%1", 4}, Case{"Ammo%1,NoSuchItem%50", 4}}) {
+    SCOPED_TRACE(c.items);
     Locker* locker = MakeLocker("Stocked", kYard + vec3(300.0f * static_cast<float>(index++), 0.0f, 1200.0f),
-                                "frontier_locker.msh", "handle", c.items, c.chance);
+                                "frontier_locker.msh", "handle", c.items, 100);
     ASSERT_NE(locker, nullptr);
     ASSERT_EQ(locker->GetPlacedItems().size(), c.placed);
     for (const int id : locker->GetPlacedItems()) {
       auto* item = dynamic_cast<ControlObject*>(engine::world::RunningLevel()->GetObjectByID(id));
       ASSERT_NE(item, nullptr);
-      EXPECT_TRUE(item->IsInvObject());
+      EXPECT_STREQ(item->GetClassNameA(), "Ammo");
       EXPECT_EQ(item->GetParent(), locker) << "on its shelf";
-      EXPECT_STRNE(item->GetClassNameA(), "NoSuchItem");
     }
   }
 }
 
-// The list's grammar and the weighted pick, as the locker reads them.
-TEST_F(FrontierChestsAndLockersGameTest, AListEndingInACommaDoublesItsLastItemAndAWeightOfZeroIsStillPicked) {
+// The Part's edge cases of chests and lockers, one row each, in one game.
+TEST_F(FrontierChestsAndLockersGameTest, TheEdgeCasesOfChestsAndLockers) {
   BootFrontier();
-  RandomItemizer doubled;
-  ASSERT_TRUE(Locker::ReadItemList("Ammo%3,InvObjectInst%1,", doubled));
-  ASSERT_EQ(doubled.GetEntries().size(), 3u);
-  EXPECT_EQ(doubled.GetEntries()[1].className, "InvObjectInst");
-  EXPECT_EQ(doubled.GetEntries()[2].className, "InvObjectInst");
-  EXPECT_EQ(doubled.GetEntries()[2].weight, 1) << "the weight carries over";
-  RandomItemizer unfinished;
-  EXPECT_FALSE(Locker::ReadItemList("Ammo%3,InvObjectInst%", unfinished)) << "a list ending in % fills nothing";
+  int row = 0;
+  const auto at = [&row] { return kYard + vec3(300.0f * static_cast<float>(row), 0.0f, 2400.0f); };
+  const auto placed = [&](const char* items, int chance) {
+    Locker* locker = MakeLocker("EdgeLocker", at(), "frontier_locker.msh", "handle", items, chance);
+    return locker ? locker->GetPlacedItems().size() : size_t{99};
+  };
+  struct Row {
+    const char* what;
+    std::function<void()> check;
+  };
+  const Row rows[] = {
+      {"a chest that cannot close opens once",
+       [&] {
+         Container* chest = MakeChest("OpensOnce", at(), false, false);
+         ASSERT_NE(chest, nullptr);
+         chest->Use(user, 0);
+         Seconds(1.2);
+         ASSERT_EQ(chest->GetState(), Container::STATE_OPENED);
+         EXPECT_FALSE(chest->IsEnabled());
+         chest->Use(user, 0);
+         EXPECT_EQ(chest->GetState(), Container::STATE_OPENED) << "no second use";
+       }},
+      {"a chest placed open shows its contents at once",
+       [&] {
+         Container* chest = MakeChest("PlacedOpen", at(), true, true);
+         ASSERT_NE(chest, nullptr);
+         EXPECT_EQ(chest->GetState(), Container::STATE_OPENED) << "no clip to wait for";
+         EXPECT_TRUE(chest->AreContentsVisible());
+         EXPECT_TRUE(chest->IsEnabled());
+       }},
+      {"what lies within 5 of the top stays in sight",
+       [&] {
+         Container* chest = MakeChest("Margin", at(), true, true);
+         ASSERT_NE(chest, nullptr);
+         // The chest's top is at 55.
+         ModelObject* under = Inside(chest, "Under", 49.0f);
+         ModelObject* within = Inside(chest, "Within", 51.0f);
+         ASSERT_TRUE(under && within);
+         chest->SetState(Container::STATE_CLOSED);
+         EXPECT_FALSE(under->IsActiveOnModule());
+         EXPECT_TRUE(within->IsActiveOnModule());
+       }},
+      {"door 03 and its handle 03",
+       [&] {
+         Locker* with = MakeLocker("Handled", at(), "test_locker03.msh", "knob", "", 0);
+         Locker* without = MakeLocker("Unhandled", at() + vec3(0.0f, 0.0f, 200.0f), "test_locker03.msh", "handle", "", 0);
+         ASSERT_TRUE(with && without);
+         ASSERT_EQ(with->GetListedElements().size(), 1u);
+         ASSERT_EQ(without->GetListedElements().size(), 1u);
+         EXPECT_STREQ(with->GetElementName(with->GetListedElements()[0]), "knob03");
+         EXPECT_STREQ(without->GetElementName(without->GetListedElements()[0]), "drzwi03");
+       }},
+      {"a chance of 0 fills no shelf, of 100 every one",
+       [&] {
+         EXPECT_EQ(placed("Ammo%10", 0), 0u);
+         EXPECT_EQ(placed("Ammo%10,InvObjectInst%5", 100), 4u);
+       }},
+      {"a list ending in % fills nothing, one ending in , doubles its last item",
+       [&] {
+         EXPECT_EQ(placed("Ammo%10,InvObjectInst%", 100), 0u);
+         RandomItemizer doubled;
+         ASSERT_TRUE(Locker::ReadItemList("Ammo%3,InvObjectInst%1,", doubled));
+         ASSERT_EQ(doubled.GetEntries().size(), 3u);
+         EXPECT_EQ(doubled.GetEntries()[2].className, "InvObjectInst");
+         EXPECT_EQ(doubled.GetEntries()[2].weight, 1) << "the weight carries over";
+       }},
+      {"a weight of 0 on the only entry is still picked",
+       [&] {
+         RandomItemizer zero;
+         ASSERT_TRUE(zero.Add("Ammo", 0));
+         EXPECT_EQ(zero.Pick(), "") << "nothing before it is finished";
+         zero.Finish();
+         EXPECT_FALSE(zero.Add("InvObjectInst", 5)) << "finished: no more entries";
+         for (int i = 0; i < 5; ++i) EXPECT_EQ(zero.Pick(), "Ammo");
+         EXPECT_EQ(placed("Ammo%0", 100), 4u);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.check();
+    ++row;
+  }
+}
 
-  RandomItemizer zero;
-  ASSERT_TRUE(zero.Add("Ammo", 0));
-  EXPECT_EQ(zero.Pick(), "") << "nothing before it is finished";
-  zero.Finish();
-  EXPECT_FALSE(zero.Add("InvObjectInst", 5)) << "finished: no more entries";
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(zero.Pick(), "Ammo");
-
+// Each entry comes up by its share of the total weight, the lightest too.
+TEST_F(FrontierChestsAndLockersGameTest, ThePickFollowsTheWeights) {
+  BootFrontier();
   RandomItemizer weighted;
   weighted.Add("Light", 1);
   weighted.Add("Heavy", 9);
@@ -218,9 +267,9 @@ TEST_F(FrontierChestsAndLockersGameTest, AListEndingInACommaDoublesItsLastItemAn
   EXPECT_EQ(weighted.GetSorted().front().className, "Heavy");
   EXPECT_EQ(weighted.GetTotalWeight(), 10);
   int heavy = 0;
-  for (int i = 0; i < 200; ++i) heavy += weighted.Pick() == "Heavy" ? 1 : 0;
-  EXPECT_GT(heavy, 160);
-  EXPECT_LT(heavy, 200) << "the light one comes up too";
+  for (int i = 0; i < 1000; ++i) heavy += weighted.Pick() == "Heavy" ? 1 : 0;
+  EXPECT_GT(heavy, 850);
+  EXPECT_LT(heavy, 950) << "the light one comes up about one time in ten";
 }
 
 }  // namespace

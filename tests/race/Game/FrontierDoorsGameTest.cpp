@@ -237,6 +237,32 @@ TEST_F(FrontierDoorsGameTest, AHalfOpenStartOfFortyFiveIsOpenAndUseClosesItTwent
   }
 }
 
+// The editor leaves a half-open door turned where it stands: the game turns
+// it back to make its hinge at the closed pose and turns it open again.
+TEST_F(FrontierDoorsGameTest, ADoorTheEditorLeftHalfOpenStaysWhereItStandsWithItsHingeMadeShut) {
+  BootFrontier();
+  Frames(90);
+  DoorRequiredUse* shown = MakeDoor("TurnedInGame", kYard, [](DoorRequiredUse& d) { d.fHalfOpenAngleDEG = 45.0f; });
+  ASSERT_NE(shown, nullptr);
+  const mtx43 pose = shown->GetWorldMatrix();
+  auto* door = dynamic_cast<DoorRequiredUse*>(Module()->CreateObjectUncreated(&DoorRequiredUse::s_RTTI, "TurnedInEditor"));
+  ASSERT_NE(door, nullptr);
+  door->m_sMeshName = "frontier_door.msh";
+  door->m_eJointPos = EODESingleJointPos::MESH_BASE;
+  door->bHalfOpenedInEditor = true;
+  door->fHalfOpenAngleDEG = 45.0f;
+  door->FromUpForwardPos(pose.GetRow(1), pose.GetRow(2), pose.GetRow(3) + vec3(0.0f, 0.0f, 600.0f));
+  door->CompleteCreation(true);
+  EXPECT_EQ(door->GetDoorState(), DoorRequiredUse::STATE_OPEN);
+  EXPECT_NEAR(door->GetHingeAngle(), 45.0f, 1.0f);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_NEAR((door->GetWorldMatrix().GetRow(row) - pose.GetRow(row)).Length(), 0.0f, 1e-3f) << row;
+  }
+  door->Close(EOpenDirection::AUTO);
+  EXPECT_TRUE(RunUntilState(door, DoorRequiredUse::STATE_CLOSED, 4 * 60));
+  EXPECT_NEAR(door->GetHingeAngle(), 0.0f, 2.0f) << "shut where the hinge was made";
+}
+
 TEST_F(FrontierDoorsGameTest, AutoCloseWaitsItsTimeThenRetriesEverySecondWhileAPawnOfTheChosenKindStandsNear) {
   BootFrontier();
   Frames(90);

@@ -96,7 +96,9 @@ const char* DoorRequiredUse::StateName(int state) {
 
 void DoorRequiredUse::OnCreate() {
   m_eDoorState = STATE_CLOSED;
-  BrimelASP::OnCreate();
+  // What the actor draws as it is made (its flammability) comes off the
+  // props' stream: a door in the street moves no race and no storm.
+  PropRandom([this] { BrimelASP::OnCreate(); });
   PlaceHalfOpen();
   bLocked ? (void)LockDoor() : (void)UnlockDoor();
   SetWakeUpEnabled(false);
@@ -224,10 +226,10 @@ bool DoorRequiredUse::IsOpened() const {
 }
 
 void DoorRequiredUse::KickOpen(int direction, bool withForce, bool byPlayer) {
-  (void)byPlayer;
   if (m_eDoorState == STATE_BROKEN_OFF || bLocked || !IsClosedOrClosing()) return;
+  // A kick hard enough to break it: the player hears it at his ear.
   if (withForce && bCanBeOpenWithBigForce) {
-    OpenWithForce(direction == 2 ? 2 : GetOpenDirectionFor(nullptr), false, false);
+    OpenWithForce(direction == 2 ? 2 : GetOpenDirectionFor(nullptr), false, byPlayer);
     return;
   }
   // A door still settling shut takes the kick all the same.

@@ -78,8 +78,9 @@ class DoorRequiredUse : public BrimelASP, public iact_OpenClose, public iact_Loc
   virtual void SetOpenDirection(EOpenDirection direction) { eOpenDirection = direction; }
 
   // A kick (a level script's, an AI's) swings a door that can be opened
-  // open in the direction given; `withForce` and `byPlayer` say who kicks,
-  // and the level script's kick is neither.
+  // open in the direction given; `withForce` breaks a door that may be
+  // broken off, `byPlayer` says the player kicked. The level script's kick
+  // is neither.
   void KickOpen(int direction, bool withForce, bool byPlayer) override;
 
   // iact_OpenClose.

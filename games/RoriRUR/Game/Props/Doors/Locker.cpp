@@ -296,7 +296,10 @@ void Locker::FillWithItems() {
 void Locker::PlaceItem(int placeholder, const std::string& className) {
   CRTTI* record = engine::rtti::FindClassByName(className.c_str());
   if (!record) return;
-  IGSObject* created = CreateObject(record, true, nullptr);
+  // An item draws as it is made, on the props' stream like its shelf. It is
+  // named after its locker and shelf, so the dump tells whose it is.
+  const std::string name = std::string(GetName()) + ":" + GetElementName(placeholder);
+  IGSObject* created = PropRandom([&] { return CreateObject(record, true, name.c_str()); });
   auto* item = dynamic_cast<ControlObject*>(created);
   if (!item) return;
   if (!item->IsInvObject()) return;
