@@ -95,6 +95,9 @@ class IControlObject {
   // their motion (SetWorldMatrix leaves them to the next physics step).
   void SetWorldXform(const mtx43& world);
   mtx43 GetWorldXform() const { return GetWorldMatrix(); }
+  // The game turned or moved the object's matrix itself (an editor's
+  // change of a placed object): its bodies and collision follow it now.
+  void MatrixChangedFromGame() { SetWorldXform(GetWorldMatrix()); }
   vec3 GetLocalPosition() const { return local_.GetRow(3); }
   void SetLocalPosition(const vec3& position);
   vec3 GetWorldPosition() const { return GetWorldMatrix().GetRow(3); }

@@ -355,6 +355,19 @@ class IOdePhysicsBind {
   // Where a hinge or universal joint has turned (its first axis, degrees)
   // or a slider has slid (cm) since it was made; 0 for any other kind.
   virtual float GetWorldJointPosition() const { return 0.0f; }
+  // A turning or sliding joint retuned in place: its stops (as at making)
+  // and its motor (velocity in degrees or cm per second, at most the force;
+  // a force of 0 leaves the joint free). The joint keeps measuring from
+  // where it was made. False without a joint of such a kind.
+  virtual bool SetWorldJointLimits(float low, float high) { return (void)low, (void)high, false; }
+  virtual bool SetWorldJointMotor(float velocity, float force) { return (void)velocity, (void)force, false; }
+  // The motor's velocity as the joint holds it now (degrees or cm per
+  // second); setting it leaves the force alone. 0 and false without a joint.
+  virtual float GetWorldJointMotorVelocity() const { return 0.0f; }
+  virtual bool SetWorldJointMotorVelocity(float velocity) { return (void)velocity, false; }
+  // The joint's first axis in world space as it turns with the body (the
+  // zero vector without a joint).
+  virtual vec3 GetWorldJointAxis() const { return vec3(); }
   // Plant physics (physics type 9): the object's body stands rooted at its
   // base on a universal joint, bending at most 30 degrees each way when
   // something pushes it. Dropping it pulls the root and takes the body out

@@ -243,6 +243,11 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool IsPlant() const override { return plant_; }
   int GetWorldJointType() const override { return worldJoint_ ? worldJointSpec_.type : SWorldJoint::kNone; }
   float GetWorldJointPosition() const override;
+  bool SetWorldJointLimits(float low, float high) override;
+  bool SetWorldJointMotor(float velocity, float force) override;
+  float GetWorldJointMotorVelocity() const override;
+  bool SetWorldJointMotorVelocity(float velocity) override;
+  vec3 GetWorldJointAxis() const override;
   void SetVolumeType(int type) override;
   int GetVolumeType() const override { return volumeType_; }
   // The volume's shape in a collision world at the owner's frame; false

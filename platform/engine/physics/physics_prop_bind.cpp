@@ -216,6 +216,93 @@ float CPhysicsBind::GetWorldJointPosition() const {
   }
 }
 
+namespace {
+
+// The parameter setter and getter of a joint kind that has stops and a
+// motor on its first axis; null for the others.
+using JointParamSetter = void (*)(dJointID, int, dReal);
+using JointParamGetter = dReal (*)(dJointID, int);
+
+JointParamSetter AxisSetter(int type) {
+  switch (type) {
+    case SWorldJoint::kHinge: return dJointSetHingeParam;
+    case SWorldJoint::kUniversal: return dJointSetUniversalParam;
+    case SWorldJoint::kSlider: return dJointSetSliderParam;
+    default: return nullptr;
+  }
+}
+
+JointParamGetter AxisGetter(int type) {
+  switch (type) {
+    case SWorldJoint::kHinge: return dJointGetHingeParam;
+    case SWorldJoint::kUniversal: return dJointGetUniversalParam;
+    case SWorldJoint::kSlider: return dJointGetSliderParam;
+    default: return nullptr;
+  }
+}
+
+float MotorScale(int type) { return type == SWorldJoint::kSlider ? 1.0f : kDegToRad; }
+
+}  // namespace
+
+bool CPhysicsBind::SetWorldJointLimits(float low, float high) {
+  const JointParamSetter set = worldJoint_ ? AxisSetter(worldJointSpec_.type) : nullptr;
+  if (!set || !std::isfinite(low) || !std::isfinite(high) || low > high) return false;
+  worldJointSpec_.low = low;
+  worldJointSpec_.high = high;
+  const bool slide = worldJointSpec_.type == SWorldJoint::kSlider;
+  // ODE refuses a low stop above the high one it holds: the stops go apart
+  // first, then to their places.
+  set(worldJoint_, dParamLoStop, -dInfinity);
+  set(worldJoint_, dParamHiStop, dInfinity);
+  set(worldJoint_, dParamLoStop, slide ? SlideStop(low, true) : TurnStop(low, true));
+  set(worldJoint_, dParamHiStop, slide ? SlideStop(high, false) : TurnStop(high, false));
+  if (worldJointSpec_.type == SWorldJoint::kUniversal) {
+    set(worldJoint_, dParamLoStop2, -dInfinity);
+    set(worldJoint_, dParamHiStop2, dInfinity);
+    set(worldJoint_, dParamLoStop2, TurnStop(low, true));
+    set(worldJoint_, dParamHiStop2, TurnStop(high, false));
+  }
+  for (dxBody* body : bodies_) dBodyEnable(body);
+  return true;
+}
+
+bool CPhysicsBind::SetWorldJointMotor(float velocity, float force) {
+  const JointParamSetter set = worldJoint_ ? AxisSetter(worldJointSpec_.type) : nullptr;
+  if (!set || !std::isfinite(velocity) || !std::isfinite(force)) return false;
+  worldJointSpec_.motorVelocity = velocity;
+  worldJointSpec_.motorForce = std::max(0.0f, force);
+  set(worldJoint_, dParamVel, static_cast<dReal>(velocity * MotorScale(worldJointSpec_.type)));
+  set(worldJoint_, dParamFMax, static_cast<dReal>(worldJointSpec_.motorForce));
+  return true;
+}
+
+float CPhysicsBind::GetWorldJointMotorVelocity() const {
+  const JointParamGetter get = worldJoint_ ? AxisGetter(worldJointSpec_.type) : nullptr;
+  if (!get) return 0.0f;
+  return static_cast<float>(get(worldJoint_, dParamVel)) / MotorScale(worldJointSpec_.type);
+}
+
+bool CPhysicsBind::SetWorldJointMotorVelocity(float velocity) {
+  const JointParamSetter set = worldJoint_ ? AxisSetter(worldJointSpec_.type) : nullptr;
+  if (!set || !std::isfinite(velocity)) return false;
+  worldJointSpec_.motorVelocity = velocity;
+  set(worldJoint_, dParamVel, static_cast<dReal>(velocity * MotorScale(worldJointSpec_.type)));
+  return true;
+}
+
+vec3 CPhysicsBind::GetWorldJointAxis() const {
+  if (!worldJoint_) return vec3();
+  dVector3 axis = {0, 0, 0, 0};
+  switch (worldJointSpec_.type) {
+    case SWorldJoint::kHinge: dJointGetHingeAxis(worldJoint_, axis); break;
+    case SWorldJoint::kUniversal: dJointGetUniversalAxis1(worldJoint_, axis); break;
+    case SWorldJoint::kSlider: dJointGetSliderAxis(worldJoint_, axis); break;
+    default: return worldJointSpec_.axis;
+  }
+  return vec3(static_cast<float>(axis[0]), static_cast<float>(axis[1]), static_cast<float>(axis[2]));
+}
+
 void CPhysicsBind::SetVolumeType(int type) {
   if (type == volumeType_) return;
   volumeType_ = type;

@@ -198,6 +198,16 @@ class TriggerObject : public ModelObject, public iact_EnableDisable {
     lastRequestTime = -1.0f;
   }
   void DeleteSteps();
+  // A model that finds its own interaction elements (a locker's handles)
+  // sets the lists here: each element with its entry (distance, shown, active).
+  void ClearInteractionElements() {
+    listedElements.clear();
+    visibleElements.clear();
+  }
+  void AddInteractionElement(int element, float distance) {
+    listedElements.push_back(element);
+    visibleElements.push_back(VisibleElement{element, distance, true, true});
+  }
 
  private:
   // The actor a request names, only when the connection it came on owns it.

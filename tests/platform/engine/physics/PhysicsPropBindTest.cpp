@@ -92,6 +92,47 @@ TEST_F(PhysicsPropBindTest, AHingeTurnsOnlyBetweenItsLimitsAndItsMotorDrivesIt) 
   EXPECT_NEAR(d.GetWorldJointPosition(), 45.0f, 3.0f);
 }
 
+// A door's hinge is retuned while it swings: new stops and a new motor take
+// hold on the joint as made, which goes on measuring its turn from where it
+// was made; its axis turns with nothing but the body it holds.
+TEST_F(PhysicsPropBindTest, AHingeRetunedInPlaceKeepsItsZeroAndTakesItsNewStopsAndMotor) {
+  engine::PhysicsWorld().SetGravity(0.0f);
+  TestPlaced leaf;
+  CPhysicsBind& bind = Live(leaf, vec3(0, 200, 0), 10.0f);
+  EXPECT_FALSE(bind.SetWorldJointLimits(-90.0f, 90.0f)) << "no joint yet";
+  EXPECT_FALSE(bind.SetWorldJointMotor(10.0f, 1.0f));
+  EXPECT_EQ(bind.GetWorldJointAxis(), vec3());
+  SWorldJoint shut = Joint(SWorldJoint::kHinge, vec3(-10, 200, 0));
+  shut.low = shut.high = 0.0f;
+  shut.motorForce = 1.0e6f;
+  ASSERT_TRUE(bind.SetWorldJoint(shut));
+  bind.SetBodyAngularVelocity(0, vec3(0, 3.0f, 0));
+  Frames(30);
+  EXPECT_NEAR(bind.GetWorldJointPosition(), 0.0f, 1.0f) << "held shut by its stops";
+
+  ASSERT_TRUE(bind.SetWorldJointLimits(-90.0f, 90.0f));
+  ASSERT_TRUE(bind.SetWorldJointMotor(60.0f, 1.0e6f));
+  EXPECT_FLOAT_EQ(bind.GetWorldJointMotorVelocity(), 60.0f);
+  Frames(30);  // half a second at 60 degrees a second
+  EXPECT_NEAR(bind.GetWorldJointPosition(), 30.0f, 3.0f);
+  ASSERT_TRUE(bind.SetWorldJointMotorVelocity(-60.0f));
+  Frames(60);  // back through the zero it was made at
+  EXPECT_NEAR(bind.GetWorldJointPosition(), -30.0f, 3.0f);
+  EXPECT_NEAR((bind.GetWorldJointAxis() - vec3(0, 1, 0)).Length(), 0.0f, 1e-3f);
+
+  // Stops past where the leaf stands bring it back to them.
+  ASSERT_TRUE(bind.SetWorldJointMotor(0.0f, 0.0f));
+  ASSERT_TRUE(bind.SetWorldJointLimits(0.0f, 0.0f));
+  Frames(60);
+  EXPECT_NEAR(bind.GetWorldJointPosition(), 0.0f, 2.0f);
+  EXPECT_FALSE(bind.SetWorldJointLimits(10.0f, -10.0f)) << "a low stop above the high one";
+  EXPECT_FALSE(bind.SetWorldJointMotorVelocity(NAN));
+
+  bind.RemoveWorldJoint();
+  EXPECT_FALSE(bind.SetWorldJointMotorVelocity(10.0f)) << "the joint is gone";
+  EXPECT_FLOAT_EQ(bind.GetWorldJointMotorVelocity(), 0.0f);
+}
+
 TEST_F(PhysicsPropBindTest, ADugInPostIsBrakedWhereABallTurnsFreely) {
   engine::PhysicsWorld().SetGravity(0.0f);
   TestPlaced post, ball;
