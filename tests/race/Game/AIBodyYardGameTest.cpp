@@ -196,6 +196,9 @@ class AIBodyYardGameTest : public LevelModuleFixture {
     objects += "object(\"FireEmitter\", \"Torch\") {\n  float(\"m_fFireForce\", 1)\n"
                "  position([-6000, 100, 6000])\n}\n";
     objects += Person("Torchbearer", vec3(-6000.0f, 0.0f, 6000.0f));
+    objects += Person("Hand", vec3(10000.0f, 0.0f, 10000.0f));
+    objects += Placed("ActorSinglePhysics", "HayBale", "test_beam.msh", vec3(10080.0f, 0.0f, 10000.0f));
+    objects += Placed("ActorSinglePhysics", "FarBale", "test_beam.msh", vec3(10400.0f, 0.0f, 10000.0f));
     WriteLevel("Yard", "", objects);
     module = BootWithLevel("Yard");
     ASSERT_NE(module, nullptr);
@@ -343,6 +346,23 @@ TEST_F(AIBodyYardGameTest, AFireBesideTheBodyIsCloseButOneItCarriesIsNot) {
   Seconds(1.1);
   EXPECT_FALSE(camper->GetAIData()->FireSmokeFlags[0]) << "300 away";
   EXPECT_FALSE(camper->GetAIData()->FireSmokeFlags[1]) << "a fire that spares AI";
+}
+
+TEST_F(AIBodyYardGameTest, ABodyToldToPutOutFiresQuenchesWhatBurnsWithinReachForGood) {
+  NewAI* hand = Get("Hand");
+  auto* hay = Get<ActorSinglePhysics>("HayBale");
+  auto* far = Get<ActorSinglePhysics>("FarBale");
+  ASSERT_TRUE(hand && hay && far);
+  hay->StartBurning(1, 1, -1);
+  far->StartBurning(1, 1, -1);
+  ASSERT_TRUE(hay->IsBurning());
+  Seconds(1.6);
+  EXPECT_TRUE(hay->IsBurning()) << "not asked to";
+  hand->SetExtinguishFire(true);
+  Seconds(1.6);
+  EXPECT_FALSE(hay->IsBurning());
+  EXPECT_FLOAT_EQ(hay->m_fFlammability, 0.0f) << "it cannot catch again";
+  EXPECT_TRUE(far->IsBurning()) << "out of reach";
 }
 
 TEST_F(AIBodyYardGameTest, ABushShakenToAFourSecondRustleFadesToStillnessInFortyTicks) {

@@ -455,7 +455,8 @@ class NewAI : public PawnArmed,
   void SetCanStopAndWait(bool value) override { m_StopAndWaitBlocked = !value; }
   void SetMaxDistToEnemyToAttack(float distance) override { m_MaxDistFromEnemyToAttack = distance; }
   void SetShotDeviation(float deviation) override { fShotDeviation = deviation; }
-  void SetExtinguishFire(bool enable) override { bEnableExtinguishFire = enable; }
+  // Putting out fires on the way starts and stops with the setting.
+  void SetExtinguishFire(bool enable) override;
   void SetTeleportDisabled(bool value) override { m_TeleportDisabled = value; }
   BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
 

@@ -19,6 +19,7 @@
 
 extern const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod;
 extern const CRTTIVoidMethod g_ActorTakeDamageToKillMethod;
+extern const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod;
 
 namespace {
 
@@ -229,6 +230,12 @@ bool NewAI::IsFireNear(const vec3& position, float radius) const {
     if (fire && fire->IsBurning()) return true;
   }
   return false;
+}
+
+void NewAI::SetExtinguishFire(bool enable) {
+  bEnableExtinguishFire = enable;
+  DisableCallMethod(&g_NewAIUpdateExtinguisherMethod);
+  if (enable && m_TimersRunning) CallMethodEvery(&g_NewAIUpdateExtinguisherMethod, 1.5f, 1.5f);
 }
 
 void NewAI::UpdateExtinguisher() {
