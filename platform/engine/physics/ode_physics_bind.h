@@ -413,6 +413,31 @@ class IOdePhysicsBind {
   // Whether the hull lay in water at the last physics step.
   virtual bool IsBoatAfloat() const { return false; }
 
+  // Joints between the bodies of two bindings (a rider's foot hooked in a
+  // stirrup): a ball joint at the anchor between this binding's body and
+  // the other's. The handle is this binding's; 0 when a body is missing.
+  // The joint goes with either side's bodies.
+  virtual int CreateBodyJoint(int body, IOdePhysicsBind* other, int otherBody, const vec3& anchor) {
+    (void)body, (void)other, (void)otherBody, (void)anchor;
+    return 0;
+  }
+  virtual bool DestroyBodyJoint(int joint) { return (void)joint, false; }
+  // The body a joint holds: index 0 this binding's, 1 the other's (-1 for
+  // none, or for the other binding's, which this one does not number).
+  virtual int GetJointBody(int joint, int index) const { return (void)joint, (void)index, -1; }
+  virtual bool SetJointAnchor(int joint, const vec3& anchor) { return (void)joint, (void)anchor, false; }
+  virtual bool GetJointAnchor(int joint, vec3& out) const { return (void)joint, (void)out, false; }
+  // The part at a point: the body whose centre lies nearest; -1 without bodies.
+  virtual int GetBodyAtPoint(const vec3& point) const {
+    int best = -1;
+    float bestDistance = 0.0f;
+    for (int body = 0; body < GetBodyCount(); ++body) {
+      const float d = (GetBodyPosition(body) - point).Length();
+      if (best < 0 || d < bestDistance) best = body, bestDistance = d;
+    }
+    return best;
+  }
+
   // Rotation rate of a body (rad/s, world axes).
   vec3 GetBodyTurnRate(int body) const { return GetBodyAngularVelocity(body); }
   bool SetBodyLinearVelocity(int body, const vec3& velocity) { return SetBodyVelocity(body, velocity); }

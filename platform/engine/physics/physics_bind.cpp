@@ -108,6 +108,7 @@ void CPhysicsBind::CountTowardsRest() {
 void CPhysicsBind::ClearBodies() {
   CPhysicsWorld& world = engine::PhysicsWorld();
   DropWorldJoint();
+  DropBodyJoints();
   for (dxJoint* joint : joints_) dJointDestroy(joint);
   joints_.clear();
   if (vehicle_) {

@@ -233,6 +233,13 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool SetBodyHeld(int body, bool held) override;
   bool IsBodyHeld(int body) const override { return HasBody(body) && held_.count(body) != 0; }
   std::vector<float> GetVehicleValue(const std::string& key) const override;
+  // Joints to another binding's bodies (physics_body_joint.cpp).
+  int CreateBodyJoint(int body, IOdePhysicsBind* other, int otherBody, const vec3& anchor) override;
+  bool DestroyBodyJoint(int joint) override;
+  int GetJointBody(int joint, int index) const override;
+  bool SetJointAnchor(int joint, const vec3& anchor) override;
+  bool GetJointAnchor(int joint, vec3& out) const override;
+  size_t GetBodyJointCount() const { return bodyJoints_.size(); }
   bool SetWorldJoint(const SWorldJoint& joint) override;
   void RemoveWorldJoint() override;
   bool HasWorldJoint() const override { return worldJoint_ != nullptr; }
@@ -371,6 +378,14 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool unsoundInputLogged_ = false;
   bool unsoundBodyLogged_ = false;
   std::vector<dxJoint*> joints_;
+  struct SBodyJoint {
+    int handle = 0;
+    int body = -1;
+    dxJoint* joint = nullptr;
+  };
+  std::vector<SBodyJoint> bodyJoints_;
+  int nextBodyJoint_ = 1;
+  void DropBodyJoints();
   // The world joint and what it was made from, kept so bodies made anew
   // get it again; the brake of a dig-in joint rides along.
   SWorldJoint worldJointSpec_;

@@ -339,6 +339,14 @@ void AnimPoseBlender::PopLayer() {
   if (!m_Layers.empty()) m_Layers.pop_back();
 }
 
+void AnimPoseBlender::FadeOut(float duration) {
+  if (!m_FadeTarget) return;
+  const float factor = GetBlendFactor();
+  m_FadeDuration = duration;
+  m_FadeTarget = false;
+  m_FadeStart = Now() - (1.0f - factor) * duration;
+}
+
 float AnimPoseBlender::GetBlendFactor() const {
   if (!(m_FadeDuration > 0.0f)) return m_FadeTarget ? 1.0f : 0.0f;
   const float c = std::min(1.0f, (Now() - m_FadeStart) / m_FadeDuration);

@@ -108,6 +108,10 @@ class AnimPoseBlender {
   void RemoveFinished(float seconds);
   bool GetElementTransform(int element, BoneTransform& out);
   float GetBlendFactor() const;
+  // Fades the blender out over the duration from where its fade stands now.
+  void FadeOut(float duration);
+  // The newest layer, null when it has none.
+  AnimPoseLayer* GetCurrentLayer() { return m_Layers.empty() ? nullptr : &m_Layers.back(); }
 
   size_t GetLayerCount() const { return m_Layers.size(); }
   const std::list<AnimPoseLayer>& GetLayers() const { return m_Layers; }

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/core/validator.h"
 #include "scripting/LevelScript/Vehicles/VehicleFaces.h"
@@ -312,6 +313,16 @@ const CRTTIVoidMethod g_NewAIInterpolatePositionDoneMethod(&NewAI::s_RTTI, "Inte
 const CRTTIVoidMethod g_NewAIStopDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "StopDeadlyDistanceChase",
                                                            &ScriptMethod<NewAI, &NewAI::StopDeadlyDistanceChase>);
 
+const CRTTIVoidMethod g_NewAICheckStandingInFireAndSmokeMethod(
+    &NewAI::s_RTTI, "CheckStandingInFireAndSmoke", &ScriptMethod<NewAI, &NewAI::CheckStandingInFireAndSmoke>);
+const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod(&NewAI::s_RTTI, "UpdateExtinguisher",
+                                                      &ScriptMethod<NewAI, &NewAI::UpdateExtinguisher>);
+const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod(&NewAI::s_RTTI, "CallDecreaseShakingBush",
+                                                           &ScriptMethod<NewAI, &NewAI::CallDecreaseShakingBush>);
+const CRTTIVoidMethod g_NewAIJumpOverEndMethod(&NewAI::s_RTTI, "JumpOverEnd",
+                                               &ScriptMethod<NewAI, &NewAI::JumpOverEnd>);
+const CRTTIVoidMethod g_NewAIDisjoinLegMethod(&NewAI::s_RTTI, "DisjoinLeg", &ScriptMethod<NewAI, &NewAI::DisjoinLeg>);
+
 // ---- weapons, skin, alarm ----
 
 Weapon* NewAI::GetWeapon(WeaponSlot slot) const {
@@ -465,6 +476,7 @@ void NewAI::DescribeState(std::string& out) {
     out += " platform=";
     out += *platform->GetName() ? platform->GetName() : "?";
   }
+  DescribeBody(out);
   if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
 }
 
@@ -474,7 +486,12 @@ IGSObject* NewAI::GetPlatformObject() const {
 
 void NewAI::MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
                             bool setPositionAndDirection) {
+  // A platform deleted before its rider is not told the rider leaves.
+  if (m_PlatformMount.platform && !engine::ObjectManager().FindObjectByID(m_PlatformObjectId))
+    m_PlatformMount = SPlatformMount();
   platform_mount::Mount(m_PlatformMount, *this, *this, platform, element, updateFromPlatform, setPositionAndDirection);
+  const IGSObject* object = GetPlatformObject();
+  m_PlatformObjectId = object ? object->GetID() : 0;
 }
 
 void NewAI::DescribeVoiceAndSkill(std::string& out) const {

@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
+#include "games/RoriRUR/Game/Props/AnimPoseBlender.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Params/FightParams.h"
@@ -27,6 +28,8 @@
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
 class ISGChunk;
+class NewAI;
+class IUsingActor;
 class AIAnimations;
 class IHorse;
 class IWaypoint;
@@ -36,6 +39,20 @@ class SkillPreset;
 class NewAISpawnData;
 class Waypoint;
 class Weapon;
+
+// What the brain listens to on its body: the hits it takes and the noises
+// it hears, installed by the brain's senses.
+class IAIDamageListener {
+ public:
+  virtual ~IAIDamageListener() = default;
+  virtual void OnBodyDamaged(NewAI* body, float amount, int damageType, IGSObject* attacker, const vec3& point,
+                             const vec3& direction, int element) = 0;
+};
+class IAINoiseListener {
+ public:
+  virtual ~IAINoiseListener() = default;
+  virtual void OnBodyHeardNoise(NewAI* body, IGSObject* source, const vec3& position, float loudness, int type) = 0;
+};
 
 enum class ESkillPresets : int { _NORMAL = 0, _EASY = 1, _HARD = 2 };
 enum class EGetInType : int { _DRIVER = 0, _PASSENGER = 1 };
@@ -62,16 +79,22 @@ class NewAI : public PawnArmed,
               public ipar_DisableTeleport,
               public IBehaviorPresetFactory,
               public IAIParamsTarget,
-              public iact_PlatformMountedObject {
+              public iact_PlatformMountedObject,
+              public IHorseRider,
+              public IAIHorseman {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
   static constexpr const char* kWalkPhysicsScript = "Data/Physics/WalkFly/AI.scr";
   static constexpr const char* kMountedPhysicsScript = "Data/Physics/WalkFly/AIOnHorse.scr";
   static constexpr const char* kNoMesh = "nomesh.msh";
+  static constexpr int kWalkerPhysicsType = 3;
+  static constexpr uint16_t kRiderLayerSlots = 23;
   // What the body's walk and turn tell the task that waits on them.
   static constexpr int kNoticeAngleReached = 102;
   static constexpr int kNoticeDestPos = 103;
+  static constexpr int kNoticeAnimEnd = 101;
+  static constexpr int kNoticeAnimStopped = 110;
   // The three weapon references, in the order copies and spawn data walk them.
   enum WeaponSlot { kPrimaryRight = 0, kPrimaryLeft = 1, kSecondaryRight = 2, kWeaponSlots = 3 };
 
@@ -251,8 +274,111 @@ class NewAI : public PawnArmed,
   virtual void SetDefaultMorphTime(float seconds);
   virtual void SetAnimMorphTimeScaled(int element, float seconds, bool enable, int mode);
   float GetDefaultMorphTime() const { return m_DefaultMorphTime; }
+  // The brain's alarm level; 0 without a brain.
+  int GetControllerAlarmLevel() const;
+  // Whether the AI takes the player's side: its friendship setting says so
+  // outright (2 yes, 1 no), else its side does.
+  bool IsFriendOfPlayer() const;
   void SetShotDeviationMultiplier(float value) { m_ShotDeviationMultiplier = value; }
   float GetShotDeviationMultiplier() const { return m_ShotDeviationMultiplier; }
+
+  // ---- the physical body and its surroundings (NewAIBody.cpp) ----
+  void OnODEPreStep(float step) override;
+  void OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other, int first,
+                      int second, int material, int third) override;
+  // A body whose place or facing is no number any more is killed without
+  // a ragdoll and hidden; true when it was.
+  bool RemoveIfBroken();
+  // The walk's push, in the body's own frame, scaled by the brain's pace.
+  virtual void PushBody(const vec3& localVelocity);
+  // Room to stand at the point: head room, ground below, nothing beside.
+  static bool IsStandSpaceFree(const vec3& position);
+  // True when nothing stands within 50 of the point; else `out` (when
+  // given) is the point stepped off the first wall met, and false.
+  static bool PushOutOfObstacles(const vec3& position, vec3* out);
+  virtual void CheckStandingInFireAndSmoke();
+  virtual bool IsFireNear(const vec3& position, float radius) const;
+  virtual void LockBody(bool lock);
+  virtual void JumpOver(IGSObject* target, float a, float b, float c);
+  virtual void JumpOverEnd();
+  virtual void StartShakingBush(IModelObject* bush, const char* sound);
+  virtual void DecreaseShakingBush(IModelObject* bush);
+  virtual void StopShakingBush(IModelObject* bush);
+  void CallDecreaseShakingBush() { DecreaseShakingBush(m_ShakenBush); }
+  float GetBushShake() const { return m_BushShake; }
+  virtual void UpdateExtinguisher();
+  virtual bool CanSeeThroughLeavesNow() const;
+  virtual void SetStandardExtents();
+  // Every user is offered a talk.
+  int GetIconUse(IUsingActor* user) override { return (void)user, static_cast<int>(EIconUse::TALK); }
+  bool IsJumping() const { return m_Jump.target != nullptr; }
+
+  // ---- damage, noise and death (NewAIDamage.cpp) ----
+  void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
+                    int element) override;
+  // A noise the brain's senses pass on: none, or an actor, reaches the listener.
+  virtual void OnHearNoise(IGSObject* source, const vec3& position, float loudness, int type);
+  void Die() override;
+  virtual void DropItemsOnDeath();
+  virtual void ReleaseHandWeapons();
+  virtual bool IsValidTargetFor(const Pawn* pawn) const;
+  virtual void ApplyBodyPartDamage(float amount, int element, int part);
+  virtual void KillIfActive();
+  virtual void StartHitReaction(const vec3& point, const vec3& direction) { (void)point, (void)direction; }
+  static bool IsPlayerDamageSource(const IGSObject* source);
+  // When a player source last hurt any AI (-1: never in this process).
+  static float GetLastPlayerDamageTime();
+  static void ResetLastPlayerDamageTime();
+  void SetDamageListener(IAIDamageListener* listener) { m_DamageListener = listener; }
+  void SetNoiseListener(IAINoiseListener* listener) { m_NoiseListener = listener; }
+  int GetDroppedItemCount() const { return m_DroppedItems; }
+
+  // ---- riding and the stirrup (NewAIRiding.cpp) ----
+  virtual void CreatePhysics();
+  virtual void ApplyWalkPhysics();
+  virtual void ApplyMountedPhysics();
+  virtual void ApplyThirdPhysics();
+  virtual void MountHorse(IHorse* horse);
+  virtual void ApproachHorse(IHorse* horse);
+  virtual void DismountHorse(bool notify, bool placeBeside);
+  virtual void PauseRiding();
+  virtual void ResumeRiding();
+  virtual bool IsWaypointFarForRiding() const;
+  virtual void UpdateHorseChaseSpeed();
+  virtual void MountedTurnStep();
+  virtual float DistanceToChaseTarget();
+  bool HasChaseTarget() const;
+  virtual void SetChaseDistances(float nearDistance, float wanted, float farDistance, bool configured);
+  virtual void SetChaseTarget(IGSObject* target);
+  virtual void JoinLegToStirrup(IHorse* horse);
+  virtual void DisjoinLeg();
+  int GetStirrupJoint() const { return m_StirrupJoint; }
+  bool IsRiding() const { return cHorse != nullptr; }
+  // What the level script's horse conditions ask.
+  IHorse* GetHorse() const override { return cHorse; }
+  bool IsOnHorse() const override { return cHorse != nullptr; }
+  bool IsMounted() const override { return cHorse != nullptr; }
+  bool IsMounting() const override { return m_ApproachedHorse != nullptr; }
+  bool IsDismounting() const override { return m_PreviousHorse != nullptr; }
+  bool IsMountingHorse(IHorse* horse) const override { return horse && m_ApproachedHorse == horse; }
+  bool IsDismountingHorse(IHorse* horse) const override { return horse && m_PreviousHorse == horse; }
+  const float* GetBodyAngles() const { return m_BodyAngles; }
+  void SetNickVisible(bool visible) { m_NickVisible = visible; }
+  bool IsNickVisible() const { return m_NickVisible; }
+  const AIMotionState& GetAppliedMotion() const { return m_AppliedMotion; }
+  IHorse* GetApproachedHorse() const { return m_ApproachedHorse; }
+
+  // ---- the rider's pose layers (NewAIRiding.cpp) ----
+  virtual void SetTwistAngle(float angle) { SetTwistTarget(angle); }
+  void SetTwistTarget(float angle);
+  float GetTwistTarget() const { return m_TwistTarget; }
+  float GetTwistValue() const { return m_TwistValue; }
+  // Once a frame after the model's animation: twist layer, then gait layer.
+  void ApplyRiderPoseLayers();
+  void UpdateTwistLayer(float step);
+  void UpdateGaitLayer(float step);
+  AnimPoseBlender& TwistLayer() { return m_TwistLayer; }
+  AnimPoseBlender& GaitLayer() { return m_GaitLayer; }
 
   // ---- engine and pawn chain ----
   bool IsNewAI() const override { return true; }
@@ -329,7 +455,8 @@ class NewAI : public PawnArmed,
   void SetCanStopAndWait(bool value) override { m_StopAndWaitBlocked = !value; }
   void SetMaxDistToEnemyToAttack(float distance) override { m_MaxDistFromEnemyToAttack = distance; }
   void SetShotDeviation(float deviation) override { fShotDeviation = deviation; }
-  void SetExtinguishFire(bool enable) override { bEnableExtinguishFire = enable; }
+  // Putting out fires on the way starts and stops with the setting.
+  void SetExtinguishFire(bool enable) override;
   void SetTeleportDisabled(bool value) override { m_TeleportDisabled = value; }
   BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
 
@@ -477,12 +604,15 @@ class NewAI : public PawnArmed,
 
  private:
   SPlatformMount m_PlatformMount;
+  // The platform's object, by id: it may go before its rider does.
+  int m_PlatformObjectId = 0;
 
  protected:
   void OnPreCreate();
   void FillPlacedMeshFromModel();
   void ScheduleTimers();
   void CancelTimers();
+  void ScheduleSurroundingsChecks();
   void HideCarriedObjects();
   void CopyWeapons(const NewAI& other);
   void CopyItems(const NewAI& other);
@@ -594,6 +724,51 @@ class NewAI : public PawnArmed,
   float m_ShotDeviationMultiplier = 1.0f;
   bool m_HorseRearing = false;
   float m_DefaultMorphTime = 0.0f;
+  // The body's surroundings, hurt and riding; saved with the walk.
+  void SaveBodyState(ISaveFile* file) const;
+  void LoadBodyState(ISaveFile* file);
+  void DescribeBody(std::string& out) const;
+  void RecordContact(const vec3& normal, IGSObject* other, int material, int seventh, int eighth);
+  void PlayFallSound(const vec3& position, float strength, IControlObject* other, int seventh);
+  void RunDamageActions(bool playerSource, IGSObject* attacker);
+  bool DropsOrDestroys(InvObject* item) const;
+  bool StirrupSideIsRight();
+  void FadeLayerOut(AnimPoseBlender& layer);
+  void StartLayerAt(AnimPoseBlender& layer, int animation, float frame, bool loop, float blendTime);
+  IAIDamageListener* m_DamageListener = nullptr;
+  IAINoiseListener* m_NoiseListener = nullptr;
+  IModelObject* m_ShakenBush = nullptr;
+  float m_BushShake = 0.0f;
+  float m_BushShakeLoss = 0.0f;
+  float m_FallSoundTime = -1.0f;
+  struct Jump {
+    IGSObject* target = nullptr;
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    vec3 start;
+    IGSObject* tracked = nullptr;
+    vec3 velocity;
+    vec3 velocityCopy;
+  };
+  Jump m_Jump;
+  int m_DroppedItems = 0;
+  IHorse* m_ApproachedHorse = nullptr;
+  IHorse* m_PreviousHorse = nullptr;
+  int m_StirrupJoint = 0;
+  float m_LastMountedDistance = 0.0f;
+  AnimPoseBlender m_TwistLayer;
+  AnimPoseBlender m_GaitLayer;
+  float m_TwistValue = 60.0f;
+  float m_TwistTarget = 60.0f;
+  float m_TwistSpring = 0.0f;
+  // The walker body's two slope angles: walking, mounted or the third pair.
+  float m_BodyAngles[2] = {30.0f, 90.0f};
+  // The last hit as the dump shows it: how much, and from whom.
+  float m_LastHitAmount = -1.0f;
+  qrv::string m_LastHitSource;
+  // The motion the walk step last handed the body, and whether the name
+  // above the head shows.
+  AIMotionState m_AppliedMotion;
+  bool m_NickVisible = true;
   // The body's own move: the push, the way it turns to and how fast.
   vec3 m_BodyVelocity;
   vec3 m_BodyFaceDirection;

@@ -8,6 +8,7 @@
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "platform/engine/core/scheduler.h"
@@ -143,19 +144,21 @@ void NewAI::SetRootMotionYawFactor(float factor, int index) {
 }
 
 int NewAI::StopCurrentAnimation(bool notify) {
-  (void)notify;  // the brain hears of it when it has one
   if (m_AIData && m_AIData->CurrentAnimation == m_CurrentAnimIndex) return m_CurrentAnimIndex;
   DisableCallMethod(&g_NewAIAnimationFinishedMethod);
   if (m_CurrentAnimIndex == -1) return -1;
   const int stopped = m_CurrentAnimIndex;
   m_LastAnimIndex = stopped;
   SetCurrentAnimation(-1);
+  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get()); brain && notify)
+    brain->OnNotice(kNoticeAnimStopped);
   return stopped;
 }
 
 void NewAI::AnimationFinished() {
   if (m_CurrentAnimIndex == -1) return;
   m_LastAnimIndex = m_CurrentAnimIndex;
+  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->OnNotice(kNoticeAnimEnd);
 }
 
 float NewAI::GetAnimIndexDuration(int index, float startFrame) const {

@@ -27,6 +27,8 @@
 extern const CRTTIVoidMethod g_NewAIUpdateAllTrackingsMethod;
 extern const CRTTIVoidMethod g_NewAIPostDisappearMethod;
 extern const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod;
+extern const CRTTIVoidMethod g_NewAICheckStandingInFireAndSmokeMethod;
+extern const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod;
 
 namespace {
 
@@ -206,6 +208,7 @@ void NewAI::InitAI(bool full) {
     }
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
+    ScheduleSurroundingsChecks();
   }
   if (full) {
     m_OwnClips[0] = IModelObject::GetAnimID("A_STAND");
@@ -258,8 +261,19 @@ void NewAI::ScheduleTimers() {
   m_TimersRunning = true;
 }
 
+// The surroundings' checks run as long as the body is set up; a tracking
+// interval changed by riding leaves them as they are.
+void NewAI::ScheduleSurroundingsChecks() {
+  DisableCallMethod(&g_NewAICheckStandingInFireAndSmokeMethod);
+  DisableCallMethod(&g_NewAIUpdateExtinguisherMethod);
+  CallMethodEvery(&g_NewAICheckStandingInFireAndSmokeMethod, 1.0f, 1.0f);
+  if (bEnableExtinguishFire) CallMethodEvery(&g_NewAIUpdateExtinguisherMethod, 1.5f, 1.5f);
+}
+
 void NewAI::CancelTimers() {
   DisableCallMethod(&g_NewAIUpdateAllTrackingsMethod);
+  DisableCallMethod(&g_NewAICheckStandingInFireAndSmokeMethod);
+  DisableCallMethod(&g_NewAIUpdateExtinguisherMethod);
   m_TimersRunning = false;
 }
 
@@ -273,6 +287,8 @@ void NewAI::SetTrackingInterval(float minimum, float maximum) {
 
 void NewAI::RebuildBodyElements() {
   m_BodyElements.clear();
+  m_TwistLayer.Reset(this, kRiderLayerSlots);
+  m_GaitLayer.Reset(this, kRiderLayerSlots);
   auto add = [this](const std::string& name) {
     const int element = GetElementID(name.c_str());
     if (element >= 0) m_BodyElements.push_back(element);
@@ -391,7 +407,10 @@ void NewAI::Unfreeze() {
   if (!m_Frozen) return;
   m_Frozen = false;
   if (m_PhysicsActiveWhenFrozen) EnablePhysicsBody(true);
-  if (m_TimersFrozen) ScheduleTimers();
+  if (m_TimersFrozen) {
+    ScheduleTimers();
+    ScheduleSurroundingsChecks();
+  }
   m_TimersFrozen = false;
   if (auto* brain = dynamic_cast<iact_Freeze*>(m_AIController.Get())) brain->Unfreeze();
 }

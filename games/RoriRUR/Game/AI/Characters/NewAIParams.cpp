@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 
 extern const CRTTIVoidMethod g_NewAIInterpolatePositionDoneMethod;
@@ -125,4 +126,15 @@ void NewAI::SetDefaultMorphTime(float seconds) {
 void NewAI::SetAnimMorphTimeScaled(int element, float seconds, bool enable, int mode) {
   if (!m_AIData) return;
   IModelObject::SetAnimMorphTime(element, seconds / GetAnimSpeedFactor(), enable, mode);
+}
+
+int NewAI::GetControllerAlarmLevel() const {
+  const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get());
+  return brain ? brain->GetAlarmLevel() : 0;
+}
+
+bool NewAI::IsFriendOfPlayer() const {
+  if (m_ActiveTargetForPlayer == 2) return true;
+  if (m_ActiveTargetForPlayer == 1) return false;
+  return IsFriendlyToPlayer();
 }

@@ -206,6 +206,11 @@ void NewAI::UpdateWalk() {
   if (!m_AnimDrivesBody) m_BodyVelocity = (FaceTheWay() ? facing : error) * m_Walk.keptSpeed;
   m_BodyTurnSpeed = GetTurnSpeed(m_RequestedMotion, FaceTheWay());
   m_BodyFaceDirection = error;
+  m_AppliedMotion = m_RequestedMotion;
+  // In the saddle the horse keeps the pace and takes the turn.
+  if (!cHorse) return;
+  if (HasChaseTarget()) UpdateHorseChaseSpeed();
+  MountedTurnStep();
 }
 
 // The body's own move for the frame: along the push it was given, turning
@@ -238,9 +243,21 @@ void NewAI::OnPostUpdate() {
     PauseAnim(0, false, true);
     RestoreAnimPlace(at, GetAnimSpeed(), at);
   }
-  UpdateWalk();
-  if (m_AnimDrivesBody) ApplyRootMotion(dt);
+  // A body with walker physics took its walk step before the physics step.
+  const bool stepped = HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0 &&
+                       GetWorkingPhysicsType() == kWalkerPhysicsType;
+  if (!stepped) {
+    UpdateWalk();
+    if (m_AnimDrivesBody) ApplyRootMotion(dt);
+  }
   MoveBody(dt);
+  if (!stepped && RemoveIfBroken()) return;
+  if (cHorse || m_TwistLayer.GetLayerCount() > 0 || m_GaitLayer.GetLayerCount() > 0) ApplyRiderPoseLayers();
+}
+
+void NewAI::PushBody(const vec3& localVelocity) {
+  if (!m_AIController.Get()) return;
+  m_BodyVelocity = VectorLocalToWorld(localVelocity) * GetAnimSpeedFactor();
 }
 
 // ---- the walk in a save ----
@@ -288,6 +305,7 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   out->WriteBool(m_Activated);
   SaveVoiceAndClip(*out);
   SavePlatformMount(file);
+  SaveBodyState(file);
 }
 
 // Its voice and the clip it plays, where in it and how fast: a loaded body
@@ -361,6 +379,8 @@ void NewAI::LoadWalk(ISaveFile* file) {
   if (in->DataRemaining() > 0) LoadVoiceAndClip(*in);
   // And from before riders kept their platform.
   if (in->DataRemaining() > 0) LoadPlatformMount(file);
+  // And from before bodies kept their hurt, drops and saddle.
+  if (in->DataRemaining() > 0) LoadBodyState(file);
 }
 
 // The platform it rides (a canoe, a wagon) and its place there: the platform
@@ -383,4 +403,6 @@ void NewAI::LoadPlatformMount(ISaveFile* file) {
   m_PlatformMount.element = in->ReadInt();
   for (vec3* axis : {&m_PlatformMount.position, &m_PlatformMount.forward, &m_PlatformMount.up}) *axis = in->ReadVec3();
   if (!m_PlatformMount.platform) m_PlatformMount = SPlatformMount();
+  const IGSObject* platformObject = GetPlatformObject();
+  m_PlatformObjectId = platformObject ? platformObject->GetID() : 0;
 }
