@@ -15,4 +15,9 @@ CRTTI* WpnTestAttackGun::GetDefaultVisualClass() const { return &WpnVisual::s_RT
 CRTTI* WpnTestAttackGun::GetDefaultAttackClass(int kind, int index) const {
   return (kind == 0 || kind == 1) && (index == 0 || index == 1) ? &WpnAttack::s_RTTI : nullptr;
 }
+CRTTIGameScript<WpnTestThrowGun> WpnTestThrowGun::s_RTTI("WpnTestThrowGun", 0x2F5DB, &NoRTTIFields,
+                                                       &WeaponThrow::s_RTTI);
+CRTTI* WpnTestThrowGun::GetDefaultAttackClass(int kind, int index) const {
+  return kind == 0 && index == 0 ? &WpnAttackThrow::s_RTTI : nullptr;
+}
 }  // namespace rorirur_test

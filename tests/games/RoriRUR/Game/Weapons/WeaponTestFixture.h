@@ -9,6 +9,7 @@
 
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "games/RoriRUR/Game/Weapons/Params/WeaponsParams.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponThrow.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
@@ -95,6 +96,16 @@ class WpnTestAttackGun : public Weapon {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   CRTTI* GetDefaultLogicClass() const override { return &WpnTestLogic::s_RTTI; }
   CRTTI* GetDefaultVisualClass() const override;
+  CRTTI* GetDefaultAttackClass(int kind, int index) const override;
+};
+
+// A thrown weapon with one throw attack (kind 0, index 0) from the module's defaults.
+class WpnTestThrowGun : public WeaponThrow {
+ public:
+  static CRTTIGameScript<WpnTestThrowGun> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  CRTTI* GetDefaultLogicClass() const override { return &WpnTestLogic::s_RTTI; }
+  CRTTI* GetDefaultVisualClass() const override { return &WpnTestVisual::s_RTTI; }
   CRTTI* GetDefaultAttackClass(int kind, int index) const override;
 };
 
