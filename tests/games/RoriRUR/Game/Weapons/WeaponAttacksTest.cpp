@@ -3,6 +3,7 @@
 #include <string>
 
 #include "WeaponTestFixture.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnVisual.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
@@ -220,6 +221,34 @@ TEST_F(WeaponAttacksTest, AWeaponOutsideAnyModuleAnswersNeutrallyAndNeverAttacks
   std::string line;
   loose->DescribeState(line);
   EXPECT_EQ(line, "world def=defaults holder=none ammo=0/0 timer=0.000");
+}
+
+}  // namespace
+}  // namespace rorirur_test
+
+namespace rorirur_test {
+namespace {
+
+TEST_F(WeaponAttacksTest, AnArmedPawnDrawsAndHolstersTheWeaponAsItsControllerOfKind0) {
+  auto* rider = Make<PawnArmed>("Rider");
+  rider->OnCreate();
+  ASSERT_TRUE(gun->TakeInto(rider, -1, -1, false, false));
+  EXPECT_EQ(gun->GetController(), static_cast<IWeaponController*>(rider));
+  EXPECT_EQ(gun->GetController()->GetWeaponControllerKind(), 0);
+  std::string line;
+  gun->DescribeState(line);
+  EXPECT_EQ(line.rfind("hidden def=defaults holder=Rider", 0), 0u) << line;
+  rider->PutWeaponInHand(gun, 0);
+  EXPECT_TRUE(gun->IsInHand());
+  line.clear();
+  gun->DescribeState(line);
+  EXPECT_EQ(line.rfind("hand0 def=defaults holder=Rider", 0), 0u) << line;
+  gun->StartAttack(false, 0, false);
+  rider->PutWeaponInHand(nullptr, 0);
+  EXPECT_FALSE(gun->IsInHand());
+  EXPECT_EQ(gun->GetLastAttackIndex(), -1) << "holstering forgets the last attack";
+  gun->Drop(false);
+  EXPECT_EQ(gun->GetController(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "WeaponTestFixture.h"
 
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnVisual.h"
 
 namespace rorirur_test {
@@ -11,6 +12,7 @@ CRTTIGameScript<WpnTestVisual> WpnTestVisual::s_RTTI("WpnTestVisual", 0x2F5D8, &
 CRTTIGameScript<WpnTestGun> WpnTestGun::s_RTTI("WpnTestGun", 0x2F5D9, &NoRTTIFields, &Weapon::s_RTTI);
 CRTTIGameScript<WpnTestAttackGun> WpnTestAttackGun::s_RTTI("WpnTestAttackGun", 0x2F5DA, &NoRTTIFields,
                                                          &Weapon::s_RTTI);
+CRTTI* WpnTestAttackGun::GetDefaultLogicClass() const { return &WpnLogic::s_RTTI; }
 CRTTI* WpnTestAttackGun::GetDefaultVisualClass() const { return &WpnVisual::s_RTTI; }
 CRTTI* WpnTestAttackGun::GetDefaultAttackClass(int kind, int index) const {
   return (kind == 0 || kind == 1) && (index == 0 || index == 1) ? &WpnAttack::s_RTTI : nullptr;

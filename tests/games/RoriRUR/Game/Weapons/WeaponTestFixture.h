@@ -88,13 +88,13 @@ class WpnTestGun : public Weapon {
   CRTTI* GetDefaultVisualClass() const override { return &WpnTestVisual::s_RTTI; }
 };
 
-// A gun with the game's own visual component and one plain attack per
-// kind at index 0 and 1, from the module's defaults.
+// A gun with the game's own logic and visual components and one plain
+// attack per kind at index 0 and 1, from the module's defaults.
 class WpnTestAttackGun : public Weapon {
  public:
   static CRTTIGameScript<WpnTestAttackGun> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  CRTTI* GetDefaultLogicClass() const override { return &WpnTestLogic::s_RTTI; }
+  CRTTI* GetDefaultLogicClass() const override;
   CRTTI* GetDefaultVisualClass() const override;
   CRTTI* GetDefaultAttackClass(int kind, int index) const override;
 };
