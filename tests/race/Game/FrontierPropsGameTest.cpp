@@ -94,8 +94,9 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-  ASSERT_EQ(before.size(), 11u) << "two crates, the barrel, the gate, the sign, the river's barrel, the water tower's "
-                                    "footing, the stable's mine and two kegs and the trough's barrel";
+  ASSERT_EQ(before.size(), 13u) << "two crates, the barrel, the gate, the sign, the river's barrel, the water tower's "
+                                    "footing, the stable's mine and two kegs, the trough's barrel and the saloon's two "
+                                    "ammunition boxes";
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {
     const PropLine& c = before[crate];
     EXPECT_TRUE(c.Has(" pieces=0 whole")) << c.line;

@@ -37,9 +37,14 @@ class NetAmmoRespawnGameTest : public PooledServerFixture {
     return boxes;
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
+  // The item's part of the box's dump line, after its body's.
   static std::string Dump(Ammo* box) {
     std::string line;
     box->DescribeState(line);
+    for (const char* state : {" world ", " hidden ", " held "}) {
+      const size_t at = line.find(state);
+      if (at != std::string::npos) return line.substr(at + 1);
+    }
     return line;
   }
   std::string DumpOn(Client& client, Ammo* box) {

@@ -108,6 +108,9 @@ void InvObject::OnMessage() {
 }
 
 void InvObject::DescribeState(std::string& out) {
+  // The body's line first: whoever reads the props' lines reads an item's too.
+  ActorSinglePhysics::DescribeState(out);
+  out += ' ';
   const char* where = holder ? "held" : (IsRenderingEnabled() && IsActiveOnModule() ? "world" : "hidden");
   char text[200];
   if (respawnRecord) {

@@ -124,6 +124,26 @@ int Weapon::GetHandStateMachineClass() const {
   return logic ? logic->m_eHandStateMashineClassName : -1;
 }
 
+float Weapon::GetZoom() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_fZoom : 1.0f;
+}
+
+float Weapon::GetScopeZoom() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_fScopeZoom : 0.0f;
+}
+
+int Weapon::GetDefaultHand() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_iDefaultHand : 0;
+}
+
+int Weapon::GetWeaponTypeForStat() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_eWeaponTypeForStat : -1;
+}
+
 bool Weapon::IsBurst(bool alternative, int index) const {
   const WpnAttack* attack = GetAttack(alternative, index);
   return attack && attack->m_bBurst;
@@ -374,6 +394,7 @@ void Weapon::PostLoad() {
   InvObject::PostLoad();
   FindModule();
   rotateElement = -2;
+  barrelElement = -2;
   ApplyAnimProperties();
   UpdateDisplayName();
 }

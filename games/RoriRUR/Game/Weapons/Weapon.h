@@ -170,6 +170,20 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   virtual bool IsBurst(bool alternative, int index) const;
   virtual bool IsAutomatic(bool alternative, int index) const;
   virtual float GetAnihilateDelay() const { return 1.0f; }
+  // The logic's values (neutral without a logic component).
+  virtual float GetZoom() const;
+  virtual float GetScopeZoom() const;
+  virtual int GetDefaultHand() const;
+  virtual int GetWeaponTypeForStat() const;
+  virtual float GetAimDirDev(bool alternative, int index) const;
+  // World place and forward (x axis) of the barrel element, else of the weapon.
+  virtual vec3 GetBarrelPosition();
+  virtual vec3 GetBarrelDirection();
+  // Who makes the noise of the weapon: the holder while held.
+  IGSObject* GetRealNoisy() { return holder ? static_cast<IGSObject*>(holder) : static_cast<IGSObject*>(this); }
+  // Script method "SetCannotStick": the weapons that stick where they hit stop sticking.
+  virtual void SetCannotStick() {}
+  WpnParam* GetLogicParams() const { return GetLogicComponent(); }
   virtual bool ThrowsAwayOnDie() const;
 
   // ---- attacks and their timer ----
@@ -178,6 +192,8 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   virtual float GetAttackDelay(bool alternative, int index) const;
   virtual bool CanStartAttack(bool alternative, int index, bool force) const;
   virtual void StartAttack(bool alternative, int index, bool silent);
+  // What an attack does once started: the base weapon plays its effects.
+  virtual void PerformAttack(bool alternative, int index, bool silent) { PlayAttackEffects(alternative, index, silent); }
   // The controller's request: its attack kind and index, started at once.
   virtual void AttackNow();
   virtual void OnAttackStart(bool alternative, int index, bool silent);
@@ -294,6 +310,7 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   float damageMultiplierOverride = -1.0f;
   int lastCollisionMaterial = -1;
   int rotateElement = -2;
+  int barrelElement = -2;
   float appliedRotation = 0.0f;
   bool shotReportPending = false;
   vec3 shotReportStart;
@@ -305,3 +322,4 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
 };
 
 extern const CRTTIVoidMethod g_WeaponDieOnFrameEndMethod;
+extern const CRTTIVoidMethod g_WeaponSetCannotStickMethod;

@@ -21,6 +21,8 @@
 
 const CRTTIVoidMethod g_WeaponDieOnFrameEndMethod(&Weapon::s_RTTI, "DieOnFrameEnd",
                                                   &ScriptMethod<Weapon, &Weapon::DieOnFrameEnd>);
+const CRTTIVoidMethod g_WeaponSetCannotStickMethod(&Weapon::s_RTTI, "SetCannotStick",
+                                                   &ScriptMethod<Weapon, &Weapon::SetCannotStick>);
 
 namespace {
 // Attack indices whose muzzle effect is not started with the attack (the
@@ -73,7 +75,7 @@ void Weapon::StartAttack(bool alternative, int index, bool silent) {
       attackTimer += time;
     }
   }
-  PlayAttackEffects(alternative, index, silent);
+  PerformAttack(alternative, index, silent);
   CompleteShotReport();
 }
 
@@ -157,6 +159,25 @@ void Weapon::OnPostUpdate() {
   const float turn = rotatingAngle - appliedRotation;
   if (turn != 0.0f) RotateElement(rotateElement, visual->m_vRotateAxis, turn);
   appliedRotation = rotatingAngle;
+}
+
+vec3 Weapon::GetBarrelPosition() {
+  if (barrelElement == -2) {
+    const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+    barrelElement = logic ? GetElementID(logic->m_sBarrelElementName.c_str()) : -1;
+  }
+  return barrelElement >= 0 ? GetElementWorldPos(barrelElement) : GetWorldPosition();
+}
+
+vec3 Weapon::GetBarrelDirection() {
+  GetBarrelPosition();
+  const mtx43 frame = barrelElement >= 0 ? GetElementWorldMatrix(barrelElement) : GetWorldMatrix();
+  return frame.GetRow(0);
+}
+
+float Weapon::GetAimDirDev(bool alternative, int index) const {
+  const WpnAttack* attack = GetAttack(alternative, index);
+  return attack ? attack->m_fAimDirDev : 0.0f;
 }
 
 // ---- ammunition -------------------------------------------------------------

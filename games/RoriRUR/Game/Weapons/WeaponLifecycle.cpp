@@ -170,6 +170,7 @@ void Weapon::HideForRespawn() {
   instigator = nullptr;
   inHand = false;
   rotateElement = -2;
+  barrelElement = -2;
   m_ReplicatedPos = vec3();
   m_ReplicatedRotation = vec4();
   m_ReplicatedLinearVel = vec3();

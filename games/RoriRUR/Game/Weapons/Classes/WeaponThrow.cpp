@@ -105,7 +105,7 @@ void WeaponThrow::LaunchThrow(const WpnAttackThrow* attack, const vec3& trace, c
   const vec3 lifted = Normalized(vec3(direction.x, direction.y + attack->m_fDirY, direction.z));
   SetBodyVelocities(lifted * (momentum / mass) + inherited, VectorLocalToWorld(attack->m_vAngVelocity));
   if (!ThrowOnServer()) {
-    locallySimulated = true;
+    SetLocallySimulated(true);
     ApplyFlyingReplication();
   }
   if (attack->m_TraceSimulation) {
@@ -142,7 +142,7 @@ float WeaponThrow::GetTraceTorpor(const WpnAttackThrow* attack) const {
   return attack ? attack->m_TraceSimulationTorpor : 0.0f;
 }
 
-void WeaponThrow::PlayAttackEffects(bool alternative, int index, bool silent) {
+void WeaponThrow::PerformAttack(bool alternative, int index, bool silent) {
   const WpnAttack* attack = GetAttack(alternative, index);
   if (attack && attack->IsThrowAttack()) {
     IWeaponController* keptController = controller;
@@ -151,7 +151,7 @@ void WeaponThrow::PlayAttackEffects(bool alternative, int index, bool silent) {
     Throw(static_cast<const WpnAttackThrow*>(attack), silent);
     SetThrowState(keptController, keptHolder, keptOwner, alternative, index);
   }
-  Weapon::PlayAttackEffects(alternative, index, silent);
+  Weapon::PerformAttack(alternative, index, silent);
 }
 
 // ---- carried and flying replication -------------------------------------------------

@@ -51,13 +51,15 @@ class WeaponThrow : public Weapon {
   // The holder's velocity, else body 0's.
   vec3 GetHolderVelocity() const;
   bool IsLocallySimulated() const { return locallySimulated; }
+  // A client simulates its own throw's flight until the server takes over.
+  void SetLocallySimulated(bool simulated) { locallySimulated = simulated; }
 
   bool IsUsableBy(IUsingActor* player) override;
   void Die() override;
   void OnTaken() override { OnPickedUp(); }
   void OnPutIntoWorld() override { OnDropped(); }
   // The attack of a throw kind launches the weapon before its sounds and effects.
-  void PlayAttackEffects(bool alternative, int index, bool silent) override;
+  void PerformAttack(bool alternative, int index, bool silent) override;
   void OnODEPreStep(float step) override;
   void OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other, int first,
                       int second, int material, int third) override;
