@@ -287,6 +287,28 @@ class IControlObject {
   // only, so this records the object's choice for whoever asks.
   void EnablePositionNativeReplication(bool enable) { positionNativeReplication_ = enable; }
   bool IsPositionNativeReplicationEnabled() const { return positionNativeReplication_; }
+  // How a replicated place is smoothed on the machines that receive it
+  // (distances in cm, times in seconds). The stand-in's replication
+  // carries registered fields only, so the values are kept for whoever asks.
+  struct SReplPosTuning {
+    float maxInterpDist = 300.0f;
+    float tVelMax = 700.0f;
+    float tMinXZ = 0.02f;
+    float tMaxXZ = 5.0f;
+    float tNoVel = 0.02f;
+    float velMax = 2950.0f;
+    float tMinY = 0.02f;
+    float tMaxY = 0.5f;
+  };
+  void SetReplPosMaxInterpDist(float value) { replPos_.maxInterpDist = value; }
+  void SetReplPosTVelMax(float value) { replPos_.tVelMax = value; }
+  void SetReplPosTMinXZ(float value) { replPos_.tMinXZ = value; }
+  void SetReplPosTMaxXZ(float value) { replPos_.tMaxXZ = value; }
+  void SetReplPosTNoVel(float value) { replPos_.tNoVel = value; }
+  void SetReplPosVelMax(float value) { replPos_.velMax = value; }
+  void SetReplPosTMinY(float value) { replPos_.tMinY = value; }
+  void SetReplPosTMaxY(float value) { replPos_.tMaxY = value; }
+  const SReplPosTuning& GetReplPosTuning() const { return replPos_; }
   // The surface material traces report for this object (-1: none given).
   int GetSurfaceMaterial() const { return surfaceMaterial_; }
   void SetSurfaceMaterial(int material) { surfaceMaterial_ = material; }
@@ -315,6 +337,7 @@ class IControlObject {
   int8_t loadedMovedByGame_ = -1;
   static constexpr int kMovedByGameChunk = 2;
   bool positionNativeReplication_ = true;
+  SReplPosTuning replPos_;
   float unImportanceFactor_ = -1.0f;
   float unImportanceThreshold_ = -1.0f;
   void SetParent(IControlObject* parent, const char* elementName, bool keepWorld);

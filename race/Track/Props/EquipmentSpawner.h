@@ -39,7 +39,7 @@ class EquipmentSpawner : public ModelObject,
   IGSObject* GetPlatformObject() const override { return dynamic_cast<IGSObject*>(m_Mount.platform); }
   void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
                        bool setPositionAndDirection) override;
-  void UpdateFromPlatform() override { platform_mount::Follow(m_Mount, *this); }
+  void UpdateOnPlatform() override { platform_mount::Follow(m_Mount, *this); }
   iact_Platform* GetPlatform() const override { return m_Mount.platform; }
   IGSObject* GetMountedObject() override { return this; }
 

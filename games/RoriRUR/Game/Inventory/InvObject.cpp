@@ -5,6 +5,7 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
+#include "games/RoriRUR/Game/Inventory/RespawnInfo.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -82,7 +83,7 @@ InvObject::InvObject() {
   m_fMass = kInvObjectDroppedMass;
 }
 
-InvObject::~InvObject() = default;
+InvObject::~InvObject() { delete respawnRecord; }
 
 IGSObject* InvObject::GetHolder() const { return holder; }
 
@@ -206,6 +207,7 @@ void InvObject::OnCreate() {
   }
   PlaceInWorld(m_bEnableOnStart);
   SetupPickupEllipsoid();
+  SetupRespawn();
   collideMask &= ~kInvObjectMaskDropped;
   keepAttachment = false;
   OdePhysicsBind()->SetCollisionMask(collideMask);
@@ -325,4 +327,5 @@ void InvObject::Load(ISaveFile* file) {
 void InvObject::PostLoad() {
   ActorSinglePhysics::PostLoad();
   ResetImpactTimes(0.0f);
+  SetupRespawn();
 }

@@ -17,6 +17,7 @@ class InvObject;
 class Ammo;
 class Weapon;
 class IModelObject;
+class RespawnObjectCopyInfo;
 
 // The pawn side of an inventory: what an item asks of the pawn that holds
 // it or that wants to take it. The inventory pawn implements it; an item
@@ -63,6 +64,8 @@ class IRespawnableObject {
   static CRTTIInterface s_RTTI;
   virtual ~IRespawnableObject() = default;
   virtual IControlObject* GetRespawnControlObject() = 0;
+  // Brings the object back at the record's place; the record passes to it.
+  virtual bool Respawn(RespawnObjectCopyInfo* record) = 0;
 };
 
 // The spawner an item came from; told when the item is taken.
@@ -104,6 +107,9 @@ class InvObject : public BrimelASP,
   static constexpr int kUseTakeHand1 = 39;
   static constexpr int kUseAssignSlot11 = 40;
   static constexpr int kUseAssignSlot12 = 41;
+  // The server's news of an item used up that will come back, and of its return.
+  static constexpr int kMessageHiddenForRespawn = 52;
+  static constexpr int kMessageShownAfterRespawn = 53;
 
   static CRTTIAbstract<InvObject> s_RTTI;
   static void RegisterFields();
@@ -169,6 +175,13 @@ class InvObject : public BrimelASP,
   virtual void SetInUse() { inUse = true; }
   virtual void ClearInUse() { inUse = false; }
   virtual bool IsInUse() const { return inUse; }
+  // Server of a network game only: the record of the copies still to come
+  // after use; false (and nothing kept) elsewhere or without copies.
+  virtual bool SetupRespawn();
+  virtual bool SetRespawnRecord(RespawnObjectCopyInfo* record);
+  const RespawnObjectCopyInfo* GetRespawnRecord() const { return respawnRecord; }
+  // Script method "ReturnAfterUse": the used item comes back at its place.
+  void ReturnAfterUse();
 
   // What the inventory asks of every item. The kind is 1 for an
   // ammunition pick-up, 0 otherwise.
@@ -218,6 +231,9 @@ class InvObject : public BrimelASP,
   void PostLoad() override;
 
   IControlObject* GetRespawnControlObject() override { return this; }
+  bool Respawn(RespawnObjectCopyInfo* record) override;
+  void OnMessage() override;
+  void DescribeState(std::string& out) override;
   // ISpawnableEquipment.
   void ReleaseFromSpawner() override;
   void SetSpawner(IEquipmentSpawner* spawner) override { equipmentSpawner = spawner; }
@@ -230,7 +246,7 @@ class InvObject : public BrimelASP,
   IGSObject* GetPlatformObject() const override;
   void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
                        bool setPositionAndDirection) override;
-  void UpdateFromPlatform() override { platform_mount::Follow(platformMount, *this); }
+  void UpdateOnPlatform() override { platform_mount::Follow(platformMount, *this); }
   iact_Platform* GetPlatform() const override { return platformMount.platform; }
   IGSObject* GetMountedObject() override { return this; }
   // Rides the platform at a place already given in the element's frame.
@@ -255,6 +271,9 @@ class InvObject : public BrimelASP,
 
  protected:
   bool AssignToSlotId(ModelObject* pawn, int slotId, bool flag);
+  // Hides the used item until its record's delay has passed (server).
+  bool HideUntilRespawn();
+  void SendRespawnNews(int type);
   void DetachUnlessKept();
   // Shows frame 0 of the first animation that exists, else sets flag 4.
   void PlayPose(const char* name);
@@ -273,9 +292,11 @@ class InvObject : public BrimelASP,
   SPlatformMount platformMount;
   bool keepAttachment = false;
   bool inUse = false;
+  RespawnObjectCopyInfo* respawnRecord = nullptr;
 };
 
 extern const CRTTIVoidMethod g_InvObjectAnihilateMethod;
 extern const CRTTIVoidMethod g_InvObjectAnihilateAfterThrowMethod;
 extern const CRTTIVoidMethod g_InvObjectUnregisterInInteractionMapMethod;
 extern const CRTTIVoidMethod g_InvObjectThrowAwayCheckMethod;
+extern const CRTTIVoidMethod g_InvObjectReturnAfterUseMethod;

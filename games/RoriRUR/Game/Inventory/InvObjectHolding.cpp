@@ -59,6 +59,8 @@ void InvObject::SetHolder(ModelObject* pawn) {
   previousHolder = holder;
   holder = pawn;
   ChangeNetOwner(holder ? holder->GetNetOwner() : -1);
+  // A held item goes where its holder goes; only a lying one sends its place.
+  if (InvHoldIsNetGame()) EnablePositionNativeReplication(holder == nullptr);
   if (holder && scripts) scripts->AddGuardedPair(holder, this);
 }
 
@@ -327,6 +329,8 @@ float InvObject::GetTimeToAnihilateThrownObjects() const {
 
 void InvObject::Anihilate() {
   StopThrowAwayTimers();
+  // A used item with copies to come hides until its return instead.
+  if (HideUntilRespawn()) return;
   if (InvHoldIsNetGame() || (GetGSOFlags() & 1u) == 0) {
     if (g_pObjectManager) g_pObjectManager->DeleteObject(this);
     return;

@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 
+#include <string>
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/net/net_session.h"
@@ -20,6 +22,9 @@ constexpr int kAmmoServerOwner = 0;
 }  // namespace
 
 void Ammo::RegisterFields() {
+  // Boxes a level places are the same object on every peer: a box used up
+  // on the server goes (and comes back) on the clients too.
+  s_RTTI.SetFlags(CNetSession::kLevelNetClassFlag);
   RTTIFields<Ammo> fields(s_RTTI);
   fields.Value<CRTTIFieldInt>(&Ammo::m_Capacity, "m_Capacity", "f:EDIT;c:AMMO;d:Max ammo;");
   fields.Value<CRTTIFieldInt>(&Ammo::m_Count, "m_Count", "f:EDIT;c:AMMO;d:Start ammo;");
@@ -51,6 +56,17 @@ void Ammo::OnCreate() {
   InvObject::OnCreate();
   SetFlag(kAmmoControlFlag);
   SetAmmo(m_Count);
+  startCount = m_Count;
+}
+
+void Ammo::ShowAfterRespawn() {
+  InvObjectInst::ShowAfterRespawn();
+  SetAmmo(startCount);
+}
+
+void Ammo::DescribeState(std::string& out) {
+  InvObjectInst::DescribeState(out);
+  out += " ammo=" + std::to_string(m_Count) + "/" + std::to_string(m_Capacity);
 }
 
 bool Ammo::HandleUse(IUsingActor* player, int type, bool queryOnly) {
@@ -135,7 +151,7 @@ void Ammo::OnMessage() {
   CNetSession& session = engine::Network();
   const int type = session.GetMessageType();
   if (type != kMessageAmmoGone && type != kMessageAmmoCount) {
-    TriggerObject::OnMessage();
+    InvObjectInst::OnMessage();
     return;
   }
   if (session.GetMessageSender() != kAmmoServerOwner) {

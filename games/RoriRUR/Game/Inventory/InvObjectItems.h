@@ -42,6 +42,8 @@ class Ammo : public InvObjectInst {
 
   void OnCreate() override;
   void OnMessage() override;
+  void ShowAfterRespawn() override;
+  void DescribeState(std::string& out) override;
   void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
   void Die() override;
   bool HandleUse(IUsingActor* player, int type, bool queryOnly) override;
@@ -68,4 +70,6 @@ class Ammo : public InvObjectInst {
 
  protected:
   int ammoKind = 2;
+  // What the box held when the level placed it: a respawned box is full again.
+  int startCount = 100;
 };

@@ -34,7 +34,7 @@ class iact_PlatformMountedObject {
   // No platform: the rider gets off the one it is on.
   virtual void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
                                bool setPositionAndDirection) = 0;
-  virtual void UpdateFromPlatform() = 0;
+  virtual void UpdateOnPlatform() = 0;
   virtual iact_Platform* GetPlatform() const = 0;
   virtual IGSObject* GetMountedObject() = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/ui/ui_element.h"

@@ -7,6 +7,8 @@
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Params/WeaponsParams.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "platform/engine/level/level.h"
@@ -81,10 +83,75 @@ WpnParam* Weapon::GetAIComponent() const {
   return DefaultComponent(GetDefaultAIClass());
 }
 
-bool Weapon::HasAttack(bool alternative, int index) const {
+bool Weapon::HasAttack(bool alternative, int index) const { return GetAttack(alternative, index) != nullptr; }
+
+WpnAttack* Weapon::GetAttack(bool alternative, int index) const {
   const int kind = alternative ? 1 : 0;
-  if (definition && definition->FindAttack(kind, index)) return true;
-  return DefaultComponent(GetDefaultAttackClass(kind, index)) != nullptr;
+  if (definition) {
+    if (auto* attack = dynamic_cast<WpnAttack*>(definition->FindAttack(kind, index))) return attack;
+  }
+  return dynamic_cast<WpnAttack*>(DefaultComponent(GetDefaultAttackClass(kind, index)));
+}
+
+WpnAmmo* Weapon::GetAmmoComponent(int index) const {
+  if (definition) {
+    if (WpnAmmo* ammo = definition->FindAmmo(index)) return ammo;
+  }
+  return dynamic_cast<WpnAmmo*>(DefaultComponent(GetDefaultAmmoClass(index)));
+}
+
+void Weapon::PrefetchComponents() {
+  (void)GetLogicComponent();
+  (void)GetVisualComponent();
+  (void)GetAIComponent();
+  for (int index = GetAmmoSlotCount() - 1; index >= 0; --index) (void)GetAmmoComponent(index);
+  for (int index = 0; index <= kLastAttackIndex; ++index) {
+    (void)GetAttack(false, index);
+    (void)GetAttack(true, index);
+  }
+}
+
+int Weapon::GetAttackIndexFor(IWeaponController* holder, bool alternative) const {
+  return ChooseAttackIndex(holder, alternative, 0, alternative ? 1 : 0);
+}
+
+void Weapon::ApplyAnimProperties() {
+  if (module) ApplyAnimatedMeshProperties(this);
+}
+
+int Weapon::GetHandStateMachineClass() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_eHandStateMashineClassName : -1;
+}
+
+float Weapon::GetZoom() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_fZoom : 1.0f;
+}
+
+float Weapon::GetScopeZoom() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_fScopeZoom : 0.0f;
+}
+
+int Weapon::GetDefaultHand() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_iDefaultHand : 0;
+}
+
+int Weapon::GetWeaponTypeForStat() const {
+  const auto* logic = dynamic_cast<const WpnLogic*>(GetLogicComponent());
+  return logic ? logic->m_eWeaponTypeForStat : -1;
+}
+
+bool Weapon::IsBurst(bool alternative, int index) const {
+  const WpnAttack* attack = GetAttack(alternative, index);
+  return attack && attack->m_bBurst;
+}
+
+bool Weapon::IsAutomatic(bool alternative, int index) const {
+  const WpnAttack* attack = GetAttack(alternative, index);
+  return attack && attack->m_bAutomatic;
 }
 
 int Weapon::ChooseFireKind(IWeaponController* holder) const {
@@ -225,6 +292,7 @@ void Weapon::CopyComponentParameters() {
 
 void Weapon::OnCreate() {
   FindModule();
+  PrefetchComponents();
   ApplyMesh();
   CopyComponentParameters();
   InvObject::OnCreate();
@@ -232,16 +300,24 @@ void Weapon::OnCreate() {
   ActivateOnModule();
   ClearFlag(4);
   SaveExtents();
-  if (const IWpnLogicParams* logic = Logic()) {
-    OdePhysicsBind()->SetCollisionMask(logic->GetODECollideBits());
-    SetTraceCollType(logic->GetTraceCollisionType());
-  }
+  ApplyLogicCollision();
+  // An item the pawn is born with, or one it cannot drop, never lies in the
+  // world on its own: its place is its holder's.
+  if (bInborn || bLocked) EnablePositionNativeReplication(false);
   UpdateDisplayName();
+}
+
+void Weapon::ApplyLogicCollision() {
+  const IWpnLogicParams* logic = Logic();
+  if (!logic) return;
+  if (HasPhysicsBind()) OdePhysicsBind()->SetCollisionMask(logic->GetODECollideBits());
+  SetTraceCollType(logic->GetTraceCollisionType());
 }
 
 void Weapon::OnPostCreate() {
   InvObjectInst::OnPostCreate();
   if (g_pGame && g_pGame->IsNetGame()) ChangeNetOwner(GetNetOwner() < 0 ? 0 : GetNetOwner());
+  ApplyAnimProperties();
 }
 
 void Weapon::OnCreateEditor() {
@@ -310,11 +386,15 @@ void Weapon::Load(ISaveFile* file) {
   rotatingAngle = in->ReadFloat();
   lastCollisionMaterial = in->ReadInt();
   lastAttackTime = in->ReadFloat();
+  FindModule();
   if (muzzleLight && GetScriptManager()) GetScriptManager()->AddGuardedPair(muzzleLight, this);
 }
 
 void Weapon::PostLoad() {
   InvObject::PostLoad();
   FindModule();
+  rotateElement = -2;
+  barrelElement = -2;
+  ApplyAnimProperties();
   UpdateDisplayName();
 }

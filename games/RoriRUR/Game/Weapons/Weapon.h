@@ -52,6 +52,10 @@ class IWpnVisualParams {
 };
 
 class ParamWeaponParams;
+class WpnAttack;
+class WpnAmmo;
+class WpnFX;
+class SoundFileSetRef;
 
 // Parameters level scripts hand to weapons.
 class ipar_WeaponParams {
@@ -71,6 +75,7 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   static constexpr int kSaveChunkId = 1030;
   // The weapon type whose weapon bone is bone 17 of its holder.
   static constexpr int kWeaponTypeBone17 = 4;
+  static constexpr int kLastAttackIndex = 98;
 
   static CRTTIAbstract<Weapon> s_RTTI;
   static void RegisterFields();
@@ -153,6 +158,120 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   void PostLoad() override;
   void SetWeaponDamageMultiplier(float multiplier) override;
 
+  // ---- components and definition ----
+  WpnAttack* GetAttack(bool alternative, int index) const;
+  WpnAmmo* GetAmmoComponent(int index) const;
+  // Makes sure every component the weapon may ask for exists.
+  virtual void PrefetchComponents();
+  int GetAttackKindFor(IWeaponController* holder) const { return ChooseFireKind(holder); }
+  int GetAttackIndexFor(IWeaponController* holder, bool alternative) const;
+  virtual void ApplyAnimProperties();
+  virtual int GetHandStateMachineClass() const;
+  virtual bool IsBurst(bool alternative, int index) const;
+  virtual bool IsAutomatic(bool alternative, int index) const;
+  virtual float GetAnihilateDelay() const { return 1.0f; }
+  // The logic's values (neutral without a logic component).
+  virtual float GetZoom() const;
+  virtual float GetScopeZoom() const;
+  virtual int GetDefaultHand() const;
+  virtual int GetWeaponTypeForStat() const;
+  virtual float GetAimDirDev(bool alternative, int index) const;
+  // World place and forward (x axis) of the barrel element, else of the weapon.
+  virtual vec3 GetBarrelPosition();
+  virtual vec3 GetBarrelDirection();
+  // Who makes the noise of the weapon: the holder while held.
+  IGSObject* GetRealNoisy() { return holder ? static_cast<IGSObject*>(holder) : static_cast<IGSObject*>(this); }
+  // Script method "SetCannotStick": the weapons that stick where they hit stop sticking.
+  virtual void SetCannotStick() {}
+  WpnParam* GetLogicParams() const { return GetLogicComponent(); }
+  virtual bool ThrowsAwayOnDie() const;
+
+  // ---- attacks and their timer ----
+  float GetAttackTimer() const { return attackTimer < 0.0f ? 0.0f : attackTimer; }
+  float GetRawAttackTimer() const { return attackTimer; }
+  virtual float GetAttackDelay(bool alternative, int index) const;
+  virtual bool CanStartAttack(bool alternative, int index, bool force) const;
+  virtual void StartAttack(bool alternative, int index, bool silent);
+  // What an attack does once started: the base weapon plays its effects.
+  virtual void PerformAttack(bool alternative, int index, bool silent) { PlayAttackEffects(alternative, index, silent); }
+  // The controller's request: its attack kind and index, started at once.
+  virtual void AttackNow();
+  virtual void OnAttackStart(bool alternative, int index, bool silent);
+  virtual void PlayAttackEffects(bool alternative, int index, bool silent);
+  virtual void UpdateAttackFX(bool alternative, int index);
+  virtual void PlayAttackEndSound(bool alternative, int index, bool silent);
+  virtual void RotateOnAttack();
+  virtual void RotateOnReload();
+  virtual void RotateBackOnReload();
+  float GetRotatingAngle() const { return rotatingAngle; }
+  float GetLastAttackTime() const { return lastAttackTime; }
+  bool GetLastAttackKind() const { return lastAttackKind; }
+  int GetLastAttackIndex() const { return lastAttackIndex; }
+
+  // ---- ammunition ----
+  virtual int GetMaxAmmo(int index) const { return (void)index, 0; }
+  int GetTotalAmmo() const;
+  int GetTotalMaxAmmo() const;
+  virtual int AddAmmo(int index, int amount);
+  virtual int RemoveAmmo(int index, int amount);
+  // The base weapon counts nothing: only the skin follows.
+  virtual void SetAmmo(int index, int amount) { (void)index, (void)amount, UpdateAmmoSkin(); }
+  virtual void UpdateAmmoSkin();
+  void PlayStartAltSound();
+  void PlayStartNormalSound();
+
+  // ---- sounds, through the controller when there is one ----
+  void AttachWeaponSound(const char* name, float a, float b, float c);
+  void PlayWeaponSound2D(const char* name);
+  void PlayWeaponSound3D(const char* name);
+  void AttachSoundFromSet(SoundFileSetRef& set, bool flag);
+  void PlaySound2DFromSet(SoundFileSetRef& set, bool flag);
+  void PlaySound3DFromSet(SoundFileSetRef& set, bool flag);
+  // The variant of the controller's kind (1 or 2) in 2D, else the default attached.
+  void PlaySoundSet(SoundFileSetRef& fallback, SoundFileSetRef& kind1, SoundFileSetRef& kind2);
+
+  // ---- muzzle light ----
+  virtual void CreateMuzzleLight();
+  virtual void DeleteMuzzleLight();
+  void ShowMuzzleLight(int element, float scale, const vec3& colour, float first, float second);
+  GameObject* GetMuzzleLight() const { return muzzleLight; }
+
+  // ---- hands, holster, world ----
+  void PutAway(int side) override;
+  void PullOut() override;
+  void PlaceInWorld(bool enablePhysics) override;
+  void SetHolder(ModelObject* pawn) override;
+  bool TakeSpecial(IUsingActor* user, bool flag) override;
+  bool TryAutoUse(ModelObject* pawn, int hand) override;
+  bool IsAnimated() const override;
+  bool AttachesByRoot() const override { return IsAnimated(); }
+  bool IsUsableBy(IUsingActor* player) override;
+  void HideForRespawn() override;
+  void ShowAfterRespawn() override;
+
+  // ---- fire and death ----
+  void StartBurning(int value, int emitterValue, int element) override;
+  void Die() override;
+  // Script method "DieOnFrameEnd".
+  virtual void DieOnFrameEnd();
+  virtual void ScheduleAnihilate();
+  virtual void PlayDeathFX(WpnParam* damageFX);
+  // 0 or 1 from the module or the network game; 2 without a controller of kind 1.
+  virtual int GetControllerKindState() const;
+  // A trace that reports tells the network game mode once per shot.
+  void ReportShot(const vec3& start, const vec3& end);
+  void CompleteShotReport();
+  bool IsShotReportPending() const { return shotReportPending; }
+
+  void OnFrame() override;
+  void OnPostUpdate() override;
+  void OnActivateOnModule() override;
+  void OnDestroy() override;
+  void OnReplicatePrepare() override;
+  void OnReplicateResolve() override;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+  void DescribeState(std::string& out) override;
+
   float GetDamageMultiplierOverride() const { return damageMultiplierOverride; }
   int GetLastCollisionMaterial() const { return lastCollisionMaterial; }
   bool IsInHand() const { return inHand; }
@@ -170,6 +289,8 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   const IWpnLogicParams* Logic() const;
   const IWpnVisualParams* Visual() const;
   void CopyComponentParameters();
+  // The logic component's collide bits and trace type, handed to the engine.
+  void ApplyLogicCollision();
 
   IWeaponController* controller = nullptr;
   IWeaponHolder* carrier = nullptr;
@@ -188,4 +309,17 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   vec3 savedExtentsMax;
   float damageMultiplierOverride = -1.0f;
   int lastCollisionMaterial = -1;
+  int rotateElement = -2;
+  int barrelElement = -2;
+  float appliedRotation = 0.0f;
+  bool shotReportPending = false;
+  vec3 shotReportStart;
+  vec3 shotReportEnd;
+
+ private:
+  const class WpnVisual* VisualComponent() const;
+  int ControllerKind() const { return controller ? controller->GetWeaponControllerKind() : 0; }
 };
+
+extern const CRTTIVoidMethod g_WeaponDieOnFrameEndMethod;
+extern const CRTTIVoidMethod g_WeaponSetCannotStickMethod;

@@ -78,22 +78,28 @@ class NetRaceFixture : public RaceModeFixture {
   }
 
   // Boots the game as the server of the quarry track.
-  GameModeKelvoSimpleRaceMultiplayer* BootQuarry() {
-    std::filesystem::create_directories(dir_ / "data/Data/Maps/Quarry");
-    std::filesystem::copy(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps/Quarry", dir_ / "data/Data/Maps/Quarry",
+  GameModeKelvoSimpleRaceMultiplayer* BootQuarry() { return BootLevel("Quarry"); }
+
+  // Boots the game as the server of a bundled level, its map folder copied
+  // into this test's data (the extra objects appended to its level file).
+  GameModeKelvoSimpleRaceMultiplayer* BootLevel(const std::string& name) {
+    levelName = name;
+    const std::filesystem::path maps = dir_ / "data/Data/Maps" / name;
+    std::filesystem::create_directories(maps);
+    std::filesystem::copy(std::filesystem::path(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Maps") / name, maps,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    WriteDataFile("Data/Maps/Quarry/Quarry_StartProp.scr",
-                  "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Quarry\")\nIndex(1)\n"
-                  "LevelMap(\"Data/Maps/Quarry/Quarry.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n");
-    if (!extraLevelObjects.empty()) {
-      std::ofstream(dir_ / "data/Data/Maps/Quarry/Quarry.exp", std::ios::app) << extraLevelObjects;
+    if (name == "Quarry") {
+      WriteDataFile("Data/Maps/Quarry/Quarry_StartProp.scr",
+                    "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"Quarry\")\nIndex(1)\n"
+                    "LevelMap(\"Data/Maps/Quarry/Quarry.exp\") {\n  MapId(1)\n  SubmapId(0)\n}\n");
     }
+    if (!extraLevelObjects.empty()) std::ofstream(maps / (name + ".exp"), std::ios::app) << extraLevelObjects;
     EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
     BindServices();
     g_pClassLookup = &names;
     booted = CreateGame("KelvoGame", nullptr, 1, "");
     if (!booted) return nullptr;
-    EXPECT_EQ(booted->Initialize("--wd -level Quarry", 1, nullptr, 0, 0), 0);
+    EXPECT_EQ(booted->Initialize(("--wd -level " + name).c_str(), 1, nullptr, 0, 0), 0);
     Frames(1);
     RunThroughLoadingScreen();
     return dynamic_cast<GameModeKelvoSimpleRaceMultiplayer*>(CurrentRaceMode());
@@ -143,13 +149,16 @@ class NetRaceFixture : public RaceModeFixture {
     return client;
   }
 
-  // The quarry's level file as the server loaded it, on this machine.
+  // The level file as the server loaded it, on this machine (its includes
+  // found beside it).
   NetRaceClientLevel* LoadServersLevelFile() {
-    std::ifstream file(dir_ / "data/Data/Maps/Quarry/Quarry.exp", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ifstream file(dir_ / "data/Data/Maps" / levelName / (levelName + ".exp"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (clientLevelFilter) bytes = clientLevelFilter(bytes);
     const std::wstring text(bytes.begin(), bytes.end());
     return dynamic_cast<NetRaceClientLevel*>(
-        engine::LoadLevelFromText("NetRaceClientLevel", text.c_str(), text.size(), "Quarry.exp"));
+        engine::LoadLevelFromText("NetRaceClientLevel", text.c_str(), text.size(),
+                                  ("Data/Maps/" + levelName + "/" + levelName + ".exp").c_str()));
   }
 
   template <typename F>
@@ -235,6 +244,11 @@ class NetRaceFixture : public RaceModeFixture {
   // Set before Join: a joining machine loads the server's level file, in
   // place of an empty level that only takes the server's objects.
   bool clientsLoadLevelFile = false;
+  // Set before Join: what of the server's level file a joining machine's
+  // stand-in level loads (a module's level names fields the stand-in lacks).
+  std::function<std::string(const std::string&)> clientLevelFilter;
+  // The bundled level the server booted.
+  std::string levelName = "Quarry";
   // Runs on a joining machine's level before the server's objects arrive.
   std::function<void(Client&)> prepareClientLevel;
   NetModeSource netSource;

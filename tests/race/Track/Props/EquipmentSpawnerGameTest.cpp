@@ -43,7 +43,7 @@ class TestWagon : public ModelObject, public iact_Platform {
   }
   void MoveTo(const vec3& position, const vec3& forward) {
     FromUpForwardPos(vec3(0, 1, 0), forward, position);
-    for (iact_PlatformMountedObject* rider : riders) rider->UpdateFromPlatform();
+    for (iact_PlatformMountedObject* rider : riders) rider->UpdateOnPlatform();
   }
   std::vector<iact_PlatformMountedObject*> riders;
 };
@@ -261,7 +261,7 @@ TEST_F(EquipmentSpawnerGameTest, ThePlatformMountingComesBackInAFreshLevel) {
   EXPECT_EQ(loaded->GetPlatform(), platform);
   // It follows the loaded wagon from the place it kept.
   platform->FromUpForwardPos(vec3(0, 1, 0), vec3(0, 0, 1), vec3(2500, 0, 3000));
-  loaded->UpdateFromPlatform();
+  loaded->UpdateOnPlatform();
   EXPECT_NEAR((loaded->GetWorldPosition() - vec3(2500, 100, 3300)).Length(), 0.0f, 0.05f);
   SgController::GetInstance().SetSaveManager(nullptr);
   engine::UnloadLevel(fresh);

@@ -399,7 +399,7 @@ class NewAI : public PawnArmed,
   IGSObject* GetPlatformObject() const override;
   void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
                        bool setPositionAndDirection) override;
-  void UpdateFromPlatform() override { platform_mount::Follow(m_PlatformMount, *this); }
+  void UpdateOnPlatform() override { platform_mount::Follow(m_PlatformMount, *this); }
   iact_Platform* GetPlatform() const override { return m_PlatformMount.platform; }
   IGSObject* GetMountedObject() override { return this; }
   // A dead body's brain decides nothing more.

@@ -168,7 +168,7 @@ iact_PlatformMountedObject* ObjectMovedAlongSpline::GetMountedPlayer() const {
 }
 
 void ObjectMovedAlongSpline::UpdateMountedObjects() {
-  for (iact_PlatformMountedObject* mounted : m_Mounted) mounted->UpdateFromPlatform();
+  for (iact_PlatformMountedObject* mounted : m_Mounted) mounted->UpdateOnPlatform();
 }
 
 // ---- script orders ----

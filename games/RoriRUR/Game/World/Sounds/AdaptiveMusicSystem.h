@@ -4,6 +4,7 @@
 // style replaces the one playing. A plain record its owner embeds and
 // drives every frame.
 
+#include <cstddef>
 #include <deque>
 #include <list>
 #include <vector>

@@ -8,6 +8,7 @@
 
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "games/RoriRUR/Game/Inventory/RespawnInfo.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/net/net_inprocess.h"
@@ -421,6 +422,55 @@ TEST_F(InvObjectTest, AmmunitionNewsOfTheWrongSizeIsDroppedByTheClient) {
   EXPECT_TRUE(copy->IsWithinDistance(pawn, 1e9f)) << "an overlong gone notice must not kill the copy";
   client.Stop();
   engine::Network().Reset();
+}
+
+TEST_F(InvObjectTest, OnlyTheServerKeepsARespawnRecordAndAClientCannotHideItsBoxes) {
+  auto* box = MakeItem<Ammo>("Box");
+  box->nRespawnOnUseCnt = 2;
+  box->fRespawnOnUseDelay = 12.0f;
+  EXPECT_FALSE(box->SetupRespawn()) << "offline nothing comes back";
+  EXPECT_EQ(box->GetRespawnRecord(), nullptr);
+
+  CInProcessNetwork network;
+  auto serverLink = network.Listen("authority");
+  auto clientLink = network.Connect("authority");
+  CNetSession client;
+  ASSERT_TRUE(engine::Network().StartServer(serverLink.get()));
+  engine::Network().AttachToFrameLoop(engine::FrameLoop());
+  IGame game;
+  g_pGame = &game;
+  ASSERT_TRUE(client.StartClient(clientLink.get()));
+  engine::FrameLoop().RunFrame(nullptr);
+  client.Pump();
+
+  ASSERT_TRUE(box->SetupRespawn());
+  ASSERT_NE(box->GetRespawnRecord(), nullptr);
+  EXPECT_EQ(box->GetRespawnRecord()->m_Count, 2);
+  EXPECT_FLOAT_EQ(box->GetRespawnRecord()->m_Delay, 12.0f);
+  EXPECT_EQ(box->GetRespawnRecord()->m_Position, box->GetWorldPosition());
+  // A record with no copies left is dropped, one with copies kept.
+  EXPECT_FALSE(box->SetRespawnRecord(new RespawnObjectCopyInfo(box, 0, 5.0f)));
+  EXPECT_EQ(box->GetRespawnRecord(), nullptr);
+  EXPECT_TRUE(box->SetRespawnRecord(new RespawnObjectCopyInfo(box, -1, 5.0f)));
+
+  // A client's forged news of the box going changes nothing on the server.
+  const int netId = engine::Network().AssignNetID(box);
+  auto* copy = Make<Ammo>("BoxCopy", false);
+  copy->SetRole(2);
+  ASSERT_TRUE(client.RegisterNetObject(copy, netId, net::kServerOwnerID));
+  ASSERT_TRUE(client.MessageNew(copy, InvObject::kMessageHiddenForRespawn));
+  for (int i = 0; i < 9; ++i) client.GetMessageWriter().WriteFloat(0.0f);
+  ASSERT_TRUE(client.SendToServer());
+  engine::FrameLoop().RunFrame(nullptr);
+  std::string line;
+  box->DescribeState(line);
+  const std::string state = "world holder=none respawns=-1 delay=5.0 ammo=100/100";
+  ASSERT_GE(line.size(), state.size());
+  EXPECT_EQ(line.substr(line.size() - state.size()), state) << line;
+  EXPECT_EQ(line.rfind("awake=", 0), 0u) << "the body's state comes first";
+  client.Stop();
+  engine::Network().Reset();
+  g_pGame = nullptr;
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "games/RoriRUR/Game/Weapons/Params/WeaponsParams.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponThrow.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
@@ -83,6 +86,60 @@ class WpnTestGun : public Weapon {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   CRTTI* GetDefaultLogicClass() const override { return &WpnTestLogic::s_RTTI; }
   CRTTI* GetDefaultVisualClass() const override { return &WpnTestVisual::s_RTTI; }
+};
+
+// A gun with the game's own logic and visual components and one plain
+// attack per kind at index 0 and 1, from the module's defaults.
+class WpnTestAttackGun : public Weapon {
+ public:
+  static CRTTIGameScript<WpnTestAttackGun> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  CRTTI* GetDefaultLogicClass() const override;
+  CRTTI* GetDefaultVisualClass() const override;
+  CRTTI* GetDefaultAttackClass(int kind, int index) const override;
+};
+
+// A thrown weapon with one throw attack (kind 0, index 0) from the module's defaults.
+class WpnTestThrowGun : public WeaponThrow {
+ public:
+  static CRTTIGameScript<WpnTestThrowGun> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  CRTTI* GetDefaultLogicClass() const override { return &WpnTestLogic::s_RTTI; }
+  CRTTI* GetDefaultVisualClass() const override { return &WpnTestVisual::s_RTTI; }
+  CRTTI* GetDefaultAttackClass(int kind, int index) const override;
+};
+
+// A holder that answers the weapon's questions with a chosen kind.
+class WpnTestController : public IWeaponController {
+ public:
+  explicit WpnTestController(int kind = 0) : kind(kind) {}
+  int GetWeaponControllerKind() const override { return kind; }
+  bool SkipsAttackTime(const InvObject* weapon) const override { return (void)weapon, skipsTime; }
+  float GetAttackTimeMultiplier() const override { return multiplier; }
+  void OnWeaponAttack(int attackKind, int index) override { attacks.emplace_back(attackKind, index); }
+  bool IsNetOwner() const override { return true; }
+  vec3 GetAimTarget(InvObject* item, const vec3& wanted) override { return (void)item, wanted; }
+  void PlayWeaponSound(InvObject* item, const char* name, float a, float b, bool flat) override {
+    (void)item, (void)a, (void)b, (void)flat;
+    sounds.push_back(name);
+  }
+  void PlayWeaponSound3D(const vec3& position, const char* name, float a, float b, float c) override {
+    (void)position, (void)a, (void)b, (void)c;
+    sounds.push_back(name);
+  }
+  void PlayWeaponSound2D(InvObject* item, const char* name, float volume, bool loop) override {
+    (void)item, (void)volume, (void)loop;
+    sounds2D.push_back(name);
+  }
+  vec3 GetCarrierVelocity() const override { return vec3(); }
+  Pawn* GetHolderPawn() override { return nullptr; }
+
+  int kind = 0;
+  bool skipsTime = false;
+  float multiplier = 1.0f;
+  std::vector<std::pair<int, int>> attacks;
+  std::vector<std::string> sounds;
+  std::vector<std::string> sounds2D;
 };
 
 }  // namespace rorirur_test
