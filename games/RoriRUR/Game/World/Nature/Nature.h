@@ -156,6 +156,22 @@ class Nature : public GameObject, public IModuleResourceLister {
   const MapSpecificData* FindMapSpecific(const std::string& map) const;
   AdaptiveMusicSystem& GetMusicSystem() { return m_MusicSystem; }
 
+  // Weather (NatureWeather.cpp). A rainy level gets its rain sounds and its
+  // rain places a second in; a dry one registers its dust effects and hands
+  // their names to the camera's dust the level places.
+  void StartWeather();
+  // Script methods.
+  void CreateRainSystems();
+  void CreateDrySystems();
+  // Whether the point lies under the open sky of a rainy level; no for a dry one.
+  bool IsPointInRain(const vec3& point);
+  // The level's rain sounds and rain places; null on a dry level.
+  GameObject* GetRainSoundSystem() const;
+  GameObject* GetRainPlacesSystem() const;
+  GameObject* GetDryCameraFxSystem() const;
+  static constexpr const char* kDryNearFX = "TD_DustSmoke";
+  static constexpr const char* kDryFarFX = "TD_DustSmokeFar";
+
   // The process-wide names a map entry may change for later levels too.
   static std::string& GroundDustFXName();
   static std::string& BirdFlockClassName();
@@ -219,4 +235,7 @@ class Nature : public GameObject, public IModuleResourceLister {
   AdaptiveMusicSystem m_MusicSystem;
   std::string m_ParamsClass;
   std::string m_AppliedMapEntry;
+  // Kept by engine id: a load makes the systems anew.
+  mutable int m_RainSoundSystemId = 0;
+  mutable int m_RainPlacesId = 0;
 };
