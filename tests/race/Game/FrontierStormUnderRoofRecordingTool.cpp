@@ -4,7 +4,7 @@
 // stable's roof and lets the quad roll to a stop there. It is disabled: run
 // it by hand after a change that moves the player's quad or the roof, then
 // check the recording with `make run RUN_ARGS="-seconds 40 -level
-// FrontierStorm -input=under_roof.rec -play -dump-world-at 300,900
+// FrontierStorm -input=Data/Recordings/under_roof.rec -play -dump-world-at 300,900
 // -dump-world-filter RainSoundSystem"`:
 //   build/release/tests/race_tests --gtest_also_run_disabled_tests
 //     --gtest_filter='FrontierStormUnderRoofRecordingTool.*'
