@@ -33,10 +33,12 @@ class AmbienceFixture : public ai_test::OvalRaceFixture {
     SgController::GetInstance().SetSaveManager(nullptr);
     OvalRaceFixture::TearDown();
   }
-  // Boots the level as the program does; with a recording, the program's
-  // "-input=NAME -play" plays it.
-  void Boot(const char* level, const std::string& recording = "") {
-    if (!recording.empty()) levelSwitch = "-input=" + recording + " -play -level";
+  // Boots the level as the program does, after the program's switches
+  // given; with a recording, "-input=NAME -play" plays it.
+  void Boot(const char* level, const std::string& recording = "", const std::string& switches = "") {
+    levelSwitch = switches;
+    if (!recording.empty()) levelSwitch += " -input=" + recording + " -play";
+    levelSwitch += " -level";
     CopyBundledData();
     BootWithLevel(level);
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/World/Ambience/AdaptiveMusic.h"
 #include "games/RoriRUR/Game/World/Ambience/BeingShaker.h"
@@ -313,6 +314,34 @@ TEST_F(AmbiencePropsGameTest, AMusicPieceLoopsReportsEachLoopAndSeeksWithinOneRu
   EXPECT_TRUE(Has(DumpLine(AdaptiveMusic::s_RTTI), "style=2 playing=1 wave-pos=4.00 loop-ends=1"));
   piece->DeleteThis();
   EXPECT_FALSE(engine::Sound().IsKnown(handle)) << "a piece that goes stops its wave";
+}
+
+// The developer's keys, played from the bundled recording: the digit 1 with
+// Control held in the countdown has the nature make its test pieces and
+// play the style-1 one from the next bar.
+class DeveloperMusicGameTest : public AmbienceFixture {
+ protected:
+  void TearDown() override {
+    g_DeveloperOptions.UseDeveloperKeys = false;
+    AmbienceFixture::TearDown();
+  }
+};
+
+TEST_F(DeveloperMusicGameTest, ControlAndADigitPlayThatStylesTestPiece) {
+  Boot("Frontier", "Data/Recordings/frontier_life.rec", "-debugconf=Data/debugconf_devkeys.scr");
+  ToFrame(390);
+  EXPECT_TRUE(Level()->GetObjectsOfClass(&AdaptiveMusic::s_RTTI).empty()) << "no piece before the key";
+  ToFrame(1300);
+  const auto pieces = Level()->GetObjectsOfClass(&AdaptiveMusic::s_RTTI);
+  ASSERT_EQ(pieces.size(), 6u) << "one test piece per style";
+  auto* current = dynamic_cast<AdaptiveMusic*>(TheNature()->GetMusicSystem().GetCurrentPiece());
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->m_MusicStyle, 1);
+  EXPECT_TRUE(current->IsPlaying());
+  EXPECT_EQ(current->GetWaveFile(), "Data/Sounds/Music/adaptive_test_1.wav");
+  int playing = 0;
+  for (IGSObject* piece : pieces) playing += dynamic_cast<AdaptiveMusic*>(piece)->IsPlaying() ? 1 : 0;
+  EXPECT_EQ(playing, 1);
 }
 
 }  // namespace

@@ -55,10 +55,16 @@ void AdaptiveMusic::OnDestroy() {
   GameObject::OnDestroy();
 }
 
+// The position within the run of the wave now playing, as a listener hears it.
 void AdaptiveMusic::DescribeState(std::string& out) {
+  double position = 0.0;
+  if (IsPlaying()) {
+    position = static_cast<double>(GetPlayingWavePos(m_WaveHandle)) / 1000.0;
+    const double duration = GetWaveDuration(m_WaveHandle);
+    if (duration > 0.0) position -= duration * std::floor(position / duration);
+  }
   char text[224];
   std::snprintf(text, sizeof(text), "style=%d playing=%d wave-pos=%.2f loop-ends=%d wave=%s", m_MusicStyle,
-                IsPlaying() ? 1 : 0, IsPlaying() ? static_cast<double>(GetPlayingWavePos(m_WaveHandle)) / 1000.0 : 0.0,
-                m_LoopEnds, m_WaveFile.empty() ? "none" : m_WaveFile.c_str());
+                IsPlaying() ? 1 : 0, position, m_LoopEnds, m_WaveFile.empty() ? "none" : m_WaveFile.c_str());
   out += text;
 }

@@ -330,7 +330,7 @@ void FishPoint::Load(ISaveFile* file) {
 
 void FishPoint::DescribeState(std::string& out) {
   char text[160];
-  std::snprintf(text, sizeof(text), "next=%s speed=%.0f check-collisions=%d despawn=%d",
+  std::snprintf(text, sizeof(text), "next=%s arrival-speed=%.0f check-collisions=%d despawn=%d",
                 m_Next ? m_Next->GetName() : "none", m_SpeedWhenReached, m_CheckCollitions ? 1 : 0,
                 m_DespawnWhenReached ? 1 : 0);
   out += text;

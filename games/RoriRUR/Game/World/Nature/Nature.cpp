@@ -56,6 +56,7 @@ ISimpleObjects* Nature::SimpleObjects() const {
 
 void Nature::OnCreate() {
   GameObject::OnCreate();
+  RegisterKeyRequest();
   // Saved with the level's objects, not inside the module's own chunk.
   SetMarks(SaveMarks::kSaveable);
   Init();

@@ -116,6 +116,8 @@ class Nature : public GameObject, public IModuleResourceLister {
   void OnPostCreate() override;
   void OnDestroy() override;
   void OnFrame() override { FrameUpdate(); }
+  // The developer's music keys (NatureAmbience.cpp).
+  bool OnInputKey(int key, bool pressed) override;
   void OnPostUpdate() override { PostUpdate(); }
   void DescribeState(std::string& out) override;
   void GetResourcesUsed(std::vector<std::string>& list) const override { AddResources(list); }
@@ -156,7 +158,7 @@ class Nature : public GameObject, public IModuleResourceLister {
   const MapSpecificData* FindMapSpecific(const std::string& map) const;
   AdaptiveMusicSystem& GetMusicSystem() { return m_MusicSystem; }
 
-  // Weather (NatureWeather.cpp). A rainy level gets its rain sounds and its
+  // Weather (NatureAmbience.cpp). A rainy level gets its rain sounds and its
   // rain places a second in; a dry one registers its dust effects and hands
   // their names to the camera's dust the level places.
   void StartWeather();
@@ -238,4 +240,5 @@ class Nature : public GameObject, public IModuleResourceLister {
   // Kept by engine id: a load makes the systems anew.
   mutable int m_RainSoundSystemId = 0;
   mutable int m_RainPlacesId = 0;
+  bool m_TestMusicMade = false;
 };

@@ -1,12 +1,18 @@
-// The nature's weather: the rain's sounds and places on a rainy level, the
-// dust effects of a dry one.
+// The nature's weather (the rain's sounds and places on a rainy level, the
+// dust effects of a dry one) and the developer's keys that try out the
+// adaptive music.
+#include <string>
+
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/World/Ambience/AdaptiveMusic.h"
 #include "games/RoriRUR/Game/World/Ambience/DryCameraFxSystem.h"
 #include "games/RoriRUR/Game/World/Ambience/RainSoundSystem.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/services/devices.h"
 
 const CRTTIVoidMethod g_NatureCreateRainSystemsMethod(&Nature::s_RTTI, "CreateRainSystems",
                                                       &ScriptMethod<Nature, &Nature::CreateRainSystems>);
@@ -16,6 +22,21 @@ const CRTTIVoidMethod g_NatureCreateDrySystemsMethod(&Nature::s_RTTI, "CreateDry
 namespace {
 
 constexpr float kNatureWeatherDelay = 1.0f;
+constexpr int kLeftControlKey = 29;
+constexpr int kRightControlKey = 157;
+// The digit keys 0 to 5 choose the styles 0 to 5.
+constexpr int kMusicStyleKeys[] = {11, 2, 3, 4, 5, 6};
+constexpr const char* kTestMusicFiles[] = {
+    "Data/Sounds/Music/adaptive_test_0.wav", "Data/Sounds/Music/adaptive_test_1.wav",
+    "Data/Sounds/Music/adaptive_test_2.wav", "Data/Sounds/Music/adaptive_test_3.wav",
+    "Data/Sounds/Music/adaptive_test_4.wav", "Data/Sounds/Music/adaptive_test_5.wav"};
+
+int MusicStyleOfKey(int key) {
+  for (int style = 0; style < 6; ++style) {
+    if (kMusicStyleKeys[style] == key) return style;
+  }
+  return -1;
+}
 
 // The system by the id the nature keeps; a loaded level made its own anew,
 // so then the level's one of that class, whose id is kept from there on.
@@ -86,4 +107,30 @@ GameObject* Nature::GetRainPlacesSystem() const {
 GameObject* Nature::GetDryCameraFxSystem() const {
   int none = 0;
   return FindWeatherSystem(*this, none, DryCameraFxSystem::s_RTTI);
+}
+
+// ---- the developer's music keys ----
+
+// Control and a digit, with the developer keys on: the first such key makes
+// one test piece per style, then each asks for its style at the next bar.
+bool Nature::OnInputKey(int key, bool pressed) {
+  if (!pressed || !g_DeveloperOptions.UseDeveloperKeys) return false;
+  if (!engine::Devices().IsKeyDown(kLeftControlKey) && !engine::Devices().IsKeyDown(kRightControlKey)) return false;
+  const int style = MusicStyleOfKey(key);
+  if (style < 0) return false;
+  if (!m_TestMusicMade) {
+    m_TestMusicMade = true;
+    for (int s = 0; s < 6; ++s) {
+      const std::string name = "TestMusicStyle" + std::to_string(s);
+      auto* piece = dynamic_cast<AdaptiveMusic*>(CreateObjectUncreated(&AdaptiveMusic::s_RTTI, name.c_str()));
+      if (!piece) continue;
+      piece->m_MusicStyle = s;
+      piece->SetWaveFile(kTestMusicFiles[s]);
+      piece->CompleteCreation(true);
+      piece->InitObject(this);
+    }
+    m_MusicSystem.Init(this, static_cast<float>(GetTime()));
+  }
+  m_MusicSystem.PushStyleEvent(style);
+  return false;
 }
