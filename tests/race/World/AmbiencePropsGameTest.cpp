@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/World/Ambience/FXProximityEmitter.h"
 #include "games/RoriRUR/Game/World/Ambience/HorseShit.h"
 #include "platform/engine/media/fx_manager.h"
+#include "scripting/LevelScript/ObjectActions.h"
 #include "platform/engine/media/sound_layer.h"
 #include "tests/race/World/AmbienceFixture.h"
 
@@ -146,12 +147,18 @@ TEST_F(AmbiencePropsGameTest, ADisabledSplashNeverLooksAndStopsItsShortestWaitAf
   ASSERT_NE(splash, nullptr);
   Seconds(10.0);
   EXPECT_EQ(splash->GetChecks(), 0) << "created disabled, it never looks";
-  iact_EnableDisable* switchable = splash;
-  switchable->Enable();
+  // The level script's own action switches it, as a designer's would.
+  auto* enable = Place<act_EnableDisable>("EnableSplash", vec3(), [&](act_EnableDisable& a) { a.cTarget = splash; });
+  auto* disable = Place<act_EnableDisable>("DisableSplash", vec3(), [&](act_EnableDisable& a) {
+    a.cTarget = splash;
+    a.cType = EEnableDisable::_DISABLE;
+  });
+  ASSERT_TRUE(enable && disable);
+  enable->InvokeAction();
   Seconds(3.1);
   ASSERT_EQ(splash->GetRestarts(), 1);
   ASSERT_TRUE(splash->IsRunning());
-  switchable->Disable();
+  disable->InvokeAction();
   Seconds(1.9);
   EXPECT_TRUE(splash->IsRunning()) << "still within its shortest wait";
   Seconds(0.2);
@@ -316,9 +323,9 @@ TEST_F(AmbiencePropsGameTest, AMusicPieceLoopsReportsEachLoopAndSeeksWithinOneRu
   EXPECT_FALSE(engine::Sound().IsKnown(handle)) << "a piece that goes stops its wave";
 }
 
-// The developer's keys, played from the bundled recording: the digit 1 with
-// Control held in the countdown has the nature make its test pieces and
-// play the style-1 one from the next bar.
+// The Frontier's life ride, played from the bundled recording with the
+// developer keys on: the digit 1 with Control held in the countdown has the
+// nature make its test pieces and play the style-1 one from the next bar.
 class DeveloperMusicGameTest : public AmbienceFixture {
  protected:
   void TearDown() override {
@@ -327,7 +334,7 @@ class DeveloperMusicGameTest : public AmbienceFixture {
   }
 };
 
-TEST_F(DeveloperMusicGameTest, ControlAndADigitPlayThatStylesTestPiece) {
+TEST_F(DeveloperMusicGameTest, TheFrontiersLifeRidePlaysAPieceSetsOffTheSplashAndLightsTheForge) {
   Boot("Frontier", "Data/Recordings/frontier_life.rec", "-debugconf=Data/debugconf_devkeys.scr");
   ToFrame(390);
   EXPECT_TRUE(Level()->GetObjectsOfClass(&AdaptiveMusic::s_RTTI).empty()) << "no piece before the key";
@@ -342,6 +349,20 @@ TEST_F(DeveloperMusicGameTest, ControlAndADigitPlayThatStylesTestPiece) {
   int playing = 0;
   for (IGSObject* piece : pieces) playing += dynamic_cast<AdaptiveMusic*>(piece)->IsPlaying() ? 1 : 0;
   EXPECT_EQ(playing, 1);
+
+  // The rest of the ride, as the README's run of it dumps it: the rider at
+  // the ford sets its splash off, the forge burns from lap 2, and the piece
+  // and the flies play on.
+  ToFrame(2400);
+  EXPECT_EQ(Named<FXProximityEmitter>("FordSplash")->GetRestarts(), 0);
+  ToFrame(2460);
+  EXPECT_TRUE(Has(DumpLine(FXProximityEmitter::s_RTTI), "enabled=1 running=1 restarts=1"))
+      << DumpLine(FXProximityEmitter::s_RTTI);
+  ToFrame(4200);
+  EXPECT_TRUE(Has(DumpLine(FXEmitterFireSmoke::s_RTTI), "started=1 starts=1 fire=on smoke=on"));
+  EXPECT_TRUE(Has(DumpLine(HorseShit::s_RTTI), "HorseShit \"StableDung\""));
+  EXPECT_TRUE(Has(DumpLine(HorseShit::s_RTTI), "fx=Flies flies=on buzz=on"));
+  EXPECT_TRUE(Has(DumpLine(AdaptiveMusic::s_RTTI), "style=1 playing=1"));
 }
 
 }  // namespace

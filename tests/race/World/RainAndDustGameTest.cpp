@@ -146,6 +146,29 @@ TEST_F(RainGameTest, RainPlacesTellTheOpenSkyFromTheRoofByTheirTiles) {
   EXPECT_EQ(places->CountTilesInUse(), RainPlacesIdentificationSystem::kTileCount);
 }
 
+TEST_F(RainGameTest, ALoadedStormRainsOnWithEachLoopOnce) {
+  Boot("FrontierStorm");
+  Frames(120);
+  ASSERT_NE(Rain(), nullptr);
+  SaveAndLoad("storm");
+  Frames(5);
+  RainSoundSystem* rain = Rain();
+  ASSERT_NE(rain, nullptr);
+  EXPECT_GT(rain->GetOutsideHandle(), 0);
+  EXPECT_GT(rain->GetInsideHandle(), 0);
+  int outside = 0, inside = 0;
+  for (int handle : engine::Sound().GetPlayingHandles()) {
+    outside += engine::Sound().GetStart(handle)->name == RainSoundSystem::kOutsideSound ? 1 : 0;
+    inside += engine::Sound().GetStart(handle)->name == RainSoundSystem::kInsideSound ? 1 : 0;
+  }
+  EXPECT_EQ(outside, 1);
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(Level()->GetObjectsOfClass(&RainSoundSystem::s_RTTI).size(), 1u);
+  EXPECT_GE(rain->GetOutsideVolume(), 0.5f);
+  ASSERT_NE(TheNature()->GetRainPlacesSystem(), nullptr);
+  EXPECT_TRUE(TheNature()->IsPointInRain(vec3(20000.0f, 100.0f, 20000.0f)));
+}
+
 TEST_F(RainGameTest, ALoopTheEngineCannotFindIsNeverStarted) {
   CopyBundledData();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {

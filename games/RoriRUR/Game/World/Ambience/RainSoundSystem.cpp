@@ -51,6 +51,13 @@ const RainSoundSystem::Cell& RainSoundSystem::GetCell(int i, int j) const {
   return m_Grid[static_cast<size_t>(RainRingWrap(m_OriginX + i))][static_cast<size_t>(RainRingWrap(m_OriginZ + j))];
 }
 
+// Made by the nature a second into the level, it goes into saves with the
+// level's objects so a loaded level keeps its rain.
+void RainSoundSystem::OnCreate() {
+  ControlObject::OnCreate();
+  SetMarks(SaveMarks::kSaveable);
+}
+
 void RainSoundSystem::OnActivateOnModule() {
   RegisterFrameHandler(kRainFrameMask);
   StartSounds();
@@ -286,6 +293,11 @@ bool RainPlacesIdentificationSystem::IsInRain(int tileIndex, const vec3& point) 
     if (value < 0.0f || value <= point.y) ++exposed;
   }
   return exposed >= 2;
+}
+
+void RainPlacesIdentificationSystem::OnCreate() {
+  ControlObject::OnCreate();
+  SetMarks(SaveMarks::kSaveable);
 }
 
 void RainPlacesIdentificationSystem::PostLoad() {

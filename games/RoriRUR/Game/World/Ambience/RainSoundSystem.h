@@ -38,6 +38,7 @@ class RainSoundSystem : public ControlObject, public IResourceUser {
     vec3 sample;
   };
 
+  void OnCreate() override;
   void OnActivateOnModule() override;
   void OnFrame() override;
   void OnDestroy() override;
@@ -107,6 +108,7 @@ class RainPlacesIdentificationSystem : public ControlObject {
 
   virtual int GetTile(const vec3& point);
   virtual bool IsInRain(int tile, const vec3& point);
+  void OnCreate() override;
   void PostLoad() override;
   void DescribeState(std::string& out) override;
 
