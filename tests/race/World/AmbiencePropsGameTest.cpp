@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Object/EditorLinks.h"
 #include "games/RoriRUR/Game/World/Ambience/AdaptiveMusic.h"
 #include "games/RoriRUR/Game/World/Ambience/BeingShaker.h"
 #include "games/RoriRUR/Game/World/Ambience/FXEmitterFireSmoke.h"
@@ -192,6 +193,11 @@ TEST_F(AmbiencePropsGameTest, CloningAFishPointMidPathKeepsThePathWhole) {
   EXPECT_EQ(upper->m_Next, clone);
   EXPECT_EQ(clone->m_Next, middle);
   EXPECT_TRUE(upper->IsEditorAttributeMarkedToSave("m_Next") && clone->IsEditorAttributeMarkedToSave("m_Next"));
+  // The editor draws the path along the link the class declares.
+  const auto& links = GetEditorLinks(FishPoint::s_RTTI);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].field, "m_Next");
+  EXPECT_EQ(links[0].kind, 3);
   auto* apart = Place<FishPoint>("FishApart", vec3(-8000.0f, -20.0f, 28000.0f));
   apart->m_Next = middle;
   middle->OnEditorObjectClone(middle, apart, true);

@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/World/Ambience/DryCameraFxSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

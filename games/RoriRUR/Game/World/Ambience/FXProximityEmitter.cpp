@@ -281,8 +281,6 @@ void FishPoint::RegisterFields() {
   f.Value<CRTTIFieldBool>(&FishPoint::m_DespawnWhenReached, "m_DespawnWhenReached",
                           "f:EDIT;e:CHECKBOX;c:FishPoint;d:Should the fish despawn when this fishpoint is reached;");
   DeclareEditorLink(s_RTTI, "m_Next", 3, vec3(0.6f, 0.6f, 1.0f), 2);
-  // The marker over the point (50 up, in the editor's drawing).
-  DeclareEditorLink(s_RTTI, "", 2, vec3(0.0f, 0.0f, 1.0f), 2);
 }
 
 void FishPoint::ShrinkForEditor() { SetLocalScale(GetLocalScale() * kEditorScale); }
