@@ -85,11 +85,13 @@ const ILevel& CLevelWorld::Level() const { return static_cast<const ILevel&>(*th
 bool CLevelWorld::Raytrace(uint8_t kind, SCollision* out, const vec3& from, vec3& to, uint32_t flags,
                            const IControlObject* ignored, int word1, int word2) {
   (void)kind, (void)word1, (void)word2;
+  ++traceCount_;
   return collision_->Trace(Level(), from, to, flags, ignored, out);
 }
 
 bool CLevelWorld::Raytrace(SCollision* out, const vec3& from, vec3& to, uint32_t collisionMask,
                            const IControlObject* ignored, uint32_t flags) {
+  ++traceCount_;
   return collision_->Trace(Level(), from, to, flags, ignored, out, collisionMask);
 }
 
@@ -102,6 +104,7 @@ void CLevelWorld::EndTraceRegion() { collision_->EndTraceRegion(); }
 bool CLevelWorld::Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags,
                           const IControlObject* ignored, int word1, int word2) {
   (void)kind, (void)word1, (void)word2;
+  ++traceCount_;
   vec3 end = to;
   return collision_->Trace(Level(), from, end, flags, ignored, nullptr);
 }

@@ -110,6 +110,9 @@ class CLevelWorld {
                 const IControlObject* ignored, int word1, int word2);
   bool Raytest(uint8_t kind, const vec3& from, const vec3& to, uint32_t flags, const IControlObject* ignored,
                int word1, int word2);
+  // Every trace and test asked of the level so far: what a trace budget is
+  // measured against.
+  long long GetTraceCount() const { return traceCount_; }
   // Traces that ask alike and lie near one another share walks of the
   // world until the end (collision_world.h).
   void BeginTraceRegion(const vec3& reach, uint32_t flags, const IControlObject* ignored);
@@ -184,6 +187,7 @@ class CLevelWorld {
   float waterLevel_ = -1.0f;
   std::set<int> highlightedSimple_;
   float rainStrength_ = 0.0f;
+  long long traceCount_ = 0;
   std::unique_ptr<CSimpleObjects> staticInstances_;
   std::vector<SRoad> roads_;
   float gravity_ = 2280.0f;

@@ -175,7 +175,10 @@ void FXEmitter::Save(ISaveFile* file) {
   ControlObject::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;
-  ISGChunk* out = chunk.GetChunk();
+  SaveChunkBody(chunk.GetChunk());
+}
+
+void FXEmitter::SaveChunkBody(ISGChunk* out) {
   out->WriteBool(m_Running && m_Instance > 0 && engine::FXManager().FindAttached(m_Instance) != nullptr);
   out->WriteBool(m_bSequence);
   out->WriteString(sFXNamePrefix.c_str());
@@ -187,7 +190,10 @@ void FXEmitter::Load(ISaveFile* file) {
   ControlObject::Load(file);
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
-  ISGChunk* in = chunk.GetChunk();
+  LoadChunkBody(chunk.GetChunk());
+}
+
+void FXEmitter::LoadChunkBody(ISGChunk* in) {
   m_Running = in->ReadBool();
   m_bSequence = in->ReadBool();
   sFXNamePrefix = qrv::string(in->ReadString().c_str());

@@ -7,6 +7,8 @@
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
 
+class ISGChunk;
+
 class FXEmitter : public EditorRenderableObject, public iact_StartStop, public IResourceUser {
  public:
   static constexpr int kClassId = 0x2003B;
@@ -52,6 +54,11 @@ class FXEmitter : public EditorRenderableObject, public iact_StartStop, public I
   bool bTest = false;
 
  protected:
+  // The fields of chunk 142 after the control object's part; kinds that
+  // save more append theirs.
+  virtual void SaveChunkBody(ISGChunk* out);
+  virtual void LoadChunkBody(ISGChunk* in);
+
   bool m_Running = false;
 
  private:

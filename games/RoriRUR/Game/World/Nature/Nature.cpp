@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/World/Ambience/RainSoundSystem.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/Nature/NatureParams.h"
 #include "platform/engine/level/level.h"
@@ -55,6 +56,7 @@ ISimpleObjects* Nature::SimpleObjects() const {
 
 void Nature::OnCreate() {
   GameObject::OnCreate();
+  RegisterKeyRequest();
   // Saved with the level's objects, not inside the module's own chunk.
   SetMarks(SaveMarks::kSaveable);
   Init();
@@ -118,6 +120,7 @@ void Nature::StartSystems() {
     m_Rain = params->m_RainSoundPresent || module->GetRainStrength() > 0.0f;
   }
   ApplyMapSpecificData();
+  StartWeather();
 }
 
 void Nature::ApplyMapSpecificData() {
@@ -204,6 +207,8 @@ int Nature::CountTreeInstances() const {
 // ---- resources ----
 
 void Nature::AddResources(std::vector<std::string>& list) const {
+  list.push_back(RainSoundSystem::kOutsideSound);
+  list.push_back(RainSoundSystem::kInsideSound);
   AddEffectFiles(list, GroundDustFXName());
   AddEffectFiles(list, kPollenFXName);
   for (const char* name : kLeavesDropFX) AddEffectFiles(list, name);

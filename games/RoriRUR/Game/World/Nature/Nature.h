@@ -116,6 +116,8 @@ class Nature : public GameObject, public IModuleResourceLister {
   void OnPostCreate() override;
   void OnDestroy() override;
   void OnFrame() override { FrameUpdate(); }
+  // The developer's music keys (NatureAmbience.cpp).
+  bool OnInputKey(int key, bool pressed) override;
   void OnPostUpdate() override { PostUpdate(); }
   void DescribeState(std::string& out) override;
   void GetResourcesUsed(std::vector<std::string>& list) const override { AddResources(list); }
@@ -155,6 +157,22 @@ class Nature : public GameObject, public IModuleResourceLister {
   const std::string& GetAppliedMapEntry() const { return m_AppliedMapEntry; }
   const MapSpecificData* FindMapSpecific(const std::string& map) const;
   AdaptiveMusicSystem& GetMusicSystem() { return m_MusicSystem; }
+
+  // Weather (NatureAmbience.cpp). A rainy level gets its rain sounds and its
+  // rain places a second in; a dry one registers its dust effects and hands
+  // their names to the camera's dust the level places.
+  void StartWeather();
+  // Script methods.
+  void CreateRainSystems();
+  void CreateDrySystems();
+  // Whether the point lies under the open sky of a rainy level; no for a dry one.
+  bool IsPointInRain(const vec3& point);
+  // The level's rain sounds and rain places; null on a dry level.
+  GameObject* GetRainSoundSystem() const;
+  GameObject* GetRainPlacesSystem() const;
+  GameObject* GetDryCameraFxSystem() const;
+  static constexpr const char* kDryNearFX = "TD_DustSmoke";
+  static constexpr const char* kDryFarFX = "TD_DustSmokeFar";
 
   // The process-wide names a map entry may change for later levels too.
   static std::string& GroundDustFXName();
@@ -219,4 +237,8 @@ class Nature : public GameObject, public IModuleResourceLister {
   AdaptiveMusicSystem m_MusicSystem;
   std::string m_ParamsClass;
   std::string m_AppliedMapEntry;
+  // Kept by engine id: a load makes the systems anew.
+  mutable int m_RainSoundSystemId = 0;
+  mutable int m_RainPlacesId = 0;
+  bool m_TestMusicMade = false;
 };

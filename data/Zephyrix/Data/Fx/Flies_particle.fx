@@ -1,0 +1,1 @@
+// Flies_particle.fx: the fly swarm over a dung heap; the headless engine does not draw it

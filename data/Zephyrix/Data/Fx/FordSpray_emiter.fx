@@ -1,0 +1,1 @@
+// FordSpray_emiter.fx: the fine spray over the ford's splash; the headless engine does not draw it

@@ -1,0 +1,1 @@
+// ForgeFire_particle.fx: the forge's flames; the headless engine does not draw it

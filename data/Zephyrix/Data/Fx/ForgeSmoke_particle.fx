@@ -1,0 +1,1 @@
+// ForgeSmoke_particle.fx: the smoke over the forge; the headless engine does not draw it

@@ -1,0 +1,1 @@
+// TD_DustSmokeFar_particle.fx: a puff of dust far ahead of the camera; the headless engine does not draw it
