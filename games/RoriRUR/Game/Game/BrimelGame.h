@@ -147,6 +147,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   static constexpr int kFirstOwnUIClassId = 0x22001;
   static constexpr int kLastOwnUIClassId = 0x22108;
   static constexpr const char* kDefaultLoadingText = "&LOADING_TEXT&";
+  // What the game options restore: the speech heard and whether movies are
+  // subtitled.
+  static const char* GetDefaultSpeechName() { return "En"; }
+  static bool GetDefaultSubtitles() { return false; }
   static constexpr const char* kDevTimesPath = "Data/Logic/Dev_Times.scr";
   static constexpr const char* kDedicatedServerFile = "DedicatedServerSettings.scr";
   // How long start-up waits for the profile store before it goes on anyway.

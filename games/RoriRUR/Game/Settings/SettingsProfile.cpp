@@ -20,6 +20,9 @@
 
 namespace {
 
+// The profile's named value of the subtitles choice.
+constexpr const char* kSubtitlesValue = "Subtitles";
+
 using OptionsBlock = uint8_t[SettingsLayout::kOptionsSize];
 
 // Appends bytes from position 0 on; writes past the end are dropped.
@@ -294,6 +297,10 @@ void Settings::ReadNamedValues(bool full, bool readGamerName) {
   m_NetNick = nick;
   int preferences = 0;
   if (g_pTools->GetProfileValueInt("preferences", preferences)) m_Preferences = preferences;
+  // The player's own choice; a profile without one keeps what the speech
+  // language suggests.
+  int subtitles = 0;
+  if (full && g_pTools->GetProfileValueInt(kSubtitlesValue, subtitles)) m_Subtitles = subtitles != 0;
   ReadAccount(full);
   int yInverted = 0;
   if (!m_InputSettings) return;
@@ -401,6 +408,7 @@ void Settings::WriteNamedValues() {
   g_pTools->SetProfileValueWText("NetNickW", m_NetNick.c_str());
   g_pTools->SetProfileValueInt("preferences", m_Preferences);
   g_pTools->SetProfileValueInt("LiveProfile", m_LiveProfile);
+  g_pTools->SetProfileValueInt(kSubtitlesValue, m_Subtitles);
   WriteAccount();
   g_pTools->SetProfileValueInt("MenuKeyboardPreset", 1);
   for (const UnlockValue& value : kUnlockValues) {

@@ -20,6 +20,9 @@
 #include "ui/Menus/MenuMain.h"
 #include "ui/Menus/Options/MenuDisplayDevice.h"
 #include "ui/Menus/Options/MenuOptions.h"
+#include "ui/Menus/Options/MenuOptionsGame.h"
+#include "ui/Widgets/Controls/UIOptionTextSelect.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "ui/Widgets/Controls/UIButton.h"
 
 namespace menu_framework_options_test {
@@ -61,6 +64,20 @@ class MenuFrameworkOptionsGameTest : public FrontEndFixture {
     const int device = g_MainMenuScreenIds.displayDevice;
     if (!StepUntil([device] { return IsUIScreenVisibleAndIdle(device); })) return nullptr;
     return dynamic_cast<MenuDisplayDevice*>(Menu()->GetUIScreen(device, false));
+  }
+  MenuOptionsGame* OpenGameOptionsByKeys() {
+    MenuOptions* options = OpenOptionsByKeys();
+    if (!options) return nullptr;
+    EXPECT_EQ(FocusName(options), "ButtonGame") << "the hub opens on its first page";
+    // The hub's first key after it opens may go to its opening: step off the
+    // page's button and back onto it.
+    PressKey(kDown);
+    for (int i = 0; i < 8 && FocusName(options) != "ButtonGame"; ++i) PressKey(kUp);
+    EXPECT_EQ(FocusName(options), "ButtonGame");
+    PressKey(kEnter);
+    const int page = g_MainMenuScreenIds.frameworkOptionsGame;
+    if (!StepUntil([page] { return IsUIScreenVisibleAndIdle(page); })) return nullptr;
+    return dynamic_cast<MenuOptionsGame*>(Menu()->GetUIScreen(page, false));
   }
   static UIButton* Button(UIMainMenuScreen* screen, const char* name) {
     return dynamic_cast<UIButton*>(screen->FindElement(name, true));
@@ -183,6 +200,54 @@ TEST_F(MenuFrameworkOptionsGameTest, ThreeDevicesOnFiveButtonsHideTheRestAndCent
     EXPECT_FALSE(Button(screen, name)->IsVisible()) << name;
     EXPECT_FALSE(Button(screen, name)->IsEnabled()) << name;
   }
+}
+
+// The game page by the keys: its subtitles row shows the setting; the arrow
+// changes the row, OK stores it in the settings and in the profile, back on
+// the hub; Escape and the defaults store nothing.
+TEST_F(MenuFrameworkOptionsGameTest, TheGamePagesSubtitlesRowIsStoredByOkAndNeitherByEscapeNorByTheDefaults) {
+  MenuOptionsGame* page = OpenGameOptionsByKeys();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  UIOptionTextSelect* subtitles = page->GetSubtitlesOption();
+  ASSERT_NE(subtitles, nullptr);
+  EXPECT_STREQ(subtitles->GetName(), MenuOptionsGame::kSubtitlesId);
+  g_pSettings->m_Subtitles = 0;
+  struct Case {
+    const char* leave;
+    bool defaults;
+    uint8_t stored;
+  };
+  for (const Case& c : {Case{"Escape", false, 0}, Case{"ButtonOk", true, 0}, Case{"ButtonOk", false, 1}}) {
+    SCOPED_TRACE(std::string(c.leave) + (c.defaults ? " after the defaults" : ""));
+    // A screen just opened may let its first key go to its opening: each
+    // step is pressed until it shows.
+    const int id = g_MainMenuScreenIds.frameworkOptionsGame;
+    for (int i = 0; i < 3 && !IsUIScreenVisibleAndIdle(id); ++i) {
+      PressKey(kEnter);
+      StepUntil([id] { return IsUIScreenVisibleAndIdle(id); }, 60);
+    }
+    ASSERT_TRUE(IsUIScreenVisibleAndIdle(id));
+    EXPECT_EQ(subtitles->GetSelectedIndex(), g_pSettings->m_Subtitles ? 1 : 0) << "shown from the settings";
+    ASSERT_EQ(FocusName(page), MenuOptionsGame::kSubtitlesId);
+    for (int i = 0; i < 3 && subtitles->GetSelectedIndex() != 1; ++i) PressKey(kRight);
+    EXPECT_EQ(subtitles->GetSelectedIndex(), 1);
+    if (c.defaults) page->RestoreDefaults();
+    if (std::string(c.leave) == "Escape") {
+      PressKey(kEscape);
+    } else {
+      for (int i = 0; i < 4 && FocusName(page) != c.leave; ++i) PressKey(kDown);
+      ASSERT_EQ(FocusName(page), c.leave);
+      PressKey(kEnter);
+    }
+    const int hub = g_MainMenuScreenIds.frameworkOptions;
+    ASSERT_TRUE(StepUntil([hub] { return IsUIScreenVisibleAndIdle(hub); })) << "back on the hub";
+    EXPECT_EQ(g_pSettings->m_Subtitles, c.stored);
+  }
+  // The choice lives in the profile: read back, it is there.
+  g_pSettings->m_Subtitles = 0;
+  g_pSettings->LoadSettings(true);
+  EXPECT_EQ(g_pSettings->m_Subtitles, 1);
 }
 
 }  // namespace
