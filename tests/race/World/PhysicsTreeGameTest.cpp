@@ -263,6 +263,9 @@ TEST_F(GroveTreeGameTest, TheCapStripsTheExtraTreesAndBusyBirdsWakeOnlyNearTheVi
   ASSERT_NE(full, nullptr);
   EXPECT_FALSE(full->m_sODELeavesPhysicsScript.empty()) << "the 161st still gets its physics";
   EXPECT_EQ(TheNature()->GetPhysicsTreesAlive(), 161);
+  TheNature()->RevertPhysicsTree(stripped);
+  Frames(1);
+  EXPECT_EQ(TheNature()->GetPhysicsTreesAlive(), 161) << "a stripped tree never counted";
 
   // With 20 awake a bird wakes trees only within 3500 - 20 x 100 of the view.
   IGSObject* bird = TheNature()->CreateObject(&BirdDouble::s_RTTI, true, "Bird");
@@ -376,6 +379,7 @@ TEST_F(GroveTreeGameTest, AFallPushesSidewaysOnlyAndAnUprightRestingTreeTurnsBac
   Seconds(6.0);
   EXPECT_EQ(TreeOf(2), nullptr) << Dump(PhysicsTree::s_RTTI);
   EXPECT_TRUE(Instances()->IsInstanceShown(Instance(2)));
+  EXPECT_EQ(TheNature()->GetPhysicsTreesAlive(), 0) << "a broken tree leaves the count once, not again when deleted";
 }
 
 TEST_F(GroveTreeGameTest, ATreeOfSourceIdZeroNeverTurnsBackByItsRestTimer) {

@@ -70,7 +70,13 @@ void Nature::OnCreate() {
   Init();
 }
 
+RandomStream& Nature::Random() {
+  static RandomStream stream;
+  return stream;
+}
+
 void Nature::Init() {
+  Random() = RandomStream();
   // The gap between leaf sounds counts in this level's time.
   ::PhysicsTree::ResetLeafSoundTime();
   LoadNatureScript();
@@ -141,21 +147,22 @@ void Nature::StartSystems() {
   ScheduleTreeCycles();
 }
 
-// The trees' own cycles. Their first times come from the props' stream, so
-// a level's nature never moves the race's draws; a restart (the replay's)
-// schedules each afresh rather than twice.
+// The trees' own cycles, their first times from the nature's own stream; a
+// restart (the replay's) schedules each afresh rather than twice. A level
+// without static instances has no trees for them.
 void Nature::ScheduleTreeCycles() {
   DisableCallMethod(&g_NatureSpawnTreeBirdsMethod);
   DisableCallMethod(&g_NatureSpawnTreeBeetlesMethod);
   DisableCallMethod(&g_NatureSpawnFallingLeavesMethod);
+  if (!SimpleObjects()) return;
   if (m_TreeBirds || m_FallingLeavesFX) {
     if (m_TreeBirds) HideCreature(dynamic_cast<IGSObject*>(GetFreeTreeBird()));
-    CallMethodIn(&g_NatureSpawnTreeBirdsMethod, PropsRandom().FloatInRange(m_TreeBirdsPeriodMin, m_TreeBirdsPeriodMax));
+    CallMethodIn(&g_NatureSpawnTreeBirdsMethod, Random().FloatInRange(m_TreeBirdsPeriodMin, m_TreeBirdsPeriodMax));
   }
   if (m_TreeBeetles) {
     HideCreature(dynamic_cast<IGSObject*>(GetFreeTreeBeetle()));
     CallMethodIn(&g_NatureSpawnTreeBeetlesMethod,
-                 PropsRandom().FloatInRange(m_BeetleStartDelayMin, m_BeetleStartDelayMax));
+                 Random().FloatInRange(m_BeetleStartDelayMin, m_BeetleStartDelayMax));
   }
   if (m_FallingLeavesAmount > 0.0f && !m_LeavesMeshes.empty()) {
     LoadFallingLeavesFX();

@@ -11,7 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/Math/Aabb.h"
 #include "foundation/Math/MathTypes.h"
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/World/Sounds/AdaptiveMusicSystem.h"
@@ -226,6 +228,11 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   const MapSpecificData* FindMapSpecific(const std::string& map) const;
   AdaptiveMusicSystem& GetMusicSystem() { return m_MusicSystem; }
 
+  // The nature's own chances (its trees' and creatures'): apart from the
+  // race's stream and the props', so that nothing a tree or a bird does
+  // moves a race or a crate. Started anew with each level's nature.
+  static RandomStream& Random();
+
   // The process-wide names a map entry may change for later levels too.
   static std::string& GroundDustFXName();
   static std::string& BirdFlockClassName();
@@ -276,6 +283,7 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   ::PhysicsTree* CreatePhysicsTree(int instance, const PhysicsTree& record, IGSObject* instigator);
   bool MayActivate(int instance, IGSObject* instigator) const;
   void DeleteRevertedTrees();
+  void KeepTreesAwakeIn(const aabb& box);
   void ActivateNearWalkingPlayer();
   void ReleaseSpentLeavesEffects();
   bool CameraView(vec3& position, vec3& direction) const;
@@ -323,4 +331,7 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   int m_BeetleSlotCount = 0;
   float m_LastTakeOffTime = 0.0f;
   std::vector<int> m_BoxSearch;
+  // The physics trees this nature made or a save brought back, by object
+  // id: the per-frame search near the player walks these, not the level.
+  std::vector<int> m_LiveTrees;
 };

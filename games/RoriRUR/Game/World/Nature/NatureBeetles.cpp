@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "games/RoriRUR/Game/World/Nature/NatureCreatures.h"
 #include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 
 extern const CRTTIVoidMethod g_NatureSpawnTreeBeetlesMethod;
@@ -39,8 +40,11 @@ void Nature::SpawnTreeBeetles() {
                       position.z + m_BeetleSearchAhead * direction.z);
     SimpleObjects()->FindInstancesInRadius(centre, m_BeetleSearchRadius, kMaxSearchResults, m_BeetleSearch);
     m_BeetlePhysicsTrees.clear();
-    for (IGSObject* found : GetLevel()->FindObjectsInRadius(&::PhysicsTree::s_RTTI, centre, m_BeetleSearchRadius)) {
-      if (auto* tree = dynamic_cast<::PhysicsTree*>(found)) m_BeetlePhysicsTrees.push_back(tree);
+    for (int id : m_LiveTrees) {
+      auto* tree = dynamic_cast<::PhysicsTree*>(engine::ObjectManager().FindObjectByID(id));
+      if (tree && DistanceSq(tree->GetWorldPosition(), centre) <= m_BeetleSearchRadius * m_BeetleSearchRadius) {
+        m_BeetlePhysicsTrees.push_back(tree);
+      }
     }
     const bool anyTree = !m_BeetleSearch.empty() || !m_BeetlePhysicsTrees.empty();
     if (anyTree && CountLivingBeetles() < kMaxLivingBeetles) SpawnBeetle();

@@ -33,10 +33,8 @@ namespace {
 constexpr float kPerchRise = 500.0f;
 constexpr float kLeavesRadius = 3000.0f;
 
-// The creatures' chances come from the props' stream: birds and leaves are
-// scenery, and scenery never moves the race.
-float NatureFloat(float low, float high) { return PropsRandom().FloatInRange(low, high); }
-int NatureInt(int n) { return n > 0 ? PropsRandom().Int(n) : 0; }
+float NatureFloat(float low, float high) { return Nature::Random().FloatInRange(low, high); }
+int NatureInt(int n) { return n > 0 ? Nature::Random().Int(n) : 0; }
 int NatureIntInRange(int low, int high) { return low + NatureInt(high - low); }
 
 template <class T>
@@ -211,7 +209,7 @@ float Nature::TouchChance(IGSObject* toucher) const {
 void Nature::OnTreeTouched(int instance, IGSObject* toucher, ::PhysicsTree* tree) {
   if (CountBirdsInFlight() >= m_MaxTreeBirds || !dynamic_cast<Actor*>(toucher)) return;
   if (NatureFloat(0.0f, 1.0f) > TouchChance(toucher)) return;
-  const int attempts = static_cast<int>(PropsRandom().Step() >> 46) & 3;
+  const int attempts = static_cast<int>(Nature::Random().Step() >> 46) & 3;
   for (int i = 0; i < attempts; ++i) {
     if (tree) {
       OnPhysicsTreeTouched(tree);

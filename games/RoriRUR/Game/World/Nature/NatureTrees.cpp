@@ -71,8 +71,8 @@ bool Nature::MayActivate(int instance, IGSObject* instigator) const {
   objects->GetInstanceMatrix(instance, matrix);
   ::PhysicsTree* tree = nullptr;
   // A tree's own chances (its rest delay, how it burns) come from the
-  // props' stream: a tree waking by the track never changes the race.
-  PropsRandom().Run([&] {
+  // nature's stream: a tree waking by the track never changes the race.
+  Random().Run([&] {
     tree = dynamic_cast<::PhysicsTree*>(CreateObjectUncreated(&::PhysicsTree::s_RTTI, ""));
     if (!tree) return;
     objects->ShowInstance(instance, false);
@@ -91,6 +91,7 @@ bool Nature::MayActivate(int instance, IGSObject* instigator) const {
     tree->SetLocalScale(matrix.GetScale());
     if (m_PhysicsTreesAlive <= kMaxFullPhysicsTrees) {
       ++m_PhysicsTreesAlive;
+      tree->SetCounted(true);
     } else {
       // Past the cap a tree still stands in, but neither sways nor breaks apart.
       tree->m_sODELeavesPhysicsScript = qrv::string();
@@ -100,6 +101,7 @@ bool Nature::MayActivate(int instance, IGSObject* instigator) const {
     tree->InitObject(this);
   });
   if (!tree) return nullptr;
+  m_LiveTrees.push_back(tree->GetID());
   OnTreeTouched(instance, instigator, nullptr);
   AttachBeetlesToPhysicsTree(instance, tree);
   return tree;
@@ -112,9 +114,7 @@ void Nature::ActivateSimpleObjectsInRadius(const vec3& centre, bool walkExtractO
   if (m_PhysicsTrees.empty() || !level || !objects) return;
   const aabb box = aabb::FromExtents(vec3(centre.x - radius, centre.y - FLT_MAX, centre.z - radius),
                                      vec3(centre.x + radius, centre.y + FLT_MAX, centre.z + radius));
-  for (IGSObject* found : level->FindObjectsInExtents(&::PhysicsTree::s_RTTI, box.Min(), box.Max())) {
-    if (auto* tree = dynamic_cast<::PhysicsTree*>(found)) tree->SetRestTime(0.0f);
-  }
+  KeepTreesAwakeIn(box);
   objects->FindInstancesInBox(box, kMaxBoxInstances, m_BoxSearch);
   const std::vector<int> instances = m_BoxSearch;
   for (int instance : instances) {
@@ -124,6 +124,16 @@ void Nature::ActivateSimpleObjectsInRadius(const vec3& centre, bool walkExtractO
       if (ActivateSimpleObject(instance, instigator)) break;
     }
   }
+}
+
+// The trees standing in the box stay awake. Trees gone since are forgotten.
+void Nature::KeepTreesAwakeIn(const aabb& box) {
+  std::erase_if(m_LiveTrees, [&box](int id) {
+    auto* tree = dynamic_cast<::PhysicsTree*>(engine::ObjectManager().FindObjectByID(id));
+    if (!tree) return true;
+    if (box.Contains(tree->GetWorldPosition())) tree->SetRestTime(0.0f);
+    return false;
+  });
 }
 
 void Nature::RevertPhysicsTree(::PhysicsTree* tree) {
@@ -146,14 +156,18 @@ void Nature::OnPhysicsTreeLoaded(::PhysicsTree& tree) {
   ISimpleObjects* objects = SimpleObjects();
   const int instance = objects ? objects->GetInstanceByPersistentId(tree.GetInitialSourceId()) : 0;
   if (instance != 0) objects->ShowInstance(instance, false);
+  m_LiveTrees.push_back(tree.GetID());
   // A felled tree no longer counts; one standing in still does.
-  if (tree.GetSourceId() != -1) ++m_PhysicsTreesAlive;
+  tree.SetCounted(tree.GetSourceId() != -1);
+  if (tree.IsCounted()) ++m_PhysicsTreesAlive;
 }
 
 void Nature::DeleteRevertedTrees() {
+  // The count drops for the trees it holds: a broken tree left it when it
+  // broke, and one past the cap never joined.
   for (const auto& [id, tree] : m_TreesToDelete) {
+    if (tree->IsCounted()) --m_PhysicsTreesAlive;
     engine::ObjectManager().DeleteObject(tree);
-    --m_PhysicsTreesAlive;
   }
   m_TreesToDelete.clear();
 }

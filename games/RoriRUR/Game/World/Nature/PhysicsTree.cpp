@@ -52,8 +52,8 @@ bool IsCollisionDamage(int type) {
          type == static_cast<int>(EDamageType::COLLISION_FROM_PHYSICS);
 }
 
-// Drawn from the props' stream: a tree's chances never move the race's.
-int TreeRandomPercent() { return PropsRandom().Int(100); }
+// Drawn from the nature's stream: a tree's chances never move the race's.
+int TreeRandomPercent() { return Nature::Random().Int(100); }
 
 }  // namespace
 
@@ -269,7 +269,14 @@ void PhysicsTree::FallDown() {
   // The trunk snaps at its root: the broken tree falls free of it.
   if (HasPhysicsBind()) OdePhysicsBind()->RemoveWorldJoint();
   SetWorldPosition(GetWorldPosition());
-  if (Nature* nature = GetNatureObject()) nature->OnPhysicsTreeRemoved(m_SourceId);
+  if (Nature* nature = GetNatureObject()) {
+    if (m_Counted) {
+      nature->OnPhysicsTreeRemoved(m_SourceId);
+    } else {
+      nature->StopBeetlesOnTree(m_SourceId);
+    }
+  }
+  m_Counted = false;
   m_SourceId = -1;
   const mtx43 frame = GetElementsNumber() > 0 ? GetElementWorldMatrix(0) : GetWorldMatrix();
   m_ReferenceUp = Normalised(frame.GetRow(1));

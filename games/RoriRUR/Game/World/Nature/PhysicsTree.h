@@ -100,6 +100,11 @@ class PhysicsTree : public Actor, public IPhysicsTreeImpulse, public IPhysicsTre
   bool IsTilted() const;
   bool HasAllLeafEffects() const;
   float GetFallStartTime() const { return m_FallStartTime; }
+  // Whether the nature counts the tree among those alive: a tree past the
+  // cap never was, a broken one no longer is. Keeps the count true when a
+  // broken tree is deleted later.
+  bool IsCounted() const { return m_Counted; }
+  void SetCounted(bool counted) { m_Counted = counted; }
   const vec3& GetFallPushDirection() const { return m_FallPushDirection; }
 
   qrv::string m_sODELeavesPhysicsScript;
@@ -136,6 +141,7 @@ class PhysicsTree : public Actor, public IPhysicsTreeImpulse, public IPhysicsTre
   float m_RestDelay = 0.5f;
   bool m_HadClothAtSave = false;
   bool m_SimulationStarted = false;
+  bool m_Counted = false;
 };
 
 extern const CRTTIVoidMethod g_PhysicsTreeCheckMethod;
