@@ -132,10 +132,13 @@ void KeepAwake(Nature& nature, ISimpleObjects& objects, int count) {
                                   tree->GetWorldPosition() + vec3(0.0f, 1000.0f, 0.0f));
     }
   }
-  // A disturbance near them keeps every one of them awake.
-  const vec3 low = GridSpot(0), high = GridSpot(2 * count - 1);
-  const vec3 centre = (low + high) * 0.5f;
-  nature.ActivateSimpleObjectsInRadius(centre, true, nullptr, (high.x - low.x) * 0.5f + kSpacing);
+  // A disturbance near them keeps every one of them awake, as one near a
+  // tree does in the game (its rest time starts over).
+  for (IGSObject* found : nature.GetLevel()->GetObjectsOfClass(&PhysicsTree::s_RTTI)) {
+    auto* tree = dynamic_cast<PhysicsTree*>(found);
+    const int id = tree ? tree->GetInitialSourceId() : -1;
+    if (id >= kFirstGridId && id < kFirstGridId + 2 * count) tree->SetRestTime(0.0f);
+  }
 }
 
 // One boot of the level, raced to its start and stepped `seconds` of game time.
