@@ -105,10 +105,10 @@ class PhysicsTreeGameTest : public ai_test::OvalRaceFixture {
 TEST_F(PhysicsTreeGameTest, TheHillBlastWakesTheFrontiersPinesFellsOneAndTheRestTurnBack) {
   Boot("Frontier");
   ASSERT_NE(TheNature(), nullptr);
-  RunUntil(11.0);
+  RunUntil(11.5);
   EXPECT_EQ(Count(Dump(PhysicsTree::s_RTTI), "PhysicsTree"), 0) << "no tree wakes before the blast";
   EXPECT_TRUE(Has(Dump(Nature::s_RTTI), "physics-trees=0 leaves-effects=0")) << Dump(Nature::s_RTTI);
-  RunUntil(13.0);
+  RunUntil(13.5);
   const std::string after = Dump(PhysicsTree::s_RTTI);
   const int woken = Count(after, "PhysicsTree");
   EXPECT_GE(woken, 4) << after;
