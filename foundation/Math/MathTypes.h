@@ -168,6 +168,8 @@ class mtx43 {
   void GetTransposed(mtx43& out) const;
 
   vec3 TransformPoint(const vec3& p) const;
+  // The lengths of the three axis rows.
+  vec3 GetScale() const { return {GetRow(0).Length(), GetRow(1).Length(), GetRow(2).Length()}; }
   // Affine and general inverses. A singular matrix has no inverse: the
   // destination becomes the identity and the call answers false.
   bool GetInverse(mtx43& destination) const;

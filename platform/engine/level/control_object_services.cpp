@@ -40,6 +40,9 @@ IOdePhysicsBind* IControlObject::OdePhysicsBind() {
 
 int IControlObject::GetWorkingPhysicsType() const {
   if (physics_ && !physics_->IsEnabled()) return 0;
+  // A plant that has come to rest works as no physics until something
+  // wakes it: a tree standing still again may turn back into scenery.
+  if (physicsType_ == kPhysicsTypePlant && physics_ && physics_->IsAsleep()) return 0;
   return physicsType_;
 }
 

@@ -316,7 +316,7 @@ bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
   return WorldKeywordFail(source, std::string("unknown keyword ") + keyword.name);
 }
 
-// instance(mesh, skin, persistent id, kind, position, forward)
+// instance(mesh, skin, persistent id, kind, position, forward[, scale])
 bool CLevelWorld::ReadInstanceKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source) {
   const auto* mesh = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
   const auto* skin = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(1));
@@ -328,8 +328,10 @@ bool CLevelWorld::ReadInstanceKeyword(const CWVPARSE_KEYWORD& keyword, const std
       !WorldVec3(keyword, 4, position) || !WorldVec3(keyword, 5, forward)) {
     return WorldKeywordFail(source, "bad instance");
   }
+  vec3 scale(1.0f, 1.0f, 1.0f);
+  if (keyword.Param(6) && !WorldVec3(keyword, 6, scale)) return WorldKeywordFail(source, "bad instance scale");
   if (!staticInstances_) staticInstances_ = std::make_unique<CSimpleObjects>();
-  if (!staticInstances_->Add(mesh->ansi, skin->ansi, persistentId, kind, position, forward)) {
+  if (!staticInstances_->Add(mesh->ansi, skin->ansi, persistentId, kind, position, forward, scale)) {
     return WorldKeywordFail(source, "bad instance " + mesh->ansi);
   }
   return true;

@@ -220,6 +220,23 @@ class IModelObject {
   void MPC_EnableRigidMeshSynchro(int index, bool enable);
   bool MPC_IsRigidMeshSynchro(int index) const;
   int GetMeshPartClothCount() const;
+  // A steady force on every node of the cloth (wind, a blast wave); headless
+  // it is kept for whoever asks.
+  void MPC_SetAdditionalForce(int index, const vec3& force);
+  vec3 MPC_GetAdditionalForce(int index) const;
+  // What a model needs to be put back as it was: each element's identifier
+  // and a state byte (the bits below), in element order.
+  static constexpr uint8_t kElementHidden = 1, kElementCollisionsOff = 2, kElementTraceOff = 4;
+  void GetMeshElementsState(std::vector<int>& ids, std::vector<uint8_t>& states) const;
+  // Unknown identifiers are skipped; the lists are paired up to the shorter.
+  void SetMeshElementsState(const std::vector<int>& ids, const std::vector<uint8_t>& states);
+  // Per-element trace collision (all on at first); false outside the elements.
+  bool EnableTraceCollisionElement(int element, bool enable);
+  bool IsTraceCollisionElementEnabled(int element) const;
+  // Whether the renderer works out the tree's level of detail along the
+  // way; headless only kept.
+  void EnableTreeWayLODCalculation(bool on) { treeWayLod_ = on; }
+  bool IsTreeWayLODCalculationEnabled() const { return treeWayLod_; }
   // Pins a node of the cloth to an element of another model (null and -1
   // let it go), and scales how far the cloth may stretch. Headless no cloth
   // moves: both are recorded in the host call log.
@@ -403,8 +420,11 @@ class IModelObject {
     bool used = false;
     bool standalone = false;
     float wind = 1.0f;
+    vec3 additionalForce;
     std::vector<SClothJoint> joints;
   };
+  std::set<int> traceOff_;
+  bool treeWayLod_ = false;
   int referenceResets_ = 0;
   mutable std::unique_ptr<engine::SPhysicsLineSim> line_;
   engine::SPhysicsLineSim& Line() const;

@@ -1,5 +1,6 @@
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -296,4 +297,51 @@ float IModelObject::MPC_GetWindInfluence(int index) const {
 
 std::vector<IModelObject::SClothJoint> IModelObject::MPC_GetJoints(int index) const {
   return MeshPartClothExists(index) ? cloths_[index].joints : std::vector<SClothJoint>{};
+}
+
+void IModelObject::MPC_SetAdditionalForce(int index, const vec3& force) {
+  if (MeshPartClothExists(index)) cloths_[index].additionalForce = force;
+}
+
+vec3 IModelObject::MPC_GetAdditionalForce(int index) const {
+  return MeshPartClothExists(index) ? cloths_[index].additionalForce : vec3();
+}
+
+bool IModelObject::EnableTraceCollisionElement(int element, bool enable) {
+  if (element < 0 || element >= GetElementsNumber()) return false;
+  if (enable) {
+    traceOff_.erase(element);
+  } else {
+    traceOff_.insert(element);
+  }
+  return true;
+}
+
+bool IModelObject::IsTraceCollisionElementEnabled(int element) const {
+  return element >= 0 && element < GetElementsNumber() && traceOff_.count(element) == 0;
+}
+
+void IModelObject::GetMeshElementsState(std::vector<int>& ids, std::vector<uint8_t>& states) const {
+  ids.clear();
+  states.clear();
+  for (int element = 0; element < GetElementsNumber(); ++element) {
+    uint8_t state = 0;
+    if (IsElementHidden(element)) state |= kElementHidden;
+    if (!IsCollisionsElementEnabled(element)) state |= kElementCollisionsOff;
+    if (!IsTraceCollisionElementEnabled(element)) state |= kElementTraceOff;
+    ids.push_back(element);
+    states.push_back(state);
+  }
+}
+
+void IModelObject::SetMeshElementsState(const std::vector<int>& ids, const std::vector<uint8_t>& states) {
+  const size_t count = std::min(ids.size(), states.size());
+  for (size_t i = 0; i < count; ++i) {
+    const int element = ids[i];
+    const char* name = GetElementName(element);
+    if (!name) continue;
+    HideMeshElement(name, (states[i] & kElementHidden) != 0);
+    EnableCollisionsElement(element, (states[i] & kElementCollisionsOff) == 0);
+    EnableTraceCollisionElement(element, (states[i] & kElementTraceOff) == 0);
+  }
 }

@@ -101,10 +101,15 @@ TEST_F(NatureGameTest, TheFrontiersForestKnowsItsPinesAndOaksAndListsWhatTheyNee
   // Needles without fall positions drop no leaves; the oaks' yellow ones do.
   const int oakMesh = Instances()->GetMeshIndex("frontier_oak.msh", "");
   EXPECT_EQ(nature->GetLeavesMeshes(), std::vector<int>{oakMesh});
-  ASSERT_EQ(nature->GetPhysicsTreeRecords().size(), 1u);
+  ASSERT_EQ(nature->GetPhysicsTreeRecords().size(), 2u);
   EXPECT_EQ(nature->GetPhysicsTreeRecords()[0].staticMeshIndex, oakMesh);
   EXPECT_EQ(nature->GetPhysicsTreeRecords()[0].health, 150.0f);
   EXPECT_EQ(nature->GetPhysicsTreeRecords()[0].smallLeavesFX, "???") << "not given";
+  const Nature::PhysicsTree& pineRecord = nature->GetPhysicsTreeRecords()[1];
+  EXPECT_EQ(pineRecord.staticMeshIndex, Instances()->GetMeshIndex("frontier_pine.msh", ""));
+  EXPECT_TRUE(pineRecord.extractNearWalkingPawn);
+  EXPECT_EQ(pineRecord.solidBones, std::vector<std::string>{"trunk"});
+  EXPECT_EQ(pineRecord.smallLeavesFX, "PineNeedlesSmall");
 
   std::vector<std::string> resources;
   Module()->GetResourcesUsed(resources);

@@ -178,6 +178,9 @@ class Actor : public TriggerObject,
   // Noise, explosion, kill.
   virtual void MakeNoise(float loudness, int type, IGSObject* source);
   virtual void MakeNoiseAt(const vec3& position, float loudness, int type, IGSObject* source);
+  // How much the actor's passing stirs the nature around it (birds taking
+  // off from a tree it touches).
+  virtual float GetNatureDisturbance() const { return 0.1f; }
   virtual void Explode(float radius, float second, const vec3& position, float damage, bool flag,
                        IGSObject* instigator, int value);
   // The blast of an exploding actor, handed to the effects' blast object:

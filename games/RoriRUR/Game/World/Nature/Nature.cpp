@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "foundation/Random.h"
 #include "foundation/TextUtils.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
@@ -13,10 +14,19 @@
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/World/Ambience/RainSoundSystem.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
+#include "games/RoriRUR/Game/World/Nature/NatureCreatures.h"
 #include "games/RoriRUR/Game/World/Nature/NatureParams.h"
+#include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/media/fx_manager.h"
 
 CRTTIGameScript<Nature> Nature::s_RTTI("Nature", Nature::kClassId, &NoRTTIFields, &GameObject::s_RTTI);
+
+// The cycles' script methods (NatureCreatures.cpp, NatureBeetles.cpp).
+extern const CRTTIVoidMethod g_NatureSpawnTreeBirdsMethod;
+extern const CRTTIVoidMethod g_NatureSpawnSingleTreeBirdMethod;
+extern const CRTTIVoidMethod g_NatureSpawnFallingLeavesMethod;
+extern const CRTTIVoidMethod g_NatureSpawnTreeBeetlesMethod;
 
 namespace {
 
@@ -62,7 +72,15 @@ void Nature::OnCreate() {
   Init();
 }
 
+RandomStream& Nature::Random() {
+  static RandomStream stream;
+  return stream;
+}
+
 void Nature::Init() {
+  Random() = RandomStream();
+  // The gap between leaf sounds counts in this level's time.
+  ::PhysicsTree::ResetLeafSoundTime();
   LoadNatureScript();
   BuildTreeTable();
   StartSystems();
@@ -76,10 +94,18 @@ void Nature::OnPostCreate() {
 void Nature::OnDestroy() {
   m_LeavesMeshes.clear();
   m_BeetlePhysicsTrees.clear();
+  for (const LeavesEffect& effect : m_LeavesEffects) engine::FXManager().ReleaseAttached(effect.handle);
+  m_LeavesEffects.clear();
+  m_TreesToDelete.clear();
   GameObject::OnDestroy();
 }
 
-void Nature::PostUpdate() { m_MusicSystem.Update(); }
+void Nature::PostUpdate() {
+  DeleteRevertedTrees();
+  ActivateNearWalkingPlayer();
+  ReleaseSpentLeavesEffects();
+  m_MusicSystem.Update();
+}
 
 // ---- parameters ----
 
@@ -121,6 +147,38 @@ void Nature::StartSystems() {
   }
   ApplyMapSpecificData();
   StartWeather();
+  ScheduleTreeCycles();
+}
+
+// The trees' own cycles, their first times from the nature's own stream; a
+// restart (the replay's) schedules each afresh rather than twice. A level
+// without static instances has no trees for them.
+void Nature::ScheduleTreeCycles() {
+  DisableCallMethod(&g_NatureSpawnTreeBirdsMethod);
+  DisableCallMethod(&g_NatureSpawnTreeBeetlesMethod);
+  DisableCallMethod(&g_NatureSpawnFallingLeavesMethod);
+  if (!SimpleObjects()) return;
+  if (m_TreeBirds || m_FallingLeavesFX) {
+    if (m_TreeBirds) HideCreature(dynamic_cast<IGSObject*>(GetFreeTreeBird()));
+    CallMethodIn(&g_NatureSpawnTreeBirdsMethod, Random().FloatInRange(m_TreeBirdsPeriodMin, m_TreeBirdsPeriodMax));
+  }
+  if (m_TreeBeetles) {
+    HideCreature(dynamic_cast<IGSObject*>(GetFreeTreeBeetle()));
+    CallMethodIn(&g_NatureSpawnTreeBeetlesMethod,
+                 Random().FloatInRange(m_BeetleStartDelayMin, m_BeetleStartDelayMax));
+  }
+  if (m_FallingLeavesAmount > 0.0f && !m_LeavesMeshes.empty()) {
+    LoadFallingLeavesFX();
+    const bool loaded = m_LeavesDrop[0].emitter || m_LeavesDrop[0].particle || m_LeavesDrop[1].emitter ||
+                        m_LeavesDrop[1].particle;
+    if (loaded) CallMethodIn(&g_NatureSpawnFallingLeavesMethod, 1.0f);
+  }
+}
+
+void Nature::HideCreature(IGSObject* creature) {
+  if (!creature) return;
+  creature->DeactivateOnModule();
+  if (auto* model = dynamic_cast<IModelObject*>(creature)) model->EnableRendering(false);
 }
 
 void Nature::ApplyMapSpecificData() {
@@ -207,6 +265,7 @@ int Nature::CountTreeInstances() const {
 // ---- resources ----
 
 void Nature::AddResources(std::vector<std::string>& list) const {
+  ::PhysicsTree::ListTreeSoundFiles(list);
   list.push_back(RainSoundSystem::kOutsideSound);
   list.push_back(RainSoundSystem::kInsideSound);
   AddEffectFiles(list, GroundDustFXName());
@@ -283,14 +342,22 @@ void Nature::Load(ISaveFile* file) {
   SgReadActorRefs(&chunk, m_BeetlePhysicsTrees);
 }
 
-void Nature::PostLoad() { GameObject::PostLoad(); }
+void Nature::PostLoad() {
+  GameObject::PostLoad();
+  StopAllBeetles();
+  StopPooledTreeBeetles();
+  StopTreeBirds();
+}
 
 // ---- the world dump ----
 
 void Nature::DescribeState(std::string& out) {
-  char text[256];
-  std::snprintf(text, sizeof(text), "params=%s tree-records=%zu tree-meshes=%zu tree-instances=%d raining=%d map-entry=%s",
+  char text[384];
+  std::snprintf(text, sizeof(text),
+                "params=%s tree-records=%zu tree-meshes=%zu tree-instances=%d raining=%d map-entry=%s "
+                "physics-trees=%d leaves-effects=%zu beetle-slots=%d/%d",
                 m_ParamsClass.empty() ? "none" : m_ParamsClass.c_str(), m_TreeRecords.size(), m_TreeTable.size(),
-                CountTreeInstances(), m_Rain, m_AppliedMapEntry.empty() ? "none" : m_AppliedMapEntry.c_str());
+                CountTreeInstances(), m_Rain, m_AppliedMapEntry.empty() ? "none" : m_AppliedMapEntry.c_str(),
+                m_PhysicsTreesAlive, m_LeavesEffects.size(), m_BeetleSlotCount, kBeetleSlots);
   out += text;
 }

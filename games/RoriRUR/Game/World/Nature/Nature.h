@@ -5,20 +5,28 @@
 // makes one per level, drives its frame and post-update and lists its
 // resources; trees and creatures reach it through the module.
 
+#include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/Math/Aabb.h"
 #include "foundation/Math/MathTypes.h"
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/World/Sounds/AdaptiveMusicSystem.h"
+#include "scripting/LevelScript/Instants/PhysicsInstants.h"
 
 class ISimpleObjects;
+class ITreeBeetle;
+class ITreeBird;
 class NatureParams;
+class PhysicsTree;
 class ScriptRef;
 
-class Nature : public GameObject, public IModuleResourceLister {
+class Nature : public GameObject, public IModuleResourceLister, public INatureTreeActivation {
  public:
   static constexpr int kClassId = 0x224B3;
   static constexpr int kSaveChunkId = 1041;
@@ -142,6 +150,70 @@ class Nature : public GameObject, public IModuleResourceLister {
   void Load(ISaveFile* file) override;
   void PostLoad() override;
 
+  // ---- physics trees (NatureTrees.cpp) ----
+  static constexpr int kMaxFullPhysicsTrees = 160;
+  static constexpr float kViewLimit = 40000.0f;
+  static constexpr float kWalkingPawnRadius = 300.0f;
+  static constexpr int kMaxBoxInstances = 64;
+  ::PhysicsTree* ActivateSimpleObject(int instance, IGSObject* instigator);
+  void ActivateSimpleObjectsInRadius(const vec3& centre, bool walkExtractOnly, IGSObject* instigator,
+                                     float radius) override;
+  void RevertPhysicsTree(::PhysicsTree* tree);
+  void OnPhysicsTreeRemoved(int treeId);
+  // A tree a saved game brought back: its static instance hides again.
+  void OnPhysicsTreeLoaded(::PhysicsTree& tree);
+  int GetPhysicsTreesAlive() const { return m_PhysicsTreesAlive; }
+  void SetPhysicsTreesAlive(int count) { m_PhysicsTreesAlive = count; }
+  size_t GetTreesWaitingForDeletion() const { return m_TreesToDelete.size(); }
+  // Leaves and needles in the air: each lives a few seconds and goes.
+  static constexpr float kLeavesEffectLife = 4.0f;
+  int StartLeavesEffect(int emitter, int particle, const vec3& position, const vec3& direction);
+  size_t GetLeavesEffectCount() const { return m_LeavesEffects.size(); }
+
+  // ---- creatures (NatureCreatures.cpp) ----
+  static constexpr int kBeetleSlots = 10;
+  static constexpr int kMaxSearchResults = 50;
+  static constexpr float kMaxCameraPitch = 0.95f;
+  virtual void SpawnTreeBirds();
+  virtual void SpawnSingleTreeBird();
+  virtual void SpawnFallingLeaves();
+  virtual void SpawnTreeBeetles();
+  void SpawnBeetle();
+  void TakeOffFromTree(int instance);
+  void OnTreeTouched(int instance, IGSObject* toucher, ::PhysicsTree* tree);
+  void OnPhysicsTreeTouched(::PhysicsTree* tree);
+  bool ShakeTree(int persistentId, const vec3& position, float strength, IGSObject* instigator);
+  void SpawnLeavesFXOnTree(const std::vector<int>& list);
+  void LoadFallingLeavesFX();
+  int FindTree(const std::vector<int>& list, int start, TreeChecker& checker, int excluded) const;
+  int FindLandingTree(const std::vector<int>& list, int start, TreeChecker& checker, int excluded) const;
+  int FindHigherLandingTree(const std::vector<int>& list, int start, TreeChecker& checker, float height, float rise,
+                            int excluded) const;
+  int CountQualifyingTrees(const std::vector<int>& list, TreeChecker& checker) const;
+  vec3 GetPerchPoint(int instance, float fraction) const;
+  // The number of birds a cycle sends for that many qualifying trees.
+  static int BirdsForTrees(int trees);
+  int ChooseBeetleSpawnPoint(const TreeMesh& record, int instance, const vec3& from) const;
+  void AddBeetle(ITreeBeetle* beetle);
+  void RemoveBeetle(ITreeBeetle* beetle);
+  int CountBeetlesOnTree(int treeId) const;
+  int GetBeetleSlotCount() const { return m_BeetleSlotCount; }
+  void StopAllBeetles();
+  void StopBeetlesOnTree(int treeId);
+  void AttachBeetlesToPhysicsTree(int instance, ::PhysicsTree* tree);
+  void DetachBeetlesFromPhysicsTrees(::PhysicsTree* tree);
+  ITreeBird* GetFreeTreeBird();
+  ITreeBeetle* GetFreeTreeBeetle();
+  void StopTreeBirds();
+  void StopPooledTreeBeetles();
+  int CountBirdsInFlight() const;
+  void ForgetLandedBirds();
+  int CountLivingBeetles() const;
+  float GetLastTakeOffTime() const { return m_LastTakeOffTime; }
+  void SetLastTakeOffTime(float time) { m_LastTakeOffTime = time; }
+  // The chance that a touch now sends birds off.
+  float TouchChance(IGSObject* toucher) const;
+
   // What the last searches found, as static instance indices.
   const std::vector<int>& GetBeetleSearchResults() const { return m_BeetleSearch; }
   const std::vector<int>& GetTreeBirdSearchResults() const { return m_TreeBirdSearch; }
@@ -173,6 +245,10 @@ class Nature : public GameObject, public IModuleResourceLister {
   GameObject* GetDryCameraFxSystem() const;
   static constexpr const char* kDryNearFX = "TD_DustSmoke";
   static constexpr const char* kDryFarFX = "TD_DustSmokeFar";
+  // The nature's own chances (its trees' and creatures'): apart from the
+  // race's stream and the props', so that nothing a tree or a bird does
+  // moves a race or a crate. Started anew with each level's nature.
+  static RandomStream& Random();
 
   // The process-wide names a map entry may change for later levels too.
   static std::string& GroundDustFXName();
@@ -219,6 +295,18 @@ class Nature : public GameObject, public IModuleResourceLister {
   float m_OpennessProbeRise = 100.0f, m_OpennessProbeLength = 300.0f;
 
  private:
+  void ScheduleTreeCycles();
+  static void HideCreature(IGSObject* creature);
+  ::PhysicsTree* CreatePhysicsTree(int instance, const PhysicsTree& record, IGSObject* instigator);
+  bool MayActivate(int instance, IGSObject* instigator) const;
+  void DeleteRevertedTrees();
+  void KeepTreesAwakeIn(const aabb& box);
+  void ActivateNearWalkingPlayer();
+  void ReleaseSpentLeavesEffects();
+  bool CameraView(vec3& position, vec3& direction) const;
+  void SearchTreesAhead(const vec3& position, const vec3& direction);
+  IGSObject* CreateCreature(const char* className);
+  void FlyBetween(ITreeBird& bird, int from, const TreeMesh& fromRecord, int to, const TreeMesh& toRecord);
   void CopyParams(const NatureParams& params);
   void ParsePhysicsTree(ScriptRef keyword, PhysicsTree& record);
   void ParseMapSpecific(ScriptRef keyword);
@@ -241,4 +329,30 @@ class Nature : public GameObject, public IModuleResourceLister {
   mutable int m_RainSoundSystemId = 0;
   mutable int m_RainPlacesId = 0;
   bool m_TestMusicMade = false;
+
+  int m_PhysicsTreesAlive = 0;
+  // By object id, so that deletions run in the same order every run.
+  std::map<int, ::PhysicsTree*> m_TreesToDelete;
+  struct LeavesEffect {
+    int handle = 0;
+    double until = 0.0;
+  };
+  std::vector<LeavesEffect> m_LeavesEffects;
+  struct EffectPair {
+    int emitter = 0, particle = 0;
+  };
+  std::array<EffectPair, 2> m_LeavesDrop{};
+  // Creatures by object id: they may go while the nature stays.
+  std::vector<int> m_TreeBirdPool;
+  // Birds sent to a higher perch or off a touched tree: not pooled, and
+  // forgotten once they have landed.
+  std::vector<int> m_LoneTreeBirds;
+  std::vector<int> m_BeetlePool;
+  std::array<ITreeBeetle*, kBeetleSlots> m_BeetleSlots{};
+  int m_BeetleSlotCount = 0;
+  float m_LastTakeOffTime = 0.0f;
+  std::vector<int> m_BoxSearch;
+  // The physics trees this nature made or a save brought back, by object
+  // id: the per-frame search near the player walks these, not the level.
+  std::vector<int> m_LiveTrees;
 };

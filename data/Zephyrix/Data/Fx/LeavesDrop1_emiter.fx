@@ -1,0 +1,1 @@
+// LeavesDrop1_emiter.fx: an effect the headless engine does not draw

@@ -1,0 +1,1 @@
+// LeavesDrop2_emiter.fx: an effect the headless engine does not draw

@@ -1,0 +1,1 @@
+// PineNeedlesSmall_particle.fx: an effect the headless engine does not draw

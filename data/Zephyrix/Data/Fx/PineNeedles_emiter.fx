@@ -1,0 +1,1 @@
+// PineNeedles_emiter.fx: an effect the headless engine does not draw

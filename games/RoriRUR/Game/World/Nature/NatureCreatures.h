@@ -1,0 +1,39 @@
+#pragma once
+// What the nature asks of the creatures it sends to its trees. The birds
+// and beetles come with their own classes; until a level has them the
+// nature finds none by class name and its cycles send nothing.
+
+#include "foundation/Math/MathTypes.h"
+
+class IGSObject;
+
+class ITreeBird {
+ public:
+  static constexpr const char* kClassName = "TreeBird";
+  virtual ~ITreeBird() = default;
+  // In flight between two trees.
+  virtual bool IsActive() const = 0;
+  // Off from one perch to another; the ids are the trees' persistent ids.
+  virtual void Fly(const vec3& from, const vec3& to, int fromTree, int toTree) = 0;
+  virtual void Arrive() = 0;
+};
+
+class ITreeBeetle {
+ public:
+  static constexpr const char* kClassName = "TreeBeetle";
+  virtual ~ITreeBeetle() = default;
+  virtual bool IsInUse() const = 0;
+  // Leaves its tree; the beetle tells its owner (the nature's RemoveBeetle).
+  virtual void Remove() = 0;
+  // The persistent id of the static instance it crawls on.
+  virtual int GetTreeId() const = 0;
+  // The physics tree standing in for that instance, or none.
+  virtual void SetTreeModel(IGSObject* tree) = 0;
+  virtual bool Spawn(int instance) = 0;
+  virtual void SetHeightBand(float low, float high) = 0;
+  virtual void SetOwner(IGSObject* owner) = 0;
+  virtual void SetLastUpdateTime(float time) = 0;
+  virtual void SetUp(const vec3& up) = 0;
+  virtual void SetForward(const vec3& forward) = 0;
+  virtual void SetPosition(const vec3& position) = 0;
+};
