@@ -90,7 +90,7 @@ class YardRaft : public ModelObject, public iact_Platform {
   }
   void OnPostUpdate() override {
     SetWorldPosition(GetWorldPosition() + velocity * GetTimeDelta());
-    for (iact_PlatformMountedObject* rider : riders) rider->UpdateFromPlatform();
+    for (iact_PlatformMountedObject* rider : riders) rider->UpdateOnPlatform();
   }
   void SetMounted(iact_PlatformMountedObject* rider, bool mount, bool) override {
     std::erase(riders, rider);
