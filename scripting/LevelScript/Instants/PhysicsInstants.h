@@ -49,9 +49,12 @@ class INatureTreeActivation {
   virtual ~INatureTreeActivation() = default;
   virtual void ActivateSimpleObjectsInRadius(const vec3& centre, bool flaggedOnly, IGSObject* activator,
                                              float radius) = 0;
-  // One static instance (a trace's simple object) made live for `activator`;
-  // a nature without the single form leaves the instance as it is.
-  virtual void ActivateSimpleObject(int simpleObject, IGSObject* activator) { (void)simpleObject, (void)activator; }
+  // One static instance (a trace's simple object) made live for `activator`:
+  // the live object, or null when the instance stays as it is.
+  virtual IGSObject* ActivateSimpleObject(int simpleObject, IGSObject* activator) {
+    (void)simpleObject, (void)activator;
+    return nullptr;
+  }
 };
 
 // A live tree as the gust bends it; the tree class comes with the nature.

@@ -16,6 +16,7 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
 #include "games/RoriRUR/Game/World/Sounds/AdaptiveMusicSystem.h"
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
 
@@ -155,7 +156,7 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   static constexpr float kViewLimit = 40000.0f;
   static constexpr float kWalkingPawnRadius = 300.0f;
   static constexpr int kMaxBoxInstances = 64;
-  ::PhysicsTree* ActivateSimpleObject(int instance, IGSObject* instigator);
+  ::PhysicsTree* ActivateSimpleObject(int instance, IGSObject* instigator) override;
   void ActivateSimpleObjectsInRadius(const vec3& centre, bool walkExtractOnly, IGSObject* instigator,
                                      float radius) override;
   void RevertPhysicsTree(::PhysicsTree* tree);

@@ -38,7 +38,7 @@ float g_LastLeafSoundTime = -1.0f;
 
 constexpr const char* kLeafEmitterSuffix = "_emiter.fx";
 constexpr const char* kLeafParticleSuffix = "_particle.fx";
-const vec3 kDown(0.0f, -1.0f, 0.0f);
+const vec3 kLeafFallDirection(0.0f, -1.0f, 0.0f);
 
 bool NameHasRoot(const char* name) { return name && std::strstr(name, "root"); }
 
@@ -156,9 +156,9 @@ void PhysicsTree::PlayHitLeafSound() {
 
 void PhysicsTree::HitTree(const vec3& position, float strength) {
   PlayHitLeafSound();
-  if (m_SmallEmitter > 0 && m_SmallParticle > 0) StartLeafEffect(m_SmallEmitter, m_SmallParticle, position, kDown);
-  if (m_BigEmitter > 0 && m_BigParticle > 0) StartLeafEffect(m_BigEmitter, m_BigParticle, position, kDown);
-  TakeDamage(1.0f, strength * 500.0f, nullptr, position, kDown, -1, static_cast<int>(EDamageType::PUNCH1));
+  if (m_SmallEmitter > 0 && m_SmallParticle > 0) StartLeafEffect(m_SmallEmitter, m_SmallParticle, position, kLeafFallDirection);
+  if (m_BigEmitter > 0 && m_BigParticle > 0) StartLeafEffect(m_BigEmitter, m_BigParticle, position, kLeafFallDirection);
+  TakeDamage(1.0f, strength * 500.0f, nullptr, position, kLeafFallDirection, -1, static_cast<int>(EDamageType::PUNCH1));
 }
 
 void PhysicsTree::OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
