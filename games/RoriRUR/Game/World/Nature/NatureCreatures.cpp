@@ -15,7 +15,6 @@
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "games/RoriRUR/Game/World/Nature/NatureCreatures.h"
-#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
