@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 
 CRTTIGameScript<BrimelASPNetMission> BrimelASPNetMission::s_RTTI("BrimelASPNetMission", BrimelASPNetMission::kClassId,
@@ -99,8 +100,10 @@ void BrimelASPNetMission::CheckMoveBack() {
 
 // One return pending at a time: asked again every physics step while the
 // object lies away, the first request keeps its due time.
+double BrimelASPNetMission::GetClockNow() const { return CScheduler::ClockTime(CScheduler::ClockOf(this), GetTime()); }
+
 void BrimelASPNetMission::ScheduleMoveBack(float seconds) {
-  const double due = GetTime() + static_cast<double>(std::max(seconds, 0.0f));
+  const double due = GetClockNow() + static_cast<double>(std::max(seconds, 0.0f));
   if (m_MoveBackDue >= 0.0 && m_MoveBackDue <= due) return;
   DisableCallMethod(&g_BrimelASPNetMissionMoveBackMethod);
   CallMethodIn(&g_BrimelASPNetMissionMoveBackMethod, seconds);
@@ -115,15 +118,16 @@ void BrimelASPNetMission::CancelMoveBack() {
 void BrimelASPNetMission::MoveBack() {
   CancelMoveBack();
   if (!IsServerSide()) return;
-  if (HasPhysicsBind()) {
-    IOdePhysicsBind* body = OdePhysicsBind();
-    for (int i = 0; i < body->GetBodyCount(); ++i) {
-      body->SetBodyVelocity(i, vec3(0.0f, 0.0f, 0.0f));
-      body->SetBodyAngularVelocity(i, vec3(0.0f, 0.0f, 0.0f));
-    }
+  mtx43 start;
+  start.SetFromDirectionUp(m_StartForward, m_StartUp, m_StartPosition);
+  SetWorldXform(start);
+  // Placed with its bodies, it comes to rest there.
+  if (!HasPhysicsBind()) return;
+  IOdePhysicsBind* body = OdePhysicsBind();
+  for (int i = 0; i < body->GetBodyCount(); ++i) {
+    body->SetBodyVelocity(i, vec3(0.0f, 0.0f, 0.0f));
+    body->SetBodyAngularVelocity(i, vec3(0.0f, 0.0f, 0.0f));
   }
-  FromUpForwardPos(m_StartUp, m_StartForward, m_StartPosition);
-  SetWorldXform(GetWorldMatrix());
 }
 
 void BrimelASPNetMission::OnODECollision(const vec3& position, const vec3& normal, float speed, IControlObject* other,

@@ -43,8 +43,10 @@ class BrimelASPNetMission : public BrimelASP {
 
   IGSObject* GetLastCarrier() const { return m_LastCarrier.Get(); }
   const vec3& GetStartPosition() const { return m_StartPosition; }
-  // When the pending return is due; -1 without one.
+  // When the pending return is due, on the clock its calls keep (the
+  // level's); -1 without one.
   double GetMoveBackDue() const { return m_MoveBackDue; }
+  double GetClockNow() const;
 
   bool m_bCanBeCarriedByRed = true;
   bool m_bCanBeCarriedByBlue = true;
