@@ -79,6 +79,8 @@ void BrimelASPNetMission::InvokeOnCarryActions(IGSObject* by) {
 // it off.
 void BrimelASPNetMission::InvokeOnCarryStopActions(IGSObject* by) {
   BrimelASP::InvokeOnCarryStopActions(by);
+  // Put down, it lies where it was left as a body of the physics.
+  if (!HasPhysicsBind() || OdePhysicsBind()->GetBodyCount() == 0) CreatePhysics(true);
   m_LastCarrier = by;
   if (IMissionObjectCarrying* mode = SkirmishMode()) mode->OnMissionObjectDropped(by, this);
 }
