@@ -1,8 +1,8 @@
 // The Frontier's objective booted as the program boots it: the level script
 // brings "Reach the stable" up as the race starts, the player's recorded
-// ride over the plain towards the stable's bend crosses the race sensor that
-// accomplishes it, and a save taken after that loads it, with its location,
-// into a fresh Frontier without a word to the player.
+// ride into the stable's bend sets off the mine there, which accomplishes
+// it, and a save taken after that loads it, with its location, into a fresh
+// Frontier without a word to the player.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -89,12 +89,12 @@ TEST_F(FrontierObjectivesGameTest, TheRaceStartBringsTheObjectiveUpAndTheRideToT
   const size_t sounds = ObjectiveSounds();
   EXPECT_GE(sounds, 1u) << "the objective's sound";
   EXPECT_EQ(manager->GetCurrentObjective(), objective);
-  EXPECT_FALSE(objective->IsAccomplished()) << "the player has not reached the sensor yet";
+  EXPECT_FALSE(objective->IsAccomplished()) << "the player has not reached the stable's bend yet";
 
-  // The ride crosses the sensor before the stable's mine goes off.
-  while (!objective->IsAccomplished() && frame < 1200) FramesTo(++frame);
+  // The mine goes up a quarter second after the player's quad crosses it.
+  while (!objective->IsAccomplished() && frame < 1320) FramesTo(++frame);
   ASSERT_TRUE(objective->IsAccomplished()) << Describe("ReachStable");
-  EXPECT_GT(frame, 1000);
+  EXPECT_GT(frame, 1200);
   EXPECT_EQ(objective->GetState(), 3);
   EXPECT_TRUE(location->IsAccomplished());
   EXPECT_NE(Describe("StableObjectiveLocation").find("accomplished=yes state=Accomplished"), std::string::npos)
@@ -106,7 +106,7 @@ TEST_F(FrontierObjectivesGameTest, TheRaceStartBringsTheObjectiveUpAndTheRideToT
 
 TEST_F(FrontierObjectivesGameTest, ASaveAfterTheStableLoadsTheObjectiveDoneIntoAFreshFrontierWithoutANotice) {
   RideToTheStable();
-  FramesTo(1200);
+  FramesTo(1320);
   auto* objective = Find<Objective>("ReachStable");
   ASSERT_NE(objective, nullptr);
   ASSERT_TRUE(objective->IsAccomplished());
