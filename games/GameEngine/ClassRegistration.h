@@ -127,6 +127,12 @@ class RTTIRegisteredField {
     compressed->SetCompression(type, minimum, maximum, count);
     return *this;
   }
+  // The step counts of a packed vector's components (0: sent as a float).
+  RTTIRegisteredField& ComponentSteps(int x, int y, int z, int w = 0) {
+    if (auto* vec3Field = dynamic_cast<CRTTIFieldVec3*>(field_)) vec3Field->SetComponentSteps({x, y, z, w});
+    if (auto* vec4Field = dynamic_cast<CRTTIFieldVec4*>(field_)) vec4Field->SetComponentSteps({x, y, z, w});
+    return *this;
+  }
 
  private:
   const char* className_;

@@ -4,15 +4,15 @@
 // bind them to a pointer-to-member of the owning class, so a level loader or
 // the editor reads and writes values only through the class's own types.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/Math/MathTypes.h"
 #include "platform/engine/core/rtti.h"
 
-struct vec3;
-struct vec4;
 
 #pragma GCC visibility push(default)
 
@@ -23,7 +23,7 @@ inline constexpr int kRTTIContainerVector = 22;
 
 // Compression types of replicated fields.
 namespace ECompressedFieldType {
-enum TYPE { INT_RANGE = 1, BYTE_RANGE = 2, FLAG = 4, FLOAT_RANGE = 5 };
+enum TYPE { INT_RANGE = 1, BYTE_RANGE = 2, FLAG = 4, FLOAT_RANGE = 5, VECTOR_RANGE = 6, QUATERNION_RANGE = 7 };
 }
 
 class CRTTIField {
@@ -121,8 +121,22 @@ class CRTTIFieldChar : public CRTTIFieldPacked<char, ERTTIFieldKind::Char> {};
 class CRTTIFieldUChar : public CRTTIFieldPlain<unsigned char, ERTTIFieldKind::UChar> {};
 class CRTTIFieldUInt : public CRTTIFieldPlain<unsigned int, ERTTIFieldKind::UInt> {};
 class CRTTIFieldUInt64 : public CRTTIFieldPlain<uint64_t, ERTTIFieldKind::UInt64> {};
-class CRTTIFieldVec3 : public CRTTIFieldPlain<vec3, ERTTIFieldKind::Vec3> {};
-class CRTTIFieldVec4 : public CRTTIFieldPlain<vec4, ERTTIFieldKind::Vec4> {};
+// A packed vector travels component by component, each clamped to its own
+// range of the compression's minimum and maximum and, with a step count,
+// sent as its step number.
+template <typename T, ERTTIFieldKind K>
+class CRTTIFieldVector : public CRTTIFieldPacked<T, K> {
+ public:
+  static constexpr int kComponents = K == ERTTIFieldKind::Vec4 ? 4 : 3;
+  void SetComponentSteps(const std::array<int, 4>& steps) { steps_ = steps; }
+  int GetComponentSteps(int component) const { return component >= 0 && component < 4 ? steps_[component] : 0; }
+
+ private:
+  std::array<int, 4> steps_{};
+};
+
+class CRTTIFieldVec3 : public CRTTIFieldVector<vec3, ERTTIFieldKind::Vec3> {};
+class CRTTIFieldVec4 : public CRTTIFieldVector<vec4, ERTTIFieldKind::Vec4> {};
 
 // Names of the values of an enumeration field, kept in the order added.
 class CEnumInfo {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
@@ -95,6 +96,58 @@ float ReadNetFloat(CNetMessageReader& in, const CRTTIField* field) {
 }
 
 template <typename T>
+float* VectorComponent(T& value, int component) {
+  float* components[] = {&value.x, &value.y, &value.z, nullptr};
+  if constexpr (std::is_same_v<T, vec4>) components[3] = &value.w;
+  return components[component];
+}
+
+// Each component over its own range; with a step count it travels as its
+// step number, else as a float clamped to the range.
+template <typename T, ERTTIFieldKind K>
+void WriteNetVector(CNetMessageWriter& out, const CRTTIFieldVector<T, K>& field, T value) {
+  const bool packed = field.IsCompressed();
+  T low = field.GetCompressionMin();
+  T high = field.GetCompressionMax();
+  for (int i = 0; i < CRTTIFieldVector<T, K>::kComponents; ++i) {
+    float v = *VectorComponent(value, i);
+    const float lo = *VectorComponent(low, i);
+    const float hi = *VectorComponent(high, i);
+    const int steps = field.GetComponentSteps(i);
+    if (packed && hi > lo) v = std::clamp(v, lo, hi);
+    if (!packed || steps <= 0 || hi <= lo) {
+      out.WriteFloat(v);
+      continue;
+    }
+    out.WriteInt32(static_cast<int32_t>(std::round((v - lo) / (hi - lo) * static_cast<float>(steps))));
+  }
+}
+
+template <typename T, ERTTIFieldKind K>
+T ReadNetVector(CNetMessageReader& in, const CRTTIFieldVector<T, K>& field) {
+  const bool packed = field.IsCompressed();
+  T low = field.GetCompressionMin();
+  T high = field.GetCompressionMax();
+  T value{};
+  for (int i = 0; i < CRTTIFieldVector<T, K>::kComponents; ++i) {
+    const float lo = *VectorComponent(low, i);
+    const float hi = *VectorComponent(high, i);
+    const int steps = field.GetComponentSteps(i);
+    float v = 0.0f;
+    if (!packed || steps <= 0 || hi <= lo) {
+      in.ReadFloat(v);
+      if (packed && hi > lo) v = std::clamp(v, lo, hi);
+    } else {
+      int32_t step = 0;
+      in.ReadInt32(step);
+      v = lo + (hi - lo) * static_cast<float>(std::clamp(step, 0, steps)) / static_cast<float>(steps);
+    }
+    *VectorComponent(value, i) = v;
+  }
+  return value;
+}
+
+template <typename T>
 T NetClamped(const CRTTIField* field, T value) {
   const auto* c = NetCompressionOf<T>(field);
   return c ? std::clamp(value, c->GetCompressionMin(), c->GetCompressionMax()) : value;
@@ -130,13 +183,13 @@ void WriteNetField(CNetMessageWriter& out, const CRTTIField* field, const IGSObj
       return;
     }
     case ERTTIFieldKind::Vec3: {
-      const vec3 v = static_cast<const CRTTIFieldVec3*>(field)->GetValue(object);
-      out.WriteFloat(v.x), out.WriteFloat(v.y), out.WriteFloat(v.z);
+      const auto* vector = static_cast<const CRTTIFieldVec3*>(field);
+      WriteNetVector(out, *vector, vector->GetValue(object));
       return;
     }
     case ERTTIFieldKind::Vec4: {
-      const vec4 v = static_cast<const CRTTIFieldVec4*>(field)->GetValue(object);
-      out.WriteFloat(v.x), out.WriteFloat(v.y), out.WriteFloat(v.z), out.WriteFloat(v.w);
+      const auto* vector = static_cast<const CRTTIFieldVec4*>(field);
+      WriteNetVector(out, *vector, vector->GetValue(object));
       return;
     }
     case ERTTIFieldKind::String:
@@ -210,15 +263,15 @@ void ReadNetField(CNetMessageReader& in, const CRTTIField* field, IGSObject* obj
       return;
     }
     case ERTTIFieldKind::Vec3: {
-      vec3 v;
-      in.ReadFloat(v.x), in.ReadFloat(v.y), in.ReadFloat(v.z);
-      if (apply) static_cast<const CRTTIFieldVec3*>(field)->SetValue(object, v);
+      const auto* vector = static_cast<const CRTTIFieldVec3*>(field);
+      const vec3 v = ReadNetVector(in, *vector);
+      if (apply) vector->SetValue(object, v);
       return;
     }
     case ERTTIFieldKind::Vec4: {
-      vec4 v;
-      in.ReadFloat(v.x), in.ReadFloat(v.y), in.ReadFloat(v.z), in.ReadFloat(v.w);
-      if (apply) static_cast<const CRTTIFieldVec4*>(field)->SetValue(object, v);
+      const auto* vector = static_cast<const CRTTIFieldVec4*>(field);
+      const vec4 v = ReadNetVector(in, *vector);
+      if (apply) vector->SetValue(object, v);
       return;
     }
     case ERTTIFieldKind::String: {

@@ -180,6 +180,8 @@ class iactnet_Objective {
   static CRTTIInterface s_RTTI;
   virtual ~iactnet_Objective() = default;
   virtual void SetState(int state) = 0;
+  // An objective keeping no state of its own stands at 0, "Normal".
+  virtual int GetState() const { return 0; }
 };
 
 // What scripted scenes switch on the player character, by interface; a

@@ -320,8 +320,14 @@ void ActorSinglePhysics::DisableWakeUp() {
   ApplyWakeUpEnabled();
 }
 
-void ActorSinglePhysics::InvokeOnCarryActions() { RunActionChain(aOnCarryObject); }
-void ActorSinglePhysics::InvokeOnCarryStopActions() { RunActionChain(aOnCarryStopObject); }
+void ActorSinglePhysics::InvokeOnCarryActions(IGSObject* by) {
+  (void)by;
+  RunActionChain(aOnCarryObject);
+}
+void ActorSinglePhysics::InvokeOnCarryStopActions(IGSObject* by) {
+  (void)by;
+  RunActionChain(aOnCarryStopObject);
+}
 
 bool ActorSinglePhysics::IsFreeToCarry(IGSObject* candidate) const {
   return candidate != nullptr && !IsDead() && (carrier == nullptr || carrier == candidate);
@@ -335,7 +341,7 @@ bool ActorSinglePhysics::AttachToCarrier(IGSObject* candidate) {
   if (!CanBeCarriedBy(candidate)) return false;
   const bool picked = carrier == nullptr;
   carrier = candidate;
-  if (picked) InvokeOnCarryActions();
+  if (picked) InvokeOnCarryActions(candidate);
   return true;
 }
 

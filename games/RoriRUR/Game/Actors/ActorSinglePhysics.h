@@ -166,8 +166,9 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   virtual void DisableCollisionWithStaticEnvironment();
   virtual void SetCollisionsEnabled(bool on);
   virtual void ResetInteractionMap();
-  void InvokeOnCarryActions();
-  void InvokeOnCarryStopActions();
+  // The carry chains; `by` is who picked the object up or put it down.
+  virtual void InvokeOnCarryActions(IGSObject* by);
+  virtual void InvokeOnCarryStopActions(IGSObject* by);
   // Throwing: the object leaves from where it is (Throw) or from a place
   // (Launch) at speed (m/s) along the direction.
   virtual void Throw(float speed, const vec3& direction, double time);

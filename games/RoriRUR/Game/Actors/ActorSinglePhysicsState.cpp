@@ -80,9 +80,9 @@ void ActorSinglePhysics::GetResourcesUsed(qrv::vector<qrv::string>& resources) c
 }
 
 void ActorSinglePhysics::DetachFromCarrier() {
-  const bool wasCarried = carrier != nullptr;
+  IGSObject* const previous = carrier;
   carrier = nullptr;
-  if (wasCarried) InvokeOnCarryStopActions();
+  if (previous) InvokeOnCarryStopActions(previous);
 }
 
 void ActorSinglePhysics::LoadSequenceFx() {

@@ -284,6 +284,8 @@ void BrimelModule::CreateAlarmMusic() {
 
 void BrimelModule::OnPostCreate() {
   Level::OnPostCreate();
+  // A manager made before the level's objects existed collects them now.
+  if (auto* manager = dynamic_cast<IModuleObjectivesManager*>(m_ObjectivesManager)) manager->SetOwner(this);
   CollectEventBoxes();
   if (g_pGame) g_pGame->CallOnFrameEnd(CRTTIVoidFunctor(this, &g_BrimelModuleDelayedRainSoundInitMethod));
   if (g_pGame) g_pGame->ResetPerformanceTest();

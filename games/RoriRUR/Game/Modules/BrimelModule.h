@@ -230,6 +230,8 @@ class BrimelModule : public Level,
   // ---- objectives, tips and hints.
   IGSObject* GetObjectivesManager() const override { return m_ObjectivesManager; }
   virtual void CreateObjectivesManager();
+  // The class of the objectives manager the module makes.
+  virtual const char* ObjectivesManagerClass() const { return "ObjectivesManager"; }
   virtual void DeleteObjectivesManager();
   virtual void SetActiveObjective(const std::string& text, bool pressKey);
   virtual void SetActiveObjectiveNull();

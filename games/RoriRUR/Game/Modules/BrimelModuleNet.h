@@ -189,6 +189,7 @@ class BrimelModuleNet : public BrimelModule,
   virtual bool CanShowIngameScreen(bool use, bool otherAllowed, int screen, bool checkBusy) const;
   virtual void ShowWideNotice(const std::wstring& text);
   virtual IGSObject* GetNetObjectivesManager() const { return m_ObjectivesManager; }
+  const char* ObjectivesManagerClass() const override { return "NetObjectivesManager"; }
   virtual void ResetUpgrades();
   virtual void ShowUpgradesInfo();
   virtual void HideNewUpgradesInfo();

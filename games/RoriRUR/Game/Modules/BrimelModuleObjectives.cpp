@@ -43,7 +43,7 @@ IHintManager* GameModeHints(IGSObject* mode) {
 
 void BrimelModule::CreateObjectivesManager() {
   if (m_ObjectivesManager) return;
-  m_ObjectivesManager = CreateChild("ObjectivesManager", true);
+  m_ObjectivesManager = CreateChild(ObjectivesManagerClass(), true);
   if (auto* manager = dynamic_cast<IModuleObjectivesManager*>(m_ObjectivesManager)) manager->SetOwner(this);
 }
 

@@ -15,6 +15,8 @@
 void ResetPlacedObjectNumbers();
 int TakePlacedObjectNumber();
 
+class EditorObjective;
+
 enum class ELocationIcon : int32_t { Default = 0 };
 enum class ELocationLayer : int32_t { Default = 0, InvisibleOnHUD = 1 };
 enum class ELocation3dMapMode : int32_t { NotVisible = 0, VisibleOnlyOnEdge = 1, HideWhenOnScreen = 2, AlwaysVisible = 3 };
@@ -41,6 +43,9 @@ class EditorLocation : public EditorRenderableObject, public iact_EnableDisable,
   void Load(ISaveFile* file) override;
   void DescribeState(std::string& out) override;
   int GetLocationNumber() const { return m_LocationNumber; }
+  // The objective listing this location; its creation sets it.
+  void SetOwningObjective(EditorObjective* objective) { m_OwningObjective = objective; }
+  EditorObjective* GetOwningObjective() const { return m_OwningObjective; }
 
   qrv::string sTipID;
   bool bShowObjectiveId = true;
@@ -53,8 +58,12 @@ class EditorLocation : public EditorRenderableObject, public iact_EnableDisable,
   ELocation3dMapMode m_3dMapMode = ELocation3dMapMode::HideWhenOnScreen;
   float m_3dMapNearDistance = 1200.0f;
 
+ protected:
+  void SetLocationNumber(int number) { m_LocationNumber = number; }
+
  private:
   int m_LocationNumber = -1;
+  EditorObjective* m_OwningObjective = nullptr;
 };
 
 // An invisible volume over a flight of stairs: the box of its mesh, its

@@ -35,6 +35,8 @@ class NetReplicated : public IGSObject {
   bool bHidden = false;
   int nAim = 0;
   NetReplicated* pTarget = nullptr;
+  vec3 vSpot;
+  vec4 qTurn;
   int prepared = 0;
   int resolved = 0;
   int messages = 0;
@@ -58,6 +60,15 @@ void RegisterNetReplicatedFields() {
       ->SetCompression(ECompressedFieldType::INT_RANGE, -1, 20);
   AddReplicatedField<CRTTIFieldBool>(&NetReplicated::bHidden, "bHidden", "f:S_NOTOWNER_REPLICATE;");
   AddReplicatedField<CRTTIFieldInt>(&NetReplicated::nAim, "nAim", "f:C_OWNER_REPLICATE|S_NOTOWNER_REPLICATE;");
+  // A place over a ground of its own extents in steps per axis, and a turn
+  // clamped but sent whole.
+  auto* spot = AddReplicatedField<CRTTIFieldVec3>(&NetReplicated::vSpot, "vSpot", "f:S_REPLICATE;");
+  spot->SetCompression(ECompressedFieldType::VECTOR_RANGE, vec3(-100.0f, -100.0f, -100.0f),
+                       vec3(150000.0f, 51000.0f, 150000.0f));
+  spot->SetComponentSteps({100000, 50000, 100000, 0});
+  AddReplicatedField<CRTTIFieldVec4>(&NetReplicated::qTurn, "qTurn", "f:S_REPLICATE;")
+      ->SetCompression(ECompressedFieldType::QUATERNION_RANGE, vec4(-1.0f, -1.0f, -1.0f, -1.0f),
+                       vec4(1.0f, 1.0f, 1.0f, 1.0f));
   auto* target = new CRTTIFieldPtrMember<NetReplicated, NetReplicated>(&NetReplicated::pTarget, &NetReplicated::s_RTTI);
   if (target->Initialize("pTarget", "f:S_REPLICATE;")) NetReplicated::s_RTTI.AddField(target);
 }
@@ -175,6 +186,24 @@ TEST_F(NetReplicationTest, ObjectsAppearEverywhereWithTheirIdOwnerAndFieldsAndLa
 // A client that will load the server's level hears about the server's
 // objects before that level exists: it keeps what it hears, and once the
 // level is set takes it in, in the server's order, new news behind old.
+TEST_F(NetReplicationTest, PackedVectorsTravelClampedPerComponentAndInTheirSteps) {
+  auto* flag = dynamic_cast<NetReplicated*>(serverLevel.CreateObjectNet(&NetReplicated::s_RTTI, 0, "Flag"));
+  ASSERT_NE(flag, nullptr);
+  flag->vSpot = vec3(200000.0f, -500.0f, 75000.4f);
+  flag->qTurn = vec4(2.0f, -3.0f, 0.25f, 0.0f);
+  Step();
+  NetReplicated* copy = CopyOn(0, flag->GetNetID());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FLOAT_EQ(copy->vSpot.x, 150000.0f);
+  EXPECT_FLOAT_EQ(copy->vSpot.y, -100.0f);
+  // One step of z is 1.501 units: the value lands on the nearest.
+  EXPECT_NEAR(copy->vSpot.z, 75000.4f, 0.76f);
+  EXPECT_NE(copy->vSpot.z, 75000.4f);
+  EXPECT_FLOAT_EQ(copy->qTurn.x, 1.0f);
+  EXPECT_FLOAT_EQ(copy->qTurn.y, -1.0f);
+  EXPECT_FLOAT_EQ(copy->qTurn.z, 0.25f) << "without steps a component travels whole";
+}
+
 TEST_F(NetReplicationTest, AJoiningClientKeepsTheServersObjectsUntilItsLevelIsSetThenTakesThemInOrder) {
   auto* player = dynamic_cast<NetReplicated*>(serverLevel.CreateObjectNet(&NetReplicated::s_RTTI, 0, "Player"));
   ASSERT_NE(player, nullptr);
