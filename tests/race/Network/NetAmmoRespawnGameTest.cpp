@@ -27,14 +27,23 @@ class NetAmmoRespawnGameTest : public PooledServerFixture {
   // file's ammunition boxes, in the file's order, so they take the ids the
   // server's boxes took.
   static std::string BoxesOnly(const std::string& file) {
-    std::string boxes = "!object(s, s)\n!parent(s)\n!text(s, s)\n!int(s, i)\n!float(s, f)\n!position(v3)\n"
-                        "!forward(v3)\nobject(\"GroupObject\", \"Weapons\")\n";
+    std::string groups;
+    std::string boxes;
     for (size_t at = file.find("\nobject(\"Ammo\""); at != std::string::npos;
          at = file.find("\nobject(\"Ammo\"", at + 1)) {
       const size_t end = file.find("\n}", at);
-      boxes += file.substr(at + 1, end + 2 - at - 1) + "\n";
+      const std::string block = file.substr(at + 1, end + 2 - at - 1);
+      // Each group a box stands in, once, before the boxes.
+      const size_t parent = block.find("parent(\"");
+      if (parent != std::string::npos) {
+        const std::string name = block.substr(parent + 8, block.find('"', parent + 8) - parent - 8);
+        const std::string group = "object(\"GroupObject\", \"" + name + "\")\n";
+        if (groups.find(group) == std::string::npos) groups += group;
+      }
+      boxes += block + "\n";
     }
-    return boxes;
+    return "!object(s, s)\n!parent(s)\n!text(s, s)\n!int(s, i)\n!float(s, f)\n!position(v3)\n!forward(v3)\n" + groups +
+           boxes;
   }
   void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
   // The item's part of the box's dump line, after its body's.
