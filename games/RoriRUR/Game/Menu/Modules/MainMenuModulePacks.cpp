@@ -198,6 +198,7 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuMultiplayerCreateGame.xui", "MenuMplCreateGame", 1, 1, &MainMenuScreenIds::_UI_MPL_CREATE_GAME},
     {"MenuMplCustomMatch.xui", "MenuMplCustomMatch", 1, 1, &MainMenuScreenIds::mplCustomMatch},
     {"MenuMplChat.xui", "", 1, 1, &MainMenuScreenIds::mplChat},
+    {"MenuLan.xui", "", 1, 1, &MainMenuScreenIds::lan},
     {"MenuAchivments.xui", "", 1, 1, &MainMenuScreenIds::achievements},
     {"MovieBackground.xui", "", 1, 1, &MainMenuScreenIds::movieBackground},
     {"MenuAIDebug.xui", "", 1, 2, &MainMenuScreenIds::aiDebug},
