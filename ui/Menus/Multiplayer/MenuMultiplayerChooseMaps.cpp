@@ -47,8 +47,10 @@ std::wstring ChooseMapsWiden(const std::string& text) { return std::wstring(text
 
 MenuMultiplayerChooseMaps::MenuMultiplayerChooseMaps() { m_eNextUIMode = 4; }
 
+// Several races share a map and its title: without a title of its own an
+// entry goes by its map and race, as the set-up menus list it.
 std::wstring MenuMultiplayerChooseMaps::MapDisplayName(const NetLevelContent& content) {
-  return ChooseMapsWiden(content.GetTitle());
+  return ChooseMapsWiden(content.m_Title.empty() ? MultiplayerGameTypeSettings::EntryName(content) : content.m_Title);
 }
 
 bool MenuMultiplayerChooseMaps::SameMap(const NetLevelContent& a, const NetLevelContent& b) {
@@ -320,9 +322,16 @@ void MenuMultiplayerChooseMaps::FillAvailable() {
 void MenuMultiplayerChooseMaps::FillSelected() {
   ClearSelected();
   std::vector<NetLevelContent*> maps;
-  GetStoredSelection(maps);
-  for (NetLevelContent* content : maps) AddToSelected(content);
-  for (const NetLevelContent* content : maps) RemoveFromAvailable(content);
+  GetSelectedMaps(maps);
+  // A map listed twice in the stored rotation shows once.
+  for (NetLevelContent* content : maps) {
+    if (!m_pSelectedList || IndexOfMap(m_pSelectedList, content) >= 0) {
+      delete content;
+      continue;
+    }
+    AddToSelected(content);
+    RemoveFromAvailable(content);
+  }
 }
 
 void MenuMultiplayerChooseMaps::AddToAvailable(NetLevelContent* content) {
@@ -386,7 +395,7 @@ void MenuMultiplayerChooseMaps::SaveSelection() {
   for (int i = 0; m_pSelectedList && i < m_pSelectedList->GetCount(); ++i) {
     if (const NetLevelContent* content = ContentOf(m_pSelectedList->GetItem(i))) contents.push_back(content);
   }
-  StoreSelection(contents);
+  SetSelectedMaps(contents);
 }
 
 // ---- the profile's maps ----------------------------------------------------------------------
@@ -413,14 +422,14 @@ void MenuMultiplayerChooseMaps::GetAvailableMaps(std::vector<NetLevelContent*>& 
   ChooseMapsCopyContents(entries, out);
 }
 
-void MenuMultiplayerChooseMaps::GetStoredSelection(std::vector<NetLevelContent*>& out) const {
+void MenuMultiplayerChooseMaps::GetSelectedMaps(std::vector<NetLevelContent*>& out) const {
   out.clear();
   std::vector<GameTypeMapEntry> entries;
   if (const MultiplayerGameTypeSettings* maps = ProfileMapSelection()) maps->GetSelectedMaps(ChooseMapsGameType(), entries);
   ChooseMapsCopyContents(entries, out);
 }
 
-void MenuMultiplayerChooseMaps::StoreSelection(const std::vector<const NetLevelContent*>& contents) {
+void MenuMultiplayerChooseMaps::SetSelectedMaps(const std::vector<const NetLevelContent*>& contents) {
   MultiplayerGameTypeSettings* maps = ProfileMapSelection();
   GameTypeMaps* typeMaps = maps ? maps->GetTypeMaps(ChooseMapsGameType()) : nullptr;
   if (!typeMaps) return;

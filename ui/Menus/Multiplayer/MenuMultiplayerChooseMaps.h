@@ -67,8 +67,8 @@ class MenuMultiplayerChooseMaps : public UIMainMenuScreen {
   // The profile's maps of the custom match's game type; the caller owns
   // what it gets.
   virtual void GetAvailableMaps(std::vector<NetLevelContent*>& out) const;
-  virtual void GetStoredSelection(std::vector<NetLevelContent*>& out) const;
-  virtual void StoreSelection(const std::vector<const NetLevelContent*>& contents);
+  virtual void GetSelectedMaps(std::vector<NetLevelContent*>& out) const;
+  virtual void SetSelectedMaps(const std::vector<const NetLevelContent*>& contents);
   virtual void SetFocusOnSelection();
   virtual void SetInitialFocus();
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
+#include "platform/engine/services/profile_store.h"
+#include "games/GameEngine/EngineServices.h"
 #include "race/Game/Levels/MultiplayerGameTypeSettings.h"
 #include "race/Game/Levels/NetLevelContent.h"
 #include "tests/ui/Menus/Multiplayer/FrameworkMplFixture.h"
@@ -161,6 +163,28 @@ TEST_F(MenuMultiplayerChooseMapsGameTest, AvailableMapsListInByteOrderOfTheirNam
     screen->AddToAvailable(content);
   }
   EXPECT_EQ(Names(screen->GetAvailableList()), (std::vector<std::wstring>{L"Alpha", L"Beta", L"alpha"}));
+}
+
+// The profile keeps a byte of map id a map: races that share a map come
+// back as one map twice, which the list shows once, the other race offered.
+TEST_F(MenuMultiplayerChooseMapsGameTest, AMapStoredTwiceShowsOnceAndItsOtherRaceIsOffered) {
+  Maps* screen = OpenByKeys();
+  ASSERT_NE(screen, nullptr);
+  const std::vector<std::wstring> start = Names(screen->GetSelectedList());
+  ASSERT_GE(start.size(), 2u);
+  const auto* first = dynamic_cast<const NetLevelContent*>(screen->GetSelectedList()->GetItem(0)->GetData());
+  ASSERT_NE(first, nullptr);
+  const uint8_t twice[] = {2, static_cast<uint8_t>(first->m_MapId), static_cast<uint8_t>(first->m_MapId)};
+  engine::Profiles().SetBinary("MP_Maps_0", twice, sizeof twice);
+  ASSERT_NE(ProfileMapSelection(), nullptr);
+  ProfileMapSelection()->LoadAll(true);
+  screen->HideScreen(true);
+  screen->Show(nullptr);
+  Frames(2);
+  const std::vector<std::wstring> shown = Names(screen->GetSelectedList());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(screen->GetAvailableList()->GetCount(), static_cast<int>(start.size()) - 1);
+  for (const std::wstring& name : Names(screen->GetAvailableList())) EXPECT_NE(name, shown.front());
 }
 
 }  // namespace

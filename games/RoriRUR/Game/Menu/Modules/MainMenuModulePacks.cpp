@@ -198,7 +198,6 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuMultiplayerCreateGame.xui", "MenuMplCreateGame", 1, 1, &MainMenuScreenIds::_UI_MPL_CREATE_GAME},
     {"MenuMplCustomMatch.xui", "MenuMplCustomMatch", 1, 1, &MainMenuScreenIds::mplCustomMatch},
     {"MenuMplChat.xui", "", 1, 1, &MainMenuScreenIds::mplChat},
-    {"MenuLan.xui", "", 1, 1, &MainMenuScreenIds::lan},
     {"MenuAchivments.xui", "", 1, 1, &MainMenuScreenIds::achievements},
     {"MovieBackground.xui", "", 1, 1, &MainMenuScreenIds::movieBackground},
     {"MenuAIDebug.xui", "", 1, 2, &MainMenuScreenIds::aiDebug},
@@ -209,6 +208,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuHint.xui", "", 1, 4, &MainMenuScreenIds::hint},
     {"MenuLogs.xui", "", 1, 4, &MainMenuScreenIds::logs},
     {"MenuIngameDialog.xui", "", 1, 4, &MainMenuScreenIds::inGameDialog},
+    // Last: the rows above keep the ids that other modules' tables line up with.
+    {"MenuLan.xui", "", 1, 1, &MainMenuScreenIds::lan},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
