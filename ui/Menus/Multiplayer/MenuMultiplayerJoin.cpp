@@ -41,7 +41,8 @@ const CRTTIVoidMethod g_MenuMultiplayerJoinRestoreRefreshServersOptionMethod(
     &ScriptMethod<MenuMultiplayerJoin, &MenuMultiplayerJoin::RestoreRefreshServersOption>);
 
 namespace {
-CRTTINative<AdvFilteringData> s_AdvFilteringDataRTTI("AdvFilteringData", 0x22043, &NoRTTIFields, nullptr);
+// Not 0x22043: the map rotation screen holds that id.
+CRTTINative<AdvFilteringData> s_AdvFilteringDataRTTI("AdvFilteringData", 0x22F43, &NoRTTIFields, nullptr);
 
 constexpr const char* kServerRowTemplate = "ListButtonV4_ServerList";
 constexpr const char* kHeaderNames[MenuMultiplayerJoin::kColumnCount] = {

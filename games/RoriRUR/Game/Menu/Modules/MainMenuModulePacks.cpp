@@ -209,6 +209,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuHint.xui", "", 1, 4, &MainMenuScreenIds::hint},
     {"MenuLogs.xui", "", 1, 4, &MainMenuScreenIds::logs},
     {"MenuIngameDialog.xui", "", 1, 4, &MainMenuScreenIds::inGameDialog},
+    // Last: the rows above keep the ids that other modules' tables line up with.
+    {"MenuLan.xui", "", 1, 1, &MainMenuScreenIds::lan},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
