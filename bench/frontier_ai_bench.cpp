@@ -20,48 +20,18 @@
 #include <utility>
 #include <vector>
 
-#include "bench/bench_racer.h"
-#include "foundation/ScriptCache.h"
-#include "games/GameEngine/EngineServices.h"
+#include "bench/frontier_bench_boot.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
-#include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Game/GameWithMenu.h"
-#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
-#include "games/RoriRUR/Game/Object/GameObject.h"
-#include "games/RoriRUR/Game/Settings/Settings.h"
-#include "platform/engine/core/frame_loop.h"
-#include "platform/engine/core/object_manager.h"
-#include "platform/engine/core/process_binding.h"
-#include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
-#include "platform/engine/model/mesh_description.h"
-#include "platform/engine/services/tools.h"
-#include "platform/filesystem/fs.h"
-#include "race/Game/KelvoGame.h"
-#include "race/GameModes/GameModeKelvo.h"
-
-extern "C" IScriptManager* InitializeGameScriptDLL();
-extern "C" void ShutdownGameScriptDLL();
 
 namespace {
 
-constexpr double kFrameStep = 1.0 / 60.0;
-constexpr int kStartFrameLimit = 6000;
 // The Frontier with its walkers is to run at least this many times real time.
 constexpr double kSpeedFloor = 20.0;
-
-class FrontierLookup : public IClassLookup {
- public:
-  CRTTI* FindClass(const char* className) override {
-    if (className && std::string(className) == "CarInfo") return &GameObject::s_RTTI;
-    return engine::rtti::ClassLookup().FindClass(className);
-  }
-  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
-};
 
 // Walkers in rows of ten on the open ground west of the town; each walks
 // from where it stands to a point 20 m north and back.
@@ -136,19 +106,15 @@ std::vector<Walker> BenchWalkers() {
 
 // Steps FRAMES frames, queueing each walker's loop again whenever its brain
 // has nothing left to do.
-void RunWalking(int frames, IGame* game, std::vector<Walker>& walkers) {
+void RunWalking(int frames, bench::FrontierBenchRace& race, std::vector<Walker>& walkers) {
   for (int frame = 0; frame < frames; ++frame) {
     for (Walker& walker : walkers) {
       Task* current = walker.brain->GetCurrentTask();
       if (dynamic_cast<TaskWait*>(current)) walker.waited = true;
       if (!current && walker.brain->GetTasks().Size() == 0) QueueLoop(walker);
     }
-    engine::FrameLoop().RunFrames(1, game);
+    race.Frames(1);
   }
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct RunResult {
@@ -166,60 +132,27 @@ RunResult RunFrontier(int walkers, double seconds) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("zx_frontier_ai_bench_" + std::to_string(::getpid()) + "_" + std::to_string(walkers));
   WriteFrontier(dir / "data/Data/Maps", walkers);
-  fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
-  fs::add_source(ZX_BENCH_DATA_DIR, 2);
-  fs::add_source((dir / "data").string(), 2);
-  engine::MeshLibrary().SetMeshFolder(ZX_BENCH_DATA_DIR "/Data/Meshes");
-  bench::BenchRaceSource source{"frontier", 500, 8};
-  SetModuleRaceSource(&source);
-  FrontierLookup lookup;
-  InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
-  g_pTools = &engine::Tools();
-  g_pObjectManager = &engine::ObjectManager();
-  g_pClassLookup = &lookup;
-  engine::FrameLoop().SetStep(kFrameStep);
-  IGame* game = CreateGame("KelvoGame", nullptr, 1, "");
-  if (game) game->Initialize("--wd -level FrontierBench", 1, nullptr, 0, 0);
-  GameModeKelvo* mode = nullptr;
-  for (int frame = 0; frame < kStartFrameLimit && !(mode && mode->IsRacing()); ++frame) {
-    engine::FrameLoop().RunFrames(1, game);
-    mode = CurrentRaceMode();
+  bench::FrontierBenchRace race(dir, "FrontierBench");
+  if (!race.Mode()) {
+    result.error = race.Error();
+    return result;
   }
-  if (!mode || !mode->IsRacing()) {
-    result.error = "the Frontier's race did not start";
-  } else {
-    mode->SetTimeLimit(1.0e9f);
-    std::vector<vec3> starts;
-    std::vector<NewAI*> bodies;
-    for (IGSObject* object : engine::world::RunningLevel()->GetObjects())
-      if (auto* ai = dynamic_cast<NewAI*>(object)) bodies.push_back(ai), starts.push_back(ai->GetWorldPosition());
-    std::vector<Walker> walkers = BenchWalkers();
-    const int frames = static_cast<int>(seconds / kFrameStep + 0.5);
-    const auto start = std::chrono::steady_clock::now();
-    RunWalking(frames, game, walkers);
-    result.speed = frames * kFrameStep / SecondsSince(start);
-    for (const Walker& walker : walkers) {
-      result.loops += walker.loops;
-      result.waited += walker.waited ? 1 : 0;
-    }
-    result.bodies = static_cast<int>(bodies.size());
-    for (size_t i = 0; i < bodies.size(); ++i)
-      if (vec3::DistanceXZ(bodies[i]->GetWorldPosition(), starts[i]) > 100.0f) ++result.walked;
+  std::vector<vec3> starts;
+  std::vector<NewAI*> bodies;
+  for (IGSObject* object : engine::world::RunningLevel()->GetObjects())
+    if (auto* ai = dynamic_cast<NewAI*>(object)) bodies.push_back(ai), starts.push_back(ai->GetWorldPosition());
+  std::vector<Walker> loops = BenchWalkers();
+  const int frames = bench::FrontierBenchRace::FramesOf(seconds);
+  const auto start = std::chrono::steady_clock::now();
+  RunWalking(frames, race, loops);
+  result.speed = frames * bench::kFrontierFrameStep / bench::SecondsSince(start);
+  for (const Walker& walker : loops) {
+    result.loops += walker.loops;
+    result.waited += walker.waited ? 1 : 0;
   }
-  if (game) game->OnDestroy();
-  UninitializeGameScript();
-  SetModuleRaceSource(nullptr);
-  // The next boot starts from nothing, as a new process would.
-  delete g_pSettings;
-  g_pSettings = nullptr;
-  g_KelvoManagers = KelvoGameManagers{};
-  g_BrimelGameState = BrimelGameState{};
-  g_GameMenuModules = GameMenuModules{};
-  ClearScriptCache();
-  engine::ResetEngine();
-  g_pClassLookup = nullptr;
-  fs::shutdown();
-  std::filesystem::remove_all(dir);
+  result.bodies = static_cast<int>(bodies.size());
+  for (size_t i = 0; i < bodies.size(); ++i)
+    if (vec3::DistanceXZ(bodies[i]->GetWorldPosition(), starts[i]) > 100.0f) ++result.walked;
   return result;
 }
 

@@ -18,37 +18,16 @@
 #include <sstream>
 #include <string>
 
-#include "bench/bench_racer.h"
-#include "foundation/ScriptCache.h"
-#include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/Game/BrimelGame.h"
-#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "bench/frontier_bench_boot.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
-#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
-#include "games/RoriRUR/Game/Object/GameObject.h"
-#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
-#include "platform/engine/core/frame_loop.h"
-#include "platform/engine/core/object_manager.h"
-#include "platform/engine/core/process_binding.h"
-#include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
-#include "platform/engine/model/mesh_description.h"
 #include "platform/engine/physics/ode_physics_bind.h"
-#include "platform/engine/services/tools.h"
-#include "platform/filesystem/fs.h"
-#include "race/Game/KelvoGame.h"
-#include "race/GameModes/GameModeKelvo.h"
-
-extern "C" IScriptManager* InitializeGameScriptDLL();
-extern "C" void ShutdownGameScriptDLL();
 
 namespace {
 
-constexpr double kFrameStep = 1.0 / 60.0;
-constexpr int kStartFrameLimit = 6000;
 // The wooded Frontier is to run at least this many times real time.
 constexpr double kSpeedFloor = 20.0;
 // The bundled level places twenty trees; the wooded one adds the rest.
@@ -62,15 +41,6 @@ constexpr float kSpacing = 450.0f;
 constexpr float kGridX = 20000.0f, kGridZ = 40000.0f;
 constexpr int kKeepAwakeFrames = 30;
 constexpr int kFirstGridId = 5000;
-
-class FrontierLookup : public IClassLookup {
- public:
-  CRTTI* FindClass(const char* className) override {
-    if (className && std::string(className) == "CarInfo") return &GameObject::s_RTTI;
-    return engine::rtti::ClassLookup().FindClass(className);
-  }
-  CRTTI* FindClass(int classId) override { return engine::rtti::ClassLookup().FindClass(classId); }
-};
 
 vec3 GridSpot(int i) {
   return vec3(kGridX + kSpacing * static_cast<float>(i % kRow), 0.0f, kGridZ + kSpacing * static_cast<float>(i / kRow));
@@ -102,10 +72,6 @@ void WriteFrontier(const std::filesystem::path& maps, int trees) {
   std::ofstream(target / "FrontierBench_StartProp.scr")
       << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"FrontierBench\")\nIndex(4)\n"
          "LevelMap(\"Data/Maps/FrontierBench/FrontierBench.exp\") {\n  MapId(4)\n  SubmapId(0)\n}\n";
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct RunResult {
@@ -147,60 +113,27 @@ RunResult RunFrontier(int trees, int awake, double seconds) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("zx_frontier_trees_bench_" + std::to_string(::getpid()) + "_" + std::to_string(trees));
   WriteFrontier(dir / "data/Data/Maps", trees);
-  fs::init(dir.string(), fs::kWriteModeEnabled, "out/cache", false, true);
-  fs::add_source(ZX_BENCH_DATA_DIR, 2);
-  fs::add_source((dir / "data").string(), 2);
-  engine::MeshLibrary().SetMeshFolder(ZX_BENCH_DATA_DIR "/Data/Meshes");
-  bench::BenchRaceSource source{"frontier", 500, 8};
-  SetModuleRaceSource(&source);
-  FrontierLookup lookup;
-  InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL);
-  g_pTools = &engine::Tools();
-  g_pObjectManager = &engine::ObjectManager();
-  g_pClassLookup = &lookup;
-  engine::FrameLoop().SetStep(kFrameStep);
-  IGame* game = CreateGame("KelvoGame", nullptr, 1, "");
-  if (game) game->Initialize("--wd -level FrontierBench", 1, nullptr, 0, 0);
-  GameModeKelvo* mode = nullptr;
-  for (int frame = 0; frame < kStartFrameLimit && !(mode && mode->IsRacing()); ++frame) {
-    engine::FrameLoop().RunFrames(1, game);
-    mode = CurrentRaceMode();
+  bench::FrontierBenchRace race(dir, "FrontierBench");
+  if (!race.Mode()) {
+    result.error = race.Error();
+    return result;
   }
-  if (!mode || !mode->IsRacing()) {
-    result.error = "the Frontier's race did not start";
-  } else {
-    mode->SetTimeLimit(1.0e9f);
-    auto* module = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
-    auto* nature = module ? dynamic_cast<Nature*>(module->GetNature()) : nullptr;
-    ISimpleObjects* objects = module ? module->GetSimpleObjects() : nullptr;
-    const int frames = static_cast<int>(seconds / kFrameStep + 0.5);
-    const auto start = std::chrono::steady_clock::now();
-    for (int done = 0; done < frames; done += kKeepAwakeFrames) {
-      if (nature && objects && awake > 0) KeepAwake(*nature, *objects, awake);
-      engine::FrameLoop().RunFrames(std::min(kKeepAwakeFrames, frames - done), game);
-    }
-    result.speed = frames * kFrameStep / SecondsSince(start);
-    result.trees = nature ? nature->CountTreeInstances() : 0;
-    for (IGSObject* object : engine::world::RunningLevel()->GetObjectsOfClass(&PhysicsTree::s_RTTI)) {
-      auto* tree = dynamic_cast<PhysicsTree*>(object);
-      ++result.awake;
-      result.awakeInGrid += tree && tree->GetInitialSourceId() >= kFirstGridId ? 1 : 0;
-    }
+  auto* module = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
+  auto* nature = module ? dynamic_cast<Nature*>(module->GetNature()) : nullptr;
+  ISimpleObjects* objects = module ? module->GetSimpleObjects() : nullptr;
+  const int frames = bench::FrontierBenchRace::FramesOf(seconds);
+  const auto start = std::chrono::steady_clock::now();
+  for (int done = 0; done < frames; done += kKeepAwakeFrames) {
+    if (nature && objects && awake > 0) KeepAwake(*nature, *objects, awake);
+    race.Frames(std::min(kKeepAwakeFrames, frames - done));
   }
-  if (game) game->OnDestroy();
-  UninitializeGameScript();
-  SetModuleRaceSource(nullptr);
-  // The next boot starts from nothing, as a new process would.
-  delete g_pSettings;
-  g_pSettings = nullptr;
-  g_KelvoManagers = KelvoGameManagers{};
-  g_BrimelGameState = BrimelGameState{};
-  g_GameMenuModules = GameMenuModules{};
-  ClearScriptCache();
-  engine::ResetEngine();
-  g_pClassLookup = nullptr;
-  fs::shutdown();
-  std::filesystem::remove_all(dir);
+  result.speed = frames * bench::kFrontierFrameStep / bench::SecondsSince(start);
+  result.trees = nature ? nature->CountTreeInstances() : 0;
+  for (IGSObject* object : engine::world::RunningLevel()->GetObjectsOfClass(&PhysicsTree::s_RTTI)) {
+    auto* tree = dynamic_cast<PhysicsTree*>(object);
+    ++result.awake;
+    result.awakeInGrid += tree && tree->GetInitialSourceId() >= kFirstGridId ? 1 : 0;
+  }
   return result;
 }
 
