@@ -48,6 +48,9 @@ CRTTIVoidMethod KelvoMethod(const char* name) {
 }
 
 void GameModeKelvoNothing(CRTTIObject*) {}
+
+// The most laps any mode sets (the eliminator runs until one racer is left).
+constexpr int kMaxSavedLoops = 99;
 }  // namespace
 
 const CRTTIVoidMethod g_KelvoProcessFeatQueue = KelvoMethod<&GameModeKelvo::ProcessFeatQueue>("ProcessFeatQueue");
@@ -461,6 +464,9 @@ void GameModeKelvo::WriteSavedRace(FileChunk& chunk) {
     data->WriteFloat(racer->GetScore());
     data->WriteInt(racer->GetRespawnCount());
   }
+  // A new program loading the save sets its race up with the default laps; every
+  // racer's progress is a share of the whole race, so the laps go with the save.
+  data->WriteInt(m_LoopsToFinish);
 }
 
 bool GameModeKelvo::ReadSavedRace(FileChunk& chunk, SavedRace& race) {
@@ -488,6 +494,10 @@ bool GameModeKelvo::ReadSavedRace(FileChunk& chunk, SavedRace& race) {
     if (!std::isfinite(racer.finishTime) || !std::isfinite(racer.score) || racer.respawns < 0) return false;
     race.racers.push_back(racer);
   }
+  if (!data->Failed() && data->DataRemaining() > 0) {
+    race.loopsToFinish = data->ReadInt();
+    if (race.loopsToFinish < 1 || race.loopsToFinish > kMaxSavedLoops) return false;
+  }
   race.present = !data->Failed();
   return race.present;
 }
@@ -510,6 +520,7 @@ bool GameModeKelvo::ResumeSavedRace(const SavedRace& race) {
   m_CountdownStarted = race.countdownStarted;
   m_Preparation = race.preparation;
   m_ForcedFinish = race.forcedFinish;
+  if (race.loopsToFinish > 0) m_LoopsToFinish = race.loopsToFinish;
   for (const SavedRacer& saved : race.racers) {
     for (IRaceModeRacer* racer : m_Racers) {
       if (!saved.object || racer->GetRacerObject() != saved.object) continue;

@@ -933,6 +933,8 @@ class GameModeKelvo : public GameMode,
     float featTick = 0.0f, achievementTick = 0.0f;
     bool countdownStarted = false, preparation = true, forcedFinish = false;
     std::vector<SavedRacer> racers;
+    // 0 for saves made before the laps were kept: the mode keeps its own.
+    int loopsToFinish = 0;
   };
   void WriteSavedRace(FileChunk& chunk);
   static bool ReadSavedRace(FileChunk& chunk, SavedRace& race);

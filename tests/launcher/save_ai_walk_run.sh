@@ -6,13 +6,16 @@
 # walk, current task, queue) of the loaded run are the saving run's, frame
 # for frame from where the loaded level steps again, and, sampled every two
 # seconds, on for 45 s: the sheriff finishes the leg he was on, turns at
-# the waypoint and walks the next exactly as in the run that saved.
+# the waypoint and walks the next exactly as in the run that saved. An
+# optional EXTRA file of level objects is added to the copy's Frontier.
 set -e
 program=$1
 data=$2
 frame=$3
+extra=$4
 . "$(dirname "$0")/save_load_helpers.sh"
-save_load_copy save-ai-walk-run
+save_load_copy save-ai-walk-run${extra:+-extra}
+[ -z "$extra" ] || cat "$extra" >>Zephyrix/Data/Maps/Frontier/Frontier.exp
 
 save_load_runs NewAI
 save_load_recording Frontier "$frame" "$f5" SaveWalk

@@ -471,6 +471,44 @@ TEST_F(RaceLoadInTheProgramGameTest, ASaveUnderWayLoadedFromTheCommandLineFinish
   }
 }
 
+// The Frontier is raced over one lap; a new game loading its save sets the
+// race up with the mode's default laps unless the save brings its own, and
+// every racer's progress, a share of the whole race, would then read as a
+// third of what it was: computer racers parked far from the player would
+// come back at once, in another place, and the level go on differently.
+TEST_F(RaceLoadInTheProgramGameTest, ASaveLoadedFromTheCommandLineRacesTheLapsOfTheSavedRace) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  ASSERT_NE(Mode(), nullptr);
+  RunToStart(Mode());
+  Frames(5 * 60);
+  const int laps = Mode()->GetLoopsToFinish();
+  const auto progressByName = [] {
+    std::map<std::wstring, float> progress;
+    for (IRaceModeRacer* racer : Mode()->GetRacers()) progress[racer->GetRacerName()] = Mode()->GetRacerProgress(racer);
+    return progress;
+  };
+  const std::map<std::wstring, float> progress = progressByName();
+  ASSERT_GT(progress.size(), 2u);
+  Save("frontier");
+  const std::vector<uint8_t> save = ReadSave("frontier");
+  ASSERT_FALSE(save.empty());
+
+  TearDown();
+  SetUp();
+  BootFromSave("frontier", save);
+  ASSERT_NE(Mode(), nullptr);
+  EXPECT_EQ(Mode()->GetLoopsToFinish(), laps);
+  // The level stands still behind the loading screen: the racers are where they were saved.
+  const std::map<std::wstring, float> loaded = progressByName();
+  ASSERT_EQ(loaded.size(), progress.size());
+  for (const auto& [name, share] : progress) {
+    ASSERT_EQ(loaded.count(name), 1u);
+    EXPECT_NEAR(loaded.at(name), share, 0.001f);
+  }
+}
+
 // Saved with the HUD's "3, 2, 1" part-way through, the race loaded from the
 // command line shows its HUD again and goes on counting down where it stood:
 // the countdown's "GO" starts the race at the moment it started in the race
