@@ -151,6 +151,9 @@ void NewAI::DropItemsOnDeath() {
   for (size_t i = 0; i < items.size(); ++i) {
     InvObject* item = items[i];
     if (destroy[i]) {
+      // Out of the hands, slots and list first: the later items' removal
+      // walks them, and a deleted item must not be among them.
+      OnInvObjectRemoved(item);
       if (g_pObjectManager) g_pObjectManager->DeleteObject(item);
       continue;
     }
