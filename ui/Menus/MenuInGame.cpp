@@ -54,6 +54,7 @@ namespace {
 
 constexpr const char* kReturnFromMenuMethod = "ReturnFromMenu";
 constexpr const char* kMainMenuLayout = "MenuMain.xui";
+constexpr const char* kInGameOptionsLayout = "MenuOptionsInGame.xui";
 constexpr int kMusicGroup = 2;
 constexpr float kVolumeLevelStep = 0.025f;
 constexpr float kScreenNameScale = 0.6f;
@@ -305,6 +306,14 @@ void MenuInGame::OnSave() { SwitchToUI(-1, nullptr, 17, true, true); }
 void MenuInGame::OnOptions() {
   MainMenuModule* module = TheMenuModule();
   if (module) module->SetMenuMode(kMenuModePausedRace);
+  // The framework's options over the level take the pause menu's place: the
+  // mark tells them their Back leads into the level, not back here.
+  const int inGameOptions =
+      module ? module->IdIfShowable(g_MainMenuScreenIds.frameworkOptionsInGame, kInGameOptionsLayout) : -1;
+  if (inGameOptions >= 0) {
+    SwitchToUIOwned(inGameOptions, new UIDataBool(true), 17, true, true);
+    return;
+  }
   SwitchToUI(module ? module->GetOptionsScreenId() : -1, nullptr, 17, true, true);
 }
 

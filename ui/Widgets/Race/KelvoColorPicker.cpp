@@ -18,7 +18,7 @@ constexpr float kRingInner = 0.7f, kRingOuter = 1.0f;
 // While dragging the ring, the cursor follows only between these.
 constexpr float kDragInner = 0.3f, kDragOuter = 1.5f;
 constexpr float kHueCursorRadius = 0.82f;
-constexpr float kStickDeadZone = 0.75f;
+constexpr float kPickerStickDeadZone = 0.75f;
 constexpr float kResponseDeadZone = 0.1f;
 constexpr float kPadSpeed = 1.5f;
 
@@ -122,7 +122,7 @@ void KelvoColorPicker::UpdatePicker() {
   const float step = GetTimeDelta() * kPadSpeed;
   const float sx = m_fAxis0, sy = -m_fAxis1;
   const float length = std::hypot(sx, sy);
-  if (length > kStickDeadZone) {
+  if (length > kPickerStickDeadZone) {
     float turn = std::atan2(sy / length, sx / length) - (m_fHue - kPi * 0.5f);
     if (turn < 0.0f) turn += kTwoPi;
     if (turn > kPi) turn -= kTwoPi;
