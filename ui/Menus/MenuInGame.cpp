@@ -223,10 +223,14 @@ void MenuInGame::OnResume() {
     BackToPreviousUI(m_nReturnScreen, nullptr, true);
   } else {
     ResumeAfter(GetResumeDelay());
-    SetHostTimeScale(m_fSavedTimeScale);
-    if (g_pGame) g_pGame->TimersStart();
+    RestoreLevelClock();
   }
   m_nReturnScreen = 0;
+}
+
+void MenuInGame::RestoreLevelClock() {
+  SetHostTimeScale(m_fSavedTimeScale);
+  if (g_pGame) g_pGame->TimersStart();
 }
 
 void MenuInGame::RequestResume() {

@@ -8,10 +8,12 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/platform_events.h"
+#include "ui/Menus/MenuInGame.h"
 #include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
@@ -44,6 +46,11 @@ UIButton* FindInGameOptionsButton(UIScreen& screen, const char* name) {
 // close-up of hidden buttons.
 void ShowInGameOptionsButtonWhen(UIScreen& screen, UIButton* button, bool wanted) {
   if (button && wanted != button->IsVisible()) screen.SetControlVisible(button, wanted);
+}
+
+MenuInGame* PauseMenu() {
+  auto* module = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule);
+  return module ? dynamic_cast<MenuInGame*>(module->GetMenuScreenOfClass(g_MainMenuScreenIds.inGame, false)) : nullptr;
 }
 
 }  // namespace
@@ -142,6 +149,8 @@ void MenuOptionsInGame::OnBack() {
 void MenuOptionsInGame::OnBackFade() {
   ILevel* game = g_BrimelGameState.activeGameModule;
   if (game) game->Activate(true);
+  // The pause menu these options replaced set the level's pace aside.
+  if (MenuInGame* pause = PauseMenu()) pause->RestoreLevelClock();
   if (ILevel* menu = GetLevel()) menu->Deactivate();
   if (game && g_pGame) {
     if (const CRTTIVoidMethod* back = game->GetRTTI()->FindMethod(kLevelReturnFromMenu)) {

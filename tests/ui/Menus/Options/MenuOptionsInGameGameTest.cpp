@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/media/game_requests.h"
 #include "platform/engine/net/net_inprocess.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/services/devices.h"
@@ -57,6 +58,10 @@ class MenuOptionsInGameGameTest : public menu_test::MenuGameFixture {
     return mode->IsRacing() ? mode : nullptr;
   }
   static ILevel* RaceLevel() { return g_BrimelGameState.activeGameModule; }
+  static float TimeScale() {
+    const EngineVariable scale = engine::GetEngineVariable("TimeScale");
+    return scale.kind == EngineVariable::Kind::Float ? scale.floatValue : 1.0f;
+  }
   static MenuOptionsInGame* Options() {
     const int id = g_MainMenuScreenIds.frameworkOptionsInGame;
     return Menu() ? dynamic_cast<MenuOptionsInGame*>(Menu()->GetUIScreen(id, false)) : nullptr;
@@ -102,6 +107,8 @@ class OptionsOverEachLevel : public MenuOptionsInGameGameTest, public ::testing:
 TEST_P(OptionsOverEachLevel, PauseMenuOptionsOpenOverTheRaceAndBackFadesIntoIt) {
   GameModeKelvo* mode = BootRacing(GetParam());
   ASSERT_NE(mode, nullptr);
+  // A slowed game keeps its pace through the options as through the pause.
+  g_pGame->SetEngineVariable("TimeScale", 0.5f);
   MenuOptionsInGame* options = OpenOptions();
   ASSERT_NE(options, nullptr);
   ASSERT_NE(RaceLevel(), nullptr);
@@ -125,6 +132,8 @@ TEST_P(OptionsOverEachLevel, PauseMenuOptionsOpenOverTheRaceAndBackFadesIntoIt) 
   EXPECT_FALSE(RaceLevel()->IsActive());
   ASSERT_TRUE(ui->RunUntil([] { return RaceLevel() && RaceLevel()->IsActive(); }, 60));
   EXPECT_FALSE(Menu()->IsModuleActive());
+  EXPECT_FLOAT_EQ(TimeScale(), 0.5f);
+  g_pGame->SetEngineVariable("TimeScale", 1.0f);
   Frames(60);
   EXPECT_GT(mode->GetRaceTime(), pausedAt + 0.5f);
   EXPECT_TRUE(mode->IsRacing());
@@ -144,17 +153,25 @@ TEST_F(MenuOptionsInGameGameTest, ReceivedInvitationsShowTheButtonWithinATenthOf
   engine::HostCallLog().Clear();
   ui->Key(kEnter);
   EXPECT_EQ(LogCount("platform: received invitations ui"), 1);
+  ASSERT_TRUE(FocusButton("ButtonGame"));
   engine::Platform().SetReceivedInviteCount(0);
   Frames(7);
   EXPECT_FALSE(Shown(options, "B_ReceiveInvites"));
 
-  // Hidden, the screen asks no more: a count arriving later shows nothing.
-  ui->Key(kEscape);
-  ASSERT_TRUE(ui->RunUntil([] { return RaceLevel() && RaceLevel()->IsActive(); }, 60));
-  Frames(30);
+  // Hidden behind its game page the screen asks no more: a count arriving
+  // meanwhile shows nothing until it is shown again.
+  ui->Key(kEnter);
+  const int page = g_MainMenuScreenIds.frameworkOptionsGame;
+  ASSERT_TRUE(ui->RunUntil([page] { return IsUIScreenVisibleAndIdle(page); }, kStepLimit));
+  ASSERT_FALSE(options->IsVisible());
+  ASSERT_TRUE(Menu()->IsModuleActive());
   engine::Platform().SetReceivedInviteCount(3);
   Frames(30);
   EXPECT_FALSE(Shown(options, "B_ReceiveInvites"));
+  ui->Key(kEscape);
+  const int id = g_MainMenuScreenIds.frameworkOptionsInGame;
+  ASSERT_TRUE(ui->RunUntil([id] { return IsUIScreenVisibleAndIdle(id); }, kStepLimit));
+  EXPECT_TRUE(Shown(options, "B_ReceiveInvites"));
 }
 
 // In a network game the platform is asked to invite: through its friends
