@@ -310,10 +310,12 @@ void MenuInGame::OnSave() { SwitchToUI(-1, nullptr, 17, true, true); }
 void MenuInGame::OnOptions() {
   MainMenuModule* module = TheMenuModule();
   if (module) module->SetMenuMode(kMenuModePausedRace);
-  // The framework's options over the level take the pause menu's place: the
-  // mark tells them their Back leads into the level, not back here.
-  const int inGameOptions =
-      module ? module->IdIfShowable(g_MainMenuScreenIds.frameworkOptionsInGame, kInGameOptionsLayout) : -1;
+  // With the developer keys the framework's options over the level take the
+  // pause menu's place (as its front end stands beside the game's): the mark
+  // tells them their Back leads into the level, not back here.
+  const int inGameOptions = module && DeveloperKeysOn()
+                                ? module->IdIfShowable(g_MainMenuScreenIds.frameworkOptionsInGame, kInGameOptionsLayout)
+                                : -1;
   if (inGameOptions >= 0) {
     SwitchToUIOwned(inGameOptions, new UIDataBool(true), 17, true, true);
     return;

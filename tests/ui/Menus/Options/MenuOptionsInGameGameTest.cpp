@@ -47,7 +47,9 @@ class MenuOptionsInGameGameTest : public menu_test::MenuGameFixture {
   // The level booted and racing a second.
   GameModeKelvo* BootRacing(const std::string& level) {
     CopyBundledData();
-    if (!StartGame("-nologos -level " + level)) return nullptr;
+    // The framework's options are the developers': the pause menu opens them
+    // with the developer keys on.
+    if (!StartGame("-nologos -debugconf=Data/debugconf_devkeys.scr -level " + level)) return nullptr;
     ui = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
     Frames(1);
     RunThroughLoadingScreen();
@@ -172,6 +174,10 @@ TEST_F(MenuOptionsInGameGameTest, ReceivedInvitationsShowTheButtonWithinATenthOf
   const int id = g_MainMenuScreenIds.frameworkOptionsInGame;
   ASSERT_TRUE(ui->RunUntil([id] { return IsUIScreenVisibleAndIdle(id); }, kStepLimit));
   EXPECT_TRUE(Shown(options, "B_ReceiveInvites"));
+  // Back from a page keeps the way into the race: Escape fades into it.
+  ui->Key(kEscape);
+  EXPECT_TRUE(ui->RunUntil([] { return RaceLevel() && RaceLevel()->IsActive(); }, 60));
+  EXPECT_FALSE(Menu()->IsModuleActive());
 }
 
 // In a network game the platform is asked to invite: through its friends
@@ -203,12 +209,12 @@ TEST_F(MenuOptionsInGameGameTest, InvitationsInANetworkGameGoThroughTheFriendsSe
     ui->Key(kEnter);
     EXPECT_TRUE(LogHas(c.logged));
     if (c.dialog < 0) {
-      // The header and the text translated: "Race with me", "Join my quad race!".
-      EXPECT_EQ(LogCount("platform: send invitations ui 12 18 3"), 1);
+      // The header and the text translated: "Invite riders", "Come and race with me.".
+      EXPECT_EQ(LogCount("platform: send invitations ui 13 22 3"), 1);
       EXPECT_EQ(VisibleDialog(), nullptr);
       continue;
     }
-    EXPECT_EQ(LogCount("platform: send invitations 0 18"), 1);
+    EXPECT_EQ(LogCount("platform: send invitations 0 22"), 1);
     for (int i = 0; i < 60 && !VisibleDialog(); ++i) Frames(1);
     MenuYesNoDialog* dialog = VisibleDialog();
     ASSERT_NE(dialog, nullptr);
