@@ -54,6 +54,7 @@ namespace {
 
 constexpr const char* kReturnFromMenuMethod = "ReturnFromMenu";
 constexpr const char* kMainMenuLayout = "MenuMain.xui";
+constexpr const char* kInGameOptionsLayout = "MenuOptionsInGame.xui";
 constexpr int kMusicGroup = 2;
 constexpr float kVolumeLevelStep = 0.025f;
 constexpr float kScreenNameScale = 0.6f;
@@ -222,10 +223,14 @@ void MenuInGame::OnResume() {
     BackToPreviousUI(m_nReturnScreen, nullptr, true);
   } else {
     ResumeAfter(GetResumeDelay());
-    SetHostTimeScale(m_fSavedTimeScale);
-    if (g_pGame) g_pGame->TimersStart();
+    RestoreLevelClock();
   }
   m_nReturnScreen = 0;
+}
+
+void MenuInGame::RestoreLevelClock() {
+  SetHostTimeScale(m_fSavedTimeScale);
+  if (g_pGame) g_pGame->TimersStart();
 }
 
 void MenuInGame::RequestResume() {
@@ -305,6 +310,16 @@ void MenuInGame::OnSave() { SwitchToUI(-1, nullptr, 17, true, true); }
 void MenuInGame::OnOptions() {
   MainMenuModule* module = TheMenuModule();
   if (module) module->SetMenuMode(kMenuModePausedRace);
+  // With the developer keys the framework's options over the level take the
+  // pause menu's place (as its front end stands beside the game's): the mark
+  // tells them their Back leads into the level, not back here.
+  const int inGameOptions = module && DeveloperKeysOn()
+                                ? module->IdIfShowable(g_MainMenuScreenIds.frameworkOptionsInGame, kInGameOptionsLayout)
+                                : -1;
+  if (inGameOptions >= 0) {
+    SwitchToUIOwned(inGameOptions, new UIDataBool(true), 17, true, true);
+    return;
+  }
   SwitchToUI(module ? module->GetOptionsScreenId() : -1, nullptr, 17, true, true);
 }
 

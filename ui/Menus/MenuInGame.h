@@ -92,6 +92,8 @@ class MenuInGame : public MenuInGameBase {
   // The resume button and the pad's start button: resume, or continue
   // when the level can no longer go on.
   void RequestResume();
+  // The level's pace and timers as they were when it paused into this menu.
+  void RestoreLevelClock();
 
   int GetReturnScreen() const { return m_nReturnScreen; }
   float GetSavedTimeScale() const { return m_fSavedTimeScale; }

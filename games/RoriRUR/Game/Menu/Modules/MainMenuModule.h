@@ -45,7 +45,7 @@ struct MainMenuScreenIds {
   int playersSettings = -1, chooseMaps = -1, _UI_LAN_CREATE_GAME = -1, lanJoin = -1;
   int _UI_MPL = -1, _UI_MPL_CREATE_GAME = -1, mplCustomMatch = -1, customMatchJoin = -1;
   int mplChat = -1, lan = -1, achievements = -1, movieBackground = -1, frameworkMain = -1, frameworkOptions = -1;
-  int frameworkOptionsGame = -1;
+  int frameworkOptionsGame = -1, frameworkOptionsInGame = -1;
   int aiDebug = -1, cheat = -1, actions = -1;
   int inGame = -1, missionEnd = -1, hint = -1, logs = -1, inGameDialog = -1;
   // Registered by the race game's module.

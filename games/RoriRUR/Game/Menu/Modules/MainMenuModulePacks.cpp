@@ -186,6 +186,7 @@ constexpr ScreenRow kScreenRows[] = {
     // The framework's own main menu, beside a game's that takes "MenuMain.xui".
     {"FrameworkMenuMain.xui", "", 1, 0, &MainMenuScreenIds::frameworkMain},
     {"MenuOptions.xui", "", 1, 0, &MainMenuScreenIds::frameworkOptions},
+    {"MenuOptionsInGame.xui", "", 1, 0, &MainMenuScreenIds::frameworkOptionsInGame},
     {"MenuOptionsGame.xui", "", 1, 0, &MainMenuScreenIds::frameworkOptionsGame},
     {"MenuGamma.xui", "", 1, 0, &MainMenuScreenIds::gamma},
     {"MenuDisplayDevice.xui", "", 1, 1, &MainMenuScreenIds::displayDevice},
