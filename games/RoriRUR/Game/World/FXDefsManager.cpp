@@ -13,9 +13,11 @@
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 #include "games/RoriRUR/Game/World/EffectFileNames.h"
 #include "games/RoriRUR/Game/World/SharedEffects.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/tools.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 
 CRTTIGameScript<FXDefsManager> FXDefsManager::s_RTTI("FXDefsManager", FXDefsManager::kClassId,
                                                      &FXDefsManager::RegisterFields, &GameObject::s_RTTI);

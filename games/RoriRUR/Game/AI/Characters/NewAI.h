@@ -196,6 +196,18 @@ class NewAI : public PawnArmed,
   virtual void SetRootMotionYawFactor(float factor, int index);
   static bool IsTravelAnimation(int index);
   virtual float GetAnimIndexDuration(int index, float startFrame) const;
+  // The clip of an animation slot: the set's entry, or, for a body without
+  // a set, its mesh's clip named as the slot is; -1 without one.
+  int GetSlotAnimId(int slot) const;
+  // Seconds the slot's clip lasts, 0 for a negative slot or none. Named
+  // apart from the model's own length query, which takes a clip id.
+  float GetSlotAnimLength(int slot) const { return GetAnimIndexDuration(slot, 0.0f); }
+  // The wanted motion state applied now; an unchanged one only drops the
+  // pending motion update.
+  void ApplyMotionState() { UpdateMotionIfChanged(); }
+  // A clip's event whose name is its code goes to the brain's current task
+  // as (clip id << 16, seconds into the clip, code).
+  void OnAnimEvent(const char* animation, const char* event) override;
   virtual float GetAnimIdDuration(int index, float startFrame) const;
   virtual int GetAnimID(const char* prefix, const char* name);
   int GetAnimIDOfElement(int element, const char* name);

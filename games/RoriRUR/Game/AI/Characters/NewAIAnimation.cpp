@@ -3,10 +3,13 @@
 // head and body should look at (the bones that turn are the human kind's),
 // and the activity locks.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
+#include "games/RoriRUR/Game/AI/Animation/HumanAIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
@@ -51,7 +54,13 @@ int NewAI::PlayAnimByIndex(int index, int loops, bool keep, int element, const c
     CallMethodIn(&g_NewAIAnimationFinishedMethod, static_cast<float>(loops) * duration);
   }
   if (element != -1) SetAnimBlock(element, true);
-  const int id = m_Animations ? m_Animations->PlayAnim(index, 0, keep, startFrame, prefix) : -1;
+  int id = -1;
+  if (m_Animations) {
+    id = m_Animations->PlayAnim(index, 0, keep, startFrame, prefix);
+  } else if (const int own = GetSlotAnimId(index); own >= 0 && ModelPlayAnim(this, own, "", keep, startFrame, -1.0f)) {
+    id = own;
+    m_CurrentAnimId = own;
+  }
   if (element != -1) SetAnimBlock(element, false);
   if (HasPrefix(prefix)) m_CurrentAnimId = previousId;
   if (!keep && !HasPrefix(prefix)) m_LoopedAnimId = -1;
@@ -162,8 +171,29 @@ void NewAI::AnimationFinished() {
 }
 
 float NewAI::GetAnimIndexDuration(int index, float startFrame) const {
-  if (index < 0 || !m_Animations) return 0.0f;
-  return m_Animations->GetAnimDuration(index, startFrame);
+  if (index < 0) return 0.0f;
+  if (m_Animations) return m_Animations->GetAnimDuration(index, startFrame);
+  const int own = GetSlotAnimId(index);
+  if (own < 0) return 0.0f;
+  const float frames = std::fabs(GetLastFrame(own) - GetFirstFrame(own));
+  if (frames == 0.0f) return 0.0f;
+  return GetAnimLength(own) * std::max(0.0f, 1.0f - startFrame / frames);
+}
+
+int NewAI::GetSlotAnimId(int slot) const {
+  if (slot < 0) return -1;
+  if (m_Animations) return m_Animations->GetAnimId(slot);
+  const char* name = GetHumanAIAnimNameText(slot);
+  return name ? IModelObject::GetAnimID(name) : -1;
+}
+
+void NewAI::OnAnimEvent(const char* animation, const char* event) {
+  int code = 0;
+  const char* end = event ? event + std::strlen(event) : nullptr;
+  if (!event || std::from_chars(event, end, code).ptr != end || end == event) return;
+  auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get());
+  const int clip = IModelObject::GetAnimID(animation);
+  if (brain && clip >= 0) brain->OnAnimEvent(clip << 16, GetAnimTime(), code);
 }
 
 float NewAI::GetAnimIdDuration(int id, float startFrame) const {

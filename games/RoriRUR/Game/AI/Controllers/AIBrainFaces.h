@@ -10,6 +10,8 @@ class IAITaskBrain {
   virtual ~IAITaskBrain() = default;
   // A notice for the running task (100 ends it).
   virtual void OnNotice(int notice) = 0;
+  // An animation event of the body for the running task; whether it took it.
+  virtual bool OnAnimEvent(int animKey, float time, int event) = 0;
   // " task <description> queue <n>" (or " task none queue 0").
   virtual void DescribeTasks(std::string& out) const = 0;
   // The brain keeps the body's alarm level once it is awake.

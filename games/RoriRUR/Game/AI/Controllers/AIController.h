@@ -135,6 +135,7 @@ class AIController : public GameObject,
   virtual bool PerformNextTask();
   virtual bool StartNextTask();
   void OnNotice(int notice) override;
+  bool OnAnimEvent(int animKey, float time, int event) override;
   void NotifyTask(int notice) { OnNotice(notice); }
   virtual void NotifyAnimEnd() { OnNotice(kNoticeAnimEnd); }
   virtual void NotifyAnimStopped() { OnNotice(kNoticeAnimStopped); }

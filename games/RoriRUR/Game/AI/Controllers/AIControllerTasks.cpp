@@ -149,6 +149,10 @@ void AIController::OnNotice(int notice) {
   CallMethodIn(&g_AICPerformNextTask, 0.0f);
 }
 
+bool AIController::OnAnimEvent(int animKey, float time, int event) {
+  return m_CurrentTask && m_CurrentTask->OnAnimEvent(animKey, time, event);
+}
+
 void AIController::OnTaskUpdate() {
   static const int counter = engine::Profiler().RegisterCounter("AI/OnTaskUpdate");
   ProfileScope scope(counter);

@@ -51,7 +51,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskTrackingStop", 140584, -1},
     {"TaskWaitForSuspiciousObjectLost", 139975, -1},
     {"TaskWoundedFire", 139893, -1},
-    {"TaskBreakPanes", 139858, -1},
     {"TaskCannonControl", 139859, -1},
     {"TaskChaseObject", 139861, -1},
     {"TaskDuckFight", 140600, -1},
@@ -61,9 +60,9 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskFastIK", 139867, -1},
     {"TaskFire", 140597, -1},
     {"TaskFireSeq", 140598, -1},
-    {"TaskPlayAnim", 140592, -1},  // 42
-    {"TaskPlayAnimWithOffset", 140593, 42},  // 43
-    {"TaskFireSeqAnim", 140599, 43},
+    {"TaskPlayAnim", 140592, -1},  // 41
+    {"TaskPlayAnimWithOffset", 140593, 41},  // 42
+    {"TaskFireSeqAnim", 140599, 42},
     {"TaskFireToObject", 140596, -1},
     {"TaskGoToFightNode", 140620, 9},
     {"TaskGrabObject", 139961, -1},

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "games/RoriRUR/Game/AI/Tasks/TaskBreakPanes.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
@@ -94,6 +95,7 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
       {140607, {1093}, [] { return new TaskEnableHitReaction(true, 3); }},
       {139879, {1088}, [] { return new TaskSetCanEngageFight(true); }},
       {140614, {1089}, [] { return new TaskEnableRendering(true); }},
+      {139858, {1092}, [] { return new TaskBreakPanes(); }},
   };
   // Kinds that save nothing of their own are given the values a load
   // builds them with.
