@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "scripting/LevelScript/Action.h"
 
