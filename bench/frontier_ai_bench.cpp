@@ -47,24 +47,6 @@ std::string Walkers(int count) {
   return out.str();
 }
 
-// The bundled Frontier under another name, with `walkers` more bodies.
-void WriteFrontier(const std::filesystem::path& maps, int walkers) {
-  const std::filesystem::path source = std::string(ZX_BENCH_DATA_DIR) + "/Data/Maps/Frontier";
-  const std::filesystem::path target = maps / "FrontierBench";
-  std::filesystem::create_directories(target);
-  for (const auto& entry : std::filesystem::directory_iterator(source))
-    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-  std::ifstream in(source / "Frontier.exp");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string level = text.str();
-  level += Walkers(walkers);
-  std::ofstream(target / "FrontierBench.exp") << level;
-  std::ofstream(target / "FrontierBench_StartProp.scr")
-      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"FrontierBench\")\nIndex(4)\n"
-         "LevelMap(\"Data/Maps/FrontierBench/FrontierBench.exp\") {\n  MapId(4)\n  SubmapId(0)\n}\n";
-}
 
 // One bench walker's loop: walk to the far point, turn back toward the
 // other, wait two seconds; queued again each time the brain runs dry.
@@ -131,7 +113,7 @@ RunResult RunFrontier(int walkers, double seconds) {
   RunResult result;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("zx_frontier_ai_bench_" + std::to_string(::getpid()) + "_" + std::to_string(walkers));
-  WriteFrontier(dir / "data/Data/Maps", walkers);
+  bench::WriteFrontierBench(dir / "data/Data/Maps", Walkers(walkers));
   bench::FrontierBenchRace race(dir, "FrontierBench");
   if (!race.Mode()) {
     result.error = race.Error();

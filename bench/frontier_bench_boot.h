@@ -7,8 +7,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "bench/bench_game_reset.h"
 #include "bench/bench_racer.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
@@ -36,6 +39,24 @@ inline constexpr double kFrontierFrameStep = 1.0 / 60.0;
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The bundled Frontier copied under the name "FrontierBench" into `maps`,
+// with `extra` (objects, instances) appended to its level file.
+inline void WriteFrontierBench(const std::filesystem::path& maps, const std::string& extra) {
+  const std::filesystem::path source = std::string(ZX_BENCH_DATA_DIR) + "/Data/Maps/Frontier";
+  const std::filesystem::path target = maps / "FrontierBench";
+  std::filesystem::create_directories(target);
+  for (const auto& entry : std::filesystem::directory_iterator(source))
+    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing);
+  std::ifstream in(source / "Frontier.exp");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::ofstream(target / "FrontierBench.exp") << text.str() << extra;
+  std::ofstream(target / "FrontierBench_StartProp.scr")
+      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"FrontierBench\")\nIndex(4)\n"
+         "LevelMap(\"Data/Maps/FrontierBench/FrontierBench.exp\") {\n  MapId(4)\n  SubmapId(0)\n}\n";
 }
 
 class FrontierBenchRace {
@@ -67,21 +88,7 @@ class FrontierBenchRace {
   }
   FrontierBenchRace(const FrontierBenchRace&) = delete;
   FrontierBenchRace& operator=(const FrontierBenchRace&) = delete;
-  ~FrontierBenchRace() {
-    if (game_) game_->OnDestroy();
-    UninitializeGameScript();
-    SetModuleRaceSource(nullptr);
-    delete g_pSettings;
-    g_pSettings = nullptr;
-    g_KelvoManagers = KelvoGameManagers{};
-    g_BrimelGameState = BrimelGameState{};
-    g_GameMenuModules = GameMenuModules{};
-    ClearScriptCache();
-    engine::ResetEngine();
-    g_pClassLookup = nullptr;
-    fs::shutdown();
-    std::filesystem::remove_all(dir_);
-  }
+  ~FrontierBenchRace() { EndBenchGame(game_, dir_); }
 
   // Null, with the error told, when the race never started.
   GameModeKelvo* Mode() const { return mode_; }

@@ -57,22 +57,6 @@ std::string Trees(int count) {
   return out.str();
 }
 
-// The bundled Frontier under another name, with `trees` more placed trees.
-void WriteFrontier(const std::filesystem::path& maps, int trees) {
-  const std::filesystem::path source = std::string(ZX_BENCH_DATA_DIR) + "/Data/Maps/Frontier";
-  const std::filesystem::path target = maps / "FrontierBench";
-  std::filesystem::create_directories(target);
-  for (const auto& entry : std::filesystem::directory_iterator(source))
-    std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-  std::ifstream in(source / "Frontier.exp");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::ofstream(target / "FrontierBench.exp") << text.str() << Trees(trees);
-  std::ofstream(target / "FrontierBench_StartProp.scr")
-      << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"FrontierBench\")\nIndex(4)\n"
-         "LevelMap(\"Data/Maps/FrontierBench/FrontierBench.exp\") {\n  MapId(4)\n  SubmapId(0)\n}\n";
-}
 
 struct RunResult {
   double speed = 0.0;  // game seconds per wall-clock second
@@ -112,7 +96,7 @@ RunResult RunFrontier(int trees, int awake, double seconds) {
   RunResult result;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("zx_frontier_trees_bench_" + std::to_string(::getpid()) + "_" + std::to_string(trees));
-  WriteFrontier(dir / "data/Data/Maps", trees);
+  bench::WriteFrontierBench(dir / "data/Data/Maps", Trees(trees));
   bench::FrontierBenchRace race(dir, "FrontierBench");
   if (!race.Mode()) {
     result.error = race.Error();

@@ -29,6 +29,7 @@
 #include "race/GameModes/GameModeKelvoSimpleRace.h"
 #include "race/RaceCar/RaceCar.h"
 
+#include "bench/bench_game_reset.h"
 #include "bench/bench_racer.h"
 
 extern "C" IScriptManager* InitializeGameScriptDLL();
@@ -143,23 +144,7 @@ class OvalRace {
   }
   OvalRace(const OvalRace&) = delete;
   OvalRace& operator=(const OvalRace&) = delete;
-  ~OvalRace() {
-    if (game_) game_->OnDestroy();
-    UninitializeGameScript();
-    SetModuleRaceSource(nullptr);
-    // The program makes its game once; a bench that races again in the same
-    // process starts the next game from nothing, as a new process would.
-    delete g_pSettings;
-    g_pSettings = nullptr;
-    g_KelvoManagers = KelvoGameManagers{};
-    g_BrimelGameState = BrimelGameState{};
-    g_GameMenuModules = GameMenuModules{};
-    ClearScriptCache();
-    engine::ResetEngine();
-    g_pClassLookup = nullptr;
-    fs::shutdown();
-    std::filesystem::remove_all(dir_);
-  }
+  ~OvalRace() { bench::EndBenchGame(game_, dir_); }
 
   void Frames(int count) { engine::FrameLoop().RunFrames(count, game_); }
   GameModeKelvo* Mode() const { return mode_; }
