@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Object/WorldQueries.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameFonts.h"
@@ -122,6 +124,26 @@ void BrimelModule::DeleteChild(IGSObject*& object) {
   IGSObject* doomed = object;
   object = nullptr;
   if (doomed && g_pObjectManager) g_pObjectManager->DeleteObject(doomed);
+}
+
+void BrimelModule::CreateWorldQueryObject() {
+  if (GetWorldQueryObject()) return;
+  m_WorldQueryObject = CreateChild("GameObject", true);
+  auto* object = dynamic_cast<GameObject*>(m_WorldQueryObject);
+  if (!object) return;
+  object->ClearMarks(SaveMarks::kSaveable);
+  object->ActivateOnModule();
+  SetWorldQueryObject(object);
+}
+
+// A level torn down with the object manager may have deleted it first.
+void BrimelModule::DeleteWorldQueryObject() {
+  if (!IsLiveObject(m_WorldQueryObject)) {
+    m_WorldQueryObject = nullptr;
+    return;
+  }
+  if (GetWorldQueryObject() == dynamic_cast<GameObject*>(m_WorldQueryObject)) SetWorldQueryObject(nullptr);
+  DeleteChild(m_WorldQueryObject);
 }
 
 // The game keeps the current music by pointer: it is only used while the

@@ -622,6 +622,11 @@ class BrimelModule : public Level,
   IGSObject* CreateChild(const char* className, bool activate);
   void FindTimeAndWeather();
   void DeleteChild(IGSObject*& object);
+  // The object the world queries trace from (their level); made at level
+  // start unless one stands, deleted at level end. Never saved: a load makes
+  // its own.
+  void CreateWorldQueryObject();
+  void DeleteWorldQueryObject();
   void SendMissionEvent(int which);
   WpnParam* GetWeaponView(CRTTI* record, const char* viewClass);
   IGSObject* FindMenuScreenOwner() const;
@@ -656,6 +661,7 @@ class BrimelModule : public Level,
   IGSObject* m_ForceFeedbackManager = nullptr;
   IGSObject* m_MissilesManager = nullptr;
   IGSObject* m_Nature = nullptr;
+  IGSObject* m_WorldQueryObject = nullptr;
   IGSObject* m_AmbientSoundManager = nullptr;
   IGSObject* m_SecondOwned = nullptr;
   IGSObject* m_AlarmMusic = nullptr;

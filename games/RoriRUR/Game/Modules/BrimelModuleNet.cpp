@@ -147,6 +147,7 @@ void BrimelModuleNet::OnCreate() {
 
 void BrimelModuleNet::OnPostCreate() {
   BrimelModule::OnPostCreate();
+  CreateWorldQueryObject();
   if ((m_PrecacheNet = CreateChild("PrecacheNet", true)) != nullptr) {
     m_PrecacheNet->ActivateOnModule();
     m_PrecachingNet = true;
@@ -166,6 +167,7 @@ void BrimelModuleNet::OnDestroy() {
     g_PlayerNameEffect = 0;
   }
   g_NetLevelRunning = false;
+  DeleteWorldQueryObject();
   BrimelModule::OnDestroy();
   DeleteChild(m_TimeCompensator);
   DeleteChild(m_ConnectionStatus);

@@ -277,6 +277,7 @@ void BrimelModuleSingle::PrecacheCommonEffects() {
 void BrimelModuleSingle::OnPostCreate() {
   BrimelModule::OnPostCreate();
   if (!m_ObjectivesManager) CreateObjectivesManager();
+  CreateWorldQueryObject();
   ResetSpawnPoints();
   ResetDialogs();
   PrepareDialogs();
@@ -390,6 +391,7 @@ void BrimelModuleSingle::OnDestroy() {
   Dialog::s_PlayingDialog = nullptr;
   m_AppearingObjects.clear();
   DeleteChild(m_LassoHint);
+  DeleteWorldQueryObject();
   BrimelModule::OnDestroy();
   DeleteChild(m_TeamScreamManager);
   DeleteChild(m_BulletTime);
