@@ -243,14 +243,23 @@ void UIScreen::SetControlVisible(IUIElementControl* control, bool visible) {
   const bool wasFocused = control->IsVisible() && control->IsFocus();
   control->SetVisible(visible);
   UpdateElementPositions();
-  if (wasFocused) UpdateFocus(kFocusMoveOn, control);
+  if (wasFocused) MoveFocusOffUnusable(control);
 }
 
 void UIScreen::SetControlEnabled(IUIElementControl* control, bool enabled) {
   if (!control || control->IsEnabled() == enabled) return;
   const bool wasFocused = control->IsEnabled() && control->IsFocus();
   control->SetEnable(enabled);
-  if (wasFocused) UpdateFocus(kFocusMoveOn, control);
+  if (wasFocused) MoveFocusOffUnusable(control);
+}
+
+// The chain and the default may both be out of use (the default is often the
+// very button that went): the nearest usable neighbour below, else above,
+// takes the focus, since the keys navigate from a usable control only.
+void UIScreen::MoveFocusOffUnusable(IUIElementControl* control) {
+  UpdateFocus(kFocusMoveOn, control);
+  if (GetFocusElement() != control) return;
+  if (!control->FollowNavigation(engine::ui::kNavDown, true, false)) control->FollowNavigation(engine::ui::kNavUp, true, false);
 }
 
 void UIScreen::SetButtonVisible(const char* name, bool visible) {

@@ -72,6 +72,7 @@ class UIScreen : public IUIScreen, public IUISerializableObject {
   virtual bool RestoreFocus(int mode);
   virtual IUIElementControl* GetDefaultFocusElement() const { return nullptr; }
   virtual IUIElementControl* FindFocusableControl(IUIElementControl* control, int mode, bool fallback) const;
+  void MoveFocusOffUnusable(IUIElementControl* control);
   virtual void SetButtonVisible(const char* name, bool visible);
   virtual void SetControlVisible(IUIElementControl* control, bool visible);
   virtual void HideButtonByName(const char* name) { SetButtonVisible(name, false); }

@@ -180,6 +180,27 @@ TEST_F(MenuOptionsInGameGameTest, ReceivedInvitationsShowTheButtonWithinATenthOf
   EXPECT_FALSE(Menu()->IsModuleActive());
 }
 
+// The focused button that hides itself hands the focus to a shown one, so
+// the arrows go on working without an Escape.
+TEST_F(MenuOptionsInGameGameTest, AFocusedButtonThatHidesLeavesTheFocusOnAShownButton) {
+  ASSERT_NE(BootRacing("Oval"), nullptr);
+  MenuOptionsInGame* options = OpenOptions();
+  ASSERT_NE(options, nullptr);
+  engine::Platform().SetReceivedInviteCount(1);
+  Frames(7);
+  ASSERT_TRUE(FocusButton("B_ReceiveInvites"));
+  engine::Platform().SetReceivedInviteCount(0);
+  Frames(7);
+  ASSERT_FALSE(Shown(options, "B_ReceiveInvites"));
+  const std::string focus = ui->FocusPath();
+  ASSERT_FALSE(focus.empty());
+  const std::string focused = focus.substr(focus.rfind('/') + 1);
+  EXPECT_NE(focused, "B_ReceiveInvites");
+  EXPECT_TRUE(Shown(options, focused.c_str())) << focus;
+  // The arrows reach every shown button again.
+  EXPECT_TRUE(FocusButton("ButtonGame"));
+}
+
 // In a network game the platform is asked to invite: through its friends
 // service with our text and the sent notice, else its invitation interface.
 TEST_F(MenuOptionsInGameGameTest, InvitationsInANetworkGameGoThroughTheFriendsServiceOrTheInterface) {
