@@ -25,7 +25,7 @@
 #include "scripting/LevelScript/ObjectActions.h"
 #include "scripting/LevelScript/ObjectConditions.h"
 #include "scripting/LevelScript/Trigger.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_doors_test {
 namespace {
@@ -33,40 +33,8 @@ namespace {
 // An empty corner of the loop, well off the track and the town.
 const vec3 kYard(15000.0f, 5.0f, 30000.0f);
 
-class FrontierDoorsGameTest : public ai_test::OvalRaceFixture {
+class FrontierDoorsGameTest : public frontier_test::FrontierGameFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
-  void TearDown() override {
-    SgController::GetInstance().SetSaveManager(nullptr);
-    OvalRaceFixture::TearDown();
-  }
-  void BootFrontier() {
-    CopyBundledData();
-    BootWithLevel("Frontier");
-    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-  }
-  // The dump's lines of a class, by object name, as the program prints them.
-  static std::map<std::string, std::string> Lines(const char* className) {
-    const ILevel* level = engine::world::RunningLevel();
-    std::map<std::string, std::string> lines;
-    if (!level) return lines;
-    std::istringstream in(engine::world::DumpObjects(*level, {engine::rtti::FindClassByName(className)}));
-    for (std::string text; std::getline(in, text);) {
-      const size_t open = text.find('"');
-      if (open == std::string::npos) continue;
-      lines[text.substr(open + 1, text.find('"', open + 1) - open - 1)] = text;
-    }
-    return lines;
-  }
-  template <typename T>
-  static T* Find(const char* name) {
-    const ILevel* level = engine::world::RunningLevel();
-    return level ? dynamic_cast<T*>(level->GetObjectByName(name)) : nullptr;
-  }
-  static bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
   // Steps a frame at a time until the door is in the state, at most `frames`.
   bool RunUntilState(const DoorRequiredUse* door, int state, int frames) {
     for (int i = 0; i < frames && door->GetDoorState() != state; ++i) Frames(1);

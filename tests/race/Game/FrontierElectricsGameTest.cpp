@@ -20,7 +20,7 @@
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/tools.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_electrics_test {
 
@@ -36,15 +36,10 @@ CRTTIGameScript<RunningTestPawn> RunningTestPawn::s_RTTI("RunningTestPawn", 0x2F
 
 namespace {
 
-class FrontierElectricsGameTest : public ai_test::OvalRaceFixture {
+class FrontierElectricsGameTest : public frontier_test::FrontierGameFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
   void BootFrontier() {
-    CopyBundledData();
-    BootWithLevel("Frontier");
+    FrontierGameFixture::BootFrontier();
     level = engine::world::RunningLevel();
     ASSERT_NE(level, nullptr);
   }
@@ -54,23 +49,6 @@ class FrontierElectricsGameTest : public ai_test::OvalRaceFixture {
     BootFrontier();
     RunThroughIntroFilm();
     Frames(1);
-  }
-  // The dump's line of each object of the classes, by object name.
-  std::map<std::string, std::string> Lines(std::initializer_list<const char*> classes) const {
-    std::vector<const CRTTI*> records;
-    for (const char* name : classes) records.push_back(engine::rtti::FindClassByName(name));
-    std::map<std::string, std::string> lines;
-    std::istringstream in(engine::world::DumpObjects(*level, records));
-    for (std::string text; std::getline(in, text);) {
-      const size_t open = text.find('"');
-      if (open == std::string::npos) continue;
-      lines[text.substr(open + 1, text.find('"', open + 1) - open - 1)] = text;
-    }
-    return lines;
-  }
-  template <typename T>
-  T* Find(const char* name) const {
-    return dynamic_cast<T*>(level->GetObjectByName(name));
   }
   // A pawn of the player's class standing at the device.
   PlayerBeingKelvo* BeingAt(const char* device) {
@@ -82,7 +60,6 @@ class FrontierElectricsGameTest : public ai_test::OvalRaceFixture {
   }
   // What the framework's use request does for the user.
   static void UseBy(TriggerObject* trigger, PlayerBeingKelvo* being) { trigger->Use(being, trigger->GetUseType(being)); }
-  static bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
   // The names of the sounds the object plays now.
   static std::vector<std::string> SoundsOf(const IGSObject* object) {
     std::vector<std::string> names;

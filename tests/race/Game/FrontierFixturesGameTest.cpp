@@ -21,52 +21,17 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_fixtures_test {
 namespace {
 
-class FrontierFixturesGameTest : public ai_test::OvalRaceFixture {
+class FrontierFixturesGameTest : public frontier_test::FrontierGameFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
-  void TearDown() override {
-    SgController::GetInstance().SetSaveManager(nullptr);
-    OvalRaceFixture::TearDown();
-  }
-  void BootFrontier() {
-    CopyBundledData();
-    BootWithLevel("Frontier");
-    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-    Frames(60);
-  }
-  // The dump's line of each object of the classes, by object name.
-  static std::map<std::string, std::string> Lines(std::initializer_list<const char*> classes) {
-    const ILevel* level = engine::world::RunningLevel();
-    std::vector<const CRTTI*> records;
-    for (const char* name : classes) records.push_back(engine::rtti::FindClassByName(name));
-    std::map<std::string, std::string> lines;
-    if (!level) return lines;
-    std::istringstream in(engine::world::DumpObjects(*level, records));
-    for (std::string text; std::getline(in, text);) {
-      const size_t open = text.find('"');
-      if (open == std::string::npos) continue;
-      lines[text.substr(open + 1, text.find('"', open + 1) - open - 1)] = text;
-    }
-    return lines;
-  }
-  template <typename T>
-  static T* Find(const char* name) {
-    const ILevel* level = engine::world::RunningLevel();
-    return level ? dynamic_cast<T*>(level->GetObjectByName(name)) : nullptr;
-  }
-  static bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
 };
 
 TEST_F(FrontierFixturesGameTest, TheDumpListsEachFixtureWithItsState) {
-  BootFrontier();
+  BootFrontier(60);
   std::map<std::string, std::string> lines =
       Lines({"EditorLocation", "StairsBox", "SecretItem", "Ramp", "Ladder", "Cloth", "HelperEditorObject"});
   const std::map<std::string, const char*> expected = {
@@ -103,7 +68,7 @@ TEST_F(FrontierFixturesGameTest, TheDumpListsEachFixtureWithItsState) {
 
 // The saloon's stairs: 2 m by 3 m at the foot of the porch, 3 m up.
 TEST_F(FrontierFixturesGameTest, TheStairsVolumeHoldsPointsWithinItsOutlineAndTenUnitsOfGrace) {
-  BootFrontier();
+  BootFrontier(60);
   auto* stairs = Find<StairsBox>("SaloonStairs");
   ASSERT_NE(stairs, nullptr);
   ASSERT_EQ(stairs->GetFootprint().size(), 4u);
@@ -142,7 +107,7 @@ TEST_F(FrontierFixturesGameTest, TheStairsVolumeHoldsPointsWithinItsOutlineAndTe
 }
 
 TEST_F(FrontierFixturesGameTest, TakingTheSecretHidesItOnceAndAQueryChangesNothing) {
-  BootFrontier();
+  BootFrontier(60);
   auto* secret = Find<SecretItem>("ChurchSecret");
   ASSERT_NE(secret, nullptr);
   EXPECT_EQ(secret->GetUseType(nullptr), SecretItem::kUseTypeTake);
@@ -168,31 +133,13 @@ TEST_F(FrontierFixturesGameTest, TakingTheSecretHidesItOnceAndAQueryChangesNothi
 }
 
 TEST_F(FrontierFixturesGameTest, ASaveWithTheSecretTakenLoadsItTakenIntoAFreshFrontier) {
-  BootFrontier();
+  BootFrontier(60);
   auto* secret = Find<SecretItem>("ChurchSecret");
   ASSERT_NE(secret, nullptr);
   ASSERT_TRUE(secret->Take(nullptr, false));
-  auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
-  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "secret", nullptr, description, L"", nullptr),
-            SgResult::kOk);
-  std::vector<uint8_t> save;
-  {
-    fs::file in;
-    ASSERT_TRUE(in.open("out/saves/secret.sav", fs::kModeRead));
-    save.resize(static_cast<size_t>(in.length()));
-    in.read(save.data(), save.size());
-  }
-  TearDown();
-  SetUp();
-  CopyBundledData();
-  {
-    fs::file out;
-    ASSERT_TRUE(out.open("out/saves/secret.sav", fs::kModeWrite));
-    out.write(save.data(), save.size());
-    ASSERT_TRUE(out.close());
-  }
-  levelSwitch = "-load";
-  BootWithLevel("secret");
+  const std::vector<uint8_t> save = SaveToBytes("secret");
+  ASSERT_FALSE(save.empty());
+  ASSERT_TRUE(LoadInFreshGame("secret", save));
   Frames(10);
   auto* loaded = Find<SecretItem>("ChurchSecret");
   ASSERT_NE(loaded, nullptr);
@@ -204,7 +151,7 @@ TEST_F(FrontierFixturesGameTest, ASaveWithTheSecretTakenLoadsItTakenIntoAFreshFr
 // Whether the flag's cloth starts simulated: only when the level asks and
 // it may wake at all.
 TEST_F(FrontierFixturesGameTest, TheFlagStartsSimulatedOnlyWhenAskedAndAllowedToWake) {
-  BootFrontier();
+  BootFrontier(60);
   auto* flag = Find<Cloth>("TownFlag");
   ASSERT_NE(flag, nullptr);
   EXPECT_TRUE(flag->IsClothPhysicsEnabled()) << "the level enables it on start";

@@ -18,40 +18,13 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/filesystem/crash_log.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_hanging_test {
 namespace {
 
-class FrontierHangingPropsGameTest : public ai_test::OvalRaceFixture {
+class FrontierHangingPropsGameTest : public frontier_test::FrontierGameFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
-  void BootFrontier() {
-    CopyBundledData();
-    BootWithLevel("Frontier");
-    Frames(600);  // past the level's opening, while which its clock stands
-  }
-  static std::map<std::string, std::string> Lines(const char* className) {
-    const ILevel* level = engine::world::RunningLevel();
-    std::map<std::string, std::string> lines;
-    if (!level) return lines;
-    std::istringstream in(engine::world::DumpObjects(*level, {engine::rtti::FindClassByName(className)}));
-    for (std::string text; std::getline(in, text);) {
-      const size_t open = text.find('"');
-      if (open == std::string::npos) continue;
-      lines[text.substr(open + 1, text.find('"', open + 1) - open - 1)] = text;
-    }
-    return lines;
-  }
-  template <typename T>
-  static T* Find(const char* name) {
-    const ILevel* level = engine::world::RunningLevel();
-    return level ? dynamic_cast<T*>(level->GetObjectByName(name)) : nullptr;
-  }
-  static bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
 
   // A corpse of the undertaker's mesh with the case's settings, made as the
   // level file makes it.
@@ -108,7 +81,7 @@ class FrontierHangingPropsGameTest : public ai_test::OvalRaceFixture {
 // ---- the corpse ----
 
 TEST_F(FrontierHangingPropsGameTest, TheUndertakersCorpseHangsStillUntilTheLevelScriptStartsIt) {
-  BootFrontier();
+  BootFrontier(600);
   auto* corpse = Find<DeadRagdoll>("UndertakersCorpse");
   ASSERT_NE(corpse, nullptr);
   EXPECT_TRUE(corpse->IsDead());
@@ -133,7 +106,7 @@ TEST_F(FrontierHangingPropsGameTest, TheUndertakersCorpseHangsStillUntilTheLevel
 }
 
 TEST_F(FrontierHangingPropsGameTest, ACorpsesSettingsDecideItsPhysicsItsJointAndWhetherItShows) {
-  BootFrontier();
+  BootFrontier(600);
   struct Expect {
     int physicsType;
     bool ragdoll;
@@ -184,7 +157,7 @@ TEST_F(FrontierHangingPropsGameTest, ACorpsesSettingsDecideItsPhysicsItsJointAnd
 // ---- the flag ----
 
 TEST_F(FrontierHangingPropsGameTest, TheSaloonFlagIsOneClothHookedToItsPoleAtBothHoistCorners) {
-  BootFrontier();
+  BootFrontier(600);
   const std::string line = Lines("MeshCloth")["SaloonFlag"];
   EXPECT_TRUE(Has(line, "cloth=Data/Physics/Cloth/SaloonFlag.phx moving standalone wind=0.80 "
                         "joints=HoistTop>SaloonFlagPole.HoistTop,HoistBottom>SaloonFlagPole.HoistBottom"))
@@ -196,7 +169,7 @@ TEST_F(FrontierHangingPropsGameTest, TheSaloonFlagIsOneClothHookedToItsPoleAtBot
 }
 
 TEST_F(FrontierHangingPropsGameTest, AClothWithoutJointsHasNoClothAndStandsInItsReferencePose) {
-  BootFrontier();
+  BootFrontier(600);
   auto* plain = dynamic_cast<MeshCloth*>(Module()->CreateObjectUncreated(&MeshCloth::s_RTTI, "Plain"));
   ASSERT_NE(plain, nullptr);
   plain->m_sMeshName = "frontier_saloon_flag.msh";
@@ -214,7 +187,7 @@ TEST_F(FrontierHangingPropsGameTest, AClothWithoutJointsHasNoClothAndStandsInIts
 }
 
 TEST_F(FrontierHangingPropsGameTest, AJointWithoutAParentHooksToTheStaticEnvironment) {
-  BootFrontier();
+  BootFrontier(600);
   MeshCloth* loose = MakeFlag("Loose", "HoistTop", nullptr);
   MeshCloth* held = MakeFlag("Held", "HoistTop", Find<ModelObject>("SaloonFlagPole"));
   ASSERT_NE(loose, nullptr);
@@ -225,7 +198,7 @@ TEST_F(FrontierHangingPropsGameTest, AJointWithoutAParentHooksToTheStaticEnviron
 }
 
 TEST_F(FrontierHangingPropsGameTest, TheEditorsResetBoxResetsTheMeshOncePerTick) {
-  BootFrontier();
+  BootFrontier(600);
   auto* flag = Find<MeshCloth>("SaloonFlag");
   ASSERT_NE(flag, nullptr);
   ASSERT_EQ(flag->GetMeshPartClothCount(), 1);
@@ -246,7 +219,7 @@ TEST_F(FrontierHangingPropsGameTest, TheEditorsResetBoxResetsTheMeshOncePerTick)
 // ---- the wire ----
 
 TEST_F(FrontierHangingPropsGameTest, TheTelegraphWireSagsBetweenItsPolesAndAShotCutsItInTwo) {
-  BootFrontier();
+  BootFrontier(600);
   auto* wire = Find<PhysicsLine>("TelegraphWire");
   ASSERT_NE(wire, nullptr);
   const std::string whole = Lines("PhysicsLine")["TelegraphWire"];
@@ -279,7 +252,7 @@ TEST_F(FrontierHangingPropsGameTest, TheTelegraphWireSagsBetweenItsPolesAndAShot
 }
 
 TEST_F(FrontierHangingPropsGameTest, AHitNearAnEndFreesThatEndInsteadOfSplitting) {
-  BootFrontier();
+  BootFrontier(600);
   struct Case {
     const char* name;
     bool nearFirst;
@@ -300,7 +273,7 @@ TEST_F(FrontierHangingPropsGameTest, AHitNearAnEndFreesThatEndInsteadOfSplitting
 }
 
 TEST_F(FrontierHangingPropsGameTest, WeakShotsSleepingLinesShortLinesAndSingleParentsCutNothing) {
-  BootFrontier();
+  BootFrontier(600);
   PhysicsLine* weak = MakeLine("Weak", true, -1.0f);
   PhysicsLine* asleep = MakeLine("Asleep", true, -1.0f);
   PhysicsLine* shortLine = MakeLine("Short", true, 15.0f);
@@ -329,7 +302,7 @@ TEST_F(FrontierHangingPropsGameTest, WeakShotsSleepingLinesShortLinesAndSinglePa
 }
 
 TEST_F(FrontierHangingPropsGameTest, AHugeLineGetsACappedChainAndOneLogLine) {
-  BootFrontier();
+  BootFrontier(600);
   fs::crashlog::Capture log;
   PhysicsLine* huge = MakeLine("Huge", true, 1e9f);
   ASSERT_NE(huge, nullptr);

@@ -16,30 +16,18 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_poses_test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class FrontierPosesGameTest : public ai_test::OvalRaceFixture {
+class FrontierPosesGameTest : public frontier_test::FrontierGameFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
-  void TearDown() override {
-    SgController::GetInstance().SetSaveManager(nullptr);
-    OvalRaceFixture::TearDown();
-  }
-  AnimPoseProp* BootFrontier() {
-    CopyBundledData();
-    BootWithLevel("Frontier");
-    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-    Frames(600);  // past the level's opening, while which its clock stands
-    const ILevel* level = engine::world::RunningLevel();
-    return level ? dynamic_cast<AnimPoseProp*>(level->GetObjectByName("CorralScarecrow")) : nullptr;
+  AnimPoseProp* BootAtTheScarecrow() {
+    BootFrontier(600);
+    return Find<AnimPoseProp>("CorralScarecrow");
   }
   // A second figure of the scarecrow's mesh that plays nothing of its own,
   // for a channel the test holds.
@@ -54,7 +42,7 @@ class FrontierPosesGameTest : public ai_test::OvalRaceFixture {
 };
 
 TEST_F(FrontierPosesGameTest, TheWalkAskedForEveryFrameStartsOnceAndPacesToTheWantedSpeed) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   const ModelAnimChannel& channel = scarecrow->GetChannel();
   ASSERT_STREQ(scarecrow->GetAnimName(), "Walk");
@@ -74,7 +62,7 @@ TEST_F(FrontierPosesGameTest, TheWalkAskedForEveryFrameStartsOnceAndPacesToTheWa
 }
 
 TEST_F(FrontierPosesGameTest, ANewLoopKeepingThePhaseGoesOnWhereTheOldOneStood) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "kept" : "not kept");
@@ -98,7 +86,7 @@ TEST_F(FrontierPosesGameTest, ANewLoopKeepingThePhaseGoesOnWhereTheOldOneStood) 
 }
 
 TEST_F(FrontierPosesGameTest, AChannelWithAMasterRunsInTheMastersCycleTime) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   AnimPoseProp* figure = MakeFigure("Follower");
   ASSERT_NE(figure, nullptr);
@@ -122,7 +110,7 @@ TEST_F(FrontierPosesGameTest, AChannelWithAMasterRunsInTheMastersCycleTime) {
 }
 
 TEST_F(FrontierPosesGameTest, OnlyASpeedChangeAboveATenthReachesTheModel) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   struct Case {
     float change;
@@ -146,7 +134,7 @@ TEST_F(FrontierPosesGameTest, OnlyASpeedChangeAboveATenthReachesTheModel) {
 }
 
 TEST_F(FrontierPosesGameTest, ANinthLayerPushesOutTheOldest) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   AnimPoseBlender& blender = scarecrow->GetBlender();
   blender.Reset(scarecrow, 0);
@@ -159,7 +147,7 @@ TEST_F(FrontierPosesGameTest, ANinthLayerPushesOutTheOldest) {
 }
 
 TEST_F(FrontierPosesGameTest, LayersRunAtTheClipsRateAndAPlayedOutOneIsFinished) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   AnimPoseBlender& blender = scarecrow->GetBlender();
   blender.Reset(scarecrow, 0);
@@ -183,7 +171,7 @@ TEST_F(FrontierPosesGameTest, LayersRunAtTheClipsRateAndAPlayedOutOneIsFinished)
 }
 
 TEST_F(FrontierPosesGameTest, ALayerFadesInOverItsBlendTimeAndCoversAllTheOlderOnes) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   AnimPoseBlender& blender = scarecrow->GetBlender();
   blender.Reset(scarecrow, 0);
@@ -212,7 +200,7 @@ TEST_F(FrontierPosesGameTest, ALayerFadesInOverItsBlendTimeAndCoversAllTheOlderO
 }
 
 TEST_F(FrontierPosesGameTest, AnElementNoLayerSamplesHasNoTransform) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   AnimPoseBlender& blender = scarecrow->GetBlender();
   BoneTransform out;
@@ -231,7 +219,7 @@ TEST_F(FrontierPosesGameTest, AnElementNoLayerSamplesHasNoTransform) {
 // blender as any model does: both stepped by the game's frames, its rocking
 // clip paced through the channel and its nod laid over it as a layer.
 TEST_F(FrontierPosesGameTest, TheTargetDummyRocksThroughAChannelAndNodsThroughAPoseLayer) {
-  ASSERT_NE(BootFrontier(), nullptr);
+  ASSERT_NE(BootAtTheScarecrow(), nullptr);
   auto* dummy = dynamic_cast<PawnDummy*>(engine::world::RunningLevel()->GetObjectByName("TargetDummy"));
   ASSERT_NE(dummy, nullptr);
   const int rock = dummy->GetAnimID(0, "Rock");
@@ -296,7 +284,7 @@ TEST_F(FrontierPosesGameTest, TransformsInvertMultiplyAndInterpolateConsistently
 }
 
 TEST_F(FrontierPosesGameTest, ASavedFrontierBringsTheScarecrowsLayersBackWithTheirTimes) {
-  AnimPoseProp* scarecrow = BootFrontier();
+  AnimPoseProp* scarecrow = BootAtTheScarecrow();
   ASSERT_NE(scarecrow, nullptr);
   scarecrow->GetBlender().AddLayer(Clip(scarecrow, "Wave"), false, 0.25f, -1);
   Frames(12);
@@ -305,27 +293,9 @@ TEST_F(FrontierPosesGameTest, ASavedFrontierBringsTheScarecrowsLayersBackWithThe
     times.emplace_back(layer.GetTime(), layer.GetElapsed());
   }
   ASSERT_EQ(times.size(), 2u);
-  auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
-  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "poses", nullptr, description, L"", nullptr),
-            SgResult::kOk);
-  std::vector<uint8_t> save;
-  {
-    fs::file in;
-    ASSERT_TRUE(in.open("out/saves/poses.sav", fs::kModeRead));
-    save.resize(static_cast<size_t>(in.length()));
-    in.read(save.data(), save.size());
-  }
-  TearDown();
-  SetUp();
-  CopyBundledData();
-  {
-    fs::file out;
-    ASSERT_TRUE(out.open("out/saves/poses.sav", fs::kModeWrite));
-    out.write(save.data(), save.size());
-    ASSERT_TRUE(out.close());
-  }
-  levelSwitch = "-load";
-  BootWithLevel("poses");
+  const std::vector<uint8_t> save = SaveToBytes("poses");
+  ASSERT_FALSE(save.empty());
+  ASSERT_TRUE(LoadInFreshGame("poses", save));
   const ILevel* level = engine::world::RunningLevel();
   auto* loaded = level ? dynamic_cast<AnimPoseProp*>(level->GetObjectByName("CorralScarecrow")) : nullptr;
   ASSERT_NE(loaded, nullptr);

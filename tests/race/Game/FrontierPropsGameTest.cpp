@@ -18,7 +18,7 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
 namespace {
@@ -29,31 +29,8 @@ struct PropLine {
   bool Has(const std::string& text) const { return line.find(text) != std::string::npos; }
 };
 
-class FrontierPropsGameTest : public ai_test::OvalRaceFixture {
+class FrontierPropsGameTest : public frontier_test::FrontierGameFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
-  void TearDown() override {
-    SgController::GetInstance().SetSaveManager(nullptr);
-    OvalRaceFixture::TearDown();
-  }
-  void BootFrontier() {
-    CopyBundledData();
-    BootWithLevel("Frontier");
-    SgController::GetInstance().SetSaveManager(&engine::SaveManager());
-  }
-  static std::vector<uint8_t> SaveToBytes(const char* name) {
-    auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
-    EXPECT_EQ(SgController::GetInstance().SaveGame(Module(), name, nullptr, description, L"", nullptr),
-              SgResult::kOk);
-    fs::file in;
-    if (!in.open(std::string("out/saves/") + name + ".sav", fs::kModeRead)) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(in.length()));
-    in.read(bytes.data(), bytes.size());
-    return bytes;
-  }
   // The single-body actors' lines of the running level, by name, read back
   // from the dump's text as the program prints it.
   static std::map<std::string, PropLine> PropLines() {
