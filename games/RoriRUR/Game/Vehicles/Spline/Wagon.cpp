@@ -472,6 +472,9 @@ void Wagon::SetUpHorses() {
       horse->m_sSkinName = kWagonHorseSkins[i];
       horse->FromUpForwardPos(GetUpVector(), GetForwardVector(), GetWorldPosition());
       horse->CompleteCreation(false);
+      // The horse put itself on the module in its creation, before it could
+      // be told: it hears of it now.
+      horse->FinishActivationSetup(true);
       horse->m_fFlammability = m_fFlammability;
       m_Horses.push_back(horse);
       m_CreatedHorseIds.push_back(horse->GetID());
