@@ -282,6 +282,42 @@ TEST_F(FrontierWagonsGameTest, AMeshWithoutCaseHookOrWheelsLeavesThosePartsOut) 
   }
   Frames(10);
   EXPECT_EQ(crateWagon->GetHorses().size(), 4u);
+
+  // Only the stagecoach's mesh has the door that opens.
+  freight->OpenDoor();
+  EXPECT_FALSE(freight->IsDoorOpening());
+  auto* coach = Named<Wagon>("StageCoach");
+  ASSERT_NE(coach, nullptr);
+  coach->OpenDoor();
+  EXPECT_TRUE(coach->IsDoorOpening());
+
+  // The driver took the reins that hung on the hook, the rear pair's, in
+  // his right hand; asked for the left, the second horse of the pair hands
+  // its rein over; back on the hook, none is his.
+  auto* driver = Named<NewAI>("CoachDriver");
+  ASSERT_EQ(coach->GetReins().size(), 16u);
+  std::vector<MeshCloth*> held;
+  for (MeshCloth* rein : coach->GetReins()) {
+    if (rein->Parent(1) != driver) continue;
+    held.push_back(rein);
+    EXPECT_STREQ(rein->ParentElem(1).c_str(), "right_hand");
+    EXPECT_STREQ(rein->ParentElem(0).c_str(), "link_top");
+  }
+  ASSERT_EQ(held.size(), 2u);
+  coach->SetReinHand(driver, false, false);
+  for (MeshCloth* rein : held) {
+    const bool first = coach->IsFirstInRow(dynamic_cast<HorseWagon*>(rein->Parent(0)));
+    EXPECT_STREQ(rein->ParentElem(1).c_str(), first ? "right_hand" : "left_hand");
+  }
+  coach->ReturnReinsToHook();
+  for (MeshCloth* rein : held) {
+    EXPECT_EQ(rein->Parent(1), coach);
+    EXPECT_STREQ(rein->ParentElem(1).c_str(), Wagon::kReinHookElement);
+  }
+  // Its clip runs a second of the level's clock, which stands through the
+  // level's opening.
+  Frames(500);
+  EXPECT_FALSE(coach->IsDoorOpening()) << "the door's clip ran its second";
 }
 
 TEST_F(FrontierWagonsGameTest, OnFlatGroundTheFrontLeftWheelIsDroppedAndTheWagonStandsLevel) {
