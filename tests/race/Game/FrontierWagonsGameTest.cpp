@@ -1,0 +1,454 @@
+// The Frontier's stagecoach booted as the program boots it: it drives up
+// Main Street with its team ahead of it and its driver on the box, stops
+// with the freight wagon behind it while the level script's crate stands in
+// the street, goes on once it is gone, and a level saved mid-run comes back
+// frame for frame. Wagons made in the running level show the team they
+// make, the holds of a group and the ground pose on flat and missing ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Props/Physics/MeshCloth.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/Vehicles/Spline/HorseWagon.h"
+#include "games/RoriRUR/Game/Vehicles/Spline/Wagon.h"
+#include "platform/engine/core/object_manager.h"
+#include "scripting/LevelScript/Params/WorldParams.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
+#include "platform/engine/save/save_manager.h"
+#include "platform/filesystem/fs_file.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace wagon_test {
+namespace {
+
+class FrontierWagonsGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+  }
+  void BootFrontier() {
+    CopyBundledData();
+    BootWithLevel("Frontier");
+    level = engine::world::RunningLevel();
+    ASSERT_NE(level, nullptr);
+  }
+  template <typename T>
+  T* Named(const char* name) const {
+    return dynamic_cast<T*>(level->GetObjectByName(name));
+  }
+  std::string Line(IGSObject* object) const {
+    std::string out;
+    if (auto* game = dynamic_cast<GameObject*>(object)) game->DescribeState(out);
+    return out;
+  }
+  // A wagon made in the running level, on a chain of its own running east
+  // along the south road's verge, where the ground is flat.
+  Wagon* MakeWagon(const char* name, const vec3& at, bool withChain) {
+    CRTTI* waypointClass = &Waypoint::s_RTTI;
+    Waypoint* first = nullptr;
+    if (withChain) {
+      std::string n = std::string(name) + "Far";
+      auto* far = dynamic_cast<Waypoint*>(Module()->CreateObject(waypointClass, true, n.c_str()));
+      n = std::string(name) + "Near";
+      first = dynamic_cast<Waypoint*>(Module()->CreateObject(waypointClass, true, n.c_str()));
+      far->SetWorldPosition(at + vec3(20000.0f, 0.0f, 0.0f));
+      first->SetWorldPosition(at + vec3(3000.0f, 0.0f, 0.0f));
+      first->cNext = far;
+    }
+    auto* wagon = dynamic_cast<Wagon*>(Module()->CreateObjectUncreated(&Wagon::s_RTTI, name));
+    if (!wagon) return nullptr;
+    wagon->m_sMeshName = "stagecoach_ride.msh";
+    wagon->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f), at);
+    wagon->cWaypoint = first;
+    wagon->CompleteCreation(false);
+    wagon->ActivateOnModule();
+    return wagon;
+  }
+  ILevel* level = nullptr;
+};
+
+bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
+
+TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAndGoesOn) {
+  BootFrontier();
+  auto* coach = Named<Wagon>("StageCoach");
+  auto* freight = Named<Wagon>("FreightWagon");
+  auto* driver = Named<NewAI>("CoachDriver");
+  auto* crate = Named<ModelObject>("StreetCrate");
+  ASSERT_NE(coach, nullptr);
+  ASSERT_NE(freight, nullptr);
+  ASSERT_NE(driver, nullptr);
+  ASSERT_NE(crate, nullptr);
+  // The team came from the level as the coach's children and stays its
+  // own; the freight wagon made its four.
+  EXPECT_TRUE(coach->HorsesAreChildren());
+  EXPECT_EQ(coach->GetHorses().size(), 4u);
+  EXPECT_FALSE(freight->HorsesAreChildren());
+  EXPECT_EQ(freight->GetHorses().size(), 4u);
+  ASSERT_EQ(coach->GetHorseRows().size(), 2u);
+  EXPECT_FLOAT_EQ(coach->GetHorseRows()[0].key, 740.0f) << "front row first";
+
+  Frames(600);
+  std::string line = Line(coach);
+  EXPECT_TRUE(Has(line, "speed=300.0 target=300.0 riders=CoachDriver way=clear horses=4 rows=2")) << line;
+  EXPECT_TRUE(Has(line, "driver=CoachDriver")) << line;
+  EXPECT_TRUE(Has(Line(driver), "platform=StageCoach")) << Line(driver);
+  EXPECT_TRUE(Has(Line(freight), "leader=StageCoach")) << Line(freight);
+  const float z600 = coach->GetWorldPosition().z;
+  EXPECT_GT(z600, 15300.0f);
+  for (HorseWagon* horse : coach->GetHorses()) {
+    EXPECT_EQ(horse->GetGait(), 2) << "trotting at 3 m/s";
+    const float ahead = horse->GetWorldPosition().z - z600;
+    EXPECT_GT(ahead, 400.0f);
+    EXPECT_LT(ahead, 800.0f);
+  }
+
+  Frames(600);
+  line = Line(coach);
+  EXPECT_TRUE(Has(line, "speed=0.0 target=0.0")) << line;
+  EXPECT_TRUE(Has(line, "way=blocked")) << line;
+  EXPECT_TRUE(Has(Line(freight), "way=held")) << Line(freight);
+  EXPECT_NEAR(crate->GetWorldPosition().x, 33500.0f, 1.0f) << "the crate stands in the street";
+  for (HorseWagon* horse : coach->GetHorses()) EXPECT_EQ(horse->GetGait(), 0) << "the team stands";
+  const float z1200 = coach->GetWorldPosition().z;
+  EXPECT_LT(coach->GetHorseRows()[0].items[0].lastPlaced.z + 110.0f, crate->GetWorldPosition().z - 40.0f)
+      << "the front horses stop short of the crate";
+
+  Frames(600);
+  line = Line(coach);
+  EXPECT_TRUE(Has(line, "way=clear")) << line;
+  EXPECT_TRUE(Has(line, "speed=300.0")) << line;
+  EXPECT_TRUE(Has(Line(freight), "way=clear")) << Line(freight);
+  EXPECT_GT(coach->GetWorldPosition().z, z1200 + 300.0f) << "it went on after the crate went";
+  EXPECT_GT(freight->GetCurrentSpeed(), 0.0f);
+}
+
+// Saved while the coach stands at the crate, loaded in a new boot: the
+// level script lifts the crate, and the coach, its team and the freight
+// wagon go on frame for frame as in the saving run.
+TEST_F(FrontierWagonsGameTest, ASaveMadeAtTheCrateLoadsIntoTheSameDriveOn) {
+  BootFrontier();
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  Frames(1500);
+  auto* coach = Named<Wagon>("StageCoach");
+  ASSERT_NE(coach, nullptr);
+  ASSERT_TRUE(coach->IsBlocked());
+  auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "wagons", nullptr, description, L"", nullptr),
+            SgResult::kOk);
+  std::vector<uint8_t> save;
+  {
+    fs::file in;
+    ASSERT_TRUE(in.open("out/saves/wagons.sav", fs::kModeRead));
+    save.resize(static_cast<size_t>(in.length()));
+    in.read(save.data(), save.size());
+  }
+  struct Sample {
+    vec3 coach, freight, leader;
+    float speed = 0.0f;
+    int gait = -1;
+  };
+  auto sample = [this]() {
+    Sample out;
+    auto* c = Named<Wagon>("StageCoach");
+    out.coach = c->GetWorldPosition();
+    out.freight = Named<Wagon>("FreightWagon")->GetWorldPosition();
+    out.leader = Named<HorseWagon>("CoachLeaderWest")->GetWorldPosition();
+    out.speed = c->GetCurrentSpeed();
+    out.gait = Named<HorseWagon>("CoachLeaderWest")->GetGait();
+    return out;
+  };
+  std::vector<Sample> saving;
+  for (int i = 0; i < 4; ++i) {
+    Frames(60);
+    saving.push_back(sample());
+  }
+  TearDown();
+  SetUp();
+  CopyBundledData();
+  {
+    fs::file out;
+    ASSERT_TRUE(out.open("out/saves/wagons.sav", fs::kModeWrite));
+    out.write(save.data(), save.size());
+    ASSERT_TRUE(out.close());
+  }
+  levelSwitch = "-load";
+  BootWithLevel("wagons");
+  level = engine::world::RunningLevel();
+  ASSERT_NE(level, nullptr);
+  auto* loaded = Named<Wagon>("StageCoach");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_TRUE(loaded->IsBlocked());
+  EXPECT_EQ(loaded->GetHorses().size(), 4u);
+  EXPECT_EQ(loaded->GetDriver(), Named<NewAI>("CoachDriver"));
+  EXPECT_EQ(Named<Wagon>("FreightWagon")->GetHorses().size(), 4u);
+  for (HorseWagon* horse : loaded->GetHorses()) EXPECT_EQ(horse->m_Wagon, loaded);
+  for (size_t i = 0; i < saving.size(); ++i) {
+    Frames(60);
+    const Sample now = sample();
+    SCOPED_TRACE(i);
+    for (const auto& [a, b] : {std::pair{now.coach, saving[i].coach}, std::pair{now.freight, saving[i].freight},
+                               std::pair{now.leader, saving[i].leader}}) {
+      EXPECT_NEAR(a.x, b.x, 0.01f);
+      EXPECT_NEAR(a.y, b.y, 0.01f);
+      EXPECT_NEAR(a.z, b.z, 0.01f);
+    }
+    EXPECT_NEAR(now.speed, saving[i].speed, 0.01f);
+    EXPECT_EQ(now.gait, saving[i].gait);
+  }
+  EXPECT_GT(saving.back().speed, 0.0f) << "the samples reach past the crate's going";
+}
+
+TEST_F(FrontierWagonsGameTest, AWagonWithoutHorsesMakesItsTeamOfFourAndTakesItAwayWithIt) {
+  BootFrontier();
+  const vec3 at(8000.0f, 0.0f, 45000.0f);
+  Wagon* wagon = MakeWagon("MadeCoach", at, false);
+  ASSERT_NE(wagon, nullptr);
+  ASSERT_EQ(wagon->GetHorses().size(), 4u);
+  EXPECT_FALSE(wagon->HorsesAreChildren());
+  const vec3 places[4] = {vec3(-75.0f, 0.0f, 470.0f), vec3(75.0f, 0.0f, 470.0f), vec3(-75.0f, 0.0f, 740.0f),
+                          vec3(75.0f, 0.0f, 740.0f)};
+  std::vector<int> ids;
+  for (size_t i = 0; i < 4; ++i) {
+    HorseWagon* horse = wagon->GetHorses()[i];
+    const vec3 local = wagon->PointWorldToLocal(horse->GetWorldPosition());
+    EXPECT_NEAR(local.x, places[i].x, 0.5f) << i;
+    EXPECT_NEAR(local.z, places[i].z, 0.5f) << i;
+    EXPECT_EQ(horse->m_Wagon, wagon);
+    ids.push_back(horse->GetID());
+  }
+  ASSERT_EQ(wagon->GetHorseRows().size(), 2u);
+  EXPECT_FLOAT_EQ(wagon->GetHorseRows()[0].key, 740.0f);
+  EXPECT_FLOAT_EQ(wagon->GetHorseRows()[1].key, 470.0f);
+  EXPECT_EQ(wagon->GetCollisionDummies().size(), 4u);
+  // Even/odd in a row: the first of each pair takes the right hand.
+  EXPECT_TRUE(wagon->IsFirstInRow(wagon->GetHorseRows()[0].items[0].horse));
+  EXPECT_FALSE(wagon->IsFirstInRow(wagon->GetHorseRows()[0].items[1].horse));
+  EXPECT_TRUE(wagon->IsFrontRowHorse(wagon->GetHorseRows()[0].items[1].horse));
+  EXPECT_FALSE(wagon->IsFrontRowHorse(wagon->GetHorseRows()[1].items[0].horse));
+  // The stagecoach's mesh has its case and its hook: the team is harnessed
+  // (four reins a horse: the front row's to the rear row, the rear row's
+  // to the wagon).
+  EXPECT_GE(wagon->GetCaseElement(), 0);
+  EXPECT_EQ(wagon->GetReins().size(), 16u) << "four a horse";
+
+  // Without a waypoint it stands: the team stays put and stands still.
+  Frames(30);
+  for (size_t i = 0; i < 4; ++i) {
+    HorseWagon* horse = wagon->GetHorses()[i];
+    const vec3 local = wagon->PointWorldToLocal(horse->GetWorldPosition());
+    EXPECT_NEAR(local.z, places[i].z, 0.5f) << i;
+    EXPECT_EQ(horse->GetGait(), 0) << i;
+  }
+  g_pObjectManager->DeleteObject(wagon);
+  for (int id : ids) EXPECT_EQ(g_pObjectManager->FindObjectByID(id), nullptr) << id;
+
+  // The coach's team came from the level: it stays when the coach goes.
+  auto* coach = Named<Wagon>("StageCoach");
+  ASSERT_NE(coach, nullptr);
+  std::vector<int> placed;
+  for (HorseWagon* horse : coach->GetHorses()) placed.push_back(horse->GetID());
+  g_pObjectManager->DeleteObject(coach);
+  for (int id : placed) EXPECT_NE(g_pObjectManager->FindObjectByID(id), nullptr) << id;
+}
+
+TEST_F(FrontierWagonsGameTest, AMeshWithoutCaseHookOrWheelsLeavesThosePartsOut) {
+  BootFrontier();
+  auto* freight = Named<Wagon>("FreightWagon");
+  ASSERT_NE(freight, nullptr);
+  EXPECT_EQ(freight->GetCaseElement(), -1) << "no case on springs";
+  EXPECT_TRUE(freight->GetReins().empty()) << "no hook, no harness";
+  EXPECT_FLOAT_EQ(freight->GetWheelRadius(0), 50.0f) << "from the wagon properties";
+  auto* crateWagon = dynamic_cast<Wagon*>(Module()->CreateObjectUncreated(&Wagon::s_RTTI, "CrateWagon"));
+  ASSERT_NE(crateWagon, nullptr);
+  crateWagon->m_sMeshName = "frontier_crate.msh";
+  crateWagon->SetWorldPosition(vec3(8000.0f, 0.0f, 47000.0f));
+  crateWagon->CompleteCreation(false);
+  crateWagon->ActivateOnModule();
+  for (int i = 0; i < Wagon::kWheelCount; ++i) {
+    EXPECT_EQ(crateWagon->GetWheelElement(i), -1) << i;
+    EXPECT_FLOAT_EQ(crateWagon->GetWheelRadius(i), 120.0f) << "the default radius";
+  }
+  Frames(10);
+  EXPECT_EQ(crateWagon->GetHorses().size(), 4u);
+
+  // Only the stagecoach's mesh has the door that opens.
+  freight->OpenDoor();
+  EXPECT_FALSE(freight->IsDoorOpening());
+  auto* coach = Named<Wagon>("StageCoach");
+  ASSERT_NE(coach, nullptr);
+  coach->OpenDoor();
+  EXPECT_TRUE(coach->IsDoorOpening());
+
+  // The driver took the reins that hung on the hook, the rear pair's, in
+  // his right hand; asked for the left, the second horse of the pair hands
+  // its rein over; back on the hook, none is his.
+  auto* driver = Named<NewAI>("CoachDriver");
+  ASSERT_EQ(coach->GetReins().size(), 16u);
+  std::vector<MeshCloth*> held;
+  for (MeshCloth* rein : coach->GetReins()) {
+    if (rein->Parent(1) != driver) continue;
+    held.push_back(rein);
+    EXPECT_STREQ(rein->ParentElem(1).c_str(), "right_hand");
+    EXPECT_STREQ(rein->ParentElem(0).c_str(), "link_top");
+  }
+  ASSERT_EQ(held.size(), 2u);
+  coach->SetReinHand(driver, false, false);
+  for (MeshCloth* rein : held) {
+    const bool first = coach->IsFirstInRow(dynamic_cast<HorseWagon*>(rein->Parent(0)));
+    EXPECT_STREQ(rein->ParentElem(1).c_str(), first ? "right_hand" : "left_hand");
+  }
+  coach->ReturnReinsToHook();
+  for (MeshCloth* rein : held) {
+    EXPECT_EQ(rein->Parent(1), coach);
+    EXPECT_STREQ(rein->ParentElem(1).c_str(), Wagon::kReinHookElement);
+  }
+  // Its clip runs a second of the level's clock, which stands through the
+  // level's opening.
+  Frames(500);
+  EXPECT_FALSE(coach->IsDoorOpening()) << "the door's clip ran its second";
+}
+
+TEST_F(FrontierWagonsGameTest, OnFlatGroundTheFrontLeftWheelIsDroppedAndTheWagonStandsLevel) {
+  BootFrontier();
+  Frames(400);  // past the level's opening, while which its clock stands
+  Wagon* wagon = MakeWagon("FlatCoach", vec3(8000.0f, 0.0f, 45000.0f), true);
+  ASSERT_NE(wagon, nullptr);
+  // The level script's wagon speed: -1 leaves a value as it is, a hair
+  // below it is a speed.
+  auto* param = dynamic_cast<ParamWagonSpeed*>(Module()->CreateObject(&ParamWagonSpeed::s_RTTI, true, "FlatSpeed"));
+  ASSERT_NE(param, nullptr);
+  param->cWagon = wagon;
+  param->fAccel = 300.0f;
+  param->Apply();
+  EXPECT_FLOAT_EQ(wagon->GetAcceleration(), 300.0f);
+  EXPECT_FLOAT_EQ(wagon->GetTargetSpeed(), 0.0f);
+  param->fAccel = -1.0f;
+  param->fSpeed = -1.0001f;
+  param->Apply();
+  EXPECT_FLOAT_EQ(wagon->GetTargetSpeed(), -1.0001f);
+  EXPECT_FLOAT_EQ(wagon->GetAcceleration(), 300.0f);
+  param->fSpeed = 300.0f;
+  param->Apply();
+  Frames(120);
+  EXPECT_EQ(wagon->GetDroppedWheel(), 0);
+  const vec3 up = wagon->GetUpVector();
+  EXPECT_NEAR(up.y, 1.0f, 1e-4f);
+  for (int i = 0; i < Wagon::kWheelCount; ++i) EXPECT_NEAR(wagon->GetGroundPoint(i).y, 60.0f, 0.01f) << i;
+  EXPECT_NEAR(wagon->GetWorldPosition().y, 60.0f, 0.01f) << "the axles a wheel's radius above the ground";
+  // Four wheels and three points under each of the four horses.
+  EXPECT_EQ(wagon->GetTraceCount(), 16);
+  EXPECT_FLOAT_EQ(wagon->GetTraceLengthFactor(), 1.0f) << "nothing missed";
+  EXPECT_TRUE(wagon->AreDirtEffectsOn());
+  EXPECT_FALSE(wagon->AreWaterEffectsOn());
+  for (HorseWagon* horse : wagon->GetHorses()) EXPECT_EQ(horse->GetGait(), 2);
+
+  // A miss reaches twice as deep for a second; each further one deeper, to
+  // four times at most, each taken back a second after it.
+  wagon->IncreaseTraceLength();
+  EXPECT_FLOAT_EQ(wagon->GetTraceLengthFactor(), 2.0f);
+  Frames(30);
+  EXPECT_FLOAT_EQ(wagon->GetTraceLengthFactor(), 2.0f);
+  Frames(40);
+  EXPECT_FLOAT_EQ(wagon->GetTraceLengthFactor(), 1.0f);
+  for (int i = 0; i < 5; ++i) wagon->IncreaseTraceLength();
+  EXPECT_FLOAT_EQ(wagon->GetTraceLengthFactor(), 4.0f);
+  Frames(70);
+  EXPECT_FLOAT_EQ(wagon->GetTraceLengthFactor(), 1.0f);
+
+  // At the minimum effect speed the wheels raise nothing; just above it they do.
+  wagon->SetSplineAcceleration(100000.0f);
+  wagon->SetSplineSpeed(50.0f);
+  Frames(2);
+  EXPECT_FLOAT_EQ(wagon->GetCurrentSpeed(), 50.0f);
+  EXPECT_FALSE(wagon->AreDirtEffectsOn());
+  wagon->SetSplineSpeed(51.0f);
+  Frames(2);
+  EXPECT_TRUE(wagon->AreDirtEffectsOn());
+}
+
+TEST_F(FrontierWagonsGameTest, AGroupStopsAndGoesWithItsLeaderAndKeepsItsOwnHolds) {
+  BootFrontier();
+  Frames(400);  // past the level's opening, while which its clock stands
+  Wagon* leader = MakeWagon("LeadCoach", vec3(8000.0f, 0.0f, 45000.0f), true);
+  Wagon* member = MakeWagon("GroupCoach", vec3(8000.0f, 0.0f, 48000.0f), true);
+  ASSERT_NE(leader, nullptr);
+  ASSERT_NE(member, nullptr);
+  leader->m_WagonsGroup.push_back(member);
+  for (Wagon* wagon : {leader, member}) {
+    wagon->SetSplineAcceleration(300.0f);
+    wagon->SetSplineSpeed(300.0f);
+  }
+  Frames(60);
+  auto place = [this](const char* name, const vec3& at) {
+    auto* box = dynamic_cast<ModelObject*>(Module()->CreateObjectUncreated(&ModelObject::s_RTTI, name));
+    box->m_sMeshName = "frontier_crate.msh";
+    box->SetWorldPosition(at);
+    box->CompleteCreation(false);
+    box->ActivateOnModule();
+    return box;
+  };
+  // The group wagon meets something first: its own hold keeps its speed.
+  ModelObject* memberBox = place("MemberBox", member->GetWorldPosition() + vec3(1500.0f, 0.0f, 0.0f));
+  Single()->AddUniqueListedObject(memberBox);
+  Frames(12);
+  EXPECT_TRUE(member->IsBlocked());
+  EXPECT_FLOAT_EQ(member->GetSavedTargetSpeed(), 300.0f);
+  // Then the leader: it holds the group, and a script's speed while held
+  // waits for the way to clear.
+  ModelObject* leaderBox = place("LeaderBox", leader->GetWorldPosition() + vec3(1500.0f, 0.0f, 0.0f));
+  Single()->AddUniqueListedObject(leaderBox);
+  Frames(12);
+  EXPECT_TRUE(leader->IsBlocked());
+  EXPECT_TRUE(member->IsHeldByLeader());
+  EXPECT_FLOAT_EQ(leader->GetTargetSpeed(), 0.0f);
+  leader->SetSplineSpeed(450.0f);
+  EXPECT_FLOAT_EQ(leader->GetTargetSpeed(), 0.0f);
+  EXPECT_FLOAT_EQ(leader->GetSavedTargetSpeed(), 450.0f);
+  Single()->RemoveListedObject(leaderBox);
+  Frames(12);
+  EXPECT_FALSE(leader->IsBlocked());
+  EXPECT_FLOAT_EQ(leader->GetTargetSpeed(), 450.0f);
+  EXPECT_FALSE(member->IsHeldByLeader());
+  EXPECT_TRUE(member->IsBlocked()) << "still its own box ahead";
+  EXPECT_FLOAT_EQ(member->GetTargetSpeed(), 0.0f);
+  EXPECT_FLOAT_EQ(member->GetSavedTargetSpeed(), 300.0f);
+  Single()->RemoveListedObject(memberBox);
+  Frames(12);
+  EXPECT_FLOAT_EQ(member->GetTargetSpeed(), 300.0f);
+
+  // The chain's end under the front horses stops the leader and its group;
+  // a waypoint with a successor starts them again.
+  leader->SetSplineAcceleration(100000.0f);
+  leader->SetSplineSpeed(3000.0f);
+  for (int i = 0; i < 600 && !leader->IsAtPathEnd(); ++i) Frames(1);
+  ASSERT_TRUE(leader->IsAtPathEnd());
+  EXPECT_FLOAT_EQ(leader->GetTargetSpeed(), 0.0f);
+  EXPECT_TRUE(member->IsHeldByLeader());
+  EXPECT_FLOAT_EQ(member->GetTargetSpeed(), 0.0f);
+  for (HorseWagon* horse : leader->GetHorses()) EXPECT_EQ(horse->GetGait(), 0);
+  auto* back = dynamic_cast<Waypoint*>(Module()->CreateObject(&Waypoint::s_RTTI, true, "LeadBack"));
+  auto* beyond = dynamic_cast<Waypoint*>(Module()->CreateObject(&Waypoint::s_RTTI, true, "LeadBeyond"));
+  back->SetWorldPosition(leader->GetWorldPosition() + vec3(0.0f, 0.0f, 3000.0f));
+  beyond->SetWorldPosition(leader->GetWorldPosition() + vec3(0.0f, 0.0f, 9000.0f));
+  back->cNext = beyond;
+  leader->ChangeWaypoint(back, false);
+  EXPECT_FALSE(leader->IsAtPathEnd());
+  EXPECT_FLOAT_EQ(leader->GetTargetSpeed(), 3000.0f);
+  EXPECT_FALSE(member->IsHeldByLeader());
+  EXPECT_FLOAT_EQ(member->GetTargetSpeed(), 300.0f);
+}
+
+}  // namespace
+}  // namespace wagon_test
