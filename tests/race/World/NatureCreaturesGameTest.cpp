@@ -126,6 +126,12 @@ TEST_F(NatureCreaturesGameTest, ABirdsFlightTakesItsTimeDipsHalfWayAndShakesItsT
   EXPECT_FALSE(bird->IsActive());
   EXPECT_EQ(TreeBird::GetFlyingCount(), flying);
   EXPECT_EQ(nature->GetFreeTreeBird(), bird) << "back in the pool";
+  // Taken again, the bird shakes the next tree it reaches too.
+  bird->Fly(to, from, -1, -1);
+  EXPECT_FALSE(bird->IsArrivalReactionDone());
+  bird->SetSpeed(700.0f);
+  RunUntil(bird->GetStartTime() + 1.9f);
+  EXPECT_TRUE(bird->IsArrivalReactionDone());
 }
 
 TEST_F(NatureCreaturesGameTest, ASpidersRingWrapsAndDamageOrADistantCameraTakesItOff) {

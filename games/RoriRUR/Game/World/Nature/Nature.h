@@ -430,6 +430,5 @@ class Nature : public GameObject,
   EffectPair m_PollenFX, m_DustFX;
   int m_PollenEffect = 0, m_DustEffect = 0;
   int m_GroundFXPlayerId = 0;
-  bool m_GroundFXPaused = false;
   float m_LastOpenness = 0.0f, m_LastGrassDensity = 0.0f;
 };

@@ -492,17 +492,14 @@ void Nature::SetGroundEffects(bool enable) {
     return;
   }
   if (m_PollenFX.emitter == 0 && m_DustFX.emitter == 0) LoadGroundFX();
-  m_GroundFXPaused = false;
   CallMethodEvery(&g_NatureUpdateGroundFXesMethod, kNatureGroundEffectsPeriod, 0.0f);
 }
 
-void Nature::PauseGroundEffects() { m_GroundFXPaused = true; }
+// Their refresh stops; the effects keep their last place and strength until
+// the replay schedules the refresh again.
+void Nature::PauseGroundEffects() { DisableCallMethod(&g_NatureUpdateGroundFXesMethod); }
 
 void Nature::UpdateGroundFXes() {
-  if (m_GroundFXPaused) {
-    m_GroundFXPaused = false;
-    return;
-  }
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   IGSObject* player = module ? module->GetPlayer() : nullptr;
   const int playerId = player ? player->GetID() : 0;

@@ -35,6 +35,9 @@ vec3 BeetleRotate(const vec3& v, float degrees, const vec3& axis) {
   return g_pTools ? g_pTools->RotateVectorAroundAxis(v, degrees, axis) : v;
 }
 
+// The clip change blends over the given seconds on the whole model.
+void ModelSetAnimMorphTime(IModelObject& model, float seconds) { model.SetAnimMorphTime("", seconds, true, 0); }
+
 bool BeetleNonZero(const vec3& v) { return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f; }
 
 // Degrees between two vectors seen from above the trunk's axis: the z
@@ -143,12 +146,12 @@ int TreeBeetle::StepsBetween(int a, int b) {
 }
 
 void TreeBeetle::PlayWalkAnimation() {
-  SetAnimMorphTime("", 0.1f, true, 0);
+  ModelSetAnimMorphTime(*this, 0.1f);
   m_WalkAnimation = PlayAnim("Spider_Walk", "bonebody", true, 0.0f) ? 1 : -1;
 }
 
 void TreeBeetle::PlayStillAnimation() {
-  SetAnimMorphTime("", 0.1f, true, 0);
+  ModelSetAnimMorphTime(*this, 0.1f);
   m_WalkAnimation = PlayAnim("Null", "bonebody", true, 0.0f) ? 1 : -1;
 }
 

@@ -7,6 +7,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
+#include "platform/engine/services/host_readiness.h"
 
 CRTTIGameScript<TreeBird> TreeBird::s_RTTI("TreeBird", TreeBird::kClassId, &NoRTTIFields, &ModelObject::s_RTTI);
 
@@ -22,8 +23,6 @@ constexpr uint32_t kTreeBirdClearedFlags = 5;
 
 const char* const kTreeBirdSounds[] = {"bird_tree_departure_XX.wav", "bird_tree_arrival_XX.wav",
                                        "bird_take_off_XX.wav", "bird_voice_XX.wav"};
-// Each sound name stands for its variants 01 to 03.
-constexpr int kTreeBirdSoundVariants = 3;
 
 float TreeBirdShake() { return Nature::Random().FloatInRange(0.8f, 1.0f); }
 
@@ -36,12 +35,10 @@ TreeBird::TreeBird() { SetMeshName(kMeshName); }
 void TreeBird::ListResources(std::vector<std::string>& list) {
   list.push_back(std::string(kMeshName) + ";skins=default");
   for (const char* pattern : kTreeBirdSounds) {
-    const std::string name(pattern);
-    const size_t at = name.find("XX");
-    for (int i = 1; i <= kTreeBirdSoundVariants; ++i) {
-      char number[4];
-      std::snprintf(number, sizeof(number), "%02d", i);
-      list.push_back(name.substr(0, at) + number + name.substr(at + 2));
+    const int variants = engine::CountFileVariants(pattern);
+    for (int i = 0; i < variants; ++i) {
+      std::string name = engine::GetFileVariantName(pattern, i);
+      if (!name.empty()) list.push_back(std::move(name));
     }
   }
 }
