@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/World/Nature/TreeBeetle.h"
 #include "games/RoriRUR/Game/World/Nature/TreeBird.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/services/tools.h"
@@ -212,6 +213,19 @@ TEST_F(NatureCreaturesGameTest, GroundDustFollowsTheGrassLimitAndTheInstantSwitc
   nature->UpdateGroundFXes();
   EXPECT_TRUE(nature->IsDustOn());
   EXPECT_TRUE(nature->IsPollenOn()) << "the field by the start has grass";
+  EXPECT_GT(nature->GetOpenness(Module()->GetPlayer()), 0.0f);
+
+  // Lifted 10 m over the field, none of the five probes reaches the ground:
+  // openness 0, so neither pollen nor dust.
+  auto* player = dynamic_cast<IControlObject*>(Module()->GetPlayer());
+  ASSERT_NE(player, nullptr);
+  const vec3 ground = player->GetWorldPosition();
+  player->SetWorldPosition(ground + vec3(0.0f, 1000.0f, 0.0f));
+  EXPECT_FLOAT_EQ(nature->GetOpenness(Module()->GetPlayer()), 0.0f);
+  nature->UpdateGroundFXes();
+  EXPECT_FALSE(nature->IsPollenOn());
+  EXPECT_FALSE(nature->IsDustOn());
+  player->SetWorldPosition(ground);
 
   // The level's ground-effects instant reaches the nature and turns both off.
   auto* instant = dynamic_cast<InstantGroundFxControl*>(
