@@ -177,6 +177,8 @@ class IControlObject {
   // any other type uproots it.
   static constexpr int kPhysicsTypePlant = 9;
   void SetPhysicsType(int type, const char* physicsScript, bool now);
+  // Ends every sound attached to the object.
+  void DetachAllSounds();
   int GetPhysicsType() const { return physicsType_; }
   const char* GetPhysicsScript() const { return physicsScript_.c_str(); }
 

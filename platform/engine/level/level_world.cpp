@@ -1,5 +1,6 @@
 #include "platform/engine/level/level_world.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -297,6 +298,16 @@ bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
     gravity_ = gravity;
     return true;
   }
+  if (std::strcmp(keyword.name, "grass") == 0) {
+    vec3 low, high;
+    float density = 0.0f;
+    if (!WorldVec3(keyword, 0, low) || !WorldVec3(keyword, 1, high) || !WorldFloat(keyword, 2, density) ||
+        !(low.x <= high.x) || !(low.z <= high.z) || !(density >= 0.0f && density <= 1.0f)) {
+      return WorldKeywordFail(source, "bad grass");
+    }
+    AddGrassPatch(SGrassPatch{low.x, low.z, high.x, high.z, density});
+    return true;
+  }
   if (std::strcmp(keyword.name, "water") == 0) {
     float level = 0.0f;
     if (!WorldFloat(keyword, 0, level)) return WorldKeywordFail(source, "bad water");
@@ -343,4 +354,32 @@ CLevelWorld::SRoad* CLevelWorld::GetRoadByName(const char* name) {
     if (road.name == name) return &road;
   }
   return nullptr;
+}
+
+namespace {
+
+float GrassAt(const std::vector<CLevelWorld::SGrassPatch>& patches, float x, float z) {
+  float density = 0.0f;
+  for (const CLevelWorld::SGrassPatch& patch : patches) {
+    if (x >= patch.minX && x <= patch.maxX && z >= patch.minZ && z <= patch.maxZ) density = std::max(density, patch.density);
+  }
+  return density;
+}
+
+}  // namespace
+
+vec3 CLevelWorld::GetGrassDensity(const vec3& at, float radius) const {
+  if (grass_.empty()) return vec3();
+  // Five by five samples: enough to tell a meadow's edge from its middle.
+  constexpr int kSamples = 5;
+  const float r = std::max(radius, 0.0f);
+  float sum = 0.0f;
+  for (int i = 0; i < kSamples; ++i) {
+    for (int j = 0; j < kSamples; ++j) {
+      const float fx = -r + 2.0f * r * static_cast<float>(i) / (kSamples - 1);
+      const float fz = -r + 2.0f * r * static_cast<float>(j) / (kSamples - 1);
+      sum += GrassAt(grass_, at.x + fx, at.z + fz);
+    }
+  }
+  return vec3(sum / (kSamples * kSamples), GrassAt(grass_, at.x, at.z), 0.0f);
 }

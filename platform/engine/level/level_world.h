@@ -16,6 +16,9 @@
 //                               each a text of cells-x material numbers
 //   !gravity(f)                 the physics world's gravity (cm/s^2, pulling
 //                               down) while the level runs; 2280 without it
+//   !grass(v3, v3, f)           a patch of grass: box min, max (x and z
+//                               count), density 0 to 1; the densest patch
+//                               wins where patches overlap, bare ground 0
 //   water(12.5)
 //   simple(7, 4, [-5, 0, -5], [5, 2, 5])
 //   terrain([-50, 0, -50], 100.0, 100.0, 3, 2) {
@@ -91,6 +94,16 @@ class CLevelWorld {
   const std::vector<SRoad>& GetRoads() const { return roads_; }
   float GetRainStrength() const { return rainStrength_; }
   void SetRainStrength(float strength) { rainStrength_ = strength; }
+  // Grass over the ground round a point: the mean density of a grid of
+  // samples over the square of the radius (first component), and the
+  // density right at the point (second); 0 for a level without grass.
+  vec3 GetGrassDensity(const vec3& at, float radius) const;
+  struct SGrassPatch {
+    float minX = 0.0f, minZ = 0.0f, maxX = 0.0f, maxZ = 0.0f;
+    float density = 0.0f;
+  };
+  void AddGrassPatch(const SGrassPatch& patch) { grass_.push_back(patch); }
+  const std::vector<SGrassPatch>& GetGrassPatches() const { return grass_; }
 
   // Simple objects: the level's static boxes, each with an id and flags.
   bool AddSimpleObject(const SSimpleObject& object) { return collision_->AddSimpleObject(object); }
@@ -190,6 +203,7 @@ class CLevelWorld {
   long long traceCount_ = 0;
   std::unique_ptr<CSimpleObjects> staticInstances_;
   std::vector<SRoad> roads_;
+  std::vector<SGrassPatch> grass_;
   float gravity_ = 2280.0f;
   vec3 simulationExtents_{40000.0f, 100000.0f, 40000.0f};
   std::vector<SView> views_;

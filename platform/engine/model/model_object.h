@@ -55,6 +55,10 @@ class IModelObject {
   // mesh) when it has none or it does not load.
   bool LoadMesh();
   const SMeshDescription* GetMeshDescription() const { return mesh_; }
+  // A line test against the model alone (its mesh extents, posed where the
+  // model stands): the entry point and the face's outward normal, in world
+  // space. False without a control object or when the segment misses.
+  bool RaytraceMe(const vec3& from, const vec3& to, vec3& hit, vec3& normal) const;
 
   int GetElementsNumber() const;
   // Null outside the element range.

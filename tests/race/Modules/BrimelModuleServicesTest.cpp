@@ -113,9 +113,15 @@ TEST_F(BrimelModuleServicesTest, FootstepCountsFindTheHighestVariantAndNamesFoll
   EXPECT_EQ(head[2], "hud_award_received_01.wav");
   // The module's alarm is a level music of its own, listed with its file.
   head.emplace_back("Data/Music/g_ai_alarmed_loop.ogg;type=music");
-  // The nature's come next: this level places no trees, so only the rain's
+  // The nature's come next: its birds' and spiders' meshes and the spiders'
+  // death effects (no bird sounds in our data); this level places no trees,
+  // so then only the rain's
   // two loops, the ground effects, the falling leaves and the dry weather's,
   // whose particles come before their emitters.
+  for (const char* creature : {"Parrot.msh;skins=default", "Spider.msh;skins=default", "SpiderDeath_particle.fx",
+                               "SpiderDeath_emiter.fx", "SpiderDeath_trace.fx"}) {
+    head.emplace_back(creature);
+  }
   for (const char* fx : {"heavy_rain_outside_02.ogg", "heavy_rain_inside_02.ogg", "GroundDust_emiter.fx", "GroundDust_particle.fx", "Pollen_emiter.fx", "Pollen_particle.fx",
                          "LeavesDrop1_emiter.fx", "LeavesDrop1_particle.fx", "LeavesDrop2_emiter.fx",
                          "LeavesDrop2_particle.fx", "TD_DustSmokeFar_particle.fx", "TD_DustSmokeFar_emiter.fx",

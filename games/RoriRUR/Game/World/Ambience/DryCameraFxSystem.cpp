@@ -78,7 +78,7 @@ std::vector<std::string> SplitDryEffectNames(const std::string& text) {
   return names;
 }
 
-void RegisterDryEffectResources(FXDefsManager& sink, const std::string& nearNames, const std::string& farNames) {
+void RegisterEffectNameLists(FXDefsManager& sink, const std::string& nearNames, const std::string& farNames) {
   for (const std::string* text : {&nearNames, &farNames}) {
     for (const std::string& name : SplitDryEffectNames(*text)) {
       sink.LoadEmitterDef(GetEmiterFxName(name));

@@ -67,4 +67,4 @@ class DryCameraFxSystem : public ControlObject, public IResourceUser {
 std::vector<std::string> SplitDryEffectNames(const std::string& text);
 // Every name's emitter ("_emiter.fx") and particle ("_particle.fx") file
 // handed to the level's definition cache, for the nature of a dry level.
-void RegisterDryEffectResources(FXDefsManager& sink, const std::string& nearNames, const std::string& farNames);
+void RegisterEffectNameLists(FXDefsManager& sink, const std::string& nearNames, const std::string& farNames);

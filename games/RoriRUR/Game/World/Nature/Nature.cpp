@@ -17,6 +17,8 @@
 #include "games/RoriRUR/Game/World/Nature/NatureCreatures.h"
 #include "games/RoriRUR/Game/World/Nature/NatureParams.h"
 #include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
+#include "games/RoriRUR/Game/World/Nature/TreeBeetle.h"
+#include "games/RoriRUR/Game/World/Nature/TreeBird.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 
@@ -97,6 +99,10 @@ void Nature::OnDestroy() {
   for (const LeavesEffect& effect : m_LeavesEffects) engine::FXManager().ReleaseAttached(effect.handle);
   m_LeavesEffects.clear();
   m_TreesToDelete.clear();
+  m_Flocks.clear();
+  m_FishFlockList.clear();
+  m_BirdFlockId = 0;
+  ReleaseGroundFX();
   GameObject::OnDestroy();
 }
 
@@ -148,6 +154,7 @@ void Nature::StartSystems() {
   ApplyMapSpecificData();
   StartWeather();
   ScheduleTreeCycles();
+  StartCreatureCycles();
 }
 
 // The trees' own cycles, their first times from the nature's own stream; a
@@ -266,6 +273,8 @@ int Nature::CountTreeInstances() const {
 
 void Nature::AddResources(std::vector<std::string>& list) const {
   ::PhysicsTree::ListTreeSoundFiles(list);
+  TreeBird::ListResources(list);
+  TreeBeetle::ListResources(list);
   list.push_back(RainSoundSystem::kOutsideSound);
   list.push_back(RainSoundSystem::kInsideSound);
   AddEffectFiles(list, GroundDustFXName());
@@ -347,17 +356,25 @@ void Nature::PostLoad() {
   StopAllBeetles();
   StopPooledTreeBeetles();
   StopTreeBirds();
+  StopFlyingBugs();
+  StopJumpingFishes();
+  m_BirdFlockId = 0;
+  // Both ground effects start again for the player at the next update.
+  m_GroundFXPlayerId = 0;
 }
 
 // ---- the world dump ----
 
 void Nature::DescribeState(std::string& out) {
-  char text[384];
+  char text[640];
   std::snprintf(text, sizeof(text),
                 "params=%s tree-records=%zu tree-meshes=%zu tree-instances=%d raining=%d map-entry=%s "
-                "physics-trees=%d leaves-effects=%zu beetle-slots=%d/%d",
+                "physics-trees=%d leaves-effects=%zu beetle-slots=%d/%d birds-flying=%d pollen=%s dust=%s "
+                "openness=%.1f grass=%.2f flocks=%zu",
                 m_ParamsClass.empty() ? "none" : m_ParamsClass.c_str(), m_TreeRecords.size(), m_TreeTable.size(),
                 CountTreeInstances(), m_Rain, m_AppliedMapEntry.empty() ? "none" : m_AppliedMapEntry.c_str(),
-                m_PhysicsTreesAlive, m_LeavesEffects.size(), m_BeetleSlotCount, kBeetleSlots);
+                m_PhysicsTreesAlive, m_LeavesEffects.size(), m_BeetleSlotCount, kBeetleSlots, CountBirdsInFlight(),
+                IsPollenOn() ? "on" : "off", IsDustOn() ? "on" : "off", m_LastOpenness, m_LastGrassDensity,
+                m_Flocks.size());
   out += text;
 }

@@ -15,19 +15,29 @@
 #include "foundation/Math/MathTypes.h"
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Modules/ModuleNatureLinks.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
 #include "games/RoriRUR/Game/World/Sounds/AdaptiveMusicSystem.h"
+#include "scripting/LevelScript/Instants/EnvironmentInstants.h"
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
 
 class ISimpleObjects;
 class ITreeBeetle;
 class ITreeBird;
+class INatureFishPoint;
+class INatureFlock;
+class INatureFlyingBug;
+class INatureJumpingFish;
 class NatureParams;
 class PhysicsTree;
 class ScriptRef;
 
-class Nature : public GameObject, public IModuleResourceLister, public INatureTreeActivation {
+class Nature : public GameObject,
+               public IModuleResourceLister,
+               public INatureTreeActivation,
+               public INatureGroundEffects,
+               public INatureReplayEffects {
  public:
   static constexpr int kClassId = 0x224B3;
   static constexpr int kSaveChunkId = 1041;
@@ -231,6 +241,58 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   const MapSpecificData* FindMapSpecific(const std::string& map) const;
   AdaptiveMusicSystem& GetMusicSystem() { return m_MusicSystem; }
 
+  // ---- butterflies, fish, flocks and ground effects (NatureGround.cpp) ----
+  void StartCreatureCycles();
+  virtual void SpawnFlyingBug();
+  virtual bool FindButterflySpawnPoint(vec3& point) const;
+  void StartFlyingBug(const vec3& position);
+  void OnFlyingBugFinished();
+  void RemoveFlyingBug(IGSObject* butterfly);
+  bool IsAnyFlyingBugInState() const;
+  void StopFlyingBugs();
+  int GetActiveButterflies() const { return m_ActiveButterflies; }
+  virtual void SpawnJumpingFish();
+  virtual bool MoveFishToFishpoint();
+  virtual void JumpFish();
+  void StartJumpingFish(const vec3& position, const vec3& direction, INatureFishPoint* path);
+  void OnJumpingFishFinished();
+  void RemoveJumpingFish(IGSObject* fish);
+  void AddJumpingFish(IGSObject* fish);
+  void StopJumpingFishes();
+  int GetPerformingFishes() const { return m_PerformingFishes; }
+  // The upward direction a jump from the flock's box toward the target takes.
+  static vec3 JumpDirection(const vec3& from, vec3& target);
+  virtual void SpawnBirdsFlock();
+  void RegisterFlock(IGSObject* flock);
+  void UnregisterFlock(IGSObject* flock);
+  void CheckFlocksSpawn();
+  void CheckFlocksDespawn();
+  size_t GetFlockCount() const { return m_Flocks.size(); }
+  size_t GetFishFlockCount() const { return m_FishFlockList.size(); }
+  bool IsPointInRainPlace(const vec3& point) const {
+    (void)point;
+    return false;
+  }
+  virtual void LoadGroundFX();
+  virtual void ReleaseGroundFX();
+  virtual void StartPollenFX(IGSObject* player);
+  virtual void StartGroundDustFX(IGSObject* player);
+  virtual void UpdateGroundFXes();
+  virtual float GetGroundHeight(float x, float z) const;
+  virtual float GetOpenness(IGSObject* player) const;
+  virtual bool IsProbeOpen(IGSObject* player, const vec3& origin, const vec3& direction) const;
+  float GetGrassDensity(const vec3& at) const;
+  // The instant's switch of both ground effects.
+  void SetGroundEffects(bool enable) override;
+  // A replay played backwards: the effects stand where they are.
+  void PauseGroundEffects() override;
+  int GetPollenEffect() const { return m_PollenEffect; }
+  int GetDustEffect() const { return m_DustEffect; }
+  float GetLastOpenness() const { return m_LastOpenness; }
+  float GetLastGrassDensity() const { return m_LastGrassDensity; }
+  bool IsPollenOn() const;
+  bool IsDustOn() const;
+
   // Weather (NatureAmbience.cpp). A rainy level gets its rain sounds and its
   // rain places a second in; a dry one registers its dust effects and hands
   // their names to the camera's dust the level places.
@@ -356,4 +418,17 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   // The physics trees this nature made or a save brought back, by object
   // id: the per-frame search near the player walks these, not the level.
   std::vector<int> m_LiveTrees;
+
+  // Butterflies and fish by object id; flocks by object id too.
+  std::vector<int> m_ButterflyPool;
+  int m_ActiveButterflies = 0;
+  std::vector<int> m_FishPool;
+  int m_PerformingFishes = 0;
+  std::vector<int> m_Flocks;
+  std::vector<int> m_FishFlockList;
+  int m_BirdFlockId = 0;
+  EffectPair m_PollenFX, m_DustFX;
+  int m_PollenEffect = 0, m_DustEffect = 0;
+  int m_GroundFXPlayerId = 0;
+  float m_LastOpenness = 0.0f, m_LastGrassDensity = 0.0f;
 };

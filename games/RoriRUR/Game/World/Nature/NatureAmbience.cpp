@@ -62,7 +62,7 @@ void Nature::StartWeather() {
     CallMethodIn(&g_NatureCreateRainSystemsMethod, kNatureWeatherDelay);
     return;
   }
-  if (FXDefsManager* defs = FindFXDefsManager(this)) RegisterDryEffectResources(*defs, kDryNearFX, kDryFarFX);
+  if (FXDefsManager* defs = FindFXDefsManager(this)) RegisterEffectNameLists(*defs, kDryNearFX, kDryFarFX);
   CallMethodIn(&g_NatureCreateDrySystemsMethod, kNatureWeatherDelay);
 }
 

@@ -1,0 +1,1 @@
+// GroundDust_emiter.fx: an effect the headless engine does not draw

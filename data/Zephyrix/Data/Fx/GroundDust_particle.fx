@@ -1,0 +1,1 @@
+// GroundDust_particle.fx: an effect the headless engine does not draw

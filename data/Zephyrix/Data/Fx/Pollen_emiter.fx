@@ -1,0 +1,1 @@
+// Pollen_emiter.fx: an effect the headless engine does not draw

@@ -1,0 +1,1 @@
+// Pollen_particle.fx: an effect the headless engine does not draw

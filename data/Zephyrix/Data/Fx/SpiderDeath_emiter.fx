@@ -1,0 +1,1 @@
+// SpiderDeath_emiter.fx: an effect the headless engine does not draw

@@ -1,0 +1,1 @@
+// SpiderDeath_trace.fx: an effect the headless engine does not draw
