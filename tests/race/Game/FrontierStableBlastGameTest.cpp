@@ -61,12 +61,13 @@ TEST_F(FrontierStableBlastGameTest, TheHostlerStandsUnhurtThenDiesOfTheBlastAndH
   EXPECT_NE(hostler.find(" source=StableBlast"), std::string::npos) << hostler;
   EXPECT_NE(hostler.find(" dropped 1 items"), std::string::npos) << hostler;
   // His death cry, the townsman's recording, spoken from his head and heard by the sound layer.
-  EXPECT_NE(hostler.find(" scream=death said=Sounds/AI/man_death_00.wav"), std::string::npos) << hostler;
+  EXPECT_NE(hostler.find(" scream=death"), std::string::npos) << hostler;
   auto* body = dynamic_cast<NewAI*>(Find("Hostler"));
   ASSERT_NE(body, nullptr);
   auto* body0 = dynamic_cast<NewAI*>(Find("Hostler"));
   ASSERT_NE(body0, nullptr);
   EXPECT_EQ(body0->GetLastSpeech().boneName, "Bip01 head");
+  EXPECT_EQ(body0->GetLastSpeech().speechFile, "Sounds/AI/man_death_00.wav");
   bool heard = false;
   for (const std::string& entry : engine::Sound().GetLog())
     if (entry.find("Sounds/AI/man_death_00.wav") != std::string::npos) heard = true;

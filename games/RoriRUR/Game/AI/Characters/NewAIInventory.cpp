@@ -283,5 +283,4 @@ void NewAI::DescribeInventory(std::string& out) const {
   const char* keyword = scream == 5 ? "file" : GetScreamEventKeyword(scream);
   out += " scream=";
   out += scream < 0 ? "none" : keyword ? keyword : std::to_string(scream).c_str();
-  if (scream >= 0 && !GetLastSpeech().speechFile.empty()) out += " said=" + GetLastSpeech().speechFile;
 }

@@ -70,7 +70,7 @@ float NewAI::PlayScream(int event, bool force, const char* file, float fadeStart
       IModelObject::StopSpeech();
       m_CurrentSpeechEvent = -1;
     }
-    if (!speaking || m_CurrentSpeechEvent != kSpeechDeathEvent) {
+    if (!speaking || m_CurrentSpeechEvent != kSpeechDeathEvent || event == kSpeechDeathEvent) {
       m_AIData->LastScream = event;
       if (g_pTeamScreamManager) g_pTeamScreamManager->SetScreamTime(event, now);
       if (noise > 0.0f) MakeNoise(m_ScreamNoiseFactor * noise, SpeechNoiseKind(event), nullptr);
