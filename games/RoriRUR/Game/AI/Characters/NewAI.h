@@ -548,6 +548,48 @@ class NewAI : public PawnArmed,
   void SetPrimarySetActive(bool primary) { m_PrimarySetActive = primary; }
   bool IsPrimarySetActive() const { return m_PrimarySetActive; }
 
+  // ---- debug displays and hit statistics (NewAIDebug.cpp) ----
+  // The displays the AI debug menu switches, in the AI data's order.
+  enum DebugDisplayIndex {
+    kDbgEnemy = 0, kDbgShotDeviation, kDbgFightNode, kDbgWaypoint, kDbgHumanA, kDbgHumanB, kDbgTeleport,
+    kDbgHumanC, kDbgEnemiesWeights, kDbgUpdate, kDbgCollAvoid, kDbgFightNodesWeights
+  };
+  // Nothing without AI data; switching off hides the display's items, kept for its return.
+  void SetDebugDisplay(int display, bool on);
+  bool IsDebugDisplayOn(int display) const;
+  void SetEnemyDebug(bool on) { SetDebugDisplay(kDbgEnemy, on); }
+  void SetShotDeviationDebug(bool on) { SetDebugDisplay(kDbgShotDeviation, on); }
+  void SetFightNodeDebug(bool on) { SetDebugDisplay(kDbgFightNode, on); }
+  void SetWaypointDebug(bool on) { SetDebugDisplay(kDbgWaypoint, on); }
+  void SetTeleportDebug(bool on) { SetDebugDisplay(kDbgTeleport, on); }
+  void SetCollisionAvoidanceDebug(bool on) { SetDebugDisplay(kDbgCollAvoid, on); }
+  void SetEnemyWeightsDebug(bool on) { SetDebugDisplay(kDbgEnemiesWeights, on); }
+  void SetFightNodeWeightsDebug(bool on) { SetDebugDisplay(kDbgFightNodesWeights, on); }
+  void HideHumanDebugA() { SetDebugDisplay(kDbgHumanA, false); }
+  void HideHumanDebugB() { SetDebugDisplay(kDbgHumanB, false); }
+  void HideHumanDebugC() { SetDebugDisplay(kDbgHumanC, false); }
+  void HideUpdateDebug() { SetDebugDisplay(kDbgUpdate, false); }
+  // Every display but the collision avoidance's goes off (a body that goes
+  // or dies draws nothing more).
+  void DisableAllDebugDisplays();
+  virtual void SetHitStatistics(bool enabled);
+  virtual bool GetHitStatistics() const { return m_HitStatistics; }
+  virtual void ResetHitCounts() { m_ShotsCounted = m_HitsReported = 0; }
+  // A shot of the AI's weapon: a fired one counts.
+  void CountShot(bool fired) { m_ShotsCounted += fired ? 1 : 0; }
+  // A hit on the brain's target: true when it is reported, at most once per counted shot.
+  bool CountHit(IGSObject* victim);
+  int GetShotsCounted() const { return m_ShotsCounted; }
+  int GetHitsReported() const { return m_HitsReported; }
+  virtual void EnableDebugInfo();
+  virtual void DisableDebugInfo();
+  static bool IsAIDebugLogOn();
+  bool m_DbgLog = false;
+  bool m_DbgInfo = false;
+  bool m_DbgPlayingAnim = false;
+  bool m_DbgShooting = false;
+  bool m_DbgPath = false;
+
   // ---- script methods without a body of their own in the bare AI ----
   // The periodic tracking update; kinds with bones to turn fill it.
   virtual void UpdateAllTrackings() {}
@@ -754,6 +796,9 @@ class NewAI : public PawnArmed,
   float m_ScreamNoiseFactor = 1.0f;
   InvObject* m_PendingInventoryItem = nullptr;
   int m_SpareAmmoPool = 0;
+  bool m_HitStatistics = false;
+  int m_ShotsCounted = 0;
+  int m_HitsReported = 0;
   bool m_PrimarySetActive = true;
   float m_TurnThresholdAngle = 10.0f;
   float m_TurnEndMotionDelay = 0.05f;

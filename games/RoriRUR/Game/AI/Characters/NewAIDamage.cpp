@@ -123,6 +123,7 @@ void NewAI::Die() {
   if (m_AIData->ControllerFlagD) DropItemsOnDeath();
   SetMeshAttribute(2, vec4(0.0f, 0.0f, 0.0f, 0.0f));
   DisableCallMethod(&g_NewAICallDecreaseShakingBushMethod);
+  DisableAllDebugDisplays();
 }
 
 bool NewAI::DropsOrDestroys(InvObject* item) const {

@@ -323,6 +323,7 @@ void NewAI::PlaceAt(IGSObject* object) {
 
 void NewAI::Disappear(IGSObject* reference) {
   if (!m_AIDataActive) return;
+  DisableAllDebugDisplays();
   PawnArmed::Disappear(reference);
   StopBurning();
   PlaceAt(reference);

@@ -1,7 +1,8 @@
 // What a saved game keeps of an AI character's kit and voice: the three
 // weapon references (the "not chosen yet" marker as a flag of its own),
 // which set is in hand, the items placed with it, the item waiting for its
-// inventory round, its spare rounds, and where its speech stands.
+// inventory round, its spare rounds, where its speech stands, and its
+// shot and hit counts.
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
@@ -27,6 +28,9 @@ void NewAI::SaveInventoryAndVoice(ISaveFile* file) const {
   out->WriteBool(bScreamEnabled);
   out->WriteBool(m_Coughing);
   out->WriteInt(m_CurrentSpeechEvent);
+  out->WriteBool(m_HitStatistics);
+  out->WriteInt(m_ShotsCounted);
+  out->WriteInt(m_HitsReported);
 }
 
 void NewAI::LoadInventoryAndVoice(ISaveFile* file) {
@@ -50,4 +54,7 @@ void NewAI::LoadInventoryAndVoice(ISaveFile* file) {
   bScreamEnabled = in->ReadBool();
   m_Coughing = in->ReadBool();
   m_CurrentSpeechEvent = in->ReadInt();
+  m_HitStatistics = in->ReadBool();
+  m_ShotsCounted = in->ReadInt();
+  m_HitsReported = in->ReadInt();
 }

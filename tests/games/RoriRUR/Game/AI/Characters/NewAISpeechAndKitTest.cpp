@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/TeamScreamManager.h"
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -272,6 +273,58 @@ TEST_F(NewAISpeechAndKitTest, TheSaveKeepsTheWeaponMarkerAndASaveOfAnAbsentAIRel
   // The absent one's save holds no record: loaded into the set-up AI, its record goes.
   roundTrip(*away, *ai);
   EXPECT_FALSE(ai->IsAIDataActive());
+}
+
+}  // namespace
+}  // namespace rorirur_test
+
+namespace rorirur_test {
+
+// A brain whose enemy the test names.
+class KitTestBrain : public AIController {
+ public:
+  static CRTTIGameScript<KitTestBrain> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  IGSObject* GetActiveEnemy() const override { return enemy; }
+  IGSObject* enemy = nullptr;
+};
+CRTTIGameScript<KitTestBrain> KitTestBrain::s_RTTI("KitTestBrain", 0x2F3A2, &NoRTTIFields, &AIController::s_RTTI);
+
+namespace {
+
+TEST_F(NewAISpeechAndKitTest, EachCountedShotReportsAtMostOneHitOnTheBrainsEnemy) {
+  NewAI* ai = Load(Man() + L"object(\"NewAI\", \"Target\") {\n  text(\"m_sMeshName\", \"ai_townsman.msh\")\n}\n");
+  ASSERT_NE(ai, nullptr);
+  IGSObject* target = level->GetObjectByName("Target");
+  auto* brain = dynamic_cast<KitTestBrain*>(level->CreateObject(&KitTestBrain::s_RTTI, true, "Brain"));
+  ASSERT_TRUE(target && brain);
+  ai->AdoptAIController(brain);
+  brain->enemy = target;
+  ai->SetHitStatistics(true);
+  ai->CountShot(false);
+  EXPECT_FALSE(ai->CountHit(target)) << "a shot not fired counts nothing";
+  ai->CountShot(true);
+  EXPECT_FALSE(ai->CountHit(ai)) << "only the enemy's hits are reported";
+  EXPECT_TRUE(ai->CountHit(target));
+  EXPECT_FALSE(ai->CountHit(target)) << "two hits of one shot make one report";
+  EXPECT_EQ(ai->GetShotsCounted(), 1);
+  EXPECT_EQ(ai->GetHitsReported(), 1);
+  ai->SetHitStatistics(false);
+  EXPECT_EQ(ai->GetShotsCounted(), 0) << "the switch starts the counts anew";
+}
+
+TEST_F(NewAISpeechAndKitTest, SwitchingAllDisplaysOffLeavesTheCollisionAvoidanceAndTheLogSwitchOn) {
+  NewAI* ai = Load(Man());
+  ASSERT_NE(ai, nullptr);
+  for (int display = 0; display < NewAIData::kDebugDisplays; ++display) ai->SetDebugDisplay(display, true);
+  ai->DisableAllDebugDisplays();
+  for (int display = 0; display < NewAIData::kDebugDisplays; ++display)
+    EXPECT_EQ(ai->IsDebugDisplayOn(display), display == NewAI::kDbgCollAvoid) << display;
+  ai->EnableDebugInfo();
+  EXPECT_TRUE(ai->m_DbgLog && ai->m_DbgInfo && ai->m_DbgPlayingAnim && ai->IsNickVisible());
+  ai->DisableDebugInfo();
+  EXPECT_FALSE(ai->m_DbgLog || ai->m_DbgInfo || ai->m_DbgPlayingAnim || ai->IsNickVisible());
+  EXPECT_TRUE(NewAI::IsAIDebugLogOn()) << "the game's log switch stays on";
 }
 
 }  // namespace
