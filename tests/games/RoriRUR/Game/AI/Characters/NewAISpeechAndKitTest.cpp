@@ -44,7 +44,7 @@ class KitTestGun : public Weapon {
   }
   int rounds = 0;
 };
-CRTTIGameScript<KitTestGun> KitTestGun::s_RTTI("KitTestGun", 0x2F3A1, &NoRTTIFields, &Weapon::s_RTTI);
+CRTTIGameScript<KitTestGun> KitTestGun::s_RTTI("KitTestGun", 0x2FE72, &NoRTTIFields, &Weapon::s_RTTI);
 
 namespace {
 
@@ -288,7 +288,7 @@ class KitTestBrain : public AIController {
   IGSObject* GetActiveEnemy() const override { return enemy; }
   IGSObject* enemy = nullptr;
 };
-CRTTIGameScript<KitTestBrain> KitTestBrain::s_RTTI("KitTestBrain", 0x2F3A2, &NoRTTIFields, &AIController::s_RTTI);
+CRTTIGameScript<KitTestBrain> KitTestBrain::s_RTTI("KitTestBrain", 0x2FE73, &NoRTTIFields, &AIController::s_RTTI);
 
 namespace {
 
