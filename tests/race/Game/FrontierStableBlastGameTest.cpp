@@ -11,6 +11,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
+#include "platform/engine/media/sound_layer.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_stable_blast_test {
@@ -47,15 +48,31 @@ TEST_F(FrontierStableBlastGameTest, TheHostlerStandsUnhurtThenDiesOfTheBlastAndH
   auto* box = dynamic_cast<InvObject*>(Find("HostlerCartridges"));
   ASSERT_NE(box, nullptr);
   EXPECT_FALSE(box->IsRenderingEnabled()) << "carried out of sight";
+  EXPECT_TRUE(box->HasHolder()) << "in his pocket";
+  // On the level's difficulty each box came with half its rounds, and the
+  // second was poured into the first as he took them.
+  EXPECT_EQ(Find("HostlerShells"), nullptr);
+  EXPECT_NE(Line("Ammo", "HostlerCartridges").find(" ammo=100/100"), std::string::npos);
+  EXPECT_NE(hostler.find(" ammo=100 in 1 boxes scream=none"), std::string::npos) << hostler;
 
   Frames(600);
   hostler = Line("NewAI", "Hostler");
   EXPECT_NE(hostler.find(" health=0.0 dead"), std::string::npos) << hostler;
   EXPECT_NE(hostler.find(" source=StableBlast"), std::string::npos) << hostler;
-  EXPECT_NE(hostler.find(" dropped 2 items"), std::string::npos) << hostler;
+  EXPECT_NE(hostler.find(" dropped 1 items"), std::string::npos) << hostler;
+  // His death cry, the townsman's recording, spoken from his head and heard by the sound layer.
+  EXPECT_NE(hostler.find(" scream=death"), std::string::npos) << hostler;
   auto* body = dynamic_cast<NewAI*>(Find("Hostler"));
   ASSERT_NE(body, nullptr);
-  for (const char* name : {"HostlerCartridges", "HostlerShells"}) {
+  auto* body0 = dynamic_cast<NewAI*>(Find("Hostler"));
+  ASSERT_NE(body0, nullptr);
+  EXPECT_EQ(body0->GetLastSpeech().boneName, "Bip01 head");
+  EXPECT_EQ(body0->GetLastSpeech().speechFile, "Sounds/AI/man_death_00.wav");
+  bool heard = false;
+  for (const std::string& entry : engine::Sound().GetLog())
+    if (entry.find("Sounds/AI/man_death_00.wav") != std::string::npos) heard = true;
+  EXPECT_TRUE(heard) << "the sound layer kept the death cry";
+  for (const char* name : {"HostlerCartridges"}) {
     auto* item = dynamic_cast<InvObject*>(Find(name));
     ASSERT_NE(item, nullptr) << name;
     EXPECT_TRUE(item->IsRenderingEnabled()) << name;

@@ -477,6 +477,7 @@ void NewAI::DescribeState(std::string& out) {
     out += *platform->GetName() ? platform->GetName() : "?";
   }
   DescribeBody(out);
+  DescribeInventory(out);
   if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
 }
 

@@ -31,6 +31,7 @@ class ISGChunk;
 class NewAI;
 class IUsingActor;
 class AIAnimations;
+class Ammo;
 class IHorse;
 class IWaypoint;
 class InvObject;
@@ -81,7 +82,8 @@ class NewAI : public PawnArmed,
               public IAIParamsTarget,
               public iact_PlatformMountedObject,
               public IHorseRider,
-              public IAIHorseman {
+              public IAIHorseman,
+              public IAISpeaker {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
@@ -427,6 +429,9 @@ class NewAI : public PawnArmed,
   void SaveVoiceAndClip(ISGChunk& out) const;
   void LoadVoiceAndClip(ISGChunk& in);
   void SavePlatformMount(ISaveFile* file) const;
+  // What it carries and says (NewAISave.cpp): its weapons, items and rounds, its voice's state.
+  void SaveInventoryAndVoice(ISaveFile* file) const;
+  void LoadInventoryAndVoice(ISaveFile* file);
   void LoadPlatformMount(ISaveFile* file);
   void PostLoad() override;
   // The clip a load read, played again once the load is complete.
@@ -494,10 +499,96 @@ class NewAI : public PawnArmed,
   const SpareSettings& GetSpareSettings() const { return m_Spare; }
   const SkillPreset* GetSkillPreset() const { return m_SkillPreset; }
 
-  // ---- voice (the scream table is the single-player module's) ----
+  // ---- voice (the scream table is the single-player module's; NewAISpeech.cpp) ----
   virtual void InitScreams();
   virtual qrv::string PickDefaultSoundsPath() const;
   const qrv::string& GetSoundsPath() const { return m_SoundsPath; }
+  // Seconds of the speech started; 0 when none was.
+  virtual float PlayScream(int event, bool force, const char* file, float fadeStart, float volume, float last);
+  virtual float PlaySpeechFileEx(const char* file, float fadeStart, float volume, float last);
+  virtual float PlaySpeechFile(const char* file);
+  virtual float PlayScreamEvent(int event, bool force);
+  virtual float GetScreamReadyTime(int event) const;
+  virtual void DelaySpeechUntil(float time);
+  virtual int GetLastScreamEvent() const;
+  virtual float GetScreamNoiseFactor() const { return m_ScreamNoiseFactor; }
+  void CoughStopped() { m_Coughing = false; }
+  bool IsCoughing() const { return m_Coughing; }
+  int GetCurrentSpeechEvent() const { return m_CurrentSpeechEvent; }
+  // IAISpeaker: a level script's line, and its switch of the AI's screams.
+  void Say(const qrv::string& path, float fadeStartDistance, float volume, float last) override;
+  void SetSpeechEnabled(bool enabled) override { bScreamEnabled = enabled; }
+
+  // ---- items and weapons (NewAIInventory.cpp) ----
+  virtual void OnItemGiven(InvObject* item);
+  // Rounds of the box poured into the boxes of its kind the AI carries;
+  // true when all fitted (the box then goes). Testing changes nothing.
+  virtual bool MergeAmmo(Ammo* ammo, bool testOnly);
+  // An AI keeps its rounds in boxes, to drop them as they are.
+  bool PickUpAmmoItem(InvObject* pickup, bool checkOnly) override;
+  virtual void ExecuteAIInventory() { m_PendingInventoryItem = nullptr; }
+  virtual void GiveItemsByClassName(const qrv::vector<qrv::string>& classNames, int count);
+  virtual void GiveDefaultItems();
+  virtual void SetupWeapons();
+  virtual void GiveAmmoForWeapon(Weapon* weapon);
+  virtual int GetSpareAmmo() const;
+  // Limit below 0: as much as the slots take.
+  virtual bool FillWeaponFromPool(int hand, int limit);
+  virtual void TakeAmmoFromWeapon(int hand, int amount);
+  virtual void PutActiveWeaponsInHands(int hand) { (void)hand; }
+  virtual Weapon* GetActiveRightWeapon() const;
+  virtual Weapon* GetActiveLeftWeapon() const;
+  virtual int GetWeaponStance() const;
+  virtual bool HasLongWeapon() const;
+  virtual qrv::string GetWeaponAnimPrefix() const;
+  virtual bool IsWeaponDrawn(int hand) const;
+  virtual float GetWeaponReach() const;
+  virtual EGetInType GetGetInAs() const { return cGetInAs; }
+  void SetSpareAmmoPool(int rounds) { m_SpareAmmoPool = rounds; }
+  void SetPrimarySetActive(bool primary) { m_PrimarySetActive = primary; }
+  bool IsPrimarySetActive() const { return m_PrimarySetActive; }
+
+  // ---- debug displays and hit statistics (NewAIDebug.cpp) ----
+  // The displays the AI debug menu switches, in the AI data's order.
+  enum DebugDisplayIndex {
+    kDbgEnemy = 0, kDbgShotDeviation, kDbgFightNode, kDbgWaypoint, kDbgHumanA, kDbgHumanB, kDbgTeleport,
+    kDbgHumanC, kDbgEnemiesWeights, kDbgUpdate, kDbgCollAvoid, kDbgFightNodesWeights
+  };
+  // Nothing without AI data; switching off hides the display's items, kept for its return.
+  void SetDebugDisplay(int display, bool on);
+  bool IsDebugDisplayOn(int display) const;
+  void SetEnemyDebug(bool on) { SetDebugDisplay(kDbgEnemy, on); }
+  void SetShotDeviationDebug(bool on) { SetDebugDisplay(kDbgShotDeviation, on); }
+  void SetFightNodeDebug(bool on) { SetDebugDisplay(kDbgFightNode, on); }
+  void SetWaypointDebug(bool on) { SetDebugDisplay(kDbgWaypoint, on); }
+  void SetTeleportDebug(bool on) { SetDebugDisplay(kDbgTeleport, on); }
+  void SetCollisionAvoidanceDebug(bool on) { SetDebugDisplay(kDbgCollAvoid, on); }
+  void SetEnemyWeightsDebug(bool on) { SetDebugDisplay(kDbgEnemiesWeights, on); }
+  void SetFightNodeWeightsDebug(bool on) { SetDebugDisplay(kDbgFightNodesWeights, on); }
+  void HideHumanDebugA() { SetDebugDisplay(kDbgHumanA, false); }
+  void HideHumanDebugB() { SetDebugDisplay(kDbgHumanB, false); }
+  void HideHumanDebugC() { SetDebugDisplay(kDbgHumanC, false); }
+  void HideUpdateDebug() { SetDebugDisplay(kDbgUpdate, false); }
+  // Every display but the collision avoidance's goes off (a body that goes
+  // or dies draws nothing more).
+  void DisableAllDebugDisplays();
+  virtual void SetHitStatistics(bool enabled);
+  virtual bool GetHitStatistics() const { return m_HitStatistics; }
+  virtual void ResetHitCounts() { m_ShotsCounted = m_HitsReported = 0; }
+  // A shot of the AI's weapon: a fired one counts.
+  void CountShot(bool fired) { m_ShotsCounted += fired ? 1 : 0; }
+  // A hit on the brain's target: true when it is reported, at most once per counted shot.
+  bool CountHit(IGSObject* victim);
+  int GetShotsCounted() const { return m_ShotsCounted; }
+  int GetHitsReported() const { return m_HitsReported; }
+  virtual void EnableDebugInfo();
+  virtual void DisableDebugInfo();
+  static bool IsAIDebugLogOn();
+  bool m_DbgLog = false;
+  bool m_DbgInfo = false;
+  bool m_DbgPlayingAnim = false;
+  bool m_DbgShooting = false;
+  bool m_DbgPath = false;
 
   // ---- script methods without a body of their own in the bare AI ----
   // The periodic tracking update; kinds with bones to turn fill it.
@@ -638,6 +729,8 @@ class NewAI : public PawnArmed,
   void WalkOnWithoutBrain();
   void DescribeMotion(std::string& out) const;
   void DescribeVoiceAndSkill(std::string& out) const;
+  // The weapon in each hand, the rounds carried and the last thing said (NewAIInventory.cpp).
+  void DescribeInventory(std::string& out) const;
   Waypoint* CreateGeneratedWaypoint();
   // The one that was current stays as the previous waypoint.
   void SetCurrentWaypoint(IWaypoint* waypoint);
@@ -698,6 +791,15 @@ class NewAI : public PawnArmed,
   SpareSettings m_Spare;
   bool m_ApplyModifiers = true;
   qrv::string m_SoundsPath;
+  int m_CurrentSpeechEvent = -1;
+  bool m_Coughing = false;
+  float m_ScreamNoiseFactor = 1.0f;
+  InvObject* m_PendingInventoryItem = nullptr;
+  int m_SpareAmmoPool = 0;
+  bool m_HitStatistics = false;
+  int m_ShotsCounted = 0;
+  int m_HitsReported = 0;
+  bool m_PrimarySetActive = true;
   float m_TurnThresholdAngle = 10.0f;
   float m_TurnEndMotionDelay = 0.05f;
   // Animation state.

@@ -78,6 +78,7 @@ void NewAI::OnTakeDamage(float amount, int damageType, IGSObject* attacker, cons
   if (playerSource && hurt) g_LastPlayerDamageTime = static_cast<float>(GetTime());
   if (ally) return;
   if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->OnNotice(kNoticeDamaged);
+  if (!IsDead() && fHealth < healthBefore && bHitReactionAllowed) PlayScreamEvent(1, false);
   const bool reacts = bHitReactionAllowed && m_AIData && !m_AIData->HitReactionsDisabled() && amount != 0.0f &&
                       IsWaypointFarForRiding();
   const bool explosive = attacker && attacker->GetRTTI()->FromClass("WeaponExplosive");
@@ -113,6 +114,8 @@ void NewAI::Die() {
   for (NewAIData::ControllerRecord& record : m_AIData->ControllerRecords) record = NewAIData::ControllerRecord();
   m_NickVisible = false;
   PawnArmed::Die();
+  // Until the human kind cries out in its own death, the body does.
+  PlayScreamEvent(2, false);
   if (cHorse) PauseRiding();
   if (m_PlatformMount.platform) MountOnPlatform(nullptr, nullptr, false, false);
   StopGoTo(false);
@@ -120,6 +123,7 @@ void NewAI::Die() {
   if (m_AIData->ControllerFlagD) DropItemsOnDeath();
   SetMeshAttribute(2, vec4(0.0f, 0.0f, 0.0f, 0.0f));
   DisableCallMethod(&g_NewAICallDecreaseShakingBushMethod);
+  DisableAllDebugDisplays();
 }
 
 bool NewAI::DropsOrDestroys(InvObject* item) const {
@@ -158,6 +162,8 @@ void NewAI::DropItemsOnDeath() {
       continue;
     }
     if (item->HasHolder()) {
+      // A pocketed item has no place of its own: it falls where the body did.
+      if (!item->GetParent()) item->SetWorldPosition(GetDropPosition());
       item->DropOnDeath(false);
     } else {
       // Carried from set-up without a slot: it comes out where the body fell.

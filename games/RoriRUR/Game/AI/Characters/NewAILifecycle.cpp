@@ -209,6 +209,8 @@ void NewAI::InitAI(bool full) {
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
     ScheduleSurroundingsChecks();
+    GiveDefaultItems();
+    SetupWeapons();
   }
   if (full) {
     m_OwnClips[0] = IModelObject::GetAnimID("A_STAND");
@@ -321,6 +323,7 @@ void NewAI::PlaceAt(IGSObject* object) {
 
 void NewAI::Disappear(IGSObject* reference) {
   if (!m_AIDataActive) return;
+  DisableAllDebugDisplays();
   PawnArmed::Disappear(reference);
   StopBurning();
   PlaceAt(reference);
@@ -501,16 +504,22 @@ void NewAI::Save(ISaveFile* file) {
   chunk.GetChunk()->WriteBool(m_AIDataActive);
   if (m_AIDataActive) m_AIData->Write(chunk.GetChunk());
   SaveWalk(&chunk);
+  SaveInventoryAndVoice(&chunk);
 }
 
 void NewAI::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   PawnArmed::Load(&chunk);
-  if (!chunk.GetChunk()->ReadBool()) return;
-  if (!m_AIData) ResetAIData(true);
+  if (!chunk.GetChunk()->ReadBool()) {
+    // Saved while it was away: the record this AI has now goes.
+    if (m_AIDataActive) PostDisappear(false);
+    return;
+  }
+  if (!m_AIDataActive) InitAI(false);
   m_AIDataActive = true;
   m_AIData->Read(chunk.GetChunk());
   // Saves from before walks were saved end here.
   if (chunk.GetChunk()->DataRemaining() > 0) LoadWalk(&chunk);
+  if (chunk.GetChunk()->DataRemaining() > 0) LoadInventoryAndVoice(&chunk);
 }

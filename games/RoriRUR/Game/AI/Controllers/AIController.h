@@ -193,6 +193,8 @@ class AIController : public GameObject,
   // ---- what tasks ask; the senses and fights that answer otherwise come later ----
   int GetAlarmLevel() const override { return m_AlarmLevel; }
   virtual bool WasHurtRecently() const;
+  // Whether the pawn may speak the sound event now: the squad's pause for it is over.
+  virtual bool CanSpeak(int event) const;
   virtual IGSObject* GetActiveEnemy() const { return nullptr; }
   virtual bool ActiveEnemyVisibleFromGun() const { return false; }
   virtual bool IsAtWaypoint() const;

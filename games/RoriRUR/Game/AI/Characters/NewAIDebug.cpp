@@ -1,0 +1,64 @@
+// What the AI debug menu switches on an AI character: its displays in the
+// level's debug renderer (switched off, their items are hidden and kept for
+// their return), its decision log, and the shot and hit counts behind its
+// shot telemetry.
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/Debug/DebugRenderer.h"
+
+namespace {
+// The game's AI decision log: once on, it stays on for the process.
+bool g_AIDebugLogOn = false;
+
+void HideDebugItem(int id) {
+  if (g_pDebugRenderer && id != 0) g_pDebugRenderer->SetItemVisible(id, false);
+}
+}  // namespace
+
+void NewAI::SetDebugDisplay(int display, bool on) {
+  if (!m_AIData || display < 0 || display >= NewAIData::kDebugDisplays) return;
+  NewAIData::DebugDisplay& shown = m_AIData->DebugDisplays[display];
+  shown.on = on;
+  if (!on) HideDebugItem(shown.item);
+}
+
+bool NewAI::IsDebugDisplayOn(int display) const {
+  return m_AIData && display >= 0 && display < NewAIData::kDebugDisplays && m_AIData->DebugDisplays[display].on;
+}
+
+void NewAI::DisableAllDebugDisplays() {
+  if (!m_AIData) return;
+  for (int display : {kDbgEnemy, kDbgTeleport, kDbgShotDeviation, kDbgFightNode, kDbgWaypoint, kDbgHumanB,
+                      kDbgHumanA, kDbgUpdate, kDbgHumanC, kDbgEnemiesWeights, kDbgFightNodesWeights})
+    SetDebugDisplay(display, false);
+  HideDebugItem(m_AIData->DebugItem);
+}
+
+void NewAI::SetHitStatistics(bool enabled) {
+  if (enabled == m_HitStatistics) return;
+  m_HitStatistics = enabled;
+  ResetHitCounts();
+}
+
+bool NewAI::CountHit(IGSObject* victim) {
+  if (!m_AIDataActive || !victim) return false;
+  const auto* brain = dynamic_cast<const AIController*>(m_AIController.Get());
+  if (!brain || brain->GetActiveEnemy() != victim) return false;
+  if (m_HitsReported >= m_ShotsCounted) return false;
+  ++m_HitsReported;
+  return true;
+}
+
+void NewAI::EnableDebugInfo() {
+  g_AIDebugLogOn = true;
+  m_DbgLog = m_DbgInfo = m_DbgPlayingAnim = true;
+  SetNickVisible(true);
+}
+
+void NewAI::DisableDebugInfo() {
+  m_DbgLog = m_DbgInfo = m_DbgPlayingAnim = false;
+  SetNickVisible(false);
+}
+
+bool NewAI::IsAIDebugLogOn() { return g_AIDebugLogOn; }
