@@ -83,7 +83,7 @@ void SaveGameDesc::FillFromInitInfo(GameInitInfo& info) {
   m_Difficulty = info.GetDifficulty();
   m_EpisodeName = level->m_EpisodeName;
   m_LastEpisodeName = info.GetEpisodeName();
-  m_MapTitle = level->m_Title;
+  m_MapTitle = level->GetTitle();
   m_LevelMap = level->m_MapPath;
   m_ScreenshotTexture = level->GetDescriptionPicture(0);
   ISaveManager* manager = DescSaveManager();
