@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Campaign/ControlLoadSave.h"
+#include "games/RoriRUR/Game/Campaign/LogsManager.h"
 #include "games/RoriRUR/Game/Campaign/CountdownTimer.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
@@ -272,6 +274,52 @@ TEST_F(FrontierCampaignGameTest, ADescriptionOfAnotherVersionNoBytesOrNoSaveHasN
   std::unique_ptr<SaveGameDesc> missing(dynamic_cast<SaveGameDesc*>(generator.CreateForSave("nosuch")));
   EXPECT_EQ(missing->m_Status, 12);
   EXPECT_TRUE(missing->m_Failed);
+}
+
+// The Frontier's log, the one its module keeps: a subtitle a speaker says
+// goes into it; the same note twice in a row is one item; past 512 items
+// the oldest goes; a save carries the items into a loaded level.
+TEST_F(FrontierCampaignGameTest, TheLevelsLogKeepsWhatIsSaidDropsTheOldestPast512AndGoesIntoSaves) {
+  BootFrontier();
+  FramesTo(700);
+  auto* module = dynamic_cast<BrimelModule*>(engine::world::RunningLevel());
+  ASSERT_NE(module, nullptr);
+  auto* logs = dynamic_cast<LogsManager*>(module->GetLogsManager());
+  ASSERT_NE(logs, nullptr) << "the log registers with its module";
+  module->OnShowSubtitle("Hold it right there", 3, nullptr);
+  module->OnShowSubtitle("a line of no speaker", -2, nullptr);
+  ASSERT_EQ(logs->GetItems().size(), 1u);
+  EXPECT_EQ(logs->GetItems()[0]->m_Text, L"Hold it right there");
+  EXPECT_EQ(logs->GetItems()[0]->m_Colour.x, LogsManager::LogColour().x);
+  logs->AddNote("note_ford", L"The ford is shallow");
+  logs->AddNote("note_ford", L"The ford is shallow");
+  EXPECT_EQ(logs->GetItems().size(), 2u);
+  EXPECT_EQ(logs->GetNotesAdded(), 1);
+  for (int i = 0; i < 510; ++i) logs->AddTextItem(L"line " + std::to_wstring(i));
+  ASSERT_EQ(logs->GetItems().size(), 512u);
+  EXPECT_EQ(logs->GetItems().front()->m_Text, L"Hold it right there") << "512 still keeps the first";
+  logs->AddTextItem(L"the 513th");
+  ASSERT_EQ(logs->GetItems().size(), 512u);
+  EXPECT_EQ(logs->GetItems().front()->m_Text, L"The ford is shallow");
+  EXPECT_EQ(logs->GetItems().back()->m_Text, L"the 513th");
+
+  auto* info = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+  ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "withlog", nullptr, info, L"", nullptr), SgResult::kOk);
+  g_pBrimelGame->DestroyActiveGameModule(false);
+  Frames(1);
+  BrimelGame::LoadLevel("withlog", nullptr);
+  Frames(1);
+  RunThroughLoadingScreen();
+  auto* loadedModule = dynamic_cast<BrimelModule*>(engine::world::RunningLevel());
+  ASSERT_NE(loadedModule, nullptr);
+  auto* loaded = dynamic_cast<LogsManager*>(loadedModule->GetLogsManager());
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->GetItems().size(), 512u);
+  EXPECT_EQ(loaded->GetItems().front()->m_Text, L"The ford is shallow");
+  EXPECT_EQ(loaded->GetItems().back()->m_Text, L"the 513th");
+  EXPECT_EQ(loaded->GetNotesAdded(), 1);
+  loaded->AddNote("note_ford", L"The ford is shallow");
+  EXPECT_EQ(loaded->GetNotesAdded(), 1) << "the last note's key came with the save";
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ class SaveGameStateListener : public GameObject, public ISaveStateListener, publ
   // manager's lent image back.
   void ReleasePending();
   void ResumePending();
+  // The player chose a storage device: the pending save goes on.
+  void SaveHeld() override { ResumePending(); }
 };
 
 // The single-player level module's debug hook of loads, saves and player
