@@ -6,6 +6,7 @@
 #include <iterator>
 #include <span>
 
+#include "games/RoriRUR/Game/Input/InputQuickKeys.h"
 #include "race/Game/InputSettingsKelvo.h"
 
 namespace kelvo_preset_defaults {
@@ -31,8 +32,6 @@ constexpr int kKeyM = 50;
 constexpr int kKeyRightShift = 54;
 constexpr int kKeyLeftAlt = 56;
 constexpr int kKeySpace = 57;
-constexpr int kKeyF5 = 63;
-constexpr int kKeyF6 = 64;
 constexpr int kKeyUp = 200;
 constexpr int kKeyLeft = 203;
 constexpr int kKeyRight = 205;
@@ -87,7 +86,6 @@ constexpr KeyDefault kKeyboardKeys[] = {
     {0, kKeyboard, kKeyLeftCtrl}, {1, kKeyboard, kKeySpace}, {40, kKeyboard, kKeySpace},
     {2, kKeyboard, kKeyDown},     {3, kKeyboard, kKeyUp},    {4, kKeyboard, kKeyLeft},
     {5, kKeyboard, kKeyRight},    {18, kKeyboard, kKeyEnter}, {19, kKeyboard, kKeyEquals},
-    {36, kKeyboard, kKeyF6},      {37, kKeyboard, kKeyF5},
 };
 constexpr AxisDefault kLeftStickSteering[] = {
     {2, kLeftY, -1}, {3, kLeftY, 1},  {4, kLeftX, -1},       {14, kLeftX, -1},
@@ -118,15 +116,12 @@ constexpr KeyDefault kPadKeyboardKeys[] = {
     {16, kKeyboard, kKeyS},         {17, kKeyboard, kKeyEscape, kMenuCount},
     {19, kKeyboard, kKeyEquals},    {21, kKeyboard, kKeyLeftAlt}, {22, kKeyboard, kKeyZ},
     {23, kKeyboard, kKeyX},         {24, kKeyboard, kKeyJ},     {25, kKeyboard, kKeyM},
-    {36, kKeyboard, kKeyF6},        {37, kKeyboard, kKeyF5},
 };
 // Shared by every pad layout.
 constexpr KeyDefault kPadCommonButtons[] = {
     {10, kPad, kPadA},   {11, kPad, kPadA},         {18, kPad, kPadA},
     {16, kPad, kPadX},   {17, kPad, kPadStart, kMenuCount},
     {20, kKeyboard, kKeyEscape, kMenuCount},
-    // Quick load and quick save stay on the keyboard with any pad layout.
-    {36, kKeyboard, kKeyF6},  {37, kKeyboard, kKeyF5},
     {25, kPad, kPadDpadLeft}, {38, kPad, kPadLB}, {39, kPad, kPadRB}, {40, kPad, kPadY},
 };
 constexpr KeyDefault kPadLayout1Buttons[] = {
@@ -195,14 +190,18 @@ InputSetting* FindDefault(const PresetDefaults& preset, int action) {
 
 float InputSettingsKelvo::DefaultDeadZone(int axis) { return kelvo_preset_defaults::AxisDeadZone(axis); }
 
+// Quick save and quick load take the game's quick keys in every built-in
+// preset, a pad layout's too: the player's controls file names them.
 InputSetting* InputSettingsKelvo::GetKeyboardPresetBinding(int preset, int action) const {
   if (preset == InputPresets::kCustomKeyboard) return InputSettings::GetKeyboardPresetBinding(preset, action);
+  if (input_quick_keys::IsQuickAction(action)) return input_quick_keys::MakeBinding(action);
   if (preset < 0 || preset >= static_cast<int>(std::size(kelvo_preset_defaults::kKeyboardPresets))) return nullptr;
   return kelvo_preset_defaults::FindDefault(kelvo_preset_defaults::kKeyboardPresets[preset], action);
 }
 
 InputSetting* InputSettingsKelvo::GetPadPresetBinding(int preset, int action) const {
   if (preset == InputPresets::kCustomPad) return InputSettings::GetPadPresetBinding(preset, action);
+  if (input_quick_keys::IsQuickAction(action)) return input_quick_keys::MakeBinding(action);
   if (preset == 0) return kelvo_preset_defaults::FindDefault({kelvo_preset_defaults::kPadKeyboardKeys, {}}, action);
   if (InputSetting* common = kelvo_preset_defaults::FindDefault({kelvo_preset_defaults::kPadCommonButtons, {}}, action)) return common;
   if (preset == 1 || preset == 2) return kelvo_preset_defaults::FindDefault(kelvo_preset_defaults::kPadLayouts[preset - 1], action);

@@ -181,12 +181,14 @@ bool CSaveManager::SetSaveFolder(const char* folder) {
     return false;
   }
   folder_ = text;
+  descs_.clear();
   engine::HostCallLog().Add("SetSaveFolder " + folder_);
   return true;
 }
 
 void CSaveManager::Refresh() {
   engine::HostCallLog().Add("RefreshSaves");
+  descs_.clear();
   const std::string path = fs::full_path(folder_);
   std::error_code error;
   if (!path.empty()) std::filesystem::create_directories(path, error);
@@ -230,7 +232,48 @@ bool CSaveManager::CommitSaveFile(ISaveFile* file, const char* name, const wchar
   return true;
 }
 
+void CSaveManager::RegisterDescGenerator(ISaveDescGenerator* generator) {
+  descGenerator_ = generator;
+  descs_.clear();
+}
+
+ISaveDesc* CSaveManager::GetSaveDesc(const char* name) {
+  if (!descGenerator_ || !name) return nullptr;
+  auto found = descs_.find(name);
+  if (found != descs_.end()) return found->second.get();
+  describing_ = true;
+  std::unique_ptr<ISaveDesc> desc(descGenerator_->CreateForSave(name));
+  describing_ = false;
+  ISaveDesc* made = desc.get();
+  if (made) descs_[name] = std::move(desc);
+  return made;
+}
+
+void CSaveManager::ForgetDesc(const char* name) {
+  if (name) descs_.erase(name);
+}
+
+void CSaveManager::NotifyOperation(bool started, int kind) {
+  if (!listener_ || describing_) return;
+  SaveOperationInfo info;
+  info.kind = kind;
+  info.visible = 1;
+  if (started) {
+    listener_->OnOperationStarted(0, 1, &info);
+  } else {
+    listener_->OnOperationFinished(0, 1, &info);
+  }
+}
+
 bool CSaveManager::WriteSave(const char* name, const wchar_t* description, const void* bytes, int length) {
+  NotifyOperation(true, engine::saves::kOperationSave);
+  const bool written = WriteSaveFile(name, description, bytes, length);
+  ForgetDesc(name);
+  NotifyOperation(false, engine::saves::kOperationSave);
+  return written;
+}
+
+bool CSaveManager::WriteSaveFile(const char* name, const wchar_t* description, const void* bytes, int length) {
   const std::string path = SavePath(name);
   if (path.empty() || length < 0 || static_cast<uint32_t>(length) > engine::saves::kMaxImageBytes ||
       (!bytes && length > 0)) {
@@ -267,6 +310,13 @@ bool CSaveManager::WriteSave(const char* name, const wchar_t* description, const
 }
 
 int CSaveManager::ReadSaveToMemory(const char* name, const uint8_t** bytes, int* length) {
+  NotifyOperation(true, engine::saves::kOperationLoad);
+  const int result = ReadSaveFile(name, bytes, length);
+  NotifyOperation(false, engine::saves::kOperationLoad);
+  return result;
+}
+
+int CSaveManager::ReadSaveFile(const char* name, const uint8_t** bytes, int* length) {
   engine::HostCallLog().Add(std::string("ReadSaveToMemory ") + (name ? name : ""));
   const std::string path = SavePath(name);
   if (path.empty() || !fs::exists(path)) return engine::saves::kReadNoSave;
@@ -313,6 +363,7 @@ bool CSaveManager::FindEntry(const char* name, bool withInfo, SaveEntry& entry) 
 }
 
 bool CSaveManager::DeleteSave(const char* name) {
+  ForgetDesc(name);
   const std::string path = SavePath(name);
   return !path.empty() && fs::rem_file(path);
 }
@@ -320,6 +371,10 @@ bool CSaveManager::DeleteSave(const char* name) {
 void CSaveManager::Reset() {
   creator_ = nullptr;
   generator_ = nullptr;
+  descGenerator_ = nullptr;
+  listener_ = nullptr;
+  descs_.clear();
+  describing_ = false;
   folder_ = engine::saves::kSaveFolder;
   image_.clear();
   loading_ = false;

@@ -15,6 +15,7 @@
 // file and renamed into place.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,43 @@ class ISaveDescriptionGenerator {
   virtual ~ISaveDescriptionGenerator() = default;
   // False when the game has no record to give for this save.
   virtual bool DescribeSave(const char* name, SaveDescriptionRecord& record) = 0;
+};
+
+// A save's description object, made by the game's description generator
+// from the save's bytes; the save manager keeps and deletes it.
+class ISaveDesc {
+ public:
+  virtual ~ISaveDesc() = default;
+};
+
+// The game's maker of description objects: the manager asks it for every
+// save whose description it is asked for.
+class ISaveDescGenerator {
+ public:
+  virtual ~ISaveDescGenerator() = default;
+  virtual ISaveDesc* CreateFromData(const void* data, int length) = 0;
+  // Reads the named save through the manager.
+  virtual ISaveDesc* CreateForSave(const char* name) = 0;
+};
+
+// What the manager tells of a save or load it runs.
+struct SaveOperationInfo {
+  // 1 a save, 2 a load.
+  int kind = 0;
+  // Non-zero when the player is to see it (a named save read or written).
+  int visible = 0;
+};
+namespace engine::saves {
+inline constexpr int kOperationSave = 1;
+inline constexpr int kOperationLoad = 2;
+}  // namespace engine::saves
+
+// The game's listener of the manager's saves and loads.
+class ISaveOperationListener {
+ public:
+  virtual ~ISaveOperationListener() = default;
+  virtual void OnOperationStarted(uint32_t ignored, int active, const SaveOperationInfo* info) = 0;
+  virtual void OnOperationFinished(uint32_t ignored, int active, const SaveOperationInfo* info) = 0;
 };
 
 struct SaveEntry {
@@ -96,6 +134,12 @@ class ISaveManager {
   // The generator asked for the record of every save written from now on;
   // null forgets it. A manager without records ignores it.
   virtual void RegisterDescriptionGenerator(ISaveDescriptionGenerator* generator) { (void)generator; }
+  // The maker of the saves' description objects; null forgets it.
+  virtual void RegisterDescGenerator(ISaveDescGenerator* generator) { (void)generator; }
+  virtual void RegisterOperationListener(ISaveOperationListener* listener) { (void)listener; }
+  // The description of the named save, made when first asked and kept
+  // until the save is written again or deleted; null without a generator.
+  virtual ISaveDesc* GetSaveDesc(const char* name) { return (void)name, nullptr; }
   // The folder of the saves from now on (the profile's, "out/..."); a folder
   // outside the write directory is refused and the current one kept.
   virtual bool SetSaveFolder(const char* folder) { return (void)folder, false; }
@@ -136,6 +180,9 @@ class CSaveManager final : public ISaveManager {
  public:
   void RegisterFileCreator(ISaveFileCreator* creator) override { creator_ = creator; }
   void RegisterDescriptionGenerator(ISaveDescriptionGenerator* generator) override { generator_ = generator; }
+  void RegisterDescGenerator(ISaveDescGenerator* generator) override;
+  void RegisterOperationListener(ISaveOperationListener* listener) override { listener_ = listener; }
+  ISaveDesc* GetSaveDesc(const char* name) override;
   bool SetSaveFolder(const char* folder) override;
   // Makes the save folder, so that a profile's first look finds it empty
   // rather than missing.
@@ -164,6 +211,15 @@ class CSaveManager final : public ISaveManager {
  private:
   ISaveFileCreator* creator_ = nullptr;
   ISaveDescriptionGenerator* generator_ = nullptr;
+  ISaveDescGenerator* descGenerator_ = nullptr;
+  ISaveOperationListener* listener_ = nullptr;
+  std::map<std::string, std::unique_ptr<ISaveDesc>> descs_;
+  // While a description is made, its read is no load the player sees.
+  bool describing_ = false;
+  void ForgetDesc(const char* name);
+  bool WriteSaveFile(const char* name, const wchar_t* description, const void* bytes, int length);
+  int ReadSaveFile(const char* name, const uint8_t** bytes, int* length);
+  void NotifyOperation(bool started, int kind);
   std::string folder_ = engine::saves::kSaveFolder;
   std::vector<uint8_t> image_;
   bool loading_ = false;

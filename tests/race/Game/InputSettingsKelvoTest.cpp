@@ -1,3 +1,4 @@
+#include "games/RoriRUR/Game/Input/InputQuickKeys.h"
 #include "race/Game/InputSettingsKelvo.h"
 
 #include <gtest/gtest.h>
@@ -132,23 +133,34 @@ TEST_F(InputSettingsKelvoTest, ANewSetBindsEveryActionFromPresetsZeroAndFollowsA
 
 // Quick load (36) on F6 and quick save (37) on F5, with the keyboard's own
 // preset and with a stick preset on either pad layout.
+// The quick keys are the game's quick-key defaults (the player's controls
+// file gives them) in every built-in preset, a pad layout's too.
 TEST_F(InputSettingsKelvoTest, QuickLoadAndQuickSaveStayOnTheirKeysInEveryPreset) {
-  constexpr int kF5 = 63, kF6 = 64;
-  struct Case {
-    int keyboard, pad;
+  struct Keys {
+    int save, load;
   };
-  for (const Case c : {Case{0, 0}, Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 0}, Case{4, 2}}) {
-    SCOPED_TRACE(testing::Message() << c.keyboard << "/" << c.pad);
-    std::unique_ptr<InputSettingsKelvo> input(InputSettingsKelvo::CreateWithDefaults());
-    input->SetKeyboardPreset(c.keyboard);
-    input->SetPadPreset(c.pad);
-    for (const auto& [action, key] : {std::pair{36, kF6}, std::pair{37, kF5}}) {
-      const InputSetting* binding = input->GetBinding(action);
-      ASSERT_NE(binding, nullptr) << action;
-      EXPECT_FALSE(binding->IsPad()) << action;
-      EXPECT_EQ(binding->GetCode(), key) << action;
+  for (const Keys keys : {Keys{63, 64}, Keys{66, 67}}) {
+    input_quick_keys::SetDefaults(keys.save, keys.load);
+    struct Case {
+      int keyboard, pad;
+    };
+    for (const Case c : {Case{0, 0}, Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{3, 0}, Case{4, 2}}) {
+      SCOPED_TRACE(testing::Message() << keys.save << ": " << c.keyboard << "/" << c.pad);
+      std::unique_ptr<InputSettingsKelvo> input(InputSettingsKelvo::CreateWithDefaults());
+      input->SetKeyboardPreset(c.keyboard);
+      input->SetPadPreset(c.pad);
+      for (const auto& [action, key] : {std::pair{36, keys.load}, std::pair{37, keys.save}}) {
+        const InputSetting* binding = input->GetBinding(action);
+        ASSERT_NE(binding, nullptr) << action;
+        EXPECT_FALSE(binding->IsPad()) << action;
+        EXPECT_EQ(binding->GetCode(), key) << action;
+      }
     }
   }
+  // Without a key from the controls file neither action has one.
+  input_quick_keys::SetDefaults(0, 0);
+  std::unique_ptr<InputSettingsKelvo> input(InputSettingsKelvo::CreateWithDefaults());
+  EXPECT_EQ(input->GetBinding(37)->GetCode(), 0);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
 #include "games/RoriRUR/Game/Game/MainThread.h"
 #include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
+#include "games/RoriRUR/Game/Campaign/ControlLoadSave.h"
+#include "games/RoriRUR/Game/Input/InputQuickKeys.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/level/level.h"
@@ -164,6 +166,10 @@ void BrimelGame::OnInitialize() {
       g_pTools && strcasecmp(g_pTools->GetLanguageCode(), "de") == 0 && g_pTools->IsRegionalEdition();
   // The free camera looks through the AI and these props when it picks.
   g_GameDeveloperState.freeCameraClassIds = {kFreeCameraClassNewAI, kFreeCameraClassProp};
+  ControlLoadSave::InitControls();
+  ControlLoadSave::ResetControls();
+  input_quick_keys::SetDefaults(ControlLoadSave::GetKey(ControlLoadSave::kQuickSave),
+                                ControlLoadSave::GetKey(ControlLoadSave::kQuickLoad));
   if (g_pTools) g_pTools->LoadAudioScript("AudioData.scr");
   LoadGameTexts();
   CreateManagers();
@@ -211,6 +217,8 @@ void BrimelGame::OnInitialize() {
   if (ISaveManager* saves = GetSaveManager()) {
     m_SaveDescGenerator = std::make_unique<SaveGameDescGenerator>();
     saves->RegisterDescriptionGenerator(m_SaveDescGenerator.get());
+    saves->RegisterDescGenerator(m_SaveDescGenerator.get());
+    saves->RegisterOperationListener(dynamic_cast<ISaveOperationListener*>(m_SaveStateListener));
   }
   if (fs::exists("cheat_show_all_levels")) g_BrimelGameState.debug.ShowAllStoryMaps = true;
 }
@@ -366,14 +374,22 @@ void BrimelGame::OnDestroy() {
   DeleteEngineObject(g_BrimelGameState.currentInitInfo);
   RemoveFonts();
   DeleteEngineObject(m_Cheat);
+  // The key tables live as long as the game: a game started again in this
+  // process reads the player's controls afresh.
+  ControlLoadSave::ForgetControls();
+  input_quick_keys::SetDefaults(0, 0);
   if (g_pGameInputController && g_pObjectManager) g_pObjectManager->DeleteObject(g_pGameInputController);
   delete g_pSettings;
   g_pSettings = nullptr;
   DeleteEngineObject(m_SecretsManager);
   DeleteEngineObject(m_DuelChallengeManager);
+  if (ISaveManager* saves = GetSaveManager()) saves->RegisterOperationListener(nullptr);
   DeleteEngineObject(m_SaveStateListener);
   if (m_SaveDescGenerator) {
-    if (ISaveManager* saves = GetSaveManager()) saves->RegisterDescriptionGenerator(nullptr);
+    if (ISaveManager* saves = GetSaveManager()) {
+      saves->RegisterDescriptionGenerator(nullptr);
+      saves->RegisterDescGenerator(nullptr);
+    }
     m_SaveDescGenerator.reset();
   }
   for (const char* pack : {"Animations.rpack", "AnimationIDs.rpack"}) FreePack(fs::full_path(pack).c_str());

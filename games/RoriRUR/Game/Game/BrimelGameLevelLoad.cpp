@@ -15,6 +15,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Save/SaveGameDescGenerator.h"
 #include "games/RoriRUR/Game/Game/BrimelGameMainMenuStart.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
@@ -179,9 +180,15 @@ void BrimelGame::PrepareNewLevel(const std::string& name, std::unique_ptr<SgMemo
   IGameInitInfo* info = LevelLoadInitInfo();
   if (!info || info->IsNetGameInitInfo()) SetCurrentGameInitInfo(LevelLoadCreateSingleInitInfo(*this));
   if (!image && !name.empty()) {
-    SgLevelInfo header;
-    auto* preObject = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
-    SgController::GetInstance().ReadSaveHeader(nullptr, name.c_str(), preObject, &header);
+    // The save's description carries its start: the level starts from it
+    // without the whole save being read for it.
+    ISaveManager* saves = GetSaveManager();
+    const auto* desc = dynamic_cast<const SaveGameDesc*>(saves ? saves->GetSaveDesc(name.c_str()) : nullptr);
+    if (!desc || !desc->RestoreInitInfo()) {
+      SgLevelInfo header;
+      auto* preObject = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
+      SgController::GetInstance().ReadSaveHeader(nullptr, name.c_str(), preObject, &header);
+    }
   }
   load.restartFromMenu = !g_BrimelGameState.activeGameModule;
   if (load.restartFromMenu || LevelLoadIsFreshStart(LevelLoadInitInfo())) image.reset();

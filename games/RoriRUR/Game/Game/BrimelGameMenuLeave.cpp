@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/platform_events.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/RoriRUR/Game/Campaign/LogsManager.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
@@ -406,6 +407,10 @@ void BrimelModule::OnShowSubtitle(const char* text, int speaker, IGSObject* spea
   m_SubtitleSpeaker = speaker;
   const std::string line = text ? text : "";
   const bool realSpeaker = speaker != -2;
+  // What is said stays in the level's log for the logs screen.
+  if (realSpeaker && !line.empty()) {
+    if (auto* logs = dynamic_cast<LogsManager*>(m_LogsManager)) logs->AddLog(line.c_str());
+  }
   const bool option = g_pSettings && g_pSettings->m_Subtitles != 0;
   if (option && m_SubtitlesShown && GetUIScreen(m_MovieBackgroundScreen)) {
     // Translations carry accented and non-Latin text: the line stays wide.

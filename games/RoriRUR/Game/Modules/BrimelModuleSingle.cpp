@@ -8,6 +8,8 @@
 #include <cctype>
 #include <limits>
 
+#include "games/RoriRUR/Game/Campaign/ControlLoadSave.h"
+#include "games/RoriRUR/Game/Input/InputQuickKeys.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "foundation/ScriptCache.h"
@@ -253,6 +255,10 @@ void BrimelModuleSingle::OnCreate() {
   g_pLevelStartMemoryState = this;
   m_CreationTime = GetLevelTime();
   if (sLevelName.empty()) sLevelName = GetRTTI()->GetClassNameA();
+  ControlLoadSave::LoadControls(ControlLoadSave::kUserControlsFile);
+  input_quick_keys::SetDefaults(ControlLoadSave::GetKey(ControlLoadSave::kQuickSave),
+                                ControlLoadSave::GetKey(ControlLoadSave::kQuickLoad));
+  input_quick_keys::Apply();
   RegisterKeyRequest(0);
   if ((m_AuxActor = CreateChild("Actor", true)) != nullptr) m_AuxActor->DeactivateOnModule();
   RegisterMouseButtonRequest(0);

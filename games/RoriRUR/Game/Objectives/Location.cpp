@@ -219,7 +219,7 @@ int Location::GetNetObjectiveTeam() const {
 
 int Location::GetNetObjectiveNumber() const {
   auto* net = dynamic_cast<NetObjective*>(GetObjective());
-  return net && m_Manager ? m_Manager->IndexOfObjective(net, true) : -1;
+  return net && m_Manager ? m_Manager->GetObjectiveIndex(net, true) : -1;
 }
 
 std::string Location::GetIconTextureSuffix() const { return ObjectiveStateName(m_State); }

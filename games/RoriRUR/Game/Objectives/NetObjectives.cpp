@@ -105,8 +105,8 @@ void NetObjectivesManager::OnObjectiveStateChanged(Objective* objective) {
   if (state == kStateAccomplished || state == kStateFailed) objective->Accomplish();
 }
 
-int NetObjectivesManager::IndexOfObjective(const Objective* objective, bool perTeam) const {
-  if (!perTeam) return ObjectivesManager::IndexOfObjective(objective, false);
+int NetObjectivesManager::GetObjectiveIndex(const Objective* objective, bool perTeam) const {
+  if (!perTeam) return ObjectivesManager::GetObjectiveIndex(objective, false);
   const auto* net = dynamic_cast<const NetObjective*>(objective);
   if (!net) return -1;
   int index = 0;

@@ -41,7 +41,7 @@ class NetObjectivesManager : public ObjectivesManager {
 
   void AddObjective(Objective* objective) override;
   void OnObjectiveStateChanged(Objective* objective) override;
-  int IndexOfObjective(const Objective* objective, bool perTeam) const override;
+  int GetObjectiveIndex(const Objective* objective, bool perTeam) const override;
   void CollectObjectives() override;
   void ReleaseObjectives() override;
   void OnObjectiveEnabled(Objective* objective) override;

@@ -300,7 +300,7 @@ ObjectLocation* ObjectivesManager::NewObjectLocation() {
   return dynamic_cast<ObjectLocation*>(module->CreateObject(&ObjectLocation::s_RTTI, true, nullptr));
 }
 
-int ObjectivesManager::IndexOfObjective(const Objective* objective, bool perTeam) const {
+int ObjectivesManager::GetObjectiveIndex(const Objective* objective, bool perTeam) const {
   (void)perTeam;
   const auto found = std::find(m_Objectives.begin(), m_Objectives.end(), objective);
   return found == m_Objectives.end() ? -1 : static_cast<int>(found - m_Objectives.begin());

@@ -61,7 +61,7 @@ class ObjectivesManager : public GameObject, public IModuleObjectivesManager, pu
   virtual void RefreshObjectLocations();
   virtual ObjectLocation* NewObjectLocation();
   // With `perTeam`, the place among the network objectives of its side.
-  virtual int IndexOfObjective(const Objective* objective, bool perTeam) const;
+  virtual int GetObjectiveIndex(const Objective* objective, bool perTeam) const;
   virtual double GetModuleTime() const;
   virtual Objective* GetCurrentObjective() const;
 

@@ -47,7 +47,7 @@ TEST_F(ObjectivesTest, ObjectivesGoInFrontOfTheirNumberAndLocationsBehindTheirLa
   ObjectivesManager* manager = StartManager();
   EXPECT_EQ(manager->GetObjectives(), (std::vector<Objective*>{third, second, first}));
   EXPECT_EQ(manager->GetLocations(), (std::vector<Location*>{b, c, a}));
-  EXPECT_EQ(manager->IndexOfObjective(first, false), 2);
+  EXPECT_EQ(manager->GetObjectiveIndex(first, false), 2);
   // A layer change files the location anew, behind the others of its layer.
   b->SetLayer(2);
   EXPECT_EQ(manager->GetLocations(), (std::vector<Location*>{c, a, b}));
@@ -267,10 +267,10 @@ TEST_F(ObjectivesTest, NetworkObjectivesAreNumberedPerSideAndAccomplishedByTheir
   NetObjective* blueEarly = make("BlueEarly", 2, ETeam::BLUE);
   level->manager = dynamic_cast<ObjectivesManager*>(level->CreateObject(&NetObjectivesManager::s_RTTI, true, nullptr));
   level->manager->SetOwner(level);
-  EXPECT_EQ(level->manager->IndexOfObjective(blueEarly, true), 0);
-  EXPECT_EQ(level->manager->IndexOfObjective(blueLate, true), 1);
-  EXPECT_EQ(level->manager->IndexOfObjective(red, true), 0);
-  EXPECT_EQ(level->manager->IndexOfObjective(blueLate, false), 2);
+  EXPECT_EQ(level->manager->GetObjectiveIndex(blueEarly, true), 0);
+  EXPECT_EQ(level->manager->GetObjectiveIndex(blueLate, true), 1);
+  EXPECT_EQ(level->manager->GetObjectiveIndex(red, true), 0);
+  EXPECT_EQ(level->manager->GetObjectiveIndex(blueLate, false), 2);
   // The level has no game mode of its own: no server decides, nothing is accomplished.
   red->SetState(3);
   EXPECT_FALSE(red->IsAccomplished());
