@@ -34,7 +34,7 @@ class DressingStandInPlayer : public Actor {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool IsPlayer() const override { return true; }
 };
-CRTTIGameScript<DressingStandInPlayer> DressingStandInPlayer::s_RTTI("DressingStandInPlayer", 0x2F9B1, &NoRTTIFields,
+CRTTIGameScript<DressingStandInPlayer> DressingStandInPlayer::s_RTTI("DressingStandInPlayer", 0x2FD74, &NoRTTIFields,
                                                                      &Actor::s_RTTI);
 
 namespace {
@@ -74,17 +74,18 @@ class FrontierDressingGameTest : public ai_test::OvalRaceFixture {
 
 TEST_F(FrontierDressingGameTest, TheIntroFilmDrawsTheWaterWagonAndItsWheelsRollByTheWayItWent) {
   Frames(30);
-  const std::string before = Line("MovieWheel", "WaterWagonWheelLeft");
+  const std::string before = Line("MovieWheel", "WaterWagonWheelRearLeft");
   EXPECT_NE(before.find("started=yes"), std::string::npos) << before;
   EXPECT_FLOAT_EQ(Number(before, "rolled="), 0.0f);
   Frames(400);
   // 60 m up the street: 19.1 turns of a wheel a metre across.
-  for (const char* name : {"WaterWagonWheelLeft", "WaterWagonWheelRight"}) {
+  for (const char* name : {"WaterWagonWheelFrontLeft", "WaterWagonWheelFrontRight", "WaterWagonWheelRearLeft",
+                           "WaterWagonWheelRearRight"}) {
     const std::string line = Line("MovieWheel", name);
     SCOPED_TRACE(line);
     EXPECT_NEAR(Number(line, "rolled="), 6000.0f, 0.5f);
     const float turns = 6000.0f / (100.0f * MovieWheel::kPi);
-    EXPECT_NEAR(Number(line, "angle="), (turns - std::floor(turns)) * 360.0f, 0.5f);
+    EXPECT_NEAR(Number(line, "turned="), (turns - std::floor(turns)) * 360.0f, 0.5f);
   }
   EXPECT_NE(Line("ModelObject", "WaterWagon").find("pos=(39000.0,0.0,26000.0)"), std::string::npos);
 }

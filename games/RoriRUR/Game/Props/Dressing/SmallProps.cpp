@@ -137,8 +137,9 @@ void MovieWheel::PostLoad() {
 }
 
 void MovieWheel::DescribeState(std::string& out) {
+  BrimelASP::DescribeState(out);
   char text[96];
-  std::snprintf(text, sizeof text, "started=%s angle=%.1f rolled=%.1f", m_Started ? "yes" : "no",
+  std::snprintf(text, sizeof text, " started=%s turned=%.1f rolled=%.1f", m_Started ? "yes" : "no",
                 static_cast<double>(m_Angle), static_cast<double>(m_Rolled));
   out += text;
 }

@@ -60,7 +60,7 @@ class MovieWheel : public BrimelASP, public iact_StartStop {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
-  // "started=yes angle=A rolled=D".
+  // The body's state, then " started=yes turned=A rolled=D".
   void DescribeState(std::string& out) override;
 
   bool IsStarted() const { return m_Started; }

@@ -30,7 +30,7 @@ class DressingTestPlayer : public Actor {
   bool IsPlayer() const override { return player; }
   bool player = true;
 };
-CRTTIGameScript<DressingTestPlayer> DressingTestPlayer::s_RTTI("DressingTestPlayer", 0x2F9A1, &NoRTTIFields,
+CRTTIGameScript<DressingTestPlayer> DressingTestPlayer::s_RTTI("DressingTestPlayer", 0x2FD71, &NoRTTIFields,
                                                                &Actor::s_RTTI);
 
 class DressingTestAction : public Action {
@@ -40,7 +40,7 @@ class DressingTestAction : public Action {
   void InvokeAction() override { ++runs; }
   int runs = 0;
 };
-CRTTIGameScript<DressingTestAction> DressingTestAction::s_RTTI("DressingTestAction", 0x2F9A2, &NoRTTIFields,
+CRTTIGameScript<DressingTestAction> DressingTestAction::s_RTTI("DressingTestAction", 0x2FD72, &NoRTTIFields,
                                                                &Action::s_RTTI);
 
 // The two interfaces nothing in the game offers yet.
@@ -58,7 +58,7 @@ class DressingTestLooker : public ModelObject, public iact_LookAt, public ILoope
   int cycle = 0;
 };
 CRTTIGameScript<DressingTestLooker> DressingTestLooker::s_RTTI(
-    "DressingTestLooker", 0x2F9A3,
+    "DressingTestLooker", 0x2FD73,
     [] {
       RTTIFields<DressingTestLooker> fields(DressingTestLooker::s_RTTI);
       fields.Interface(iact_LookAt::s_RTTI);
