@@ -395,6 +395,10 @@ ILevel* BuildLevel(const char* levelClassName, CWVParse& parser, const char* sou
       engine::Network().RegisterLevelNetObject(object, netIndex++);
     }
   }
+  // What a film carries is on a film from its creation: it saves where it stands.
+  for (const std::string& name : load.level->CarriedMovieModels()) {
+    if (auto* model = dynamic_cast<IModelObject*>(load.level->GetObjectByName(name.c_str()))) model->SetOnSomeMovie(true);
+  }
   for (IGSObject* object : load.objects) object->RunCreateCallback();
   for (IGSObject* object : load.objects) object->OnPostCreate();
   load.level->OnPostCreate();

@@ -81,12 +81,22 @@ class CLevelMedia {
   bool MovieLoadState(ISGChunk* chunk);
   // A level file describes its movies: movie("Film07", length) with a
   // model("name") line for each object the movie animates.
+  // A model the film carries in a straight line over its length:
+  // `carry("Wagon", [from], [to])` in the film's description.
+  struct SMovieCarry {
+    std::string model;
+    vec3 from;
+    vec3 to;
+  };
   struct SMovieDescription {
     std::string name;
     float length = 0.0f;
     std::vector<std::string> models;
+    std::vector<SMovieCarry> carries;
   };
   bool ReadMovieKeyword(const CWVPARSE_KEYWORD& keyword, const std::string& source);
+  // The names of the models any described film carries.
+  std::vector<std::string> CarriedMovieModels() const;
   // Null for a movie the level file does not describe.
   const SMovieDescription* FindMovieDescription(const char* name) const;
   // Ends the movies whose stretch is over; the frame loop calls it while one plays.
@@ -332,6 +342,8 @@ class CLevelMedia {
   static bool ReadMovieHolds(ISGChunk* chunk, std::vector<SPlayingMovie>& loaded);
   bool holdingLogic_ = false;
   void EndMovie(size_t index);
+  // Puts the film's carried models where its clock has them (0 to 1 of its length).
+  void CarryModels(const SPlayingMovie& playing, double now) const;
   void ReportMovieStart(const SPlayingMovie& playing);
   void WatchMovies(bool watch);
   std::vector<SPlayingMovie> movies_;

@@ -11,6 +11,7 @@
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/level_media.h"
 #include "platform/engine/net/net_session.h"
@@ -110,6 +111,8 @@ void CLevelMedia::MovieStopAll(bool flag) {
 // may well play the next movie.
 void CLevelMedia::EndMovie(size_t index) {
   const SPlayingMovie ended = movies_[index];
+  // A film stopped early leaves its carried models where it ends them.
+  CarryModels(ended, ended.endTime);
   movies_.erase(movies_.begin() + static_cast<std::ptrdiff_t>(index));
   if (movies_.empty()) WatchMovies(false);
   // The game goes on before anyone hears of the end, so what the end sets
@@ -124,8 +127,23 @@ void CLevelMedia::EndMovie(size_t index) {
   OnMovieEnded(ended.movie);
 }
 
+void CLevelMedia::CarryModels(const SPlayingMovie& playing, double now) const {
+  const SMovieDescription* description = FindMovieDescription(playing.name.c_str());
+  const auto* level = dynamic_cast<const ILevel*>(this);
+  if (!description || description->carries.empty() || !level) return;
+  const double left = playing.endTime - now;
+  double t = description->length > 0.0f ? 1.0 - left / description->length : 1.0;
+  t = std::clamp(t, 0.0, 1.0);
+  for (const SMovieCarry& carry : description->carries) {
+    auto* object = dynamic_cast<IControlObject*>(level->GetObjectByName(carry.model.c_str()));
+    if (!object) continue;
+    object->SetWorldPosition(carry.from + (carry.to - carry.from) * static_cast<float>(t));
+  }
+}
+
 void CLevelMedia::UpdateMovies() {
   const double now = GetLevelTime();
+  for (const SPlayingMovie& playing : movies_) CarryModels(playing, now);
   for (size_t i = 0; i < movies_.size();) {
     if (!movies_[i].loop && now >= movies_[i].endTime) {
       EndMovie(i);
@@ -257,6 +275,20 @@ bool CLevelMedia::ReadMovieKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
   description.length = length->value;
   for (const CWVPARSE_KEYWORD* line = keyword.child; line; line = line->next) {
     const auto* model = dynamic_cast<const CWVPARSE_STRING*>(line->Param(0));
+    if (model && std::strcmp(line->name, "carry") == 0) {
+      const auto* from = dynamic_cast<const CWVPARSE_VEC3*>(line->Param(1));
+      const auto* to = dynamic_cast<const CWVPARSE_VEC3*>(line->Param(2));
+      const bool finite = from && to && std::all_of(from->value, from->value + 3, [](float v) { return std::isfinite(v); }) &&
+                          std::all_of(to->value, to->value + 3, [](float v) { return std::isfinite(v); });
+      if (!finite) {
+        CrashLogWarning("[LoadLevel] %s: bad carry in movie %s\n", source.c_str(), description.name.c_str());
+        return false;
+      }
+      description.carries.push_back({model->ansi, vec3(from->value[0], from->value[1], from->value[2]),
+                                     vec3(to->value[0], to->value[1], to->value[2])});
+      description.models.push_back(model->ansi);
+      continue;
+    }
     if (std::strcmp(line->name, "model") != 0 || !model) {
       CrashLogWarning("[LoadLevel] %s: bad line in movie %s\n", source.c_str(), description.name.c_str());
       return false;
@@ -266,6 +298,14 @@ bool CLevelMedia::ReadMovieKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
   std::erase_if(movieDescriptions_, [&](const SMovieDescription& d) { return d.name == description.name; });
   movieDescriptions_.push_back(std::move(description));
   return true;
+}
+
+std::vector<std::string> CLevelMedia::CarriedMovieModels() const {
+  std::vector<std::string> names;
+  for (const SMovieDescription& description : movieDescriptions_) {
+    for (const SMovieCarry& carry : description.carries) names.push_back(carry.model);
+  }
+  return names;
 }
 
 const CLevelMedia::SMovieDescription* CLevelMedia::FindMovieDescription(const char* name) const {

@@ -7,6 +7,7 @@
 
 class CRTTIInterface;
 class IWaypoint;
+class ModelObject;
 
 // An AI character that walks to waypoints; also its activation, which
 // decides whether its brain takes orders yet.
@@ -51,9 +52,11 @@ class iact_LockOpened {
   virtual void LockOpened() = 0;
 };
 
-// Registered for the level editor; nothing in the game offers it.
+// An object that turns to look at another (none: it looks at nothing).
+// Nothing in the game offers it yet; the look-at action tells whatever does.
 class iact_LookAt {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~iact_LookAt() = default;
+  virtual void SetLookAtObject(ModelObject* object) = 0;
 };

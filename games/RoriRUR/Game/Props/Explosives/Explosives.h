@@ -76,7 +76,7 @@ class TNTBarrel : public BrimelASP, public IDetonationSource {
 
 class LandMine : public BrimelASP {
  public:
-  static constexpr int kClassId = 0x22427;
+  static constexpr int kClassId = 0x22428;  // 0x22427 is the one-clip model's
   static constexpr int kSaveChunkId = 1235;
   static constexpr int kUseType = 31;
   static constexpr int kInteractionTip = 17;
