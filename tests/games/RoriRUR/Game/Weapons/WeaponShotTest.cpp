@@ -51,6 +51,27 @@ class ShotYardGun : public Weapon {
 };
 CRTTIGameScript<ShotYardGun> ShotYardGun::s_RTTI("ShotYardGun", 0x2F3C1, &NoRTTIFields, &Weapon::s_RTTI);
 
+// A club with a body of its own (so it can take damage), and a swing whose
+// lines the test lays.
+class ShotYardClub : public WeaponMelee {
+ public:
+  static CRTTIGameScript<ShotYardClub> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void OnTakeDamage(float amount, int, IGSObject*, const vec3&, const vec3&, int) override { taken += amount; }
+  float taken = 0.0f;
+};
+CRTTIGameScript<ShotYardClub> ShotYardClub::s_RTTI("ShotYardClub", 0x2F3C2, &NoRTTIFields, &WeaponMelee::s_RTTI);
+
+class ShotYardSwing : public WpnAttackMelee {
+ public:
+  static CRTTIGameScript<ShotYardSwing> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  const std::vector<TraceLine>& GetTraces() const override { return lines; }
+  std::vector<TraceLine> lines;
+};
+CRTTIGameScript<ShotYardSwing> ShotYardSwing::s_RTTI("ShotYardSwing", 0x2F3C3, &NoRTTIFields,
+                                                     &WpnAttackMelee::s_RTTI);
+
 namespace {
 
 class WeaponShotTest : public SaveTest {
@@ -281,6 +302,40 @@ TEST_F(WeaponShotTest, ABlastInsideAnotherHitRestoresTheOuterContextAfterEachTar
   damager->BeginTargetDamage();
   damager->EndTargetDamage();
   EXPECT_FALSE(current.IsActive());
+}
+
+// ---- melee ----
+
+TEST_F(WeaponShotTest, TwoLinesOfOneSwingOnTheCrateDamageItOnceAndTheClubTakesItsShare) {
+  auto* club = dynamic_cast<ShotYardClub*>(module->CreateObject(&ShotYardClub::s_RTTI, true, "YardClub"));
+  auto* swing = dynamic_cast<ShotYardSwing*>(module->CreateObject(&ShotYardSwing::s_RTTI, true, "YardSwing"));
+  auto* crate = Find<ActorSinglePhysics>("Crate");
+  ASSERT_TRUE(club && swing && crate);
+  club->SetWorldPosition(vec3(0, 100, -200));
+  // Two lines 30 ahead of the origin, 5 apart: both meet the crate's face.
+  swing->lines = {TraceLine{vec3(0, 0, 0), vec3(0, 0, 30)}, TraceLine{vec3(0, 5, 0), vec3(0, 5, 30)}};
+  swing->m_fDamage = 100.0f;
+  swing->m_fSelfDamageCoeff = 0.1f;
+  SWeaponHitContext& current = GetCurrentAttackInfo();
+  current.Set(kWeaponHitThrown, nullptr, nullptr, nullptr, nullptr, shooter);
+  club->TraceAttack(swing, vec3(150, 100, 0), vec3(1, 0, 0), false);
+  EXPECT_FLOAT_EQ(crate->fHealth, 400.0f);
+  // The first record's share comes back on the club: 0.1 of its damage.
+  EXPECT_FLOAT_EQ(club->taken, 10.0f);
+  // The swing's hit ran under a melee context and put the outer one back.
+  EXPECT_EQ(current.kind, kWeaponHitThrown);
+  std::string line;
+  club->DescribeState(line);
+  EXPECT_NE(line.find(" swing idx=0 hits=1"), std::string::npos) << line;
+
+  // A swing that reaches nothing hits nothing; a swing without lines neither.
+  club->TraceAttack(swing, vec3(150, 100, 1500), vec3(1, 0, 0), false);
+  swing->lines.clear();
+  club->TraceAttack(swing, vec3(150, 100, 0), vec3(1, 0, 0), false);
+  EXPECT_FLOAT_EQ(crate->fHealth, 400.0f);
+  line.clear();
+  club->DescribeState(line);
+  EXPECT_NE(line.find(" swing idx=2 hits=0"), std::string::npos) << line;
 }
 
 // ---- telemetry ----
