@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Weapons/ExplosionDamagerWeapon.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
@@ -145,6 +147,36 @@ TEST_F(FrontierShotsGameTest, ARifleShotPassesThePlankWallIntoACrateAndItsBlastH
   EXPECT_NE(run.afterBlast.at("PropsCrateFar").find("awake=yes mass=20.0 health=420.0"), std::string::npos)
       << run.afterBlast.at("PropsCrateFar");
   for (const auto& [name, line] : run.afterBlast) EXPECT_EQ(line.find("blast r="), std::string::npos) << line;
+}
+
+TEST_F(FrontierShotsGameTest, ThePlayersOwnBlastSparesHisSideAndHurtsOthers) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(540);
+  ILevel* level = engine::world::RunningLevel();
+  auto* module = dynamic_cast<BrimelModule*>(level);
+  auto* player = module ? dynamic_cast<GameObject*>(module->GetPlayer()) : nullptr;
+  auto* sheriff = dynamic_cast<BrimelActor*>(Named("Sheriff"));
+  ASSERT_TRUE(level && player && sheriff);
+  auto* rifle = dynamic_cast<FrontierYardRifle*>(level->CreateObject(&FrontierYardRifle::s_RTTI, true, "YardRifle"));
+  ASSERT_NE(rifle, nullptr);
+  // The sheriff takes the player's hits (a level script's choice), and
+  // fights on the player's side.
+  sheriff->m_ActiveTargetForPlayer = 1;
+  sheriff->SetConflictSide(static_cast<int>(EConflictSide::_PRO_PLAYER));
+  const float before = sheriff->fHealth;
+  const auto blastAtSheriff = [&](GameObject* owner) {
+    const vec3 at = dynamic_cast<IControlObject*>(sheriff)->GetWorldPosition() + vec3(50.0f, 60.0f, 0.0f);
+    rifle->CreateExplosion(150.0f, 40.0f, 0.0f, 0.0f, owner, at, nullptr, true, false, 0);
+    Frames(60);
+  };
+  // The player's own blast spares his side; once the sheriff turns against
+  // him, the same blast hurts.
+  blastAtSheriff(player);
+  EXPECT_FLOAT_EQ(sheriff->fHealth, before);
+  sheriff->SetConflictSide(static_cast<int>(EConflictSide::_COUNTER_PLAYER));
+  blastAtSheriff(player);
+  EXPECT_LT(sheriff->fHealth, before);
 }
 
 }  // namespace
