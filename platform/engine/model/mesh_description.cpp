@@ -130,6 +130,8 @@ bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDes
       hasExtents = true;
     } else if (std::strcmp(keyword->name, "faces") == 0) {
       ok = MeshDescInt(*keyword, mesh.faces) && mesh.faces >= 0;
+    } else if (std::strcmp(keyword->name, "surface") == 0) {
+      ok = MeshDescInt(*keyword, mesh.surface) && mesh.surface >= 0 && mesh.surface < 256;
     } else if (std::strcmp(keyword->name, "hull") == 0) {
       int hull = 0;
       ok = MeshDescInt(*keyword, hull) && (hull == 0 || hull == 1);

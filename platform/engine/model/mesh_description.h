@@ -8,6 +8,8 @@
 //   !extents(v3, v3)           min, max corner of the whole mesh (mesh space)
 //   !faces(i)                  face count (0 when absent)
 //   !hull(i)                   1 when a collision hull is defined (0 when absent)
+//   !surface(i)                surface material of the whole mesh, 0..255
+//                              (absent: the object's own)
 //   !element(s, v3, v3, v3)    name, box min, box max, pivot; in file order,
 //                              which gives the element indices
 //   extents([-1, 0, -1], [1, 2, 1])
@@ -78,6 +80,9 @@ struct SMeshDescription {
   vec3 extentsMax;
   int faces = 0;
   bool hasHull = false;
+  // The surface material traces report on the mesh (`surface(i)`); -1 leaves
+  // the object's own.
+  int surface = -1;
   std::vector<SMeshElement> elements;
   std::vector<std::string> skins;
   std::vector<SMeshColorPreset> presets;

@@ -44,7 +44,10 @@ bool IModelObject::LoadMesh() {
   extentsFitted_ = false;
   // Moved sides belong to the boxes of the mesh they were moved on.
   movedBoxes_.clear();
-  if (IControlObject* control = GetControlObject()) control->MarkShapeChanged();
+  if (IControlObject* control = GetControlObject()) {
+    control->MarkShapeChanged();
+    if (mesh_ && mesh_->surface >= 0) control->SetSurfaceMaterial(mesh_->surface);
+  }
   return mesh_ != nullptr;
 }
 

@@ -36,6 +36,7 @@ struct CCollisionWorld::STraceSearch {
   bool hit = false;
   dContactGeom best{};
   const SGeomTag* bestTag = nullptr;
+  dxGeom* bestGeom = nullptr;
 
   // What ODE's walk of a space does before it hands a geom on: the geom
   // enabled, the bits meeting, the boxes overlapping (touching counts). The
@@ -83,6 +84,7 @@ struct CCollisionWorld::STraceSearch {
       hit = true;
       best = contacts[i];
       bestTag = tag;
+      bestGeom = geom;
     }
   }
 };
@@ -686,6 +688,24 @@ bool CCollisionWorld::IsMember(const IControlObject* object, const SControlGeoms
   return geoms.memberOf == this && geoms.memberIndex < members_.size() && members_[geoms.memberIndex] == object;
 }
 
+namespace {
+// Whether a trace's start lies inside the geom it hit: ODE's rays report the
+// far side of a body they start in.
+bool StartsInside(dxGeom* geom, const vec3& from) {
+  if (!geom) return false;
+  switch (dGeomGetClass(geom)) {
+    case dBoxClass:
+      return dGeomBoxPointDepth(geom, from.x, from.y, from.z) > 0.0;
+    case dSphereClass:
+      return dGeomSpherePointDepth(geom, from.x, from.y, from.z) > 0.0;
+    case dCapsuleClass:
+      return dGeomCapsulePointDepth(geom, from.x, from.y, from.z) > 0.0;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uint32_t flags,
                             const IControlObject* ignored, SCollision* out, uint32_t mask) {
   const vec3 segment = to - from;
@@ -737,6 +757,7 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
     out->distance = static_cast<float>(search.best.depth);
     out->normal = vec3(static_cast<float>(search.best.normal[0]), static_cast<float>(search.best.normal[1]),
                        static_cast<float>(search.best.normal[2]));
+    out->leaving = StartsInside(search.bestGeom, from);
   }
   return true;
 }

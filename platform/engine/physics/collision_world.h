@@ -54,6 +54,10 @@ struct SCollision {
   vec3 normal;
   bool water = false;                // the level's water surface was hit
   int material = -1;                 // the surface material of the object hit, -1 for none
+  // The trace started inside what it hit: the surface is where the segment
+  // leaves the body, not where it enters it. Shots walking through thick
+  // bodies tell entry and exit surfaces apart by it.
+  bool leaving = false;
 };
 
 // A static box of the level file.

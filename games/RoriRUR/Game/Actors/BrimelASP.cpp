@@ -326,7 +326,7 @@ void BrimelASP::OnTakeDamage(float amount, int damageType, IGSObject* attacker, 
   auto* source = attacker ? dynamic_cast<GameObject*>(attacker) : nullptr;
   if (!source) return;
   if (source->IsBrimelActor()) {
-    if (auto* actor = dynamic_cast<BrimelActor*>(source)) actor->OnDamageDealt(this, damageType, amount);
+    if (auto* actor = dynamic_cast<BrimelActor*>(source)) actor->OnObjectDamaged(this, damageType, amount);
   }
   if (!aOnDamageFromPlayer.empty() && source->IsPlayer()) QueueOnFrameEnd(g_BrimelASPInvokeOnDamageFromPlayerMethod);
   if (!aOnDamageFromAI.empty() && source->IsNewAI()) QueueOnFrameEnd(g_BrimelASPInvokeOnDamageFromAIMethod);

@@ -105,7 +105,7 @@ void BrimelActor::OnCreate() {
 void BrimelActor::OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
                                const vec3& direction, int element) {
   (void)point, (void)direction, (void)element;
-  if (auto* dealer = dynamic_cast<BrimelActor*>(attacker)) dealer->OnDamageDealt(this, damageType, amount);
+  if (auto* dealer = dynamic_cast<BrimelActor*>(attacker)) dealer->OnObjectDamaged(this, damageType, amount);
 }
 
 void BrimelActor::Die() {

@@ -91,7 +91,7 @@ class BrimelActor : public Actor,
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
   // The victim may be any damaged object (props too), not only actors.
-  virtual void OnDamageDealt(GameObject* victim, int damageType, float amount) {
+  virtual void OnObjectDamaged(GameObject* victim, int damageType, float amount) {
     (void)victim, (void)damageType, (void)amount;
   }
   virtual float GetRangeLimit() const { return 3.4028235e38f; }

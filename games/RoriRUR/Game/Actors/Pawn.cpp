@@ -106,7 +106,7 @@ void Pawn::OnTakeDamage(float amount, int damageType, IGSObject* attacker, const
 
 void Pawn::ReceiveHit(float amount, float value, IGSObject* attacker, IGSObject* source, const vec3& position,
                       const vec3& direction, int element, int type) {
-  if (auto* dealer = dynamic_cast<BrimelActor*>(attacker)) dealer->OnDamageDealt(this, type, amount);
+  if (auto* dealer = dynamic_cast<BrimelActor*>(attacker)) dealer->OnObjectDamaged(this, type, amount);
   if (IsHitBlockedByFriendlyFire(attacker)) return;
   PreHitHook(source);
   RecordHit(amount, value, attacker, position, direction, element, type);

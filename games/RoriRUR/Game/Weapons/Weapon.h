@@ -56,6 +56,7 @@ class WpnAttack;
 class WpnAmmo;
 class WpnFX;
 class SoundFileSetRef;
+struct SShotHit;
 
 // Parameters level scripts hand to weapons.
 class ipar_WeaponParams {
@@ -263,6 +264,48 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   void CompleteShotReport();
   bool IsShotReportPending() const { return shotReportPending; }
 
+  // ---- shots, hits and blasts (WeaponHits.cpp) ----
+  // The attack's table for a hit type: the response (0 ricochet, 1
+  // penetrate, 2 stop, 3 slow down; others pass) and the speed factor; and
+  // the share of its speed below which a shot dies. Attacks without tables
+  // stop every shot.
+  static int GetMaterialResponse(int hitType, const WpnParam* attack);
+  static float GetMaterialFactor(int hitType, const WpnParam* attack);
+  static float GetMinSpeed(const WpnParam* attack);
+  // Hands one hit to what was hit: multipliers, the damage, the killing
+  // mark of the hit context, then the hit's effects.
+  virtual void ApplyHit(float damage, float impulse, int damageType, IControlObject* object, int part,
+                        const vec3& position, const vec3& direction, const vec3& normal, int hitType, int flags,
+                        WpnParam* effect, bool applyDamage, bool playEffects);
+  virtual void OnHitEffects(int hitType, const vec3& position, const vec3& normal, const vec3& direction,
+                            IControlObject* object, int element, int flags, WpnParam* effect, int value);
+  virtual void PlayHitFX(const vec3& position, WpnParam* effect, int response);
+  // The weapon's blast (server only for the damage): its effects, then a
+  // damager that hands every target's damage back through ApplyHit.
+  virtual void CreateExplosion(float radius, float damage, float physicsRatio, float impulse, GameObject* instigator,
+                               const vec3& position, WpnParam* effect, bool create, bool playEffects, int response);
+  // Hooks of the shot trace, for every segment and after every hit; the
+  // firearms apply their damage there.
+  // `hit` is null for a segment that met nothing.
+  virtual void OnShotSegment(const SShotHit* hit, int response, const vec3& from, const vec3& to, WpnParam* attack,
+                             bool applyDamage, bool noEffects) {
+    (void)hit, (void)response, (void)from, (void)to, (void)attack, (void)applyDamage, (void)noEffects;
+  }
+  virtual void OnShotHit(const vec3& position) { (void)position; }
+  // A hit the weapon's owner must not deal: the player's own side in a
+  // single-player game, unless the logic lets the weapon fire at allies.
+  virtual bool IsFriendlyHit(IGSObject* target, GameObject* owner, int material) const;
+  // What the weapon's hits showed so far (the world dump's line).
+  struct SHitEffectsLog {
+    int hits = 0;
+    int lastType = -1;
+    vec3 lastPosition;
+    int sounds = 0;
+    int effects = 0;
+    int blasts = 0;
+  };
+  const SHitEffectsLog& GetHitEffectsLog() const { return hitEffects; }
+
   void OnFrame() override;
   void OnPostUpdate() override;
   void OnActivateOnModule() override;
@@ -315,6 +358,7 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   bool shotReportPending = false;
   vec3 shotReportStart;
   vec3 shotReportEnd;
+  SHitEffectsLog hitEffects;
 
  private:
   const class WpnVisual* VisualComponent() const;

@@ -247,4 +247,11 @@ void Weapon::DescribeState(std::string& out) {
                 definition ? GetWeaponName().c_str() : "defaults", holderName, GetTotalAmmo(), GetTotalMaxAmmo(),
                 static_cast<double>(attackTimer));
   out += text;
+  if (hitEffects.hits > 0 || hitEffects.blasts > 0) {
+    std::snprintf(text, sizeof text, " hits=%d last=%d at=(%.0f,%.0f,%.0f) sounds=%d fx=%d blasts=%d", hitEffects.hits,
+                  hitEffects.lastType, static_cast<double>(hitEffects.lastPosition.x),
+                  static_cast<double>(hitEffects.lastPosition.y), static_cast<double>(hitEffects.lastPosition.z),
+                  hitEffects.sounds, hitEffects.effects, hitEffects.blasts);
+    out += text;
+  }
 }

@@ -277,7 +277,6 @@ void ExplosionDamager::ExplosionFrame() {
   const int n = std::min(left, static_cast<int>(std::min(dt, kFrameTimeCap) * static_cast<float>(list.size()) / spread) + 1);
   m_Processed += std::max(n, 0);
 
-  BeginFrame();
   SetBlockersTransparent(true);
   m_Hits.clear();
   for (int i = first; i < first + n; ++i) {
@@ -288,11 +287,12 @@ void ExplosionDamager::ExplosionFrame() {
   for (const SHit& hit : m_Hits) {
     // An earlier hit of this frame may have destroyed it.
     if (ControlObject* target = hit.record->target) {
+      BeginTargetDamage();
       DamageTarget(hit.damage, hit.direction, hit.impulse, target, hit.physicsStrength, m_Centre);
+      EndTargetDamage();
     }
   }
   m_Hits.clear();
-  EndFrame();
 
   if (m_Processed >= static_cast<int>(m_Near.size() + m_Far.size())) {
     DropGuards();

@@ -58,8 +58,10 @@ class ExplosionDamager : public GameObject {
   void OnCreate() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
 
-  virtual void BeginFrame() {}
-  virtual void EndFrame() {}
+  // Around each target's damage: a weapon's damager puts its hit context
+  // in place for the target and the one it found back after.
+  virtual void BeginTargetDamage() {}
+  virtual void EndTargetDamage() {}
   virtual void DamageTarget(float damage, const vec3& direction, const vec3& impulse, IControlObject* target,
                             float physicsStrength, const vec3& centre) {
     (void)damage, (void)direction, (void)impulse, (void)target, (void)physicsStrength, (void)centre;
@@ -77,6 +79,7 @@ class ExplosionDamager : public GameObject {
   const std::vector<vec3>& GetLineOrigins() const { return m_Origins; }
   int GetProcessedCount() const { return m_Processed; }
   float GetPhysicsStrength() const { return m_PhysicsStrength; }
+  float GetBlastRadius() const { return m_Radius; }
 
  protected:
   void Guard(IGSObject* object);

@@ -128,7 +128,8 @@ class WpnAttackMelee : public WpnAttack {
   virtual void SetOnlyWantedTarget(bool only) { m_bIsOnlyWantedTarget = only; }
   virtual bool IsOnlyWantedTarget() const { return m_bIsOnlyWantedTarget; }
 
-  const std::vector<TraceLine>& GetTraces() const { return m_Traces; }
+  // The swing's lines: the trace list named like the component.
+  virtual const std::vector<TraceLine>& GetTraces() const { return m_Traces; }
   bool IsSecondFlagSet() const { return m_bSecondFlag; }
 
   float m_fDamage = 100.0f;

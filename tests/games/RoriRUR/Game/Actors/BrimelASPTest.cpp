@@ -33,7 +33,7 @@ class AspTestAI : public BrimelActor {
   static CRTTIGameScript<AspTestAI> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool IsNewAI() const override { return true; }
-  void OnDamageDealt(GameObject* victim, int damageType, float amount) override {
+  void OnObjectDamaged(GameObject* victim, int damageType, float amount) override {
     lastVictim = victim, lastType = damageType, lastAmount = amount;
   }
   GameObject* lastVictim = nullptr;

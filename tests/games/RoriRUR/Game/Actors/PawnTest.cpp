@@ -110,7 +110,7 @@ class CountingPawn : public Pawn {
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnDamagedPawn(Pawn* victim, float amount, int type) override { (void)victim, (void)type, damaged += amount; }
   void OnKilledPawn(Pawn* victim, float amount, int type) override { (void)victim, (void)amount, (void)type, ++kills; }
-  void OnDamageDealt(GameObject* victim, int type, float amount) override { (void)victim, (void)type, dealt += amount; }
+  void OnObjectDamaged(GameObject* victim, int type, float amount) override { (void)victim, (void)type, dealt += amount; }
   float damaged = 0.0f;
   float dealt = 0.0f;
   int kills = 0;
