@@ -5,6 +5,7 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Actors/ActorCloth.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"

@@ -6,6 +6,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
