@@ -81,7 +81,11 @@ class NewAI : public PawnArmed,
               public IAIParamsTarget,
               public iact_PlatformMountedObject,
               public IHorseRider,
-              public IAIHorseman {
+              public IAIHorseman,
+              public ipar_FollowPlayer,
+              public ipar_FollowOffset,
+              public IAISpawnTemplate,
+              public IChaseDistanceTarget {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
@@ -136,6 +140,67 @@ class NewAI : public PawnArmed,
   virtual IWaypoint* GetCurrentWaypoint() const { return cWaypoint; }
   virtual IWaypoint* GetReturnWaypoint() const { return m_ReturnWaypoint; }
   IWaypoint* GetPreviousWaypoint() const { return m_PreviousWaypoint; }
+
+  // ---- waypoints a script gives, following and chase routes (NewAIFollow.cpp) ----
+  // A change that comes while the AI is away waits for it to appear.
+  virtual void ChangeWaypoint(IWaypoint* waypoint, bool resetBehavior, bool immediate);
+  // The one that was current stays as the previous waypoint.
+  virtual void SetCurrentWaypoint(IWaypoint* waypoint);
+  virtual bool CanUseWaypoint(IWaypoint* waypoint) const;
+  // The forced one when set, else the current waypoint's next.
+  virtual IWaypoint* GetNextWaypoint() const;
+  // The forced next waypoint becomes the current one; false without one.
+  bool TakeForcedNextWaypoint();
+  IWaypoint* GetForcedNextWaypoint() const { return m_UseForcedNext ? m_ForcedNextWaypoint : nullptr; }
+  virtual void UpdateFollowOnWaypoints();
+  void BuildPathList();
+  int IndexOnPath(const IWaypoint* waypoint) const;
+  void SelectNearestPathWaypoint();
+  virtual IWaypoint* NearestNextWaypoint(const vec3& position) const;
+  virtual IWaypoint* NearestNextWaypointToChaseTarget() const;
+  virtual float PathDistanceTo(const IWaypoint* waypoint) const;
+  virtual void SetChaseRoute(const char* roadName, int direction);
+  virtual bool HasChaseRoute() const;
+  virtual IGSObject* GetChaseTarget() const;
+  virtual int NearestRoutePointIndex(const vec3& position) const;
+  virtual bool NearestRoutePointAhead(vec3& out);
+  virtual float RouteDistanceTo(const vec3& position) const;
+  virtual bool IsRouteAhead() const;
+  bool ChasePositionCheck(const vec3& direction, const vec3& towards, float threshold, float time);
+  // The object the AI follows on its path: the player, while following is on.
+  IGSObject* GetFollowedObject() const;
+  void SetFollowPlayer(bool followPlayerOnWaypoints, bool smoothFollow, bool runOnlyFollow) override;
+  void SetFollowOffset(float offset) override { m_FollowOffset = offset; }
+  float GetDefaultFollowOffset() override { return m_FollowOffset; }
+  float GetFollowOffset() const { return m_FollowOffset; }
+  bool IsFollowingOnWaypoints() const { return m_FollowOnWaypoints; }
+  bool IsReadyForWaypoints() const { return m_AIDataActive; }
+  bool HasPendingWaypointChange() const { return m_PendingChange.waypoint != nullptr; }
+  // The chase distances and the limp a level script sets.
+  void SetChaseDistance(float minDistance, float maxDistance, float third, bool flag) override {
+    SetChaseDistances(minDistance, maxDistance, third, flag);
+  }
+  float GetChaseMinDistance() override;
+  float GetChaseMaxDistance() override;
+  void SetInjuried(bool injuried) override { bIsInjuried = injuried; }
+  float GetSeekEnemyDelay() const { return m_SeekEnemyDelay; }
+
+  // ---- spawned copies (NewAISpawn.cpp) ----
+  void HoldForSpawning() override;
+  IGSObject* SpawnCopy(IGSObject* spawner) override;
+  void DressCopy(IGSObject* copy) override;
+  bool HasEventActions(const char* list) const override;
+  virtual NewAI* CreateSameClassObject();
+  // Without the keep flag, or with no child on an element, the mesh goes.
+  static void ShrinkToNoMesh(NewAI& character, bool keepWhenAttached);
+  void SetupBodyElements();
+  // A spawned copy that disappears waits in its level's pool for reuse.
+  void AddToReusePool();
+  virtual void SetAIGroup(IGSObject* group) { m_AIGroup = group; }
+  virtual IGSObject* GetAIGroup() const { return m_AIGroup; }
+  bool IsSpawnedCopy() const { return m_IsSpawnedCopy; }
+  bool IsHeldForSpawning() const { return m_HeldForSpawning; }
+  void DescribeFollow(std::string& out) const;
 
   // ---- walking and turning (NewAIWalk.cpp, NewAITurning.cpp) ----
   // The motion request a go-to task makes: walk to `destination`, arriving
@@ -624,6 +689,8 @@ class NewAI : public PawnArmed,
   void FillPlacedMeshFromModel();
   void ScheduleTimers();
   void CancelTimers();
+  void ScheduleFollowOnWaypoints();
+  void CancelFollowOnWaypoints();
   void ScheduleSurroundingsChecks();
   void HideCarriedObjects();
   void CopyWeapons(const NewAI& other);
@@ -639,9 +706,26 @@ class NewAI : public PawnArmed,
   void DescribeMotion(std::string& out) const;
   void DescribeVoiceAndSkill(std::string& out) const;
   Waypoint* CreateGeneratedWaypoint();
-  // The one that was current stays as the previous waypoint.
-  void SetCurrentWaypoint(IWaypoint* waypoint);
 
+  // Waypoints a script gave, the path followed and the copy's marks.
+  IWaypoint* m_ForcedNextWaypoint = nullptr;
+  bool m_UseForcedNext = false;
+  struct PendingWaypointChange {
+    IWaypoint* waypoint = nullptr;
+    bool resetBehavior = false;
+    bool immediate = false;
+  };
+  PendingWaypointChange m_PendingChange;
+  bool m_FollowOnWaypoints = false;
+  bool m_FollowInsideSegments = false;
+  bool m_FollowThirdFlag = false;
+  float m_FollowOffset = 0.0f;
+  vec3 m_ProjectedPoint;
+  float m_ChaseRefreshTime = -1.0f;
+  bool m_IsSpawnedCopy = false;
+  bool m_HeldForSpawning = false;
+  IGSObject* m_AIGroup = nullptr;
+  float m_SeekEnemyDelay = 5.0f;
   NewAIData* m_AIData = nullptr;
   bool m_AIDataActive = false;
   qrv::string m_MeshName;

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Object/EditorLinks.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/save/save_chunks.h"
 
