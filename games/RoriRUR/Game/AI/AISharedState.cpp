@@ -4,6 +4,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAISpawnData.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/save/save_chunks.h"
 
@@ -57,7 +58,8 @@ void SetSideEventTime(int type, int side, float time) {
 float GetEventTime(int type, IGSObject* target) {
   const auto* object = dynamic_cast<const GameObject*>(target);
   if (!object) return -100.0f;
-  if (object->IsPlayer()) return g_AISharedState.PlayerEventTimes[TypeSlot(type)];
+  const auto* module = dynamic_cast<const BrimelModule*>(object->GetLevel());
+  if (object->IsPlayer() || (module && module->GetPlayer() == target)) return g_AISharedState.PlayerEventTimes[TypeSlot(type)];
   if (!object->IsNewAI()) return -100.0f;
   const auto* actor = dynamic_cast<const BrimelActor*>(object);
   const bool pro = actor && actor->GetConflictSide() == static_cast<int>(EConflictSide::_PRO_PLAYER);

@@ -94,6 +94,8 @@ void NewAI::ChangeWaypoint(IWaypoint* waypoint, bool resetBehavior, bool immedia
   StopGoTo(false);
   auto* brain = dynamic_cast<AIController*>(m_AIController.Get());
   if (!immediate) {
+    // The path's own next waypoint does not displace one a script asked for.
+    if (m_UseForcedNext && m_ForcedNextWaypoint && cWaypoint && waypoint == cWaypoint->GetNextWaypoint()) return;
     m_ForcedNextWaypoint = waypoint;
     m_UseForcedNext = true;
     m_AIData->MoveTargetObject = dynamic_cast<IGSObject*>(waypoint);
