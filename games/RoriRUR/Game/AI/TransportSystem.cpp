@@ -33,11 +33,7 @@ namespace {
 // The fade window of the running level.
 constexpr int kLevelFadeWindow = 1;
 
-float NavipointDistance(const Navipoint* a, const Navipoint* b) {
-  const vec3 p = a->GetWorldPosition(), q = b->GetWorldPosition();
-  const vec3 d(p.x - q.x, p.y - q.y, p.z - q.z);
-  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
+float NavipointDistance(const Navipoint* a, const Navipoint* b) { return a->GetDistanceTo(b); }
 
 const char* NameOf(const IGSObject* object) { return object && *object->GetName() ? object->GetName() : "?"; }
 

@@ -183,7 +183,7 @@ class NewAI : public PawnArmed,
   float GetChaseMinDistance() override;
   float GetChaseMaxDistance() override;
   void SetInjuried(bool injuried) override { bIsInjuried = injuried; }
-  float GetSeekEnemyDelay() const { return m_SeekEnemyDelay; }
+  float GetSeekEnemyDelay() const { return SeekEnemyDelay; }
 
   // ---- spawned copies (NewAISpawn.cpp) ----
   void HoldForSpawning() override;
@@ -356,8 +356,8 @@ class NewAI : public PawnArmed,
   // Whether the AI takes the player's side: its friendship setting says so
   // outright (2 yes, 1 no), else its side does.
   bool IsFriendOfPlayer() const;
-  void SetShotDeviationMultiplier(float value) { m_ShotDeviationMultiplier = value; }
-  float GetShotDeviationMultiplier() const { return m_ShotDeviationMultiplier; }
+  void SetShotDeviationMultiplier(float value) { ShotDeviationMultiplier = value; }
+  float GetShotDeviationMultiplier() const { return ShotDeviationMultiplier; }
 
   // ---- the physical body and its surroundings (NewAIBody.cpp) ----
   void OnODEPreStep(float step) override;
@@ -534,7 +534,7 @@ class NewAI : public PawnArmed,
   void SetShotDeviation(float deviation) override { fShotDeviation = deviation; }
   // Putting out fires on the way starts and stops with the setting.
   void SetExtinguishFire(bool enable) override;
-  void SetTeleportDisabled(bool value) override { m_TeleportDisabled = value; }
+  void SetTeleportDisabled(bool value) override { TeleportDisabled = value; }
   BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
 
   // ---- the level's difficulty modifiers (IAIParamsTarget) ----
@@ -590,7 +590,7 @@ class NewAI : public PawnArmed,
   IWaypoint* GetHomeWaypoint() const { return m_HomeWaypoint; }
   bool IsControllerPaused() const { return m_ControllerPaused; }
   int GetPendingAlarmLevel() const { return m_PendingAlarmLevel; }
-  bool IsTeleportDisabled() const { return m_TeleportDisabled; }
+  bool IsTeleportDisabled() const { return TeleportDisabled; }
   bool IsStopAndWaitBlocked() const { return m_StopAndWaitBlocked; }
   const qrv::vector<int>& GetBodyElements() const { return m_BodyElements; }
 
@@ -725,7 +725,7 @@ class NewAI : public PawnArmed,
   bool m_IsSpawnedCopy = false;
   bool m_HeldForSpawning = false;
   IGSObject* m_AIGroup = nullptr;
-  float m_SeekEnemyDelay = 5.0f;
+  float SeekEnemyDelay = 5.0f;
   NewAIData* m_AIData = nullptr;
   bool m_AIDataActive = false;
   qrv::string m_MeshName;
@@ -749,7 +749,7 @@ class NewAI : public PawnArmed,
   bool m_ControllerPaused = false;
   int m_ForcedMoveSpeed = -1;
   bool m_StopAndWaitBlocked = false;
-  bool m_TeleportDisabled = false;
+  bool TeleportDisabled = false;
   // Without a brain the body keeps its level; a brain that wakes takes it.
   int m_AlarmLevel = 0;
   int m_PendingAlarmLevel = -1;
@@ -817,7 +817,7 @@ class NewAI : public PawnArmed,
   Interpolation m_Interpolation;
   // The fastest the body lets itself be moved; motion-speed settings raise it.
   float m_MaxMoveSpeed = 600.0f;
-  float m_ShotDeviationMultiplier = 1.0f;
+  float ShotDeviationMultiplier = 1.0f;
   bool m_HorseRearing = false;
   float m_DefaultMorphTime = 0.0f;
   // The body's surroundings, hurt and riding; saved with the walk.

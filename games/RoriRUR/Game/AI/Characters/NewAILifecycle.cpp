@@ -494,8 +494,8 @@ void NewAI::CopyFrom(const NewAI& other) {
   bBlockAlarmLevelChangeAfterBodySpotted = blockAfterBody;
   bEnableCriticalHit = criticalHit;
   m_HomeWaypoint = other.m_HomeWaypoint;
-  m_TeleportDisabled = other.m_TeleportDisabled;
-  m_ShotDeviationMultiplier = other.m_ShotDeviationMultiplier;
+  TeleportDisabled = other.TeleportDisabled;
+  ShotDeviationMultiplier = other.ShotDeviationMultiplier;
   bReusable = false;
   // The field copy put the other AI's weapons and items in; the copy's own
   // come back first so that they are released, then fresh ones are made.
