@@ -18,6 +18,25 @@ int CProfiler::RegisterCounter(const char* name) {
   return id;
 }
 
+int CProfiler::CreateSection(const char* group, const char* name, int flag) {
+  const int id = RegisterCounter((std::string(group ? group : "") + "/" + (name ? name : "")).c_str());
+  sectionFlags_[id] = flag;
+  return id;
+}
+
+int CProfiler::GetSectionFlag(int section) const {
+  auto it = sectionFlags_.find(section);
+  return it == sectionFlags_.end() ? -1 : it->second;
+}
+
+int CProfiler::CreateCounter(const char* group, const char* name) {
+  const int id = RegisterCounter((std::string(group ? group : "") + "/" + (name ? name : "")).c_str());
+  liveCounters_[id] = true;
+  return id;
+}
+
+void CProfiler::ReleaseCounter(int counter) { liveCounters_.erase(counter); }
+
 void CProfiler::OpenSection(int counter) {
   ++counters_[counter].opened;
   ++depth_;

@@ -12,6 +12,14 @@ class CProfiler {
  public:
   // The counter id of the name; the same name always answers the same id.
   int RegisterCounter(const char* name);
+  // A named section of a group, shown grouped by the profiler display; the
+  // flag is the display's. The same group and name answer the same id.
+  int CreateSection(const char* group, const char* name, int flag);
+  int GetSectionFlag(int section) const;
+  // A value counter of a group, live until released.
+  int CreateCounter(const char* group, const char* name);
+  void ReleaseCounter(int counter);
+  bool IsCounterLive(int counter) const { return liveCounters_.count(counter) != 0; }
   void OpenSection(int counter);
   void CloseSection(int counter);
 
@@ -33,6 +41,8 @@ class CProfiler {
   std::map<std::string, int> ids_;
   std::map<int, SCounter> counters_;
   std::map<std::string, double> values_;
+  std::map<int, int> sectionFlags_;
+  std::map<int, bool> liveCounters_;
   int depth_ = 0;
 };
 

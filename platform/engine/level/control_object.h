@@ -13,6 +13,7 @@
 // local matrix stays rigid; the local scale is a separate factor that sizes
 // the object's own box and mesh and is not handed on to children.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -113,6 +114,7 @@ class IControlObject {
     const vec3 d = other->GetWorldPosition() - GetWorldPosition();
     return d.x * d.x + d.y * d.y + d.z * d.z;
   }
+  float GetDistanceTo(const IControlObject* other) const { return std::sqrt(GetDistance2To(other)); }
   // Moves by `move`, stopping where the path first meets the level's objects
   // or geometry (this object aside); true when something stopped it.
   bool MoveByEllipsoidPure(const vec3& move);

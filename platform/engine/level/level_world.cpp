@@ -286,7 +286,15 @@ bool CLevelWorld::ReadWorldKeyword(const CWVPARSE_KEYWORD& keyword, const std::s
   if (std::strcmp(keyword.name, "road") == 0) {
     const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
     if (!name || name->ansi.empty() || GetRoadByName(name->ansi.c_str())) return WorldKeywordFail(source, "bad road");
-    roads_.push_back(SRoad{name->ansi});
+    SRoad road;
+    road.name = name->ansi;
+    for (const CWVPARSE_KEYWORD* point = keyword.child; point; point = point->next) {
+      vec3 at;
+      if (std::strcmp(point->name, "point") != 0 || !WorldVec3(*point, 0, at))
+        return WorldKeywordFail(source, "bad road point");
+      road.points.push_back(at);
+    }
+    roads_.push_back(road);
     return true;
   }
   if (std::strcmp(keyword.name, "gravity") == 0) {

@@ -88,6 +88,9 @@ class CLevelWorld {
     bool visible = true;
     bool collisions = true;
     bool traceCollisions = true;
+    // The road's centre line, in the order it runs (`point([x, y, z])`
+    // inside its block); a road drawn only by its mesh has none.
+    std::vector<vec3> points;
   };
   // Null for a name the level does not know.
   SRoad* GetRoadByName(const char* name);

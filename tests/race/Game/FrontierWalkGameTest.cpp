@@ -88,42 +88,44 @@ TEST_F(FrontierWalkGameTest, ThePeopleOnPathsWalkThemWaypointByWaypointAndTheStr
   EXPECT_LT(vec3::DistanceXZ(stableHand->GetWorldPosition(), vec3(-6000.0f, 0.0f, 28000.0f)), 50.0f) << hand;
 }
 
-TEST_F(FrontierWalkGameTest, AGoToRequestWalksTheBartenderThereAtWalkSpeedAndStandsItWithNoDestination) {
-  NewAI* bartender = Person("Bartender");
-  ASSERT_NE(bartender, nullptr);
+// The banker stands all race long: the level's script sends the bartender
+// on an errand.
+TEST_F(FrontierWalkGameTest, AGoToRequestWalksTheBankerThereAtWalkSpeedAndStandsItWithNoDestination) {
+  NewAI* banker = Person("Banker");
+  ASSERT_NE(banker, nullptr);
   PastTheOpening();
-  const vec3 start = bartender->GetWorldPosition();
+  const vec3 start = banker->GetWorldPosition();
   const vec3 target = start + vec3(0.0f, 0.0f, 1600.0f);
-  bartender->RequestedMotion().type = 4;  // _WALK
-  bartender->GoToPos(target, vec3(), vec3(), nullptr, 0.0f, false, true, false);
+  banker->RequestedMotion().type = 4;  // _WALK
+  banker->GoToPos(target, vec3(), vec3(), nullptr, 0.0f, false, true, false);
   Frames(120);
-  std::string line = Line("Bartender");
+  std::string line = Line("Banker");
   EXPECT_EQ(Field(line, "motion"), "_WALK") << line;
   EXPECT_NEAR(Walk(line), 160.0f, 0.5f) << line;
-  EXPECT_NE(line.find(" destination (36100.0,0.0,20000.0)"), std::string::npos) << line;
-  EXPECT_GT(bartender->GetWorldPosition().z, start.z + 100.0f);
+  EXPECT_NE(line.find(" destination (36000.0,0.0,28600.0)"), std::string::npos) << line;
+  EXPECT_GT(banker->GetWorldPosition().z, start.z + 100.0f);
   Frames(60 * 12);
-  line = Line("Bartender");
+  line = Line("Banker");
   EXPECT_NE(line.find(" destination none"), std::string::npos) << line;
   EXPECT_NE(line.find(" walk=0.0"), std::string::npos) << line;
-  EXPECT_LT(vec3::DistanceXZ(bartender->GetWorldPosition(), target), 50.0f) << line;
-  const vec3 stood = bartender->GetWorldPosition();
+  EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), target), 50.0f) << line;
+  const vec3 stood = banker->GetWorldPosition();
   Frames(60);
-  EXPECT_EQ(bartender->GetWorldPosition(), stood) << "stands once it arrived";
+  EXPECT_EQ(banker->GetWorldPosition(), stood) << "stands once it arrived";
 
   // Turned round on the spot: 180 degrees a second at a walk, so a quarter
   // turn takes half a second and shows while it lasts.
-  const vec3 side = bartender->GetForwardVector();
-  bartender->RequestedMotion().type = 4;
-  const float seconds = bartender->TurnTo(vec3(side.z, 0.0f, -side.x), -1.0f, false);
+  const vec3 side = banker->GetForwardVector();
+  banker->RequestedMotion().type = 4;
+  const float seconds = banker->TurnTo(vec3(side.z, 0.0f, -side.x), -1.0f, false);
   EXPECT_NEAR(seconds, 0.5f, 0.01f);
   Frames(10);
-  EXPECT_NE(Line("Bartender").find(" turning"), std::string::npos) << Line("Bartender");
+  EXPECT_NE(Line("Banker").find(" turning"), std::string::npos) << Line("Banker");
   Frames(30);
-  line = Line("Bartender");
+  line = Line("Banker");
   EXPECT_NE(line.find(" not turning"), std::string::npos) << line;
   // Within the last frame's turn: the turn ends in the frame's call stage.
-  EXPECT_NEAR(bartender->AngleTo(vec3(side.z, 0.0f, -side.x)), 0.0f, 3.5f);
+  EXPECT_NEAR(banker->AngleTo(vec3(side.z, 0.0f, -side.x)), 0.0f, 3.5f);
 }
 
 TEST_F(FrontierWalkGameTest, ArrivalIsDueAtOnceInsideTheRadiusAndAnArrivalOutsideItWalksOn) {
@@ -161,30 +163,30 @@ float Phase(const std::string& line) {
 }
 
 TEST_F(FrontierWalkGameTest, TheTownspeopleStandAndWalkInTheirOwnClipsKeepingStepWithTheirPace) {
-  NewAI* bartender = Person("Bartender");
-  ASSERT_NE(bartender, nullptr);
+  NewAI* banker = Person("Banker");
+  ASSERT_NE(banker, nullptr);
   PastTheOpening();
-  std::string line = Line("Bartender");
+  std::string line = Line("Banker");
   EXPECT_EQ(Clip(line), "A_STAND") << line;
   const float standing = Phase(line);
   Frames(30);
-  EXPECT_NE(Phase(Line("Bartender")), standing) << "the stand plays on";
+  EXPECT_NE(Phase(Line("Banker")), standing) << "the stand plays on";
 
-  bartender->RequestedMotion().type = 4;  // _WALK
-  bartender->GoToPos(bartender->GetWorldPosition() + vec3(0.0f, 0.0f, 1600.0f), vec3(), vec3(), nullptr, 0.0f, false,
+  banker->RequestedMotion().type = 4;  // _WALK
+  banker->GoToPos(banker->GetWorldPosition() + vec3(0.0f, 0.0f, 1600.0f), vec3(), vec3(), nullptr, 0.0f, false,
                      true, false);
   Frames(120);
-  line = Line("Bartender");
+  line = Line("Banker");
   ASSERT_EQ(Clip(line), "A_FORWARD1") << line;
   ASSERT_NEAR(Walk(line), 160.0f, 0.5f) << line;
-  EXPECT_NEAR(bartender->GetAnimSpeed(), 1.0f, 0.01f) << "at its full walk the step plays as made";
+  EXPECT_NEAR(banker->GetAnimSpeed(), 1.0f, 0.01f) << "at its full walk the step plays as made";
   // Half a second later the 1.2 s step is 0.42 of a turn further on.
   const float phase = Phase(line);
   Frames(30);
-  EXPECT_NEAR(std::fmod(Phase(Line("Bartender")) - phase + 1.0f, 1.0f), 0.5f / 1.2f, 0.03f);
+  EXPECT_NEAR(std::fmod(Phase(Line("Banker")) - phase + 1.0f, 1.0f), 0.5f / 1.2f, 0.03f);
 
   Frames(60 * 12);
-  line = Line("Bartender");
+  line = Line("Banker");
   EXPECT_NE(line.find(" destination none"), std::string::npos) << line;
   EXPECT_EQ(Clip(line), "A_STAND") << "stands in the standing clip again";
   // The stable hand on his street walks in his step too.

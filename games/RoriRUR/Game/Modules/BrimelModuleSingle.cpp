@@ -2,6 +2,7 @@
 // what it creates when the level loads, what it does when the level starts
 // and when it goes, its activation, its screens and its resource list.
 
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 
 #include <algorithm>
@@ -239,6 +240,8 @@ std::string ScreamLevelName(const ILevel* level) {
 
 void BrimelModuleSingle::OnCreate() {
   m_NewAIs.clear();
+  ai_shared::ResetSharedAIState();
+  ai_shared::RegisterAIProfiling();
   static bool s_TimersRegistered = false;
   if (!s_TimersRegistered) {
     engine::Profiler().RegisterCounter("Screenshots/SS ingame");
@@ -403,8 +406,9 @@ void BrimelModuleSingle::OnDestroy() {
   DeleteChild(m_BulletTime);
   DeleteChild(m_CountdownTimer);
   DeleteChild(m_GamePlayAnalyzer);
-  for (IGSObject*& ai : m_NewAIs) DeleteChild(ai);
+  // The pooled copies are the level's objects and go with it.
   m_NewAIs.clear();
+  ai_shared::ReleaseAIProfilingCounters();
   m_StairsBoxes.clear();
   DeleteAutoAimingBinders();
   m_PlayerId = 0;

@@ -109,6 +109,8 @@ class BrimelModuleSingle : public BrimelModule,
   void ApplyLightVisibility();
   // By id: a load may replace the player's object.
   IGSObject* GetPlayer() const override;
+  // Spawned AI copies that disappeared, first to be reused first.
+  std::vector<IGSObject*>& GetReusePool() { return m_NewAIs; }
   // Whether someone plays the level: without anyone its clock stays stopped.
   virtual bool HasPlayer() const { return GetPlayer() != nullptr; }
   // Remembers an object that reports itself as the player, then hands it to

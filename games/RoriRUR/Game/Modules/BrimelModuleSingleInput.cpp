@@ -3,6 +3,7 @@
 // yes/no dialog those actions open.
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/TransportSystem.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/Game.h"
@@ -81,7 +82,13 @@ void BrimelModuleSingle::HandleInputAction(int action, float value) {
       }
       return;
     case kActionSkipMovie:
-      if (pressed) OnSkipMovieAction();
+      if (!pressed) return;
+      // The same key skips a ride the player sits out in a transport.
+      if (auto* transports = dynamic_cast<TransportSystem*>(m_TransportSystem); transports && transports->IsSkipPossible()) {
+        transports->SkipTransport();
+        return;
+      }
+      OnSkipMovieAction();
       return;
     case kActionMissionContinue:
       if (pressed) OnMissionContinueAction();

@@ -9,6 +9,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -409,6 +410,7 @@ void BrimelModuleSingle::Save(ISaveFile* file) {
   for (bool flag : {m_BulletTimeFlag, m_ShowGatlingHint, m_ShowBowHint, m_ModuleFlagBit, m_SecondMovieBit}) {
     out->WriteBool(flag);
   }
+  ai_shared::WriteSharedAIState(*out);
 }
 
 void BrimelModuleSingle::Load(ISaveFile* file) {
@@ -451,6 +453,8 @@ void BrimelModuleSingle::Load(ISaveFile* file) {
   m_ShowBowHint = in->ReadBool();
   m_ModuleFlagBit = in->ReadBool();
   m_SecondMovieBit = in->ReadBool();
+  // Saves from before the shared AI state was kept end here.
+  if (in->DataRemaining() > 0) ai_shared::ReadSharedAIState(*in);
   if (m_DuelState < kDuelStarted || m_DuelState > kDuelNone) m_DuelState = kDuelNone;
 }
 

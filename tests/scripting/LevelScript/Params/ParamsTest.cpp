@@ -160,7 +160,7 @@ CRTTIGameScript<SplineMoverDouble> SplineMoverDouble::s_RTTI("SplineMoverDouble"
 
 // An AI character for the parameters whose references take only AI: the
 // chase distances and the limp come through its chase face.
-class AITargetDouble : public NewAI, public IChaseDistanceTarget {
+class AITargetDouble : public NewAI {
  public:
   static CRTTIGameScript<AITargetDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -54,7 +54,8 @@ constexpr const char* kDeclaredInterfaces[] = {"IFreezable",
                                                "ipar_CanStopAndWait",
                                                "ipar_MaxDistToEnemyToAttack",
                                                "ipar_ShotDeviation",
-                                               "ipar_ExtinguishFire"};
+                                               "ipar_ExtinguishFire",
+                                               "IAISpawnTemplate"};
 // What level scripts hold AI by: actions and conditions name their targets
 // through these faces.
 constexpr const char* kScriptFaces[] = {"INewAI"};
@@ -424,11 +425,6 @@ void NewAI::SetCanEngageFight(bool canFight, bool engageNow) {
   m_AIData->AttackFlag = engageNow && step && step->GetRTTI()->FromClass("bhv_EditorAttack");
 }
 
-void NewAI::SetWaypoint(IWaypoint* waypoint, bool stopActivity, bool instant) {
-  (void)stopActivity, (void)instant;
-  cWaypoint = waypoint;
-}
-
 float NewAI::GetUpdatePhase() const {
   const int live = GetLiveCount();
   return live > 0 ? static_cast<float>(m_SequenceNumber) / static_cast<float>(live) : 0.0f;
@@ -478,6 +474,7 @@ void NewAI::DescribeState(std::string& out) {
   }
   DescribeBody(out);
   DescribeInventory(out);
+  DescribeFollow(out);
   if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
 }
 

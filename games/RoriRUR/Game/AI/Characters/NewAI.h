@@ -83,7 +83,11 @@ class NewAI : public PawnArmed,
               public iact_PlatformMountedObject,
               public IHorseRider,
               public IAIHorseman,
-              public IAISpeaker {
+              public IAISpeaker,
+              public ipar_FollowPlayer,
+              public ipar_FollowOffset,
+              public IAISpawnTemplate,
+              public IChaseDistanceTarget {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
@@ -138,6 +142,67 @@ class NewAI : public PawnArmed,
   virtual IWaypoint* GetCurrentWaypoint() const { return cWaypoint; }
   virtual IWaypoint* GetReturnWaypoint() const { return m_ReturnWaypoint; }
   IWaypoint* GetPreviousWaypoint() const { return m_PreviousWaypoint; }
+
+  // ---- waypoints a script gives, following and chase routes (NewAIFollow.cpp) ----
+  // A change that comes while the AI is away waits for it to appear.
+  virtual void ChangeWaypoint(IWaypoint* waypoint, bool resetBehavior, bool immediate);
+  // The one that was current stays as the previous waypoint.
+  virtual void SetCurrentWaypoint(IWaypoint* waypoint);
+  virtual bool CanUseWaypoint(IWaypoint* waypoint) const;
+  // The forced one when set, else the current waypoint's next.
+  virtual IWaypoint* GetNextWaypoint() const;
+  // The forced next waypoint becomes the current one; false without one.
+  bool TakeForcedNextWaypoint();
+  IWaypoint* GetForcedNextWaypoint() const { return m_UseForcedNext ? m_ForcedNextWaypoint : nullptr; }
+  virtual void UpdateFollowOnWaypoints();
+  void BuildPathList();
+  int IndexOnPath(const IWaypoint* waypoint) const;
+  void SelectNearestPathWaypoint();
+  virtual IWaypoint* NearestNextWaypoint(const vec3& position) const;
+  virtual IWaypoint* NearestNextWaypointToChaseTarget() const;
+  virtual float PathDistanceTo(const IWaypoint* waypoint) const;
+  virtual void SetChaseRoute(const char* roadName, int direction);
+  virtual bool HasChaseRoute() const;
+  virtual IGSObject* GetChaseTarget() const;
+  virtual int NearestRoutePointIndex(const vec3& position) const;
+  virtual bool NearestRoutePointAhead(vec3& out);
+  virtual float RouteDistanceTo(const vec3& position) const;
+  virtual bool IsRouteAhead() const;
+  bool ChasePositionCheck(const vec3& direction, const vec3& towards, float threshold, float time);
+  // The object the AI follows on its path: the player, while following is on.
+  IGSObject* GetFollowedObject() const;
+  void SetFollowPlayer(bool followPlayerOnWaypoints, bool smoothFollow, bool runOnlyFollow) override;
+  void SetFollowOffset(float offset) override { m_FollowOffset = offset; }
+  float GetDefaultFollowOffset() override { return m_FollowOffset; }
+  float GetFollowOffset() const { return m_FollowOffset; }
+  bool IsFollowingOnWaypoints() const { return m_FollowOnWaypoints; }
+  bool IsReadyForWaypoints() const { return m_AIDataActive; }
+  bool HasPendingWaypointChange() const { return m_PendingChange.waypoint != nullptr; }
+  // The chase distances and the limp a level script sets.
+  void SetChaseDistance(float minDistance, float maxDistance, float third, bool flag) override {
+    SetChaseDistances(minDistance, maxDistance, third, flag);
+  }
+  float GetChaseMinDistance() override;
+  float GetChaseMaxDistance() override;
+  void SetInjuried(bool injuried) override { bIsInjuried = injuried; }
+  float GetSeekEnemyDelay() const { return SeekEnemyDelay; }
+
+  // ---- spawned copies (NewAISpawn.cpp) ----
+  void HoldForSpawning() override;
+  IGSObject* SpawnCopy(IGSObject* spawner) override;
+  void DressCopy(IGSObject* copy) override;
+  bool HasEventActions(const char* list) const override;
+  virtual NewAI* CreateSameClassObject();
+  // Without the keep flag, or with no child on an element, the mesh goes.
+  static void ShrinkToNoMesh(NewAI& character, bool keepWhenAttached);
+  void SetupBodyElements();
+  // A spawned copy that disappears waits in its level's pool for reuse.
+  void AddToReusePool();
+  virtual void SetAIGroup(IGSObject* group) { m_AIGroup = group; }
+  virtual IGSObject* GetAIGroup() const { return m_AIGroup; }
+  bool IsSpawnedCopy() const { return m_IsSpawnedCopy; }
+  bool IsHeldForSpawning() const { return m_HeldForSpawning; }
+  void DescribeFollow(std::string& out) const;
 
   // ---- walking and turning (NewAIWalk.cpp, NewAITurning.cpp) ----
   // The motion request a go-to task makes: walk to `destination`, arriving
@@ -293,8 +358,8 @@ class NewAI : public PawnArmed,
   // Whether the AI takes the player's side: its friendship setting says so
   // outright (2 yes, 1 no), else its side does.
   bool IsFriendOfPlayer() const;
-  void SetShotDeviationMultiplier(float value) { m_ShotDeviationMultiplier = value; }
-  float GetShotDeviationMultiplier() const { return m_ShotDeviationMultiplier; }
+  void SetShotDeviationMultiplier(float value) { ShotDeviationMultiplier = value; }
+  float GetShotDeviationMultiplier() const { return ShotDeviationMultiplier; }
 
   // ---- the physical body and its surroundings (NewAIBody.cpp) ----
   void OnODEPreStep(float step) override;
@@ -474,7 +539,7 @@ class NewAI : public PawnArmed,
   void SetShotDeviation(float deviation) override { fShotDeviation = deviation; }
   // Putting out fires on the way starts and stops with the setting.
   void SetExtinguishFire(bool enable) override;
-  void SetTeleportDisabled(bool value) override { m_TeleportDisabled = value; }
+  void SetTeleportDisabled(bool value) override { TeleportDisabled = value; }
   BehaviorPreset* CreateBehaviorPreset() override { return new BehaviorPreset(); }
 
   // ---- the level's difficulty modifiers (IAIParamsTarget) ----
@@ -616,7 +681,7 @@ class NewAI : public PawnArmed,
   IWaypoint* GetHomeWaypoint() const { return m_HomeWaypoint; }
   bool IsControllerPaused() const { return m_ControllerPaused; }
   int GetPendingAlarmLevel() const { return m_PendingAlarmLevel; }
-  bool IsTeleportDisabled() const { return m_TeleportDisabled; }
+  bool IsTeleportDisabled() const { return TeleportDisabled; }
   bool IsStopAndWaitBlocked() const { return m_StopAndWaitBlocked; }
   const qrv::vector<int>& GetBodyElements() const { return m_BodyElements; }
 
@@ -715,6 +780,8 @@ class NewAI : public PawnArmed,
   void FillPlacedMeshFromModel();
   void ScheduleTimers();
   void CancelTimers();
+  void ScheduleFollowOnWaypoints();
+  void CancelFollowOnWaypoints();
   void ScheduleSurroundingsChecks();
   void HideCarriedObjects();
   void CopyWeapons(const NewAI& other);
@@ -732,9 +799,26 @@ class NewAI : public PawnArmed,
   // The weapon in each hand, the rounds carried and the last thing said (NewAIInventory.cpp).
   void DescribeInventory(std::string& out) const;
   Waypoint* CreateGeneratedWaypoint();
-  // The one that was current stays as the previous waypoint.
-  void SetCurrentWaypoint(IWaypoint* waypoint);
 
+  // Waypoints a script gave, the path followed and the copy's marks.
+  IWaypoint* m_ForcedNextWaypoint = nullptr;
+  bool m_UseForcedNext = false;
+  struct PendingWaypointChange {
+    IWaypoint* waypoint = nullptr;
+    bool resetBehavior = false;
+    bool immediate = false;
+  };
+  PendingWaypointChange m_PendingChange;
+  bool m_FollowOnWaypoints = false;
+  bool m_FollowInsideSegments = false;
+  bool m_FollowThirdFlag = false;
+  float m_FollowOffset = 0.0f;
+  vec3 m_ProjectedPoint;
+  float m_ChaseRefreshTime = -1.0f;
+  bool m_IsSpawnedCopy = false;
+  bool m_HeldForSpawning = false;
+  IGSObject* m_AIGroup = nullptr;
+  float SeekEnemyDelay = 5.0f;
   NewAIData* m_AIData = nullptr;
   bool m_AIDataActive = false;
   qrv::string m_MeshName;
@@ -758,7 +842,7 @@ class NewAI : public PawnArmed,
   bool m_ControllerPaused = false;
   int m_ForcedMoveSpeed = -1;
   bool m_StopAndWaitBlocked = false;
-  bool m_TeleportDisabled = false;
+  bool TeleportDisabled = false;
   // Without a brain the body keeps its level; a brain that wakes takes it.
   int m_AlarmLevel = 0;
   int m_PendingAlarmLevel = -1;
@@ -835,7 +919,7 @@ class NewAI : public PawnArmed,
   Interpolation m_Interpolation;
   // The fastest the body lets itself be moved; motion-speed settings raise it.
   float m_MaxMoveSpeed = 600.0f;
-  float m_ShotDeviationMultiplier = 1.0f;
+  float ShotDeviationMultiplier = 1.0f;
   bool m_HorseRearing = false;
   float m_DefaultMorphTime = 0.0f;
   // The body's surroundings, hurt and riding; saved with the walk.

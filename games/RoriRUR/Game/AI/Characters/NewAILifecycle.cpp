@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -29,10 +30,10 @@ extern const CRTTIVoidMethod g_NewAIPostDisappearMethod;
 extern const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod;
 extern const CRTTIVoidMethod g_NewAICheckStandingInFireAndSmokeMethod;
 extern const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod;
+extern const CRTTIVoidMethod g_NewAIUpdateFollowOnWaypointsMethod;
 
 namespace {
 
-int g_LiveAIs = 0;
 
 // The bare body's brain; each AI kind installs its own table.
 constexpr NewAIKindTable kBodyKind{"AIController"};
@@ -59,7 +60,7 @@ NewAI::~NewAI() {
   delete m_Animations;
 }
 
-int NewAI::GetLiveCount() { return g_LiveAIs; }
+int NewAI::GetLiveCount() { return ai_shared::State().LiveAICount; }
 
 // ---- creation ----
 
@@ -98,22 +99,16 @@ void NewAI::HideCarriedObjects() {
 
 void NewAI::OnPostCreate() {
   PawnArmed::OnPostCreate();
-  m_SequenceNumber = g_LiveAIs++;
+  m_SequenceNumber = ai_shared::State().LiveAICount++;
   m_Counted = true;
   HideCarriedObjects();
-  if (!bDisappearOnStart) {
+  if (!bDisappearOnStart && !m_HeldForSpawning) {
     CallMethodIn(&g_NewAIAppearWithGroupSettingsMethod, 0.0f);
     return;
   }
   DeactivateOnModule();
   EnableRendering(false);
-  ShrinkToNoMesh();
-}
-
-void NewAI::ShrinkToNoMesh() {
-  SetSkinName("default");
-  SetSkin();
-  ChangeMesh(kNoMesh, this);
+  ShrinkToNoMesh(*this, true);
 }
 
 void NewAI::OnCreateEditor() {
@@ -181,6 +176,7 @@ void NewAI::InitAI(bool full) {
     SetSkinName(m_SkinName.c_str());
     ChangeMesh(m_MeshName.c_str(), this);
     SetSkin();
+    SetupBodyElements();
   }
   ResetAIData(true);
   const std::string mesh = m_MeshName.c_str();
@@ -211,6 +207,7 @@ void NewAI::InitAI(bool full) {
     ScheduleSurroundingsChecks();
     GiveDefaultItems();
     SetupWeapons();
+    ScheduleFollowOnWaypoints();
   }
   if (full) {
     m_OwnClips[0] = IModelObject::GetAnimID("A_STAND");
@@ -272,6 +269,13 @@ void NewAI::ScheduleSurroundingsChecks() {
   if (bEnableExtinguishFire) CallMethodEvery(&g_NewAIUpdateExtinguisherMethod, 1.5f, 1.5f);
 }
 
+void NewAI::ScheduleFollowOnWaypoints() {
+  DisableCallMethod(&g_NewAIUpdateFollowOnWaypointsMethod);
+  CallMethodEvery(&g_NewAIUpdateFollowOnWaypointsMethod, 0.2f, 0.2f);
+}
+
+void NewAI::CancelFollowOnWaypoints() { DisableCallMethod(&g_NewAIUpdateFollowOnWaypointsMethod); }
+
 void NewAI::CancelTimers() {
   DisableCallMethod(&g_NewAIUpdateAllTrackingsMethod);
   DisableCallMethod(&g_NewAICheckStandingInFireAndSmokeMethod);
@@ -302,11 +306,19 @@ void NewAI::RebuildBodyElements() {
 }
 
 void NewAI::Appear(IGSObject* reference) {
+  if (m_HeldForSpawning) return;
   if (!m_AIDataActive) InitAI(true);
   PawnArmed::Appear(reference);
   PlaceAt(reference);
   CreateHomeWaypoint();
+  UpdateFollowOnWaypoints();
+  ScheduleFollowOnWaypoints();
   Activate();
+  if (IWaypoint* pending = m_PendingChange.waypoint) {
+    const PendingWaypointChange change = m_PendingChange;
+    m_PendingChange = PendingWaypointChange();
+    ChangeWaypoint(pending, change.resetBehavior, change.immediate);
+  }
   RebuildBodyElements();
   // A body placed on a path starts along it from there.
   if (!cWaypoint && m_HomeWaypoint && m_HomeWaypoint != m_ReturnWaypoint) {
@@ -324,8 +336,10 @@ void NewAI::PlaceAt(IGSObject* object) {
 void NewAI::Disappear(IGSObject* reference) {
   if (!m_AIDataActive) return;
   DisableAllDebugDisplays();
+  AddToReusePool();
   PawnArmed::Disappear(reference);
   StopBurning();
+  CancelFollowOnWaypoints();
   PlaceAt(reference);
   Deactivate();
   if (!bReusable && g_pGame) {
@@ -389,7 +403,7 @@ void NewAI::OnDestroy() {
   delete m_BehaviorPreset;
   m_BehaviorPreset = nullptr;
   ReleaseAIData(true);
-  if (m_Counted) --g_LiveAIs;
+  if (m_Counted) --ai_shared::State().LiveAICount;
   m_Counted = false;
 }
 
@@ -483,6 +497,8 @@ void NewAI::CopyFrom(const NewAI& other) {
   bBlockAlarmLevelChangeAfterBodySpotted = blockAfterBody;
   bEnableCriticalHit = criticalHit;
   m_HomeWaypoint = other.m_HomeWaypoint;
+  TeleportDisabled = other.TeleportDisabled;
+  ShotDeviationMultiplier = other.ShotDeviationMultiplier;
   bReusable = false;
   // The field copy put the other AI's weapons and items in; the copy's own
   // come back first so that they are released, then fresh ones are made.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
@@ -177,6 +178,7 @@ void NewAI::ControlWalkSpeed(float baseSpeed, float angleFactor, float cornerFac
 }
 
 void NewAI::UpdateWalk() {
+  ai_shared::ProfilingSection section(ai_shared::kUpdateTrackingDir);
   if (!m_AIData || m_Walk.destination == vec3()) return;
   if (!CanMoveNow()) return;
   const vec3 position = GetWorldPosition();

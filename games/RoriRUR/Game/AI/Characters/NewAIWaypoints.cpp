@@ -46,11 +46,6 @@ Waypoint* NewAI::CreateGeneratedWaypoint() {
   return waypoint;
 }
 
-void NewAI::SetCurrentWaypoint(IWaypoint* waypoint) {
-  if (cWaypoint) m_PreviousWaypoint = cWaypoint;
-  cWaypoint = waypoint;
-}
-
 void NewAI::CreateHomeWaypoint() {
   if (cWaypoint || m_HomeWaypoint) return;
   Waypoint* home = CreateGeneratedWaypoint();

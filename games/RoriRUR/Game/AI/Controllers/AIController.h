@@ -189,6 +189,16 @@ class AIController : public GameObject,
 
   // ---- the walk along the body's waypoints, until waypoint activities come ----
   virtual bool PerformNextWaypointActivity();
+  // What a script's new waypoint asks of the brain: the activity it runs
+  // stops, its default walk starts over, and the tasks that end an editor
+  // activity go. A brain with scenarios restarts on its own.
+  virtual void StopCurrentBehavior();
+  virtual void RestartDefaultBehavior();
+  virtual bool RunsEditorMount() const;
+  virtual bool RestartsOnItsOwn() const { return GetCurrScenario() != nullptr; }
+  void RemoveEditorActivityEnds();
+  // The body's current waypoint changed: a walk along the path takes it up.
+  virtual void OnWaypointChanged() {}
 
   // ---- what tasks ask; the senses and fights that answer otherwise come later ----
   int GetAlarmLevel() const override { return m_AlarmLevel; }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
@@ -181,6 +182,7 @@ int AIController::SelectScenario(const ScenarioMask& mask) {
 void AIController::RequestEvent(int event, bool force) {
   static const int counter = engine::Profiler().RegisterCounter("AI/RequestEvent");
   ProfileScope scope(counter);
+  ai_shared::ProfilingSection section(ai_shared::kRequestEvent);
   const bool forced = force || m_ForceReselect;
   m_ForceReselect = false;
   if (m_Dead || m_Frozen) return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
@@ -156,6 +157,7 @@ bool AIController::OnAnimEvent(int animKey, float time, int event) {
 void AIController::OnTaskUpdate() {
   static const int counter = engine::Profiler().RegisterCounter("AI/OnTaskUpdate");
   ProfileScope scope(counter);
+  ai_shared::ProfilingSection section(ai_shared::kOnTaskUpdate);
   if (m_CurrentTask) {
     m_InTaskUpdate = true;
     m_CurrentTask->Update();

@@ -3,6 +3,7 @@
 // walked it alone: to each waypoint, then on to the next after turning to
 // face it; at the end of the path it stands. One leg is queued at a time,
 // so a path that loops never fills the queue.
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
@@ -29,13 +30,52 @@ bool AIController::PerformNextWaypointActivity() {
   if (!m_Pawn->GetCurrentWaypoint()) {
     IWaypoint* home = m_Pawn->GetHomeWaypoint();
     if (!IsPlacedPath(*m_Pawn, home)) return false;
-    m_Pawn->SetWaypoint(home, false, false);
+    m_Pawn->SetCurrentWaypoint(home);
   }
   return true;
 }
 
+void AIController::StopCurrentBehavior() {
+  ClearTasks(0);
+  if (m_Pawn) m_Pawn->StopGoTo(false);
+}
+
+void AIController::RestartDefaultBehavior() {
+  if (!m_Pawn) return;
+  StopCurrentBehavior();
+  PerformNextWaypointActivity();
+  if (!m_CurrentTask && m_Tasks.Empty()) QueueWaypointLeg();
+  if (!m_CurrentTask) PerformNextTask();
+}
+
+// An editor mount is a scenario of the riding activities; none runs here
+// until those scenarios are in the game.
+bool AIController::RunsEditorMount() const {
+  const IAIScenario* running = GetCurrScenario();
+  const auto* object = dynamic_cast<const IGSObject*>(running);
+  CRTTI* mount = FindGameClass("scn_EditorMount");
+  return object && mount && object->GetRTTI()->FromClass(mount);
+}
+
+void AIController::RemoveEditorActivityEnds() {
+  CRTTI* record = FindGameClass("TaskEditorActivityEnd");
+  if (!record) return;
+  for (int i = 0; i < m_Tasks.Size();) {
+    Task* task = m_Tasks.At(i);
+    if (!task->GetRTTI()->FromClass(record)) {
+      ++i;
+      continue;
+    }
+    task->OnDiscard();
+    m_Tasks.TakeAt(i);
+    AddFinishedTask(task);
+  }
+}
+
 void AIController::QueueWaypointLeg() {
   if (!m_Pawn) return;
+  // A waypoint a script or the last leg made the next one is walked now.
+  m_Pawn->TakeForcedNextWaypoint();
   IWaypoint* waypoint = m_Pawn->GetCurrentWaypoint();
   if (!IsPlacedPath(*m_Pawn, waypoint)) return;
   IWaypoint* next = waypoint->GetNextWaypoint();
