@@ -254,6 +254,24 @@ TEST_F(MenuCreateGameHostGameTest, StoredSelectionsKeepAByteAMapAndItsRaceAndGon
   EXPECT_EQ(simple->Selected(), simple->Available());
 }
 
+// A profile loaded after the start (a player signing in) brings its own
+// rotation; a partial read is the defaults, every map.
+TEST_F(MenuCreateGameHostGameTest, AProfileLoadedLaterReadsItsOwnRotation) {
+  ASSERT_TRUE(BootToMainMenu());
+  MultiplayerGameTypeSettings* maps = ProfileMapSelection();
+  ASSERT_NE(maps, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  GameTypeMaps* simple = maps->GetTypeMaps(0);
+  ASSERT_EQ(simple->Available().size(), 2u);
+  const uint8_t secondRaceFirst[] = {2, kQuarryMapId, kQuarryMapId, 1, 0};
+  engine::Profiles().SetBinary("MP_Maps_0", secondRaceFirst, sizeof secondRaceFirst);
+  ASSERT_EQ(simple->Selected(), simple->Available());
+  g_pSettings->LoadSettings(true);
+  EXPECT_EQ(simple->Selected(), (std::vector<GameTypeMapEntry>{simple->Available()[1], simple->Available()[0]}));
+  g_pSettings->GetMultiplayerSettings()->Load(false);
+  EXPECT_EQ(simple->Selected(), simple->Available());
+}
+
 TEST_F(MenuCreateGameHostGameTest, RandomPicksRepeatMapsToTheCountAndGiveUpWhenNoneFits) {
   ASSERT_TRUE(BootToMainMenu());
   MultiplayerGameTypeSettings* maps = ProfileMapSelection();
