@@ -97,6 +97,7 @@ void Nature::OnDestroy() {
   for (const LeavesEffect& effect : m_LeavesEffects) engine::FXManager().ReleaseAttached(effect.handle);
   m_LeavesEffects.clear();
   m_TreesToDelete.clear();
+  ForgetFlocks();
   GameObject::OnDestroy();
 }
 
@@ -148,6 +149,7 @@ void Nature::StartSystems() {
   ApplyMapSpecificData();
   StartWeather();
   ScheduleTreeCycles();
+  StartFlockChecks();
 }
 
 // The trees' own cycles, their first times from the nature's own stream; a

@@ -20,6 +20,7 @@
 #include "games/RoriRUR/Game/World/Sounds/AdaptiveMusicSystem.h"
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
 
+class BoidsFlock;
 class ISimpleObjects;
 class ITreeBeetle;
 class ITreeBird;
@@ -231,6 +232,20 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   const MapSpecificData* FindMapSpecific(const std::string& map) const;
   AdaptiveMusicSystem& GetMusicSystem() { return m_MusicSystem; }
 
+  // ---- flocks (NatureFlocks.cpp) ----
+  // A flock enters the lists at its creation and after a load; one that
+  // goes before its level leaves them, so no list keeps a dangling entry.
+  void RegisterFlock(BoidsFlock* flock);
+  void UnregisterFlock(BoidsFlock* flock);
+  const std::vector<BoidsFlock*>& GetFlocks() const { return m_FlockList; }
+  const std::vector<BoidsFlock*>& GetFishFlocks() const { return m_FishFlockList; }
+  void StartFlockChecks();
+  void ForgetFlocks();
+  // Script methods: the flocks near the player come out of sight, those far
+  // behind him go.
+  void CheckFlocksSpawn();
+  void CheckFlocksDespawn();
+
   // Weather (NatureAmbience.cpp). A rainy level gets its rain sounds and its
   // rain places a second in; a dry one registers its dust effects and hands
   // their names to the camera's dust the level places.
@@ -356,4 +371,6 @@ class Nature : public GameObject, public IModuleResourceLister, public INatureTr
   // The physics trees this nature made or a save brought back, by object
   // id: the per-frame search near the player walks these, not the level.
   std::vector<int> m_LiveTrees;
+  std::vector<BoidsFlock*> m_FlockList;
+  std::vector<BoidsFlock*> m_FishFlockList;
 };
