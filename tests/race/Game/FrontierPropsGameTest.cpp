@@ -94,8 +94,8 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-  ASSERT_EQ(before.size(), 21u) << "two crates, the barrel, the gate, the sign, the river's barrel, the water tower's "
-                                    "footing, the stable's mine and two kegs, the trough's barrel, the town's three "
+  ASSERT_EQ(before.size(), 22u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, "
+                                    "the water tower's footing, the stable's mine and two kegs, the trough's barrel, the town's three "
                                     "doors, the three items on the sheriff's locker's shelves, the hostler's two "
                                     "boxes and the saloon's two ammunition boxes";
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {
