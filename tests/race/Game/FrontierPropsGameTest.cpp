@@ -71,10 +71,10 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-  ASSERT_EQ(before.size(), 20u) << "two crates, the barrel, the gate, the sign, the river's barrel, the water tower's "
-                                    "footing, the stable's mine and two kegs, the trough's barrel, the town's three "
-                                    "doors, the three items on the sheriff's locker's shelves, the hostler's box (the "
-                                    "second poured into it) and the saloon's two ammunition boxes";
+  ASSERT_EQ(before.size(), 21u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, "
+                                    "the water tower's footing, the stable's mine and two kegs, the trough's barrel, the town's three "
+                                    "doors, the three items on the sheriff's locker's shelves, the hostler's box "
+                                    "(the second poured into it) and the saloon's two ammunition boxes";
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {
     const PropLine& c = before[crate];
     EXPECT_TRUE(c.Has(" pieces=0 whole")) << c.line;
