@@ -20,6 +20,12 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 
+// Nature.cpp and NatureBeetles.cpp schedule them too: they link from here.
+extern const CRTTIVoidMethod g_NatureSpawnTreeBirdsMethod;
+extern const CRTTIVoidMethod g_NatureSpawnSingleTreeBirdMethod;
+extern const CRTTIVoidMethod g_NatureSpawnFallingLeavesMethod;
+extern const CRTTIVoidMethod g_NatureSpawnTreeBeetlesMethod;
+
 const CRTTIVoidMethod g_NatureSpawnTreeBirdsMethod(&Nature::s_RTTI, "SpawnTreeBirds",
                                                    &ScriptMethod<Nature, &Nature::SpawnTreeBirds>);
 const CRTTIVoidMethod g_NatureSpawnSingleTreeBirdMethod(&Nature::s_RTTI, "SpawnSingleTreeBird",
