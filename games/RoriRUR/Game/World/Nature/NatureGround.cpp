@@ -10,6 +10,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
@@ -24,17 +25,17 @@
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/tools.h"
 
-const CRTTIVoidMethod g_NatureSpawnFlyingBugMethod(&Nature::s_RTTI, "SpawnFlyingBug",
+extern const CRTTIVoidMethod g_NatureSpawnFlyingBugMethod(&Nature::s_RTTI, "SpawnFlyingBug",
                                                    &ScriptMethod<Nature, &Nature::SpawnFlyingBug>);
-const CRTTIVoidMethod g_NatureSpawnJumpingFishMethod(&Nature::s_RTTI, "SpawnJumpingFish",
+extern const CRTTIVoidMethod g_NatureSpawnJumpingFishMethod(&Nature::s_RTTI, "SpawnJumpingFish",
                                                      &ScriptMethod<Nature, &Nature::SpawnJumpingFish>);
-const CRTTIVoidMethod g_NatureUpdateGroundFXesMethod(&Nature::s_RTTI, kNatureGroundEffectsMethod,
+extern const CRTTIVoidMethod g_NatureUpdateGroundFXesMethod(&Nature::s_RTTI, kNatureGroundEffectsMethod,
                                                      &ScriptMethod<Nature, &Nature::UpdateGroundFXes>);
-const CRTTIVoidMethod g_NatureSpawnBirdsFlockMethod(&Nature::s_RTTI, "SpawnBirdsFlock",
+extern const CRTTIVoidMethod g_NatureSpawnBirdsFlockMethod(&Nature::s_RTTI, "SpawnBirdsFlock",
                                                     &ScriptMethod<Nature, &Nature::SpawnBirdsFlock>);
-const CRTTIVoidMethod g_NatureCheckFlocksDespawnMethod(&Nature::s_RTTI, "CheckFlocksDespawn",
+extern const CRTTIVoidMethod g_NatureCheckFlocksDespawnMethod(&Nature::s_RTTI, "CheckFlocksDespawn",
                                                        &ScriptMethod<Nature, &Nature::CheckFlocksDespawn>);
-const CRTTIVoidMethod g_NatureCheckFlocksSpawnMethod(&Nature::s_RTTI, "CheckFlocksSpawn",
+extern const CRTTIVoidMethod g_NatureCheckFlocksSpawnMethod(&Nature::s_RTTI, "CheckFlocksSpawn",
                                                      &ScriptMethod<Nature, &Nature::CheckFlocksSpawn>);
 
 namespace {
