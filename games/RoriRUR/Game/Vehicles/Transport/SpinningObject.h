@@ -16,7 +16,8 @@ class ModelObject;
 
 class SpinningObject : public CRTTIObject, public ISaveGame {
  public:
-  static constexpr int kClassId = 139611;
+  // 0x2215B belongs to the spawnpoint manager; a spinning part takes the next free id.
+  static constexpr int kClassId = 0x2215C;
   static constexpr int kSaveChunkId = 1293;
   enum ESpinState { kStopped = 0, kSpinningUp = 1, kAtSpeed = 2, kSpinningDown = 3 };
   static CRTTINative<SpinningObject> s_RTTI;
