@@ -1,7 +1,9 @@
 #include "games/RoriRUR/Game/World/Flocks/Boids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
@@ -31,6 +33,14 @@ const CRTTIVoidMethod g_BirdBoidCheckDespawnMethod(&BirdBoid::s_RTTI, "CheckDesp
                                                    &ScriptMethod<BirdBoid, &BirdBoid::CheckDespawnNow>);
 
 namespace {
+
+// Every boid alive in the process: a boid that goes takes itself out of every
+// other's followers, whichever flock or pool they stand in now (a pool is
+// shared between flocks, and a level torn down deletes boids in any order).
+std::vector<Boid*>& LiveBoids() {
+  static std::vector<Boid*> boids;
+  return boids;
+}
 
 constexpr uint32_t kBoidClearedFlags = 0x40000024;
 constexpr uint32_t kBoidSetFlags = 0x101B8000;
@@ -125,10 +135,16 @@ void Boid::OnCreate() {
   SetFlag(kBoidSetFlags);
   m_NoiseMemory.clear();
   SetHearsNoises(true);
+  LiveBoids().push_back(this);
 }
 
 void Boid::OnDestroy() {
   SetHearsNoises(false);
+  std::erase(LiveBoids(), this);
+  for (Boid* other : LiveBoids()) {
+    std::erase(other->m_Followers, static_cast<IBoid*>(this));
+    if (other->m_Owner == this) other->m_Owner = nullptr;
+  }
   ReleaseLinks();
   if (m_Flock) m_Flock->RemoveBoid(this);
   BoidsFlock::ForgetBoid(this);
