@@ -34,6 +34,9 @@ class MenuMplCustomMatch : public MenuMultiplayerGameSettings {
 
   // The base's choices for its subclasses.
   bool HasRankedGameRow() const override { return true; }
+  // An online search cannot go on without the connection: losing it shows
+  // the disconnection message over this screen.
+  bool HasNetworkError() const override { return true; }
   void FillGameTypeRow(bool flag) override;
   void FillMapRow(bool noSpecialEntries) override;
   void FillPlayerRows() override;

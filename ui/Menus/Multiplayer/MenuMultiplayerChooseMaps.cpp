@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Menu/Screens/MainMenuScreenLinks.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "platform/engine/services/tools.h"
 #include "race/Game/Levels/MultiplayerGameTypeSettings.h"
@@ -295,6 +296,19 @@ void MenuMultiplayerChooseMaps::SetInitialFocus() {
   }
   if (m_pChangeButton) FocusControl(m_pChangeButton, false);
   UpdateButtons();
+}
+
+bool MenuMultiplayerChooseMaps::HasNetworkError() const {
+  int target = -1;
+  for (int id : {m_nForcePreviousUI, m_nActualPreviousUI, m_nDefaultPreviousUI}) {
+    if (id >= 0) {
+      target = id;
+      break;
+    }
+  }
+  IMainMenuScreenHost* host = target >= 0 ? GetMainMenuHost() : nullptr;
+  auto* screen = host ? dynamic_cast<const UIMainMenuScreen*>(host->GetMenuScreen(target, false)) : nullptr;
+  return screen && screen != this && screen->HasNetworkError();
 }
 
 void MenuMultiplayerChooseMaps::OnClickBtnBack() {

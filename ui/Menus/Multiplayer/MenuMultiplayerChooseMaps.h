@@ -33,6 +33,9 @@ class MenuMultiplayerChooseMaps : public UIMainMenuScreen {
   void OnListBoxSelectionChanged(IUIElement* listBox) override;
   void OnKeyEscape() override;
   void OnKeyEnter() override;
+  // The map list serves the screen it returns to: that screen says whether
+  // a lost connection ends it.
+  bool HasNetworkError() const override;
   void OnFocusElementChange(int reason) override;
 
   virtual void UpdateButtons();

@@ -32,9 +32,9 @@ class FrameworkMplFixture : public FrontEndFixture {
     return FocusName(screen) == name;
   }
   // From boot to the online hub with "back" focused; false when a step fails.
-  bool BootToOnlineHub() {
+  bool BootToOnlineHub(const std::string& switches = "-nologos") {
     WriteDataFile("debugconf.scr", "!UseDeveloperKeys()\nUseDeveloperKeys()\n");
-    if (!BootToMainMenu()) return false;
+    if (!BootToMainMenu(switches)) return false;
     PressKey(kRight);
     PressKey(kEnter);
     const int framework = g_MainMenuScreenIds.frameworkMain;

@@ -7,8 +7,13 @@
 
 #include <string>
 
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/GameEngine/EngineServices.h"
+#include "platform/engine/services/online_service.h"
+#include "platform/engine/services/tools.h"
 #include "tests/ui/Menus/Multiplayer/FrameworkMplFixture.h"
 #include "ui/Menus/Multiplayer/MenuLan.h"
 #include "ui/Menus/Multiplayer/MenuMplCustomMatch.h"
@@ -163,6 +168,50 @@ TEST_F(MenuMplCustomMatchGameTest, ChatGoesBackToTheHub) {
   ASSERT_NE(ScreenOf<MenuMplChat>(g_MainMenuScreenIds.mplChat), nullptr);
   PressKey(kEscape);
   EXPECT_TRUE(WaitFor(g_MainMenuScreenIds._UI_MPL));
+}
+
+// An online profile signed in as the dashboard's sign-in page does, then
+// the online service goes away: the dashboard's periodic check hears the
+// player drop off it, a lost connection.
+class MenuMplCustomMatchConnectionTest : public MenuMplCustomMatchGameTest {
+ protected:
+  bool BootSignedInOnline() {
+    if (!BootToOnlineHub("-nologos -online")) return false;
+    g_pTools->SelectProfileFile("Ann.pro");
+    if (!g_pTools->LoadProfile(0)) return false;
+    Frames(2);
+    g_pSettings->m_GamerName = L"Ann";
+    g_pSettings->m_LiveProfile = 1;
+    g_pSettings->m_Dirty = 1;
+    g_pSettings->SaveSettings("");
+    auto* dashboard = dynamic_cast<DashboardModule*>(g_GameMenuModules.dashboard);
+    if (!dashboard) return false;
+    dashboard->SignInProfile("", "Ann.pro", false);
+    Frames(30);
+    return dashboard->IsUserSignedIn();
+  }
+  bool LoseConnection() {
+    engine::Online().Disable();
+    return StepUntil([] { return VisibleDialog() != nullptr; });
+  }
+};
+
+TEST_F(MenuMplCustomMatchConnectionTest, ALostConnectionEndsTheSearchFilterWithTheMessageAndTheMainMenu) {
+  ASSERT_TRUE(BootSignedInOnline());
+  ASSERT_TRUE(OpenFromHub("ID_CUSTOM_MATCH", g_MainMenuScreenIds.mplCustomMatch));
+  ASSERT_TRUE(LoseConnection()) << "the filter cannot search offline";
+  MenuYesNoDialog* message = VisibleDialog();
+  EXPECT_EQ(message->m_nType, UIMainMenuScreen::kCodeDisconnected);
+  PressKey(kEnter);
+  EXPECT_TRUE(StepUntil([] { return Menu()->GetCurrentScreenId() == Menu()->GetMainMenuScreenId(); }))
+      << Menu()->GetCurrentScreenId();
+}
+
+TEST_F(MenuMplCustomMatchConnectionTest, AScreenThatNeedsNoConnectionStaysWhenItIsLost) {
+  ASSERT_TRUE(BootSignedInOnline());
+  ASSERT_TRUE(OpenFromHub("ID_LAN", g_MainMenuScreenIds.lan));
+  EXPECT_FALSE(LoseConnection()) << "a LAN game needs no online service";
+  EXPECT_EQ(Menu()->GetCurrentScreenId(), g_MainMenuScreenIds.lan);
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ void DashboardPc::OnDisconnected() {
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   if (game && game->IsReportingConnectionLoss()) return;
   ShowNotificationWithSound(PcTranslated("&Dashboard_Message_Disconnected&"), std::string(), -1.0f);
+  // A menu screen that cannot go on offline says so and leads back to the main menu.
+  if (auto* menu = dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule)) menu->ShowNetworkErrorOnScreen();
 }
 
 void DashboardPc::PollMessages() {
