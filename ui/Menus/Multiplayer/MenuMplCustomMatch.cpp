@@ -52,7 +52,7 @@ void MenuMplCustomMatch::LoadStoredServerSettings() {
 }
 
 void MenuMplCustomMatch::StoreServerSettings() {
-  if (MultiplayerSettings* choices = CustomMatchChoices()) choices->CopyCustomMatchSettings(m_pCustomSettings.get());
+  if (MultiplayerSettings* choices = CustomMatchChoices()) choices->SetCustomMatchSettings(m_pCustomSettings.get());
 }
 
 void MenuMplCustomMatch::FillGameTypeRow(bool flag) {

@@ -400,11 +400,11 @@ void MultiplayerSettings::BuildRotation(bool random, bool useCount) const {
 
 void MultiplayerSettings::CopyFrom(const MultiplayerSettings* other) {
   if (!other) return;
-  CopyCustomMatchSettings(other->GetCustomMatchSettings());
+  SetCustomMatchSettings(other->GetCustomMatchSettings());
   CopyServerSettings(other->GetServerSettings());
 }
 
-void MultiplayerSettings::CopyCustomMatchSettings(const MultiplayerCustomMatchSettings* other) {
+void MultiplayerSettings::SetCustomMatchSettings(const MultiplayerCustomMatchSettings* other) {
   m_CustomMatch->CopyFrom(other);
 }
 

@@ -253,7 +253,7 @@ class MultiplayerSettings {
   MultiplayerSettings& operator=(const MultiplayerSettings&) = delete;
 
   virtual void CopyFrom(const MultiplayerSettings* other);
-  virtual void CopyCustomMatchSettings(const MultiplayerCustomMatchSettings* other);
+  virtual void SetCustomMatchSettings(const MultiplayerCustomMatchSettings* other);
   virtual MultiplayerCustomMatchSettings* GetCustomMatchSettings() const { return m_CustomMatch.get(); }
   // Null when this build has no map selection or it was destroyed.
   virtual IGSObject* GetGameTypeSettings() const;
