@@ -1,6 +1,7 @@
 #include "ui/Menus/MenuQuickLoadShortcut.h"
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/Campaign/SaveSlots.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
@@ -57,7 +58,8 @@ void MenuQuickLoadShortcut::LoadQuickSaveAfterFade() {
     return;
   }
   HideScreen(false);
-  if (IQuickSaveSlots* slots = FindQuickSaveSlots()) slots->Save(name, std::wstring());
+  LastLoadedInfo record;
+  RememberLoadedSave(name, record);
   BrimelGame::LoadLevel(name.c_str(), nullptr);
 }
 
@@ -74,7 +76,8 @@ void MenuQuickLoadShortcut::GetQuickSaveName(std::string& out) const {
   out.clear();
   const IQuickSaveSlots* slots = FindQuickSaveSlots();
   if (!slots) return;
-  std::string name = slots->GetQuickSaveSlotName(kQuickSaveSlot);
+  // The newest of the story's quick list, the autosave among them.
+  std::string name = slots->GetQuickSaveSlotName(FindNewestQuickSave(kStoryKind));
   if (name.empty()) return;
   // The controller registers the game's chunk creator, which the save
   // manager needs before it can describe a save.
