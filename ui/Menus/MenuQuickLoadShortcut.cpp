@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "ui/Menus/MenuSaveLoad.h"
 
 CRTTIGameScript<MenuQuickLoadShortcut> MenuQuickLoadShortcut::s_RTTI("MenuQuickLoadShortcut",
                                                                      MenuQuickLoadShortcut::kClassId, &NoRTTIFields,
@@ -74,14 +75,16 @@ IQuickSaveSlots* MenuQuickLoadShortcut::FindQuickSaveSlots() {
 
 void MenuQuickLoadShortcut::GetQuickSaveName(std::string& out) const {
   out.clear();
-  const IQuickSaveSlots* slots = FindQuickSaveSlots();
-  if (!slots) return;
-  // The newest of the story's quick list, the autosave among them.
-  std::string name = slots->GetQuickSaveSlotName(FindNewestQuickSave(kStoryKind));
+  // The newest of the story's quick list, the autosave among them; the
+  // save screens need not be loaded for it.
+  std::string name = GetNewestQuickSavePath(kStoryKind);
   if (name.empty()) return;
   // The controller registers the game's chunk creator, which the save
   // manager needs before it can describe a save.
   SgController::GetInstance();
   QuickSaveDescription description;
-  if (slots->DescribeSave(name, description) && IsReadableQuickSave(description)) out = std::move(name);
+  const IQuickSaveSlots* slots = FindQuickSaveSlots();
+  const bool described =
+      slots ? slots->DescribeSave(name, description) : MenuSaveLoad::DescribeQuickSave(name, description);
+  if (described && IsReadableQuickSave(description)) out = std::move(name);
 }

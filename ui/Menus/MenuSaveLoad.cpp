@@ -708,6 +708,10 @@ std::string MenuSaveLoad::GetQuickSaveSlotName(int slot) const {
 }
 
 bool MenuSaveLoad::DescribeSave(const std::string& name, QuickSaveDescription& out) const {
+  return DescribeQuickSave(name, out);
+}
+
+bool MenuSaveLoad::DescribeQuickSave(const std::string& name, QuickSaveDescription& out) {
   const SaveGameDesc* description = SaveLoadDescription(name);
   if (!description) return false;
   out.bGameSave = true;

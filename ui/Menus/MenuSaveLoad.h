@@ -71,6 +71,8 @@ class MenuSaveLoad : public MenuPictureDisplay, public IQuickSaveSlots {
   std::string GetQuickSaveSlotName(int slot) const override;
   bool DescribeSave(const std::string& name, QuickSaveDescription& out) const override;
   void Save(const std::string& name, const std::wstring& description) override;
+  // What the quick load reads of a save's description; false without one.
+  static bool DescribeQuickSave(const std::string& name, QuickSaveDescription& out);
 
   virtual int GetInitialSaveMode() const;
   virtual void SelectDefaultSlot();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -28,6 +30,8 @@
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
 #include "tests/support/RaceStart.h"
 #include "tests/support/ui/UIDriver.h"
+#include "tests/ui/Menus/FrameworkMainMenuLayout.h"
+#include "ui/Menus/MenuMain.h"
 #include "ui/Menus/MenuSaveLoad.h"
 #include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/Lists/UIListBox.h"
@@ -43,8 +47,9 @@ constexpr int64_t kMarchFifth = 1804237440;
 class MenuSaveLoadGameTest : public menu_test::MenuGameFixture {
  protected:
   // The Frontier as the program starts it, its race running.
-  BrimelModuleSingle* BootFrontier() {
+  BrimelModuleSingle* BootFrontier(const std::string& loadLayout = "") {
     CopyBundledData();
+    if (!loadLayout.empty()) WriteDataFile("Data/menu/scr/GameLoadMenu.xui", loadLayout);
     if (!StartGame("-nologos -level Frontier")) return nullptr;
     Frames(1);
     RunThroughLoadingScreen();
@@ -118,6 +123,12 @@ class MenuSaveLoadGameTest : public menu_test::MenuGameFixture {
     const char bytes[] = "not a save of this game";
     ASSERT_TRUE(engine::SaveManager().WriteSave(name.c_str(), L"junk", bytes, sizeof(bytes)));
     Stamp(name, stamp);
+  }
+  static std::string BundledText(const char* path) {
+    std::ifstream in(std::string(ZX_TEST_DATA_DIR "/../../data/Zephyrix/") + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   static std::string ReadBytes(const std::string& path) {
     fs::file in;
@@ -341,6 +352,49 @@ TEST_F(MenuSaveLoadGameTest, OneCardShowsTheNextPictureOnlyAfterItsHideEndedAndH
     EXPECT_FALSE(card.element->IsVisible());
     EXPECT_EQ(card.state, MenuPictureDisplay::kCardIdle);
   }
+}
+
+TEST_F(MenuSaveLoadGameTest, ALayoutWithoutPictureCardsShowsNoPictureAndKeepsThemQueued) {
+  std::string layout = BundledText("Data/menu/scr/GameLoadMenu.xui");
+  for (size_t at; (at = layout.find("\"G_Pic_")) != std::string::npos;) layout.replace(at, 7, "\"G_Card");
+  ASSERT_NE(BootFrontier(layout), nullptr);
+  StepToLevelTime(5.0);
+  MenuSaveLoad* screen = OpenFromPause(false);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->GetCards().empty());
+  screen->QueuePicture("first", "", -1.0f, -1.0f);
+  Frames(30);
+  EXPECT_EQ(screen->GetPendingCount(), 1u);
+  EXPECT_FALSE(screen->FindElement("G_Card0", true)->IsVisible());
+}
+
+TEST_F(MenuSaveLoadGameTest, TheMainMenusQuickLoadKeyLoadsTheNewestStoryQuickSaveAndRemembersIt) {
+  ASSERT_NE(BootFrontier(), nullptr);
+  StepToLevelTime(3.0);
+  SaveAs("quicksave_story2", kMarchFifth);
+  SaveAs("autosave_story", kMarchFifth - 600);
+  const std::string newest = ReadBytes("out/saves/quicksave_story2.sav");
+  const std::string older = ReadBytes("out/saves/autosave_story.sav");
+  TearDown();
+  SetUp();
+  CopyBundledData();
+  ASSERT_TRUE(WriteBytes("out/saves/quicksave_story2.sav", newest));
+  ASSERT_TRUE(WriteBytes("out/saves/autosave_story.sav", older));
+  // The framework's main menu on its own layout: the race game's names other buttons.
+  WriteDataFile("Data/menu/scr/MenuMain.xui", kFrameworkMainMenuLayout);
+  ASSERT_TRUE(StartGame("-nologos"));
+  ASSERT_NE(StepUntilMenuRuns(), nullptr);
+  Frames(60);
+  auto* main = dynamic_cast<MenuMain*>(Menu()->GetMenuScreenById(g_MainMenuScreenIds._UI_MAIN));
+  ASSERT_NE(main, nullptr);
+  // The player's controls bind the quick load to F8 (the bundled profile leaves it unbound).
+  main->m_nQuickLoadKey = MenuMain::kDefaultQuickLoadKey;
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  PressKey(main->m_nQuickLoadKey);
+  ASSERT_TRUE(StepUntil([] { return Race() != nullptr; }, 60 * 10)) << "the quick save's level loads";
+  EXPECT_EQ(std::string(Race()->GetLevelFileName()), "Data/Maps/Frontier/Frontier.exp");
+  const std::string record = ReadBytes("out/saves/lastloaded_story.info");
+  EXPECT_EQ(record, "Save(\"quicksave_story2\", \"05 Mar 2027, 9:04\")\r\n");
 }
 
 TEST_F(MenuSaveLoadGameTest, QuickSavesFillTheFourSlotsThenTheFifthWritesOverTheOldest) {
