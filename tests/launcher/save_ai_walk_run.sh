@@ -1,7 +1,7 @@
 #!/bin/sh
 # A quick save while the Frontier's people walk their paths as queued tasks,
 # loaded by a new program: usage save_ai_walk_run.sh PROGRAM DATA FRAME. A
-# recording presses F5 in FRAME; "-load quicksave_0" then starts a new
+# recording presses F5 in FRAME; "-load quicksave_story1" then starts a new
 # process on the save. The townspeople's dump lines (position, waypoint,
 # walk, current task, queue) of the loaded run are the saving run's, frame
 # for frame from where the loaded level steps again, and, sampled every two
@@ -30,7 +30,7 @@ samples=$(seq -s, $((caught + 120)) 120 $((caught + 2700)))
 loadedSamples=$(seq -s, $((still + 120)) 120 $((still + 2700)))
 "$program" --wd -frames $((caught + 2701)) -input=SaveWalk.rec -play $dumps "$samples" >saved-long.txt 2>/dev/null ||
   fail "the long saving run failed"
-"$program" --wd -frames $((still + 2701)) -load quicksave_0 $dumps "$loadedSamples" >loaded-long.txt 2>/dev/null ||
+"$program" --wd -frames $((still + 2701)) -load quicksave_story1 $dumps "$loadedSamples" >loaded-long.txt 2>/dev/null ||
   fail "the long loaded run failed"
 split_dumps saved-long.txt saved-long
 split_dumps loaded-long.txt loaded-long

@@ -47,7 +47,7 @@ same() { cmp -s "$1" "$2"; }
 save_load_saving_run() {
   "$program" --wd -frames $(($2 + window)) -input=$1.rec -play \
     $dumps "$(seq -s, "$2" $(($2 + window)))" >saved.txt 2>/dev/null || fail "the saving run failed"
-  grep -qx 'save written to out/saves/quicksave_0.sav' saved.txt || fail "frame $2: no save line"
+  grep -qx 'save written to out/saves/quicksave_story1.sav' saved.txt || fail "frame $2: no save line"
   split_dumps saved.txt saved
 }
 # save_load_resume FRAME: the loaded runs. The loaded level stands while its
@@ -57,7 +57,7 @@ save_load_saving_run() {
 # that shows the world as the save holds it) and $caught (the frame of the
 # saving run that shows it).
 save_load_resume() {
-  "$program" --wd -frames 130 -load quicksave_0 $dumps "$(seq -s, 2 2 128)" >coarse.txt 2>/dev/null ||
+  "$program" --wd -frames 130 -load quicksave_story1 $dumps "$(seq -s, 2 2 128)" >coarse.txt 2>/dev/null ||
     fail "the coarse loaded run failed"
   split_dumps coarse.txt coarse
   loaded=
@@ -68,7 +68,7 @@ save_load_resume() {
   done
   [ -n "$moving" ] || fail "the loaded level never stepped in its first 128 frames"
   start=$((moving - 2))
-  "$program" --wd -frames $((start + window)) -load quicksave_0 $dumps "$(seq -s, "$start" $((start + window)))" \
+  "$program" --wd -frames $((start + window)) -load quicksave_story1 $dumps "$(seq -s, "$start" $((start + window)))" \
     >loaded.txt 2>/dev/null || fail "the loaded run failed"
   split_dumps loaded.txt loaded
   still=

@@ -5,7 +5,7 @@
 # F5 in that frame and ends there, so from the save on the race is the
 # player's own, as it is in the program that loads the save. The same
 # recording with the unbound F7 in its place gives the table of the race
-# never saved; the saving run prints it, and so does "-load quicksave_0" in
+# never saved; the saving run prints it, and so does "-load quicksave_story1" in
 # a new process, its race states the unsaved race's from the save on and
 # none of them a second preparation. A frame written with a trailing "c" is
 # one of the countdown: its save loads into the countdown, whose "GO" starts
@@ -43,12 +43,12 @@ for given in "$@"; do
   rm -rf Zephyrix/out/saves
   recording $frame $f7 Unsaved$frame
   run unsaved$frame -input=Unsaved$frame.rec -play
-  [ ! -e Zephyrix/out/saves/quicksave_0.sav ] || fail "frame $frame: the unbound key saved"
+  [ ! -e Zephyrix/out/saves/quicksave_story1.sav ] || fail "frame $frame: the unbound key saved"
   recording $frame $f5 Saved$frame
   run saved$frame -input=Saved$frame.rec -play
-  grep -qx 'save written to out/saves/quicksave_0.sav' saved$frame.txt || fail "frame $frame: no save line"
+  grep -qx 'save written to out/saves/quicksave_story1.sav' saved$frame.txt || fail "frame $frame: no save line"
   cmp -s unsaved$frame.table saved$frame.table || fail "the save at frame $frame changed its race"
-  run loaded$frame -load quicksave_0
+  run loaded$frame -load quicksave_story1
   cmp -s unsaved$frame.table loaded$frame.table || fail "the save at frame $frame loaded into another race"
   states unsaved$frame.log >unsaved$frame.states
   states loaded$frame.log >loaded$frame.states

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A quick save while the Frontier's crate pieces fly, loaded by a new
 # program: usage save_pieces_run.sh PROGRAM DATA FRAME. A recording presses
-# F5 in FRAME, a few frames after the blast; "-load quicksave_0" then starts
+# F5 in FRAME, a few frames after the blast; "-load quicksave_story1" then starts
 # a new process on the save. The single-body actors' dump lines of the
 # loaded run show the world as the save holds it, line for line the saving
 # run's at the frame the save caught; from the frame its level steps again

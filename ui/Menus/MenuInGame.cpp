@@ -305,7 +305,9 @@ void MenuInGame::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
   }
 }
 
-void MenuInGame::OnSave() { SwitchToUI(-1, nullptr, 17, true, true); }
+void MenuInGame::OnSave() { SwitchToUI(g_MainMenuScreenIds.saveGame, nullptr, 17, true, true); }
+
+void MenuInGame::OnLoad() { SwitchToUI(g_MainMenuScreenIds.loadGame, nullptr, 17, true, true); }
 
 void MenuInGame::OnOptions() {
   MainMenuModule* module = TheMenuModule();

@@ -74,7 +74,7 @@ class MenuInGame : public MenuInGameBase {
   virtual void OnContinue() { ShowContinueLoading(); }
   virtual void OnRestart();
   virtual void OnSave();
-  virtual void OnLoad() { OnSave(); }
+  virtual void OnLoad();
   virtual void OnOptions();
   virtual void ShowQuitDialog();
   virtual void OnQuit();

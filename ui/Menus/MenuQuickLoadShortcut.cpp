@@ -1,12 +1,14 @@
 #include "ui/Menus/MenuQuickLoadShortcut.h"
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/Campaign/SaveSlots.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "ui/Menus/MenuSaveLoad.h"
 
 CRTTIGameScript<MenuQuickLoadShortcut> MenuQuickLoadShortcut::s_RTTI("MenuQuickLoadShortcut",
                                                                      MenuQuickLoadShortcut::kClassId, &NoRTTIFields,
@@ -57,7 +59,8 @@ void MenuQuickLoadShortcut::LoadQuickSaveAfterFade() {
     return;
   }
   HideScreen(false);
-  if (IQuickSaveSlots* slots = FindQuickSaveSlots()) slots->Save(name, std::wstring());
+  LastLoadedInfo record;
+  RememberLoadedSave(name, record);
   BrimelGame::LoadLevel(name.c_str(), nullptr);
 }
 
@@ -72,13 +75,16 @@ IQuickSaveSlots* MenuQuickLoadShortcut::FindQuickSaveSlots() {
 
 void MenuQuickLoadShortcut::GetQuickSaveName(std::string& out) const {
   out.clear();
-  const IQuickSaveSlots* slots = FindQuickSaveSlots();
-  if (!slots) return;
-  std::string name = slots->GetQuickSaveSlotName(kQuickSaveSlot);
+  // The newest of the story's quick list, the autosave among them; the
+  // save screens need not be loaded for it.
+  std::string name = GetNewestQuickSavePath(kStoryKind);
   if (name.empty()) return;
   // The controller registers the game's chunk creator, which the save
   // manager needs before it can describe a save.
   SgController::GetInstance();
   QuickSaveDescription description;
-  if (slots->DescribeSave(name, description) && IsReadableQuickSave(description)) out = std::move(name);
+  const IQuickSaveSlots* slots = FindQuickSaveSlots();
+  const bool described =
+      slots ? slots->DescribeSave(name, description) : MenuSaveLoad::DescribeQuickSave(name, description);
+  if (described && IsReadableQuickSave(description)) out = std::move(name);
 }

@@ -37,6 +37,7 @@ class MenuQuickLoadShortcut : public UIMainMenuScreen {
 
   static constexpr int kQuickLoadBinding = 36;
   static constexpr int kQuickSaveSlot = 1;
+  static constexpr int kStoryKind = 1;
   static constexpr uint32_t kQuickSaveMarker = 0xC3A4;
   static constexpr const char* kSaveScreenClassName = "MenuSaveLoad";
 

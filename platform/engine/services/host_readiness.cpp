@@ -2,10 +2,12 @@
 
 #include "platform/engine/services/host_readiness.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/save/save_chunks.h"
@@ -18,6 +20,7 @@ struct HostReadinessState {
   size_t next = 0;
   int polls = 0;
   bool unlockingAll = false;
+  bool skipWaiting = true;
   std::map<std::string, float> floats;
   std::map<std::string, vec4> vectors;
 };
@@ -151,6 +154,22 @@ bool LoadHostBlock(ISGChunk* parent) {
 
 bool IsHostUnlockingAll() { return ReadinessState().unlockingAll; }
 void SetHostUnlockingAll(bool on) { ReadinessState().unlockingAll = on; }
+
+bool DoesHostSkipWaiting() { return ReadinessState().skipWaiting; }
+void SetHostSkipsWaiting(bool skip) { ReadinessState().skipWaiting = skip; }
+
+uint32_t HostMilliseconds() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void HostSleep(int milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void HostRefreshBudget(int milliseconds) {
+  HostCallLog().Add("engine::RefreshBudget " + std::to_string(milliseconds));
+}
 
 void ResetHostReadiness() { ReadinessState() = HostReadinessState(); }
 

@@ -6,6 +6,7 @@
 // of a file-name pattern with "XX". Each request is recorded in the
 // host-call log.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@ int GetHostReadyPolls();
 // build); off unless a test or the host says so.
 bool IsHostUnlockingAll();
 void SetHostUnlockingAll(bool on);
+
+// Whether the host skips the waits a menu keeps for the player's eye (a
+// notice held up for a second). Headless the frames are stepped, not timed,
+// so the skip is on unless a test turns it off.
+bool DoesHostSkipWaiting();
+void SetHostSkipsWaiting(bool skip);
+// The host's wall clock in milliseconds and its sleep.
+uint32_t HostMilliseconds();
+void HostSleep(int milliseconds);
+// The time the host may take before the next display refresh.
+void HostRefreshBudget(int milliseconds);
 
 void HostInterruptionNotice();
 void HostLevelChangeNotice();

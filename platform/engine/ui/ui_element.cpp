@@ -86,6 +86,8 @@ void IUIElement::ApplyPropertyValue(const std::string& property, float value) {
     SetSize(vec3(value, size_.y, size_.z));
   } else if (property == "height") {
     SetSize(vec3(size_.x, value, size_.z));
+  } else if (property == "rotation") {
+    SetRotation(value);
   }
 }
 

@@ -188,9 +188,11 @@ class IUIElement : public IUIElementTimeLine {
   virtual void CopyUIState(const IUIElement& from);
   // "opacity" is keyed on every element's timeline.
   // Opacity, the relative position along x or y (a marker slid along a
-  // scale) and the width or height (a picture grown into its frame).
+  // scale), the width or height (a picture grown into its frame) and the
+  // rotation in degrees (a card dealt onto the screen with a swing).
   bool IsKeyableProperty(const std::string& property) const override {
-    return property == "opacity" || property == "x" || property == "y" || property == "width" || property == "height";
+    return property == "opacity" || property == "x" || property == "y" || property == "width" ||
+           property == "height" || property == "rotation";
   }
   void ApplyPropertyValue(const std::string& property, float value) override;
   // The engine's own note of a change of the flag, after OnShow or OnHide:

@@ -158,12 +158,12 @@ TEST_F(FrontierCampaignGameTest, TheQuickSaveKeyIsTheOneThePlayersControlsFileBi
     if (c.controls) WriteFile("Data/UserControls.scr", std::string("!ActionKey(s, i)\n") + c.controls);
     BootFrontier();
     FramesTo(700);
-    ASSERT_FALSE(SgQuerySave("quicksave_0"));
+    ASSERT_FALSE(SgQuerySave("quicksave_story1"));
     Press(c.other);
-    EXPECT_FALSE(SgQuerySave("quicksave_0")) << "the other key saves nothing";
+    EXPECT_FALSE(SgQuerySave("quicksave_story1")) << "the other key saves nothing";
     Press(c.saving);
-    EXPECT_TRUE(SgQuerySave("quicksave_0"));
-    engine::SaveManager().DeleteSave("quicksave_0");
+    EXPECT_TRUE(SgQuerySave("quicksave_story1"));
+    engine::SaveManager().DeleteSave("quicksave_story1");
     TearDown();
     SetUp();
   }
@@ -203,11 +203,11 @@ TEST_F(FrontierCampaignGameTest, TheQuickSavesDescriptionNamesTheFrontierAndLoad
   BootFrontier();
   FramesTo(700);
   Press(kKeyF5);
-  ASSERT_TRUE(SgQuerySave("quicksave_0"));
+  ASSERT_TRUE(SgQuerySave("quicksave_story1"));
   SaveEntry entry;
-  ASSERT_TRUE(engine::SaveManager().FindEntry("quicksave_0", true, entry));
+  ASSERT_TRUE(engine::SaveManager().FindEntry("quicksave_story1", true, entry));
   EXPECT_NE(entry.description.find(L"Frontier"), std::wstring::npos);
-  const auto* desc = dynamic_cast<const SaveGameDesc*>(engine::SaveManager().GetSaveDesc("quicksave_0"));
+  const auto* desc = dynamic_cast<const SaveGameDesc*>(engine::SaveManager().GetSaveDesc("quicksave_story1"));
   ASSERT_NE(desc, nullptr);
   EXPECT_EQ(desc->m_Status, 0);
   EXPECT_FALSE(desc->m_Failed);
@@ -218,13 +218,13 @@ TEST_F(FrontierCampaignGameTest, TheQuickSavesDescriptionNamesTheFrontierAndLoad
   EXPECT_EQ(desc->m_ScreenshotTexture, "Frontier_ss.dds");
   EXPECT_FALSE(desc->m_InitInfoBlock.IsEmpty());
   EXPECT_LE(desc->m_InitInfoBlock.GetLength(), SaveGameDesc::kInitInfoBlockSize);
-  EXPECT_EQ(engine::SaveManager().GetSaveDesc("quicksave_0"), desc) << "kept until the save changes";
+  EXPECT_EQ(engine::SaveManager().GetSaveDesc("quicksave_story1"), desc) << "kept until the save changes";
 
   // From the menu: the race left, then the save loaded by its name.
   g_pBrimelGame->DestroyActiveGameModule(false);
   Frames(1);
   ASSERT_TRUE(desc->RestoreInitInfo());
-  BrimelGame::LoadLevel("quicksave_0", nullptr);
+  BrimelGame::LoadLevel("quicksave_story1", nullptr);
   Frames(1);
   RunThroughLoadingScreen();
   ASSERT_NE(Module(), nullptr);

@@ -605,9 +605,9 @@ TEST_F(RaceQuickSaveGameTest, FFiveSavesTheRaceUnderWayAndFSixPutsItBack) {
   ASSERT_NE(BootGameOval(1), nullptr);
   RunToStart(Mode());
   RunSeconds(5.0f);
-  ASSERT_FALSE(SgQuerySave("quicksave_0"));
+  ASSERT_FALSE(SgQuerySave("quicksave_story1"));
   Press(kKeyF5);
-  ASSERT_TRUE(SgQuerySave("quicksave_0")) << "the quick save's file";
+  ASSERT_TRUE(SgQuerySave("quicksave_story1")) << "the quick save's file";
   const float savedTime = Mode()->GetRaceTime();
   const std::vector<int> savedLaps = Laps();
   RunSeconds(10.0f);
@@ -636,7 +636,7 @@ TEST_F(RaceQuickSaveGameTest, AQuickSaveWhileThePlayerHoldsTheThrottleLeavesTheR
     engine::Devices().InjectKey(kKeyThrottle, true);
     RunSeconds(2.0f);
     Press(key);
-    EXPECT_EQ(SgQuerySave("quicksave_0"), key == kKeyF5);
+    EXPECT_EQ(SgQuerySave("quicksave_story1"), key == kKeyF5);
     RunSeconds(3.0f);
     rides.push_back(quad->GetWorldPosition());
     EXPECT_GT((rides.back() - start).Length(), 500.0f) << "the held throttle drove the quad off";

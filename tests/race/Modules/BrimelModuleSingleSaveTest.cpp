@@ -107,7 +107,7 @@ TEST_F(BrimelModuleSingleSaveTest, TwoQuickSavesAndAQuickLoadInOneFrameLoad) {
   Frames(1);
   EXPECT_TRUE(module->IsRestarting()) << "the load ran";
   EXPECT_EQ(Memory(module), levelStart) << "and no save was taken";
-  EXPECT_FALSE(SgQuerySave("quicksave_0"));
+  EXPECT_FALSE(SgQuerySave("quicksave_story1"));
 }
 
 TEST_F(BrimelModuleSingleSaveTest, ARequestInTheFrameOfALoadIsDropped) {
@@ -156,8 +156,8 @@ TEST_F(BrimelModuleSingleSaveTest, AQuickSaveStoresItsPictureUnlessTheBusyScreen
     module->RequestQuickSave();
     Frames(1);
     EXPECT_NE(Memory(module), before) << "the memory copy is always taken";
-    EXPECT_TRUE(SgQuerySave("quicksave_0"));
-    EXPECT_EQ(fs::exists("Out/quicksave_0.tga"), !busy);
+    EXPECT_TRUE(SgQuerySave("quicksave_story1"));
+    EXPECT_EQ(fs::exists("out/saves/quicksave_story1.sav.tga"), !busy);
     EXPECT_EQ(fs::exists("Out/save.tga"), !busy) << "the busy screen leaves no picture behind";
     TearDown();
     SetUp();
@@ -173,8 +173,8 @@ TEST_F(BrimelModuleSingleSaveTest, WithoutStorageTheSaveStaysInMemoryAndStillLoa
   module->RequestQuickSave();
   Frames(1);
   EXPECT_NE(Memory(module), before);
-  EXPECT_FALSE(SgQuerySave("quicksave_0"));
-  EXPECT_FALSE(fs::exists("Out/quicksave_0.tga"));
+  EXPECT_FALSE(SgQuerySave("quicksave_story1"));
+  EXPECT_FALSE(fs::exists("out/saves/quicksave_story1.sav.tga"));
   module->SetQuestText("&Q_Lost&");
   module->PerformQuickLoad();
   Frames(1);

@@ -178,6 +178,17 @@ class BrimelModuleSingle : public BrimelModule,
   int GetQuickRequest() const { return m_QuickRequest; }
   bool IsRestarting() const { return m_Restarting != 0; }
   bool IsSaveAllowed() const { return m_SaveAllowed; }
+  // The game is over while the mission's end stands (the race ended or the
+  // player failed); closing it takes the end screen and its state away.
+  bool IsGameOver() const { return IsMissionEndScreenVisible(); }
+  void CloseGameOver() {
+    HideMissionEnd();
+    ClearGameModeEndState();
+  }
+  // Before a save the player makes from the save screen: the bit the loaded
+  // level reads to resume is set as the module's own save of the game sets it.
+  void PrepareMenuSave() { m_SaveAllowed = IsHudLayerShown(1); }
+  IGSObject* GetGamePlayAnalyzer() const { return m_GamePlayAnalyzer; }
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;

@@ -10,6 +10,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/AI/AISharedState.h"
+#include "games/RoriRUR/Game/Campaign/SaveSlots.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -40,7 +41,6 @@ constexpr int kHostReadyPollLimit = 500;
 constexpr int kSoundMaskSave = 7;
 constexpr uint32_t kFeedbackSaveReason = 32;
 constexpr const char* kOutBufferVariable = "i_out_buffer_on";
-constexpr const char* kQuickSavePrefix = "quicksave_";
 constexpr const char* kLevelSingletons[] = {"CalcManager",     "GridManager",     "NoiseManager",
                                             "TransportSystem", "TacticalAdvisor", "TeamScreamManager"};
 
@@ -134,15 +134,15 @@ bool BrimelModuleSingle::IsHudLayerShown(int layer) const {
   return !layers || layers->IsLayerShown(layer);
 }
 
+// The quick slots of the level's campaign kind fill one after another, then
+// the oldest is written again.
 std::string BrimelModuleSingle::NextQuickSaveName() const {
-  for (int slot = 0;; ++slot) {
-    const std::string name = kQuickSavePrefix + std::to_string(slot);
-    if (!SgQuerySave(name.c_str())) return name;
-  }
+  const int kind = GetSaveGameKind(GetLevelFileName());
+  return GetQuickSavePath(kind, GetQuickSaveSlotToWrite(kind));
 }
 
 void BrimelModuleSingle::DeleteSavePictures(const std::string& name) {
-  if (IsPlainSaveName(name)) fs::rem_file("Out/" + name + ".tga");
+  if (IsPlainSaveName(name)) DeleteSaveThumbnail(name);
   fs::rem_file(kSavePicture);
 }
 
@@ -190,7 +190,7 @@ void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
     DeleteSavePictures(name);
   } else {
     TakeLevelScreenshot();
-    if (IsPlainSaveName(name)) SgCopySaveScreenshot(("Out/" + name + ".tga").c_str());
+    if (IsPlainSaveName(name)) SgCopySaveScreenshot(GetSaveThumbnailPath(name).c_str());
   }
   if (!levelStart) ShowPause(_PAUSE_SAVEGAME);
   if (m_ForceFeedbackManager && !engine::IsHostReady()) WaitForHostReady(tick);
