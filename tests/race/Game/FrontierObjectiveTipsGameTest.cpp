@@ -8,7 +8,9 @@
 // the panel goes when it ends.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Campaign/CountdownTimer.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -192,6 +194,31 @@ TEST_F(FrontierObjectiveTipsGameTest, TheKeyTipWaitsWhileTheActionHasNoKey) {
   module->ClearTipLogs();
   Frames(2);
   EXPECT_EQ(logs->GetTipState(), 0);
+}
+
+// A save taken before the ford loads the ford's sensor as the level placed
+// it: its reach, the player it tests, its budget, and Main Street's still
+// off, so a ride onto the ford after the load still accomplishes the
+// objective and the town's waits for it.
+TEST_F(FrontierObjectiveTipsGameTest, ASaveBeforeTheFordLoadsTheFordsSensorWithItsReach) {
+  BootFrontier(900);
+  auto* placed = Find<sensor_TrackCylinder>("FordSensor");
+  ASSERT_NE(placed, nullptr);
+  EXPECT_FLOAT_EQ(placed->GetRadius(), 1200.0f);
+  EXPECT_EQ(placed->GetSideState(), sensor_Track::kSidePlayer);
+  const std::vector<uint8_t> save = SaveToBytes("beforeford");
+  ASSERT_FALSE(save.empty());
+  ASSERT_TRUE(LoadInFreshGame("beforeford", save));
+  Frames(2);
+  auto* loaded = Find<sensor_TrackCylinder>("FordSensor");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FLOAT_EQ(loaded->GetRadius(), 1200.0f) << "the reach comes from the placed scale";
+  EXPECT_EQ(loaded->GetSideState(), sensor_Track::kSidePlayer);
+  EXPECT_EQ(loaded->nOnEnterTimes, 1);
+  auto* town = Find<sensor_TrackCylinder>("TownSensor");
+  ASSERT_NE(town, nullptr);
+  EXPECT_FLOAT_EQ(town->GetRadius(), 900.0f);
+  EXPECT_FALSE(town->IsEnabled());
 }
 
 }  // namespace
