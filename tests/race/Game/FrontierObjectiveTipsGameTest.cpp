@@ -221,5 +221,49 @@ TEST_F(FrontierObjectiveTipsGameTest, ASaveBeforeTheFordLoadsTheFordsSensorWithI
   EXPECT_FALSE(town->IsEnabled());
 }
 
+// A tip whose text has no "Blink" frame comes up with its "Show" frame; a
+// tip without its text element shows nothing and keeps still.
+TEST_F(FrontierObjectiveTipsGameTest, ATipWithoutABlinkFrameShowsWithShow) {
+  BootFrontier(700);
+  auto* hud = HUDManager::GetCurrent();
+  ASSERT_NE(hud, nullptr);
+  WriteDataFile("Data/menu/hud/HUD_TipTest.xui", R"(screen("HUDScreen")
+size(1280.0, 720.0)
+element("HUDTipLogs", "PlainLogsTip") {
+  size(500.0, 32.0)
+  element("IUIText", "ID_TEXT") {
+    size(500.0, 32.0)
+    frame("Show", 50.0)
+    stopframe("ShowEnd", 60.0)
+    frame("Hide", 70.0)
+    stopframe("HideEnd", 80.0)
+  }
+}
+element("HUDTipLogs", "TextlessLogsTip") {
+  size(500.0, 32.0)
+}
+)");
+  ASSERT_GE(hud->LoadHudScreen("data\\menu\\hud\\HUD_TipTest.xui", 0), 0);
+  HUDScreen* screen = hud->GetHudScreens().back();
+  auto* plain = dynamic_cast<HUDTipLogs*>(screen->FindElement("PlainLogsTip", true));
+  auto* textless = dynamic_cast<HUDTipLogs*>(screen->FindElement("TextlessLogsTip", true));
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(textless, nullptr);
+  ASSERT_NE(plain->GetText(), nullptr);
+  EXPECT_EQ(textless->GetText(), nullptr);
+  BindKey(34, kKeyL);
+  RunningModule()->SetTipLogs(1);
+  Frames(2);
+  EXPECT_EQ(plain->GetTipState(), 1);
+  EXPECT_TRUE(plain->IsVisible());
+  EXPECT_GE(plain->GetText()->GetAnimationTime(), 50.0) << "played from its Show frame";
+  EXPECT_LE(plain->GetText()->GetAnimationTime(), 60.0);
+  // The textless tip takes the state, but has nothing to blink.
+  EXPECT_EQ(textless->GetTipState(), 1);
+  textless->Blink();
+  textless->Hide();
+  EXPECT_TRUE(textless->IsVisible()) << "no text, no frames: Hide does nothing";
+}
+
 }  // namespace
 }  // namespace frontier_objective_tips_test
