@@ -9,6 +9,7 @@
 #include "race/HUD/Widgets/Status/HUDKelvoDragTimer.h"
 #include "race/HUD/Widgets/Popups/HUDKelvoHints.h"
 #include "race/GameModes/TimeLeftPanel.h"
+#include "race/HUD/Widgets/Campaign/HUDMissionCountdown.h"
 
 CRTTIGameScript<GameModeKelvoSimpleRace> GameModeKelvoSimpleRace::s_RTTI("GameModeKelvoSimpleRace",
                                                                          GameModeKelvoSimpleRace::kClassId,
@@ -161,7 +162,8 @@ void GameModeKelvoSimpleRace::UpdateCountdownPanel() {
   }
   HUDManagerKelvo* hud = GetHUDManager();
   if (!m_ForcedRaceFinishCountdown || IsRaceFinished()) {
-    time_left_panel::Hide(hud);
+    // A story level's mission countdown takes the panel the race leaves free.
+    if (!(ShowsCountdownToViewer() && UpdateMissionCountdownHud(hud, GetLevel()))) time_left_panel::Hide(hud);
     return;
   }
   const bool shown = ShowsCountdownToViewer();

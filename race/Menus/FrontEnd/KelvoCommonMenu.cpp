@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Menu/Dialogs/AwardPopupDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"

@@ -85,7 +85,9 @@ TEST_F(FrontierObjectivesGameTest, TheRaceStartBringsTheObjectiveUpAndTheRideToT
   while (!objective->IsEnabled() && frame < 1000) FramesTo(++frame);
   ASSERT_TRUE(objective->IsEnabled()) << Describe("ReachStable");
   EXPECT_TRUE(location->IsEnabled());
-  EXPECT_EQ(RunningModule()->GetActiveObjective(), "obj_reach_stable");
+  // The ford's objective comes up with it and is announced last.
+  EXPECT_TRUE(Find<Objective>("ReachFord")->IsEnabled());
+  EXPECT_EQ(RunningModule()->GetActiveObjective(), "obj_reach_ford");
   const size_t sounds = ObjectiveSounds();
   EXPECT_GE(sounds, 1u) << "the objective's sound";
   EXPECT_EQ(manager->GetCurrentObjective(), objective);
@@ -101,7 +103,7 @@ TEST_F(FrontierObjectivesGameTest, TheRaceStartBringsTheObjectiveUpAndTheRideToT
       << Describe("StableObjectiveLocation");
   EXPECT_EQ(RunningModule()->GetTipObjectives(), 2) << "the accomplished tip";
   EXPECT_GT(ObjectiveSounds(), sounds);
-  EXPECT_EQ(manager->GetCurrentObjective(), nullptr);
+  EXPECT_EQ(manager->GetCurrentObjective(), Find<Objective>("ReachFord")) << "the ford's is left";
 }
 
 TEST_F(FrontierObjectivesGameTest, ASaveAfterTheStableLoadsTheObjectiveDoneIntoAFreshFrontierWithoutANotice) {
