@@ -249,6 +249,9 @@ class Nature : public GameObject,
   void OnFlyingBugFinished();
   void RemoveFlyingBug(IGSObject* butterfly);
   bool IsAnyFlyingBugInState() const;
+  // A loaded butterfly joins the pool again; noises reach the live ones.
+  void AddFlyingBug(IGSObject* butterfly);
+  void OnNoiseNearFlyingBugs(IGSObject* source, const vec3& position);
   void StopFlyingBugs();
   int GetActiveButterflies() const { return m_ActiveButterflies; }
   virtual void SpawnJumpingFish();
