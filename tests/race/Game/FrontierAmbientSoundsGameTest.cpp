@@ -4,16 +4,19 @@
 // bird calls as one-shots; the system's rules read from our own script.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/World/Nature/AmbientSoundsSystem.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/filesystem/crash_log.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_ambient_sounds_test {
@@ -147,6 +150,48 @@ TEST_F(FrontierAmbientSoundsGameTest, LoopSlotsFadeOutInTheOpenAndPreferALoopNot
   const std::vector<AmbientLoopEntry> withFresh = {{1, 1.0f, 1, 2}, {7, 1.0f, 1, 2}, {2, 1.0f, 1, 2}};
   EXPECT_EQ(nature->ChooseAlternativeLoopSound(withFresh), 1);
   EXPECT_EQ(nature->ChooseAlternativeLoopSound({}), -1);
+}
+
+TEST_F(FrontierAmbientSoundsGameTest, ASetWithAWindowPastItsBoundsOrAnOverlongPatternIsRefusedEntryByEntry) {
+  BootFrontier(60);
+  Nature* nature = TheNature();
+  ASSERT_NE(nature, nullptr);
+  AmbientSoundsSystem* system = nature->GetAmbientSoundsSystem();
+  ASSERT_NE(system, nullptr);
+  const std::string longName(300, 'x');
+  const std::string script =
+      "!AmbientSoundsSet(s, f, f, f, f)\n!AmbientSoundPattern(s, f)\n"
+      "!AmbientLoopSoundsSet(s, f, f, f, f)\n!AmbientLoopSoundPattern(s, f, f, f)\n"
+      "AmbientSoundsSet(\"Good\", 0.0, 1.0, 0.0, 1.0) {\n"
+      "  AmbientSoundPattern(\"Bird.wav\", 10)\n"
+      "  AmbientSoundPattern(\"" + longName + "\", 10)\n"
+      "  AmbientSoundPattern(\"bird.WAV\", 5)\n"
+      "}\n"
+      "AmbientSoundsSet(\"Far\", 0.0, 9.0, 0.0, 1.0) {\n"
+      "  AmbientSoundPattern(\"far.wav\", 10)\n"
+      "}\n"
+      "AmbientLoopSoundsSet(\"Upside\", 0.8, 0.2, 0.0, 1.0) {\n"
+      "  AmbientLoopSoundPattern(\"loop.wav\", 10, 1, 2)\n"
+      "}\n";
+  {
+    std::ofstream out(dir_ / "data" / AmbientSoundsSystem::kScriptPath, std::ios::binary | std::ios::trunc);
+    out << script;
+    ASSERT_TRUE(out.good());
+  }
+  std::vector<std::string> warnings;
+  fs::crashlog::set_sink([&](std::string_view text) {
+    if (text.find("[Ambient]") != std::string_view::npos) warnings.emplace_back(text);
+  });
+  ClearScriptCache();
+  system->LoadSets();
+  fs::crashlog::set_sink(nullptr);
+  ClearScriptCache();
+  ASSERT_EQ(system->GetSoundSets().size(), 1u) << "only the good set is kept";
+  EXPECT_TRUE(system->GetLoopSets().empty());
+  EXPECT_EQ(system->GetSoundSets()[0].entries.size(), 2u) << "the overlong name alone is left out";
+  EXPECT_EQ(system->FindSoundPattern("bird.wav"), 0) << "a name in another case is the same pattern";
+  EXPECT_EQ(system->GetSoundSets()[0].entries[1].pattern, 0);
+  EXPECT_EQ(warnings.size(), 3u) << "one line for each refused entry";
 }
 
 }  // namespace

@@ -61,14 +61,15 @@ bool AmbientReadSet(const ScriptRef& keyword, Set& set) {
 }
 
 // The pattern's index in the names, added when new; -1 for a name refused.
-int AmbientPattern(std::vector<std::string>& names, const std::string& written) {
+template <class Find>
+int AmbientPattern(std::vector<std::string>& names, const std::string& written, Find find) {
   if (written.size() > AmbientSoundsSystem::kMaxPatternName) {
     CrashLogWarning("[Ambient] %s: a pattern name of %zu characters is too long; entry left out\n",
                     AmbientSoundsSystem::kScriptPath, written.size());
     return -1;
   }
   const std::string name = AmbientLower(written);
-  int index = AmbientFind(names, name);
+  int index = find(name);
   if (index < 0) {
     names.push_back(name);
     index = static_cast<int>(names.size()) - 1;
@@ -101,7 +102,8 @@ void AmbientSoundsSystem::LoadSets() {
         if (!sub.IsKeyword("AmbientSoundPattern")) continue;
         const std::string name = AmbientText(sub, 0);
         if (name.empty()) continue;
-        const int pattern = AmbientPattern(m_SoundPatterns, name);
+        const int pattern =
+            AmbientPattern(m_SoundPatterns, name, [this](const std::string& n) { return FindSoundPattern(n); });
         if (pattern >= 0) set.entries.push_back({pattern, sub.GetFloat(1)});
       }
       m_SoundSets.push_back(std::move(set));
@@ -112,7 +114,8 @@ void AmbientSoundsSystem::LoadSets() {
         if (!sub.IsKeyword("AmbientLoopSoundPattern")) continue;
         const std::string name = AmbientText(sub, 0);
         if (name.empty()) continue;
-        const int pattern = AmbientPattern(m_LoopPatterns, name);
+        const int pattern =
+            AmbientPattern(m_LoopPatterns, name, [this](const std::string& n) { return FindLoopPattern(n); });
         if (pattern >= 0) set.entries.push_back({pattern, sub.GetFloat(1), sub.GetFloat(2), sub.GetFloat(3)});
       }
       m_LoopSets.push_back(std::move(set));

@@ -74,7 +74,9 @@ RandomStream& Nature::AmbienceRandom() {
   return stream;
 }
 
-void Nature::FrameUpdate() { UpdateLoopSoundFades(GetTimeDelta()); }
+void Nature::FrameUpdate() {
+  UpdateLoopSoundFades(GetTimeDelta());
+}
 
 void Nature::CreateAmbientSoundsSystem() {
   if (GetAmbientSoundsSystem()) return;
