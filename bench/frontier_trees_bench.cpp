@@ -1,5 +1,5 @@
 // The Frontier with 2,000 placed trees of the nature script and forty of
-// them awake as physics trees, beside the bundled Frontier (its twenty-three trees,
+// them awake as physics trees, beside the bundled Frontier (its twenty-four trees,
 // none awake), in one process and one run: each is booted as the program
 // boots a level, raced to its start, then stepped for the same game time at
 // the program's 1/60 s frames. Every half second of game time the forty are
@@ -30,9 +30,9 @@ namespace {
 
 // The wooded Frontier is to run at least this many times real time.
 constexpr double kSpeedFloor = 20.0;
-// The bundled level places twenty-three trees; the wooded one adds the rest.
+// The bundled level places twenty-four trees; the wooded one adds the rest.
 constexpr int kTrees = 2000;
-constexpr int kBundledTrees = 23;
+constexpr int kBundledTrees = 24;
 // A grid of 44 a row, 4.5 m apart, on the plain north of the town: within
 // the view's reach of the start line, out of the track's way and out of the
 // reach of the hill's blast and gust.

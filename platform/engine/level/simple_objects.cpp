@@ -160,6 +160,17 @@ int CSimpleObjects::FindInstancesInBox(const aabb& box, int limit, std::vector<i
   return static_cast<int>(out.size());
 }
 
+void CSimpleObjects::CountInstancesInBox(const aabb& box, std::vector<int>& counts) const {
+  counts.assign(meshNames_.size(), 0);
+  const vec3 low = box.centre - box.halfExtents, high = box.centre + box.halfExtents;
+  for (const SInstance& instance : instances_) {
+    const vec3& p = instance.position;
+    if (instance.mesh < 0 || static_cast<size_t>(instance.mesh) >= counts.size()) continue;
+    if (p.x < low.x || p.x > high.x || p.y < low.y || p.y > high.y || p.z < low.z || p.z > high.z) continue;
+    ++counts[static_cast<size_t>(instance.mesh)];
+  }
+}
+
 void CSimpleObjects::ShowInstance(int instance, bool show) {
   if (instance >= 1 && instance <= GetInstanceCount()) instances_[static_cast<size_t>(instance - 1)].shown = show;
 }

@@ -40,6 +40,11 @@ class ISimpleObjects {
                                     const std::vector<int>* meshes = nullptr) const = 0;
   // Instances whose box meets the given one, as above.
   virtual int FindInstancesInBox(const aabb& box, int limit, std::vector<int>& out) const = 0;
+  // The meshes the level names: the kinds its instances are counted by.
+  virtual int GetMeshCount() const = 0;
+  // The instances standing in the box (their position inside it), counted
+  // per mesh: `counts` gets one entry for each of the level's meshes.
+  virtual void CountInstancesInBox(const aabb& box, std::vector<int>& counts) const = 0;
   // A hidden instance is neither drawn nor met by traces: something else
   // stands in its place.
   virtual void ShowInstance(int instance, bool show) = 0;
@@ -86,6 +91,8 @@ class CSimpleObjects final : public ISimpleObjects {
   int FindInstancesInRadius(const vec3& centre, float radius, int limit, std::vector<int>& out,
                             const std::vector<int>* meshes = nullptr) const override;
   int FindInstancesInBox(const aabb& box, int limit, std::vector<int>& out) const override;
+  int GetMeshCount() const override { return static_cast<int>(meshNames_.size()); }
+  void CountInstancesInBox(const aabb& box, std::vector<int>& counts) const override;
   void ShowInstance(int instance, bool show) override;
   bool IsInstanceShown(int instance) const override;
   bool LineTest(int instance, const vec3& from, const vec3& to, vec3& hit, vec3& normal) const override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
@@ -168,6 +169,31 @@ TEST_F(KelvoGameSaveLoadTest, ALevelObjectGoneAtTheSaveIsGoneAfterTheLoadAndEffe
   EXPECT_EQ(Find<GameObject>("Crate"), nullptr);
   EXPECT_NE(Find<GameObject>("Rider"), nullptr);
   EXPECT_EQ(engine::FXManager().FindEffect(effect), nullptr) << "the load clears the effects of the moment before";
+}
+
+TEST_F(KelvoGameSaveLoadTest, ASavedObjectTakesItsIdBackFromAnObjectTheLevelDoesNotList) {
+  CRTTI* record = FindGameClass("GameObject");
+  ASSERT_NE(record, nullptr);
+  auto* made = dynamic_cast<GameObject*>(module->CreateObject(record, true, "Made"));
+  ASSERT_NE(made, nullptr);
+  made->SetMarks(SaveMarks::kSaveable);
+  const int savedId = made->GetID();
+  SgMemory image;
+  ASSERT_EQ(SgController::GetInstance().SaveGame(module, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+
+  LoadFresh();
+  // A manager the game made outside the level, numbered onto the saved id.
+  IGSObject* outsider = created->CreateObject(record, true, "Outsider");
+  ASSERT_NE(outsider, nullptr);
+  ASSERT_TRUE(engine::ObjectManager().MoveToID(outsider, savedId));
+  ASSERT_EQ(SgController::GetInstance().LoadGame("", &image, module, false, false), SgResult::kOk);
+  auto* loaded = Find<GameObject>("Made");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetID(), savedId) << "what holds the saved object's id by number must find it";
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(savedId), static_cast<IGSObject*>(loaded));
+  EXPECT_NE(outsider->GetID(), savedId);
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(outsider->GetID()), outsider) << "the outsider lives on";
+  engine::ObjectManager().DeleteObject(outsider);
 }
 
 }  // namespace

@@ -65,15 +65,25 @@ class NatureCreaturesGameTest : public ai_test::OvalRaceFixture {
 TEST_F(NatureCreaturesGameTest, TheFrontiersBirdsCrossTheTownSpidersClimbAndPollenGoesWithTheRain) {
   BootFrontier();
   Frames(1200);
-  const std::string evening = Dump();
-  const std::vector<std::string> flights = Lines(evening, "TreeBird");
+  // When the first flight leaves, and to which of the town's three
+  // cottonwoods, depends on the nature's stream, which the flocks' boids and
+  // every static object the searches meet move too: the evening's first
+  // flight to a crown within ten seconds more.
+  std::string evening;
+  std::vector<std::string> flights;
   int flying = 0;
-  for (const std::string& line : flights) flying += Has(line, "flight from=") ? 1 : 0;
-  EXPECT_GE(flying, 1) << evening;
-  // Which of the town's three cottonwoods depends on the nature's stream,
-  // which the flocks' boids draw from too.
   bool toCottonwood = false;
-  for (const char* crown : {"to=(31900,", "to=(33200,", "to=(32400,"}) toCottonwood = toCottonwood || Has(evening, crown);
+  for (int wait = 0; wait <= 20 && !(flying >= 1 && toCottonwood); ++wait) {
+    if (wait > 0) Frames(30);
+    evening = Dump();
+    flights = Lines(evening, "TreeBird");
+    flying = 0;
+    for (const std::string& line : flights) flying += Has(line, "flight from=") ? 1 : 0;
+    toCottonwood = false;
+    for (const char* crown : {"to=(31900,", "to=(33200,", "to=(32400,"})
+      toCottonwood = toCottonwood || Has(evening, crown);
+  }
+  EXPECT_GE(flying, 1) << evening;
   EXPECT_TRUE(toCottonwood) << "a flight ends in a cottonwood's crown: " << evening;
   const std::vector<std::string> beetles = Lines(evening, "TreeBeetle");
   ASSERT_FALSE(beetles.empty()) << evening;

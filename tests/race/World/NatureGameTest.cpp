@@ -66,7 +66,7 @@ TEST_F(NatureGameTest, TheFrontiersForestKnowsItsPinesAndOaksAndListsWhatTheyNee
   Nature* nature = TheNature();
   ASSERT_NE(nature, nullptr);
   const std::string line = DumpLine();
-  EXPECT_TRUE(Has(line, "params=NatureParamsForrest tree-records=3 tree-meshes=3 tree-instances=23 raining=0 "
+  EXPECT_TRUE(Has(line, "params=NatureParamsForrest tree-records=4 tree-meshes=4 tree-instances=24 raining=0 "
                         "map-entry=Frontier")) << line;
   EXPECT_TRUE(nature->m_Butterflies && nature->m_TreeBirds && nature->m_TreeBeetles);
   EXPECT_EQ(nature->m_NumActiveButterflies, 5);
@@ -78,7 +78,7 @@ TEST_F(NatureGameTest, TheFrontiersForestKnowsItsPinesAndOaksAndListsWhatTheyNee
   EXPECT_EQ(pine.leafType, Nature::kLeafNeedle);
   EXPECT_FALSE(pine.ordinaryPerch) << "the third BirdPosCoeff value makes the pine a high perch";
   EXPECT_EQ(pine.beetleSpawnPoints.size(), 2u);
-  ASSERT_EQ(pine.soundSets.size(), 1u);
+  ASSERT_EQ(pine.soundSets.size(), 3u);
   EXPECT_EQ(pine.soundSets[0].name, "woodpecker") << "set names are kept lower-cased";
   Nature::TreeMesh oak;
   ASSERT_TRUE(nature->GetTreeInfo(oak, Instance(212)));
@@ -130,7 +130,7 @@ TEST_F(NatureGameTest, TheOvalPlacesNoParametersAndNoTreesAndGetsTheSinglePlayer
   ASSERT_NE(TheNature(), nullptr);
   EXPECT_EQ(Instances(), nullptr) << "the Oval places no static instances";
   const std::string line = DumpLine();
-  EXPECT_TRUE(Has(line, "params=NatureParamsNormal tree-records=3 tree-meshes=0 tree-instances=0 raining=0 "
+  EXPECT_TRUE(Has(line, "params=NatureParamsNormal tree-records=4 tree-meshes=0 tree-instances=0 raining=0 "
                         "map-entry=none")) << line;
   EXPECT_TRUE(TheNature()->m_HenFlocks && TheNature()->m_GoatFlocks && TheNature()->m_FishFlocks);
   EXPECT_EQ(TheNature()->m_NumActiveButterflies, 3);
@@ -163,7 +163,7 @@ TEST_F(NatureGameTest, ASaveOfTheFrontierKeepsTheTreeListsByPersistentId) {
   EXPECT_EQ(TheNature()->GetBeetleSearchResults(), beetles);
   EXPECT_EQ(TheNature()->GetTreeBirdSearchResults(), birds);
   EXPECT_EQ(Instances()->GetInstancePersistentId(TheNature()->GetTreeBirdSearchResults()[1]), 212);
-  EXPECT_TRUE(Has(DumpLine(), "tree-instances=23")) << DumpLine();
+  EXPECT_TRUE(Has(DumpLine(), "tree-instances=24")) << DumpLine();
 }
 
 // A grove of our own: three placed trees, parameters that allow ground dust,

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "games/RoriRUR/Game/World/Sounds/AcusticRoom.h"
 #include "platform/engine/level/base_camera.h"
@@ -149,6 +150,8 @@ void BrimelModule::ReportLeaning(IGSObject* pawn) {
 }
 
 void BrimelModule::OnHearNoise(IGSObject* maker, const vec3& position, float value) {
+  // Butterflies take fright at any noise, whoever made it.
+  if (auto* nature = dynamic_cast<Nature*>(GetNature())) nature->OnNoiseNearFlyingBugs(maker, position);
   const auto* object = dynamic_cast<const GameObject*>(maker);
   if (maker && !(object && object->IsActor())) return;
   for (IGSObject* box : m_EventBoxes) {

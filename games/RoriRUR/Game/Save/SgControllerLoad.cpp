@@ -393,6 +393,14 @@ IGSObject* SgController::FindHolder(int id) {
 }
 
 IGSObject* SgController::CreateInLevel(CRTTI* record, int id) {
+  // An object the level does not list (a manager its module made at
+  // creation) may hold the id too: numbered in another order by the loading
+  // program, it steps aside rather than send the saved object to a new id.
+  if (IGSObject* holder = id > 0 && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr) {
+    holder->AssignNewID();
+    idIndex.erase(id);
+    idIndex[holder->GetID()] = {holder, holder->GetID()};
+  }
   IGSObject* created = id > 0 ? level->CreateObjectWithID(record, id, true, nullptr)
                               : level->CreateObject(record, true, nullptr);
   if (created && id > 0) idIndex[id] = {created, created->GetID()};

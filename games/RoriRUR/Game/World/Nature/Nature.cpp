@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
 #include "games/RoriRUR/Game/World/Nature/TreeBeetle.h"
 #include "games/RoriRUR/Game/World/Nature/TreeBird.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 
@@ -81,11 +82,14 @@ RandomStream& Nature::Random() {
 
 void Nature::Init() {
   Random() = RandomStream();
+  AmbienceRandom() = RandomStream();
   // The gap between leaf sounds counts in this level's time.
   ::PhysicsTree::ResetLeafSoundTime();
   LoadNatureScript();
   BuildTreeTable();
   StartSystems();
+  if (m_AmbientSoundSystemAllowed) CreateAmbientSoundsSystem();
+  EnableAmbientSoundNearPlayer(m_AmbientSoundSystemAllowed);
 }
 
 void Nature::OnPostCreate() {
@@ -102,6 +106,12 @@ void Nature::OnDestroy() {
   ForgetFlocks();
   m_BirdFlockId = 0;
   ReleaseGroundFX();
+  EnableAmbientSoundNearPlayer(false);
+  const ILevel* level = GetLevel();
+  if (IGSObject* sounds = GetAmbientSoundsSystem(); sounds && !(level && level->IsShuttingDown())) {
+    engine::ObjectManager().DeleteObject(sounds);
+  }
+  m_AmbientSoundsId = 0;
   GameObject::OnDestroy();
 }
 
@@ -377,4 +387,5 @@ void Nature::DescribeState(std::string& out) {
                 IsPollenOn() ? "on" : "off", IsDustOn() ? "on" : "off", m_LastOpenness, m_LastGrassDensity,
                 m_Flocks.size());
   out += text;
+  DescribeAmbientSounds(out);
 }

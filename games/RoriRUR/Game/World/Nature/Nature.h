@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleNatureLinks.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/World/Nature/AmbientSoundsSystem.h"
 #include "games/RoriRUR/Game/World/Nature/PhysicsTree.h"
 #include "games/RoriRUR/Game/World/Sounds/AdaptiveMusicSystem.h"
 #include "scripting/LevelScript/Instants/EnvironmentInstants.h"
@@ -154,7 +155,7 @@ class Nature : public GameObject,
   // until the table is rebuilt.
   const TreeMesh* FindTree(int instance) const;
   virtual void PostUpdate();
-  virtual void FrameUpdate() {}
+  virtual void FrameUpdate();
   void AddResources(std::vector<std::string>& list) const;
 
   void Save(ISaveFile* file) override;
@@ -249,6 +250,9 @@ class Nature : public GameObject,
   void OnFlyingBugFinished();
   void RemoveFlyingBug(IGSObject* butterfly);
   bool IsAnyFlyingBugInState() const;
+  // A loaded butterfly joins the pool again; noises reach the live ones.
+  void AddFlyingBug(IGSObject* butterfly);
+  void OnNoiseNearFlyingBugs(IGSObject* source, const vec3& position);
   void StopFlyingBugs();
   int GetActiveButterflies() const { return m_ActiveButterflies; }
   virtual void SpawnJumpingFish();
@@ -326,6 +330,49 @@ class Nature : public GameObject,
   // moves a race or a crate. Started anew with each level's nature.
   static RandomStream& Random();
 
+  // ---- ambient sounds near the player (NatureAmbientSounds.cpp) ----
+  static constexpr int kLoopSlots = 5;
+  static constexpr int kRecentLoops = 10;
+  static constexpr float kSoundCellSize = 1000.0f;
+  struct RecentLoop {
+    std::string name;
+    int pattern = -1;
+    float time = 0.0f;
+  };
+  void CreateAmbientSoundsSystem();
+  AmbientSoundsSystem* GetAmbientSoundsSystem() const;
+  void EnableAmbientSoundNearPlayer(bool on);
+  bool IsAmbientSoundNearPlayerOn() const { return m_AmbientCycleOn; }
+  float GetTreeSoundSetWeight(int meshIndex, const std::string& set) const;
+  float GetTreeLoopSoundSetWeight(int meshIndex, const std::string& set) const;
+  // Script methods: the loops of the player's own cell once a second, then
+  // the one-shots of one neighbouring cell a frame, 1 to 8.
+  void PlayAmbientSoundNearPlayer();
+  void PlayAmbientSoundNearPlayerNextFrame();
+  void DebugHideAmbientSoundEmitters();
+  static aabb GetSoundCellBox(int cell, const vec3& player);
+  static aabb MakeBoxFromCorners(const vec3& first, const vec3& second);
+  static vec3 RandomPointInBox(const aabb& box);
+  int FindFreeLoopSlot() const;
+  void ResetLoopSlot(int slot);
+  void RememberLoopSound(int slot);
+  bool IsLoopSoundPlaying(const std::string& name) const;
+  int ChooseAlternativeLoopSound(const std::vector<AmbientLoopEntry>& candidates);
+  int StopUnwantedLoopSounds(const std::vector<AmbientLoopEntry>& kept);
+  void StopAllLoopSounds();
+  void UpdateLoopSoundFades(float dt);
+  const AmbientLoopSlot& GetLoopSlot(int slot) const { return m_LoopSlots[static_cast<size_t>(slot)]; }
+  AmbientLoopSlot& LoopSlot(int slot) { return m_LoopSlots[static_cast<size_t>(slot)]; }
+  const RecentLoop& GetRecentLoop(int i) const { return m_RecentLoops[static_cast<size_t>(i)]; }
+  RecentLoop& RecentLoopEntry(int i) { return m_RecentLoops[static_cast<size_t>(i)]; }
+  int GetNeighbourCell() const { return m_NeighbourCell; }
+  const std::string& GetLastOneShot() const { return m_LastOneShot; }
+  // The markers a debug view leaves where sounds played, with their times.
+  std::vector<std::pair<int, float>>& AmbientMarkers() { return m_AmbientMarkers; }
+  // The ambience's own draws, apart from the creatures': started anew with
+  // each level's nature.
+  static RandomStream& AmbienceRandom();
+
   // The process-wide names a map entry may change for later levels too.
   static std::string& GroundDustFXName();
   static std::string& BirdFlockClassName();
@@ -389,6 +436,20 @@ class Nature : public GameObject,
   ISimpleObjects* SimpleObjects() const;
   void WriteInstances(ISaveFile* file, const std::vector<int>& instances) const;
   bool ReadInstances(ISaveFile* file, std::vector<int>& instances) const;
+
+  void DescribeAmbientSounds(std::string& out) const;
+  // Static instances of one sound cell, counted per mesh; false when the
+  // cell holds none.
+  bool CountCell(const aabb& box, std::vector<int>& counts) const;
+  IGSObject* AmbientPlayer() const;
+
+  int m_AmbientSoundsId = 0;
+  bool m_AmbientCycleOn = false;
+  int m_NeighbourCell = 0;
+  std::array<AmbientLoopSlot, kLoopSlots> m_LoopSlots{};
+  std::array<RecentLoop, kRecentLoops> m_RecentLoops{};
+  std::vector<std::pair<int, float>> m_AmbientMarkers;
+  std::string m_LastOneShot;
 
   std::vector<TreeMesh> m_TreeRecords;
   std::unordered_map<int, TreeMesh> m_TreeTable;

@@ -52,6 +52,8 @@ class INatureFlyingBug {
   virtual int GetMode() const = 0;
   virtual void Spawn(const vec3& position, IGSObject* owner) = 0;
   virtual void Vanish() = 0;
+  // A noise at the position, made by the source (may be null).
+  virtual void HearNoise(IGSObject* source, const vec3& position) = 0;
 };
 
 class INatureJumpingFish {
