@@ -402,11 +402,11 @@ TEST_F(FrontierErrandsGameTest, AFreshAIAnswersItsDefaultsAndCountsItselfDeadOnl
   EXPECT_EQ(ai->GetSeekEnemyDelay(), 5.0f);
   EXPECT_FALSE(ai->IsFollowingOnWaypoints());
   EXPECT_TRUE(ai->IsReadyForWaypoints());
-  EXPECT_EQ(ai->GetTotalCount(), 1);
-  EXPECT_EQ(ai->GetDestroyedCount(), 0);
+  EXPECT_EQ(ai->GetCount(), 1);
+  EXPECT_EQ(ai->GetDeadCount(), 0);
   ai->Die();
-  EXPECT_EQ(ai->GetTotalCount(), 1);
-  EXPECT_EQ(ai->GetDestroyedCount(), 1);
+  EXPECT_EQ(ai->GetCount(), 1);
+  EXPECT_EQ(ai->GetDeadCount(), 1);
 }
 
 }  // namespace
