@@ -155,9 +155,10 @@ TEST_F(FrontierErrandsGameTest, TheScriptSendsTheBartenderOnHisErrandAndSpawnsTw
   }
   EXPECT_TRUE(Has(people["Drifter"], " hidden")) << "the template stays out of the level";
   const std::string drifters = Lines("AIGroup")["Drifters"];
-  EXPECT_TRUE(Has(drifters, "members 3 [Drifter,Spawned_copy_of_Drifter_CorralSpawnGate,"
-                            "Spawned_copy_of_Drifter_CorralSpawnFence] dead 0"))
-      << drifters;
+  // The copies join in the order they were spawned, the spawners' turn.
+  EXPECT_TRUE(Has(drifters, "members 3 [Drifter,Spawned_copy_of_Drifter_CorralSpawn")) << drifters;
+  EXPECT_TRUE(Has(drifters, "] dead 0")) << drifters;
+  for (const std::string& name : CopyNames()) EXPECT_TRUE(Has(drifters, name.c_str())) << drifters;
   EXPECT_EQ(ai_shared::State().SpawnedCopies, 2);
   EXPECT_EQ(ai_shared::State().ClonedAIs, 2);
 
