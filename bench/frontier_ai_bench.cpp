@@ -64,7 +64,7 @@ constexpr float kWaitSeconds = 2.0f;
 constexpr int kWalkMotion = 4;  // _WALK
 
 void QueueLoop(Walker& walker) {
-  walker.body->RequestedMotion().type = kWalkMotion;
+  walker.body->RequestedMotion().SpeedKind = kWalkMotion;
   walker.brain->AppendTask(new TaskGoToPos(vec3(), vec3(), walker.there, 0.0f, 100.0f, false, true, true, false, true));
   walker.brain->AppendTask(new TaskTurnAtPos(walker.here, 180.0f, false));
   walker.brain->AppendTask(new TaskWait(kWaitSeconds, 0, 0.2f));

@@ -25,8 +25,8 @@ class IObjCount {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~IObjCount() = default;
-  virtual int GetTotalCount() const = 0;
-  virtual int GetDestroyedCount() const = 0;
+  virtual int GetCount() const = 0;
+  virtual int GetDeadCount() const = 0;
 };
 
 // A fire that may burn: active and with a positive intensity.

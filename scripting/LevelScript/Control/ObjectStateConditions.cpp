@@ -266,8 +266,8 @@ bool cnd_PercentDestroyed::Test() {
   int destroyed = 0;
   for (const IObjCount* target : aTargets) {
     if (!target) continue;
-    total += target->GetTotalCount();
-    destroyed += target->GetDestroyedCount();
+    total += target->GetCount();
+    destroyed += target->GetDeadCount();
   }
   fPercent = std::clamp(fPercent, 0.0f, 100.0f);
   return static_cast<float>(destroyed) >= static_cast<float>(total) * fPercent * 0.01f;

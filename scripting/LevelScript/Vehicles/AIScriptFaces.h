@@ -18,6 +18,8 @@ class iact_ChangeWaypoint {
   virtual void SetWaypoint(IWaypoint* waypoint, bool stopActivity, bool instant) = 0;
   virtual void OverwriteWaypoint(IWaypoint* waypoint) = 0;
   virtual bool IsActivated() const = 0;
+  // Whether a change a group hands on to its members reaches this one.
+  virtual bool AcceptsWaypointChange() const { return true; }
 };
 
 // The brain's alarm, as a script sets it.

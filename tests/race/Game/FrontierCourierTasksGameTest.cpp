@@ -68,7 +68,7 @@ TEST_F(FrontierCourierTasksGameTest, SheWalksToTheTroughTurnsToTheStableAndWaits
   brain->AppendKeptTask(new TaskWait(2.0f, 0, 0.2f));
   brain->ClearTasks(0);
   ASSERT_EQ(brain->GetTasks().Size(), 3);
-  courier->RequestedMotion().type = 4;  // _WALK
+  courier->RequestedMotion().SpeedKind = 4;  // _WALK
   ASSERT_TRUE(brain->PerformNextTask());
 
   const vec3 start = courier->GetWorldPosition();

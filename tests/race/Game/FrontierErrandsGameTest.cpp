@@ -150,10 +150,15 @@ TEST_F(FrontierErrandsGameTest, TheScriptSendsTheBartenderOnHisErrandAndSpawnsTw
     auto* copy = Find<NewAI>(name.c_str());
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->IsSpawnedCopy());
-    EXPECT_EQ(copy->GetAIGroup(), nullptr) << "the drifter stands in no group";
+    EXPECT_EQ(copy->GetAIGroup(), Find<IGSObject>("Drifters")) << "a copy joins the drifter's group";
     EXPECT_EQ(std::string(copy->GetPlacedSkin().c_str()), "duster") << "no spawn data: the template's own skin";
   }
   EXPECT_TRUE(Has(people["Drifter"], " hidden")) << "the template stays out of the level";
+  const std::string drifters = Lines("AIGroup")["Drifters"];
+  // The copies join in the order they were spawned, the spawners' turn.
+  EXPECT_TRUE(Has(drifters, "members 3 [Drifter,Spawned_copy_of_Drifter_CorralSpawn")) << drifters;
+  EXPECT_TRUE(Has(drifters, "] dead 0")) << drifters;
+  for (const std::string& name : CopyNames()) EXPECT_TRUE(Has(drifters, name.c_str())) << drifters;
   EXPECT_EQ(ai_shared::State().SpawnedCopies, 2);
   EXPECT_EQ(ai_shared::State().ClonedAIs, 2);
 
@@ -345,6 +350,10 @@ TEST_F(FrontierErrandsGameTest, ASavedGameLoadsTheSharedStateTheCopiesAndTheBart
   EXPECT_EQ(loaded.SpawnedCopies, 2);
   EXPECT_EQ(loaded.ClonedAIs, 2);
   EXPECT_EQ(CopyNames().size(), 2u);
+  EXPECT_TRUE(Has(Lines("AIGroup")["Drifters"], "members 3 [Drifter,Spawned_copy_of_Drifter_"))
+      << "the loaded copies stand in the drifter's group: " << Lines("AIGroup")["Drifters"];
+  for (const std::string& name : CopyNames())
+    EXPECT_EQ(Find<NewAI>(name.c_str())->GetAIGroup(), Find<IGSObject>("Drifters")) << name;
   EXPECT_TRUE(Has(Lines("NewAI")["Bartender"], " waypoint BarErrandStore ")) << Lines("NewAI")["Bartender"];
   Frames(1);
   EXPECT_TRUE(Has(Lines("TransportSystem")[""], " route RiverNorth[")) << Lines("TransportSystem")[""];
@@ -402,11 +411,11 @@ TEST_F(FrontierErrandsGameTest, AFreshAIAnswersItsDefaultsAndCountsItselfDeadOnl
   EXPECT_EQ(ai->GetSeekEnemyDelay(), 5.0f);
   EXPECT_FALSE(ai->IsFollowingOnWaypoints());
   EXPECT_TRUE(ai->IsReadyForWaypoints());
-  EXPECT_EQ(ai->GetTotalCount(), 1);
-  EXPECT_EQ(ai->GetDestroyedCount(), 0);
+  EXPECT_EQ(ai->GetCount(), 1);
+  EXPECT_EQ(ai->GetDeadCount(), 0);
   ai->Die();
-  EXPECT_EQ(ai->GetTotalCount(), 1);
-  EXPECT_EQ(ai->GetDestroyedCount(), 1);
+  EXPECT_EQ(ai->GetCount(), 1);
+  EXPECT_EQ(ai->GetDeadCount(), 1);
 }
 
 }  // namespace

@@ -76,6 +76,11 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   ASSERT_NE(module, nullptr);
   Frames(600);
   std::map<std::string, std::string> lines = PeopleLines();
+  // The posse waits hidden at the corral as a group of its own (FrontierPosseGameTest).
+  for (const char* posse : {"PosseLeader", "PosseTracker", "PosseDeputy"}) {
+    EXPECT_NE(lines[posse].find(" hidden "), std::string::npos) << lines[posse];
+    lines.erase(posse);
+  }
   ASSERT_EQ(lines.size(), std::size(kPeople));
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];

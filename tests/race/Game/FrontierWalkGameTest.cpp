@@ -96,7 +96,7 @@ TEST_F(FrontierWalkGameTest, AGoToRequestWalksTheBankerThereAtWalkSpeedAndStands
   PastTheOpening();
   const vec3 start = banker->GetWorldPosition();
   const vec3 target = start + vec3(0.0f, 0.0f, 1600.0f);
-  banker->RequestedMotion().type = 4;  // _WALK
+  banker->RequestedMotion().SpeedKind = 4;  // _WALK
   banker->GoToPos(target, vec3(), vec3(), nullptr, 0.0f, false, true, false);
   Frames(120);
   std::string line = Line("Banker");
@@ -116,7 +116,7 @@ TEST_F(FrontierWalkGameTest, AGoToRequestWalksTheBankerThereAtWalkSpeedAndStands
   // Turned round on the spot: 180 degrees a second at a walk, so a quarter
   // turn takes half a second and shows while it lasts.
   const vec3 side = banker->GetForwardVector();
-  banker->RequestedMotion().type = 4;
+  banker->RequestedMotion().SpeedKind = 4;
   const float seconds = banker->TurnTo(vec3(side.z, 0.0f, -side.x), -1.0f, false);
   EXPECT_NEAR(seconds, 0.5f, 0.01f);
   Frames(10);
@@ -132,7 +132,7 @@ TEST_F(FrontierWalkGameTest, ArrivalIsDueAtOnceInsideTheRadiusAndAnArrivalOutsid
   NewAI* banker = Person("Banker");
   ASSERT_NE(banker, nullptr);
   PastTheOpening();
-  banker->RequestedMotion().type = 4;
+  banker->RequestedMotion().SpeedKind = 4;
   const vec3 start = banker->GetWorldPosition();
   // 40 cm with no radius given: inside the 50 cm default, so it never walks.
   banker->GoToPos(start + vec3(40.0f, 0.0f, 0.0f), vec3(), vec3(), nullptr, 0.0f, false, true, false);
@@ -143,7 +143,7 @@ TEST_F(FrontierWalkGameTest, ArrivalIsDueAtOnceInsideTheRadiusAndAnArrivalOutsid
 
   // Told it arrived while still 60 cm out of a 50 cm radius: the same walk starts again.
   const vec3 far = start + vec3(0.0f, 0.0f, 110.0f);
-  banker->RequestedMotion().type = 4;
+  banker->RequestedMotion().SpeedKind = 4;
   banker->GoToPos(far, vec3(), vec3(), nullptr, 50.0f, false, true, false);
   banker->DestinationPosReached();
   EXPECT_EQ(banker->GetDestination(), far);
@@ -172,7 +172,7 @@ TEST_F(FrontierWalkGameTest, TheTownspeopleStandAndWalkInTheirOwnClipsKeepingSte
   Frames(30);
   EXPECT_NE(Phase(Line("Banker")), standing) << "the stand plays on";
 
-  banker->RequestedMotion().type = 4;  // _WALK
+  banker->RequestedMotion().SpeedKind = 4;  // _WALK
   banker->GoToPos(banker->GetWorldPosition() + vec3(0.0f, 0.0f, 1600.0f), vec3(), vec3(), nullptr, 0.0f, false,
                      true, false);
   Frames(120);
@@ -233,10 +233,10 @@ TEST_F(FrontierWalkGameTest, TurnsTakeTheirAngleOverTheRateAndStepOnlyPastTheThr
     const vec3 direction(std::sin(a), 0.0f, std::cos(a));
     EXPECT_NEAR(std::fabs(courier->AngleTo(direction)), std::fabs(c.degrees), 0.2f) << c.degrees;
     EXPECT_NEAR(courier->TurnTo(direction, c.rate, true), c.seconds, 0.01f) << c.degrees;
-    EXPECT_EQ(courier->RequestedMotion().turnStep, c.step) << c.degrees;
+    EXPECT_EQ(courier->RequestedMotion().Values[0], c.step) << c.degrees;
     Frames(static_cast<int>(c.seconds * 60.0f) + 5);
     EXPECT_NEAR(courier->AngleTo(direction), 0.0f, 1.0f) << c.degrees;
-    EXPECT_EQ(courier->RequestedMotion().turnStep, 0) << "TurnDone ends the step, " << c.degrees;
+    EXPECT_EQ(courier->RequestedMotion().Values[0], 0) << "TurnDone ends the step, " << c.degrees;
     EXPECT_FALSE(courier->IsTurning()) << c.degrees;
   }
 }

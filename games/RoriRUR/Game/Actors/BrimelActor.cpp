@@ -132,7 +132,7 @@ void BrimelActor::Disappear(IGSObject* reference) {
   Actor::StopBurning();
 }
 
-bool BrimelActor::CollectDestroyTargets(qrv::vector<IDestroyTarget*>* list) {
+bool BrimelActor::GetTargets(qrv::vector<IDestroyTarget*>* list) {
   if (!list) return false;
   list->clear();
   if (!IsDestroyed()) list->push_back(this);

@@ -38,7 +38,7 @@ class IDestroyTarget {
   virtual ~IDestroyTarget() = default;
   virtual bool IsDestroyed() const = 0;
   // Empties the list and puts this target in it when it still stands; false for no list.
-  virtual bool CollectDestroyTargets(qrv::vector<IDestroyTarget*>* list) = 0;
+  virtual bool GetTargets(qrv::vector<IDestroyTarget*>* list) = 0;
 };
 class IGatlingOperator {
  public:
@@ -147,7 +147,7 @@ class BrimelActor : public Actor,
   void SetConflictSide(int side) override { cConflictSide = static_cast<EConflictSide>(side); }
   void SetTargetImportance(float importance) override { fTargetImportance = importance; }
   bool IsDestroyed() const override { return IsDead(); }
-  bool CollectDestroyTargets(qrv::vector<IDestroyTarget*>* list) override;
+  bool GetTargets(qrv::vector<IDestroyTarget*>* list) override;
   vec3 GetChasePosition() const override { return GetWorldPosition(); }
 
   const qrv::vector<IGSObject*>& GetLaserPointers() const { return m_LaserPointers; }

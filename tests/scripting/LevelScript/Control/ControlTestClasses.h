@@ -42,10 +42,10 @@ class AIDouble : public GameObject,
   void Unfreeze() override {}
   void FreezePhysicsOnly() override {}
   void UnfreezePhysicsOnly() override {}
-  int GetTotalCount() const override { return 1; }
-  int GetDestroyedCount() const override { return dead ? 1 : 0; }
+  int GetCount() const override { return 1; }
+  int GetDeadCount() const override { return dead ? 1 : 0; }
   bool IsDestroyed() const override { return dead; }
-  bool CollectDestroyTargets(qrv::vector<IDestroyTarget*>*) override { return false; }
+  bool GetTargets(qrv::vector<IDestroyTarget*>*) override { return false; }
 
   bool hasController = true;
   bool sees = false;

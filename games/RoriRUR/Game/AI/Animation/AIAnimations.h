@@ -14,7 +14,7 @@
 #include "platform/engine/core/rtti.h"
 
 class NewAI;
-struct AIMotionState;
+class AIMotionState;
 
 class AIAnimations : public CRTTIObject {
  public:

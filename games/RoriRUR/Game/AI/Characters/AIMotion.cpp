@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+CRTTINative<AIMotionState> AIMotionState::s_RTTI("AIMotionState", AIMotionState::kClassId, &NoRTTIFields,
+                                                 &MotionState::s_RTTI);
+
 namespace {
 
 struct StepCosines {
@@ -112,23 +115,23 @@ bool IsInViewCone(const vec3& forward, const vec3& toTarget) {
 }
 
 void ComputeStepDirection(AIMotionState& state, const vec3& facing, const vec3& move, bool tracking) {
-  const bool wasSide = state.sideStep != 0;
-  const bool wasBack = state.forward < 0;
-  state.sideStep = 0;
-  state.forward = 0;
+  const bool wasSide = state.X != 0;
+  const bool wasBack = state.Z < 0;
+  state.X = 0;
+  state.Z = 0;
   if (move.Length() < 0.01f) return;
   const float c = Dot(move, facing);
   const StepCosines& cos = Cosines();
   if (!tracking) {
-    state.forward = 1;
+    state.Z = 1;
   } else if (std::fabs(c) <= cos.side || (wasSide && std::fabs(c) <= cos.keepSide)) {
-    state.sideStep = 1;
+    state.X = 1;
   } else if (c < -cos.side || (wasBack && c < -cos.keepBack)) {
-    state.forward = -1;
+    state.Z = -1;
   } else {
-    state.forward = 1;
+    state.Z = 1;
   }
-  if (facing.z * move.x - move.z * facing.x < 0.0f) state.sideStep = -state.sideStep;
+  if (facing.z * move.x - move.z * facing.x < 0.0f) state.X = -state.X;
 }
 
 }  // namespace aimotion

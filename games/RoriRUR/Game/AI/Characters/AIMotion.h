@@ -7,6 +7,7 @@
 #include <array>
 
 #include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/AI/Activities/MotionState.h"
 
 enum class EMotionSpeeds : int;
 
@@ -14,16 +15,28 @@ inline constexpr int kMotionTypes = 14;
 inline constexpr int kSpeedRows = 3;
 inline constexpr float kDegrees = 57.295776f;
 
-struct AIMotionState {
-  int type = 0;      // an EMotionSpeeds value
-  int sideStep = 0;  // -1, 0, 1
-  int forward = 0;   // -1 backwards, 0, 1 forwards
-  bool otherMove = false;
-  int turnStep = 0;
-  float turnTime = -1.0f;
+// The motion state of an AI character: its speed kind is an EMotionSpeeds
+// value, X its side-step (-1, 0, 1), Z forwards or backwards, Y a move of
+// another kind; the first small value is its turn step. The turn time, how
+// long the turn it stands in still lasts, goes with it.
+class AIMotionState : public MotionState {
+ public:
+  static constexpr int kClassId = 0x22114;
+  static CRTTINative<AIMotionState> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  bool IsMoving() const { return sideStep != 0 || forward != 0 || otherMove; }
-  bool operator==(const AIMotionState&) const = default;
+  AIMotionState() : MotionState(0) {}
+  AIMotionState(int speedKind, int side, int forwards) : MotionState(static_cast<uint8_t>(speedKind)) {
+    X = static_cast<int8_t>(side);
+    Z = static_cast<int8_t>(forwards);
+  }
+
+  bool operator==(const AIMotionState& other) const {
+    return MotionState::operator==(other) && turnTime == other.turnTime;
+  }
+  bool operator!=(const AIMotionState& other) const { return !(*this == other); }
+
+  float turnTime = -1.0f;
 };
 
 class AIMoveSpeeds {

@@ -508,7 +508,7 @@ void NewAI::DescribeMotion(std::string& out) const {
   static constexpr const char* kMotions[kMotionTypes] = {
       "_STILL", "_SWIM", "_CRAWL", "_DUCK", "_WALK", "_RUN", "_HIDEOUT_RUN", "7",
       "_HORSE_STILL", "_HORSE_WALK", "_HORSE_TROT", "_HORSE_GALLOP", "_HORSE_CANTER", "13"};
-  const int type = m_TargetMotion.type;
+  const int type = m_TargetMotion.SpeedKind;
   char text[200];
   std::snprintf(text, sizeof text, " motion %s walk=%.1f", type >= 0 && type < kMotionTypes ? kMotions[type] : "?",
                 static_cast<double>(m_BodyVelocity.Length()));

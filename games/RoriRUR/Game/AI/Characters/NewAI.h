@@ -515,12 +515,14 @@ class NewAI : public PawnArmed,
   void FreezePhysicsOnly() override;
   void UnfreezePhysicsOnly() override;
   bool IsDead() const override { return Actor::IsDead(); }
-  int GetTotalCount() const override { return 1; }
-  int GetDestroyedCount() const override { return IsDead() ? 1 : 0; }
+  int GetCount() const override { return 1; }
+  int GetDeadCount() const override { return IsDead() ? 1 : 0; }
   void SetWaypoint(IWaypoint* waypoint, bool stopActivity, bool instant) override;
   void OverwriteWaypoint(IWaypoint* waypoint) override { cWaypoint = waypoint; }
   // The brain takes orders once the AI is active and has one.
   bool IsActivated() const override { return m_Activated && m_AIController.Get(); }
+  // A dead member keeps the waypoint it died on.
+  bool AcceptsWaypointChange() const override { return !IsDead(); }
   IAIController* GetAIController() const override;
   int GetAlarmLevel() const override;
   void SetPendingAlarmLevel(int level) override;

@@ -7,6 +7,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
@@ -109,6 +110,7 @@ void NewAI::Die() {
   if (IsDead()) return;
   if (!m_AIDataActive) {
     PawnArmed::Die();
+    if (auto* group = dynamic_cast<AIGroup*>(m_AIGroup)) group->OnMemberDied(this);
     return;
   }
   for (NewAIData::ControllerRecord& record : m_AIData->ControllerRecords) record = NewAIData::ControllerRecord();
@@ -124,6 +126,7 @@ void NewAI::Die() {
   SetMeshAttribute(2, vec4(0.0f, 0.0f, 0.0f, 0.0f));
   DisableCallMethod(&g_NewAICallDecreaseShakingBushMethod);
   DisableAllDebugDisplays();
+  if (auto* group = dynamic_cast<AIGroup*>(m_AIGroup)) group->OnMemberDied(this);
 }
 
 bool NewAI::DropsOrDestroys(InvObject* item) const {
@@ -219,9 +222,8 @@ void NewAI::SaveBodyState(ISaveFile* file) const {
   SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(m_Jump.tracked));
   for (float value : m_Jump.values) out->WriteFloat(value);
   for (const vec3& v : {m_Jump.start, m_Jump.velocity, m_Jump.velocityCopy}) out->WriteVec3(v);
-  for (int value : {m_AppliedMotion.type, m_AppliedMotion.sideStep, m_AppliedMotion.forward, m_AppliedMotion.turnStep})
-    out->WriteInt(value);
-  out->WriteBool(m_AppliedMotion.otherMove);
+  AIMotionState applied = m_AppliedMotion;
+  applied.Save(file);
   out->WriteFloat(m_AppliedMotion.turnTime);
   m_TwistLayer.Save(file);
   m_GaitLayer.Save(file);
@@ -248,10 +250,7 @@ void NewAI::LoadBodyState(ISaveFile* file) {
   m_Jump.tracked = dynamic_cast<IGSObject*>(SgLoadObjectRef(file));
   for (float& value : m_Jump.values) value = in->ReadFloat();
   for (vec3* v : {&m_Jump.start, &m_Jump.velocity, &m_Jump.velocityCopy}) *v = in->ReadVec3();
-  for (int* value : {&m_AppliedMotion.type, &m_AppliedMotion.sideStep, &m_AppliedMotion.forward,
-                     &m_AppliedMotion.turnStep})
-    *value = in->ReadInt();
-  m_AppliedMotion.otherMove = in->ReadBool();
+  m_AppliedMotion.Load(file);
   m_AppliedMotion.turnTime = in->ReadFloat();
   // A damaged layer leaves the rider's pose without it.
   if (!m_TwistLayer.Load(file)) m_TwistLayer.Reset(this, kRiderLayerSlots);

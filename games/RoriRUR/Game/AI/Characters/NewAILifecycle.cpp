@@ -10,6 +10,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
@@ -102,7 +103,10 @@ void NewAI::OnPostCreate() {
   m_SequenceNumber = ai_shared::State().LiveAICount++;
   m_Counted = true;
   HideCarriedObjects();
-  if (!bDisappearOnStart && !m_HeldForSpawning) {
+  // A member starts as its group says.
+  const auto* group = dynamic_cast<const AIGroup*>(m_AIGroup);
+  const bool hiddenOnStart = group ? group->bDisappearOnStart : bDisappearOnStart;
+  if (!hiddenOnStart && !m_HeldForSpawning) {
     CallMethodIn(&g_NewAIAppearWithGroupSettingsMethod, 0.0f);
     return;
   }
@@ -395,6 +399,9 @@ void NewAI::Deactivate() {
 void NewAI::OnDestroy() {
   if (m_AIDataActive) DisableCallMethods();
   m_Destroying = true;
+  // A group must not count a member that is going.
+  if (auto* group = dynamic_cast<AIGroup*>(m_AIGroup)) group->RemoveMember(this);
+  m_AIGroup = nullptr;
   // The platform must not keep a rider that is going.
   if (m_PlatformMount.platform) MountOnPlatform(nullptr, nullptr, false, false);
   DestroyAIController();

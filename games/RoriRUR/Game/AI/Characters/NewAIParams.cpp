@@ -79,8 +79,8 @@ void NewAI::ClearDestinationTarget() {
 
 int NewAI::SetHorseGait(int gait) {
   const int type = aimotion::MotionTypeOfGait(gait);
-  if (type != m_RequestedMotion.type) {
-    m_RequestedMotion.type = type;
+  if (type != m_RequestedMotion.SpeedKind) {
+    m_RequestedMotion.SpeedKind = type;
     UpdateMotion();
   }
   return type;

@@ -89,7 +89,7 @@ void NewAI::MountHorse(IHorse* horse) {
   horse->SetRider(this);
   CreatePhysics();
   ApplyMountedPhysics();
-  m_RequestedMotion.type = kHorseStill;
+  m_RequestedMotion.SpeedKind = kHorseStill;
 }
 
 void NewAI::ApproachHorse(IHorse* horse) {
@@ -194,9 +194,9 @@ void NewAI::UpdateHorseChaseSpeed() {
   const float speed = std::min({base * ratio, ownSpeed + maxChange, cap});
   if (!(ownSpeed == 0.0f && speed < 1.0f)) cHorse->SetSpeed(speed);
   if (speed == 0.0f && ownSpeed > 0.0f) {
-    m_RequestedMotion.sideStep = m_RequestedMotion.forward = 0;
-    m_RequestedMotion.otherMove = false;
-    m_RequestedMotion.type = kHorseStill;
+    m_RequestedMotion.X = m_RequestedMotion.Z = 0;
+    m_RequestedMotion.Y = false;
+    m_RequestedMotion.SpeedKind = kHorseStill;
   }
   data.ChaseOffset[2] = data.ChaseOffset[1];
   data.ChaseOffset[1] = rate;
@@ -207,7 +207,7 @@ void NewAI::UpdateHorseChaseSpeed() {
 
 void NewAI::MountedTurnStep() {
   if (!cHorse) return;
-  const float need = cHorse->GetTurnValue(m_RequestedMotion.type) * 180.0f / (100.0f * kPi);
+  const float need = cHorse->GetTurnValue(m_RequestedMotion.SpeedKind) * 180.0f / (100.0f * kPi);
   const float d = m_Walk.destination == vec3() ? 0.0f : HorizontalDistanceTo(m_Walk.destination);
   float turnRate = 100.0f;
   if (d < need && std::fabs(d) > 0.001f)

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAISpawnData.h"
+#include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
@@ -65,6 +66,7 @@ IGSObject* NewAI::SpawnCopy(IGSObject* spawner) {
   copy->m_IsSpawnedCopy = true;
   copy->m_HeldForSpawning = false;
   copy->SetAIGroup(m_AIGroup);
+  if (auto* group = dynamic_cast<AIGroup*>(m_AIGroup)) group->OnSpawnedCopy(copy);
   if (m_NewAISpawnData) {
     NewAISpawnData::ColorPresets().clear();
     m_NewAISpawnData->ApplyToAI(copy);

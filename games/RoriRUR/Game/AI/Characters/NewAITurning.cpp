@@ -27,7 +27,7 @@ float NewAI::AngleTo(const vec3& direction) const {
 }
 
 float NewAI::TurnTo(const vec3& direction, float turnSpeed, bool finishTask) {
-  if (m_RequestedMotion.type == 7) return 0.0f;
+  if (m_RequestedMotion.SpeedKind == 7) return 0.0f;
   const float angle = AngleTo(direction);
   if (std::fabs(angle) < 1.0f) {
     RescheduleMethod(*this, &g_NewAITurnDoneMethod, 0.0f);
@@ -55,7 +55,7 @@ float NewAI::TurnTo(const vec3& direction, float turnSpeed, bool finishTask) {
       step *= 3;
     else if (std::fabs(angle) > 45.0f)
       step *= 2;
-    m_RequestedMotion.turnStep = step;
+    m_RequestedMotion.Values[0] = step;
     m_RequestedMotion.turnTime = seconds;
     UpdateMotion();
   }
@@ -75,7 +75,7 @@ void NewAI::FinishTurnTask() {
 
 void NewAI::StopTurning() {
   DisableCallMethod(&g_NewAITurnDoneMethod);
-  m_RequestedMotion.turnStep = 0;
+  m_RequestedMotion.Values[0] = 0;
   m_RequestedMotion.turnTime = -1.0f;
   RescheduleMethod(*this, &g_NewAICallUpdateMotionMethod, m_TurnEndMotionDelay);
   m_BodyTurnSpeed = 0.0f;
@@ -103,14 +103,14 @@ void NewAI::DestinationPosReached() {
   if (!reached || reached != dynamic_cast<IGSObject*>(cWaypoint)) return;
   SetCurrentWaypoint(cWaypoint->GetNextWaypoint());
   if (!cWaypoint) return;
-  m_RequestedMotion.type = static_cast<int>(EMotionSpeeds::_WALK);
+  m_RequestedMotion.SpeedKind = static_cast<int>(EMotionSpeeds::_WALK);
   TurnTo(cWaypoint->GetWaypointPosition() - GetWorldPosition(), -1.0f, false);
 }
 
 void NewAI::WalkOnWithoutBrain() {
   if (m_AIController.Get() || !m_AIDataActive || !cWaypoint || m_Walk.destination != vec3()) return;
   const IWaypoint* after = cWaypoint->GetNextWaypoint();
-  m_RequestedMotion.type = static_cast<int>(EMotionSpeeds::_WALK);
+  m_RequestedMotion.SpeedKind = static_cast<int>(EMotionSpeeds::_WALK);
   GoToPos(cWaypoint->GetWaypointPosition(), after ? after->GetWaypointPosition() : vec3(), vec3(),
           dynamic_cast<IGSObject*>(cWaypoint), 0.0f, false, true, false);
 }

@@ -113,25 +113,25 @@ int NewAI::GetSpeedRow(int type) const {
 }
 
 float NewAI::GetMotionSpeed(const AIMotionState& state) const {
-  const int row = GetSpeedRow(state.type);
-  float speed = m_MoveSpeeds.GetMoveSpeed(row, state.type);
-  const bool plainForward = state.forward == 1 && state.sideStep == 0;
-  if (state.type == static_cast<int>(EMotionSpeeds::_WALK) && plainForward && m_AIData && m_AIData->FireSmokeFlags[1])
+  const int row = GetSpeedRow(state.SpeedKind);
+  float speed = m_MoveSpeeds.GetMoveSpeed(row, state.SpeedKind);
+  const bool plainForward = state.Z == 1 && state.X == 0;
+  if (state.SpeedKind == static_cast<int>(EMotionSpeeds::_WALK) && plainForward && m_AIData && m_AIData->FireSmokeFlags[1])
     speed *= 0.5f;
-  if (state.sideStep != 0 && state.forward == 0)
-    speed *= m_MoveSpeeds.GetSideStepFactor(state.type);
-  else if (state.forward == -1)
-    speed *= m_MoveSpeeds.GetBackwardsFactor(state.type);
+  if (state.X != 0 && state.Z == 0)
+    speed *= m_MoveSpeeds.GetSideStepFactor(state.SpeedKind);
+  else if (state.Z == -1)
+    speed *= m_MoveSpeeds.GetBackwardsFactor(state.SpeedKind);
   if (row == 2 && m_SkillPreset) speed *= m_SkillPreset->m_MovementSpeedMod;
   return speed;
 }
 
 float NewAI::GetTurnSpeed(const AIMotionState& state, bool facingTheWay) const {
-  return m_MoveSpeeds.GetTurnSpeed(state.type, facingTheWay);
+  return m_MoveSpeeds.GetTurnSpeed(state.SpeedKind, facingTheWay);
 }
 
 float NewAI::GetTargetSpeedMultiplier() const {
-  return m_MoveSpeeds.GetSpeedMultiplier(GetSpeedRow(m_TargetMotion.type), m_TargetMotion.type);
+  return m_MoveSpeeds.GetSpeedMultiplier(GetSpeedRow(m_TargetMotion.SpeedKind), m_TargetMotion.SpeedKind);
 }
 
 void NewAI::UpdateMotion() {
@@ -266,21 +266,15 @@ void NewAI::PushBody(const vec3& localVelocity) {
 
 namespace {
 
-void WriteMotion(ISGChunk& out, const AIMotionState& state) {
-  out.WriteInt(state.type);
-  out.WriteInt(state.sideStep);
-  out.WriteInt(state.forward);
-  out.WriteBool(state.otherMove);
-  out.WriteInt(state.turnStep);
+// The state in its own chunk, then the turn time the AI keeps with it.
+void WriteMotion(ISaveFile* file, ISGChunk& out, const AIMotionState& state) {
+  AIMotionState copy = state;
+  copy.Save(file);
   out.WriteFloat(state.turnTime);
 }
 
-void ReadMotion(ISGChunk& in, AIMotionState& state) {
-  state.type = in.ReadInt();
-  state.sideStep = in.ReadInt();
-  state.forward = in.ReadInt();
-  state.otherMove = in.ReadBool();
-  state.turnStep = in.ReadInt();
+void ReadMotion(ISaveFile* file, ISGChunk& in, AIMotionState& state) {
+  state.Load(file);
   state.turnTime = in.ReadFloat();
 }
 
@@ -298,8 +292,8 @@ void NewAI::SaveWalk(ISaveFile* file) const {
                     m_Walk.arrivalDue})
     out->WriteBool(flag);
   out->WriteFloat(m_Walk.keptSpeed);
-  WriteMotion(*out, m_RequestedMotion);
-  WriteMotion(*out, m_TargetMotion);
+  WriteMotion(file, *out, m_RequestedMotion);
+  WriteMotion(file, *out, m_TargetMotion);
   out->WriteVec3(m_BodyVelocity);
   out->WriteVec3(m_BodyFaceDirection);
   out->WriteFloat(m_BodyTurnSpeed);
@@ -371,8 +365,8 @@ void NewAI::LoadWalk(ISaveFile* file) {
                      &m_Walk.ended, &m_Walk.arrivalDue})
     *flag = in->ReadBool();
   m_Walk.keptSpeed = in->ReadFloat();
-  ReadMotion(*in, m_RequestedMotion);
-  ReadMotion(*in, m_TargetMotion);
+  ReadMotion(file, *in, m_RequestedMotion);
+  ReadMotion(file, *in, m_TargetMotion);
   m_BodyVelocity = in->ReadVec3();
   m_BodyFaceDirection = in->ReadVec3();
   m_BodyTurnSpeed = in->ReadFloat();

@@ -80,11 +80,11 @@ void AIController::QueueWaypointLeg() {
   if (!IsPlacedPath(*m_Pawn, waypoint)) return;
   IWaypoint* next = waypoint->GetNextWaypoint();
   const vec3 after = next ? next->GetWaypointPosition() : vec3();
-  m_Pawn->RequestedMotion().type = kWalkMotion;
+  m_Pawn->RequestedMotion().SpeedKind = kWalkMotion;
   // The body stands when it turns, and a standing body has no turn rate of
   // its own: it turns at its walk's.
   AIMotionState walking;
-  walking.type = kWalkMotion;
+  walking.SpeedKind = kWalkMotion;
   AddTask(new TaskGoToPos(vec3(), after, waypoint->GetWaypointPosition(), 0.0f, 0.0f, false, true, true, false,
                           false));
   AddTask(new TaskChangeWaypoint(next, false, false));

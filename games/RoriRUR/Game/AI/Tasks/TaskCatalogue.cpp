@@ -350,8 +350,8 @@ void TaskMotionStateChange::Perform() {
     EndTask();
     return;
   }
-  m_PreviousKind = m_Owner->GetTargetMotion().type;
-  m_Owner->RequestedMotion().type = m_Kind;
+  m_PreviousKind = m_Owner->GetTargetMotion().SpeedKind;
+  m_Owner->RequestedMotion().SpeedKind = m_Kind;
   if (!m_MotionUpdate || (!m_Instant && m_PreviousKind == m_Kind)) {
     if (m_PreviousKind != m_Kind) m_Owner->UpdateMotionIfChanged();
     EndTask();

@@ -43,19 +43,19 @@ TEST(AIMotionTest, AFacingAIStepsBackSideOrForwardAndHoldsAStepItAlreadyMakes) {
   };
   for (const StepCase& c : cases) {
     AIMotionState state;
-    state.sideStep = c.wasSide;
-    state.forward = c.wasForward;
+    state.X = c.wasSide;
+    state.Z = c.wasForward;
     aimotion::ComputeStepDirection(state, vec3(0, 0, 1), AtDegrees(c.degrees), true);
-    EXPECT_EQ(state.sideStep, c.side) << c.degrees;
-    EXPECT_EQ(state.forward, c.forward) << c.degrees;
+    EXPECT_EQ(state.X, c.side) << c.degrees;
+    EXPECT_EQ(state.Z, c.forward) << c.degrees;
   }
   AIMotionState plain;
   aimotion::ComputeStepDirection(plain, vec3(0, 0, 1), AtDegrees(120), false);
-  EXPECT_EQ(plain.forward, 1) << "an AI facing its way walks forwards";
+  EXPECT_EQ(plain.Z, 1) << "an AI facing its way walks forwards";
   AIMotionState still{4, 1, 0};
   aimotion::ComputeStepDirection(still, vec3(0, 0, 1), vec3(), true);
-  EXPECT_EQ(still.sideStep, 0);
-  EXPECT_EQ(still.forward, 0) << "no move, no step";
+  EXPECT_EQ(still.X, 0);
+  EXPECT_EQ(still.Z, 0) << "no move, no step";
 }
 
 TEST(AIMotionTest, SpeedTableRowsAndFactors) {

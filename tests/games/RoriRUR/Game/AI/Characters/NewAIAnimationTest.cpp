@@ -196,7 +196,7 @@ TEST_F(NewAIAnimationTest, AGaitTakesItsHorseMotionAndARearHoldsHitReactionsUnti
   } gaits[] = {{2, 9}, {3, 10}, {4, 11}, {5, 12}, {1, 8}, {7, 8}};
   for (const auto& c : gaits) {
     EXPECT_EQ(ai.SetHorseGait(c.gait), c.type) << c.gait;
-    EXPECT_EQ(ai.GetTargetMotion().type, c.type) << "the motion follows at once, gait " << c.gait;
+    EXPECT_EQ(ai.GetTargetMotion().SpeedKind, c.type) << "the motion follows at once, gait " << c.gait;
   }
   ai.HorseRear();
   EXPECT_TRUE(ai.IsHorseRearing());

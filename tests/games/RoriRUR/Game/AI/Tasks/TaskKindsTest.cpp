@@ -34,7 +34,7 @@ class TaskKindsTest : public AITaskTest {
     walker = Person("Walker");
     brain = Brain();
     ASSERT_TRUE(walker && brain);
-    walker->RequestedMotion().type = 4;  // _WALK: 180 degrees a second
+    walker->RequestedMotion().SpeedKind = 4;  // _WALK: 180 degrees a second
   }
   // Runs `task` as the next task, followed by a probe that shows when it ended.
   void Run(Task* task) {
@@ -282,9 +282,9 @@ TEST_F(TaskKindsTest, SmallKindsSetTheirValueOnTheBrainAndEndAtOnce) {
 }
 
 TEST_F(TaskKindsTest, AMotionKindTheBodyHasEndsAtOnceAndANewOneChangesIt) {
-  walker->RequestedMotion().type = 4;
+  walker->RequestedMotion().SpeedKind = 4;
   walker->UpdateMotion();
-  ASSERT_EQ(walker->GetTargetMotion().type, 4);
+  ASSERT_EQ(walker->GetTargetMotion().SpeedKind, 4);
   Run(new TaskMotionStateChange(4, true, false, 2.0f, false));
   EXPECT_TRUE(Ended());
   brain->ClearTasks(0);
@@ -292,7 +292,7 @@ TEST_F(TaskKindsTest, AMotionKindTheBodyHasEndsAtOnceAndANewOneChangesIt) {
   Run(new TaskMotionStateChange(5, true, false, -1.0f, false));
   Frames(1);
   EXPECT_TRUE(Ended());
-  EXPECT_EQ(walker->GetTargetMotion().type, 5);
+  EXPECT_EQ(walker->GetTargetMotion().SpeedKind, 5);
   std::string text;
   TaskMotionStateChange(3, false, false, 1.0f, false).GetDescription(text);
   EXPECT_EQ(text, "TaskMotionStateChange(SPEED_DUCK, NoUpdateMotion, time mul=1.00)");

@@ -192,7 +192,7 @@ TEST_F(BrainSaveTest, TheQueueAndTheTaskItWasOnComeBackThroughTheGamesSave) {
   NewAI* walker = Person("Walker");
   AIController* brain = Brain();
   ASSERT_TRUE(walker && brain);
-  walker->RequestedMotion().type = 4;
+  walker->RequestedMotion().SpeedKind = 4;
   const vec3 target = walker->GetWorldPosition() + walker->GetForwardVector() * 1000.0f;
   brain->AddTask(new TaskGoToPos(vec3(), vec3(), target, 0.0f, 0.0f, false, true, true, false, true));
   brain->AddKeptTask(new TaskTurnAtPos(target + vec3(500, 0, 0), 180.0f, false));

@@ -184,7 +184,8 @@ TEST_F(HintGameTest, TheLevelsModeMakesAStartedManagerFromTheHintsFile) {
   EXPECT_TRUE(manager->IsStarted());
   std::vector<std::string> names;
   for (const Hint* hint : manager->GetActiveHints()) names.push_back(hint->GetHintName());
-  EXPECT_EQ(names, (std::vector<std::string>{"tut_boost", "tut_checkpoint", "tut_boost_stop"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"tut_boost", "tut_checkpoint", "tut_boost_stop", "hint_posse_down"}));
   EXPECT_FLOAT_EQ(manager->GetDurationPerChar(), 0.065f);
   const Hint* stop = HintNamed("tut_boost_stop");
   EXPECT_TRUE(stop->IsPauseGame());
@@ -324,7 +325,7 @@ TEST_F(HintGameTest, ASavedGameBringsBackTheShownHintTheLockAndTheUsedHints) {
   EXPECT_TRUE(manager->IsStarted());
   EXPECT_TRUE(manager->IsLocked());
   // The used hint was retired before the save; no second set from the file.
-  ASSERT_EQ(manager->GetActiveHints().size(), 2u);
+  ASSERT_EQ(manager->GetActiveHints().size(), 3u);
   ASSERT_EQ(manager->GetRetiredHints().size(), 1u);
   EXPECT_EQ(manager->GetRetiredHints()[0]->GetHintName(), "tut_boost");
   EXPECT_TRUE(manager->GetRetiredHints()[0]->IsUsed());
