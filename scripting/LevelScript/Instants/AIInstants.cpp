@@ -294,7 +294,10 @@ void InstantCallTransport::RegisterFields() {
 void InstantCallTransport::Execute() {
   const auto* registry = dynamic_cast<const ITransportRegistry*>(FindLiveObjectOfClass(kRegistryClass));
   ITransportVehicle* transport = registry ? registry->GetTransport(eTransport) : nullptr;
-  if (!transport) return;
+  if (!transport) {
+    RunActionChain(aOnFailure);
+    return;
+  }
   vec3 destination;
   if (cDestination) {
     destination = cDestination->GetWorldPosition();
