@@ -417,8 +417,15 @@ void TransportBoat::UpdateEffects() {
   }
   m_fEngineFrequency = EngineFrequency(m_fSpeed, fMaxLinearSpeed);
   m_fWavesVolume = 0.05f + 0.95f * f;
-  if (m_EngineSoundHandle) engine::Tools().SetSoundPitch(m_EngineSoundHandle, m_fEngineFrequency);
-  if (m_WavesSoundHandle) engine::Tools().SetSoundVolume(m_WavesSoundHandle, m_fWavesVolume);
+  // Only a change reaches the sound layer: a boat at rest sends nothing frame after frame.
+  if (m_EngineSoundHandle && std::fabs(m_fEngineFrequency - m_fAppliedFrequency) > 1e-4f) {
+    engine::Tools().SetSoundPitch(m_EngineSoundHandle, m_fEngineFrequency);
+    m_fAppliedFrequency = m_fEngineFrequency;
+  }
+  if (m_WavesSoundHandle && std::fabs(m_fWavesVolume - m_fAppliedVolume) > 1e-4f) {
+    engine::Tools().SetSoundVolume(m_WavesSoundHandle, m_fWavesVolume);
+    m_fAppliedVolume = m_fWavesVolume;
+  }
 }
 
 void TransportBoat::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {

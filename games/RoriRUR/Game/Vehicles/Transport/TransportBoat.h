@@ -128,4 +128,6 @@ class TransportBoat : public TransportVehicle {
   bool m_bFloating = false;
   float m_fWavesVolume = 0.05f;
   float m_fEngineFrequency = 0.2f;
+  float m_fAppliedFrequency = -1.0f;
+  float m_fAppliedVolume = -1.0f;
 };

@@ -80,11 +80,14 @@ TransportHelicopter::~TransportHelicopter() {
   for (Rotor* rotor : m_Rotors) delete rotor;
 }
 
-float TransportHelicopter::FlightBank(float speed, float headingError) {
-  const float s = std::clamp(std::fabs(speed) / 1500.0f, 0.0f, 1.0f);
-  const float h = std::clamp(std::fabs(headingError) / 5.0f, 0.0f, 1.0f);
-  const float a = s * h * 40.0f;
-  const float d = a < 8.0f ? 2.0f * std::pow(a / 8.0f, 4.0f) : 40.0f + (40.0f - 2.0f) / (40.0f - 8.0f) * (a - 40.0f);
+float TransportHelicopter::FlightBank(float speed, float headingError, float speedRef, float headingRef, float knee,
+                                      float kneeValue, float exponent, float maxBank) {
+  const float s = std::clamp(std::fabs(speed) / speedRef, 0.0f, 1.0f);
+  const float h = std::clamp(std::fabs(headingError) / headingRef, 0.0f, 1.0f);
+  const float a = s * h * maxBank;
+  // Gentle in small turns, then straight up to the full bank.
+  const float d = a < knee ? kneeValue * std::pow(a / knee, exponent)
+                           : maxBank + (maxBank - kneeValue) / (maxBank - knee) * (a - maxBank);
   return headingError > 0.0f ? -d : d;
 }
 
@@ -106,7 +109,7 @@ void TransportHelicopter::ResetMotion() {
   if (m_CurrentNavipoint && m_CurrentNavipoint->eAction == ENavipointAction::_NONE) SetRotorsSpeed(-m_fRotorSpeed);
   m_fBankAngle = m_fBankAngleRate = m_fPitch = m_fPitchRateState = 0.0f;
   m_fWobbleSign = 1.0f;
-  m_fWobbleAmplitude = TransportRandomRange(m_fWobbleMin, m_fWobbleMax);
+  m_fWobbleAmplitude = m_Random.Range(m_fWobbleMin, m_fWobbleMax);
 }
 
 void TransportHelicopter::OnBrake(float dt) {
@@ -133,10 +136,10 @@ void TransportHelicopter::UpdateOrientation(float dt) {
   const bool spinningUp = m_eAction == static_cast<int>(ENavipointAction::_TAKEOFF) && RotorDeficit() > 5.0f;
   if (hovering && !spinningUp) {
     if (m_fBankAngle >= m_fWobbleAmplitude - 0.25f || m_fBankAngle <= 0.25f - m_fWobbleAmplitude) {
-      if (TransportRandomInt(10) != 0) {
+      if (m_Random.Int(10) != 0) {
         m_fWobbleAmplitude = 0.0f;
       } else {
-        m_fWobbleAmplitude = TransportRandomRange(m_fWobbleMin, m_fWobbleMax);
+        m_fWobbleAmplitude = m_Random.Range(m_fWobbleMin, m_fWobbleMax);
         m_fWobbleSign = -m_fWobbleSign;
       }
     }
@@ -157,7 +160,8 @@ void TransportHelicopter::UpdateOrientation(float dt) {
     const vec3 side = GetWorldMatrix().GetRow(0);
     m_vPosition = m_vPosition - side * (dt * m_fBank);
   } else if (!hovering) {
-    const float target = FlightBank(m_fSpeed, m_fHeadingError);
+    const float target = FlightBank(m_fSpeed, m_fHeadingError, m_fBankSpeedRef, m_fBankHeadingRef, m_fBankKnee,
+                                    m_fBankKneeValue, m_fBankExponent, m_fMaxBankAngle);
     const float k = DampingPow(m_fBankDamping, 50.0f * std::min(dt, 0.5f));
     m_fBankAngle = target + k * (m_fBankAngle - target);
     m_fTargetBank = m_fBank = 0.0f;
@@ -342,12 +346,16 @@ void TransportHelicopter::DetachHeliSounds() {
   if (m_RotorsSoundHandle > 0) DetachSound(m_RotorsSoundHandle);
   if (m_TurbineSoundHandle > 0) DetachSound(m_TurbineSoundHandle);
   m_RotorsSoundHandle = m_TurbineSoundHandle = -1;
+  m_fAppliedPitch = -1.0f;
 }
 
 void TransportHelicopter::UpdateHeliSoundPitch() {
   const float f = m_Rotors.empty() ? 0.0f : m_Rotors.front()->GetSpeedFactor();
+  // Only a change reaches the sound layer.
+  if (std::fabs(f - m_fAppliedPitch) <= 1e-4f) return;
   for (int handle : {m_RotorsSoundHandle, m_TurbineSoundHandle})
     if (handle > 0) engine::Tools().SetSoundPitch(handle, f);
+  m_fAppliedPitch = f;
 }
 
 void TransportHelicopter::MakeNoises() { Actor::MakeNoise(10000.0f, 1, nullptr); }
@@ -499,6 +507,7 @@ void TransportHelicopter::Save(ISaveFile* file) {
   for (Rotor* rotor : m_Rotors) rotor->Save(&chunk);
   SgSaveObjectRef(&chunk, m_ApproachNavipoint);
   out->WriteBool(m_RotorsSoundHandle > 0 && SoundIsPlaying(m_RotorsSoundHandle));
+  out->WriteInt(static_cast<int32_t>(m_Random.state));
 }
 
 void TransportHelicopter::Load(ISaveFile* file) {
@@ -521,6 +530,7 @@ void TransportHelicopter::Load(ISaveFile* file) {
   }
   m_ApproachNavipoint = dynamic_cast<Navipoint*>(SgLoadObjectRef(&chunk));
   const bool playing = in->ReadBool();
+  m_Random.state = static_cast<uint32_t>(in->ReadInt());
   DetachHeliSounds();
   SetHeliSoundsPlaying(playing);
 }

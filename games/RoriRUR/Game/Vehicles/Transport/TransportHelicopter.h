@@ -35,7 +35,8 @@ class TransportHelicopter : public TransportVehicle, public ITurretController {
   ~TransportHelicopter() override;
 
   // The bank in flight for the speed and heading error (degrees).
-  static float FlightBank(float speed, float headingError);
+  static float FlightBank(float speed, float headingError, float speedRef = 1500.0f, float headingRef = 5.0f,
+                          float knee = 8.0f, float kneeValue = 2.0f, float exponent = 4.0f, float maxBank = 40.0f);
   // The dust's strength at the height over the ground; negative above the dust's reach.
   static float DustStrength(float height);
 
@@ -111,6 +112,11 @@ class TransportHelicopter : public TransportVehicle, public ITurretController {
   float m_fPitch = 0.0f;
   float m_fPitchRateState = 0.0f;
   float m_fMaxBankAngle = 40.0f;
+  float m_fBankSpeedRef = 1500.0f;
+  float m_fBankHeadingRef = 5.0f;
+  float m_fBankKnee = 8.0f;
+  float m_fBankKneeValue = 2.0f;
+  float m_fBankExponent = 4.0f;
   float m_fBankDamping = 0.93f;
   float m_fBankAngle = 0.0f;
   float m_fBankAngleRate = 0.0f;
@@ -142,11 +148,13 @@ class TransportHelicopter : public TransportVehicle, public ITurretController {
   void StopTimers();
   bool BlocksSpot(float distance, float top, const vec3& p) const;
 
+  TransportRandom m_Random;
   std::vector<Rotor*> m_Rotors;
   int m_RotorsSoundHandle = -1;
   int m_TurbineSoundHandle = -1;
   int m_GroundEmitterDef = 0, m_GroundParticleDef = 0, m_WaterEmitterDef = 0, m_WaterParticleDef = 0;
   int m_GroundEmitter = 0, m_WaterEmitter = 0;
   float m_fDustStrengthNow = 0.0f;
+  float m_fAppliedPitch = -1.0f;
   Navipoint* m_ApproachNavipoint = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "foundation/Random.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
@@ -52,8 +51,6 @@ BrimelModule* TransportModule(const IGSObject* object) { return dynamic_cast<Bri
 
 }  // namespace
 
-int TransportRandomInt(int outcomes) { return RandomInt(outcomes); }
-float TransportRandomRange(float low, float high) { return RandomFloatInRange(low, high); }
 
 vec3 TransportVehicle::RotateAbout(const vec3& v, const vec3& axis, float degrees) {
   vec3 k = axis;
@@ -126,13 +123,20 @@ void TransportVehicle::OnPostCreate() {
     }
   }
   SetFlag(0x10100000);
-  if (auto* anchor = dynamic_cast<ControlObject*>(CreateObject(&ControlObject::s_RTTI, false, ""))) {
-    anchor->ActivateOnModule();
-    AttachChild(anchor);
-    anchor->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), GetForwardVector(), GetWorldPosition());
-    m_ViewAnchor = anchor;
-  }
   Disappear(nullptr);
+}
+
+// The anchor of the rider's view is made with the first rider: a level
+// loaded from a save then finds the same objects under the same ids as the
+// run that saved it.
+void TransportVehicle::EnsureViewAnchor() {
+  if (m_ViewAnchor) return;
+  auto* anchor = dynamic_cast<ControlObject*>(CreateObject(&ControlObject::s_RTTI, false, ""));
+  if (!anchor) return;
+  anchor->ActivateOnModule();
+  AttachChild(anchor);
+  anchor->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), GetForwardVector(), GetWorldPosition());
+  m_ViewAnchor = anchor;
 }
 
 void TransportVehicle::Appear(IGSObject* reference) {
@@ -196,9 +200,8 @@ void TransportVehicle::OnNavipointReached(Navipoint* navipoint) {
 }
 
 bool TransportVehicle::PlanRouteToSpot(const vec3& position, ENavipointLead lead, std::vector<Navipoint*>& outPath) {
-  // A transport that cannot leave on its own comes only with someone at the
-  // helm: its rider, or the boatman it carries.
-  if (!m_Driver && !m_DriverModel && !DepartsWithoutDriver()) return false;
+  // A call comes for someone not aboard yet: an empty transport answers it
+  // too. Only leaving again waits for a rider where the transport needs one.
   return SplineVehicle::PlanRouteToSpot(position, lead, outPath);
 }
 
@@ -280,6 +283,7 @@ void TransportVehicle::GetIn(PawnArmed* pawn, int element) {
   (void)element;
   auto* rider = dynamic_cast<ITransportRider*>(pawn);
   if (!pawn || !rider) return;
+  EnsureViewAnchor();
   rider->OnTakeOverStarted();
   AttachChild(pawn);
   PlaceDriver(pawn);
@@ -378,6 +382,7 @@ void TransportVehicle::Save(ISaveFile* file) {
   // The movement steps at the physics' rate, not the frame's: where between
   // two steps the ride stood goes with it.
   chunk.GetChunk()->WriteFloat(m_fStepAccumulator);
+  SgSaveObjectRef(&chunk, m_ViewAnchor);
 }
 
 void TransportVehicle::Load(ISaveFile* file) {
@@ -387,6 +392,7 @@ void TransportVehicle::Load(ISaveFile* file) {
   m_Driver = dynamic_cast<PawnArmed*>(SgLoadObjectRef(&chunk));
   m_bReadyForBoarding = chunk.GetChunk()->ReadBool();
   m_fLoadedAccumulator = chunk.GetChunk()->ReadFloat();
+  m_ViewAnchor = dynamic_cast<ControlObject*>(SgLoadObjectRef(&chunk));
   m_LoadedPose = GetWorldMatrix();
   m_bPoseLoaded = true;
 }

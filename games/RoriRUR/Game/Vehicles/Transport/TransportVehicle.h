@@ -6,6 +6,7 @@
 // keeps his view in step with the hull, and may carry a driver model of its
 // own. The helicopter and the boat are built on it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,7 @@ class TransportVehicle : public SplineVehicle, public ITransportVehicle, public 
   ControlObject* m_ViewAnchor = nullptr;
 
  protected:
+  void EnsureViewAnchor();
   // What the load brought back of the motion's phase and the pose; PostLoad
   // keeps them, so a loaded ride goes on step for step as it was saved.
   float m_fLoadedAccumulator = 0.0f;
@@ -147,6 +149,15 @@ class TransportVehicle : public SplineVehicle, public ITransportVehicle, public 
   static vec3 RotateAbout(const vec3& v, const vec3& axis, float degrees);
 };
 
-// The game's random stream for the transports' small motions (hover wobble).
-int TransportRandomInt(int outcomes);
-float TransportRandomRange(float low, float high);
+// The transports' own random stream for their small motions (the hover
+// wobble): drawing from the game's shared stream would change what every
+// other user of it (the race's AI, the birds) draws. Saved with the vehicle.
+struct TransportRandom {
+  uint32_t state = 0x2545F491u;
+  uint32_t Next() {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  }
+  int Int(int outcomes) { return outcomes > 0 ? static_cast<int>(Next() % static_cast<uint32_t>(outcomes)) : 0; }
+  float Range(float low, float high) { return low + (high - low) * static_cast<float>(Next()) / 16777216.0f; }
+};
