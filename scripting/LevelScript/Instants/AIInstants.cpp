@@ -294,10 +294,7 @@ void InstantCallTransport::RegisterFields() {
 void InstantCallTransport::Execute() {
   const auto* registry = dynamic_cast<const ITransportRegistry*>(FindLiveObjectOfClass(kRegistryClass));
   ITransportVehicle* transport = registry ? registry->GetTransport(eTransport) : nullptr;
-  if (!transport) {
-    RunActionChain(aOnFailure);
-    return;
-  }
+  if (!transport) return;
   vec3 destination;
   if (cDestination) {
     destination = cDestination->GetWorldPosition();
