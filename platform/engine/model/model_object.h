@@ -633,6 +633,11 @@ class IModelObject {
   // The clip and frame an element shows still; -1 and 0 when none.
   int GetElementFrameAnim(int element) const;
   float GetElementFrame(int element) const;
+  // Makes the transform the element's still frame of its clip gives it
+  // (GetAnimXform) the element's own pose, so it stays when the frame goes.
+  // False, the pose untouched, for an element the mesh lacks, one showing no
+  // frame or one without keys in its clip.
+  bool CopyXformAnimToElement(int element);
 
  private:
   bool animBlendIn_ = false;

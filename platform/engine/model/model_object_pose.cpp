@@ -142,3 +142,13 @@ void IModelObject::ResetBonesToReferenceFrame() {
 }
 
 void IModelObject::ResetBonesExtentsToReferenceFrame() { movedBoxes_.clear(); }
+
+bool IModelObject::CopyXformAnimToElement(int element) {
+  if (!HasElement(element)) return false;
+  const auto shown = elementFrames_.find(element);
+  if (shown == elementFrames_.end()) return false;
+  const char* name = GetElementName(element);
+  mtx43 transform;
+  if (!name || !GetBoneTransformAtFrame(shown->second.animation, name, shown->second.frame, transform)) return false;
+  return SetElementLocalMatrix(element, transform);
+}

@@ -134,9 +134,11 @@ TEST_F(FrontierErrandsGameTest, TheScriptSendsTheBartenderOnHisErrandAndSpawnsTw
   EXPECT_TRUE(CopyNames().empty());
   EXPECT_TRUE(Has(people["Drifter"], " hidden controller none")) << people["Drifter"];
   const std::string transports = Lines("TransportSystem")[""];
-  EXPECT_TRUE(Has(transports, "navipoints=3 routes=1 route RiverNorth[RiverNorth,RiverFord,RiverSouth] kind=2 lead=1"))
+  EXPECT_TRUE(Has(transports, "navipoints=10 routes=4 route RiverNorth[RiverNorth,RiverFord,RiverSouth] kind=2 lead=3"))
       << transports;
-  EXPECT_TRUE(Has(transports, " current none idle")) << transports;
+  EXPECT_TRUE(Has(transports, " helicopter HillHelicopter boat RiverLaunch")) << transports;
+  // The launch was called to the ford's landing two seconds in; nobody rides.
+  EXPECT_TRUE(Has(transports, " current RiverLaunch idle")) << transports;
 
   Frames(1200);
   people = Lines("NewAI");
@@ -368,9 +370,10 @@ TEST_F(FrontierErrandsGameTest, TheRiverRouteRunsBothWaysWithoutLoopingAndAnyKin
   auto* south = Find<Navipoint>("RiverSouth");
   ASSERT_TRUE(north && ford && south);
   EXPECT_EQ(ford->eTransport, ETransport::_BOAT) << "the first navipoint's kind runs down the route";
-  EXPECT_EQ(south->eLead, ENavipointLead::_LEAD_IN);
-  // The Frontier's river has no water plane of the level: the route keeps its height.
-  EXPECT_EQ(ford->GetWorldPosition().y, 0.0f);
+  EXPECT_EQ(south->eLead, ENavipointLead::_LEAD_IN_OUT);
+  // The Frontier's river has no water plane of the level: the route keeps
+  // its height, the reach's surface.
+  EXPECT_EQ(ford->GetWorldPosition().y, 40.0f);
   std::vector<Navipoint*> route;
   ASSERT_TRUE(system->FindRoute(north, south, route));
   EXPECT_EQ(route, (std::vector<Navipoint*>{north, ford, south}));

@@ -246,7 +246,11 @@ void TransportSystem::DescribeState(std::string& out) {
   char text[160];
   std::snprintf(text, sizeof text, "navipoints=%zu routes=%zu", AllNavipoints.size(), RouteMap.size());
   out += text;
-  for (const auto& [first, route] : RouteMap) {
+  // In the level's order of the first navipoints, the same in every run.
+  for (Navipoint* first : AllNavipoints) {
+    auto found = RouteMap.find(first);
+    if (found == RouteMap.end()) continue;
+    const std::set<Navipoint*>& route = found->second;
     out += std::string(" route ") + NameOf(first) + "[";
     bool comma = false;
     for (const Navipoint* navipoint : AllNavipoints) {

@@ -34,6 +34,8 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/object_manager.h"
+#include "games/RoriRUR/Game/AI/TransportSystem.h"
+#include "games/RoriRUR/Game/Vehicles/Transport/TransportVehicle.h"
 #include "platform/engine/core/profiler.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
@@ -423,8 +425,18 @@ void BrimelModuleSingle::OnFrame() {
 void BrimelModuleSingle::UpdateFrame() {
   StepBulletTime();
   if (m_TransportSystem) m_TransportSystem->OnFrame();
+  UpdateTransports();
   BrimelModule::UpdateFrame();
   RunQueuedExplosions();
+}
+
+// The level's called transports move before the module's own update, by
+// transport type in ascending order.
+void BrimelModuleSingle::UpdateTransports() {
+  auto* transports = dynamic_cast<TransportSystem*>(m_TransportSystem);
+  if (!transports) return;
+  for (const auto& [kind, object] : transports->GetTransportMap())
+    if (auto* vehicle = dynamic_cast<TransportVehicle*>(object)) vehicle->UpdateAndSyncDriverView();
 }
 
 // ---- activation ------------------------------------------------------------------------

@@ -81,6 +81,8 @@ class BrimelModuleSingle : public BrimelModule,
   void RegisterUiElements() override;
   void OnUIScreenPackageTaken() override;
   void UpdateFrame() override;
+  // Moves the called transports (and their riders' views) each update.
+  void UpdateTransports();
   void CreateGameModeObject() override;
   void GetResourcesUsed(std::vector<std::string>& list) override;
   void AddBulletTimeResources(std::vector<std::string>& list) const;

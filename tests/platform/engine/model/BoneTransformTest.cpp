@@ -108,5 +108,22 @@ TEST_F(BoneTransformTest, BadKeysFailTheDescription) {
   EXPECT_EQ(mesh.animations[0].boneKeys.at("h").front().position, vec3(1, 2, 3));
 }
 
+TEST_F(BoneTransformTest, AnElementKeepsTheTransformOfTheFrameItShows) {
+  const int helper = runner.GetElementID("OffsetHelper");
+  ASSERT_GE(helper, 0);
+  EXPECT_FALSE(runner.CopyXformAnimToElement(helper)) << "no frame shown yet";
+  EXPECT_FALSE(runner.CopyXformAnimToElement(99)) << "no such element";
+  ASSERT_TRUE(runner.SetFrame(runner.GetAnimID("RUN"), 7.5f, helper, false));
+  ASSERT_TRUE(runner.CopyXformAnimToElement(helper));
+  const vec3 at = runner.GetElementLocalPos(helper);
+  EXPECT_NEAR(at.x, 15.0f, 1e-3f);
+  EXPECT_NEAR(at.z, 20.0f, 1e-3f);
+  const int body = runner.GetElementID("body");
+  const vec3 before = runner.GetElementLocalPos(body);
+  ASSERT_TRUE(runner.SetFrame(runner.GetAnimID("RUN"), 7.5f, body, false));
+  EXPECT_FALSE(runner.CopyXformAnimToElement(body)) << "the body has no keys in the clip";
+  EXPECT_EQ(runner.GetElementLocalPos(body), before);
+}
+
 }  // namespace
 }  // namespace engine_test

@@ -21,6 +21,8 @@ void SpinningObject::SetSpinAccel(float accel) { m_fSpinAccel = std::fabs(accel)
 
 void SpinningObject::SetSpinDecel(float decel) { m_fSpinDecel = -std::fabs(decel); }
 
+bool SpinningObject::CopyAnimToElement() { return m_Model && m_Model->CopyXformAnimToElement(m_iElement); }
+
 void SpinningObject::Start() {
   m_fTargetSpeed = m_fMaxSpeed;
   if (m_eSpinState != kAtSpeed) m_eSpinState = kSpinningUp;

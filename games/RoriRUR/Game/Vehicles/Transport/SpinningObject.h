@@ -36,6 +36,8 @@ class SpinningObject : public CRTTIObject, public ISaveGame {
   virtual void SetSpinAccel(float accel);
   virtual void SetSpinDecel(float decel);
   virtual void SetAxis(const vec3& axis) { m_vAxis = axis; }
+  // The spun element takes over the pose its clip's frame gives it.
+  virtual bool CopyAnimToElement();
   virtual void Start();
   virtual void Stop();
   virtual void Update(float dt);

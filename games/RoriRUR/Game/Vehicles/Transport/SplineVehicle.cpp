@@ -432,6 +432,9 @@ void SplineVehicle::SnapToCurrentNavipoint() {
   if (m_iSegment >= 0 && m_iSegment < static_cast<int>(m_Path.size()))
     m_Path[m_iSegment]->SetWorldPosition(GetWorldPosition());
   if (m_iSegment + 1 < static_cast<int>(m_ControlPoints.size())) m_ControlPoints[m_iSegment + 1] = m_vPosition;
+  // The navipoint's own point of the curve moves with it: the next segment
+  // starts where the vehicle stands, not back where the navipoint was.
+  if (m_iSegment + 2 < static_cast<int>(m_ControlPoints.size())) m_ControlPoints[m_iSegment + 2] = m_vPosition;
   m_vTarget = m_vPosition;
   m_fSegmentT = 100.0f;
 }
