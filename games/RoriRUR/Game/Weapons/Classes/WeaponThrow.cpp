@@ -5,6 +5,7 @@
 #include <string>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
