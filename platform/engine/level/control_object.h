@@ -217,6 +217,10 @@ class IControlObject {
   // object (the flag is the physics layer's; 1 lets them pass through each
   // other). Entries are one-way: the map belongs to the object asked.
   void NativeModifyInteraction(IControlObject* other, int flag);
+  // A level's force generator reaches the object's body: by default the
+  // force acts on body 0 in the coming physics step; an object that keeps a
+  // push of its own holds it for the seconds given.
+  virtual void TakeGeneratedForce(const vec3& force, float seconds);
   // The flag this object holds for the other, -1 without an entry.
   int GetInteraction(const IControlObject* other) const;
   size_t GetInteractionCount() const { return interactions_.size(); }

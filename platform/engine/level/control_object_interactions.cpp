@@ -1,4 +1,5 @@
 #include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 void IControlObject::NativeModifyInteraction(IControlObject* other, int flag) {
   if (!other || other == this) return;
@@ -22,4 +23,9 @@ void IControlObject::UnregisterInInteractionMap() {
   const std::set<IControlObject*> holders = std::move(namedBy_);
   namedBy_.clear();
   for (IControlObject* holder : holders) holder->interactions_.erase(this);
+}
+
+void IControlObject::TakeGeneratedForce(const vec3& force, float seconds) {
+  (void)seconds;
+  if (HasPhysicsBind() && OdePhysicsBind()->HasBody(0)) OdePhysicsBind()->AddBodyForce(0, force);
 }

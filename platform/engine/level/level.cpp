@@ -3,6 +3,7 @@
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/model/model_object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/core/world_limits.h"
@@ -464,6 +466,29 @@ std::vector<IGSObject*> ILevel::FindObjectsInRadius(const CRTTI* record, const v
     if (placed && (placed->GetWorldPosition() - center).Length() <= radius) found.push_back(object);
   }
   return found;
+}
+
+int ILevel::CreatePointForceGenerator(const vec3& position, float radius, float strength, float lifetime,
+                                      int flags) {
+  (void)flags;
+  if (!(radius > 0.0f) || !(lifetime > 0.0f) || strength == 0.0f) return 0;
+  int reached = 0;
+  for (IGSObject* object : GetObjects()) {
+    auto* control = dynamic_cast<IControlObject*>(object);
+    if (!control || !control->HasPhysicsBind()) continue;
+    IOdePhysicsBind* bind = control->OdePhysicsBind();
+    if (!bind->IsEnabled() || !bind->HasBody(0)) continue;
+    // The source stands at the point: it is not pushed off itself.
+    if ((control->GetWorldPosition() - position).Length() < 1.0f) continue;
+    const vec3 away = bind->GetBodyPosition(0) - position;
+    const float distance = away.Length();
+    if (distance < 1.0f || distance > radius) continue;
+    const float mass = std::max(0.0f, bind->GetBodyMass(0));
+    const float share = 1.0f - distance / radius;
+    control->TakeGeneratedForce(away * (strength * 100.0f * mass * share / distance), lifetime);
+    ++reached;
+  }
+  return reached;
 }
 
 IGSObject* ILevel::GetObjectByID(int id) const {

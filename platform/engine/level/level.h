@@ -95,6 +95,13 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // axis-aligned box, borders included, in id order.
   std::vector<IGSObject*> FindObjectsInExtents(const CRTTI* record, const vec3& minimum, const vec3& maximum) const;
   IGSObject* GetObjectByID(int id) const;
+  // A push out from a point for `lifetime` seconds of physics time: every
+  // live body of the level within the radius (but one at the point itself)
+  // is told, through IControlObject::TakeGeneratedForce, of a force away
+  // from the point of `strength` m/s^2 per unit of its mass, falling off
+  // linearly to nothing at the radius. `flags` is kept for the generator's
+  // kinds; 0 is the plain radial push. Answers the bodies it reached.
+  int CreatePointForceGenerator(const vec3& position, float radius, float strength, float lifetime, int flags);
   IGSObject* GetObjectByName(const char* name) const;
   // The live objects the level file says the movie animates, in file order.
   std::vector<IGSObject*> GetMovieModelObjects(const char* movie) const;

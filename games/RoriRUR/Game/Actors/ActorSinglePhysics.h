@@ -89,6 +89,9 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   // for the given seconds of physics time.
   int Wake() override;
   void SetPush(const vec3& force, float seconds) override;
+  // A level's force generator pushes the body as a script's push does, so
+  // the push is saved with the object.
+  void TakeGeneratedForce(const vec3& force, float seconds) override { SetPush(force, seconds); }
   float GetPushTimeLeft() const { return m_PushTimeLeft; }
   void OnODEPostUpdate() override;
   // The actor's damage step; something that breaks into pieces shrugs off

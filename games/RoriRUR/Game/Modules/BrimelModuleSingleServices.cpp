@@ -11,6 +11,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Being/BulletTime.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/Bullet.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/model_object.h"
@@ -283,9 +284,12 @@ void BrimelModuleSingle::ResetListedObjects() {
 void BrimelModuleSingle::ReinitSoundEmitters() { SGReinitializeSoundEmitters(); }
 
 void BrimelModuleSingle::RemoveFlyingBullets() {
-  CRTTI* record = FindGameClass("Bullet");
-  if (!record) return;
-  for (IGSObject* bullet : GetObjectsOfClass(record)) engine::ObjectManager().DeleteObject(bullet);
+  // The level's launched projectiles go (hidden now, deleted a little later);
+  // one a weapon holds unlaunched stays with it.
+  for (IGSObject* object : GetObjectsOfClass(&Bullet::s_RTTI)) {
+    auto* bullet = dynamic_cast<Bullet*>(object);
+    if (bullet && bullet->IsRegistered() && !bullet->HasExploded()) bullet->Remove();
+  }
 }
 
 bool BrimelModuleSingle::WasRecentlyLoaded() const {

@@ -1,0 +1,1 @@
+// DynamiteStickSpark_particle.fx: the dynamite stick's effects, precached by its throwers; the headless engine does not draw it

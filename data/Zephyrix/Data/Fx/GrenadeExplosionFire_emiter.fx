@@ -1,0 +1,1 @@
+// GrenadeExplosionFire_emiter.fx: a thrown dynamite stick's blast, its fire; the headless engine does not draw it

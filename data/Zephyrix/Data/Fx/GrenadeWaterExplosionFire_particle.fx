@@ -1,0 +1,1 @@
+// GrenadeWaterExplosionFire_particle.fx: a thrown dynamite stick's blast, its fire; the headless engine does not draw it

@@ -1,0 +1,1 @@
+// GrenadeWaterExplosionGround_particle.fx: a thrown dynamite stick's blast, its ground; the headless engine does not draw it
