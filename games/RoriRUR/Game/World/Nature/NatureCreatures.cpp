@@ -20,13 +20,13 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 
-const CRTTIVoidMethod g_NatureSpawnTreeBirdsMethod(&Nature::s_RTTI, "SpawnTreeBirds",
+extern const CRTTIVoidMethod g_NatureSpawnTreeBirdsMethod(&Nature::s_RTTI, "SpawnTreeBirds",
                                                    &ScriptMethod<Nature, &Nature::SpawnTreeBirds>);
-const CRTTIVoidMethod g_NatureSpawnSingleTreeBirdMethod(&Nature::s_RTTI, "SpawnSingleTreeBird",
+extern const CRTTIVoidMethod g_NatureSpawnSingleTreeBirdMethod(&Nature::s_RTTI, "SpawnSingleTreeBird",
                                                         &ScriptMethod<Nature, &Nature::SpawnSingleTreeBird>);
-const CRTTIVoidMethod g_NatureSpawnFallingLeavesMethod(&Nature::s_RTTI, "SpawnFallingLeaves",
+extern const CRTTIVoidMethod g_NatureSpawnFallingLeavesMethod(&Nature::s_RTTI, "SpawnFallingLeaves",
                                                        &ScriptMethod<Nature, &Nature::SpawnFallingLeaves>);
-const CRTTIVoidMethod g_NatureSpawnTreeBeetlesMethod(&Nature::s_RTTI, "SpawnTreeBeetles",
+extern const CRTTIVoidMethod g_NatureSpawnTreeBeetlesMethod(&Nature::s_RTTI, "SpawnTreeBeetles",
                                                      &ScriptMethod<Nature, &Nature::SpawnTreeBeetles>);
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
