@@ -397,3 +397,11 @@ qrv::string WeaponStationary::GetWeaponName() const {
   const qrv::string own = WeaponFireAmmo::GetWeaponName();
   return own.empty() ? qrv::string("WeaponStationary") : own;
 }
+
+void WeaponStationary::AttackNow() {
+  const bool alternative = GetAttackKindFor(controller) != 0;
+  int index = GetAttackIndexFor(controller, alternative);
+  if (!GetAttack(alternative, index)) index = kStationaryFireIndex;
+  OnAttackStart(alternative, index, false);
+  StartAttack(alternative, index, false);
+}

@@ -110,4 +110,7 @@ class WeaponStationary : public WeaponFireAmmo {
   CRTTI* GetDefaultAttackClass(int kind, int index) const override;
   CRTTI* GetDefaultAmmoClass(int index) const override;
   qrv::string GetWeaponName() const override;
+  // Until a gunner aims it, the gun fires its stationary burst.
+  void AttackNow() override;
+  static constexpr int kStationaryFireIndex = 11;
 };
