@@ -50,10 +50,10 @@ grep -q '^World at frame 60: 63 objects of Data/Maps/Frontier/Frontier.exp$' ser
   fail "the dump does not hold the 61 components of our weapon script and the module's two defaults"
 for line in \
   'WpnVisualRifle "VisualWinchester" parent=- pos=- heading=- speed=- mesh=frontier_rifle.msh icon=Winchester quality=2 ratings=55/70/60/70/65 hud pullOut=Ostrel_Pull Out' \
-  'WpnAttackRifleFire "AttackWinchesterShot" parent=- pos=- heading=- speed=- rate=60.0 range=9000 accuracy=2.50 rumble=0.80/0.00/0.20 fire damage=70..30 at 3000..9000 ratings=23/20 speed=30000 ammo=0 fx=FXRifleFire trail=Data/Fx/Weapon/BulletTrail:26/27' \
-  'WpnFXRifleFire "FXRifleFire" parent=- pos=- heading=- speed=- hits=9/1/2/0 traces=7 ricochets=3 attack=Rifle_Shot_(2) blood gasoline hit6=30/31,32/33 hit11=36/37 hit16=38/39 barrel=Barrel fire0=Data/Fx/Weapon/RifleMuzzle:58/59,60/61,62/63 fire1=Data/Fx/Weapon/RifleMuzzle:58/59,60/61,62/63 fire2=Data/Fx/Weapon/RifleMuzzle:58/59,60/61,62/63 smoke0=64/65 reload=seq:5 light=320' \
-  'WpnFXExplosion "FXDynamiteBlast" parent=- pos=- heading=- speed=- hits=9/1/2/0 traces=7 ricochets=3 attack=- blood gasoline hit6=30/31,32/33 hit11=36/37 hit16=38/39 blast=1/2/3 sound=Dynamite_Explosion(1) light=800' \
-  'WpnFXMelee "WpnFXMelee" parent=- pos=- heading=- speed=- hits=9/1/2/0 traces=0 ricochets=2 attack=- blood hit6=30/31,32/33 hit11=36/37 hit16=38/39' \
+  'WpnAttackRifleFire "AttackWinchesterShot" parent=- pos=- heading=- speed=- rate=60.0 range=9000 accuracy=2.50 rumble=0.80/0.00/0.20 fire damage=70..30 at 3000..9000 ratings=23/20 speed=30000 ammo=0 fx=FXRifleFire trail=Data/Fx/Weapon/BulletTrail:28/29' \
+  'WpnFXRifleFire "FXRifleFire" parent=- pos=- heading=- speed=- hits=9/1/2/0 traces=7 ricochets=3 attack=Rifle_Shot_(2) blood gasoline hit6=32/33,34/35 hit11=38/39 hit16=40/41 barrel=Barrel fire0=Data/Fx/Weapon/RifleMuzzle:60/61,62/63,64/65 fire1=Data/Fx/Weapon/RifleMuzzle:60/61,62/63,64/65 fire2=Data/Fx/Weapon/RifleMuzzle:60/61,62/63,64/65 smoke0=66/67 reload=seq:5 light=320' \
+  'WpnFXExplosion "FXDynamiteBlast" parent=- pos=- heading=- speed=- hits=9/1/2/0 traces=7 ricochets=3 attack=- blood gasoline hit6=32/33,34/35 hit11=38/39 hit16=40/41 blast=1/2/3 sound=Dynamite_Explosion(1) light=800' \
+  'WpnFXMelee "WpnFXMelee" parent=- pos=- heading=- speed=- hits=9/1/2/0 traces=0 ricochets=2 attack=- blood hit6=32/33,34/35 hit11=38/39 hit16=40/41' \
   'WpnAttackMelee "AttackKnife" parent=- pos=- heading=- speed=- rate=70.0 range=100 accuracy=0.00 rumble=0.00/0.00/0.00 melee damage=80/120 speed=450 traces=2' \
   'WpnLogicStationary "LogicGatling" parent=- pos=- heading=- speed=- type=3 hand=3 two-handed fire=normal+alt stat=GATLING mass=150.0 slots=2 cost=1 states=Data/Player/Equipment/WeaponStationary.scr safeShots=200' \
   'WpnAmmoRifle "AmmoWinchester" parent=- pos=- heading=- speed=- type=_RifleBullet capacity=12'; do

@@ -53,6 +53,7 @@ IControlObject::~IControlObject() {
     child->DetachFromParent();
   }
   UnregisterInInteractionMap();
+  SetHearsNoises(false);
   DropCollisionGeoms();
   LeaveSyncQueue(*geoms_);
 }

@@ -33,6 +33,7 @@ struct SMeshDescription;
 class IOdePhysicsBind;
 class CPhysicsBind;
 class IGSObject;
+class ILevel;
 class ISGChunk;
 struct SControlGeoms;
 
@@ -262,8 +263,18 @@ class IControlObject {
   // enabled, 0 (none) while it is off.
   int GetWorkingPhysicsType() const;
   // A noise the AI may hear (control_object_services.cpp: recorded in the
-  // noise log); without a position it comes from the object.
+  // noise log); without a position it comes from the object. In the frame it
+  // is made it reaches the hearers of its level within its radius (the
+  // loudness when the radius is 0), in object-id order, the maker aside.
   void MakeNoise(float loudness, int type, float radius, const vec3* position, IGSObject* source);
+  // A hearer is told of the noises that reach it; the maker comes as the source.
+  virtual void OnHearNoise(IGSObject* source, const vec3& position, float loudness, int type) {
+    (void)source, (void)position, (void)loudness, (void)type;
+  }
+  // Only objects that listen are told: a noise costs one look per hearer,
+  // never one per object of the level.
+  void SetHearsNoises(bool hears);
+  bool HearsNoises() const { return hearsNoises_; }
   // A sound that follows the object (the sound layer's attached start); its handle.
   int AttachSound(const char* name, bool flat, float volume, float range, const vec3& offset, float pitch,
                   int flags);
@@ -324,6 +335,8 @@ class IControlObject {
   float GetUnImportanceThreshold() const { return unImportanceThreshold_; }
 
  private:
+  void DeliverNoise(IGSObject* maker, ILevel* level, const vec3& position, float loudness, int type, float range);
+  bool hearsNoises_ = false;
   mutable uint64_t lastVisibleFrame_ = kNeverVisible;
   // Puts the geoms where the object is: moved when only its place changed,
   // made anew for a new shape or a new world.

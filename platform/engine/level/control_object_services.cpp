@@ -1,4 +1,8 @@
 #include "platform/engine/level/control_object.h"
+
+#include <map>
+#include <vector>
+
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/noise_log.h"
@@ -12,6 +16,13 @@ namespace engine {
 CNoiseLog& NoiseLog() {
   static CNoiseLog log;
   return log;
+}
+
+// The objects that listen for noises, by id: a noise reaches them in id
+// order, whatever order they began to listen in.
+std::map<int, IControlObject*>& NoiseHearers() {
+  static std::map<int, IControlObject*> hearers;
+  return hearers;
 }
 
 }  // namespace engine
@@ -58,7 +69,46 @@ void IControlObject::MakeNoise(float loudness, int type, float radius, const vec
   noise.time = engine::Tools().GetTime();
   engine::NoiseLog().Add(noise);
   IGSObject* maker = GetGSObject();
-  if (ILevel* level = maker ? maker->GetLevel() : nullptr) level->OnHearNoise(maker, noise.position, loudness);
+  ILevel* level = maker ? maker->GetLevel() : nullptr;
+  if (level) level->OnHearNoise(maker, noise.position, loudness);
+  DeliverNoise(maker, level, noise.position, loudness, type, radius > 0.0f ? radius : loudness);
+}
+
+void IControlObject::DeliverNoise(IGSObject* maker, ILevel* level, const vec3& position, float loudness, int type,
+                                  float range) {
+  if (range <= 0.0f || engine::NoiseHearers().empty()) return;
+  // A hearer may stop listening, or go, while it hears: the list is taken first.
+  std::vector<int> ids;
+  ids.reserve(engine::NoiseHearers().size());
+  for (const auto& [id, hearer] : engine::NoiseHearers()) {
+    if (hearer == this) continue;
+    const IGSObject* object = hearer->GetGSObject();
+    if (!object || object->GetLevel() != level) continue;
+    const vec3 d = hearer->GetWorldPosition() - position;
+    if (d.x * d.x + d.y * d.y + d.z * d.z <= range * range) ids.push_back(id);
+  }
+  for (int id : ids) {
+    auto found = engine::NoiseHearers().find(id);
+    if (found != engine::NoiseHearers().end()) found->second->OnHearNoise(maker, position, loudness, type);
+  }
+}
+
+void IControlObject::SetHearsNoises(bool hears) {
+  if (hears == hearsNoises_) return;
+  const IGSObject* self = GetGSObject();
+  if (hears && !self) return;
+  hearsNoises_ = hears;
+  auto& hearers = engine::NoiseHearers();
+  if (hears) {
+    hearers[self->GetID()] = this;
+    return;
+  }
+  for (auto it = hearers.begin(); it != hearers.end(); ++it) {
+    if (it->second == this) {
+      hearers.erase(it);
+      return;
+    }
+  }
 }
 
 namespace {

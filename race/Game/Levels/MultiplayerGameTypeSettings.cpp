@@ -76,26 +76,36 @@ std::string GameTypeMaps::GetProfileName() const {
   return m_GameType == kAllTypes ? "MP_Maps_M" : "MP_Maps_" + std::to_string(m_GameType);
 }
 
+// The record as the profile has always kept it (the count, an id a map, for
+// the combined list a type a map), then a race number a map: several races
+// share a map id, and without their numbers a rotation came back as its
+// first race over and over, the admin's order gone. A record written before
+// the numbers ends after its ids or types and reads as race 0 throughout.
 void GameTypeMaps::SaveSelection() {
   if (m_Selected.empty()) SelectAll();
   const bool combined = m_GameType == kAllTypes;
   std::vector<uint8_t> record;
   std::vector<uint8_t> types;
+  std::vector<uint8_t> races;
   for (const GameTypeMapEntry& entry : m_Selected) {
-    // A wrapped id would name another map: such a map is left out, and said so.
-    if (entry.id < 0 || entry.id > kLargestStoredValue || entry.type < 0 || entry.type > kLargestStoredValue) {
-      CrashLogWarning("[GameTypeMaps::SaveSelection] map %d of type %d does not fit the record; left out\n", entry.id,
-                      entry.type);
+    // A wrapped value would name another map: such a map is left out, and said so.
+    if (entry.id < 0 || entry.id > kLargestStoredValue || entry.type < 0 || entry.type > kLargestStoredValue ||
+        entry.sub < 0 || entry.sub > kLargestStoredValue) {
+      CrashLogWarning("[GameTypeMaps::SaveSelection] map %d of type %d, race %d does not fit the record; left out\n",
+                      entry.id, entry.type, entry.sub);
       continue;
     }
     record.push_back(static_cast<uint8_t>(entry.id));
     types.push_back(static_cast<uint8_t>(entry.type));
+    races.push_back(static_cast<uint8_t>(entry.sub));
   }
   const size_t count = std::min<size_t>(record.size(), kLargestStoredValue);
   record.resize(count);
   types.resize(count);
+  races.resize(count);
   record.insert(record.begin(), static_cast<uint8_t>(count));
   if (combined) record.insert(record.end(), types.begin(), types.end());
+  record.insert(record.end(), races.begin(), races.end());
   engine::Profiles().SetBinary(GetProfileName().c_str(), record.data(), record.size());
 }
 
@@ -107,11 +117,14 @@ void GameTypeMaps::LoadSelection(bool read) {
     const std::vector<uint8_t>& bytes = stored->bytes;
     const size_t count = bytes[0];
     const bool combined = m_GameType == kAllTypes;
+    const size_t racesAt = 1 + count * (combined ? 2 : 1);
+    const bool hasRaces = bytes.size() >= racesAt + count;
     // A short record is refused whole.
-    if (bytes.size() >= 1 + count * (combined ? 2 : 1)) {
+    if (bytes.size() >= racesAt) {
       for (size_t i = 0; i < count; ++i) {
         const int32_t type = combined ? bytes[1 + count + i] : m_GameType;
-        m_Selected.push_back({bytes[1 + i], type, 0});
+        const int32_t race = hasRaces ? bytes[racesAt + i] : 0;
+        m_Selected.push_back({bytes[1 + i], type, race});
       }
     }
   }

@@ -85,7 +85,7 @@ class MultiplayerGameTypeSettings : public IGSObject, public IMultiplayerMapSele
   virtual void RebuildAll(const NetLevelList& levels);
   virtual void SelectAll(bool flag);
   virtual void SaveAll();
-  virtual void LoadAll(bool read);
+  void LoadAll(bool read) override;
   virtual void GetSelectedMaps(int gameType, std::vector<GameTypeMapEntry>& out) const;
   virtual void SetSelectionFromLevels(const NetLevelList& levels);
   virtual void PickRandomMaps(int gameType, NetLevelList& out, int count) const;

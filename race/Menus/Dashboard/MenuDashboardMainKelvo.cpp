@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/TextUtils.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"

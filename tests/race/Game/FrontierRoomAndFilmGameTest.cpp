@@ -96,7 +96,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ThePropsFilmRecordsTheBlastAndPlaysItBackFro
   PhysicsMovie* film = Film();
   ASSERT_NE(film, nullptr) << "the module makes its film by class name";
   EXPECT_TRUE(film->IsRecording());
-  EXPECT_EQ(film->GetActorCount(), 27) << "every single-body prop of the level, the river's barrel, the water "
+  EXPECT_EQ(film->GetActorCount(), 28) << "every single-body prop of the level, the river's barrel, the ford's keg, the water "
                                           "tower's footing, the stable's mine and kegs, the trough's barrel, the "
                                           "town's three doors, the three items in the sheriff's locker, the "
                                           "hostler's box (the second poured into it), the saloon's ammunition boxes, the water wagon's wheels, the shooting yard's crates and the hill gun too";

@@ -26,26 +26,17 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
-#include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace wagon_test {
 namespace {
 
-class FrontierWagonsGameTest : public ai_test::OvalRaceFixture {
+class FrontierWagonsGameTest : public frontier_test::FrontierGameFixture {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
   void BootFrontier() {
-    CopyBundledData();
-    BootWithLevel("Frontier");
+    FrontierGameFixture::BootFrontier();
     level = engine::world::RunningLevel();
     ASSERT_NE(level, nullptr);
-  }
-  template <typename T>
-  T* Named(const char* name) const {
-    return dynamic_cast<T*>(level->GetObjectByName(name));
   }
   std::string Line(IGSObject* object) const {
     std::string out;
@@ -78,14 +69,12 @@ class FrontierWagonsGameTest : public ai_test::OvalRaceFixture {
   ILevel* level = nullptr;
 };
 
-bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
-
 TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAndGoesOn) {
   BootFrontier();
-  auto* coach = Named<Wagon>("StageCoach");
-  auto* freight = Named<Wagon>("FreightWagon");
-  auto* driver = Named<NewAI>("CoachDriver");
-  auto* crate = Named<ModelObject>("StreetCrate");
+  auto* coach = Find<Wagon>("StageCoach");
+  auto* freight = Find<Wagon>("FreightWagon");
+  auto* driver = Find<NewAI>("CoachDriver");
+  auto* crate = Find<ModelObject>("StreetCrate");
   ASSERT_NE(coach, nullptr);
   ASSERT_NE(freight, nullptr);
   ASSERT_NE(driver, nullptr);
@@ -141,7 +130,7 @@ TEST_F(FrontierWagonsGameTest, ASaveMadeAtTheCrateLoadsIntoTheSameDriveOn) {
   BootFrontier();
   SgController::GetInstance().SetSaveManager(&engine::SaveManager());
   Frames(1500);
-  auto* coach = Named<Wagon>("StageCoach");
+  auto* coach = Find<Wagon>("StageCoach");
   ASSERT_NE(coach, nullptr);
   ASSERT_TRUE(coach->IsBlocked());
   auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
@@ -161,12 +150,12 @@ TEST_F(FrontierWagonsGameTest, ASaveMadeAtTheCrateLoadsIntoTheSameDriveOn) {
   };
   auto sample = [this]() {
     Sample out;
-    auto* c = Named<Wagon>("StageCoach");
+    auto* c = Find<Wagon>("StageCoach");
     out.coach = c->GetWorldPosition();
-    out.freight = Named<Wagon>("FreightWagon")->GetWorldPosition();
-    out.leader = Named<HorseWagon>("CoachLeaderWest")->GetWorldPosition();
+    out.freight = Find<Wagon>("FreightWagon")->GetWorldPosition();
+    out.leader = Find<HorseWagon>("CoachLeaderWest")->GetWorldPosition();
     out.speed = c->GetCurrentSpeed();
-    out.gait = Named<HorseWagon>("CoachLeaderWest")->GetGait();
+    out.gait = Find<HorseWagon>("CoachLeaderWest")->GetGait();
     return out;
   };
   std::vector<Sample> saving;
@@ -187,12 +176,12 @@ TEST_F(FrontierWagonsGameTest, ASaveMadeAtTheCrateLoadsIntoTheSameDriveOn) {
   BootWithLevel("wagons");
   level = engine::world::RunningLevel();
   ASSERT_NE(level, nullptr);
-  auto* loaded = Named<Wagon>("StageCoach");
+  auto* loaded = Find<Wagon>("StageCoach");
   ASSERT_NE(loaded, nullptr);
   EXPECT_TRUE(loaded->IsBlocked());
   EXPECT_EQ(loaded->GetHorses().size(), 4u);
-  EXPECT_EQ(loaded->GetDriver(), Named<NewAI>("CoachDriver"));
-  EXPECT_EQ(Named<Wagon>("FreightWagon")->GetHorses().size(), 4u);
+  EXPECT_EQ(loaded->GetDriver(), Find<NewAI>("CoachDriver"));
+  EXPECT_EQ(Find<Wagon>("FreightWagon")->GetHorses().size(), 4u);
   for (HorseWagon* horse : loaded->GetHorses()) EXPECT_EQ(horse->m_Wagon, loaded);
   for (size_t i = 0; i < saving.size(); ++i) {
     Frames(60);
@@ -255,7 +244,7 @@ TEST_F(FrontierWagonsGameTest, AWagonWithoutHorsesMakesItsTeamOfFourAndTakesItAw
   for (int id : ids) EXPECT_EQ(g_pObjectManager->FindObjectByID(id), nullptr) << id;
 
   // The coach's team came from the level: it stays when the coach goes.
-  auto* coach = Named<Wagon>("StageCoach");
+  auto* coach = Find<Wagon>("StageCoach");
   ASSERT_NE(coach, nullptr);
   std::vector<int> placed;
   for (HorseWagon* horse : coach->GetHorses()) placed.push_back(horse->GetID());
@@ -265,7 +254,7 @@ TEST_F(FrontierWagonsGameTest, AWagonWithoutHorsesMakesItsTeamOfFourAndTakesItAw
 
 TEST_F(FrontierWagonsGameTest, AMeshWithoutCaseHookOrWheelsLeavesThosePartsOut) {
   BootFrontier();
-  auto* freight = Named<Wagon>("FreightWagon");
+  auto* freight = Find<Wagon>("FreightWagon");
   ASSERT_NE(freight, nullptr);
   EXPECT_EQ(freight->GetCaseElement(), -1) << "no case on springs";
   EXPECT_TRUE(freight->GetReins().empty()) << "no hook, no harness";
@@ -286,7 +275,7 @@ TEST_F(FrontierWagonsGameTest, AMeshWithoutCaseHookOrWheelsLeavesThosePartsOut) 
   // Only the stagecoach's mesh has the door that opens.
   freight->OpenDoor();
   EXPECT_FALSE(freight->IsDoorOpening());
-  auto* coach = Named<Wagon>("StageCoach");
+  auto* coach = Find<Wagon>("StageCoach");
   ASSERT_NE(coach, nullptr);
   coach->OpenDoor();
   EXPECT_TRUE(coach->IsDoorOpening());
@@ -294,7 +283,7 @@ TEST_F(FrontierWagonsGameTest, AMeshWithoutCaseHookOrWheelsLeavesThosePartsOut) 
   // The driver took the reins that hung on the hook, the rear pair's, in
   // his right hand; asked for the left, the second horse of the pair hands
   // its rein over; back on the hook, none is his.
-  auto* driver = Named<NewAI>("CoachDriver");
+  auto* driver = Find<NewAI>("CoachDriver");
   ASSERT_EQ(coach->GetReins().size(), 16u);
   std::vector<MeshCloth*> held;
   for (MeshCloth* rein : coach->GetReins()) {

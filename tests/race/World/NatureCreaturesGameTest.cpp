@@ -70,7 +70,11 @@ TEST_F(NatureCreaturesGameTest, TheFrontiersBirdsCrossTheTownSpidersClimbAndPoll
   int flying = 0;
   for (const std::string& line : flights) flying += Has(line, "flight from=") ? 1 : 0;
   EXPECT_GE(flying, 1) << evening;
-  EXPECT_TRUE(Has(evening, "to=(32400,")) << "a flight ends in a cottonwood's crown: " << evening;
+  // Which of the town's three cottonwoods depends on the nature's stream,
+  // which the flocks' boids draw from too.
+  bool toCottonwood = false;
+  for (const char* crown : {"to=(31900,", "to=(33200,", "to=(32400,"}) toCottonwood = toCottonwood || Has(evening, crown);
+  EXPECT_TRUE(toCottonwood) << "a flight ends in a cottonwood's crown: " << evening;
   const std::vector<std::string> beetles = Lines(evening, "TreeBeetle");
   ASSERT_FALSE(beetles.empty()) << evening;
   EXPECT_TRUE(Has(beetles[0], "in-use=1 tree=301")) << beetles[0];

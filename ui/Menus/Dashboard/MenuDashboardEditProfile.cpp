@@ -1,5 +1,6 @@
 #include "ui/Menus/Dashboard/MenuDashboardEditProfile.h"
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "platform/engine/services/profile_accounts.h"

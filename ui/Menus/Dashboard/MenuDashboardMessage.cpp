@@ -1,5 +1,6 @@
 #include "ui/Menus/Dashboard/MenuDashboardMessage.h"
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"

@@ -136,13 +136,16 @@ void BrimelModule::CreateWorldQueryObject() {
   SetWorldQueryObject(object);
 }
 
-// A level torn down with the object manager may have deleted it first.
+// A level torn down with the object manager may have deleted it first; the
+// queries forget it either way, or a later object given its id would pass
+// for it.
 void BrimelModule::DeleteWorldQueryObject() {
+  if (!m_WorldQueryObject) return;
+  SetWorldQueryObject(nullptr);
   if (!IsLiveObject(m_WorldQueryObject)) {
     m_WorldQueryObject = nullptr;
     return;
   }
-  if (GetWorldQueryObject() == dynamic_cast<GameObject*>(m_WorldQueryObject)) SetWorldQueryObject(nullptr);
   DeleteChild(m_WorldQueryObject);
 }
 

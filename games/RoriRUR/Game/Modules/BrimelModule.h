@@ -521,6 +521,7 @@ class BrimelModule : public Level,
   virtual void ResumeAllAI();
   virtual void ResetRaceCarPhysics();
   void AddAutoAimingBinder(IGSObject* binder);
+  void RemoveAutoAimingBinder(IGSObject* binder);
   const std::vector<IGSObject*>& GetAutoAimingBinders() const { return m_AutoAimingBinders; }
   // Level objects that should attract the player's aim; null entries allowed.
   void AddAutoAimingCandidate(IGSObject* object) { m_AutoAimingCandidates.push_back(object); }

@@ -226,6 +226,8 @@ void BrimelModule::AddAutoAimingBinder(IGSObject* binder) {
   m_AutoAimingBinders.push_back(binder);
 }
 
+void BrimelModule::RemoveAutoAimingBinder(IGSObject* binder) { std::erase(m_AutoAimingBinders, binder); }
+
 void BrimelModule::ResetCamera() {
   if (auto* camera = dynamic_cast<IBaseCamera*>(GetFreeCamera())) SetViewCamera(camera);
 }

@@ -423,6 +423,9 @@ void MultiplayerSettings::Save() const {
 void MultiplayerSettings::Load(bool readStored) {
   m_CustomMatch->Load(readStored);
   m_Server->Load(readStored);
+  // A profile signed in later brings its own map rotation, not the one
+  // read from the profile the game started on.
+  if (IMultiplayerMapSelection* maps = GetMapSelection()) maps->LoadAll(readStored);
 }
 
 NetGameContent& GetNetGameContent() {

@@ -234,6 +234,9 @@ class IMultiplayerMapSelection {
   virtual void SetRandomMaps(bool on) = 0;
   virtual void SetRememberedMap(int gameType, int map) = 0;
   virtual int GetRememberedMap(int gameType) const = 0;
+  // The selections stored in the current profile read again (read unset:
+  // every map selected).
+  virtual void LoadAll(bool read) = 0;
 };
 
 // The profile's network choices, saved and loaded with the profile: the

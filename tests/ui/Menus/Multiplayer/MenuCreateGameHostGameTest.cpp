@@ -193,29 +193,53 @@ TEST_F(MenuCreateGameHostGameTest, APrivateOnlineGameMakesEverySlotPrivate) {
 
 // ---- the map selection ----
 
-TEST_F(MenuCreateGameHostGameTest, StoredSelectionsKeepAByteAMapAndGoneMapsArePruned) {
+TEST_F(MenuCreateGameHostGameTest, StoredSelectionsKeepAByteAMapAndItsRaceAndGoneMapsArePruned) {
   ASSERT_TRUE(BootToMainMenu());
   MultiplayerGameTypeSettings* maps = ProfileMapSelection();
   ASSERT_NE(maps, nullptr);
   GameTypeMaps* simple = maps->GetTypeMaps(0);
   GameTypeMaps* all = maps->GetTypeMaps(GameTypeMaps::kAllTypes);
   ASSERT_EQ(simple->Available().size(), 2u);
+  ASSERT_EQ(simple->Available()[0].sub, 0);
+  ASSERT_EQ(simple->Available()[1].sub, 1);
   simple->SaveSelection();
   all->SaveSelection();
   const CProfileStore::Value* own = engine::Profiles().Find("MP_Maps_0", CProfileStore::ValueKind::kBinary);
   const CProfileStore::Value* combined = engine::Profiles().Find("MP_Maps_M", CProfileStore::ValueKind::kBinary);
   ASSERT_NE(own, nullptr);
   ASSERT_NE(combined, nullptr);
-  EXPECT_EQ(own->bytes, (std::vector<uint8_t>{2, kQuarryMapId, kQuarryMapId}));
+  // The count, an id a map, then a race a map.
+  EXPECT_EQ(own->bytes, (std::vector<uint8_t>{2, kQuarryMapId, kQuarryMapId, 0, 1}));
   const size_t n = all->Selected().size();
-  EXPECT_EQ(combined->bytes.size(), 2 * n + 1);
+  EXPECT_EQ(combined->bytes.size(), 3 * n + 1);
   EXPECT_EQ(combined->bytes[0], n);
 
-  // A map id past a byte would come back as another map: it is left out, and said so.
-  fs::crashlog::Capture log;
-  simple->SetSelected({{300, 0, 0}, {kQuarryMapId, 0, 1}});
+  // Two races of one map come back as the admin ordered them, in both lists.
+  const std::vector<GameTypeMapEntry> reversed{simple->Available()[1], simple->Available()[0]};
+  simple->SetSelected(reversed);
   simple->SaveSelection();
-  EXPECT_EQ(engine::Profiles().Find("MP_Maps_0")->bytes, (std::vector<uint8_t>{1, kQuarryMapId}));
+  all->SetSelected(reversed);
+  all->SaveSelection();
+  simple->LoadSelection(true);
+  all->LoadSelection(true);
+  EXPECT_EQ(simple->Selected(), reversed);
+  EXPECT_EQ(all->Selected(), reversed);
+
+  // A record written before the races were kept still reads, as the first race.
+  const uint8_t older[] = {2, kQuarryMapId, kQuarryMapId};
+  engine::Profiles().SetBinary("MP_Maps_0", older, sizeof older);
+  simple->LoadSelection(true);
+  EXPECT_EQ(simple->Selected(), (std::vector<GameTypeMapEntry>{{kQuarryMapId, 0, 0}, {kQuarryMapId, 0, 0}}));
+  const uint8_t olderCombined[] = {1, kQuarryMapId, 0};
+  engine::Profiles().SetBinary("MP_Maps_M", olderCombined, sizeof olderCombined);
+  all->LoadSelection(true);
+  EXPECT_EQ(all->Selected(), (std::vector<GameTypeMapEntry>{{kQuarryMapId, 0, 0}}));
+
+  // A map id or race past a byte would come back as another map: it is left out, and said so.
+  fs::crashlog::Capture log;
+  simple->SetSelected({{300, 0, 0}, {kQuarryMapId, 0, 256}, {kQuarryMapId, 0, 1}});
+  simple->SaveSelection();
+  EXPECT_EQ(engine::Profiles().Find("MP_Maps_0")->bytes, (std::vector<uint8_t>{1, kQuarryMapId, 1}));
   EXPECT_NE(log.text().find("does not fit the record"), std::string::npos);
 
   // A stored map the catalogue no longer has loads, and goes on the next rebuild.
@@ -227,6 +251,24 @@ TEST_F(MenuCreateGameHostGameTest, StoredSelectionsKeepAByteAMapAndGoneMapsArePr
   NetLevelList catalogue;
   maps->GetLevelsManager()->CopyCatalogueTo(catalogue);
   simple->RebuildMaps(catalogue);
+  EXPECT_EQ(simple->Selected(), simple->Available());
+}
+
+// A profile loaded after the start (a player signing in) brings its own
+// rotation; a partial read is the defaults, every map.
+TEST_F(MenuCreateGameHostGameTest, AProfileLoadedLaterReadsItsOwnRotation) {
+  ASSERT_TRUE(BootToMainMenu());
+  MultiplayerGameTypeSettings* maps = ProfileMapSelection();
+  ASSERT_NE(maps, nullptr);
+  ASSERT_NE(g_pSettings, nullptr);
+  GameTypeMaps* simple = maps->GetTypeMaps(0);
+  ASSERT_EQ(simple->Available().size(), 2u);
+  const uint8_t secondRaceFirst[] = {2, kQuarryMapId, kQuarryMapId, 1, 0};
+  engine::Profiles().SetBinary("MP_Maps_0", secondRaceFirst, sizeof secondRaceFirst);
+  ASSERT_EQ(simple->Selected(), simple->Available());
+  g_pSettings->LoadSettings(true);
+  EXPECT_EQ(simple->Selected(), (std::vector<GameTypeMapEntry>{simple->Available()[1], simple->Available()[0]}));
+  g_pSettings->GetMultiplayerSettings()->Load(false);
   EXPECT_EQ(simple->Selected(), simple->Available());
 }
 

@@ -165,8 +165,8 @@ TEST_F(MenuMultiplayerChooseMapsGameTest, AvailableMapsListInByteOrderOfTheirNam
   EXPECT_EQ(Names(screen->GetAvailableList()), (std::vector<std::wstring>{L"Alpha", L"Beta", L"alpha"}));
 }
 
-// The profile keeps a byte of map id a map: races that share a map come
-// back as one map twice, which the list shows once, the other race offered.
+// A profile written before the races were kept holds races that share a map
+// as one map twice, which the list shows once, the other race offered.
 TEST_F(MenuMultiplayerChooseMapsGameTest, AMapStoredTwiceShowsOnceAndItsOtherRaceIsOffered) {
   Maps* screen = OpenByKeys();
   ASSERT_NE(screen, nullptr);

@@ -99,8 +99,7 @@ void Nature::OnDestroy() {
   for (const LeavesEffect& effect : m_LeavesEffects) engine::FXManager().ReleaseAttached(effect.handle);
   m_LeavesEffects.clear();
   m_TreesToDelete.clear();
-  m_Flocks.clear();
-  m_FishFlockList.clear();
+  ForgetFlocks();
   m_BirdFlockId = 0;
   ReleaseGroundFX();
   GameObject::OnDestroy();
@@ -155,6 +154,7 @@ void Nature::StartSystems() {
   StartWeather();
   ScheduleTreeCycles();
   StartCreatureCycles();
+  StartFlockChecks();
 }
 
 // The trees' own cycles, their first times from the nature's own stream; a

@@ -22,11 +22,11 @@
 #include "scripting/LevelScript/Instants/EnvironmentInstants.h"
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
 
+class BoidsFlock;
+class FishPoint;
 class ISimpleObjects;
 class ITreeBeetle;
 class ITreeBird;
-class INatureFishPoint;
-class INatureFlock;
 class INatureFlyingBug;
 class INatureJumpingFish;
 class NatureParams;
@@ -254,7 +254,7 @@ class Nature : public GameObject,
   virtual void SpawnJumpingFish();
   virtual bool MoveFishToFishpoint();
   virtual void JumpFish();
-  void StartJumpingFish(const vec3& position, const vec3& direction, INatureFishPoint* path);
+  void StartJumpingFish(const vec3& position, const vec3& direction, FishPoint* path);
   void OnJumpingFishFinished();
   void RemoveJumpingFish(IGSObject* fish);
   void AddJumpingFish(IGSObject* fish);
@@ -263,12 +263,8 @@ class Nature : public GameObject,
   // The upward direction a jump from the flock's box toward the target takes.
   static vec3 JumpDirection(const vec3& from, vec3& target);
   virtual void SpawnBirdsFlock();
-  void RegisterFlock(IGSObject* flock);
-  void UnregisterFlock(IGSObject* flock);
-  void CheckFlocksSpawn();
-  void CheckFlocksDespawn();
-  size_t GetFlockCount() const { return m_Flocks.size(); }
-  size_t GetFishFlockCount() const { return m_FishFlockList.size(); }
+  // The roaming bird flock the bird-flock cycle sends, or none.
+  BoidsFlock* GetBirdFlock() const;
   bool IsPointInRainPlace(const vec3& point) const {
     (void)point;
     return false;
@@ -292,6 +288,23 @@ class Nature : public GameObject,
   float GetLastGrassDensity() const { return m_LastGrassDensity; }
   bool IsPollenOn() const;
   bool IsDustOn() const;
+
+  // ---- flocks (NatureFlocks.cpp) ----
+  // A flock enters the lists at its creation and after a load; one that
+  // goes before its level leaves them. Both lists hold object ids, so an
+  // entry whose flock is gone finds nothing rather than a dangling flock.
+  void RegisterFlock(BoidsFlock* flock);
+  void UnregisterFlock(BoidsFlock* flock);
+  std::vector<BoidsFlock*> GetFlocks() const;
+  std::vector<BoidsFlock*> GetFishFlocks() const;
+  size_t GetFlockCount() const { return m_Flocks.size(); }
+  size_t GetFishFlockCount() const { return m_FishFlockList.size(); }
+  void StartFlockChecks();
+  void ForgetFlocks();
+  // Script methods: the flocks near the player come out of sight, those far
+  // behind him go.
+  void CheckFlocksSpawn();
+  void CheckFlocksDespawn();
 
   // Weather (NatureAmbience.cpp). A rainy level gets its rain sounds and its
   // rain places a second in; a dry one registers its dust effects and hands

@@ -14,9 +14,9 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/devices.h"
 
-const CRTTIVoidMethod g_NatureCreateRainSystemsMethod(&Nature::s_RTTI, "CreateRainSystems",
+extern const CRTTIVoidMethod g_NatureCreateRainSystemsMethod(&Nature::s_RTTI, "CreateRainSystems",
                                                       &ScriptMethod<Nature, &Nature::CreateRainSystems>);
-const CRTTIVoidMethod g_NatureCreateDrySystemsMethod(&Nature::s_RTTI, "CreateDrySystems",
+extern const CRTTIVoidMethod g_NatureCreateDrySystemsMethod(&Nature::s_RTTI, "CreateDrySystems",
                                                      &ScriptMethod<Nature, &Nature::CreateDrySystems>);
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 
+// Defined extern: the nature's other files schedule these.
 extern const CRTTIVoidMethod g_NatureSpawnTreeBirdsMethod(&Nature::s_RTTI, "SpawnTreeBirds",
                                                    &ScriptMethod<Nature, &Nature::SpawnTreeBirds>);
 extern const CRTTIVoidMethod g_NatureSpawnSingleTreeBirdMethod(&Nature::s_RTTI, "SpawnSingleTreeBird",

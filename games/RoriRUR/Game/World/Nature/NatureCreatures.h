@@ -5,6 +5,7 @@
 
 #include "foundation/Math/MathTypes.h"
 
+class FishPoint;
 class IGSObject;
 
 class ITreeBird {
@@ -38,9 +39,10 @@ class ITreeBeetle {
   virtual void SetPosition(const vec3& position) = 0;
 };
 
-// The butterflies, jumping fish and flocks the nature starts round the
-// player: each comes with its own class, looked up by name; a level without
-// them gets none and the nature's cycles for them send nothing.
+// The butterflies and jumping fish the nature starts round the player: each
+// comes with its own class, looked up by name; a level without them gets
+// none and the nature's cycles for them send nothing. The flocks are the
+// real BoidsFlock classes (World/Flocks).
 class INatureFlyingBug {
  public:
   static constexpr const char* kClassName = "FlyingBug";
@@ -52,40 +54,11 @@ class INatureFlyingBug {
   virtual void Vanish() = 0;
 };
 
-class INatureFishPoint {
- public:
-  virtual ~INatureFishPoint() = default;
-  virtual vec3 GetPosition() const = 0;
-  virtual bool NeedsLineCheck() const = 0;
-};
-
 class INatureJumpingFish {
  public:
   static constexpr const char* kClassName = "JumpingFish";
   virtual ~INatureJumpingFish() = default;
   virtual bool IsActive() const = 0;
-  virtual void Spawn(const vec3& position, const vec3& direction, IGSObject* owner, INatureFishPoint* path) = 0;
+  virtual void Spawn(const vec3& position, const vec3& direction, IGSObject* owner, FishPoint* path) = 0;
   virtual void Vanish() = 0;
-};
-
-class INatureFlock {
- public:
-  static constexpr const char* kBirdFlockClassName = "BirdBoidsFlock";
-  static constexpr const char* kFishBoidName = "FishBoid";
-  virtual ~INatureFlock() = default;
-  virtual const char* GetBoidClassName() const = 0;
-  virtual bool IsFlockActive() const = 0;
-  virtual bool ShouldDespawn(const vec3& playerPosition, const vec3& playerForward) = 0;
-  virtual bool ShouldSpawn(const vec3& playerPosition, bool check) = 0;
-  virtual void Despawn() = 0;
-  virtual void SpawnFlock() = 0;
-  virtual float GetFlockSpeed() const = 0;
-  virtual void GetFlockBox(vec3& minimum, vec3& maximum) const = 0;
-  virtual int GetFishPointCount() const = 0;
-  virtual INatureFishPoint* GetFishPoint(int i) const = 0;
-  // Bird flocks: their flight band, end time and height.
-  virtual void UnregisterIfRegistered() = 0;
-  virtual void PrepareFlightBand() = 0;
-  virtual void SetEndTime(float time) = 0;
-  virtual float GetFlightHeight() const = 0;
 };

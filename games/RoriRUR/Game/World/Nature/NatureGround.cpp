@@ -14,7 +14,9 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/World/Ambience/FXProximityEmitter.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
+#include "games/RoriRUR/Game/World/Flocks/Flocks.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "games/RoriRUR/Game/World/Nature/NatureCreatures.h"
 #include "games/RoriRUR/Game/World/TimeAndWeatherController.h"
@@ -33,10 +35,6 @@ const CRTTIVoidMethod g_NatureUpdateGroundFXesMethod(&Nature::s_RTTI, kNatureGro
                                                      &ScriptMethod<Nature, &Nature::UpdateGroundFXes>);
 const CRTTIVoidMethod g_NatureSpawnBirdsFlockMethod(&Nature::s_RTTI, "SpawnBirdsFlock",
                                                     &ScriptMethod<Nature, &Nature::SpawnBirdsFlock>);
-const CRTTIVoidMethod g_NatureCheckFlocksDespawnMethod(&Nature::s_RTTI, "CheckFlocksDespawn",
-                                                       &ScriptMethod<Nature, &Nature::CheckFlocksDespawn>);
-const CRTTIVoidMethod g_NatureCheckFlocksSpawnMethod(&Nature::s_RTTI, "CheckFlocksSpawn",
-                                                     &ScriptMethod<Nature, &Nature::CheckFlocksSpawn>);
 
 namespace {
 
@@ -59,8 +57,6 @@ T* GroundCreature(int id) {
   return id ? dynamic_cast<T*>(engine::ObjectManager().FindObjectByID(id)) : nullptr;
 }
 
-IGSObject* GroundObject(int id) { return id ? engine::ObjectManager().FindObjectByID(id) : nullptr; }
-
 vec3 GroundClamp(const vec3& p, const vec3& low, const vec3& high) {
   return vec3(std::clamp(p.x, low.x, high.x), std::clamp(p.y, low.y, high.y), std::clamp(p.z, low.z, high.z));
 }
@@ -73,6 +69,20 @@ float GroundSign(float v) { return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f; }
 
 vec3 GroundRotateY(const vec3& v, float degrees) {
   return g_pTools ? g_pTools->RotateVectorAroundAxis(v, degrees, vec3(0.0f, 1.0f, 0.0f)) : v;
+}
+
+// The shown fish flock nearest the camera, or none; with `withPoints` only
+// one that has fish points to swim out to.
+FishBoidsFlock* GroundNearestFishFlock(const std::vector<int>& ids, const vec3& camera, bool withPoints) {
+  FishBoidsFlock* nearest = nullptr;
+  float best = 0.0f;
+  for (int id : ids) {
+    auto* flock = GroundCreature<FishBoidsFlock>(id);
+    if (!flock || !flock->IsShown() || (withPoints && flock->m_StartingFishpoints.empty())) continue;
+    const vec3 d = flock->GetWorldPosition() - camera;
+    if (!nearest || Dot(d, d) < best) nearest = flock, best = Dot(d, d);
+  }
+  return nearest;
 }
 
 bool GroundPlayerFrame(const IGSObject* player, vec3& position, vec3& forward) {
@@ -105,10 +115,6 @@ void Nature::StartCreatureCycles() {
     LoadGroundFX();
     CallMethodEvery(&g_NatureUpdateGroundFXesMethod, kNatureGroundEffectsPeriod, kNatureGroundEffectsPeriod);
   }
-  DisableCallMethod(&g_NatureCheckFlocksDespawnMethod);
-  DisableCallMethod(&g_NatureCheckFlocksSpawnMethod);
-  CallMethodEvery(&g_NatureCheckFlocksDespawnMethod, m_FlocksDespawnCheckPeriod, 0.0f);
-  CallMethodEvery(&g_NatureCheckFlocksSpawnMethod, m_FlocksSpawnCheckPeriod, m_FlocksSpawnCheckPeriod);
 }
 
 // ---- butterflies ----
@@ -201,24 +207,17 @@ void Nature::SpawnJumpingFish() {
 bool Nature::MoveFishToFishpoint() {
   vec3 position, direction;
   if (!CameraView(position, direction)) return false;
-  INatureFlock* nearest = nullptr;
-  float best = 0.0f;
-  for (int id : m_FishFlockList) {
-    auto* flock = GroundCreature<INatureFlock>(id);
-    auto* control = dynamic_cast<IControlObject*>(GroundObject(id));
-    if (!flock || !control || !flock->IsFlockActive() || flock->GetFishPointCount() < 1) continue;
-    const vec3 d = control->GetWorldPosition() - position;
-    if (!nearest || Dot(d, d) < best) nearest = flock, best = Dot(d, d);
-  }
+  FishBoidsFlock* nearest = GroundNearestFishFlock(m_FishFlockList, position, true);
   if (!nearest) return false;
-  INatureFishPoint* point = nearest->GetFishPoint(Random().Int(nearest->GetFishPointCount()));
+  const auto& points = nearest->m_StartingFishpoints;
+  FishPoint* point = points[static_cast<size_t>(Random().Int(static_cast<int>(points.size())))];
   if (!point) return false;
-  const vec3 target = point->GetPosition();
+  const vec3 target = point->GetWorldPosition();
   vec3 low, high;
-  nearest->GetFlockBox(low, high);
+  nearest->GetWorldBounds(low, high);
   const vec3 from = GroundClamp(target, low, high);
   const ILevel* level = GetLevel();
-  if (point->NeedsLineCheck() && level &&
+  if (point->m_CheckCollitions && level &&
       const_cast<ILevel*>(level)->Raytest(kFishTraceKind, from, target, kTraceStatic | kTraceControlObjects, nullptr, 0, 0)) {
     return false;
   }
@@ -251,22 +250,14 @@ vec3 Nature::JumpDirection(const vec3& from, vec3& target) {
 void Nature::JumpFish() {
   vec3 position, direction;
   if (!CameraView(position, direction)) return;
-  INatureFlock* nearest = nullptr;
-  float best = 0.0f;
-  for (int id : m_FishFlockList) {
-    auto* flock = GroundCreature<INatureFlock>(id);
-    auto* control = dynamic_cast<IControlObject*>(GroundObject(id));
-    if (!flock || !control || !flock->IsFlockActive()) continue;
-    const vec3 d = control->GetWorldPosition() - position;
-    if (!nearest || Dot(d, d) < best) nearest = flock, best = Dot(d, d);
-  }
+  FishBoidsFlock* nearest = GroundNearestFishFlock(m_FishFlockList, position, false);
   if (!nearest) return;
   vec3 flat(direction.x, 0.0f, direction.z);
   GroundNormalize(flat);
   flat = GroundRotateY(flat, GroundFloat(-10.0f, 10.0f));
   vec3 target = position + flat * GroundFloat(400.0f, 1200.0f);
   vec3 low, high;
-  nearest->GetFlockBox(low, high);
+  nearest->GetWorldBounds(low, high);
   const vec3 from = GroundClamp(target, low, high);
   const vec3 v = JumpDirection(from, target);
   ILevel* level = GetLevel();
@@ -274,7 +265,7 @@ void Nature::JumpFish() {
   StartJumpingFish(from, v, nullptr);
 }
 
-void Nature::StartJumpingFish(const vec3& position, const vec3& direction, INatureFishPoint* path) {
+void Nature::StartJumpingFish(const vec3& position, const vec3& direction, FishPoint* path) {
   INatureJumpingFish* fish = nullptr;
   for (int id : m_FishPool) {
     auto* pooled = GroundCreature<INatureJumpingFish>(id);
@@ -318,19 +309,7 @@ void Nature::StopJumpingFishes() {
 
 // ---- flocks ----
 
-void Nature::RegisterFlock(IGSObject* flock) {
-  auto* boids = dynamic_cast<INatureFlock*>(flock);
-  if (!boids) return;
-  m_Flocks.push_back(flock->GetID());
-  const char* boid = boids->GetBoidClassName();
-  if (boid && std::string(boid) == INatureFlock::kFishBoidName) m_FishFlockList.push_back(flock->GetID());
-}
-
-void Nature::UnregisterFlock(IGSObject* flock) {
-  if (!flock) return;
-  std::erase(m_Flocks, flock->GetID());
-  std::erase(m_FishFlockList, flock->GetID());
-}
+BoidsFlock* Nature::GetBirdFlock() const { return GroundCreature<BirdBoidsFlock>(m_BirdFlockId); }
 
 void Nature::SpawnBirdsFlock() {
   const ILevel* level = GetLevel();
@@ -342,57 +321,33 @@ void Nature::SpawnBirdsFlock() {
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   vec3 p, f;
   if (!module || !GroundPlayerFrame(module->GetPlayer(), p, f)) return;
-  auto* flock = GroundCreature<INatureFlock>(m_BirdFlockId);
+  auto* flock = GroundCreature<BirdBoidsFlock>(m_BirdFlockId);
   if (flock) {
-    if (!flock->ShouldDespawn(p, f)) {
+    if (!flock->CanDespawnAll(p, f)) {
       CallMethodIn(&g_NatureSpawnBirdsFlockMethod, GroundFloat(m_BirdsFlockDelayMin, m_BirdsFlockDelayMax));
       return;
     }
-    flock->Despawn();
+    flock->Disappear(nullptr);
   } else if (CRTTI* record = FindGameClass(BirdFlockClassName().c_str())) {
     IGSObject* created = CreateObject(record, true, "");
-    CRTTI* birds = FindGameClass(INatureFlock::kBirdFlockClassName);
-    if (created && birds && created->GetRTTI()->FromClass(birds)) {
-      flock = dynamic_cast<INatureFlock*>(created);
-      m_BirdFlockId = flock ? created->GetID() : 0;
-    }
+    flock = dynamic_cast<BirdBoidsFlock*>(created);
+    if (flock) m_BirdFlockId = created->GetID();
   }
-  auto* control = dynamic_cast<IControlObject*>(GroundObject(m_BirdFlockId));
-  if (flock && control) {
+  if (flock) {
+    // The roaming flock is the cycle's own: the spawn and despawn checks
+    // leave it alone.
     flock->UnregisterIfRegistered();
     flock->PrepareFlightBand();
-    const float speed = flock->GetFlockSpeed();
+    const float speed = flock->GetMaxSpeed();
     const float travel = speed > 0.0f ? p.Length() / speed : 0.0f;
-    flock->SetEndTime(static_cast<float>(GetTime()) + travel + GroundFloat(m_FlockLifetimeMin, m_FlockLifetimeMax));
+    flock->SetArrivalTime(static_cast<float>(GetTime()) + travel + GroundFloat(m_FlockLifetimeMin, m_FlockLifetimeMax));
     const vec3 start(p.x - kFlockStartBehind * f.x, flock->GetFlightHeight(), p.z - kFlockStartBehind * f.z);
-    control->SetWorldPosition(p);
-    GroundObject(m_BirdFlockId)->ActivateOnModule();
-    control->SetWorldPosition(start);
-    flock->SpawnFlock();
+    flock->SetWorldPosition(p);
+    flock->ActivateOnModule();
+    flock->SetWorldPosition(start);
+    flock->Appear(nullptr);
   }
   CallMethodIn(&g_NatureSpawnBirdsFlockMethod, GroundFloat(m_BirdsFlockDelayMin, m_BirdsFlockDelayMax));
-}
-
-void Nature::CheckFlocksDespawn() {
-  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
-  vec3 p, f;
-  if (!module || !GroundPlayerFrame(module->GetPlayer(), p, f)) return;
-  const std::vector<int> flocks = m_Flocks;
-  for (int id : flocks) {
-    auto* flock = GroundCreature<INatureFlock>(id);
-    if (flock && flock->ShouldDespawn(p, f)) flock->Despawn();
-  }
-}
-
-void Nature::CheckFlocksSpawn() {
-  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
-  vec3 p, f;
-  if (!module || !GroundPlayerFrame(module->GetPlayer(), p, f)) return;
-  const std::vector<int> flocks = m_Flocks;
-  for (int id : flocks) {
-    auto* flock = GroundCreature<INatureFlock>(id);
-    if (flock && flock->ShouldSpawn(p, true)) flock->SpawnFlock();
-  }
 }
 
 // ---- ground effects ----
