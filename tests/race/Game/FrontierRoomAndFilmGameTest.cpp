@@ -109,7 +109,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ThePropsFilmRecordsTheBlastAndPlaysItBackFro
   const vec3 after = crate->GetWorldPosition();
   ASSERT_GT(Distance(before, after), 10.0f) << "the blast threw the crate";
   EXPECT_NEAR(Distance(film->GetSample(0, 0).GetRow(3), before), 0.0f, 1.0f);
-  EXPECT_NE(DumpLine("PhysicsMovie").find(" idle actors=27 samples=81"), std::string::npos) << DumpLine("PhysicsMovie");
+  EXPECT_NE(DumpLine("PhysicsMovie").find(" idle actors=28 samples=81"), std::string::npos) << DumpLine("PhysicsMovie");
 
   module->PlayPhysicsMovie();
   EXPECT_TRUE(film->IsPlaying());
@@ -157,7 +157,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ADamagedFilmFileIsRefusedAndTheFilmKeepsWhat
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_FALSE(film->LoadPMF("test.pmf")) << c.what;
     EXPECT_EQ(film->GetSampleCount(), 81) << c.what;
-    EXPECT_EQ(film->GetActorCount(), 27) << c.what;
+    EXPECT_EQ(film->GetActorCount(), 28) << c.what;
   }
   EXPECT_FALSE(film->LoadPMF("../test.pmf")) << "a film stays in the write directory";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
