@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
+#include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/MissilesManager.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
@@ -101,11 +102,30 @@ TEST_F(FrontierFirearmsGameTest, TheHillGunsTracersFlyLandOnThePlankWallAndFadeB
   const int ammoIdx = attack->m_iAmmoIdx;
   attack->m_fSpeed = 3000.0f;
   attack->m_iAmmoIdx = 0;
+  // The level's weapons name no missile look for the gun: its tracers fly
+  // without effects or sound of their own.
+  EXPECT_EQ(attack->GetMissileFX(), nullptr);
   const int rounds = gun->GetAmmo(0);
   gun->StartAttack(false, 11, false);
   EXPECT_EQ(gun->GetAmmo(0), rounds - 1);
   EXPECT_EQ(manager->GetActiveCount(), 1u);
   EXPECT_EQ(manager->GetFreeCount(), 15u);
+  ASSERT_EQ(manager->GetActive().size(), 1u);
+  Missile* tracer = manager->GetActive().front();
+  EXPECT_EQ(tracer->GetFlySound(), -1);
+  EXPECT_TRUE(tracer->GetEffects().empty());
+  // A missile component's set gives the flight a looping sound, one file of
+  // the set; an empty set attaches nothing.
+  SoundFileSetRef none;
+  tracer->AttachFlySound(none, true);
+  EXPECT_EQ(tracer->GetFlySound(), -1);
+  SoundFileSetRef whiz;
+  whiz.Set("Sounds/AI", "man_hit");
+  ASSERT_FALSE(whiz.IsEmpty());
+  tracer->AttachFlySound(whiz, true);
+  const int flySound = tracer->GetFlySound();
+  EXPECT_GE(flySound, 0);
+  EXPECT_TRUE(tracer->SoundIsPlaying(flySound));
   Frames(1);
   std::vector<std::string> flying = DumpLines("Missile");
   EXPECT_EQ(CountContaining(flying, "flying t="), 1) << testing::PrintToString(flying);
@@ -118,6 +138,9 @@ TEST_F(FrontierFirearmsGameTest, TheHillGunsTracersFlyLandOnThePlankWallAndFadeB
   }
   EXPECT_EQ(CountContaining(landed, "landed hit=PropsPlankWall"), 1) << testing::PrintToString(landed);
   EXPECT_EQ(gun->GetProjectileHits(), 1);
+  // Landed, it falls silent.
+  EXPECT_EQ(tracer->GetFlySound(), -1);
+  EXPECT_FALSE(tracer->SoundIsPlaying(flySound));
   // The trail shrinks away and the missile goes back to the pool.
   Frames(120);
   EXPECT_EQ(manager->GetActiveCount(), 0u);

@@ -8,10 +8,14 @@
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
+#include "games/RoriRUR/Game/Weapons/Params/FxPairs.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
+#include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/Weapons/WeaponShot.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/media/fx_manager.h"
 #include "platform/engine/save/save_chunks.h"
 
 CRTTIGameScript<Missile> Missile::s_RTTI("Missile", Missile::kClassId, &Missile::RegisterFields, &ModelObject::s_RTTI);
@@ -112,17 +116,57 @@ void Missile::Deactivate() {
   state = kFlying;
 }
 
-// The stand-in's effects come with the firing attack's missile component;
-// the flight's own voice for the AI is the noise every 0.4 s.
+// The firing attack's missile component gives the flight its look and its
+// sound; the flight's own voice for the AI is the noise every 0.4 s.
 void Missile::StartEffects() {
   StopEffects();
+  StartLooks();
   noiseTimer = kNoiseInterval;
   MakeFlightNoise();
 }
 
-void Missile::PauseEffects() { noiseTimer = -1.0f; }
+void Missile::StartLooks() {
+  WpnFXMissile* fx = attack ? attack->GetMissileFX() : nullptr;
+  ILevel* level = GetLevel();
+  if (fx && level) {
+    FxPlacement where;
+    where.parentId = GetID();
+    where.element = fx->m_sMissileFXElementName.empty() ? -1 : GetElementID(fx->m_sMissileFXElementName.c_str());
+    StartFxPairs(fx->GetMissileFireFX(), where, &effects, true, level->GetFXManager());
+    effects.erase(std::remove(effects.begin(), effects.end(), 0), effects.end());
+    AttachFlySound(fx->m_cSBMissileAttached, true);
+  }
+}
 
-void Missile::StopEffects() { noiseTimer = -1.0f; }
+void Missile::AttachFlySound(SoundFileSetRef& set, bool loop) {
+  if (set.IsEmpty()) return;
+  const std::string file = set.GetRandomFile();
+  if (file.empty()) return;
+  flySound = AttachWave(file.c_str(), loop, set.GetVolume(), kFlySoundDistance, vec3(), 1.0f);
+}
+
+void Missile::PauseEffects() {
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  if (manager) {
+    for (const int effect : effects) manager->SetAttachedEmitting(effect, false);
+  }
+  if (flySound >= 0) DetachSound(flySound);
+  flySound = -1;
+  noiseTimer = -1.0f;
+}
+
+void Missile::StopEffects() {
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  if (manager) {
+    for (const int effect : effects) manager->ReleaseAttached(effect);
+  }
+  effects.clear();
+  if (flySound >= 0) DetachSound(flySound);
+  flySound = -1;
+  noiseTimer = -1.0f;
+}
 
 void Missile::MakeFlightNoise() {
   ++noises;
@@ -286,6 +330,11 @@ void Missile::Load(ISaveFile* file) {
   noiseTimer = in->ReadFloat();
   hitName = in->ReadString();
   EnableRendering(active);
+  // Effects and sounds are not saved: a missile loaded in flight shows and
+  // sounds again as it did.
+  effects.clear();
+  flySound = -1;
+  if (active && state == kFlying) StartLooks();
 }
 
 void Missile::DescribeState(std::string& out) {

@@ -17,6 +17,7 @@ class IWeaponController;
 class IWeaponHolder;
 class Weapon;
 class WpnAttackFire;
+class SoundFileSetRef;
 
 class Missile : public ModelObject {
  public:
@@ -24,6 +25,7 @@ class Missile : public ModelObject {
   static constexpr int kSaveChunkId = 1037;
   static constexpr float kDefaultLifeTime = 5.0f;
   static constexpr float kNoiseInterval = 0.4f;
+  static constexpr float kFlySoundDistance = 200000.0f;
   // A trail mesh without extents of its own is taken as this long.
   static constexpr float kFallbackTrailLength = 100.0f;
   enum EState { kFlying = 0, kLanded = 1, kFinished = 2 };
@@ -52,6 +54,8 @@ class Missile : public ModelObject {
   virtual void PauseEffects();
   virtual void StopEffects();
   virtual void StartEffects();
+  // Attaches one file of the set to the missile, heard far along its flight.
+  virtual void AttachFlySound(SoundFileSetRef& set, bool loop);
   virtual bool IsLanded() const { return state == kLanded; }
   virtual bool IsFinished() const { return state == kFinished; }
   // Script method "MakeNoise": the whiz the AI hears along the flight.
@@ -75,6 +79,8 @@ class Missile : public ModelObject {
   // The length of the trail mesh along its z axis.
   float GetTrailLength() const;
   const std::string& GetHitName() const { return hitName; }
+  const std::vector<int>& GetEffects() const { return effects; }
+  int GetFlySound() const { return flySound; }
   void NoteHit(const std::string& name) {
     if (hitName.empty()) hitName = name;
   }
@@ -118,6 +124,14 @@ class Missile : public ModelObject {
   float noiseTimer = -1.0f;
   int noises = 0;
   std::string hitName;
+
+ private:
+  // The missile component's effects and fly sound, without the AI's noise.
+  void StartLooks();
+  // The attack's missile effects riding on the missile; the capacity is
+  // kept between flights.
+  std::vector<int> effects;
+  int flySound = -1;
 };
 
 class MissilesManager : public GameObject {
