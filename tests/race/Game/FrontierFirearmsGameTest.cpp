@@ -4,6 +4,7 @@
 // every missile is in the air.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/MissilesManager.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/VisualAmmo.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
@@ -211,6 +214,82 @@ TEST_F(FrontierFirearmsGameTest, AmmunitionClampsAndThePoolGrowsBeyondSixteenAnd
   EXPECT_NEAR(lone->position.x, 500.0f, 1e-2f);
   manager->DeactivateAll();
   EXPECT_EQ(manager->GetFreeCount(), 17u);
+}
+
+
+TEST_F(FrontierFirearmsGameTest, EachShotThrowsAShellFromTheLevelsPoolThatRetiresFifteenSecondsLater) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(540);
+  auto* gun = dynamic_cast<WeaponStationary*>(Named("HillGun"));
+  auto* pool = dynamic_cast<VisualAmmoManager*>(Named("ShellPool"));
+  ASSERT_TRUE(gun && pool);
+  // The whole pool is made with the level and starts hidden: per cartridge
+  // its six plain shells, then its twelve that fall with a body.
+  const int kinds[] = {0, 16, 1, 17, 2, 18};
+  for (int index = 0; index < VisualAmmoManager::kShells; ++index) {
+    VisualAmmo* shell = pool->GetShell(index);
+    ASSERT_NE(shell, nullptr) << index;
+    const int block = index / 18 * 2 + (index % 18 < 6 ? 0 : 1);
+    EXPECT_EQ(shell->kind, kinds[block]) << index;
+    EXPECT_FALSE(shell->IsActive());
+    EXPECT_FALSE(shell->IsRenderingEnabled());
+    EXPECT_EQ(std::string(shell->GetMeshName()), VisualAmmo::GetShellMeshName(shell->kind));
+  }
+  EXPECT_EQ(CountContaining(DumpLines("VisualAmmoManager"), "active=0 shells=54"), 1);
+  EXPECT_EQ(CountContaining(DumpLines("VisualAmmo"), " hidden"), 54);
+
+  // A retired shell that was not in play is only hidden.
+  VisualAmmo* idle = pool->GetShell(0);
+  idle->EnableRendering(true);
+  idle->slots[0] = 7;
+  idle->Retire();
+  EXPECT_FALSE(idle->IsRenderingEnabled());
+  EXPECT_FALSE(idle->IsActive());
+  EXPECT_EQ(idle->slots[0], 7);
+
+  // The gun stands still: its shell leaves the breech with spin only.
+  FirearmsYardAim aim;
+  aim.from = gun->GetWorldPosition();
+  aim.direction = vec3(-1.0f, 0.0f, 0.0f);
+  gun->SetController(&aim);
+  gun->StartAttack(false, 11, false);
+  gun->SetController(nullptr);
+  ASSERT_EQ(pool->CountActive(), 1);
+  VisualAmmo* shell = nullptr;
+  for (int index = 0; index < VisualAmmoManager::kShells; ++index) {
+    if (pool->GetShell(index)->IsActive()) shell = pool->GetShell(index);
+  }
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->kind, WeaponFire::kRifleShellKind);
+  EXPECT_TRUE(shell->IsRenderingEnabled());
+  EXPECT_EQ(std::string(shell->GetPhysicsScript()), "AmmoShell_Long.phx");
+  IOdePhysicsBind* body = shell->OdePhysicsBind();
+  ASSERT_GT(body->GetBodyCount(), 0);
+  EXPECT_LT(body->GetBodyVelocity(0).Length(), 1e-3f);
+  const vec3 spin = body->GetBodyAngularVelocity(0);
+  EXPECT_GT(spin.Length(), 0.0f);
+  EXPECT_LE(std::fabs(spin.x), 10.0f);
+  EXPECT_EQ(CountContaining(DumpLines("VisualAmmo"), "kind=17 active"), 1);
+  const float thrown = shell->GetWorldPosition().y;
+  const double ejectedAt = shell->GetTime();
+
+  // It falls, and 15 s on it goes back to the pool, moving or not.
+  Frames(30);
+  EXPECT_LT(shell->GetWorldPosition().y, thrown);
+  int frames = 0;
+  while (shell->IsActive() && frames < 3000) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_FALSE(shell->IsActive());
+  EXPECT_FALSE(shell->IsRenderingEnabled());
+  EXPECT_NEAR(shell->GetTime() - ejectedAt, 15.0, 0.1);
+  EXPECT_EQ(shell->slots[0], -1);
+  // Meanwhile the level's script has fired the gun's own burst: every round
+  // of it threw out a shell that is still in play.
+  EXPECT_GE(gun->GetLaunched(), 2);
+  EXPECT_EQ(pool->CountActive(), gun->GetLaunched() - 1);
 }
 
 }  // namespace

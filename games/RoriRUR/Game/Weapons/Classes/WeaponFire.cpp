@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/MissilesManager.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/VisualAmmo.h"
 #include "games/RoriRUR/Game/Weapons/WeaponHitContext.h"
 #include "games/RoriRUR/Game/Weapons/WeaponShot.h"
 #include "platform/engine/core/rtti.h"
@@ -179,7 +180,24 @@ void WeaponFire::PerformAttack(bool alternative, int index, bool silent) {
   }
   if (FireSinglePlayer() && shooter) ++shotCounter;
   FireProjectiles(attack, attack->GetMissileCount(), attack->GetSpread(), silent);
+  EjectShell();
   WeaponMelee::PerformAttack(alternative, index, silent);
+}
+
+void WeaponFire::EjectShell() {
+  if (!shellPoolLooked) {
+    shellPool = LevelVisualAmmoManager(this);
+    shellPoolLooked = true;
+  }
+  const int kind = GetShellKind();
+  VisualAmmo* shell = shellPool && kind >= 0 ? shellPool->TakeShell(kind) : nullptr;
+  if (!shell) return;
+  mtx43 breech = GetWorldMatrix();
+  breech.SetRow(3, GetAttackOrigin());
+  // Thrown out of a gun that stands still: no motion to inherit, only spin.
+  shell->SetTransformTracked(breech);
+  shell->SetPreviousState(breech, shell->currentTime);
+  shell->Eject();
 }
 
 void WeaponFire::FireProjectiles(WpnAttackFire* attack, int count, float spread, bool silent) {
@@ -343,6 +361,8 @@ void WeaponFire::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   WeaponMelee::Load(&chunk);
+  shellPoolLooked = false;
+  shellPool = nullptr;
   shotCounter = chunk.GetChunk()->ReadInt();
   for (float& multiplier : qualityMultipliers) multiplier = chunk.GetChunk()->ReadFloat();
 }

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponMelee.h"
 
 class Missile;
+class VisualAmmoManager;
 class WpnAttackFire;
 
 class WeaponFire : public WeaponMelee {
@@ -36,6 +37,11 @@ class WeaponFire : public WeaponMelee {
   virtual float GetDamageAtDistance(const WpnAttackFire* attack, float distance) const;
   virtual float GetScaledPhysicsRatio(const WpnAttackFire* attack) const;
   virtual void SetMissileMesh(Missile* missile, const std::string& mesh);
+  // The kind of cartridge shell a shot throws out (-1: none); the level's
+  // shell pool gives the shell when the level has one.
+  virtual int GetShellKind() const { return kRifleShellKind; }
+  virtual void EjectShell();
+  static constexpr int kRifleShellKind = 17;
 
   // A missile's hit: damage by the distance it flew and a push along it.
   virtual void OnProjectileHit(Missile* missile, IControlObject* object, int element, const vec3& point,
@@ -77,6 +83,9 @@ class WeaponFire : public WeaponMelee {
   int launched = 0;
   int projectileHits = 0;
   Missile* tracedMissile = nullptr;
+  // Looked up at the first shot: the pool lives as long as the level.
+  VisualAmmoManager* shellPool = nullptr;
+  bool shellPoolLooked = false;
 };
 
 class WeaponFireAmmo : public WeaponFire {
