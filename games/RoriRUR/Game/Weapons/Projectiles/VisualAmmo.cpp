@@ -5,6 +5,7 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_chunks.h"
@@ -173,6 +174,7 @@ void VisualAmmoManager::OnCreate() {
       const int count = kind < VisualAmmo::kFirstPhysicalKind ? kPlainPerKind : kPhysicalPerKind;
       for (int i = 0; i < count; ++i) {
         auto* shell = dynamic_cast<VisualAmmo*>(CreateObject(&VisualAmmo::s_RTTI, false, nullptr));
+        shellIds[next] = shell ? shell->GetID() : 0;
         shells[next++] = shell;
         if (!shell) continue;
         shell->kind = kind;
@@ -188,8 +190,12 @@ void VisualAmmoManager::OnCreate() {
 }
 
 void VisualAmmoManager::OnDestroy() {
+  // A level that ends may have taken some shells before their manager:
+  // only those still alive under the id they had are deleted.
+  CObjectManager& objects = engine::ObjectManager();
   for (VisualAmmo*& shell : shells) {
-    if (shell) shell->DeleteThis();
+    const int id = shellIds[&shell - shells];
+    if (shell && id > 0 && objects.FindObjectByID(id) == shell) objects.DeleteObject(shell);
     shell = nullptr;
   }
   GameObject::OnDestroy();
@@ -222,7 +228,16 @@ void VisualAmmoManager::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   GameObject::Load(&chunk);
-  for (VisualAmmo*& shell : shells) shell = dynamic_cast<VisualAmmo*>(SgLoadObjectRef(&chunk));
+  for (int i = 0; i < kShells; ++i) {
+    shells[i] = dynamic_cast<VisualAmmo*>(SgLoadObjectRef(&chunk));
+    shellIds[i] = 0;
+  }
+}
+
+void VisualAmmoManager::PostLoad() {
+  GameObject::PostLoad();
+  // A load may move ids about until it is over.
+  for (int i = 0; i < kShells; ++i) shellIds[i] = shells[i] ? shells[i]->GetID() : 0;
 }
 
 void VisualAmmoManager::DescribeState(std::string& out) {

@@ -74,6 +74,7 @@ class VisualAmmoManager : public GameObject {
   void OnDestroy() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void PostLoad() override;
   void DescribeState(std::string& out) override;
 
   // A shell of the kind not in play, put into play; null when all are out.
@@ -86,6 +87,9 @@ class VisualAmmoManager : public GameObject {
   // Per cartridge kind k: its 6 plain shells, then the 12 of kind k + 16,
   // the order the pool is made, saved and searched in.
   VisualAmmo* shells[kShells] = {};
+  // Each shell's id as it was made (or loaded): a pointer is only trusted
+  // while the object manager still holds it under that id.
+  int shellIds[kShells] = {};
 };
 
 // The level's shell pool, found by class; null when the level places none.
