@@ -13,7 +13,7 @@ mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
 at() { sed -n "/^World at frame $1:/,/^\(World at frame\|Race \)/p" out.txt; }
 at 60 >at60.txt
 at 1500 >at1500.txt
-[ "$(grep -c '^FXDefsManager .* defs=[0-9]* loaded=[0-9]* tracesets=3 hittraces=11 flesh=yes' at60.txt)" -eq 1 ] ||
+[ "$(grep -c '^FXDefsManager .* defs=[0-9]* loaded=[0-9]* tracesets=5 hittraces=11 flesh=yes' at60.txt)" -eq 1 ] ||
   fail "no one manager with its counts at frame 60"
 grep -q '^WaterCurrent "RiverCurrentWest" .* current=200.0 flowing$' at60.txt || fail "the west reach has no current"
 pos() { grep '^ActorSinglePhysics "RiverBarrel" ' "$1" | sed 's/.* pos=(\([-0-9.]*\),.*/\1/'; }

@@ -120,6 +120,21 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   bool IsUIManagerShown() const { return uiShown_; }
   void TimerSetSpeedUp(float speedUp);
   float GetTimerSpeedUp() const { return timerSpeedUp_; }
+  // A force along a segment (a shot's wake): bodies within its radius are
+  // pushed away from it for its lifetime. Kept until it expires.
+  struct SSegmentForce {
+    vec3 from;
+    vec3 to;
+    float radius = 0.0f;
+    float strength = 0.0f;
+    float lifetime = 0.0f;
+    double endTime = 0.0;
+    int flags = 0;
+  };
+  void CreateSegmentForceGenerator(const vec3& from, const vec3& to, float radius, float strength, float lifetime,
+                                   int flags);
+  // The generators still alive at the level's time.
+  const std::vector<SSegmentForce>& GetSegmentForces() const { return segmentForces_; }
   // The game's name for the same: 1 unless slow motion is on.
   float TimerGetSpeedUp() const { return timerSpeedUp_; }
   // The level takes the object as one of its own: it goes with the level.
@@ -281,6 +296,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   const SViewRenderSwitches& GetViewRenderSwitches() const { return viewRender_; }
 
  private:
+  std::vector<SSegmentForce> segmentForces_;
   bool shuttingDown_ = false;
   bool startsRun_ = true;
   bool precached_ = false;

@@ -71,10 +71,10 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-  ASSERT_EQ(before.size(), 28u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, the water tower's "
+  ASSERT_EQ(before.size(), 29u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, the water tower's "
                                     "footing, the stable's mine and two kegs, the trough's barrel, the town's three "
                                     "doors, the three items on the sheriff's locker's shelves, the hostler's box "
-                                    "(the second poured into it), the saloon's two ammunition boxes, the water wagon's four wheels, the shooting yard's two crates and its keg";
+                                    "(the second poured into it), the saloon's two ammunition boxes, the water wagon's four wheels, the shooting yard's two crates and its keg, and the hill gun";
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {
     const PropLine& c = before[crate];
     EXPECT_TRUE(c.Has(" pieces=0 whole")) << c.line;
@@ -160,6 +160,8 @@ TEST_F(FrontierPropsGameTest, PiecesSavedInFlightLoadWhereTheyWereInTheSameGameA
       EXPECT_NEAR(again.z, prop.z, within) << again.line;
       // The dump's tail: awake, mass, joint, parent and pieces as they were.
       if (wholeLine) {
+        // The hill gun's line tells its rounds, not a body's rest.
+        if (prop.line.find(" awake=") == std::string::npos) continue;
         EXPECT_EQ(again.line.substr(again.line.find(" awake=")), prop.line.substr(prop.line.find(" awake=")));
       }
     }

@@ -96,10 +96,10 @@ TEST_F(FrontierRoomAndFilmGameTest, ThePropsFilmRecordsTheBlastAndPlaysItBackFro
   PhysicsMovie* film = Film();
   ASSERT_NE(film, nullptr) << "the module makes its film by class name";
   EXPECT_TRUE(film->IsRecording());
-  EXPECT_EQ(film->GetActorCount(), 28) << "every single-body prop of the level, the river's barrel, the ford's keg, the water "
+  EXPECT_EQ(film->GetActorCount(), 29) << "every single-body prop of the level, the river's barrel, the ford's keg, the water "
                                           "tower's footing, the stable's mine and kegs, the trough's barrel, the "
                                           "town's three doors, the three items in the sheriff's locker, the "
-                                          "hostler's box (the second poured into it), the saloon's ammunition boxes, the water wagon's wheels and the shooting yard's crates and keg too";
+                                          "hostler's box (the second poured into it), the saloon's ammunition boxes, the water wagon's wheels and the shooting yard's crates and keg and the hill gun too";
   const vec3 before = crate->GetWorldPosition();
 
   Until(17.1);
@@ -157,7 +157,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ADamagedFilmFileIsRefusedAndTheFilmKeepsWhat
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_FALSE(film->LoadPMF("test.pmf")) << c.what;
     EXPECT_EQ(film->GetSampleCount(), 81) << c.what;
-    EXPECT_EQ(film->GetActorCount(), 28) << c.what;
+    EXPECT_EQ(film->GetActorCount(), 29) << c.what;
   }
   EXPECT_FALSE(film->LoadPMF("../test.pmf")) << "a film stays in the write directory";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;

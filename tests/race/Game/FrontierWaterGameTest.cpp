@@ -113,7 +113,8 @@ TEST_P(LevelEffectsGameTest, TheLevelsOneManagerLoadsEachEffectFileOnce) {
   ASSERT_EQ(lines.size(), 1u) << "one manager per level";
   const std::string& manager = lines.begin()->second.line;
   EXPECT_GE(Count(manager, "loaded"), 15) << manager;
-  EXPECT_EQ(Count(manager, "tracesets"), 3) << manager;
+  // The Frontier's hill gun brings its tracer's hit traces as well.
+  EXPECT_EQ(Count(manager, "tracesets"), std::string(GetParam()) == "Frontier" ? 5 : 3) << manager;
   EXPECT_EQ(Count(manager, "hittraces"), 11) << manager;
   EXPECT_NE(manager.find(" flesh=yes"), std::string::npos) << manager;
   // The ground trace serves three materials of the blood script and is

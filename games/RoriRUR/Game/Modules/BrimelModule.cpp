@@ -275,6 +275,7 @@ void BrimelModule::OnCreate() {
   SetSimulationExtents(vSimulationExtents);
   CreateNature();
   CreateForceFeedbackManager();
+  CreateMissilesManager();
   if (g_BrimelGameState.debug.AutoDumpUsedFilesInterval > 0.0f) {
     CallMethodEvery(&g_BrimelModuleAutoDumpUsedFilesMethod, g_BrimelGameState.debug.AutoDumpUsedFilesInterval, 0.0f);
   }

@@ -393,13 +393,18 @@ IGSObject* SgController::FindHolder(int id) {
 }
 
 IGSObject* SgController::CreateInLevel(CRTTI* record, int id) {
-  // An object the level does not list (a manager its module made at
-  // creation) may hold the id too: numbered in another order by the loading
-  // program, it steps aside rather than send the saved object to a new id.
-  if (IGSObject* holder = id > 0 && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr) {
-    holder->AssignNewID();
-    idIndex.erase(id);
-    idIndex[holder->GetID()] = {holder, holder->GetID()};
+  // A made object keeps its new id, which may be one the saving run gave to
+  // what it made later in play (a blast's pieces): the saved object takes its
+  // own id back and the made one moves on, found by its new one.
+  IGSObject* occupant = id > 0 && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr;
+  if (occupant && occupant != level) {
+    occupant->AssignNewID();
+    for (auto& [savedId, held] : idIndex) {
+      if (held.object == occupant) held.liveId = occupant->GetID();
+    }
+    for (ObjectEntry& entry : objectTable) {
+      if (entry.object == occupant) entry.liveId = occupant->GetID();
+    }
   }
   IGSObject* created = id > 0 ? level->CreateObjectWithID(record, id, true, nullptr)
                               : level->CreateObject(record, true, nullptr);

@@ -1,0 +1,296 @@
+// The hill gun of the booted Frontier fires tracers from the level's pool:
+// counted rounds, missiles that fly, land on the yard's plank wall and fade
+// back into the pool, the empty trigger's click, and a pool that grows when
+// every missile is in the air.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
+#include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/MissilesManager.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/VisualAmmo.h"
+#include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
+#include "tests/race/AI/OvalRaceFixture.h"
+
+namespace frontier_test {
+namespace {
+
+// Aims the gun from the yard's gun place along +x, as its mount will.
+class FirearmsYardAim : public IWeaponController {
+ public:
+  vec3 from;
+  vec3 direction{1.0f, 0.0f, 0.0f};
+  int kind = 3;
+  int GetWeaponControllerKind() const override { return kind; }
+  bool IsNetOwner() const override { return true; }
+  vec3 GetCarrierVelocity() const override { return vec3(); }
+  Pawn* GetHolderPawn() override { return nullptr; }
+  vec3 GetWeaponBonePosition(InvObject*) override { return from; }
+  vec3 GetAimDirection() override { return direction; }
+  vec3 GetMuzzlePosition(InvObject*) override { return from; }
+  vec3 GetMuzzleDirection() override { return direction; }
+  vec3 GetAimTarget(InvObject*, const vec3& wanted) override { return wanted; }
+  void PlayWeaponSound(InvObject*, const char*, float, float, bool) override {}
+  void PlayWeaponSound3D(const vec3&, const char*, float, float, float) override {}
+  void PlayWeaponSound2D(InvObject*, const char*, float, bool) override {}
+};
+
+class FrontierFirearmsGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+  }
+  static IGSObject* Named(const char* name) {
+    ILevel* level = engine::world::RunningLevel();
+    return level ? level->GetObjectByName(name) : nullptr;
+  }
+  static std::vector<std::string> DumpLines(const char* className) {
+    std::vector<std::string> lines;
+    const ILevel* level = engine::world::RunningLevel();
+    if (!level) return lines;
+    std::istringstream in(engine::world::DumpObjects(*level, {engine::rtti::FindClassByName(className)}));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static int CountContaining(const std::vector<std::string>& lines, const std::string& text) {
+    int count = 0;
+    for (const std::string& line : lines) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(FrontierFirearmsGameTest, TheHillGunsTracersFlyLandOnThePlankWallAndFadeBackIntoThePool) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(540);
+  auto* module = dynamic_cast<BrimelModule*>(engine::world::RunningLevel());
+  auto* gun = dynamic_cast<WeaponStationary*>(Named("HillGun"));
+  auto* place = dynamic_cast<IControlObject*>(Named("PropsGunPlace"));
+  ASSERT_TRUE(module && gun && place);
+  auto* manager = dynamic_cast<MissilesManager*>(module->GetMissilesManager());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetFreeCount(), 16u);
+  EXPECT_EQ(manager->GetActiveCount(), 0u);
+  const std::vector<std::string> before = DumpLines("MissilesManager");
+  EXPECT_EQ(CountContaining(before, "active=0 free=16"), 1);
+
+  // One slot keyed by the stationary ammunition, filled to its capacity;
+  // the second counter is never used.
+  EXPECT_EQ(gun->GetAmmoSlotCount(), 1);
+  EXPECT_EQ(gun->GetAmmo(0), gun->GetMaxAmmo(0));
+  EXPECT_GT(gun->GetMaxAmmo(0), 0);
+  EXPECT_EQ(gun->m_iAmmo1Count, 0);
+  auto* attack = dynamic_cast<WpnAttackFire*>(gun->GetAttack(false, 11));
+  ASSERT_NE(attack, nullptr);
+  EXPECT_TRUE(attack->GetRTTI()->FromClass(engine::rtti::FindClassByName("WpnAttackStationaryFire")));
+  EXPECT_TRUE(gun->GetAttack(true, 14)->GetRTTI()->FromClass(engine::rtti::FindClassByName("WpnAttackStationaryFireAlt")));
+  EXPECT_EQ(gun->GetAttack(false, 3), nullptr);
+
+  FirearmsYardAim aim;
+  aim.from = place->GetWorldPosition();
+  gun->SetController(&aim);
+  // A slow tracer so the dump catches it in the air.
+  const float speed = attack->m_fSpeed;
+  const int ammoIdx = attack->m_iAmmoIdx;
+  attack->m_fSpeed = 3000.0f;
+  attack->m_iAmmoIdx = 0;
+  // The level's weapons name no missile look for the gun: its tracers fly
+  // without effects or sound of their own.
+  EXPECT_EQ(attack->GetMissileFX(), nullptr);
+  const int rounds = gun->GetAmmo(0);
+  gun->StartAttack(false, 11, false);
+  EXPECT_EQ(gun->GetAmmo(0), rounds - 1);
+  EXPECT_EQ(manager->GetActiveCount(), 1u);
+  EXPECT_EQ(manager->GetFreeCount(), 15u);
+  ASSERT_EQ(manager->GetActive().size(), 1u);
+  Missile* tracer = manager->GetActive().front();
+  EXPECT_EQ(tracer->GetFlySound(), -1);
+  EXPECT_TRUE(tracer->GetEffects().empty());
+  // A missile component's set gives the flight a looping sound, one file of
+  // the set; an empty set attaches nothing.
+  SoundFileSetRef none;
+  tracer->AttachFlySound(none, true);
+  EXPECT_EQ(tracer->GetFlySound(), -1);
+  SoundFileSetRef whiz;
+  whiz.Set("Sounds/AI", "man_hit");
+  ASSERT_FALSE(whiz.IsEmpty());
+  tracer->AttachFlySound(whiz, true);
+  const int flySound = tracer->GetFlySound();
+  EXPECT_GE(flySound, 0);
+  EXPECT_TRUE(tracer->SoundIsPlaying(flySound));
+  Frames(1);
+  std::vector<std::string> flying = DumpLines("Missile");
+  EXPECT_EQ(CountContaining(flying, "flying t="), 1) << testing::PrintToString(flying);
+  EXPECT_EQ(CountContaining(flying, "pooled"), 15);
+  // 2 m at 30 m/s: the wall is reached within a few frames.
+  std::vector<std::string> landed;
+  for (int frame = 0; frame < 30 && CountContaining(landed, "landed hit=PropsPlankWall") == 0; ++frame) {
+    Frames(1);
+    landed = DumpLines("Missile");
+  }
+  EXPECT_EQ(CountContaining(landed, "landed hit=PropsPlankWall"), 1) << testing::PrintToString(landed);
+  EXPECT_EQ(gun->GetProjectileHits(), 1);
+  // Landed, it falls silent.
+  EXPECT_EQ(tracer->GetFlySound(), -1);
+  EXPECT_FALSE(tracer->SoundIsPlaying(flySound));
+  // The trail shrinks away and the missile goes back to the pool.
+  Frames(120);
+  EXPECT_EQ(manager->GetActiveCount(), 0u);
+  EXPECT_EQ(manager->GetFreeCount(), 16u);
+  EXPECT_EQ(CountContaining(DumpLines("MissilesManager"), "active=0 free=16"), 1);
+
+  // The empty trigger clicks: no round, no missile.
+  gun->StartAttack(false, 14, false);
+  EXPECT_EQ(gun->GetDryFires(), 1);
+  EXPECT_EQ(gun->GetAmmo(0), rounds - 1);
+  EXPECT_EQ(manager->GetActiveCount(), 0u);
+
+  attack->m_fSpeed = speed;
+  attack->m_iAmmoIdx = ammoIdx;
+  gun->SetController(nullptr);
+}
+
+TEST_F(FrontierFirearmsGameTest, AmmunitionClampsAndThePoolGrowsBeyondSixteenAndKeepsTheNewMissile) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(60);
+  auto* module = dynamic_cast<BrimelModule*>(engine::world::RunningLevel());
+  auto* gun = dynamic_cast<WeaponStationary*>(Named("HillGun"));
+  ASSERT_TRUE(module && gun);
+  auto* manager = dynamic_cast<MissilesManager*>(module->GetMissilesManager());
+  ASSERT_NE(manager, nullptr);
+
+  const int capacity = gun->GetMaxAmmo(0);
+  struct Case {
+    int set;
+    int stored;
+  };
+  for (const Case& c : {Case{1000, capacity}, Case{-5, 0}, Case{7, 7}}) {
+    gun->SetAmmo(0, c.set);
+    EXPECT_EQ(gun->GetAmmo(0), c.stored) << c.set;
+  }
+  gun->SetAmmo(1, 50);
+  EXPECT_EQ(gun->GetAmmo(1), 0);
+  gun->nStartAmmoCount = 0;
+  gun->FillStartAmmo();
+  EXPECT_EQ(gun->GetAmmo(0), 0);
+  gun->nStartAmmoCount = -1;
+  gun->FillStartAmmo();
+  EXPECT_EQ(gun->GetAmmo(0), capacity);
+
+  std::vector<Missile*> taken;
+  for (int i = 0; i < 17; ++i) taken.push_back(manager->AcquireMissile());
+  EXPECT_EQ(manager->GetCreatedCount(), 17);
+  EXPECT_EQ(manager->GetFreeCount(), 0u);
+  Missile* seventeenth = taken.back();
+  ASSERT_NE(seventeenth, nullptr);
+  manager->Release(seventeenth, true);
+  EXPECT_EQ(manager->GetFreeCount(), 1u);
+  EXPECT_EQ(manager->AcquireMissile(), seventeenth);
+  EXPECT_EQ(manager->GetCreatedCount(), 17);
+  // Without a hit and with gravity 0 a missile flies straight and goes back
+  // at exactly its lifetime.
+  Missile* lone = taken.front();
+  lone->position = lone->previousPosition = vec3(0.0f, 50000.0f, 0.0f);
+  lone->velocity = vec3(100.0f, 0.0f, 0.0f);
+  lone->tracerPosition = lone->position;
+  lone->tracerVelocity = lone->velocity;
+  float flown = 0.0f;
+  while (lone->elapsed < lone->m_LifeTime) flown += lone->FlightStep(0.3f, 2280.0f);
+  EXPECT_FLOAT_EQ(lone->elapsed, 5.0f);
+  EXPECT_NEAR(flown, 5.0f, 1e-4f);
+  EXPECT_NEAR(lone->position.y, 50000.0f, 1e-3f);
+  EXPECT_NEAR(lone->position.x, 500.0f, 1e-2f);
+  manager->DeactivateAll();
+  EXPECT_EQ(manager->GetFreeCount(), 17u);
+}
+
+
+TEST_F(FrontierFirearmsGameTest, EachShotThrowsAShellFromTheLevelsPoolThatRetiresFifteenSecondsLater) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(540);
+  auto* gun = dynamic_cast<WeaponStationary*>(Named("HillGun"));
+  auto* pool = dynamic_cast<VisualAmmoManager*>(Named("ShellPool"));
+  ASSERT_TRUE(gun && pool);
+  // The whole pool is made with the level and starts hidden: per cartridge
+  // its six plain shells, then its twelve that fall with a body.
+  const int kinds[] = {0, 16, 1, 17, 2, 18};
+  for (int index = 0; index < VisualAmmoManager::kShells; ++index) {
+    VisualAmmo* shell = pool->GetShell(index);
+    ASSERT_NE(shell, nullptr) << index;
+    const int block = index / 18 * 2 + (index % 18 < 6 ? 0 : 1);
+    EXPECT_EQ(shell->kind, kinds[block]) << index;
+    EXPECT_FALSE(shell->IsActive());
+    EXPECT_FALSE(shell->IsRenderingEnabled());
+    EXPECT_EQ(std::string(shell->GetMeshName()), VisualAmmo::GetShellMeshName(shell->kind));
+  }
+  EXPECT_EQ(CountContaining(DumpLines("VisualAmmoManager"), "active=0 shells=54"), 1);
+  EXPECT_EQ(CountContaining(DumpLines("VisualAmmo"), " hidden"), 54);
+
+  // A retired shell that was not in play is only hidden.
+  VisualAmmo* idle = pool->GetShell(0);
+  idle->EnableRendering(true);
+  idle->slots[0] = 7;
+  idle->Retire();
+  EXPECT_FALSE(idle->IsRenderingEnabled());
+  EXPECT_FALSE(idle->IsActive());
+  EXPECT_EQ(idle->slots[0], 7);
+
+  // The gun stands still: its shell leaves the breech with spin only.
+  FirearmsYardAim aim;
+  aim.from = gun->GetWorldPosition();
+  aim.direction = vec3(-1.0f, 0.0f, 0.0f);
+  gun->SetController(&aim);
+  gun->StartAttack(false, 11, false);
+  gun->SetController(nullptr);
+  ASSERT_EQ(pool->CountActive(), 1);
+  VisualAmmo* shell = nullptr;
+  for (int index = 0; index < VisualAmmoManager::kShells; ++index) {
+    if (pool->GetShell(index)->IsActive()) shell = pool->GetShell(index);
+  }
+  ASSERT_NE(shell, nullptr);
+  EXPECT_EQ(shell->kind, WeaponFire::kRifleShellKind);
+  EXPECT_TRUE(shell->IsRenderingEnabled());
+  EXPECT_EQ(std::string(shell->GetPhysicsScript()), "AmmoShell_Long.phx");
+  IOdePhysicsBind* body = shell->OdePhysicsBind();
+  ASSERT_GT(body->GetBodyCount(), 0);
+  EXPECT_LT(body->GetBodyVelocity(0).Length(), 1e-3f);
+  const vec3 spin = body->GetBodyAngularVelocity(0);
+  EXPECT_GT(spin.Length(), 0.0f);
+  EXPECT_LE(std::fabs(spin.x), 10.0f);
+  EXPECT_EQ(CountContaining(DumpLines("VisualAmmo"), "kind=17 active"), 1);
+  const float thrown = shell->GetWorldPosition().y;
+  const double ejectedAt = shell->GetTime();
+
+  // It falls, and 15 s on it goes back to the pool, moving or not.
+  Frames(30);
+  EXPECT_LT(shell->GetWorldPosition().y, thrown);
+  int frames = 0;
+  while (shell->IsActive() && frames < 3000) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_FALSE(shell->IsActive());
+  EXPECT_FALSE(shell->IsRenderingEnabled());
+  EXPECT_NEAR(shell->GetTime() - ejectedAt, 15.0, 0.1);
+  EXPECT_EQ(shell->slots[0], -1);
+  // Meanwhile the level's script has fired the gun's own burst: every round
+  // of it threw out a shell that is still in play.
+  EXPECT_GE(gun->GetLaunched(), 2);
+  EXPECT_EQ(pool->CountActive(), gun->GetLaunched() - 1);
+}
+
+}  // namespace
+}  // namespace frontier_test
