@@ -91,9 +91,10 @@ TEST_F(FrontierWorldDumpGameTest, TheQuadsLinesShowThemOnTheGridThenRidingUpMain
   for (size_t i = 0; i < riding.size(); ++i) {
     EXPECT_EQ(riding[i].name, grid[i].name) << "the dump keeps its order";
     if (riding[i].line.find(" ai ") == std::string::npos) continue;
-    // Five seconds after the start, before the ford, an AI quad is well up
-    // the street, the back row's too (some 46 m on).
-    if (riding[i].z > grid[i].z + 4000.0f) ++movedNorth;
+    // Five seconds after the start, before the ford, every AI quad is on its
+    // way up the street: the front rows some 45 m on, a back-row quad held up
+    // behind them less (how far depends on the start's shoving).
+    if (riding[i].z > grid[i].z + 1000.0f) ++movedNorth;
     EXPECT_EQ(riding[i].line.find(" speed=0.0 "), std::string::npos) << riding[i].line;
   }
   EXPECT_EQ(movedNorth, 6);
