@@ -354,8 +354,22 @@ void BrimelModule::CreateForceFeedbackManager() {
 }
 
 void BrimelModule::CreateNature() {
-  DeleteChild(m_Nature);
+  IGSObject* old = GetNature();
+  DeleteChild(old);
   m_Nature = CreateChild("Nature", true);
+  m_NatureId = m_Nature ? m_Nature->GetID() : 0;
+}
+
+IGSObject* BrimelModule::GetNature() const {
+  if (!m_Nature) return nullptr;
+  if (g_pObjectManager && g_pObjectManager->FindObjectByID(m_NatureId) == m_Nature) return m_Nature;
+  // A save brings its own nature: the loader makes it and deletes the one
+  // the module made, or moves that one to another id first.
+  const CRTTI* record = FindGameClass("Nature");
+  const std::vector<IGSObject*> found = record ? GetObjectsOfClass(record) : std::vector<IGSObject*>();
+  m_Nature = found.empty() ? nullptr : found.back();
+  m_NatureId = m_Nature ? m_Nature->GetID() : 0;
+  return m_Nature;
 }
 
 void BrimelModule::CreateAmbientSoundManager() {
@@ -421,7 +435,7 @@ void BrimelModule::OnFrame() {
   }
   if (IsFading()) UpdateFade();
   UpdateFrame();
-  if (m_Nature) m_Nature->OnFrame();
+  if (IGSObject* nature = GetNature()) nature->OnFrame();
   if (IModuleTimeAndWeather* controller = GetTimeAndWeather()) controller->AdvanceTransition(GetTimeDelta());
   ClaimSoundState();
   // Fades, and the global audio effects with the listener's room.
@@ -483,7 +497,7 @@ void BrimelModule::OnPostUpdate() {
   if (m_CamerasManager) m_CamerasManager->OnPostUpdate();
   if (m_HUDManager) m_HUDManager->OnPostUpdate();
   if (m_MissilesManager) m_MissilesManager->OnPostUpdate();
-  if (m_Nature) m_Nature->OnPostUpdate();
+  if (IGSObject* nature = GetNature()) nature->OnPostUpdate();
 }
 
 // ---- activation -------------------------------------------------------------------
@@ -562,7 +576,9 @@ void BrimelModule::OnDestroy() {
   if (g_BrimelGameState.activeGameModule == this) g_BrimelGameState.activeGameModule = nullptr;
   DeleteAISearchCache();
   Level::OnDestroy();
-  DeleteChild(m_Nature);
+  IGSObject* nature = GetNature();
+  m_Nature = nullptr;
+  DeleteChild(nature);
   DeleteChild(m_SecondOwned);
   DeleteChild(m_AmbientSoundManager);
 }

@@ -140,7 +140,8 @@ class BrimelModule : public Level,
   static float TimeOfDayFromDaytime(float daytime);
   void SetLevelTimeOfDay(float timeOfDay, float weather);
   virtual IGSObject* GetMissilesManager() const { return m_MissilesManager; }
-  virtual IGSObject* GetNature() const { return m_Nature; }
+  // The level's nature; found again when a load replaced the one the module made.
+  virtual IGSObject* GetNature() const;
   virtual void SetLogsManager(IGSObject* manager) { m_LogsManager = manager; }
   virtual void NetLevelLoaded();
   virtual void DelayedRainSoundInit() {}
@@ -661,7 +662,8 @@ class BrimelModule : public Level,
   IGSObject* m_HUDManager = nullptr;
   IGSObject* m_ForceFeedbackManager = nullptr;
   IGSObject* m_MissilesManager = nullptr;
-  IGSObject* m_Nature = nullptr;
+  mutable IGSObject* m_Nature = nullptr;
+  mutable int m_NatureId = 0;
   IGSObject* m_WorldQueryObject = nullptr;
   IGSObject* m_AmbientSoundManager = nullptr;
   IGSObject* m_SecondOwned = nullptr;

@@ -74,7 +74,7 @@ void BrimelModule::GetResourcesUsed(std::vector<std::string>& list) {
   }
   CreateAmbientSoundManager();
   ListManagerResources(m_AmbientSoundManager, list);
-  ListManagerResources(m_Nature, list);
+  ListManagerResources(GetNature(), list);
   list.emplace_back("Mission_Objective.wav");
   list.emplace_back("Data/Sounds/AI/AI_alarmed_sfx.wav");
   list.emplace_back("Hint.wav");
