@@ -100,6 +100,7 @@ void Nature::OnDestroy() {
   m_LeavesEffects.clear();
   m_TreesToDelete.clear();
   ForgetFlocks();
+  m_NewFlocks.clear();
   m_BirdFlockId = 0;
   ReleaseGroundFX();
   GameObject::OnDestroy();
@@ -110,6 +111,7 @@ void Nature::PostUpdate() {
   ActivateNearWalkingPlayer();
   ReleaseSpentLeavesEffects();
   m_MusicSystem.Update();
+  StartNewFlocks();
 }
 
 // ---- parameters ----
@@ -358,6 +360,7 @@ void Nature::PostLoad() {
   StopTreeBirds();
   StopFlyingBugs();
   StopJumpingFishes();
+  CollectNewFlocks();
   m_BirdFlockId = 0;
   // Both ground effects start again for the player at the next update.
   m_GroundFXPlayerId = 0;
