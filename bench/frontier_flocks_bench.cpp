@@ -56,6 +56,9 @@ void StripFauna(const std::filesystem::path& level) {
   const size_t start = body.find(kFaunaStart);
   const size_t end = body.find(kFaunaEnd);
   if (start != std::string::npos && end != std::string::npos && end > start) body.erase(start, end - start);
+  // The newer flocks stand at the file's end.
+  const size_t newer = body.find("// The newer flocks, placed last");
+  if (newer != std::string::npos) body.erase(newer);
   in.close();
   std::ofstream(level) << body;
 }

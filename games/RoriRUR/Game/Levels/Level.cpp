@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "games/RoriRUR/Game/World/TimeAndWeatherController.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/save/save_chunks.h"
@@ -192,6 +193,9 @@ void Level::OnCreate() {
     RuntimeSRand(kRuntimeRandStartSeed);
     ViewRandom() = RandomStream();
     PropsRandom() = RandomStream();
+    // The nature's stream too: flocks of the file draw their boids' places
+    // from it before the nature is made and starts it again.
+    Nature::Random() = RandomStream();
   }
   CreateTimeAndWeather();
 }

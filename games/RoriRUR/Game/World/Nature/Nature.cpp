@@ -104,6 +104,7 @@ void Nature::OnDestroy() {
   m_LeavesEffects.clear();
   m_TreesToDelete.clear();
   ForgetFlocks();
+  m_NewFlocks.clear();
   m_BirdFlockId = 0;
   ReleaseGroundFX();
   EnableAmbientSoundNearPlayer(false);
@@ -120,6 +121,7 @@ void Nature::PostUpdate() {
   ActivateNearWalkingPlayer();
   ReleaseSpentLeavesEffects();
   m_MusicSystem.Update();
+  StartNewFlocks();
 }
 
 // ---- parameters ----
@@ -368,6 +370,7 @@ void Nature::PostLoad() {
   StopTreeBirds();
   StopFlyingBugs();
   StopJumpingFishes();
+  CollectNewFlocks();
   m_BirdFlockId = 0;
   // Both ground effects start again for the player at the next update.
   m_GroundFXPlayerId = 0;

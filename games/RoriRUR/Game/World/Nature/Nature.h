@@ -24,6 +24,7 @@
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
 
 class BoidsFlock;
+class NewBoidsFlock;
 class FishPoint;
 class ISimpleObjects;
 class ITreeBeetle;
@@ -135,7 +136,10 @@ class Nature : public GameObject,
   void OnCreate() override;
   void OnPostCreate() override;
   void OnDestroy() override;
-  void OnFrame() override { FrameUpdate(); }
+  void OnFrame() override {
+    FrameUpdate();
+    FinishNewFlocks();
+  }
   // The developer's music keys (NatureAmbience.cpp).
   bool OnInputKey(int key, bool pressed) override;
   void OnPostUpdate() override { PostUpdate(); }
@@ -305,6 +309,14 @@ class Nature : public GameObject,
   size_t GetFishFlockCount() const { return m_FishFlockList.size(); }
   void StartFlockChecks();
   void ForgetFlocks();
+  // The newer flocks (NatureNewFlocks.cpp): their steering is applied at the
+  // module's frame update and their next job started at its post-update.
+  void RegisterNewFlock(NewBoidsFlock* flock);
+  void UnregisterNewFlock(NewBoidsFlock* flock);
+  std::vector<NewBoidsFlock*> GetNewFlocks() const;
+  void FinishNewFlocks();
+  void StartNewFlocks();
+  void CollectNewFlocks();
   // Script methods: the flocks near the player come out of sight, those far
   // behind him go.
   void CheckFlocksSpawn();
@@ -499,6 +511,7 @@ class Nature : public GameObject,
   std::vector<int> m_FishPool;
   int m_PerformingFishes = 0;
   std::vector<int> m_Flocks;
+  std::vector<int> m_NewFlocks;
   std::vector<int> m_FishFlockList;
   int m_BirdFlockId = 0;
   EffectPair m_PollenFX, m_DustFX;
