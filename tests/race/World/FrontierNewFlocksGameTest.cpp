@@ -33,43 +33,12 @@ struct BodyState {
   }
 };
 
-// The newer flocks as the Frontier will hold them once a loaded game makes
-// its boids' bodies under the ids the saving game gave them.
-constexpr const char* kNewFlocks =
-    "// The newer flocks, placed last so that the other objects keep their\n"
-    "// numbers: eight hens scratch about the corral's dirt, five eagles wheel\n"
-    "// over the hill, and a shoal of forty fish holds in the pool of the river's\n"
-    "// west reach. Each steers its whole flock in one job a frame.\n"
-    "object(\"NewBoidsFlockAnimals\", \"CorralHens\") {\n"
-    "  parent(\"Animals\")\n"
-    "  text(\"EditorMeshName\", \"FlockBox.msh\")\n"
-    "  text(\"m_BoidBodyClassName\", \"SimpleBoidBody\")\n"
-    "  text(\"m_BoidMeshName\", \"Hen.msh\")\n"
-    "  position([22000.0, 0, 32000.0])\n"
-    "  scale([12, 2, 12])\n"
-    "}\n"
-    "object(\"NewBoidsFlockBirds\", \"HillBirds\") {\n"
-    "  parent(\"Animals\")\n"
-    "  text(\"EditorMeshName\", \"FlockBox.msh\")\n"
-    "  position([50000.0, 6500, 24000.0])\n"
-    "  scale([40, 10, 40])\n"
-    "}\n"
-    "object(\"NewBoidsFlockFishes\", \"PoolFish\") {\n"
-    "  parent(\"Animals\")\n"
-    "  text(\"EditorMeshName\", \"FlockBox.msh\")\n"
-    "  int(\"m_Population\", 40)\n"
-    "  position([-14000.0, -60, 28000.0])\n"
-    "  scale([3, 1, 3])\n"
-    "}\n";
 
 class FrontierNewFlocksGameTest : public frontier_test::FrontierGameFixture {
  protected:
   void SetUp() override {
     FrontierGameFixture::SetUp();
-    // The copy of the bundled data this game reads gets the flocks at the
-    // end of its Frontier; later copies keep the file as it is.
     CopyBundledData();
-    std::ofstream(dir_ / "data/Data/Maps/Frontier/Frontier.exp", std::ios::app) << kNewFlocks;
   }
   void TearDown() override {
     os::SetAutoResetEventsRefused(false);
