@@ -81,6 +81,10 @@ class IUIElementControl : public IUIElement {
   // Mouse presses outside the control reach the *Out operations.
   void ProcessMouseBtnOutside(bool on) { mouseOutside_ = on; }
   bool ProcessesMouseBtnOutside() const { return mouseOutside_; }
+  // Off: while this control holds the mouse its moves go nowhere, not even
+  // here (a screen that captures only to keep presses to itself).
+  void ProcessCapturedMouseMove(bool on) { capturedMouseMove_ = on; }
+  bool ProcessesCapturedMouseMove() const { return capturedMouseMove_; }
   // While captured, every key, pad button and mouse event comes here first
   // and goes nowhere else.
   void SetCapture(bool on);
@@ -192,6 +196,7 @@ class IUIElementControl : public IUIElement {
   bool selected_ = false;
   bool unfocusedInput_ = false;
   bool mouseOutside_ = false;
+  bool capturedMouseMove_ = true;
   std::map<int, std::string> links_;
   std::map<int, int> connections_;  // by id: a target deleted since reads as none
 };

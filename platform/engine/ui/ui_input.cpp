@@ -166,6 +166,7 @@ bool RouteMouseAxis(const Event& event, float x, float y) {
     if (target) target->OnMouseWheel(event.value);
     return target != nullptr;
   }
+  if (capture && !capture->ProcessesCapturedMouseMove()) return true;
   Hover(target, x, y);
   return capture != nullptr;
 }

@@ -72,8 +72,10 @@ class UITestNavControl : public IUIElementControl {
   void OnFocusSet(int reason) override;
   void OnFocusClear(int reason) override;
   void OnMouseEnter() override;
+  void OnMouseMove(float x, float y) override { (void)x, (void)y, ++mouseMoves; }
   std::string GetDebugStateText() const override { return "presses " + std::to_string(presses); }
   int presses = 0;
+  int mouseMoves = 0;
 };
 
 // A screen that consumes the press messages, counting them.

@@ -99,6 +99,7 @@ void MenuMultiplayerChooseMaps::OnInit() {
     SetControlVisible(m_pAddButton, false);
     SetControlVisible(m_pRemoveButton, false);
   }
+  ProcessCapturedMouseMove(false);
 }
 
 void MenuMultiplayerChooseMaps::Show(void* data) {

@@ -275,6 +275,20 @@ TEST_F(UIControlsTest, TheMouseEntersFocusesAndClicksTheControlUnderTheCursorEve
   EXPECT_EQ(screen->pressed, 2);
 }
 
+TEST_F(UIControlsTest, AControlHoldingTheMouseHearsItsMovesUnlessItLeavesThemAlone) {
+  bottom->CaptureMouse();
+  UI().MouseMove(150.0f, 120.0f);
+  EXPECT_EQ(bottom->mouseMoves, 1) << "the capture takes the move from the control under the cursor";
+  EXPECT_EQ(top->mouseMoves, 0);
+  bottom->ProcessCapturedMouseMove(false);
+  UI().MouseMove(150.0f, 130.0f);
+  EXPECT_EQ(bottom->mouseMoves, 1);
+  EXPECT_EQ(top->mouseMoves, 0) << "a move left alone reaches no other control either";
+  bottom->ClearCaptureMouse();
+  UI().MouseMove(150.0f, 210.0f);
+  EXPECT_EQ(bottom->mouseMoves, 2) << "without the capture a move is an ordinary one";
+}
+
 TEST_F(UIControlsTest, AButtonLetGoOnThePressedControlOfAScreenThatWentDeafStillClicksIt) {
   // As a menu does after a press moved its focus: the screen stops
   // listening between the press and the release.
