@@ -195,7 +195,9 @@ void VisualAmmoManager::OnDestroy() {
   CObjectManager& objects = engine::ObjectManager();
   for (VisualAmmo*& shell : shells) {
     const int id = shellIds[&shell - shells];
-    if (shell && id > 0 && objects.FindObjectByID(id) == shell) objects.DeleteObject(shell);
+    // Compared as the live object found by id: the held pointer may be dead.
+    IGSObject* live = shell && id > 0 ? objects.FindObjectByID(id) : nullptr;
+    if (live && dynamic_cast<VisualAmmo*>(live) == shell) objects.DeleteObject(live);
     shell = nullptr;
   }
   GameObject::OnDestroy();
