@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
@@ -223,8 +224,10 @@ bool ReadLastLoadedInfoOfKind(LastLoadedInfo& record, SaveMode kind) {
   const int64_t written = SlotsFileTime(file);
   if (written < record.m_Time) return false;
   std::string path, date;
-  ScriptRef script = LoadScriptWithPrefix(file.c_str(), kLastLoadedDeclaration);
-  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
+  // Read past the script cache: the record is written again whenever a save
+  // loads, and a cached tree would answer the first one ever read.
+  const std::unique_ptr<CWVPARSE_KEYWORD> script(ParseScriptFileWithPrefix(kLastLoadedDeclaration, file.c_str()));
+  for (ScriptRef keyword(script.get()); keyword; keyword = keyword.Next()) {
     if (!keyword.IsKeyword("Save")) continue;
     path = keyword.GetString(0).c_str();
     date = keyword.GetString(1).c_str();
