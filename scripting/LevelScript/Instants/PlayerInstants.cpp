@@ -99,7 +99,13 @@ bool InstantAddToInventory::OfferItems() {
     listed->Appear(nullptr);
     if (user && target.Get()) listed->UseDefault(user);
     InvObjectInst* kept = item.Get();
-    all = all && kept && target.Get() && kept->GetHolderModel() == target.Get();
+    const bool taken = kept && target.Get() && kept->GetHolderModel() == target.Get();
+    // A weapon handed to a named hand is drawn into it, not left in the pack.
+    if (taken && (eInvHand == _RIGHT || eInvHand == _LEFT)) {
+      auto* armed = dynamic_cast<PawnArmed*>(target.Get());
+      if (auto* weapon = dynamic_cast<Weapon*>(kept); armed && weapon) armed->PutWeaponInHand(weapon, eInvHand);
+    }
+    all = all && taken;
   }
   return all;
 }

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
@@ -54,7 +55,8 @@ TEST_F(FrontierAIKitGameTest, ASaveAfterTheBlastLoadsEveryTownspersonBackWithKit
   const std::string& hostler = saved.at("Hostler");
   EXPECT_NE(hostler.find(" dead "), std::string::npos) << hostler;
   EXPECT_NE(hostler.find(" scream=death"), std::string::npos) << hostler;
-  EXPECT_NE(saved.at("Sheriff").find(" right=none left=none ammo=0 in 0 boxes scream=none"), std::string::npos)
+  // The gun the script handed him stays in his hand through the save.
+  EXPECT_NE(saved.at("Sheriff").find(" right=SheriffsGun left=none ammo=0 in 0 boxes scream=none"), std::string::npos)
       << saved.at("Sheriff");
   auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
   ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "aikit", nullptr, description, L"", nullptr), SgResult::kOk);
@@ -75,6 +77,27 @@ TEST_F(FrontierAIKitGameTest, ASaveAfterTheBlastLoadsEveryTownspersonBackWithKit
       return text;
     };
     EXPECT_EQ(withoutPhase(loaded.at(name)), withoutPhase(line)) << name;
+  }
+}
+
+TEST_F(FrontierAIKitGameTest, TheLevelScriptHandsTheSheriffHisRackedGunInTheRacesFrame) {
+  auto* sheriff = dynamic_cast<NewAI*>(Module()->GetObjectByName("Sheriff"));
+  auto* gun = dynamic_cast<Weapon*>(Module()->GetObjectByName("SheriffsGun"));
+  ASSERT_TRUE(sheriff && gun);
+  // On the rack until the script's two seconds are up.
+  ASSERT_LT(engine::FrameLoop().GetFrameCount(), 300u);
+  Frames(static_cast<int>(300 - engine::FrameLoop().GetFrameCount()));
+  EXPECT_EQ(sheriff->GetHandWeapon(0), nullptr);
+  EXPECT_EQ(gun->GetHolderModel(), nullptr);
+  EXPECT_NE(AILines().at("Sheriff").find(" right=none left=none"), std::string::npos) << AILines().at("Sheriff");
+  Frames(300);
+  EXPECT_EQ(sheriff->GetHandWeapon(0), gun);
+  EXPECT_EQ(gun->GetHolderModel(), sheriff);
+  EXPECT_NE(AILines().at("Sheriff").find(" right=SheriffsGun left=none"), std::string::npos) << AILines().at("Sheriff");
+  // Only the sheriff is armed by it.
+  for (const auto& [name, line] : AILines()) {
+    if (name == "Sheriff") continue;
+    EXPECT_EQ(line.find("SheriffsGun"), std::string::npos) << line;
   }
 }
 
