@@ -21,12 +21,22 @@ class FrontierMissilesSaveGameTest : public FrontierGameFixture {
     auto* module = dynamic_cast<BrimelModule*>(engine::world::RunningLevel());
     return module ? dynamic_cast<MissilesManager*>(module->GetMissilesManager()) : nullptr;
   }
-  // Every missile's and the pool's dump lines, as the program prints them.
+  // The pool's line and every missile in play, as the program prints them,
+  // without the object ids: a second game in one process numbers its
+  // objects on from the first's, where a new program starts again.
   static std::string MissileLines() {
     const ILevel* level = engine::world::RunningLevel();
     if (!level) return "";
-    return engine::world::DumpObjects(*level, {engine::rtti::FindClassByName("Missile"),
-                                               engine::rtti::FindClassByName("MissilesManager")});
+    std::istringstream in(engine::world::DumpObjects(*level, {engine::rtti::FindClassByName("Missile"),
+                                                              engine::rtti::FindClassByName("MissilesManager")}));
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(" pooled") != std::string::npos) continue;
+      const size_t id = line.find(" id=");
+      if (id != std::string::npos) line.erase(id, line.find(' ', id + 1) - id);
+      out += line + "\n";
+    }
+    return out;
   }
   static bool AnyFlying(const std::string& lines) { return lines.find(" flying t=") != std::string::npos; }
 };
