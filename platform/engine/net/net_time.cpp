@@ -31,6 +31,11 @@ double CNetTimeService::ServerTime(double localNow) const {
   return best ? localNow + best->offset : localNow;
 }
 
+double CNetTimeService::EstimateServerTime(double localNow) const {
+  const Sample* best = Best();
+  return best ? localNow + best->offset : localNow;
+}
+
 void CNetTimeService::AddSample(double sentAt, double serverTime, double receivedAt) {
   if (!std::isfinite(sentAt) || !std::isfinite(serverTime) || !std::isfinite(receivedAt) || receivedAt < sentAt) return;
   Sample& slot = samples_[next_];

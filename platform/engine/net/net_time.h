@@ -32,6 +32,9 @@ class CNetTimeService {
   // The server's clock as this machine reckons it: local while not
   // compensating, else local plus the best offset.
   double ServerTime(double localNow) const;
+  // The server's clock from the best sample whether compensating or not: what
+  // a time stamp the server sent means here (local before any sample).
+  double EstimateServerTime(double localNow) const;
 
   // One answered probe: when it left, the server's clock in the answer, and
   // when the answer came. Answers that arrive before they left are ignored.

@@ -31,6 +31,8 @@ TEST(NetTimeService, TrustsTheShortestRoundTripAndIgnoresImpossibleSamples) {
   time.AddSample(14.0, 14.0, 13.0);  // came back before it left
   EXPECT_EQ(time.GetSampleCount(), 3u);
   EXPECT_EQ(time.ServerTime(100.0), 100.0) << "the offset applies only while compensating";
+  EXPECT_NEAR(time.EstimateServerTime(100.0), 102.0, 1e-9) << "a server's time stamp is read on its clock always";
+  EXPECT_EQ(CNetTimeService().EstimateServerTime(100.0), 100.0) << "no sample yet: the local clock";
   time.StartCompensation();
   EXPECT_NEAR(time.ServerTime(100.0), 102.0, 1e-9);
   // Older samples give way: eight later slow trips push the quick one out.

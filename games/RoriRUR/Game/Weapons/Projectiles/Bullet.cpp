@@ -17,6 +17,10 @@
 
 CRTTIGameScript<Bullet> Bullet::s_RTTI("Bullet", Bullet::kClassId, &NoRTTIFields, &BrimelASP::s_RTTI);
 
+// The server makes the projectiles of a network game and the clients copy
+// them; both sides make copies only of the classes the network allows.
+const bool g_BulletNetCreationAllowed = (net::AllowCreatedClass(&Bullet::s_RTTI), true);
+
 const CRTTIVoidMethod g_BulletScheduledDeleteMethod(&Bullet::s_RTTI, "ScheduledDelete",
                                                     &ScriptMethod<Bullet, &Bullet::ScheduledDelete>);
 const CRTTIVoidMethod g_BulletMakeDamageMethod(&Bullet::s_RTTI, "MakeDamage", &ScriptMethod<Bullet, &Bullet::MakeDamage>);
@@ -351,7 +355,7 @@ void Bullet::SendLaunch(float speed, const vec3& position, const vec3& direction
   out.WriteFloat(speed);
   out.WriteFloat(position.x), out.WriteFloat(position.y), out.WriteFloat(position.z);
   out.WriteFloat(direction.x), out.WriteFloat(direction.y), out.WriteFloat(direction.z);
-  out.WriteFloat(time);
+  out.WriteFloat(LocalToServerTime(time));
   session.SendToServer();
 }
 
@@ -385,6 +389,19 @@ void Bullet::SendPosition(const vec3& position, const vec3& second, float time) 
   } else {
     session.SendToServer();
   }
+}
+
+// Launch times travel on the server's clock: a client that joined later runs
+// its own clock seconds behind, and a stick launched on the server's time
+// would burn its fuse that much longer there.
+float Bullet::ServerToLocalTime(float serverTime) const {
+  const double now = GetTime();
+  return static_cast<float>(serverTime - (engine::Network().Time().EstimateServerTime(now) - now));
+}
+
+float Bullet::LocalToServerTime(float localTime) const {
+  const double now = GetTime();
+  return static_cast<float>(localTime + (engine::Network().Time().EstimateServerTime(now) - now));
 }
 
 namespace {
@@ -470,7 +487,7 @@ void Bullet::ReceiveLaunchWithOwner() {
   m_OwnerPawnNetID = pawnId;
   CheckOwnerPawn();
   DisableCallMethod(&g_BulletCheckOwnerPawnMethod);
-  Launch(speed, position, direction, time);
+  Launch(speed, position, direction, ServerToLocalTime(time));
 }
 
 void Bullet::ReceivePosition() {

@@ -65,6 +65,10 @@ class Bullet : public BrimelASP {
   virtual void ReceiveLaunch();
   virtual void SendLaunchWithOwner(float speed, const vec3& position, const vec3& direction, float time);
   virtual void ReceiveLaunchWithOwner();
+  // A time of this machine on the server's clock and back (a client's view;
+  // the same on the server).
+  float ServerToLocalTime(float serverTime) const;
+  float LocalToServerTime(float localTime) const;
   virtual void SendPosition(const vec3& position, const vec3& second, float time);
   virtual void ReceivePosition();
   // Script methods: resolve the owners named by network id, retrying every

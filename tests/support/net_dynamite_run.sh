@@ -1,0 +1,66 @@
+#!/bin/sh
+# Hosts the Frontier in one process of the program, its player riding into
+# town on a recording, and joins it from another over loopback. The box at the
+# town's entrance starts the grenade thrower on the bank's roof on the server;
+# the client's dump must show both sticks flying from the roof with their
+# fuses counting down from the server's launch, then exploded.
+#   net_dynamite_run.sh PROGRAM DATA WORKDIR
+set -u
+. "$(dirname "$0")/listening_port.sh"
+program=$1 data=$2 work=$3
+rm -rf "$work" && mkdir -p "$work" || exit 1
+for side in server client; do
+  cp -r "$data" "$work/$side" && mkdir -p "$work/$side-run" || exit 1
+done
+# The client starts some seconds of game time after the server, so its frames
+# trail the server's: it dumps a wide span of them (64 frames at most).
+frames=$(seq -s, 900 30 2400)
+
+cd "$work/server" || exit 1
+XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 40 -server -level Frontier -port 0 \
+  -input=Data/Recordings/frontier_net_town.rec -play \
+  -dump-world-filter BulletDynamiteStick -dump-world-at 1700,2100 </dev/null >out.txt 2>err.txt &
+server=$!
+port=$(listening_port out.txt)
+if [ -z "$port" ]; then
+  kill "$server" 2>/dev/null
+  echo "the server never said where it listens"; cat err.txt; exit 1
+fi
+# The recording rides off when the race starts as it did where it was made:
+# the intro's passes, and with them the start, wait for a player who joins,
+# so the client joins as it did then, a second and a half into the server.
+sleep 1.5
+cd "$work/client" || exit 1
+XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 40 -join "127.0.0.1:$port" \
+  -dump-world-filter BulletDynamiteStick -dump-world-at "$frames" </dev/null >out.txt 2>err.txt
+wait "$server"
+cd "$work"
+fail() {
+  echo "$1"
+  for side in server client; do echo "--- $side"; grep -v '^World at' "$side/out.txt"; cat "$side/Zephyrix/out/crash.log"; done
+  exit 1
+}
+grep -q '^\[CNetSession::Join\] client 1 joined$' server/Zephyrix/out/crash.log || fail "the server saw no join"
+grep -q '^World at frame 2100: 2 objects of ' server/out.txt || fail "the server's thrower threw no two sticks"
+grep -q '^BulletDynamiteStick .* exploded ' server/out.txt || fail "the server's sticks never exploded"
+sticks=client/sticks.txt
+grep '^BulletDynamiteStick ' client/out.txt >"$sticks"
+[ -s "$sticks" ] || fail "the client never had a stick"
+[ "$(sed 's/.* id=\([0-9]*\) .*/\1/' "$sticks" | sort -u | wc -l)" -eq 2 ] || fail "the client did not have two sticks"
+# In flight: high over the street, moving, its fuse burning. A launch read on
+# the client's own clock would show a fuse seconds longer than three.
+awk '/ launched registered=1 fuse=/ {
+       split($0, p, /pos=\(|\)/); split(p[2], xyz, ",")
+       f = $0; sub(/.* fuse=/, "", f); sub(/ left.*/, "", f)
+       s = $0; sub(/.* speed=/, "", s); sub(/ .*/, "", s)
+       if (xyz[2] > 300 && s > 100 && f > 0 && f <= 3.0) inflight++
+       if (f > 3.0) late++
+     }
+     END { exit !(inflight > 0 && late == 0) }' "$sticks" ||
+  fail "the client's sticks did not fly on the server's fuse: $(head -n 4 "$sticks")"
+# Each exploded there (the server removes them a while later).
+[ "$(grep ' exploded ' "$sticks" | sed 's/.* id=\([0-9]*\) .*/\1/' | sort -u | wc -l)" -eq 2 ] ||
+  fail "the client's sticks did not both explode"
+[ "$(grep -c '^BulletDynamiteStick "" explodes at ' client/Zephyrix/out/crash.log)" -eq 2 ] ||
+  fail "the client's log does not tell two blasts"
+exit 0
