@@ -2,10 +2,14 @@
 # Entries name "program/Suite", "program/Suite.Case" or a program run;
 # docs/design/build.md says why each is where it is.
 
-# What the sanitizer run would leave to the release run: nothing. Every case
-# the release run has also runs under the sanitizers; the list stays for a
-# case that cannot run there at all, with its reason beside it.
-set(ZX_RELEASE_ONLY_TESTS)
+# What the sanitizer run leaves to the release run, each with its reason.
+# Every other case the release run has also runs under the sanitizers.
+set(ZX_RELEASE_ONLY_TESTS
+  # The host's quad rides a recording through the town's box at the race's
+  # start, which the join's wall-clock moment sets; a sanitizer build cannot
+  # keep the pace, so its ride misses the box and nothing is thrown. The
+  # sticks' network messages run under the sanitizers in the unit suites.
+  program_frontier_dynamite_over_loopback)
 
 # The longest suites under the sanitizers, as
 # "program/Suite=SHARDSxCOST": each runs in a process of its own, split over
