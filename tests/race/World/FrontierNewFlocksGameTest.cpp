@@ -165,13 +165,15 @@ TEST_F(FrontierNewFlocksGameTest, AJobStillRunningAtTheFrameUpdateIsAppliedAtThe
   while (fish->IsJobRunning()) {
   }
   EXPECT_EQ(fish->GetJobsRun(), jobs + 1);
-  Frames(1);  // applied at this post-update, reported once
+  // From here the frames wait for their jobs again, so a busy machine's slow
+  // worker cannot make a second late job of its own.
+  fish->SetWaitsForJob(true);
+  Frames(1);  // applied at this frame, reported once
   EXPECT_FALSE(fish->GetFlockFlags() & NewBoidsFlock::FLOCK_APPLY_PENDING);
   EXPECT_EQ(fish->GetLateJobs(), 1);
   Frames(5);
   EXPECT_EQ(fish->GetLateJobs(), 1);
   EXPECT_GE(fish->GetJobsRun(), jobs + 5);
-
 }
 
 TEST_F(FrontierNewFlocksGameTest, LeadersMergeByTheirNeighboursADeadLeaderLosesItsFollowersAndBoundsPullBack) {
