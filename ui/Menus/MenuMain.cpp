@@ -63,6 +63,11 @@ bool DeveloperConfigurationLoaded() {
 
 }  // namespace
 
+bool& SingleplayerHubEnteredFromMainMenu() {
+  static bool entered = false;
+  return entered;
+}
+
 std::vector<std::wstring>& WaitingProgressMessages() {
   static std::vector<std::wstring> messages;
   return messages;
@@ -215,7 +220,13 @@ bool MenuMain::CheckSignedInFor(int action, int padIndex) {
 }
 
 void MenuMain::OnSinglePlayer(bool checkSignIn, int padIndex) {
-  if (!checkSignIn || CheckSignedInFor(kActionSinglePlayer, padIndex)) m_nPendingAction = kActionNone;
+  if (checkSignIn && !CheckSignedInFor(kActionSinglePlayer, padIndex)) return;
+  m_nPendingAction = kActionNone;
+  MainMenuModule* module = Module();
+  const int id = module ? module->GetMenuScreenId(kSingleplayerHubLayout) : -1;
+  if (id < 0) return;
+  SingleplayerHubEnteredFromMainMenu() = true;
+  SwitchToUI(id, nullptr, kSwitchMode, false, true);
 }
 
 void MenuMain::OnMultiplayer(bool checkSignIn, int padIndex) {

@@ -20,6 +20,10 @@ class IUIText;
 // settings fill it; the menu module refills it when the player leaves a game.
 std::vector<std::wstring>& WaitingProgressMessages();
 
+// Set as the main menu opens the single-player hub; the hub's next Show
+// takes it (and then checks the save device once).
+bool& SingleplayerHubEnteredFromMainMenu();
+
 class MenuMain : public MenuQuickLoadShortcut,
                  public ICheckFreeSpaceOnHddCallback,
                  public IMenuMainJoinOnInvite,
@@ -33,6 +37,7 @@ class MenuMain : public MenuQuickLoadShortcut,
   static constexpr int kDefaultQuickLoadKey = 0x42;
   static constexpr int kVersion = 10001;
   static constexpr const char* kSingleLevelList = "data/LevelsSingle.scr";
+  static constexpr const char* kSingleplayerHubLayout = "MenuSingleplayer.xui";
   // Dialog types of the main menu.
   static constexpr int kDlgExit = 0;
   static constexpr int kDlgSignIn = 33;

@@ -11,6 +11,9 @@ CRTTIGameScript<UIScreen> UIScreen::s_RTTI("UIScreen", UIScreen::kClassId, &NoRT
                                            IUIScreen::GetNativeClass());
 const CRTTIVoidMethod g_UIScreenRunTransOutMethod(&UIScreen::s_RTTI, "RunTransOut",
                                                   &ScriptMethod<UIScreen, &UIScreen::RunTransOut>);
+// Named by other screens too: the declaration gives it external linkage in
+// whatever order a unity build joins the files.
+extern const CRTTIVoidMethod g_UIScreenForceTransOutEndMethod;
 const CRTTIVoidMethod g_UIScreenForceTransOutEndMethod(&UIScreen::s_RTTI, "ForceTransOutEnd",
                                                        &ScriptMethod<UIScreen, &UIScreen::OnTransOutEnd>);
 const CRTTIVoidMethod g_UIScreenTryToUpdateFocusOnShowMethod(

@@ -91,6 +91,11 @@ class MenuMainGameTest : public menu_test::MenuGameFixture {
     for (int i = 0; i < 4 && VisibleDialog() && FocusName(VisibleDialog()) != name; ++i) PressKey(i < 2 ? kRight : kLeft);
   }
   // The focus moves down the column until it reaches the button (bounded).
+  template <typename Done>
+  bool StepUntil(Done done, int limit = 600) {
+    for (int i = 0; i < limit && !done(); ++i) Frames(1);
+    return done();
+  }
   void FocusButton(MenuMain* menu, const std::string& name) {
     for (int i = 0; i < 10 && FocusName(menu) != name; ++i) PressKey(kDown);
   }
@@ -213,6 +218,13 @@ TEST_F(MenuMainGameTest, TheChoiceWaitsForTheSignInAndTheClosedOverlayRunsItAgai
   EXPECT_EQ(menu->m_nPendingAction, MenuMain::kActionNone);
   EXPECT_EQ(VisibleDialog(), nullptr) << "signed in, the choice goes on without asking";
   EXPECT_TRUE(menu->m_pAchievementsButton->IsEnabled());
+  EXPECT_TRUE(StepUntil([] { return IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.singleplayerHub); }))
+      << "the choice went on into the single-player hub";
+}
+
+TEST_F(MenuMainGameTest, MultiplayerNeverAsksForTheSignIn) {
+  MenuMain* menu = BootToMainMenu();
+  ASSERT_NE(menu, nullptr);
   // Multiplayer never asks, signed in or not.
   SignOut();
   FocusButton(menu, "B_Multiplayer");

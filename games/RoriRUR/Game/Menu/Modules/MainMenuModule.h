@@ -50,6 +50,8 @@ struct MainMenuScreenIds {
   int inGame = -1, missionEnd = -1, hint = -1, logs = -1, inGameDialog = -1;
   // The single-player save and load screens.
   int saveGame = -1, loadGame = -1;
+  // The framework's single-player hub and the difficulty choice it leads to.
+  int singleplayerHub = -1, selectDifficulty = -1, loadEpisode = -1;
   // Registered by the race game's module.
   int _UI_MENU_BACKGROUND = -1, _UI_MENU_FOREGROUND = -1;
 };

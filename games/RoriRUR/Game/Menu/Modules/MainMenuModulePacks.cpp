@@ -212,9 +212,11 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuIngameDialog.xui", "", 1, 4, &MainMenuScreenIds::inGameDialog},
     // Last: the rows above keep the ids that other modules' tables line up with.
     {"MenuLan.xui", "", 1, 1, &MainMenuScreenIds::lan},
-    // One screen class for both directions; the screen reads which row it is.
-    {"GameSaveMenu.xui", "MenuSaveLoad", 1, 0, &MainMenuScreenIds::saveGame},
-    {"GameLoadMenu.xui", "MenuSaveLoad", 1, 0, &MainMenuScreenIds::loadGame},
+    {"GameSaveMenu.xui", "MenuSave", 1, 0, &MainMenuScreenIds::saveGame},
+    {"GameLoadMenu.xui", "MenuLoad", 1, 0, &MainMenuScreenIds::loadGame},
+    {"MenuSingleplayer.xui", "", 1, 1, &MainMenuScreenIds::singleplayerHub},
+    {"MenuSelectDifficulty.xui", "", 1, 1, &MainMenuScreenIds::selectDifficulty},
+    {"MenuLoadEpisode.xui", "", 1, 1, &MainMenuScreenIds::loadEpisode},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",

@@ -320,6 +320,8 @@ bool UIMainMenuScreen::OnKeyPressed(int key, wchar_t character) {
   } else if (key == kPadBack) {
     OnPadBack();
   }
+  CheckKeyCombination(key, false);
+  CheckGlobalHook(key);
   return false;
 }
 

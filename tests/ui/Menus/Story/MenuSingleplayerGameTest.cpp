@@ -1,0 +1,392 @@
+// The framework's single-player hub on the booted game, reached as a player
+// reaches it: the race's main menu, its developer button, the framework's
+// main menu and its single-player button. New game on medium starts the
+// campaign at the Frontier; the stored difficulty and the news of extra
+// missions show on the hub; the pad combination and Shift open the level
+// start, whose rows go through the difficulty screen into a level; the
+// difficulty screen marks very hard new once; the episode list ends at the
+// progress reached.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
+#include "games/RoriRUR/Game/Levels/LevelsManager.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
+#include "platform/engine/services/devices.h"
+#include "platform/filesystem/crash_log.h"
+#include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
+#include "tests/support/LoadingScreen.h"
+#include "ui/Menus/MenuMain.h"
+#include "ui/Menus/Story/MenuSaveScreens.h"
+#include "ui/Menus/Story/MenuSelectDifficulty.h"
+#include "ui/Menus/Story/MenuSingleplayer.h"
+#include "ui/Menus/Story/MenuStartLevel.h"
+#include "ui/Widgets/Controls/UIButton.h"
+#include "ui/Widgets/Lists/UIListBox.h"
+
+namespace singleplayer_hub_test {
+namespace {
+
+using namespace front_end_test;
+
+constexpr int kRight = 205, kLeftShift = 42;
+
+class MenuSingleplayerGameTest : public FrontEndFixture {
+ protected:
+  void TearDown() override {
+    engine::Devices().InjectKey(kLeftShift, false);
+    for (int button : {0xF0A, 0xF10, 0xF11}) engine::Devices().InjectJoyButton(0, button, false);
+    g_DeveloperOptions = DeveloperOptions{};
+    // A test's own campaign list must not outlive it in the script cache.
+    ForgetLevelsSingleScriptTree();
+    FrontEndFixture::TearDown();
+  }
+  template <typename T>
+  static T* ScreenOf(int id) {
+    return Menu() && id >= 0 ? dynamic_cast<T*>(Menu()->GetUIScreen(id, false)) : nullptr;
+  }
+  static MenuSingleplayer* Hub() { return ScreenOf<MenuSingleplayer>(g_MainMenuScreenIds.singleplayerHub); }
+  static MenuStartLevel* LevelStart() { return ScreenOf<MenuStartLevel>(g_MainMenuScreenIds.startLevel); }
+  static MenuSelectDifficulty* Difficulty() {
+    return ScreenOf<MenuSelectDifficulty>(g_MainMenuScreenIds.selectDifficulty);
+  }
+  bool WaitForScreen(int id) {
+    return StepUntil([id] { return IsUIScreenVisibleAndIdle(id); });
+  }
+  // The player's path with the developer keys: Right and Enter on the race's
+  // main menu, Enter on the framework's single player, No to the sign-in
+  // question; the hub once it stands.
+  MenuSingleplayer* WalkToHub(const std::string& debugconf = "!UseDeveloperKeys()\nUseDeveloperKeys()\n") {
+    WriteDataFile("debugconf.scr", debugconf);
+    KelvoMainMenu* main = BootToMainMenu();
+    if (!main) return Fail("no main menu");
+    PressKey(kRight);
+    PressKey(kEnter);
+    if (!WaitForScreen(g_MainMenuScreenIds.frameworkMain)) return Fail("no framework main menu");
+    // The menu's buttons come in before they take keys.
+    Frames(60);
+    PressKey(kEnter);
+    // Signed out: the question whether to sign in first, answered No.
+    bool seen = false;
+    if (StepUntil([] { return VisibleDialog() != nullptr; }, 60)) {
+      seen = true;
+      Frames(30);
+      for (int i = 0; i < 4 && FocusName(VisibleDialog()) != "ButtonNo"; ++i) PressKey(i < 2 ? kRight : 203);
+      if (FocusName(VisibleDialog()) != "ButtonNo") return Fail("no No on the sign-in question");
+      CloseDialog();
+    }
+    if (!WaitForScreen(g_MainMenuScreenIds.singleplayerHub)) return Fail(seen ? "no hub after No" : "no hub");
+    Frames(60);
+    return Hub();
+  }
+  static MenuSingleplayer* Fail(const char* why) {
+    ADD_FAILURE() << why;
+    return nullptr;
+  }
+  static bool Visible(UIMainMenuScreen* screen, const char* name) {
+    IUIElement* element = screen ? screen->FindElement(name, true) : nullptr;
+    return element && element->IsVisible();
+  }
+  static UIButton* ButtonIn(UIMainMenuScreen* screen, const char* group, const char* name) {
+    IUIElement* page = screen ? screen->FindElement(group, true) : nullptr;
+    return page ? dynamic_cast<UIButton*>(page->FindElement(name, true)) : nullptr;
+  }
+  static std::vector<std::string> Rows(MenuStartLevel* screen) {
+    std::vector<std::string> titles;
+    for (const auto& level : screen->GetLevels()) titles.push_back(level->GetTitle());
+    return titles;
+  }
+  // The single-player start the game took, once its level runs.
+  bool WaitForLevel() {
+    return StepUntil([] { return g_BrimelGameState.activeGameModule != nullptr; }, 1200);
+  }
+  static GameInitInfoSingle* StartedInfo() {
+    return dynamic_cast<GameInitInfoSingle*>(g_BrimelGameState.currentInitInfo);
+  }
+  static std::string StartedMap() {
+    GameInitInfoSingle* info = StartedInfo();
+    const LevelContent* level = info ? info->GetLevelsManager()->GetCurrent() : nullptr;
+    return level ? level->m_MapPath : std::string();
+  }
+};
+
+TEST_F(MenuSingleplayerGameTest, NewGameOnMediumStartsTheCampaignAtTheFrontier) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  EXPECT_TRUE(hub->IsMainMode());
+  EXPECT_TRUE(Visible(hub, "ID_MENU"));
+  EXPECT_FALSE(Visible(hub, "ID_MENU_DIFF_LEVEL"));
+  ASSERT_EQ(FocusName(hub), "ButtonNewGame");
+  g_pSettings->m_Difficulty = 1;
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([hub] { return hub->IsDifficultyMode(); }, 60));
+  EXPECT_FALSE(Visible(hub, "ID_MENU"));
+  EXPECT_TRUE(Visible(hub, "ID_MENU_DIFF_LEVEL"));
+  EXPECT_FALSE(Visible(hub, "ID_MENU_DIFF_LEVEL_EXTRA")) << "very hard waits for the completed story";
+  ASSERT_EQ(FocusName(hub), "ID_BTN_MEDIUM") << "the stored difficulty holds the focus";
+  PressKey(kEnter);
+  ASSERT_TRUE(WaitForLevel());
+  GameInitInfoSingle* info = StartedInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetLevelsManager()->GetFileName(), "data/LevelsSingle.scr");
+  EXPECT_EQ(info->GetLevelsManager()->GetCurrentIndex(), 0);
+  EXPECT_EQ(StartedMap(), "Data/Maps/Frontier/Frontier.exp");
+  EXPECT_EQ(info->GetDifficulty(), 1);
+  EXPECT_EQ(g_Difficulty, 1);
+}
+
+TEST_F(MenuSingleplayerGameTest, BackFromTheDifficultyPageReturnsToTheHubsButtons) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([hub] { return hub->IsDifficultyMode(); }, 60));
+  hub->OnButtonPressed(ButtonIn(hub, "ID_MENU_DIFF_LEVEL", "ID_BTN_BACK"), 0);
+  Frames(2);
+  EXPECT_TRUE(hub->IsMainMode());
+  EXPECT_TRUE(Visible(hub, "ID_MENU"));
+  EXPECT_FALSE(hub->IsDifficultyPageVisible());
+  // Escape on the difficulty page goes back to the buttons, not off the hub.
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([hub] { return hub->IsDifficultyMode(); }, 60));
+  PressKey(kEscape);
+  Frames(2);
+  EXPECT_TRUE(hub->IsMainMode());
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.singleplayerHub));
+}
+
+TEST_F(MenuSingleplayerGameTest, ShowClampsTheStoredDifficultyAndMarksExtraMissionsOnlyWhenMoreAreOpenThanSeen) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  auto* info = dynamic_cast<GameInitInfoSingle*>(game->CreateObject(FindGameClass("GameInitInfoSingle"), false, nullptr));
+  ASSERT_NE(info, nullptr);
+  // The game takes the start over as its current one.
+  game->SetCurrentGameInitInfo(info);
+  struct Case {
+    int stored, shown;
+  };
+  for (const Case& c : {Case{3, 0}, Case{-1, 0}, Case{2, 2}, Case{0, 0}}) {
+    g_pSettings->m_Difficulty = c.stored;
+    g_Difficulty = 1;
+    info->SetDifficulty(1);
+    hub->Show(nullptr);
+    EXPECT_EQ(g_Difficulty, c.shown) << c.stored;
+    EXPECT_EQ(info->GetDifficulty(), c.shown) << c.stored;
+  }
+
+  UIButton* extra = hub->m_pExtraMissionsButton;
+  ASSERT_NE(extra, nullptr);
+  const int open = g_pSettings->CountExtras();
+  g_pSettings->m_ExtrasCountShown = open;
+  extra->SetDisabled(true);
+  hub->Show(nullptr);
+  EXPECT_TRUE(extra->IsVisible());
+  EXPECT_TRUE(extra->IsEnabled());
+  EXPECT_FALSE(extra->IsSelected()) << "every open extra mission seen";
+  g_pSettings->m_ExtrasCountShown = open - 1;
+  hub->Show(nullptr);
+  EXPECT_TRUE(extra->IsSelected()) << "one open extra mission not seen yet";
+}
+
+TEST_F(MenuSingleplayerGameTest, ThePadCombinationInMainModeReachesEveryLevelAndOpensTheLevelStart) {
+  MenuSingleplayer* hub = WalkToHub("!UseDeveloperKeys()\nUseDeveloperKeys()\n!UseDeveloperCheats()\nUseDeveloperCheats()\n");
+  ASSERT_NE(hub, nullptr);
+  // First on the difficulty page: only the base's answer, very hard offered.
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([hub] { return hub->IsDifficultyMode(); }, 60));
+  g_pSettings->m_StoryProgress = g_pSettings->m_StoryProgressCopy = 2;
+  for (int button : {0xF0A, 0xF10, 0xF11}) engine::Devices().InjectJoyButton(0, button, true);
+  Frames(2);
+  for (int button : {0xF0A, 0xF10, 0xF11}) engine::Devices().InjectJoyButton(0, button, false);
+  Frames(2);
+  EXPECT_EQ(g_pSettings->m_StoryProgress, 2);
+  EXPECT_TRUE(Visible(hub, "ID_MENU_DIFF_LEVEL_EXTRA"));
+  EXPECT_FALSE(Visible(hub, "ID_MENU_DIFF_LEVEL"));
+  EXPECT_FALSE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.startLevel));
+
+  // Back on the buttons the combination reaches every level.
+  hub->OnKeyEscape();
+  Frames(2);
+  ASSERT_TRUE(hub->IsMainMode());
+  for (int button : {0xF0A, 0xF10, 0xF11}) engine::Devices().InjectJoyButton(0, button, true);
+  Frames(2);
+  for (int button : {0xF0A, 0xF10, 0xF11}) engine::Devices().InjectJoyButton(0, button, false);
+  EXPECT_EQ(g_pSettings->m_StoryProgress, MenuSingleplayer::kAllLevelsReached);
+  EXPECT_EQ(g_pSettings->m_StoryProgressCopy, MenuSingleplayer::kAllLevelsReached);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.startLevel));
+  ASSERT_NE(LevelStart(), nullptr);
+}
+
+TEST_F(MenuSingleplayerGameTest, ShiftWithStoryModeOpensTheLevelStartOnlyWithTheDebugKeys) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  UIButton* story = hub->m_pStoryModeButton;
+  ASSERT_NE(story, nullptr);
+  engine::Devices().InjectKey(kLeftShift, true);
+  Frames(1);
+  g_DeveloperOptions.UseDeveloperKeys = false;
+  hub->OnButtonPressed(story, 0);
+  Frames(30);
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.singleplayerHub))
+      << "without the debug keys the story screen is asked for, and no such screen is registered";
+  g_DeveloperOptions.UseDeveloperKeys = true;
+  hub->OnButtonPressed(story, 0);
+  EXPECT_TRUE(WaitForScreen(g_MainMenuScreenIds.startLevel));
+}
+
+// The level start, a row pressed twice, the
+// difficulty screen titled for a level of no story, and the Oval started.
+TEST_F(MenuSingleplayerGameTest, TheLevelStartsRowGoesThroughTheDifficultyScreenIntoTheLevel) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  g_pSettings->m_StartLevelChoice = -1;
+  hub->OnStartLevel();
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.startLevel));
+  MenuStartLevel* start = LevelStart();
+  ASSERT_NE(start, nullptr);
+  const std::vector<std::string> rows = Rows(start);
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(start->GetCurrentLevel(), 0) << "no level started before: the first is current";
+  int oval = -1;
+  for (size_t i = 0; i < rows.size(); ++i) oval = rows[i] == "Oval" ? static_cast<int>(i) : oval;
+  ASSERT_GE(oval, 0);
+  auto* list = dynamic_cast<UIListBox*>(start->FindElement("ListAvailableLevels", true));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), static_cast<int>(rows.size()));
+  // A row not selected is only selected; pressed again it goes on.
+  start->OnButtonPressed(list->GetItem(oval), 0);
+  Frames(2);
+  EXPECT_EQ(start->GetCurrentLevel(), oval);
+  EXPECT_EQ(start->GetPictureName(), "Oval_ss.dds");
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.startLevel));
+  start->OnButtonPressed(list->GetItem(oval), 0);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.selectDifficulty));
+  EXPECT_EQ(g_pSettings->m_StartLevelChoice, oval);
+  MenuSelectDifficulty* difficulty = Difficulty();
+  ASSERT_NE(difficulty, nullptr);
+  EXPECT_EQ(difficulty->m_LevelKind, MenuSelectDifficulty::kKindOther);
+  EXPECT_TRUE(difficulty->IsDifficultyMode());
+  auto* title = dynamic_cast<IUIText*>(difficulty->FindElement("ID_MENU_DIFF_LEVEL", true)->FindElement("T_ScreenName", true));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetShownText(), L"Start level");
+  difficulty->OnButtonPressed(ButtonIn(difficulty, "ID_MENU_DIFF_LEVEL", "ID_BTN_HARD"), 0);
+  ASSERT_TRUE(WaitForLevel());
+  EXPECT_EQ(StartedMap(), "Data/Maps/Oval/Oval.exp");
+  EXPECT_EQ(StartedInfo()->GetDifficulty(), 2);
+  EXPECT_EQ(g_pSettings->m_Difficulty, 2);
+}
+
+TEST_F(MenuSingleplayerGameTest, TheLevelStartSortsEqualIndexesByTitleAndSkipsXmlDescriptions) {
+  WriteDataFile("Data/Maps/Pair/beta_StartProp.scr",
+                "!Title(s)\n!Index(i)\n!LevelMap(s)\nTitle(\"beta\")\nIndex(4)\nLevelMap(\"Data/Maps/Pair/beta.exp\") {\n}\n");
+  WriteDataFile("Data/Maps/Pair/Alpha_StartProp.scr",
+                "!Title(s)\n!Index(i)\n!LevelMap(s)\nTitle(\"Alpha\")\nIndex(4)\nLevelMap(\"Data/Maps/Pair/Alpha.exp\") {\n}\n");
+  WriteDataFile("Data/Maps/Pair/First_StartProp.scr",
+                "!Title(s)\n!Index(i)\n!LevelMap(s)\nTitle(\"zulu\")\nIndex(0)\nLevelMap(\"Data/Maps/Pair/First.exp\") {\n}\n");
+  WriteDataFile("Data/Maps/Pair/xmlcopy_StartProp.scr",
+                "!Title(s)\n!Index(i)\n!LevelMap(s)\nTitle(\"Copy\")\nIndex(4)\nLevelMap(\"Data/Maps/Pair/Copy.exp\") {\n}\n");
+  fs::crashlog::Capture log;
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  hub->OnStartLevel();
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.startLevel));
+  const std::vector<std::string> rows = Rows(LevelStart());
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[0], "zulu") << "the lowest Index first, whatever its title";
+  std::vector<std::string> four;
+  for (const std::string& row : rows) {
+    if (row == "Alpha" || row == "beta" || row == "Frontier") four.push_back(row);
+  }
+  EXPECT_EQ(four, (std::vector<std::string>{"Alpha", "beta", "Frontier"}));
+  for (const std::string& row : rows) EXPECT_NE(row, "Copy");
+  EXPECT_NE(log.text().find("MenuStartLevel::FindAvailableMaps xml in Data/Maps/Pair/xmlcopy_StartProp.scr, skipping "
+                            "this start prop!\n"),
+            std::string::npos)
+      << log.text();
+}
+
+TEST_F(MenuSingleplayerGameTest, TheDifficultyScreenMarksVeryHardNewOnceAndTitlesAPreparedGameWithoutLevel) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  hub->OnStartLevel();
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.startLevel));
+  LevelStart()->OnOk();
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.selectDifficulty));
+  MenuSelectDifficulty* screen = Difficulty();
+  ASSERT_NE(screen, nullptr);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  // A prepared game whose list has no current entry.
+  auto* empty = dynamic_cast<GameInitInfoSingle*>(game->CreateObject(FindGameClass("GameInitInfoSingle"), false, nullptr));
+  ASSERT_NE(empty, nullptr);
+  empty->GetLevelsManager()->SetCurrentIndex(999);
+
+  g_pSettings->m_StoryProgress = 17;
+  g_pSettings->m_StoryCompletedSeen = 0;
+  g_pSettings->m_Dirty = 0;
+  screen->Show(static_cast<IUIData*>(empty));
+  EXPECT_EQ(g_pSettings->m_StoryCompletedSeen, 1);
+  EXPECT_NE(g_pSettings->m_Dirty, 0);
+  EXPECT_TRUE(Visible(screen, "ID_MENU_DIFF_LEVEL_EXTRA"));
+  EXPECT_FALSE(Visible(screen, "ID_MENU_DIFF_LEVEL"));
+  EXPECT_TRUE(ButtonIn(screen, "ID_MENU_DIFF_LEVEL_EXTRA", "ID_BTN_VERYHARD")->IsSelected());
+  EXPECT_EQ(screen->m_LevelKind, MenuSelectDifficulty::kKindPreparedGame);
+  auto* title = dynamic_cast<IUIText*>(screen->FindElement("ID_MENU_DIFF_LEVEL_EXTRA", true)->FindElement("T_ScreenName", true));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetShownText(), L"Start level");
+  screen->Show(static_cast<IUIData*>(empty));
+  EXPECT_FALSE(ButtonIn(screen, "ID_MENU_DIFF_LEVEL_EXTRA", "ID_BTN_VERYHARD")->IsSelected()) << "new only once";
+
+  g_pSettings->m_StoryProgress = 16;
+  screen->Show(nullptr);
+  EXPECT_TRUE(Visible(screen, "ID_MENU_DIFF_LEVEL"));
+  EXPECT_FALSE(Visible(screen, "ID_MENU_DIFF_LEVEL_EXTRA"));
+  EXPECT_EQ(screen->m_LevelKind, MenuSelectDifficulty::kKindStory) << "no data: the campaign's first level";
+}
+
+TEST_F(MenuSingleplayerGameTest, TheEpisodeListStopsAtTheFirstEpisodeBeyondTheProgressUnlessShiftShowsAll) {
+  // Three episodes at story positions 2, 5 and 9 (the files must exist).
+  for (const char* map : {"VillaAttack", "MinersShooting", "ArizonaExploration"}) {
+    WriteDataFile(std::string("Data/Maps/Story/") + map + ".exp", "// a stand-in\n");
+  }
+  ForgetLevelsSingleScriptTree();
+  WriteDataFile("Data/LevelsSingle.scr",
+                "!LevelMap(s)\n!EpisodeName(s)\n"
+                "LevelMap(\"Data/Maps/Story/VillaAttack.exp\") {\n  EpisodeName(\"&Episode_Frontier&\")\n}\n"
+                "LevelMap(\"Data/Maps/Story/MinersShooting.exp\") {\n  EpisodeName(\"&Episode_Oval&\")\n}\n"
+                "LevelMap(\"Data/Maps/Story/ArizonaExploration.exp\") {\n  EpisodeName(\"&Episode_Oval&\")\n}\n");
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  const int id = g_MainMenuScreenIds.loadEpisode;
+  g_pSettings->m_StoryProgress = 3;
+  hub->OnButtonPressed(dynamic_cast<UIButton*>(hub->FindElement("ButtonEpisodes", true)), 0);
+  ASSERT_TRUE(WaitForScreen(id));
+  auto* episodes = ScreenOf<MenuLoadEpisode>(id);
+  ASSERT_NE(episodes, nullptr);
+  EXPECT_EQ(Rows(episodes), std::vector<std::string>{"VillaAttack"});
+  EXPECT_EQ(episodes->GetCurrentLevel(), 0) << "the latest episode reached";
+
+  engine::Devices().InjectKey(kLeftShift, true);
+  Frames(1);
+  episodes->Show(nullptr);
+  EXPECT_EQ(Rows(episodes), (std::vector<std::string>{"VillaAttack", "MinersShooting", "ArizonaExploration"}));
+  EXPECT_EQ(episodes->GetCurrentLevel(), 2);
+}
+
+TEST_F(MenuSingleplayerGameTest, TheHubsLoadButtonOpensTheLoadScreen) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  hub->OnButtonPressed(dynamic_cast<UIButton*>(hub->FindElement("ButtonLoad", true)), 0);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.loadGame));
+  auto* load = ScreenOf<MenuLoad>(g_MainMenuScreenIds.loadGame);
+  ASSERT_NE(load, nullptr);
+  EXPECT_FALSE(load->IsSaveScreen());
+}
+
+}  // namespace
+}  // namespace singleplayer_hub_test
