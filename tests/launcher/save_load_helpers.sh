@@ -50,6 +50,8 @@ save_load_saving_run() {
   grep -qx 'save written to out/saves/quicksave_story1.sav' saved.txt || fail "frame $2: no save line"
   split_dumps saved.txt saved
 }
+# The save the loaded runs start from; a run of another save sets it first.
+save=${save:-quicksave_story1}
 # save_load_resume FRAME: the loaded runs. The loaded level stands while its
 # loading screen shows: every second frame finds about where it steps again,
 # then every frame from just before it into loaded/. Sets $loaded (a frame
@@ -57,7 +59,7 @@ save_load_saving_run() {
 # that shows the world as the save holds it) and $caught (the frame of the
 # saving run that shows it).
 save_load_resume() {
-  "$program" --wd -frames 130 -load quicksave_story1 $dumps "$(seq -s, 2 2 128)" >coarse.txt 2>/dev/null ||
+  "$program" --wd -frames 130 -load "$save" $dumps "$(seq -s, 2 2 128)" >coarse.txt 2>/dev/null ||
     fail "the coarse loaded run failed"
   split_dumps coarse.txt coarse
   loaded=
@@ -68,7 +70,7 @@ save_load_resume() {
   done
   [ -n "$moving" ] || fail "the loaded level never stepped in its first 128 frames"
   start=$((moving - 2))
-  "$program" --wd -frames $((start + window)) -load quicksave_story1 $dumps "$(seq -s, "$start" $((start + window)))" \
+  "$program" --wd -frames $((start + window)) -load "$save" $dumps "$(seq -s, "$start" $((start + window)))" \
     >loaded.txt 2>/dev/null || fail "the loaded run failed"
   split_dumps loaded.txt loaded
   still=

@@ -1,0 +1,66 @@
+#!/bin/sh
+# The framework's single-player hub walked by a player with the developer
+# keys: usage framework_hub_run.sh PROGRAM DATA. The first recording goes
+# from the race's main menu to the framework's, takes single player (No to
+# the sign-in question), new game and medium: the hub shows its difficulty
+# page, fades out, and the campaign's first level, the Frontier, loads and
+# races to its results table. The second, with the cheats on as well, holds
+# the pad combination on the hub: the level start lists every level with a
+# start description, and the Oval's row goes through the difficulty screen
+# into the Oval.
+set -u
+program=$1
+data=$2
+rm -rf framework-hub-run
+mkdir framework-hub-run || exit 1
+cd framework-hub-run || exit 1
+cp -r "$data" data || exit 1
+rm -rf data/Zephyrix/out
+mkdir -p data/Zephyrix/out || exit 1
+# The player saw the game's first start: the menus open on the main menu.
+: >data/Zephyrix/out/FirstRun.scr
+mkdir -m 700 lock || exit 1
+printf '!UseDeveloperKeys()\nUseDeveloperKeys()\n!UseDeveloperCheats()\nUseDeveloperCheats()\n' \
+  >data/Zephyrix/Data/debugconf_cheats.scr
+
+fail() { echo "framework hub: $1" >&2; exit 1; }
+dump_at() { # file frame
+  sed -n "/^UI at frame $2:/,/^UI at frame \|^World at frame /p" "$1"
+}
+run() { # name debugconf frames ui-frame world-frame
+  (cd data && XDG_RUNTIME_DIR="$PWD/../lock" "$program" --wd -nologos -frames "$3" -debugconf="$2" \
+    -input=Data/Recordings/$1.rec -play -trace-ui -dump-ui-at "$4" -dump-world-filter RaceCarQuad -dump-world-at "$5" \
+    >"../$1.txt" 2>"../$1.err") || fail "$1: the run failed: $(tail -3 "$1.err")"
+}
+expect_ui() { # name frame text
+  dump_at "$1.txt" "$2" | grep -qF -- "$3" || fail "$1: frame $2 holds no '$3'"
+}
+expect() { # name text
+  grep -qF -- "$2" "$1.txt" "$1.err" || fail "$1: no '$2'"
+}
+
+run FrameworkNewGame Data/debugconf_devkeys.scr 1500 400 600
+expect_ui FrameworkNewGame 400 'class MenuSingleplayer "MenuSingleplayer" layout "data\menu\scr\MenuSingleplayer.xui"'
+expect_ui FrameworkNewGame 400 'IUIGroup "ID_MENU_DIFF_LEVEL" visible=1'
+expect_ui FrameworkNewGame 400 'IUIGroup "ID_MENU" visible=0'
+expect_ui FrameworkNewGame 400 'UIButton "ID_BTN_MEDIUM" visible=1 enabled=1 focus=1'
+expect FrameworkNewGame '] Message 1 MenuSingleplayer/ID_MENU_DIFF_LEVEL/ID_BTN_MEDIUM -> MenuSingleplayer'
+pressed=$(sed -n 's/^\[UI frame \([0-9]*\)\] Message 1 MenuSingleplayer\/ID_MENU_DIFF_LEVEL\/ID_BTN_MEDIUM .*/\1/p' FrameworkNewGame.txt)
+grep -q "^\[UI frame $pressed\] Shown MenuFadeOut" FrameworkNewGame.txt || fail "medium started no fade"
+expect FrameworkNewGame 'Level Data/Maps/Frontier/Frontier.exp loaded'
+expect FrameworkNewGame 'of Data/Maps/Frontier/Frontier.exp'
+sed -n '/^World at frame 600:/,/^[A-Z]/p' FrameworkNewGame.txt | grep -q '^RaceCarQuad "PlayerQuad"' ||
+  fail "frame 600 lists no quad of the Frontier"
+expect FrameworkNewGame 'Race results: '
+
+run FrameworkLevelStart Data/debugconf_cheats.scr 1200 450 1100
+expect_ui FrameworkLevelStart 450 'class MenuStartLevel "MenuStartLevel" layout "data\menu\scr\MenuStartLevel.xui"'
+for title in Meadow Quarry Oval Frontier; do
+  expect_ui FrameworkLevelStart 450 "IUIText \"Label\" visible=1 text=\"$title\""
+done
+expect FrameworkLevelStart '] Message 1 MenuStartLevel/ID_MENU/ListAvailableLevels/ListAvailableLevels_ItemGroup/LevelButtonDummyListAvailableLevels_2 -> M'
+expect FrameworkLevelStart '] Shown MenuSelectDifficulty'
+expect FrameworkLevelStart 'Level Data/Maps/Oval/Oval.exp loaded'
+sed -n '/^World at frame 1100:/,/^[A-Z]/p' FrameworkLevelStart.txt | grep -q '^RaceCarQuad "PlayerQuad"' ||
+  fail "frame 1100 lists no quad of the Oval"
+exit 0
