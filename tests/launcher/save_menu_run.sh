@@ -7,6 +7,9 @@
 # written beside each other. A new program started on the save with -load
 # goes on from it: its people walk on frame for frame as in the saving run
 # after the save, and its first dump is the world the save was made in.
+# A third program walks the menus with the developer keys to the framework's
+# single-player hub and its load button: the load screen lists the save as
+# the Frontier's with its date, and loads that same world.
 set -e
 program=$1
 data=$2
@@ -58,4 +61,41 @@ split_dumps saved.txt saved
 # The new program on the save.
 save_load_resume $first
 save_load_compare $first same
-echo "save menu run: the save from the pause menu's row loads into the same Frontier; $compared frames alike"
+
+# The load screen of the hub: Right and Enter on the race's main menu, Enter
+# on the framework's single player, No to the sign-in question, Down three
+# times to the hub's load button, Enter, and Enter on the load screen.
+presses="100:205 120:$enter 210:$enter 300:$enter 370:$down 390:$down 410:$down 430:$enter 520:$enter"
+{
+  printf '\ngrain 60\nvalue 0\nvalue 0\n'
+  last=0
+  for press in $presses; do
+    frame=${press%:*}
+    key=${press#*:}
+    [ $((frame - 1 - last)) -gt 0 ] && printf 'frame %d\n' $((frame - 1 - last))
+    printf 'event 0 -1 %d 0 0 1\nframe\nevent 0 -1 %d 0 0 0\nframe\n' "$key" "$key"
+    last=$((frame + 1))
+  done
+} >Zephyrix/out/HubLoad.rec
+: >Zephyrix/out/FirstRun.scr
+"$program" --wd -nologos -frames 700 -debugconf=Data/debugconf_devkeys.scr -input=HubLoad.rec -play -trace-ui \
+  -dump-ui-at 500 $dumps "$(seq -s, 540 2 664)" >hub.txt 2>/dev/null || fail "the hub's load run failed"
+grep -q '^\[UI frame [0-9]*\] Shown GameLoadMenu$' hub.txt || fail "the hub's load button opened no load screen"
+ui=$(sed -n '/^UI at frame 500:/,/^World at frame /p' hub.txt)
+echo "$ui" | grep -q 'class MenuLoad "GameLoadMenu" .*focus "GameLoadMenu/G_Buttons/ButtonLoad" state="Shown, load screen, kind 1' ||
+  fail "frame 500 shows no load screen with its load button focused"
+echo "$ui" | grep -Eq 'IUIText "Label" visible=1 text="Frontier, [0-9]{2} [A-Z][a-z]{2} [0-9]{4}, [0-9]{1,2}:[0-9]{2}"' ||
+  fail "the load screen does not list the save as the Frontier's with its date"
+grep -q '^\[UI frame [0-9]*\] Message 1 GameLoadMenu/G_Buttons/ButtonLoad -> GameLoadMenu$' hub.txt ||
+  fail "the load button was not pressed"
+split_dumps hub.txt hub
+shown=
+for f in $(seq 540 2 664); do
+  [ -s hub/$f ] && { shown=$f; break; }
+done
+[ -n "$shown" ] || fail "the load screen's load showed no Frontier"
+same hub/$shown coarse/$loaded || {
+  diff coarse/$loaded hub/$shown >&2 || true
+  fail "the load screen loaded another world than -load did"
+}
+echo "save menu run: the save from the pause menu's row loads into the same Frontier by -load and from the hub's load screen; $compared frames alike"

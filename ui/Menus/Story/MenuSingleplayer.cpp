@@ -58,10 +58,11 @@ void MenuSingleplayer::InitScreenElements() {
 void MenuSingleplayer::Show(void* data) {
   // The transition flag keeps the buttons the mode switch refocuses from
   // playing their focus sound.
+  const bool whooshPlayed = IsWhooshPlayed();
   MarkWhooshPlayed();
   MenuQuickLoadShortcut::Show(data);
   SetMenuMainMode();
-  ResetWhoosh();
+  if (!whooshPlayed) ResetWhoosh();
   SetButtonVisible("ButtonExtraMissions", true);
   if (SingleplayerHubEnteredFromMainMenu()) {
     SingleplayerHubEnteredFromMainMenu() = false;
