@@ -320,6 +320,7 @@ bool UIMainMenuScreen::OnKeyPressed(int key, wchar_t character) {
   } else if (key == kPadBack) {
     OnPadBack();
   }
+  // The developers' hidden combination and keys reach every menu screen.
   CheckKeyCombination(key, false);
   CheckGlobalHook(key);
   return false;
