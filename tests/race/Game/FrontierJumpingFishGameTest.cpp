@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/World/Nature/JumpingFish.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/level/world_dump.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -37,6 +41,23 @@ class FrontierJumpingFishGameTest : public frontier_test::FrontierGameFixture {
       if (fish && fish->IsActive()) newest = fish;
     }
     return newest;
+  }
+  // The fish's lines in the world dump, as -dump-world-at prints them.
+  static std::vector<std::string> FishLines() {
+    std::vector<std::string> lines;
+    const ILevel* level = engine::world::RunningLevel();
+    if (!level) return lines;
+    std::istringstream in(engine::world::DumpObjects(*level, {engine::rtti::FindClassByName("JumpingFish")}));
+    for (std::string text; std::getline(in, text);)
+      if (text.rfind("JumpingFish ", 0) == 0) lines.push_back(text);
+    return lines;
+  }
+  static JumpingFish* ActiveFish() {
+    for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+      auto* fish = dynamic_cast<JumpingFish*>(object);
+      if (fish && fish->IsActive()) return fish;
+    }
+    return nullptr;
   }
   std::string Describe(JumpingFish* fish) {
     std::string out;
@@ -116,6 +137,54 @@ TEST_F(FrontierJumpingFishGameTest, OneThatLandsOnTheBankFlopsAsARigidBody) {
   // Lying still, it kicked itself on, or it slid back into the water.
   EXPECT_TRUE(fish->GetKicks() > 0 || fish->GetMode() == JumpingFish::kSwimming || !fish->IsActive())
       << Describe(fish) << " landed at " << landed.x << "," << landed.y << "," << landed.z;
+}
+
+TEST_F(FrontierJumpingFishGameTest, ThePlayersRideDownToTheFordMakesTheEastReachsFishLeapAndASaveKeepsThem) {
+  // The ride of the ford barrier's recording comes down the track past the
+  // east reach a little after half a minute.
+  levelSwitch = "-input=Data/Recordings/FrontierFordBarrier.rec -play -level";
+  BootFrontier();
+  ASSERT_NE(TheNature(), nullptr);
+  EXPECT_TRUE(TheNature()->m_FishFlocks) << "the Frontier lets its fish jump";
+  std::string leaping;
+  int frame = 0;
+  for (; frame < 60 * 45 && leaping.empty(); frame += 5) {
+    Frames(5);
+    for (const std::string& line : FishLines())
+      if (line.find("fish=jumping") != std::string::npos) leaping = line;
+  }
+  ASSERT_FALSE(leaping.empty()) << "no fish leapt by frame " << frame;
+  JumpingFish* fish = ActiveFish();
+  ASSERT_NE(fish, nullptr);
+  // Out of the east reach's water, in the air over it.
+  EXPECT_NEAR(fish->GetWorldPosition().x, 0.0f, 1500.0f) << leaping;
+  EXPECT_NEAR(fish->GetWorldPosition().z, 28000.0f, 1200.0f) << leaping;
+  EXPECT_GT(fish->GetWorldPosition().y, 20.0f) << leaping;
+  EXPECT_GE(fish->GetSplashes(), 1);
+  EXPECT_GE(TheNature()->GetPerformingFishes(), 1);
+
+  // A save taken with the fish out of the water: the loaded one is the same
+  // fish, performing for the nature, and drops as a body from where it was.
+  const vec3 saved = fish->GetWorldPosition();
+  const int jumps = fish->GetJumps();
+  const std::vector<uint8_t> bytes = SaveToBytes("fishjump");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("fishjump", bytes));
+  JumpingFish* loaded = ActiveFish();
+  ASSERT_NE(loaded, nullptr) << "the leaping fish did not come back";
+  EXPECT_LT((loaded->GetWorldPosition() - saved).Length(), 1.0f);
+  EXPECT_EQ(loaded->GetJumps(), jumps);
+  EXPECT_EQ(loaded->GetMode(), JumpingFish::kFlopping);
+  ASSERT_NE(TheNature(), nullptr);
+  EXPECT_EQ(TheNature()->GetPerformingFishes(), 1);
+  // Thrown on along its heading, the body comes down again under gravity.
+  float peak = loaded->GetWorldPosition().y;
+  for (int i = 0; i < 180 && loaded->GetMode() == JumpingFish::kFlopping; ++i) {
+    Frames(1);
+    peak = std::max(peak, loaded->GetWorldPosition().y);
+  }
+  EXPECT_TRUE(loaded->GetMode() != JumpingFish::kFlopping || loaded->GetWorldPosition().y < peak - 10.0f)
+      << Describe(loaded) << " peak " << peak;
 }
 
 }  // namespace
