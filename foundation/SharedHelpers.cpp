@@ -42,6 +42,10 @@ bool vec3::IsNearlyEqual(const vec3& a, const vec3& b, float tol) {
   return tol > std::fabs(a.x - b.x) && tol > std::fabs(a.y - b.y) && tol > std::fabs(a.z - b.z);
 }
 
+bool vec3::IsWithinBox(const vec3& v, const vec3& halfSize) {
+  return std::fabs(v.x) <= halfSize.x && std::fabs(v.y) <= halfSize.y && std::fabs(v.z) <= halfSize.z;
+}
+
 int ParseIdAfterColon(const qrv::string& text) {
   const uint32_t colon = text.find(":");
   if (colon == qrv::npos) return -1;

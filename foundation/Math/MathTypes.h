@@ -84,6 +84,9 @@ struct vec3 {
   static vec3 InterpolateDirection(const vec3& from, const vec3& to, float t);
   // Every axis strictly closer than tol (foundation/SharedHelpers.cpp).
   static bool IsNearlyEqual(const vec3& a, const vec3& b, float tol);
+  // No axis of v beyond the box's half-size on that axis, either side
+  // (foundation/SharedHelpers.cpp).
+  static bool IsWithinBox(const vec3& v, const vec3& halfSize);
   // out = a * (1 - t) + b * t (foundation/SharedHelpers.cpp); returns out.
   static vec3& Lerp(vec3& out, const vec3& a, const vec3& b, float t);
 };

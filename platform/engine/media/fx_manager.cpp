@@ -135,6 +135,10 @@ int IFXManager::CreateAttached(int objectId, int emitterId, int particleId) {
   return CreateAttachedOnElement(objectId, -1, emitterId, particleId);
 }
 
+void IFXManager::SetAttachedOnce(int handle) {
+  if (auto it = attached_.find(handle); it != attached_.end()) it->second.once = true;
+}
+
 int IFXManager::CreateAttachedOnElement(int objectId, int element, int emitterId, int particleId) {
   if (emitterId == 0 || particleId == 0) return 0;
   const int handle = nextAttached_++;

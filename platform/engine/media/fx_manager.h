@@ -66,6 +66,7 @@ class IFXManager {
     int particleId = 0;
     bool enabled = true;
     int element = -1;  // the object's mesh element, -1 for the object as a whole
+    bool once = false;  // emits one burst and is done (a splash)
     // Placement in the object's frame, as last asked.
     vec3 position;
     vec3 direction;
@@ -95,6 +96,8 @@ class IFXManager {
   int CreateAttached(int objectId, int emitterId, int particleId);
   int CreateAttachedOnElement(int objectId, int element, int emitterId, int particleId);
   void EnableAttached(int handle, bool enable);
+  // The instance plays one burst of its emitter, not a loop.
+  void SetAttachedOnce(int handle);
   void PlaceAttached(int handle, const vec3& position, const vec3& direction, const vec3& up);
   void SetAttachedSizes(int handle, float first, float second);
   void SetAttachedEmissionRate(int handle, float rate);

@@ -60,9 +60,11 @@ TEST_F(FrontierFlocksGameTest, TheFishShowWhenThePlayerComesToTheFordAndGoWhenHe
   ASSERT_TRUE(fish && eagles && vultures);
   auto* nature = dynamic_cast<Nature*>(Module()->GetNature());
   ASSERT_NE(nature, nullptr);
-  EXPECT_EQ(nature->GetFlocks().size(), 3u);
-  ASSERT_EQ(nature->GetFishFlocks().size(), 1u);
+  EXPECT_EQ(nature->GetFlocks().size(), 4u);
+  // The ford's school, then the east reach's, in the level's order.
+  ASSERT_EQ(nature->GetFishFlocks().size(), 2u);
   EXPECT_EQ(nature->GetFishFlocks()[0], fish);
+  EXPECT_EQ(nature->GetFishFlocks()[1], Get<FishBoidsFlock>("EastReachFish"));
   EXPECT_EQ(fish->m_StartingFishpoints.size(), 3u);
 
   Frames(600);

@@ -58,8 +58,8 @@ TEST_F(FrontierNatureFlocksGameTest, FishSwimOutToTheFishPointsOfTheSchoolOnlyWh
   Nature* nature = TheNature();
   auto* fish = Get<FishBoidsFlock>("FordFish");
   ASSERT_TRUE(nature && fish);
-  ASSERT_EQ(nature->GetFishFlockCount(), 1u) << "the school is the level's one fish flock";
-  EXPECT_EQ(nature->GetFlockCount(), 3u);
+  ASSERT_EQ(nature->GetFishFlockCount(), 2u) << "the ford's school and the east reach's";
+  EXPECT_EQ(nature->GetFlockCount(), 4u);
 
   Frames(300);
   ASSERT_FALSE(fish->IsShown()) << Describe(fish);
@@ -68,14 +68,20 @@ TEST_F(FrontierNatureFlocksGameTest, FishSwimOutToTheFishPointsOfTheSchoolOnlyWh
   PutPlayer(kFordBank, vec3(1, 0, 0));
   Frames(60);
   ASSERT_TRUE(fish->IsShown()) << Describe(fish);
-  EXPECT_TRUE(nature->MoveFishToFishpoint()) << "the shown school sends a fish to one of its three points";
+  // Each try draws one of the three points; the middle one checks its way
+  // out, which the ford's fall zone can block, so a try may send none.
+  const int performing = nature->GetPerformingFishes();
+  bool sent = false;
+  for (int i = 0; i < 12 && !sent; ++i) sent = nature->MoveFishToFishpoint();
+  EXPECT_TRUE(sent) << "the shown school sends a fish to one of its three points";
+  EXPECT_EQ(nature->GetPerformingFishes(), performing + 1);
 
   // The school goes before its level: neither list keeps it, and the fish
   // cycles find nothing rather than a deleted flock.
   fish->Delete();
   Frames(2);
-  EXPECT_EQ(nature->GetFishFlockCount(), 0u);
-  EXPECT_EQ(nature->GetFlockCount(), 2u);
+  EXPECT_EQ(nature->GetFishFlockCount(), 1u) << "the east reach's school is left";
+  EXPECT_EQ(nature->GetFlockCount(), 3u);
   EXPECT_FALSE(nature->MoveFishToFishpoint());
   nature->JumpFish();
   nature->CheckFlocksSpawn();
@@ -96,7 +102,7 @@ TEST_F(FrontierNatureFlocksGameTest, TheBirdFlockCycleSendsOneRoamingFlockHighOv
   ASSERT_NE(roaming, nullptr) << "the cycle makes the class the map names";
   EXPECT_FALSE(roaming->IsLocal());
   EXPECT_FALSE(roaming->IsRegisteredWithNature()) << "the cycle's own flock is not one the checks show and hide";
-  EXPECT_EQ(nature->GetFlockCount(), 3u) << "the level's three flocks only";
+  EXPECT_EQ(nature->GetFlockCount(), 4u) << "the level's four flocks only";
   EXPECT_GT(roaming->GetArrivalTime(), static_cast<float>(nature->GetTime()));
   ASSERT_TRUE(roaming->IsShown()) << Describe(roaming);
   EXPECT_EQ(roaming->CountActive(), roaming->m_Population) << Describe(roaming);

@@ -70,7 +70,9 @@ TEST_F(NatureGameTest, TheFrontiersForestKnowsItsPinesAndOaksAndListsWhatTheyNee
                         "map-entry=Frontier")) << line;
   EXPECT_TRUE(nature->m_Butterflies && nature->m_TreeBirds && nature->m_TreeBeetles);
   EXPECT_EQ(nature->m_NumActiveButterflies, 5);
-  EXPECT_FALSE(nature->m_FishFlocks || nature->m_BirdFlocks || nature->m_HenFlocks || nature->m_GoatFlocks);
+  // The preset keeps the flocks off; the Frontier lets its river's fish jump.
+  EXPECT_TRUE(nature->m_FishFlocks);
+  EXPECT_FALSE(nature->m_BirdFlocks || nature->m_HenFlocks || nature->m_GoatFlocks);
 
   Nature::TreeMesh pine;
   ASSERT_TRUE(nature->GetTreeInfo(pine, Instance(101)));

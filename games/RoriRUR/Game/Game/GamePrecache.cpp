@@ -99,6 +99,10 @@ void PrecacheAddMesh(const char* name) {
   PrecacheAddName(Precache().meshNames, name);
 }
 
+void PrecacheMesh(const char* name) { PrecacheAddMesh(name); }
+void PrecacheEmitter(const char* effectName) { PrecacheAddEmitterFx(effectName); }
+void PrecacheParticle(const char* effectName) { PrecacheAddParticleFx(effectName); }
+
 void PrecacheMeshAndSkin(ILevel* level, const char* meshName, const char* skinName) {
   if (AnyRPackLoaded() || !meshName || !*meshName || !skinName || !*skinName) return;
   for (const PrecacheMeshSkin& pair : Precache().meshSkinPairs) {

@@ -20,6 +20,11 @@ bool ContainsNoCase(const qrv::vector<qrv::string>& list, const char* name);
 void PrecacheAddEmitterFx(const char* name);
 void PrecacheAddParticleFx(const char* name);
 void PrecacheAddMesh(const char* name);
+// What objects queue as a level is built: a mesh (not with a resource pack
+// loaded) and an effect's emitter and particle files, each name once.
+void PrecacheMesh(const char* name);
+void PrecacheEmitter(const char* effectName);
+void PrecacheParticle(const char* effectName);
 void PrecacheMeshAndSkin(ILevel* level, const char* meshName, const char* skinName);
 void PrecacheCreateMeshes(ILevel* module);
 void PrecacheDeleteMeshes();

@@ -107,6 +107,7 @@ void Nature::OnDestroy() {
   m_NewFlocks.clear();
   m_BirdFlockId = 0;
   ReleaseGroundFX();
+  ReleaseFallingLeavesFX();
   EnableAmbientSoundNearPlayer(false);
   const ILevel* level = GetLevel();
   if (IGSObject* sounds = GetAmbientSoundsSystem(); sounds && !(level && level->IsShuttingDown())) {

@@ -201,6 +201,9 @@ class Nature : public GameObject,
   bool ShakeTree(int persistentId, const vec3& position, float strength, IGSObject* instigator);
   void SpawnLeavesFXOnTree(const std::vector<int>& list);
   void LoadFallingLeavesFX();
+  // The level's effect manager owns the definitions: the nature only lets
+  // go of its handles, so a later level loads its own.
+  void ReleaseFallingLeavesFX();
   int FindTree(const std::vector<int>& list, int start, TreeChecker& checker, int excluded) const;
   int FindLandingTree(const std::vector<int>& list, int start, TreeChecker& checker, int excluded) const;
   int FindHigherLandingTree(const std::vector<int>& list, int start, TreeChecker& checker, float height, float rise,
@@ -268,6 +271,7 @@ class Nature : public GameObject,
   void AddJumpingFish(IGSObject* fish);
   void StopJumpingFishes();
   int GetPerformingFishes() const { return m_PerformingFishes; }
+  const std::vector<int>& GetFishPool() const { return m_FishPool; }
   // The upward direction a jump from the flock's box toward the target takes.
   static vec3 JumpDirection(const vec3& from, vec3& target);
   virtual void SpawnBirdsFlock();

@@ -251,6 +251,8 @@ void Nature::LoadFallingLeavesFX() {
   }
 }
 
+void Nature::ReleaseFallingLeavesFX() { m_LeavesDrop.fill(EffectPair{}); }
+
 void Nature::SpawnLeavesFXOnTree(const std::vector<int>& list) {
   ISimpleObjects* objects = SimpleObjects();
   if (!GetLevel() || !objects) return;

@@ -17,6 +17,9 @@
 #include "games/RoriRUR/Game/World/Ambience/FXProximityEmitter.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/Flocks/Flocks.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
+#include "games/RoriRUR/Game/World/Nature/FlyingBug.h"
+#include "games/RoriRUR/Game/World/Nature/JumpingFish.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "games/RoriRUR/Game/World/Nature/NatureCreatures.h"
 #include "games/RoriRUR/Game/World/TimeAndWeatherController.h"
@@ -102,6 +105,9 @@ void Nature::StartCreatureCycles() {
   DisableCallMethod(&g_NatureSpawnJumpingFishMethod);
   DisableCallMethod(&g_NatureSpawnBirdsFlockMethod);
   DisableCallMethod(&g_NatureUpdateGroundFXesMethod);
+  // The creatures' meshes are made ready with the level's, not at a first spawn.
+  if (m_Butterflies) PrecacheMesh(FlyingBug::kMeshName);
+  if (m_FishFlocks) JumpingFish::Precache();
   if (m_Butterflies) {
     CallMethodIn(&g_NatureSpawnFlyingBugMethod, GroundFloat(m_CreatureSpawnDelayMin, m_CreatureSpawnDelayMax));
   }
@@ -294,9 +300,11 @@ void Nature::RemoveJumpingFish(IGSObject* fish) {
 }
 
 void Nature::AddJumpingFish(IGSObject* fish) {
-  if (!fish || std::find(m_FishPool.begin(), m_FishPool.end(), fish->GetID()) != m_FishPool.end()) return;
+  const auto* jumping = dynamic_cast<const INatureJumpingFish*>(fish);
+  if (!jumping || std::find(m_FishPool.begin(), m_FishPool.end(), fish->GetID()) != m_FishPool.end()) return;
   m_FishPool.push_back(fish->GetID());
-  ++m_PerformingFishes;
+  // A loaded pool holds free fish too; only those at it perform.
+  if (jumping->IsActive()) ++m_PerformingFishes;
 }
 
 void Nature::StopJumpingFishes() {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "platform/engine/level/level.h"
 #include "platform/filesystem/crash_log.h"
@@ -154,6 +155,8 @@ void Nature::ParsePhysicsTree(ScriptRef keyword, PhysicsTree& record) {
   record.staticMesh = Text(keyword, 0);
   record.dynamicMesh = Text(keyword, 1);
   record.staticMeshIndex = objects->GetMeshIndex(record.staticMesh.c_str(), "");
+  // Only a tree the level holds will ever swap to its dynamic mesh.
+  if (record.staticMeshIndex >= 0) PrecacheMesh(record.dynamicMesh.c_str());
   for (ScriptRef sub = keyword.Child(); sub; sub = sub.Next()) {
     WarnShortEntry(sub);
     if (sub.IsKeyword("ODEScript")) {
@@ -165,6 +168,10 @@ void Nature::ParsePhysicsTree(ScriptRef keyword, PhysicsTree& record) {
     } else if (sub.IsKeyword("FallingLeafsFXPrefix")) {
       record.smallLeavesFX = Text(sub, 0);
       record.bigLeavesFX = Text(sub, 1);
+      for (const std::string* name : {&record.smallLeavesFX, &record.bigLeavesFX}) {
+        PrecacheEmitter(name->c_str());
+        PrecacheParticle(name->c_str());
+      }
     } else if (sub.IsKeyword("ExtractNearWalkingPawn")) {
       record.extractNearWalkingPawn = sub.GetInt(0) != 0;
     } else if (sub.IsKeyword("HealthAndThreshold")) {
