@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/TransportSystem.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
@@ -29,14 +30,6 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_errands_test {
-
-// A motion type that brings its AI into the level, as the waypoint says.
-class mt_Appear : public GameObject {
- public:
-  static CRTTIGameScript<mt_Appear> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-};
-CRTTIGameScript<mt_Appear> mt_Appear::s_RTTI("mt_Appear", 0x2FA01, &NoRTTIFields, &GameObject::s_RTTI);
 
 // A boat the player may ride.
 class ErrandsBoat : public GameObject, public ITransportRide {
@@ -186,6 +179,8 @@ TEST_F(FrontierErrandsGameTest, AWaypointGivenWhileAwayWaitsAndOneWhoseMotionApp
   EXPECT_EQ(ai->GetCurrentWaypoint(), nullptr);
 
   gate->cMotion = dynamic_cast<GameObject*>(Module()->CreateObject(&mt_Appear::s_RTTI, false, nullptr));
+  Waypoint* step = MakeWaypoint("LateStep", kYard + vec3(0, 0, 3000));
+  gate->cNext = step;
   ai->ChangeWaypoint(gate, true, true);
   EXPECT_TRUE(ai->IsAIDataActive()) << "the motion makes it appear";
   EXPECT_TRUE(ai->IsRenderingEnabled());
@@ -193,7 +188,10 @@ TEST_F(FrontierErrandsGameTest, AWaypointGivenWhileAwayWaitsAndOneWhoseMotionApp
   EXPECT_EQ(ai->GetHomeWaypoint(), gate) << "the pending change was the latest one";
   EXPECT_EQ(ai->GetCurrentWaypoint(), gate) << "its brain starts out for it";
   Frames(60);
-  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " waypoint LateGate ")) << Lines("NewAI")["Latecomer"];
+  // The appearing is the gate's whole activity: the brain moves on to the
+  // next waypoint and walks there.
+  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " waypoint LateStep ")) << Lines("NewAI")["Latecomer"];
+  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " activity mt_Move started ")) << Lines("NewAI")["Latecomer"];
 }
 
 TEST_F(FrontierErrandsGameTest, AChangeNotImmediateBecomesTheNextWaypointAndTheSameOneChangesNothing) {

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/TeamScreamManager.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/scheduler.h"
 
