@@ -290,8 +290,8 @@ void AIController::DescribeState(std::string& out) {
   std::string current = "none";
   if (m_CurrentTask) current = m_CurrentTask->GetRTTI()->GetClassNameA();
   out += " task " + current + " queue " + std::to_string(m_Tasks.Size());
-  out += " activity ";
-  out += m_CurrActivity ? m_CurrActivity->GetRTTI()->GetClassNameA() : "none";
   if (m_Frozen) out += " frozen";
   if (m_Dead) out += " dead";
+  out += " activity ";
+  out += m_CurrActivity ? m_CurrActivity->GetRTTI()->GetClassNameA() : "none";
 }

@@ -335,6 +335,20 @@ void TaskMTMoveEnd::Perform() {
   brain->PerformNextWaypointActivity();
 }
 
+void TaskMTMoveEnd::Save(ISaveFile* file) {
+  SaveInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk& out) {
+    SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Target.Get()));
+    out.WriteFloat(m_Radius);
+  });
+}
+
+void TaskMTMoveEnd::Load(ISaveFile* file) {
+  LoadInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk& in) {
+    m_Target = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+    m_Radius = in.ReadFloat();
+  });
+}
+
 void TaskMTMoveEnd::OnObjectGone(IGSObject* object) {
   if (object == m_Target.Get()) m_Target = nullptr;
 }
