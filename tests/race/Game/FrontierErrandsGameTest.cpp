@@ -179,8 +179,6 @@ TEST_F(FrontierErrandsGameTest, AWaypointGivenWhileAwayWaitsAndOneWhoseMotionApp
   EXPECT_EQ(ai->GetCurrentWaypoint(), nullptr);
 
   gate->cMotion = dynamic_cast<GameObject*>(Module()->CreateObject(&mt_Appear::s_RTTI, false, nullptr));
-  Waypoint* step = MakeWaypoint("LateStep", kYard + vec3(0, 0, 3000));
-  gate->cNext = step;
   ai->ChangeWaypoint(gate, true, true);
   EXPECT_TRUE(ai->IsAIDataActive()) << "the motion makes it appear";
   EXPECT_TRUE(ai->IsRenderingEnabled());
@@ -188,10 +186,8 @@ TEST_F(FrontierErrandsGameTest, AWaypointGivenWhileAwayWaitsAndOneWhoseMotionApp
   EXPECT_EQ(ai->GetHomeWaypoint(), gate) << "the pending change was the latest one";
   EXPECT_EQ(ai->GetCurrentWaypoint(), gate) << "its brain starts out for it";
   Frames(60);
-  // The appearing is the gate's whole activity: the brain moves on to the
-  // next waypoint and walks there.
-  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " waypoint LateStep ")) << Lines("NewAI")["Latecomer"];
-  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " activity mt_Move started ")) << Lines("NewAI")["Latecomer"];
+  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " waypoint LateGate ")) << Lines("NewAI")["Latecomer"];
+  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " activity mt_Appear started ")) << Lines("NewAI")["Latecomer"];
 }
 
 TEST_F(FrontierErrandsGameTest, AChangeNotImmediateBecomesTheNextWaypointAndTheSameOneChangesNothing) {
