@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti_field.h"
 #include "scripting/LevelScript/Action.h"
@@ -106,6 +107,12 @@ void MtTargetFields(RTTIFields<T>& f, const char* target, const char* targets, c
 }
 
 NewAI* MtPawnOf(AIController* controller) { return controller ? controller->GetPawn() : nullptr; }
+
+// Only a human's brain boxes; its class comes with the human AI.
+bool IsHumanBrain(const AIController* controller) {
+  CRTTI* human = FindGameClass("AIControllerHuman");
+  return controller && human && controller->GetRTTI()->FromClass(human);
+}
 
 }  // namespace
 
@@ -565,13 +572,13 @@ void mt_Boxing::Start(AIController* controller) {
     controller->SetActiveEnemy(dynamic_cast<IGSObject*>(dynamic_cast<BrimelActor*>(m_Resolved.front())));
     if (pawn) pawn->bBlockAlarmLevelChange = blocked;
   }
-  controller->SetBoxingMode(true);
+  if (IsHumanBrain(controller)) controller->SetBoxingMode(true);
 }
 
 void mt_Boxing::End(AIController* controller) {
   if (!controller) return;
   controller->DisableCallMethod(&g_AICPerformNextWaypointActivity);
-  controller->SetBoxingMode(false);
+  if (IsHumanBrain(controller)) controller->SetBoxingMode(false);
 }
 
 void mt_Destroy::RegisterFields() {

@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 #include "scripting/LevelScript/Params/MoveParams.h"
 #include "scripting/LevelScript/SharedFaces.h"
@@ -224,7 +225,7 @@ class mt_GetInGatling : public BrimelMotionType {
   Condition* m_ExitCondition = nullptr;
 };
 
-class mt_Climb : public BrimelMotionType {
+class mt_Climb : public BrimelMotionType, public IResourceUser {
  public:
   static constexpr int kClassId = 0x22597;
   static CRTTIGameScript<mt_Climb> s_RTTI;
@@ -232,7 +233,7 @@ class mt_Climb : public BrimelMotionType {
   mt_Climb();
   void Start(AIController* controller) override;
   IGSObject* GetClimbTarget(IGSObject* waypoint) const override { return waypoint; }
-  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const;
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
 };
 
 class mt_JumpDown : public BrimelMotionType {

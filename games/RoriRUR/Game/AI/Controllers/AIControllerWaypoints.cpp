@@ -153,6 +153,7 @@ void AIController::CheckCurrActivityCnd() {
     return;
   }
   m_ActivityDone = true;
+  SetInCannon(false);
   if (IAIActivity* current = AsActivity(m_CurrActivity)) current->Start(this);
   if (m_Frozen) m_ActivityDoneWhileFrozen = true;
   RequestEvent(kEventEditorActivity, true);
