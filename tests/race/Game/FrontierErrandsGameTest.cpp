@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/TransportSystem.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/Spawner.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
@@ -29,14 +30,6 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_errands_test {
-
-// A motion type that brings its AI into the level, as the waypoint says.
-class mt_Appear : public GameObject {
- public:
-  static CRTTIGameScript<mt_Appear> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-};
-CRTTIGameScript<mt_Appear> mt_Appear::s_RTTI("mt_Appear", 0x2FA01, &NoRTTIFields, &GameObject::s_RTTI);
 
 // A boat the player may ride.
 class ErrandsBoat : public GameObject, public ITransportRide {
@@ -194,6 +187,7 @@ TEST_F(FrontierErrandsGameTest, AWaypointGivenWhileAwayWaitsAndOneWhoseMotionApp
   EXPECT_EQ(ai->GetCurrentWaypoint(), gate) << "its brain starts out for it";
   Frames(60);
   EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " waypoint LateGate ")) << Lines("NewAI")["Latecomer"];
+  EXPECT_TRUE(Has(Lines("NewAI")["Latecomer"], " activity mt_Appear started ")) << Lines("NewAI")["Latecomer"];
 }
 
 TEST_F(FrontierErrandsGameTest, AChangeNotImmediateBecomesTheNextWaypointAndTheSameOneChangesNothing) {

@@ -5,6 +5,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAISpawnData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
@@ -475,7 +476,24 @@ void NewAI::DescribeState(std::string& out) {
   DescribeBody(out);
   DescribeInventory(out);
   DescribeFollow(out);
+  DescribeActivity(out);
   if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
+}
+
+// The activity its brain runs (waiting for its condition, or started), what
+// a move forced on its walk, and the motion state it asks for.
+void NewAI::DescribeActivity(std::string& out) const {
+  const auto* brain = dynamic_cast<const AIController*>(m_AIController.Get());
+  const GameObject* activity = brain ? brain->GetCurrActivity() : nullptr;
+  out += " activity ";
+  out += activity ? activity->GetRTTI()->GetClassNameA() : "none";
+  if (activity) out += brain->IsActivityStarted() ? " started" : " waiting";
+  if (m_ForcedMoveAnim != 0) out += " forced-move=" + std::to_string(m_ForcedMoveAnim);
+  if (!m_CanPlayStopAnim) out += " no-stop-anim";
+  std::string state = m_RequestedMotion.GetDebugText();
+  for (char& c : state)
+    if (c == '\n') c = ';';
+  out += " motion-state {" + state + "}";
 }
 
 IGSObject* NewAI::GetPlatformObject() const {

@@ -154,6 +154,10 @@ class NewAI : public PawnArmed,
   // The forced next waypoint becomes the current one; false without one.
   bool TakeForcedNextWaypoint();
   IWaypoint* GetForcedNextWaypoint() const { return m_UseForcedNext ? m_ForcedNextWaypoint : nullptr; }
+  void ForgetForcedNextWaypoint() {
+    m_ForcedNextWaypoint = nullptr;
+    m_UseForcedNext = false;
+  }
   virtual void UpdateFollowOnWaypoints();
   void BuildPathList();
   int IndexOnPath(const IWaypoint* waypoint) const;
@@ -497,6 +501,24 @@ class NewAI : public PawnArmed,
   // What it carries and says (NewAISave.cpp): its weapons, items and rounds, its voice's state.
   void SaveInventoryAndVoice(ISaveFile* file) const;
   void LoadInventoryAndVoice(ISaveFile* file);
+  void DescribeActivity(std::string& out) const;
+  void SaveMoveSettings(ISaveFile* file) const;
+  void LoadMoveSettings(ISaveFile* file);
+
+  // What a move activity asks of the walk: a forced move animation
+  // (EMoveAnim, 0 none) and the alarm level it is played at (-1 none), left
+  // alone while the lock is set, and whether the walk may end in a stop
+  // animation.
+  int GetForcedMoveAnim() const { return m_ForcedMoveAnim; }
+  int GetForcedMoveAnimAlarmLevel() const { return m_ForcedMoveAnimAlarmLevel; }
+  bool IsForcedMoveLocked() const { return m_ForcedMoveLocked; }
+  void SetForcedMoveLocked(bool locked) { m_ForcedMoveLocked = locked; }
+  void SetForcedMoveAnim(int anim, int alarmLevel) {
+    m_ForcedMoveAnim = anim;
+    m_ForcedMoveAnimAlarmLevel = alarmLevel;
+  }
+  bool CanPlayStopAnim() const { return m_CanPlayStopAnim; }
+  void SetCanPlayStopAnim(bool can) { m_CanPlayStopAnim = can; }
   void LoadPlatformMount(ISaveFile* file);
   void PostLoad() override;
   // The clip a load read, played again once the load is complete.
@@ -843,6 +865,10 @@ class NewAI : public PawnArmed,
   bool m_Destroying = false;
   bool m_ControllerPaused = false;
   int m_ForcedMoveSpeed = -1;
+  int m_ForcedMoveAnim = 0;
+  int m_ForcedMoveAnimAlarmLevel = -1;
+  bool m_ForcedMoveLocked = false;
+  bool m_CanPlayStopAnim = true;
   bool m_StopAndWaitBlocked = false;
   bool TeleportDisabled = false;
   // Without a brain the body keeps its level; a brain that wakes takes it.

@@ -198,6 +198,10 @@ class NewAIHumanData : public NewAIData {
   void ClearTraceCache();
 
   bool SavedHitReactionsDisabled = false;
+  // The physics kind a behaviour's start resets (-1: none), and the
+  // engage-fight choice a manned gun keeps aside until the AI leaves it.
+  int SavedPhysicsType = -1;
+  bool KeptCanEngageFight = true;
   float AimAngles[kAimAngles] = {};
   float ExtraAngles[4] = {};
   qrv::string RootBoneName;

@@ -40,6 +40,8 @@ void NewAIHumanData::ResetHuman() {
   Reset();
   ClearTraceCache();
   SavedHitReactionsDisabled = HitReactionsDisabled();
+  SavedPhysicsType = -1;
+  KeptCanEngageFight = true;
   for (int i = 0; i < kAimAngles; ++i) AimAngles[i] = ::kAimAngles[i];
   for (int i = 0; i < 4; ++i) ExtraAngles[i] = kExtraAngles[i];
   RootBoneName = "Bip01";
@@ -90,6 +92,8 @@ TraceCacheEntry* NewAIHumanData::AddTrace() {
 void NewAIHumanData::Write(ISGChunk* chunk) const {
   NewAIData::Write(chunk);
   chunk->WriteBool(SavedHitReactionsDisabled);
+  chunk->WriteInt(SavedPhysicsType);
+  chunk->WriteBool(KeptCanEngageFight);
   chunk->WriteBool(SpineAnimationActive);
   chunk->WriteFloat(SpineAnimationFrame);
   chunk->WriteInt(kShootingLines);
@@ -110,6 +114,8 @@ void NewAIHumanData::Write(ISGChunk* chunk) const {
 void NewAIHumanData::Read(ISGChunk* chunk) {
   NewAIData::Read(chunk);
   SavedHitReactionsDisabled = chunk->ReadBool();
+  SavedPhysicsType = chunk->ReadInt();
+  KeptCanEngageFight = chunk->ReadBool();
   SpineAnimationActive = chunk->ReadBool();
   SpineAnimationFrame = chunk->ReadFloat();
   const int lines = chunk->ReadCount(ESGValue::Bool);

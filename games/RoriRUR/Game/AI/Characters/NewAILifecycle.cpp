@@ -528,6 +528,7 @@ void NewAI::Save(ISaveFile* file) {
   if (m_AIDataActive) m_AIData->Write(chunk.GetChunk());
   SaveWalk(&chunk);
   SaveInventoryAndVoice(&chunk);
+  SaveMoveSettings(&chunk);
 }
 
 void NewAI::Load(ISaveFile* file) {
@@ -545,4 +546,5 @@ void NewAI::Load(ISaveFile* file) {
   // Saves from before walks were saved end here.
   if (chunk.GetChunk()->DataRemaining() > 0) LoadWalk(&chunk);
   if (chunk.GetChunk()->DataRemaining() > 0) LoadInventoryAndVoice(&chunk);
+  if (chunk.GetChunk()->DataRemaining() > 0) LoadMoveSettings(&chunk);
 }

@@ -2,7 +2,7 @@
 // weapon references (the "not chosen yet" marker as a flag of its own),
 // which set is in hand, the items placed with it, the item waiting for its
 // inventory round, its spare rounds, where its speech stands, and its
-// shot and hit counts.
+// shot and hit counts; and what its move activity forced on its walk.
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
@@ -57,4 +57,22 @@ void NewAI::LoadInventoryAndVoice(ISaveFile* file) {
   m_HitStatistics = in->ReadBool();
   m_ShotsCounted = in->ReadInt();
   m_HitsReported = in->ReadInt();
+}
+
+void NewAI::SaveMoveSettings(ISaveFile* file) const {
+  ISGChunk* out = SgChunkOf(file);
+  if (!out) return;
+  out->WriteInt(m_ForcedMoveAnim);
+  out->WriteInt(m_ForcedMoveAnimAlarmLevel);
+  out->WriteBool(m_ForcedMoveLocked);
+  out->WriteBool(m_CanPlayStopAnim);
+}
+
+void NewAI::LoadMoveSettings(ISaveFile* file) {
+  ISGChunk* in = SgChunkOf(file);
+  if (!in) return;
+  m_ForcedMoveAnim = in->ReadInt();
+  m_ForcedMoveAnimAlarmLevel = in->ReadInt();
+  m_ForcedMoveLocked = in->ReadBool();
+  m_CanPlayStopAnim = in->ReadBool();
 }

@@ -40,7 +40,8 @@ void NoBodyYet(CRTTIObject*) {}
 // The 22 script methods, in the order the class registers them. Those whose
 // work belongs to senses, fights and activities not in the game yet answer
 // nothing until their classes come.
-const CRTTIVoidMethod g_AICCheckCurrActivityCnd(&AIController::s_RTTI, "CheckCurrActivityCnd", &NoBodyYet);
+const CRTTIVoidMethod g_AICCheckCurrActivityCnd(&AIController::s_RTTI, "CheckCurrActivityCnd",
+                                                &Call<&AIController::CheckCurrActivityCnd>);
 const CRTTIVoidMethod g_AICCheckCurrMicroBehaviorCnd(&AIController::s_RTTI, "CheckCurrMicroBehaviorCnd", &NoBodyYet);
 const CRTTIVoidMethod g_AICOnTaskUpdate(&AIController::s_RTTI, "OnTaskUpdate", &Call<&AIController::OnTaskUpdate>);
 const CRTTIVoidMethod g_AICOnTaskTimePassed(&AIController::s_RTTI, "OnTaskTimePassed",
@@ -148,7 +149,7 @@ void AIController::SetPawn(NewAI* pawn) {
 }
 
 void AIController::StartEvent() {
-  if (m_Pawn && !m_Pawn->GetCurrentWaypoint()) PerformNextWaypointActivity();
+  if (m_Pawn && (!m_Pawn->GetCurrentWaypoint() || !m_CurrActivity)) PerformNextWaypointActivity();
   RequestEvent(kEventStart, false);
   // A body placed on a path walks it; the walk is queued tasks.
   if (!m_CurrentTask && m_Tasks.Empty()) QueueWaypointLeg();
@@ -291,4 +292,6 @@ void AIController::DescribeState(std::string& out) {
   out += " task " + current + " queue " + std::to_string(m_Tasks.Size());
   if (m_Frozen) out += " frozen";
   if (m_Dead) out += " dead";
+  out += " activity ";
+  out += m_CurrActivity ? m_CurrActivity->GetRTTI()->GetClassNameA() : "none";
 }

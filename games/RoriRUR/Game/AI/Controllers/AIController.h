@@ -22,6 +22,7 @@
 #include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
+class Condition;
 class ISaveGame;
 class MaskedNoiseManager;
 class NewAI;
@@ -187,8 +188,37 @@ class AIController : public GameObject,
   void AddGenerator(IScenarioGenerator* generator) { m_Generators.push_back(generator); }
   void ForceReselect() { m_ForceReselect = true; }
 
-  // ---- the walk along the body's waypoints, until waypoint activities come ----
+  // ---- waypoint activities (AIControllerWaypoints.cpp) ----
+  // Ends the current activity and takes the next of the waypoint chain: the
+  // waypoint's motion type, then its behaviours in turn, then the next
+  // waypoint's motion. Answers whether the new activity started at once.
   virtual bool PerformNextWaypointActivity();
+  // The current activity's start condition, checked every 0.1 s until it holds.
+  virtual void CheckCurrActivityCnd();
+  GameObject* GetCurrActivity() const { return m_CurrActivity; }
+  // The behaviour taken last while the waypoint's behaviours are walked.
+  GameObject* GetCurrentBehavior() const;
+  GameObject* GetNextActivity();
+  // The motion type of the next waypoint, made as a plain move when it has none.
+  GameObject* GetNextWaypointMotion();
+  bool IsActivityDone() const;
+  bool IsActivityStarted() const { return m_ActivityDone; }
+  // The designer's targets handed over by the target motion types, each with
+  // whether it is an editor target (one the brain may not lose).
+  struct EditorTarget {
+    int id;
+    bool editor;
+  };
+  void RegisterEditorEnemy(IGSObject* enemy, bool editor);
+  void ForgetEditorTargets(bool editor);
+  const std::vector<EditorTarget>& GetEditorTargets() const { return m_EditorTargets; }
+  void SetDriving(bool driving) { m_Driving = driving; }
+  bool IsDriving() const { return m_Driving; }
+  void SetBoxingMode(bool on) { m_BoxingMode = on; }
+  // Whether the brain mans a cannon: the cannon-manning brain keeps it; a
+  // plain brain mans none, so it has nothing to clear.
+  virtual void SetInCannon(bool inCannon) { (void)inCannon; }
+  bool IsBoxingMode() const { return m_BoxingMode; }
   // What a script's new waypoint asks of the brain: the activity it runs
   // stops, its default walk starts over, and the tasks that end an editor
   // activity go. A brain with scenarios restarts on its own.
@@ -260,11 +290,27 @@ class AIController : public GameObject,
   void CreateLevelManagers();
   void QueueWaypointLeg();
   float SpreadFraction() const;
+  // A waypoint reached for the first time without a motion type gets a plain
+  // move of its own, kept in it.
+  GameObject* MotionOf(IWaypoint* waypoint, bool fromStart);
+  void TakeActivity(GameObject* activity, Condition* condition);
+  void SaveActivities(ISaveFile* file);
+  void LoadActivities(ISaveFile* file);
 
   NewAI* m_Pawn = nullptr;
   TaskList m_Tasks;
   Task* m_CurrentTask = nullptr;
   int m_ConfusionState = 0;
+  GameObject* m_CurrActivity = nullptr;
+  Condition* m_ActivityCnd = nullptr;
+  int m_ActivityIndex = 0;
+  bool m_InActivityList = false;
+  IWaypoint* m_ListWaypoint = nullptr;
+  bool m_ActivityDone = false;
+  bool m_ActivityStarted = false;
+  bool m_Driving = false;
+  bool m_BoxingMode = false;
+  std::vector<EditorTarget> m_EditorTargets;
   int m_CurrScenario = -1;
   int m_StartedScenario = -1;
   int m_ScenarioEvent = -1;

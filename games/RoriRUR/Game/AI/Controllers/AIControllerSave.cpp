@@ -7,6 +7,8 @@
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
+extern const CRTTIVoidMethod g_AICCheckCurrActivityCnd;
+
 void AIController::Save(ISaveFile* file) {
   GameObject::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
@@ -27,6 +29,7 @@ void AIController::Save(ISaveFile* file) {
   Task::SaveRecord(&chunk, m_CurrentTask);
   out->WriteInt(m_Tasks.Size());
   for (int i = 0; i < m_Tasks.Size(); ++i) Task::SaveRecord(&chunk, m_Tasks.At(i));
+  SaveActivities(&chunk);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -53,6 +56,7 @@ void AIController::Load(ISaveFile* file) {
   const int count = in->ReadInt();
   if (count < 0 || count > in->DataRemaining()) return;
   for (int i = 0; i < count && !in->Failed(); ++i) m_Tasks.Append(Task::LoadRecord(&chunk));
+  if (in->DataRemaining() > 0) LoadActivities(&chunk);
 }
 
 void AIController::PostLoad() {
@@ -60,6 +64,9 @@ void AIController::PostLoad() {
   // The body of a loaded level made a brain of its own, which the load
   // took away again: this one is the body's.
   if (m_Pawn) m_Pawn->AdoptAIController(this);
+  // An activity still waiting for its condition goes on checking it.
+  if (m_CurrActivity && !m_ActivityDone && m_Pawn && m_Pawn->GetCurrentWaypoint())
+    CallMethodEvery(&g_AICCheckCurrActivityCnd, 0.1f, 0.1f * SpreadFraction());
   if (m_TaskUpdatePeriod != -1.0f) {
     StartTaskUpdate(m_TaskUpdatePeriod);
   } else {

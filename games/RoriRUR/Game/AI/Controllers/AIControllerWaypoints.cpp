@@ -1,21 +1,31 @@
-// The body's path as queued tasks. Until waypoint activities and their
-// scenarios come, a brain walks a body placed on a path the way the body
-// walked it alone: to each waypoint, then on to the next after turning to
-// face it; at the end of the path it stands. One leg is queued at a time,
-// so a path that loops never fills the queue.
+// The body's waypoint chain as activities: each waypoint's motion type, then
+// its behaviours one after another, each started once its condition holds.
+// The Editor scenario an activity's mask names carries it out; while no such
+// scenario is in the game, a started walking motion is walked by the brain
+// itself: to the waypoint, then on to the next after turning to face it. One
+// leg is queued at a time, so a path that loops never fills the queue.
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/object_manager.h"
+#include "scripting/LevelScript/Action.h"
+#include "scripting/LevelScript/Condition.h"
+
+extern const CRTTIVoidMethod g_AICCheckCurrActivityCnd;
 
 namespace {
 
 constexpr int kWalkMotion = 4;  // _WALK
+constexpr int kActivitiesChunkId = 1084;
 // The body's own arrival radius when a go-to gives none.
 constexpr float kDefaultArrival = 50.0f;
+constexpr float kConditionPeriod = 0.1f;
 
 // A waypoint the body walks: one of the level's paths, not the private one
 // it was given where it stood.
@@ -23,16 +33,138 @@ bool IsPlacedPath(const NewAI& pawn, const IWaypoint* waypoint) {
   return waypoint && waypoint != pawn.GetReturnWaypoint();
 }
 
+Waypoint* Placed(IWaypoint* waypoint) { return dynamic_cast<Waypoint*>(waypoint); }
+
 }  // namespace
+
+GameObject* AIController::MotionOf(IWaypoint* waypoint, bool fromStart) {
+  Waypoint* placed = Placed(waypoint);
+  if (!placed) return nullptr;
+  if (placed->cMotion) return placed->cMotion;
+  auto* move = dynamic_cast<mt_Move*>(CreateObject(&mt_Move::s_RTTI, true, nullptr));
+  if (!move) return nullptr;
+  if (fromStart && m_Pawn) move->SetCritical(!m_Pawn->bCanEngageFight);
+  move->m_MayNotFight = fromStart && m_Pawn && !m_Pawn->bCanEngageFight;
+  placed->cMotion = move;
+  return move;
+}
+
+GameObject* AIController::GetCurrentBehavior() const {
+  const Waypoint* placed = m_Pawn ? Placed(m_Pawn->GetCurrentWaypoint()) : nullptr;
+  if (!placed || !m_InActivityList || m_ActivityIndex <= 0) return nullptr;
+  const uint32_t index = static_cast<uint32_t>(m_ActivityIndex - 1);
+  return index < placed->aBehaviors.size() ? placed->aBehaviors[index] : nullptr;
+}
+
+GameObject* AIController::GetNextActivity() {
+  Waypoint* placed = m_Pawn ? Placed(m_Pawn->GetCurrentWaypoint()) : nullptr;
+  if (!placed) return nullptr;
+  const int count = static_cast<int>(placed->aBehaviors.size());
+  if (m_InActivityList && m_ActivityIndex < count) return placed->aBehaviors[static_cast<uint32_t>(m_ActivityIndex)];
+  if (!m_InActivityList && count > 0) return placed->aBehaviors[0];
+  return GetNextWaypointMotion();
+}
+
+GameObject* AIController::GetNextWaypointMotion() {
+  Waypoint* placed = m_Pawn ? Placed(m_Pawn->GetCurrentWaypoint()) : nullptr;
+  return placed && placed->cNext ? MotionOf(placed->cNext, false) : nullptr;
+}
+
+bool AIController::IsActivityDone() const { return m_Pawn && m_Pawn->GetCurrentWaypoint() && m_ActivityDone; }
+
+void AIController::TakeActivity(GameObject* activity, Condition* condition) {
+  m_CurrActivity = activity;
+  m_ActivityCnd = condition;
+}
 
 bool AIController::PerformNextWaypointActivity() {
   if (!m_Pawn) return false;
-  if (!m_Pawn->GetCurrentWaypoint()) {
-    IWaypoint* home = m_Pawn->GetHomeWaypoint();
+  if (IAIActivity* current = AsActivity(m_CurrActivity)) current->End(this);
+  m_ActivityDone = false;
+  IWaypoint* waypoint = m_Pawn->GetCurrentWaypoint();
+  // A body placed on a path starts its chain where the level put it.
+  const bool starting = !waypoint || (!m_CurrActivity && !m_InActivityList && !m_ListWaypoint);
+  if (starting) {
+    IWaypoint* home = waypoint ? waypoint : m_Pawn->GetHomeWaypoint();
+    // The private waypoint where a body stands is no chain to walk.
     if (!IsPlacedPath(*m_Pawn, home)) return false;
-    m_Pawn->SetCurrentWaypoint(home);
+    if (!waypoint) m_Pawn->SetCurrentWaypoint(home);
+    m_InActivityList = false;
+    m_ActivityIndex = 0;
+    waypoint = m_Pawn->GetCurrentWaypoint();
+    Waypoint* placed = Placed(waypoint);
+    if (!placed) return false;
+    TakeActivity(MotionOf(placed, true), placed->cEnterCondition);
+    IAIActivity* taken = AsActivity(m_CurrActivity);
+    const ScenarioMask* mask = taken ? taken->GetScenarioMask() : nullptr;
+    if (mask && m_CurrScenario >= 0 && mask->Test(m_CurrScenario)) m_ForceReselect = true;
+  } else {
+    if (waypoint == m_Pawn->GetForcedNextWaypoint()) m_Pawn->ForgetForcedNextWaypoint();
+    Waypoint* placed = Placed(waypoint);
+    const int count = placed ? static_cast<int>(placed->aBehaviors.size()) : 0;
+    if ((!m_InActivityList && count > 0) || (m_InActivityList && m_ActivityIndex > 0 && m_ActivityIndex < count)) {
+      if (!m_InActivityList) {
+        m_InActivityList = true;
+        m_ActivityIndex = 0;
+        m_ListWaypoint = waypoint;
+        RunActionChain(placed->aActions);
+      }
+      if (m_Pawn->GetCurrentWaypoint() == waypoint) {
+        GameObject* behavior = placed->aBehaviors[static_cast<uint32_t>(m_ActivityIndex)];
+        auto* asBehavior = dynamic_cast<Behavior*>(behavior);
+        TakeActivity(behavior, asBehavior ? asBehavior->cCondition : nullptr);
+        ++m_ActivityIndex;
+      }
+    } else {
+      if (m_ListWaypoint != waypoint) {
+        m_ListWaypoint = waypoint;
+        if (placed) RunActionChain(placed->aActions);
+      }
+      if (m_Pawn->GetCurrentWaypoint() != waypoint) return false;
+      const bool lastGetIn = !m_Pawn->GetNextWaypoint() && dynamic_cast<mt_GetIn*>(m_CurrActivity);
+      if (!lastGetIn && !m_Pawn->TakeForcedNextWaypoint()) m_Pawn->SetCurrentWaypoint(waypoint->GetNextWaypoint());
+      IWaypoint* next = m_Pawn->GetCurrentWaypoint();
+      if (Waypoint* nextPlaced = Placed(next)) {
+        m_InActivityList = false;
+        m_ActivityIndex = 0;
+        TakeActivity(MotionOf(nextPlaced, false), nextPlaced->cEnterCondition);
+      } else {
+        m_ActivityDone = false;
+        TakeActivity(nullptr, nullptr);
+      }
+    }
   }
-  return true;
+  DisableCallMethod(&g_AICCheckCurrActivityCnd);
+  CallMethodEvery(&g_AICCheckCurrActivityCnd, kConditionPeriod, kConditionPeriod * SpreadFraction());
+  CheckCurrActivityCnd();
+  return m_ActivityStarted;
+}
+
+void AIController::CheckCurrActivityCnd() {
+  m_ActivityStarted = false;
+  if (!m_Pawn || !m_Pawn->GetCurrentWaypoint()) {
+    DisableCallMethod(&g_AICCheckCurrActivityCnd);
+    return;
+  }
+  if (m_ActivityDone) return;
+  if (m_ActivityCnd && !m_ActivityCnd->Evaluate(m_Pawn)) {
+    auto* behavior = dynamic_cast<Behavior*>(m_CurrActivity);
+    if (behavior && behavior->bFailedConditionSkipsBehavior) PerformNextWaypointActivity();
+    return;
+  }
+  m_ActivityDone = true;
+  SetInCannon(false);
+  if (IAIActivity* current = AsActivity(m_CurrActivity)) current->Start(this);
+  if (m_Frozen) m_ActivityDoneWhileFrozen = true;
+  RequestEvent(kEventEditorActivity, true);
+  m_ActivityStarted = true;
+  DisableCallMethod(&g_AICCheckCurrActivityCnd);
+  // No scenario took the activity up and the brain stands idle: a walking
+  // motion is walked by the brain itself.
+  if (!m_CurrentTask && m_Tasks.Empty() && !m_InTaskStart && !m_Frozen && !m_Dead) {
+    QueueWaypointLeg();
+    if (!m_Tasks.Empty()) PerformNextTask();
+  }
 }
 
 void AIController::StopCurrentBehavior() {
@@ -73,12 +205,14 @@ void AIController::RemoveEditorActivityEnds() {
 }
 
 void AIController::QueueWaypointLeg() {
-  if (!m_Pawn) return;
-  // A waypoint a script or the last leg made the next one is walked now.
-  m_Pawn->TakeForcedNextWaypoint();
+  if (!m_Pawn || GetCurrScenario()) return;
   IWaypoint* waypoint = m_Pawn->GetCurrentWaypoint();
   if (!IsPlacedPath(*m_Pawn, waypoint)) return;
-  IWaypoint* next = waypoint->GetNextWaypoint();
+  // Only a started walking motion is walked; anything else waits for its
+  // own scenario.
+  auto* motion = dynamic_cast<MotionType*>(m_CurrActivity);
+  if (!m_ActivityDone || !motion || !motion->IsWalkingMotion() || m_InActivityList) return;
+  IWaypoint* next = m_Pawn->GetNextWaypoint();
   const vec3 after = next ? next->GetWaypointPosition() : vec3();
   m_Pawn->RequestedMotion().SpeedKind = kWalkMotion;
   // The body stands when it turns, and a standing body has no turn rate of
@@ -87,7 +221,8 @@ void AIController::QueueWaypointLeg() {
   walking.SpeedKind = kWalkMotion;
   AddTask(new TaskGoToPos(vec3(), after, waypoint->GetWaypointPosition(), 0.0f, 0.0f, false, true, true, false,
                           false));
-  AddTask(new TaskChangeWaypoint(next, false, false));
+  const float radius = motion->GetRadius();
+  AddTask(new TaskMTMoveEnd(dynamic_cast<IGSObject*>(waypoint), radius > kDefaultArrival ? radius : kDefaultArrival));
   AddTask(new TaskTurnAtPos(after, m_Pawn->GetTurnSpeed(walking, false), false));
 }
 
@@ -104,4 +239,62 @@ bool AIController::IsAtDestination() const {
   if (!m_Pawn) return false;
   const vec3& destination = m_Pawn->GetDestination();
   return destination == vec3() || m_Pawn->HorizontalDistanceTo(destination) <= kDefaultArrival;
+}
+
+// ---- the designer's targets ----
+
+void AIController::RegisterEditorEnemy(IGSObject* enemy, bool editor) {
+  if (!enemy) return;
+  for (EditorTarget& target : m_EditorTargets) {
+    if (target.id != enemy->GetID()) continue;
+    target.editor = target.editor || editor;
+    return;
+  }
+  m_EditorTargets.push_back({enemy->GetID(), editor});
+}
+
+void AIController::ForgetEditorTargets(bool editor) {
+  for (EditorTarget& target : m_EditorTargets) target.editor = editor;
+}
+
+// ---- in a save ----
+
+void AIController::SaveActivities(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kActivitiesChunkId));
+  ISGChunk* out = chunk.GetChunk();
+  if (!out) return;
+  SgSaveObjectRef(&chunk, m_CurrActivity);
+  SgSaveObjectRef(&chunk, m_ActivityCnd);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ListWaypoint));
+  out->WriteInt(m_ActivityIndex);
+  out->WriteBool(m_InActivityList);
+  out->WriteBool(m_ActivityDone);
+  out->WriteBool(m_Driving);
+  out->WriteBool(m_BoxingMode);
+  out->WriteInt(static_cast<int>(m_EditorTargets.size()));
+  for (const EditorTarget& target : m_EditorTargets) {
+    out->WriteInt(target.id);
+    out->WriteBool(target.editor);
+  }
+}
+
+void AIController::LoadActivities(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  ISGChunk* in = chunk.GetChunk();
+  if (!in || chunk.GetID() != kActivitiesChunkId) return;
+  m_CurrActivity = dynamic_cast<GameObject*>(SgLoadObjectRef(&chunk));
+  m_ActivityCnd = dynamic_cast<Condition*>(SgLoadObjectRef(&chunk));
+  m_ListWaypoint = dynamic_cast<IWaypoint*>(SgLoadObjectRef(&chunk));
+  m_ActivityIndex = in->ReadInt();
+  m_InActivityList = in->ReadBool();
+  m_ActivityDone = in->ReadBool();
+  m_Driving = in->ReadBool();
+  m_BoxingMode = in->ReadBool();
+  m_EditorTargets.clear();
+  const int count = in->ReadInt();
+  if (count < 0 || count > in->DataRemaining()) return;
+  for (int i = 0; i < count && !in->Failed(); ++i) {
+    const int id = in->ReadInt();
+    m_EditorTargets.push_back({id, in->ReadBool()});
+  }
 }

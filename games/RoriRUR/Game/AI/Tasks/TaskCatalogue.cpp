@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/TeamScreamManager.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/scheduler.h"
 
@@ -332,6 +333,20 @@ void TaskMTMoveEnd::Perform() {
   if (offset.Length() > m_Radius) return;
   m_Reached = true;
   brain->PerformNextWaypointActivity();
+}
+
+void TaskMTMoveEnd::Save(ISaveFile* file) {
+  SaveInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk& out) {
+    SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Target.Get()));
+    out.WriteFloat(m_Radius);
+  });
+}
+
+void TaskMTMoveEnd::Load(ISaveFile* file) {
+  LoadInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk& in) {
+    m_Target = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+    m_Radius = in.ReadFloat();
+  });
 }
 
 void TaskMTMoveEnd::OnObjectGone(IGSObject* object) {

@@ -222,6 +222,10 @@ class TaskMTMoveEnd : public Task {
   void Perform() override;
   void OnNotice(int notice) override { EndOnTimer(notice); }
   void OnObjectGone(IGSObject* object) override;
+  // The target and radius go into saves: a move ending loaded without them
+  // would never reach its waypoint, and the AI would walk it again.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
   void GetDescription(std::string& out) const override;
   // Whether the last Perform found the body there.
   bool m_Reached = false;

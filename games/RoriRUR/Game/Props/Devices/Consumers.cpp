@@ -6,6 +6,7 @@
 #include "foundation/Random.h"
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
+#include "games/GameEngine/EngineServices.h"
 #include "platform/engine/core/object_manager.h"
 
 namespace {
