@@ -288,6 +288,25 @@ const CGeomBoxTree* CCollisionWorld::StaticTree() const {
   return &staticTree_;
 }
 
+const double* CCollisionWorld::OuterBoxOf(SControlGeoms& geoms) const {
+  if (geoms.rideBodies) return nullptr;
+  if (geoms.outerStamp != geoms.placements + 1) {
+    geoms.outerUsable = !geoms.slots.empty();
+    double* outer = geoms.outerBox;
+    for (size_t i = 0; i < geoms.slots.size() && geoms.outerUsable; ++i) {
+      double box[6];
+      dGeomGetAABB(geoms.slots[i]->geom, box);
+      for (int k = 0; k < 6; ++k) geoms.outerUsable = geoms.outerUsable && std::isfinite(box[k]);
+      for (int axis = 0; axis < 3; ++axis) {
+        outer[2 * axis] = i == 0 ? box[2 * axis] : std::min(outer[2 * axis], box[2 * axis]);
+        outer[2 * axis + 1] = i == 0 ? box[2 * axis + 1] : std::max(outer[2 * axis + 1], box[2 * axis + 1]);
+      }
+    }
+    geoms.outerStamp = geoms.placements + 1;
+  }
+  return geoms.outerUsable ? geoms.outerBox : nullptr;
+}
+
 template <class Meet>
 void CCollisionWorld::ForSlotsNear(const std::vector<std::unique_ptr<SGeomSlot>>& slots, const CGeomBoxTree* tree,
                                    const double* box, Meet&& meet) const {
@@ -762,6 +781,14 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   return true;
 }
 
+namespace {
+// A box outside the ray's: none of the geoms inside it could pass the walk's box test.
+bool OuterBoxMisses(const double* outer, const double* ray) {
+  return outer && (outer[0] > ray[1] || outer[1] < ray[0] || outer[2] > ray[3] || outer[3] < ray[2] ||
+                   outer[4] > ray[5] || outer[5] < ray[4]);
+}
+}  // namespace
+
 void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   const auto meet = [&search](dxGeom* geom) { search.Meet(geom); };
   if ((search.flags & kTraceStatic) != 0) {
@@ -771,7 +798,7 @@ void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
   // An object stepped out or ignored is passed over at one test, whatever it holds.
   for (const SHolder& holder : traced_) {
-    if (!search.Walks(holder.object)) continue;
+    if (!search.Walks(holder.object) || OuterBoxMisses(OuterBoxOf(*holder.geoms), search.rayBox)) continue;
     ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), search.rayBox, meet);
   }
 }
@@ -845,7 +872,7 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
   if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
     for (const SHolder& holder : traced_) {
       if (holder.object == region.ignored || !holder.object->IsFlagSet(kControlFlagCollision) ||
-          holder.object->IsOutOfTraces()) {
+          holder.object->IsOutOfTraces() || OuterBoxMisses(OuterBoxOf(*holder.geoms), region.box)) {
         continue;
       }
       ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), region.box,

@@ -221,6 +221,9 @@ class CCollisionWorld {
   // to date; null when they are walked one by one.
   const CGeomBoxTree* TreeOf(SControlGeoms& geoms) const;
   const CGeomBoxTree* StaticTree() const;
+  // The box round the object's geoms, brought up to date; null where none
+  // stands for them (they ride bodies, or one of their boxes is not finite).
+  const double* OuterBoxOf(SControlGeoms& geoms) const;
   // Calls `meet` with each slot whose box may meet `box`, in slot order: all
   // of them without a tree, else those the tree finds.
   template <class Meet>
