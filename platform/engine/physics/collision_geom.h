@@ -74,13 +74,6 @@ struct SControlGeoms {
   // Over the slots, for an object of many boxes that does not ride bodies
   // (collision_world.cpp builds it when a trace or a step first needs it).
   CGeomBoxTree tree;
-  // The box round all the slots' boxes (ODE's order), so that a trace
-  // passes an object far from it at one test instead of one per geom.
-  // Taken at placements + 1, as the tree; never for geoms riding bodies,
-  // which move with every step.
-  double outerBox[6] = {};
-  uint64_t outerStamp = 0;
-  bool outerUsable = false;
 };
 
 // Where a geom stands in the fixed order of traces and contacts: the level's
