@@ -400,6 +400,7 @@ void NotePlacedFrame(SControlGeoms& geoms, const mtx43& frame) {
 void IControlObject::PlaceCollision(CCollisionWorld* world) {
   if (geoms_->world == world && !geoms_->dirty) return;
   ++geoms_->placements;
+  if (geoms_->world) geoms_->world->NoteGeomsPlaced(*geoms_);
   NotePlacedFrame(*geoms_, GetWorldMatrix());
   CPhysicsBind* bind = engineBind_;
   // A vehicle's geoms ride on its bodies, which the binding knows: moving

@@ -428,26 +428,39 @@ CRTTI* ILevel::GetNativeClass() {
 
 CRTTI* ILevel::GetRTTI() const { return GetNativeClass(); }
 
-std::vector<IGSObject*> ILevel::GetObjects() const {
-  std::vector<IGSObject*> objects;
+const std::vector<IGSObject*>& ILevel::ObjectsNow() const {
+  const uint64_t generation = engine::ObjectManager().GetGeneration() + 1;
+  if (objectsNow_.generation == generation) return objectsNow_.objects;
+  objectsNow_.objects.clear();
   for (IGSObject* object : engine::ObjectManager().GetObjects()) {
-    if (object->GetLevel() == this && object != this) objects.push_back(object);
+    if (object->GetLevel() == this && object != this) objectsNow_.objects.push_back(object);
   }
-  return objects;
+  objectsNow_.generation = generation;
+  return objectsNow_.objects;
 }
 
-std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const {
-  std::vector<IGSObject*> objects;
-  for (IGSObject* object : GetObjects()) {
-    if (record && object->GetRTTI()->FromClassOrInterface(record)) objects.push_back(object);
+const std::vector<IGSObject*>& ILevel::ObjectsOfClassNow(const CRTTI* record) const {
+  static const std::vector<IGSObject*> kNone;
+  if (!record) return kNone;
+  const uint64_t generation = engine::ObjectManager().GetGeneration() + 1;
+  SObjectList& list = objectsOfClass_[record];
+  if (list.generation == generation) return list.objects;
+  list.objects.clear();
+  for (IGSObject* object : ObjectsNow()) {
+    if (object->GetRTTI()->FromClassOrInterface(record)) list.objects.push_back(object);
   }
-  return objects;
+  list.generation = generation;
+  return list.objects;
 }
+
+std::vector<IGSObject*> ILevel::GetObjects() const { return ObjectsNow(); }
+
+std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const { return ObjectsOfClassNow(record); }
 
 std::vector<IGSObject*> ILevel::FindObjectsInExtents(const CRTTI* record, const vec3& minimum,
                                                      const vec3& maximum) const {
   std::vector<IGSObject*> found;
-  for (IGSObject* object : GetObjectsOfClass(record)) {
+  for (IGSObject* object : ObjectsOfClassNow(record)) {
     const auto* placed = dynamic_cast<const IControlObject*>(object);
     if (!placed) continue;
     const vec3 at = placed->GetWorldPosition();
@@ -461,7 +474,7 @@ std::vector<IGSObject*> ILevel::FindObjectsInExtents(const CRTTI* record, const 
 
 std::vector<IGSObject*> ILevel::FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const {
   std::vector<IGSObject*> found;
-  for (IGSObject* object : GetObjectsOfClass(record)) {
+  for (IGSObject* object : ObjectsOfClassNow(record)) {
     const auto* placed = dynamic_cast<const IControlObject*>(object);
     if (placed && (placed->GetWorldPosition() - center).Length() <= radius) found.push_back(object);
   }

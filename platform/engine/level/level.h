@@ -42,6 +42,7 @@
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/core/gs_object.h"
@@ -296,6 +297,17 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   const SViewRenderSwitches& GetViewRenderSwitches() const { return viewRender_; }
 
  private:
+  // Sensors, the AI and the force feedback ask for the level's objects of a
+  // class many times a frame: each list is kept until an object comes,
+  // goes, changes id or changes level (the object manager's generation).
+  struct SObjectList {
+    uint64_t generation = 0;  // the manager's generation + 1; 0 never taken
+    std::vector<IGSObject*> objects;
+  };
+  const std::vector<IGSObject*>& ObjectsNow() const;
+  const std::vector<IGSObject*>& ObjectsOfClassNow(const CRTTI* record) const;
+  mutable SObjectList objectsNow_;
+  mutable std::unordered_map<const CRTTI*, SObjectList> objectsOfClass_;
   std::vector<SSegmentForce> segmentForces_;
   bool shuttingDown_ = false;
   bool startsRun_ = true;

@@ -288,6 +288,31 @@ const CGeomBoxTree* CCollisionWorld::StaticTree() const {
   return &staticTree_;
 }
 
+const double* CCollisionWorld::OuterBoxOf(const STraced& traced) const {
+  if (!traced.taken) {
+    const SControlGeoms& geoms = *traced.geoms;
+    traced.usable = !geoms.rideBodies && !geoms.slots.empty();
+    double* outer = traced.outer;
+    for (size_t i = 0; i < geoms.slots.size() && traced.usable; ++i) {
+      double box[6];
+      dGeomGetAABB(geoms.slots[i]->geom, box);
+      for (int k = 0; k < 6; ++k) traced.usable = traced.usable && std::isfinite(box[k]);
+      for (int axis = 0; axis < 3; ++axis) {
+        outer[2 * axis] = i == 0 ? box[2 * axis] : std::min(outer[2 * axis], box[2 * axis]);
+        outer[2 * axis + 1] = i == 0 ? box[2 * axis + 1] : std::max(outer[2 * axis + 1], box[2 * axis + 1]);
+      }
+    }
+    traced.taken = true;
+  }
+  return traced.usable ? traced.outer : nullptr;
+}
+
+void CCollisionWorld::NoteGeomsPlaced(const SControlGeoms& geoms) {
+  if (geoms.traced < 0 || static_cast<size_t>(geoms.traced) >= traced_.size()) return;
+  STraced& traced = traced_[static_cast<size_t>(geoms.traced)];
+  if (traced.geoms == &geoms) traced.taken = false;
+}
+
 template <class Meet>
 void CCollisionWorld::ForSlotsNear(const std::vector<std::unique_ptr<SGeomSlot>>& slots, const CGeomBoxTree* tree,
                                    const double* box, Meet&& meet) const {
@@ -762,6 +787,14 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   return true;
 }
 
+namespace {
+// A box outside the ray's: none of the geoms inside it could pass the walk's box test.
+bool OuterBoxMisses(const double* outer, const double* ray) {
+  return outer && (outer[0] > ray[1] || outer[1] < ray[0] || outer[2] > ray[3] || outer[3] < ray[2] ||
+                   outer[4] > ray[5] || outer[5] < ray[4]);
+}
+}  // namespace
+
 void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   const auto meet = [&search](dxGeom* geom) { search.Meet(geom); };
   if ((search.flags & kTraceStatic) != 0) {
@@ -770,8 +803,9 @@ void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   }
   if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
   // An object stepped out or ignored is passed over at one test, whatever it holds.
-  for (const SHolder& holder : traced_) {
-    if (!search.Walks(holder.object)) continue;
+  for (const STraced& holder : traced_) {
+    // The kept box first: it is read without going to the object.
+    if (OuterBoxMisses(OuterBoxOf(holder), search.rayBox) || !search.Walks(holder.object)) continue;
     ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), search.rayBox, meet);
   }
 }
@@ -843,9 +877,9 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
     ForSlotsNear(staticGeoms_, StaticTree(), region.box, [&](dxGeom* geom) { take(geom, nullptr); });
   }
   if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
-    for (const SHolder& holder : traced_) {
-      if (holder.object == region.ignored || !holder.object->IsFlagSet(kControlFlagCollision) ||
-          holder.object->IsOutOfTraces()) {
+    for (const STraced& holder : traced_) {
+      if (OuterBoxMisses(OuterBoxOf(holder), region.box) || holder.object == region.ignored ||
+          !holder.object->IsFlagSet(kControlFlagCollision) || holder.object->IsOutOfTraces()) {
         continue;
       }
       ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), region.box,
@@ -891,13 +925,13 @@ void CCollisionWorld::NoteTraceable(IControlObject* object, SControlGeoms& geoms
   if (geoms.traced >= 0 || geoms.held < 0 || geoms.slots.empty()) return;
   ++changes_;
   geoms.traced = static_cast<int>(traced_.size());
-  traced_.push_back(SHolder{object, &geoms});
+  traced_.push_back(STraced{object, &geoms});
 }
 
 void CCollisionWorld::PruneTraced() {
   ++changes_;
   size_t kept = 0;
-  for (const SHolder& holder : traced_) {
+  for (const STraced& holder : traced_) {
     if (!holder.object->IsFlagSet(kControlFlagCollision) || holder.geoms->slots.empty()) {
       holder.geoms->traced = -1;
       continue;

@@ -185,6 +185,9 @@ class CCollisionWorld {
   void KeepHolder(IControlObject* object, SControlGeoms& geoms, bool held);
   // The object's collision flag came back: traces walk it again.
   void NoteTraceable(IControlObject* object, SControlGeoms& geoms);
+  // The object's geoms were placed, made or dropped: the box kept round
+  // them for the traces is taken again.
+  void NoteGeomsPlaced(const SControlGeoms& geoms);
   // Objects holding geoms here, and of them those traces walk.
   size_t GetHolderCount() const { return holders_.size(); }
   size_t GetTracedCount() const { return traced_.size(); }
@@ -221,6 +224,10 @@ class CCollisionWorld {
   // to date; null when they are walked one by one.
   const CGeomBoxTree* TreeOf(SControlGeoms& geoms) const;
   const CGeomBoxTree* StaticTree() const;
+  struct STraced;
+  // The box round the object's geoms, brought up to date; null where none
+  // stands for them (they ride bodies, or one of their boxes is not finite).
+  const double* OuterBoxOf(const STraced& traced) const;
   // Calls `meet` with each slot whose box may meet `box`, in slot order: all
   // of them without a tree, else those the tree finds.
   template <class Meet>
@@ -290,7 +297,19 @@ class CCollisionWorld {
     SControlGeoms* geoms;
   };
   std::vector<SHolder> holders_;
-  std::vector<SHolder> traced_;
+  // A traced object with the box round all its geoms (ODE's order) kept
+  // beside it, so that a trace passes an object far from the ray at one
+  // test, without going to the object or its geoms. Taken again at the
+  // first trace after the geoms were placed, made or dropped; never usable
+  // for geoms riding bodies, which move with every step.
+  struct STraced {
+    IControlObject* object;
+    SControlGeoms* geoms;
+    mutable double outer[6] = {};
+    mutable bool taken = false;
+    mutable bool usable = false;
+  };
+  std::vector<STraced> traced_;
   std::vector<dxGeom*>* candidateLog_ = nullptr;
   // What may change what a walk meets; a region holds while it stands still.
   struct SWalkStamp {

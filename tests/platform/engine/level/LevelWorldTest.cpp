@@ -741,6 +741,7 @@ TEST_F(LevelWorldTest, TracesMeetWhatAWalkOfEveryGeomMeetsAsObjectsChange) {
       {"the step ran", [] { engine::PhysicsWorld().Step(); }},
       {"one more came", [&] { Place(*late, vec3(0, 20, 24)); }},
       {"a model came", [&] { ASSERT_TRUE(PlaceCrate(*crate, vec3(0, 20, 35))); }},
+      {"the model moved across the traces", [&] { crate->SetLocalPosition(vec3(2.5f, 20, 33)); }},
       {"reshaped", [&] { c.SetLocalScale(vec3(1, 3, 1)); }},
       {"two on one spot", [&] { late->SetLocalPosition(vec3(1, 20, 12)); }},
       {"out and moved, then the step", [&] {

@@ -36,23 +36,38 @@ Coefficients CoefficientsOf(const SSplineSegment& s) {
           (s.p2 - s.p0) * 0.5f};
 }
 
-}  // namespace
+// The squared speed as a polynomial in t, its factors taken once per
+// segment: a step's bisection integrates the segment a dozen times over,
+// and each of its 65 points used to work the factors out again.
+struct SpeedPolynomial {
+  float t4, t3, t2, t1, t0;
+  explicit SpeedPolynomial(const SSplineSegment& s) {
+    const Coefficients k = CoefficientsOf(s);
+    t4 = 9.0f * Dot(k.a, k.a);
+    t3 = 12.0f * Dot(k.a, k.b);
+    t2 = 4.0f * Dot(k.b, k.b) + 6.0f * Dot(k.a, k.c);
+    t1 = 4.0f * Dot(k.b, k.c);
+    t0 = Dot(k.c, k.c);
+  }
+  float SpeedAt(float t) const {
+    const float radicand = t4 * t * t * t * t + t3 * t * t * t + t2 * t * t + t1 * t + t0;
+    return radicand > 0.0f ? std::sqrt(radicand) : 0.0f;
+  }
+};
 
-float SegmentSpeed(float t, const SSplineSegment& s) {
-  const Coefficients k = CoefficientsOf(s);
-  const float radicand = 9.0f * Dot(k.a, k.a) * t * t * t * t + 12.0f * Dot(k.a, k.b) * t * t * t +
-                         (4.0f * Dot(k.b, k.b) + 6.0f * Dot(k.a, k.c)) * t * t + 4.0f * Dot(k.b, k.c) * t +
-                         Dot(k.c, k.c);
-  return radicand > 0.0f ? std::sqrt(radicand) : 0.0f;
-}
-
-float IntegrateLength(float t0, float t1, const SSplineSegment& s) {
+float IntegrateLength(float t0, float t1, const SpeedPolynomial& speed) {
   constexpr int kIntervals = 64;
   const float h = (t1 - t0) / kIntervals;
-  float sum = SegmentSpeed(t0, s) + SegmentSpeed(t1, s);
-  for (int i = 1; i < kIntervals; ++i) sum += (i % 2 ? 4.0f : 2.0f) * SegmentSpeed(t0 + h * i, s);
+  float sum = speed.SpeedAt(t0) + speed.SpeedAt(t1);
+  for (int i = 1; i < kIntervals; ++i) sum += (i % 2 ? 4.0f : 2.0f) * speed.SpeedAt(t0 + h * i);
   return sum * h / 3.0f;
 }
+
+}  // namespace
+
+float SegmentSpeed(float t, const SSplineSegment& s) { return SpeedPolynomial(s).SpeedAt(t); }
+
+float IntegrateLength(float t0, float t1, const SSplineSegment& s) { return IntegrateLength(t0, t1, SpeedPolynomial(s)); }
 
 vec3 PointAt(float t, const SSplineSegment& s) {
   vec3 point, tangent;
@@ -64,11 +79,12 @@ vec3 PointAt(float t, const SSplineSegment& s) {
 float ParameterAtDistance(float distance, const SSplineSegment& s, float length, float tolerance, float iterations) {
   if (distance <= 0.0f) return 0.0f;
   if (distance >= length) return 1.0f;
+  const SpeedPolynomial speed(s);
   float lo = 0.0f, hi = 1.0f, mid = 0.5f;
   for (int turn = 0;; ++turn) {
     mid = (lo + hi) * 0.5f;
     if (mid == lo || mid == hi) return mid;
-    const float left = IntegrateLength(lo, mid, s);
+    const float left = IntegrateLength(lo, mid, speed);
     if (distance >= left + tolerance) {
       lo = mid;
       distance -= left;
