@@ -215,6 +215,8 @@ constexpr ScreenRow kScreenRows[] = {
     // One screen class for both directions; the screen reads which row it is.
     {"GameSaveMenu.xui", "MenuSaveLoad", 1, 0, &MainMenuScreenIds::saveGame},
     {"GameLoadMenu.xui", "MenuSaveLoad", 1, 0, &MainMenuScreenIds::loadGame},
+    // The story level's break menus added since.
+    {"MenuObjectives.xui", "", 1, 4, &MainMenuScreenIds::objectives},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
