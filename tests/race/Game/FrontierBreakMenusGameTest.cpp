@@ -121,8 +121,9 @@ TEST_F(FrontierBreakMenusGameTest, TheLogsKeyOpensTheLogOverTheStoppedRaceAndEsc
 }
 
 // The logs key closes the log as well; with the logs also on Escape, one
-// press asks twice in the frame and the menu closes once.
-TEST_F(FrontierBreakMenusGameTest, TheLogsKeyClosesTheLogAndTwoAsksInAFrameCloseItOnce) {
+// press asks twice in the frame, and the menu goes and the clock runs on
+// as after a single ask.
+TEST_F(FrontierBreakMenusGameTest, TheLogsKeyClosesTheLogAndEscapeOnTheLogsKeyClosesItAsOneAsk) {
   BootAndRace();
   Logs()->AddLog("&obj_reach_ford&");
   ASSERT_NO_FATAL_FAILURE(OpenLogs());
@@ -146,7 +147,7 @@ TEST_F(FrontierBreakMenusGameTest, TheLogsKeyClosesTheLogAndTwoAsksInAFrameClose
   EXPECT_FALSE(LogsScreen()->IsActuallyVisible());
   EXPECT_FALSE(Module()->IsMenuShown());
   Frames(60);
-  EXPECT_NEAR(LevelTime(), resumed + 1.0 + 0.5 / 60.0, 0.05) << "one restart of the clock";
+  EXPECT_NEAR(LevelTime(), resumed + 1.0 + 0.5 / 60.0, 0.05) << "the clock runs at its pace again";
 }
 
 // An unchanged refill keeps every row; a new entry while the log is open
@@ -291,6 +292,50 @@ TEST_F(FrontierIngameDialogGameTest, TheQuestionShowsInTheSmallestFrameThatTakes
     UntilHidden(screen);
     EXPECT_FALSE(screen->IsActuallyVisible());
   }
+}
+
+// A question the level lets the player only accept.
+class YesOnlyQuestion : public IInstantYesNoDialog {
+ public:
+  qrv::wstring GetTitleText() const override { return qrv::wstring(L"Notice"); }
+  qrv::string GetTitleKey() const override { return qrv::string(); }
+  qrv::wstring GetInfoText() const override { return qrv::wstring(L"The ford is up ahead."); }
+  qrv::string GetInfoKey() const override { return qrv::string(); }
+  qrv::string GetYesText() const override { return qrv::string("&MenuYes&"); }
+  qrv::string GetNoText() const override { return qrv::string("&MenuNo&"); }
+  bool CanAnswerYes() const override { return true; }
+  bool CanAnswerNo() const override { return false; }
+  bool IsYesDefault() const override { return false; }
+  EInstantYesNoDialog GetType() const override { return EInstantYesNoDialog::Simple; }
+  void OnYes() override {}
+  void OnNo() override {}
+};
+
+// With only a yes answer its button and key hint stand in the middle and
+// the no answer is hidden; the explicit texts show as given.
+TEST_F(FrontierIngameDialogGameTest, AYesOnlyQuestionCentresItsButtonAndHidesNo) {
+  BootAndRace();
+  MenuIngameDialog* screen = Ask(EInstantYesNoDialog::Simple, "Stop at the ford?");
+  ASSERT_NE(screen, nullptr);
+  const YesOnlyQuestion notice;
+  screen->LayOut(&notice);
+  const DialogLayout* layout = screen->GetActiveLayout();
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout, &screen->GetLayout(0)) << "two lines fit the simple frame";
+  EXPECT_FALSE(layout->noButton->IsVisible());
+  EXPECT_FALSE(layout->noButton->IsEnabled());
+  EXPECT_FALSE(layout->noKeyText->IsVisible());
+  EXPECT_TRUE(layout->yesButton->IsVisible());
+  const IUIElement* parent = layout->yesButton->GetParent();
+  ASSERT_NE(parent, nullptr);
+  EXPECT_FLOAT_EQ(layout->yesButton->GetRelativePos().x, (parent->GetWidth() - layout->yesButton->GetWidth()) * 0.5f);
+  EXPECT_FLOAT_EQ(layout->yesKeyText->GetRelativePos().x,
+                  (layout->yesKeyText->GetParent()->GetWidth() - layout->yesKeyText->GetWidth()) * 0.5f);
+  EXPECT_EQ(layout->titleText->GetShownText(), L"Notice");
+  EXPECT_EQ(layout->infoText->GetShownText(), L"The ford is up ahead.");
+  const std::wstring hint = layout->yesKeyText->GetShownText();
+  ASSERT_GE(hint.size(), 4u);
+  EXPECT_EQ(hint.substr(hint.size() - 4), L" Yes") << "the select glyph, then the yes text";
 }
 
 // No answers through the pad's back button; the level hears it once, a
