@@ -136,13 +136,18 @@ const char* InputSettingsKelvo::GetActionName(int action) const {
 int InputSettingsKelvo::GetActionGroup(int action) const {
   constexpr int kInGameMenu = 17;
   constexpr int kInGameMenuAlternate = 20;
+  constexpr int kObjectives = 33;
+  constexpr int kLogs = 34;
   constexpr int kQuickLoad = 36;
   constexpr int kQuickSave = 37;
-  // Quick load and quick save are the level module's, which hears the menu
-  // group only: in the game group no listener would take them.
+  // The objectives, the logs, quick load and quick save are the level
+  // module's, which hears the menu group only: in the game group no
+  // listener would take them.
   switch (action) {
     case kInGameMenu:
     case kInGameMenuAlternate:
+    case kObjectives:
+    case kLogs:
     case kQuickLoad:
     case kQuickSave:
       return kMenuGroup;

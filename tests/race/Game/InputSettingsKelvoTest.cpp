@@ -28,8 +28,9 @@ TEST_F(InputSettingsKelvoTest, ActionNamesCoverTheRaceAndTheFrameworkNumbers) {
   for (const auto& c : cases) EXPECT_STREQ(input.GetActionName(c.action), c.name) << c.action;
   EXPECT_EQ(input.GetActionCount(), 41);
   for (int action = 0; action < input.GetActionCount(); ++action) {
-    // The in-game menu and the quick load and save go to the level module.
-    const bool module = action == 17 || action == 20 || action == 36 || action == 37;
+    // The in-game menu, the objectives, the logs and the quick load and save
+    // go to the level module.
+    const bool module = action == 17 || action == 20 || action == 33 || action == 34 || action == 36 || action == 37;
     EXPECT_EQ(input.GetActionGroup(action), module ? 2 : 1) << action;
   }
 }

@@ -41,6 +41,7 @@ const vec3& LogsManager::LogColour() { return g_LogsLogColour; }
 const vec3& LogsManager::NoteColour() { return g_LogsNoteColour; }
 
 void LogsManager::SetMenuCallback(ILogsManagerCallback* callback) { g_LogsMenuCallback = callback; }
+ILogsManagerCallback* LogsManager::GetMenuCallback() { return g_LogsMenuCallback; }
 
 void LogsManager::OnCreate() {
   SetMarks(SaveMarks::kSaveable);
@@ -74,7 +75,7 @@ void LogsManager::Append(std::unique_ptr<SpriteTextInfo> item) {
   if (!item) return;
   m_Items.push_back(std::move(item));
   if (m_Items.size() > kMaxItems) m_Items.erase(m_Items.begin(), m_Items.begin() + (m_Items.size() - kMaxItems));
-  if (g_LogsMenuCallback) g_LogsMenuCallback->OnLogsChanged();
+  if (g_LogsMenuCallback) g_LogsMenuCallback->OnLogAdded();
 }
 
 void LogsManager::Save(ISaveFile* file) {

@@ -14,7 +14,7 @@
 class ILogsManagerCallback {
  public:
   virtual ~ILogsManagerCallback() = default;
-  virtual void OnLogsChanged() = 0;
+  virtual void OnLogAdded() = 0;
 };
 
 class LogsManager : public GameObject {
@@ -46,6 +46,7 @@ class LogsManager : public GameObject {
   int GetNotesAdded() const { return m_NotesAdded; }
   // The logs menu screen registered for the log (null: none shows it).
   static void SetMenuCallback(ILogsManagerCallback* callback);
+  static ILogsManagerCallback* GetMenuCallback();
 
   void OnCreate() override;
   void OnDestroy() override;

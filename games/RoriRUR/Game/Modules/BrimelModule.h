@@ -293,6 +293,8 @@ class BrimelModule : public Level,
   virtual void ShowInGameBreakMenu(int menu, int param);
   virtual void ShowInGameMenu(int menu) { ShowInGameBreakMenu(menu, 0); }
   virtual void HideInGameBreakMenu();
+  // Whether a break menu stops the level timer while it is up.
+  virtual bool MayStopTimerForBreakMenu() const { return false; }
   virtual void ShowCheatMenu();
   virtual bool CanProcessInput() const;
   virtual bool IsInputBlocked() const { return m_InputBlocked; }

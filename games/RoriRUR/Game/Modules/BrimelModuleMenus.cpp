@@ -48,6 +48,10 @@ void BrimelModule::ShowInGameBreakMenu(int menu, int param) {
   if (auto* level = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule)) level->Activate(true);
   // This module's own test whether a menu may stop the timer says no; the
   // derived modules decide for themselves.
+  if (!IsTimerFreezed() && MayStopTimerForBreakMenu()) {
+    m_MenuStoppedTimer = true;
+    TimerStop();
+  }
   if (auto* cameras = dynamic_cast<IModuleCamerasHooks*>(m_CamerasManager)) cameras->OnMenuOpened();
 }
 
@@ -55,6 +59,10 @@ void BrimelModule::HideInGameBreakMenu() {
   IModuleMenuHost* host = MenusHost();
   if (!host) return;
   host->CloseMenu(false);
+  if (m_MenuStoppedTimer && MayStopTimerForBreakMenu()) {
+    TimerStart();
+    m_MenuStoppedTimer = false;
+  }
   if (auto* cameras = dynamic_cast<IModuleCamerasHooks*>(m_CamerasManager)) cameras->OnMenuClosed();
   RefreshControllerState();
 }

@@ -141,6 +141,10 @@ class BrimelModuleSingle : public BrimelModule,
   virtual void ApplyLogs();
   virtual void ShowLogsMenuOnFrameEnd();
   void ApplyObjectives() override;
+  // The objectives break menu ("MenuObjectives.xui").
+  void ShowObjectivesMenu() override;
+  // A story level stands still under its break menus.
+  bool MayStopTimerForBreakMenu() const override { return true; }
   virtual void ApplyCheatMenu();
   virtual void ApplyActionsMenu();
   void ReturnFromMenu() override;

@@ -220,7 +220,15 @@ void BrimelModuleSingle::ApplyObjectives() {
   if (IsSkippableMoviePlaying() || m_QuickRequest != kRequestNone) return;
   m_ObjectivesRequestTime = GetLevelTime();
   m_ObjectivesRequest = true;
+  // The key opens the objectives' break menu once the frame is over.
+  if (const CRTTIVoidMethod* show = GetRTTI()->FindMethod("ShowObjectivesMenu")) QueueOnFrameEnd(this, *show);
   engine::HostInterruptionNotice();
+}
+
+void BrimelModuleSingle::ShowObjectivesMenu() {
+  if (GetTipObjectives() == 1) ClearTipObjectives();
+  IModuleMenuHost* host = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  ShowInGameMenu(host ? host->GetMenuScreenId("MenuObjectives.xui") : -1);
 }
 
 void BrimelModuleSingle::ApplyCheatMenu() {

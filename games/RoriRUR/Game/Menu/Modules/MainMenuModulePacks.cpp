@@ -217,6 +217,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuSingleplayer.xui", "", 1, 1, &MainMenuScreenIds::singleplayerHub},
     {"MenuSelectDifficulty.xui", "", 1, 1, &MainMenuScreenIds::selectDifficulty},
     {"MenuLoadEpisode.xui", "", 1, 1, &MainMenuScreenIds::loadEpisode},
+    // The story level's break menus added since.
+    {"MenuObjectives.xui", "", 1, 4, &MainMenuScreenIds::objectives},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
