@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteExtension.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
@@ -278,6 +279,12 @@ void BulletDynamiteStick::Explode() {
   if (!m_Exploded && m_DynLight) m_DynLight->Flash(GetWorldPosition(), nullptr);
   m_ExplodeDue = -1.0;
   Bullet::Explode();
+  // The wider shape riding on it has nothing left to be struck for.
+  if (m_Exploded) {
+    for (IControlObject* child : GetChildren()) {
+      if (auto* extension = dynamic_cast<BulletDynamiteExtension*>(child)) extension->DeactivateOnModule();
+    }
+  }
 }
 
 void BulletDynamiteStick::StoreMeshExtents() { GetMeshExtentsLocal(m_MeshMin, m_MeshMax); }

@@ -112,6 +112,16 @@ TEST_F(BulletDynamiteExtensionTest, AStrikeOnItSetsOffABurningStickOnlyAndItGoes
   extension->Detonate();
   EXPECT_EQ(stick->GetExplosionCount(), 1) << "a stick goes off once";
 
+  // A stick going off on its own fuse takes its extension off the module too.
+  BulletDynamiteStick* fused = Stick("Fused", vec3(900.0f, 500.0f, 0.0f));
+  BulletDynamiteExtension* riding = Extension();
+  riding->SetStick(fused);
+  fused->Launch(1.0f, fused->GetWorldPosition(), vec3(0.0f, 1.0f, 0.0f), fused->GetTime());
+  ASSERT_TRUE(riding->IsActiveOnModule());
+  Run(3.2);
+  EXPECT_TRUE(fused->HasExploded());
+  EXPECT_FALSE(riding->IsActiveOnModule());
+
   // The exploded stick is deleted five seconds on; its extension follows.
   const int extensionId = extension->GetID();
   const int stickId = stick->GetID();
