@@ -100,6 +100,11 @@ void BulletDynamiteExtension::SetHidden(bool hidden) {
 
 void BulletDynamiteExtension::RefreshVisibility() { SetHidden(s_Hidden); }
 
+void BulletDynamiteExtension::Retire() {
+  DeactivateOnModule();
+  ClearFlag(kDynExtTraceableFlag);
+}
+
 void BulletDynamiteExtension::OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point,
                                            const vec3& direction, int element) {
   (void)damageType, (void)attacker, (void)point, (void)direction, (void)element;

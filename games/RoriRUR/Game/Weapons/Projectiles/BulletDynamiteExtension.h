@@ -28,6 +28,9 @@ class BulletDynamiteExtension : public ModelObject {
   // flag is every extension's.
   virtual void SetHidden(bool hidden);
   virtual void RefreshVisibility();
+  // Its stick is going off: it leaves its module and no line meets it any
+  // more, so the blast's own rays pass it.
+  void Retire();
 
   void OnCreate() override;
   void OnDestroy() override;

@@ -278,13 +278,14 @@ void BulletDynamiteStick::PlayExplosionEffects() {
 void BulletDynamiteStick::Explode() {
   if (!m_Exploded && m_DynLight) m_DynLight->Flash(GetWorldPosition(), nullptr);
   m_ExplodeDue = -1.0;
-  Bullet::Explode();
-  // The wider shape riding on it has nothing left to be struck for.
-  if (m_Exploded) {
+  // The wider shape riding on it leaves first: it has nothing left to be
+  // struck for, and the blast must not meet it at its own centre.
+  if (!m_Exploded) {
     for (IControlObject* child : GetChildren()) {
-      if (auto* extension = dynamic_cast<BulletDynamiteExtension*>(child)) extension->DeactivateOnModule();
+      if (auto* extension = dynamic_cast<BulletDynamiteExtension*>(child)) extension->Retire();
     }
   }
+  Bullet::Explode();
 }
 
 void BulletDynamiteStick::StoreMeshExtents() { GetMeshExtentsLocal(m_MeshMin, m_MeshMax); }

@@ -112,7 +112,8 @@ TEST_F(BulletDynamiteExtensionTest, AStrikeOnItSetsOffABurningStickOnlyAndItGoes
   extension->Detonate();
   EXPECT_EQ(stick->GetExplosionCount(), 1) << "a stick goes off once";
 
-  // A stick going off on its own fuse takes its extension off the module too.
+  // A stick going off on its own fuse takes its extension off the module
+  // too, and out of the lines a blast traces from its centre.
   BulletDynamiteStick* fused = Stick("Fused", vec3(900.0f, 500.0f, 0.0f));
   BulletDynamiteExtension* riding = Extension();
   riding->SetStick(fused);
@@ -121,6 +122,7 @@ TEST_F(BulletDynamiteExtensionTest, AStrikeOnItSetsOffABurningStickOnlyAndItGoes
   Run(3.2);
   EXPECT_TRUE(fused->HasExploded());
   EXPECT_FALSE(riding->IsActiveOnModule());
+  EXPECT_FALSE(riding->IsFlagSet(1)) << "no line meets it once its stick is gone off";
 
   // The exploded stick is deleted five seconds on; its extension follows.
   const int extensionId = extension->GetID();
