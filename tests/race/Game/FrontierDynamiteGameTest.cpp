@@ -2,7 +2,8 @@
 // across the road into town starts the thrower on the bank's roof, whose
 // sticks fly with their fuses counting down, go off by the shooting yard,
 // set off the keg and hurt the crates; a game saved while a stick burns
-// loads into a new game, and the stick goes off there on time.
+// loads into a new game, and the stick goes off there on time. Each stick
+// carries its wider shape, which a strike sets off and which goes with it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 #include "games/RoriRUR/Game/Props/Devices/GrenadeThrower.h"
 #include "games/RoriRUR/Game/Props/Explosives/Explosives.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteExtension.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteStick.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
@@ -126,6 +128,57 @@ TEST_F(FrontierDynamiteGameTest, AGameSavedWhileAStickBurnsLoadsInANewGameWhereI
   EXPECT_LT((Sticks()[0]->GetWorldPosition() - restedAt).Length(), 5.0f);
   const std::string keg = Lines("TNTBarrel")["YardKeg"];
   EXPECT_EQ(keg.substr(keg.find('"')), kegAfter.substr(kegAfter.find('"')));
+}
+
+TEST_F(FrontierDynamiteGameTest, EachThrownStickCarriesItsWiderShapeWhichAStrikeSetsOffAndWhichLoadsWithIt) {
+  BootFrontier(600);
+  ILevel* level = engine::world::RunningLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->GetObjectsOfClass(&BulletDynamiteExtension::s_RTTI).empty());
+  Find<GrenadeThrower>("BankRoofThrower")->Start();
+  Frames(30);
+  ASSERT_EQ(Sticks().size(), 1u);
+  BulletDynamiteStick* stick = Sticks()[0];
+  std::vector<IGSObject*> extensions = level->GetObjectsOfClass(&BulletDynamiteExtension::s_RTTI);
+  ASSERT_EQ(extensions.size(), 1u);
+  auto* extension = dynamic_cast<BulletDynamiteExtension*>(extensions[0]);
+  ASSERT_NE(extension, nullptr);
+  EXPECT_EQ(extension->GetStick(), stick);
+  EXPECT_EQ(extension->GetParent(), stick);
+  EXPECT_LT((extension->GetWorldPosition() - stick->GetWorldPosition()).Length(), 0.01f) << "it flies with the stick";
+  const std::string line = Lines("BulletDynamiteExtension").begin()->second;
+  EXPECT_TRUE(Has(line, ("stick=" + std::to_string(stick->GetID()) + " on hidden=0 scale=(4.0,2.0,4.0)").c_str()))
+      << line;
+
+  // Saved in flight, with every extension hidden: a new game has the shape
+  // back on its stick, and the saved flag over whatever the process held.
+  extension->SetHidden(true);
+  const std::vector<uint8_t> bytes = SaveToBytes("extension");
+  ASSERT_FALSE(bytes.empty());
+  extension->SetHidden(false);
+  ASSERT_TRUE(LoadInFreshGame("extension", bytes));
+  level = engine::world::RunningLevel();
+  extensions = level->GetObjectsOfClass(&BulletDynamiteExtension::s_RTTI);
+  ASSERT_EQ(extensions.size(), 1u);
+  extension = dynamic_cast<BulletDynamiteExtension*>(extensions[0]);
+  ASSERT_EQ(Sticks().size(), 1u);
+  stick = Sticks()[0];
+  EXPECT_EQ(extension->GetStick(), stick);
+  EXPECT_EQ(extension->GetParent(), stick);
+  EXPECT_TRUE(BulletDynamiteExtension::IsHiddenForAll());
+  EXPECT_FALSE(extension->IsActiveOnModule());
+  extension->SetHidden(false);
+  EXPECT_TRUE(extension->IsActiveOnModule());
+
+  // Struck in flight, the stick goes off there, long before its fuse ends.
+  ASSERT_TRUE(stick->IsFuseBurning());
+  extension->TakeDamage(25.0f, 2, nullptr, extension->GetWorldPosition(), vec3(1.0f, 0.0f, 0.0f), -1);
+  EXPECT_TRUE(stick->HasExploded());
+  EXPECT_GT(stick->GetWorldPosition().y, 650.0f) << "still high over the street";
+  // Five seconds on the stick is gone and its shape with it.
+  Frames(330);
+  EXPECT_TRUE(Sticks().empty());
+  EXPECT_TRUE(level->GetObjectsOfClass(&BulletDynamiteExtension::s_RTTI).empty());
 }
 
 }  // namespace

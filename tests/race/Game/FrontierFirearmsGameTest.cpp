@@ -1,17 +1,21 @@
 // The hill gun of the booted Frontier fires tracers from the level's pool:
 // counted rounds, missiles that fly, land on the yard's plank wall and fade
-// back into the pool, the empty trigger's click, and a pool that grows when
-// every missile is in the air.
+// back into the pool, the empty trigger's click, a pool that grows when
+// every missile is in the air, and a shell that bursts where it lands and
+// hurts the yard's crates through the gun's own hits.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
+#include "games/RoriRUR/Game/Weapons/ExplosionDamagerWeapon.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
 #include "games/RoriRUR/Game/Weapons/SoundFileSet.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/MissilesManager.h"
@@ -21,6 +25,27 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+
+// A gun whose shell carries a burst, as a weapon definition naming an
+// explosion for its attack gives one: the level module's own burst.
+class FirearmsShellAttack : public WpnAttackStationaryFire {
+ public:
+  static CRTTIGameScript<FirearmsShellAttack> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  CRTTI* GetExplodeAttackClass() const override { return &WpnAttackExplode::s_RTTI; }
+};
+CRTTIGameScript<FirearmsShellAttack> FirearmsShellAttack::s_RTTI("FirearmsShellAttack", 0x2F3D1, &NoRTTIFields,
+                                                                 &WpnAttackStationaryFire::s_RTTI);
+class FirearmsShellGun : public WeaponStationary {
+ public:
+  static CRTTIGameScript<FirearmsShellGun> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  CRTTI* GetDefaultAttackClass(int kind, int index) const override {
+    return kind == 0 && index == 11 ? &FirearmsShellAttack::s_RTTI : WeaponStationary::GetDefaultAttackClass(kind, index);
+  }
+};
+CRTTIGameScript<FirearmsShellGun> FirearmsShellGun::s_RTTI("FirearmsShellGun", 0x2F3D2, &NoRTTIFields,
+                                                           &WeaponStationary::s_RTTI);
 
 namespace frontier_test {
 namespace {
@@ -290,6 +315,55 @@ TEST_F(FrontierFirearmsGameTest, EachShotThrowsAShellFromTheLevelsPoolThatRetire
   // of it threw out a shell that is still in play.
   EXPECT_GE(gun->GetLaunched(), 2);
   EXPECT_EQ(pool->CountActive(), gun->GetLaunched() - 1);
+}
+
+TEST_F(FrontierFirearmsGameTest, AShellBurstsWhereItLandsAndItsBlastHurtsBothCratesThroughTheGun) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(540);
+  ILevel* level = engine::world::RunningLevel();
+  auto* nearCrate = dynamic_cast<ActorSinglePhysics*>(Named("PropsCrateNear"));
+  auto* farCrate = dynamic_cast<ActorSinglePhysics*>(Named("PropsCrateFar"));
+  ASSERT_TRUE(level && nearCrate && farCrate);
+  ASSERT_FLOAT_EQ(nearCrate->fHealth, 500.0f);
+  ASSERT_FLOAT_EQ(farCrate->fHealth, 500.0f);
+  auto* gun = dynamic_cast<FirearmsShellGun*>(level->CreateObject(&FirearmsShellGun::s_RTTI, true, "YardShellGun"));
+  ASSERT_NE(gun, nullptr);
+  auto* attack = dynamic_cast<FirearmsShellAttack*>(gun->GetAttack(false, 11));
+  ASSERT_NE(attack, nullptr);
+  WpnAttackExplode* burst = attack->GetExplodeAttack();
+  ASSERT_NE(burst, nullptr);
+  // Straight down from 6 m over the ground between the crates, slow enough
+  // for the dump to see the shell fly.
+  FirearmsYardAim aim;
+  aim.from = vec3(37100.0f, 600.0f, 30100.0f);
+  aim.direction = vec3(0.0f, -1.0f, 0.0f);
+  gun->SetWorldPosition(aim.from);
+  gun->SetController(&aim);
+  attack->m_fSpeed = 3000.0f;
+  attack->m_iAmmoIdx = 0;
+  gun->StartAttack(false, 11, false);
+  EXPECT_TRUE(level->GetObjectsOfClass(&ExplosionDamagerWeapon::s_RTTI).empty()) << "nothing bursts in the air";
+  std::vector<std::string> blasts;
+  for (int frame = 0; frame < 30 && blasts.empty(); ++frame) {
+    Frames(1);
+    blasts = DumpLines("ExplosionDamagerWeapon");
+  }
+  ASSERT_EQ(blasts.size(), 1u) << "one burst where the shell met the ground";
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "blast r=%.1f targets=", static_cast<double>(burst->m_fRadius));
+  EXPECT_EQ(CountContaining(blasts, expected), 1) << blasts[0];
+  EXPECT_EQ(CountContaining(blasts, "weapon=YardShellGun"), 1) << blasts[0];
+  EXPECT_EQ(gun->GetProjectileHits(), 1);
+  Frames(60);
+  // Both crates took the blast, and the burst's damage is the most either
+  // took; the blast's damager is gone.
+  EXPECT_LT(nearCrate->fHealth, 500.0f);
+  EXPECT_LT(farCrate->fHealth, 500.0f);
+  EXPECT_GE(nearCrate->fHealth, 500.0f - burst->m_fDamage);
+  EXPECT_GE(farCrate->fHealth, 500.0f - burst->m_fDamage);
+  EXPECT_TRUE(level->GetObjectsOfClass(&ExplosionDamagerWeapon::s_RTTI).empty());
+  gun->SetController(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteExtension.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteStick.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
@@ -122,6 +123,11 @@ void GrenadeThrower::ThrowGrenade() {
   }
   ++m_Throws;
   m_LastThrownId = stick->GetID();
+  // The stick is too thin to hit in flight; the wider shape riding on it
+  // is what a shot meets, here where the game is decided.
+  if (auto* extension = dynamic_cast<BulletDynamiteExtension*>(CreateObject(&BulletDynamiteExtension::s_RTTI, true, ""))) {
+    extension->SetStick(stick);
+  }
   if (engine::Network().IsNetGame()) {
     stick->LaunchNetworked(nullptr, speed, from, direction);
   } else {

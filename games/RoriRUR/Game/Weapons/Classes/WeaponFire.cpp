@@ -47,6 +47,7 @@ namespace {
 constexpr float kFirePi = 3.14159265358979f;
 constexpr float kFireSameVelocity = 0.01f;
 constexpr int kFireDamageBullet = 2;
+constexpr float kFireBurstSetBack = 10.0f;
 
 bool FireSinglePlayer() { return !g_pGame || !g_pGame->IsNetGame(); }
 
@@ -332,6 +333,16 @@ void WeaponFire::OnProjectileHit(Missile* missile, IControlObject* object, int e
     if (missile) {
       auto* named = dynamic_cast<IGSObject*>(object);
       missile->NoteHit(named && named->GetName() ? named->GetName() : "world");
+    }
+    // A shell bursts a little short of what it struck, so the blast is not
+    // buried in the surface; its damage is this weapon's, hit by hit.
+    if (WpnAttackExplode* burst = attack->GetExplodeAttack()) {
+      if (burst->m_fExplosionNoise > 0.0f) {
+        MakeNoiseAt(point, burst->m_fExplosionNoise, burst->m_eExplosionNoiseType, GetRealNoisy());
+      }
+      WeaponHitScope scope(kWeaponHitExplosion, burst, this, controller, carrier, instigator);
+      CreateExplosion(burst->m_fRadius, burst->m_fDamage, burst->m_fPhysicsEffectRatio, burst->m_fSpeed, instigator,
+                      point - FireUnit(direction) * kFireBurstSetBack, burst->GetExplosionFX(), true, true, 0);
     }
   }
   controller = ownController;

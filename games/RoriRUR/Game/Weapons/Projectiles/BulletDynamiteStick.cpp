@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteExtension.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
@@ -277,6 +278,13 @@ void BulletDynamiteStick::PlayExplosionEffects() {
 void BulletDynamiteStick::Explode() {
   if (!m_Exploded && m_DynLight) m_DynLight->Flash(GetWorldPosition(), nullptr);
   m_ExplodeDue = -1.0;
+  // The wider shape riding on it leaves first: it has nothing left to be
+  // struck for, and the blast must not meet it at its own centre.
+  if (!m_Exploded) {
+    for (IControlObject* child : GetChildren()) {
+      if (auto* extension = dynamic_cast<BulletDynamiteExtension*>(child)) extension->Retire();
+    }
+  }
   Bullet::Explode();
 }
 
