@@ -521,11 +521,21 @@ bool Lamp::CanSpreadOilTo(float dx, float dz, OilSpill* stain, const vec3& probe
 void Lamp::Ignite(const vec3& point, bool withImpact) {
   if (burning || IsInWaterNow()) return;
   if (HasHolder()) Drop(true);
+  m_Igniting = true;
   Actor::StartBurning(0, 1, -1);
+  m_Igniting = false;
   (void)point;
   const vec3 v = GetVelocityAt(GetWorldPosition());
   if (withImpact) LampImpact(v, GetWorldPosition(), vec3());
   LightOff();
+}
+
+void Lamp::StartBurning(int value, int emitterValue, int element) {
+  if (m_Igniting || burning) {
+    WeaponThrow::StartBurning(value, emitterValue, element);
+    return;
+  }
+  Ignite(GetWorldPosition(), true);
 }
 
 void Lamp::AddFireEmitter(int emitterValue, int element) {

@@ -87,6 +87,8 @@ class Lamp : public WeaponThrow {
   void Die() override;
   void UpdateFire() override;
   void AddFireEmitter(int emitterValue, int element) override;
+  // Fire reaching the lamp from outside lights it as Ignite does, with its impact.
+  void StartBurning(int value, int emitterValue, int element) override;
   void StopBurning() override;
   bool IsUsableBy(IUsingActor* player) override;
   bool UseTypeTwoBy(IUsingActor* user) override;
@@ -154,6 +156,7 @@ class Lamp : public WeaponThrow {
   float m_fLastCollisionNoise = -1.0f;
   int m_PendingThrowerId = 0;
   vec3 m_IncomingVelocity;
+  bool m_Igniting = false;
   int m_StainsMade = 0;
   SEffectPair m_Destruction;
   SEffectPair m_Splash;

@@ -250,11 +250,43 @@ void Shooter::Disappear(IGSObject* reference) {
 }
 
 void Shooter::Save(ISaveFile* file) {
-  EditorRenderableObject::Save(file);
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  EditorRenderableObject::Save(&chunk);
+  ISGChunk* c = chunk.GetChunk();
+  c->WriteBool(m_Started);
+  SgSaveObjectRef(&chunk, m_Weapon);
+  SgSaveObjectRef(&chunk, m_CurrentTarget);
+  c->WriteFloat(m_LastVisibilityTest);
+  c->WriteFloat(m_LastSeen);
+  c->WriteBool(m_Visible);
+  c->WriteFloat(m_NextShotTime);
+  c->WriteInt(m_TriggerPulls);
+  c->WriteInt64(static_cast<int64_t>(m_Random.GetState()));
 }
 
 void Shooter::Load(ISaveFile* file) {
-  EditorRenderableObject::Load(file);
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  EditorRenderableObject::Load(&chunk);
+  ISGChunk* c = chunk.GetChunk();
+  m_Started = c->ReadBool();
+  m_Weapon = dynamic_cast<Weapon*>(SgLoadObjectRef(&chunk));
+  m_WantsDefaultWeapon = false;
+  m_CurrentTarget = dynamic_cast<ControlObject*>(SgLoadObjectRef(&chunk));
+  m_LastVisibilityTest = c->ReadFloat();
+  m_LastSeen = c->ReadFloat();
+  m_Visible = c->ReadBool();
+  m_NextShotTime = c->ReadFloat();
+  m_TriggerPulls = c->ReadInt();
+  m_Random = RandomStream(static_cast<uint64_t>(c->ReadInt64()));
+}
+
+void Shooter::PostLoad() {
+  EditorRenderableObject::PostLoad();
+  // The weapon answers to the shooter again; the firing schedule came back
+  // with the save's pending calls.
+  if (m_Weapon) m_Weapon->SetController(this);
 }
 
 void Shooter::DescribeState(std::string& out) {

@@ -16,6 +16,7 @@ class Weapon;
 class Shooter : public EditorRenderableObject, public iact_StartStop, public IWeaponController {
  public:
   static constexpr int kClassId = 140208;
+  static constexpr int kSaveChunkId = 1141;
   static constexpr const char* kDefaultWeaponClass = "WeaponPistolDerringer";
   // A target out of sight is still fired at this long after it was last seen.
   static constexpr float kKeepFiringUnseen = 2.0f;
@@ -67,6 +68,7 @@ class Shooter : public EditorRenderableObject, public iact_StartStop, public IWe
   void OnPostCreate() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void PostLoad() override;
   void DescribeState(std::string& out) override;
 
   Weapon* GetWeapon() const { return m_Weapon; }

@@ -8,6 +8,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
+#include "platform/engine/core/scheduler.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/FireEmitterCore.h"
 #include "platform/engine/level/level.h"
@@ -131,7 +133,8 @@ void OilSpill::ReleaseFX() {
 }
 
 void OilSpill::OnDeactivateOnModule() {
-  if (burning) StopBurning();
+  // The loader's passes over the object are no reason for the fire to go out.
+  if (burning && SgController::GetInstance().GetState() != SgController::kLoading) StopBurning();
   Actor::OnDeactivateOnModule();
 }
 
