@@ -286,13 +286,16 @@ TEST_F(FrontierFireGameTest, WithItsLightOffALampsFlickerStopsAndAHiddenTorchKee
   EXPECT_NE(light->GetLocalPosition(), vec3()) << "the jitter runs again";
 
   Torch* torch = Find<Torch>("StableGateTorchNorth");
-  torch->HideTorch();
+  // A script's disappear and appear hide and show it.
+  torch->Disappear(nullptr);
   EXPECT_FALSE(torch->IsBurning());
   EXPECT_TRUE(torch->bLighted);
   EXPECT_FALSE(torch->IsActiveOnModule());
-  torch->ShowTorch();
+  EXPECT_FALSE(torch->IsRenderable());
+  torch->Appear(nullptr);
   EXPECT_TRUE(torch->IsBurning());
   EXPECT_TRUE(torch->bLighted);
+  EXPECT_TRUE(torch->IsRenderable());
   // A torch on a mesh without the burning head burns on its whole mesh.
   auto* plain = dynamic_cast<Torch*>(engine::world::RunningLevel()->CreateObjectUncreated(&Torch::s_RTTI, ""));
   plain->m_sMeshName = "frontier_barrel.msh";

@@ -91,21 +91,21 @@ void AddLampResources(qrv::vector<qrv::string>& resources) {
 // ---- the flickering light ----
 
 float SFlickerLight::Jitter() {
-  if (!light) return -1.0f;
-  if (!light->IsDynLightEnabled()) {
-    light->SetLocalPosition(vec3());
+  if (!m_pLight) return -1.0f;
+  if (!m_pLight->IsDynLightEnabled()) {
+    m_pLight->SetLocalPosition(vec3());
     return -1.0f;
   }
   const vec3 offset(random.FloatInRange(-0.4f, 0.4f), random.FloatInRange(-0.4f, 0.4f),
                     random.FloatInRange(-0.4f, 0.4f));
-  light->SetLocalPosition(basePosition + offset);
+  m_pLight->SetLocalPosition(m_vLightBasePos + offset);
   return random.FloatInRange(0.02f, 0.1f);
 }
 
 float SFlickerLight::Flicker() {
-  if (!light) return -1.0f;
-  if (!light->IsDynLightEnabled()) {
-    light->FadeToColor(baseColor, 0.0f);
+  if (!m_pLight) return -1.0f;
+  if (!m_pLight->IsDynLightEnabled()) {
+    m_pLight->FadeToColor(m_vLightBaseColor, 0.0f);
     return -1.0f;
   }
   float amplitude = 0.0f, fade = 0.0f, pause = 0.0f;
@@ -119,9 +119,9 @@ float SFlickerLight::Flicker() {
     pause = random.FloatInRange(0.04f, 0.06f);
   }
   if (random.FloatInRange(0.0f, 1.0f) < 0.5f) amplitude = -amplitude;
-  const vec3 colour(std::clamp(baseColor.x + amplitude, 0.0f, 1.0f), std::clamp(baseColor.y + amplitude, 0.0f, 1.0f),
-                    std::clamp(baseColor.z + amplitude, 0.0f, 1.0f));
-  light->FadeToColor(colour, fade);
+  const vec3 colour(std::clamp(m_vLightBaseColor.x + amplitude, 0.0f, 1.0f), std::clamp(m_vLightBaseColor.y + amplitude, 0.0f, 1.0f),
+                    std::clamp(m_vLightBaseColor.z + amplitude, 0.0f, 1.0f));
+  m_pLight->FadeToColor(colour, fade);
   return pause + fade;
 }
 
@@ -201,7 +201,7 @@ void Lamp::ApplySkinAndLight(bool afterLoad) {
     ApplyLitSkin();
     if (afterLoad) {
       // The flicker's pending calls come back with the save.
-      if (m_Flicker.light && !IsDead()) m_Flicker.light->EnableDynLight(true);
+      if (m_Flicker.m_pLight && !IsDead()) m_Flicker.m_pLight->EnableDynLight(true);
     } else {
       LightOn();
     }
@@ -254,14 +254,14 @@ void Lamp::OnDestroy() {
 // ---- the light ----
 
 void Lamp::SetupLight() {
-  m_Flicker.light = nullptr;
+  m_Flicker.m_pLight = nullptr;
   for (IControlObject* child : GetChildren()) {
     if (auto* light = dynamic_cast<LightObject*>(child)) {
-      m_Flicker.light = light;
+      m_Flicker.m_pLight = light;
       break;
     }
   }
-  if (!m_Flicker.light) {
+  if (!m_Flicker.m_pLight) {
     auto* light = dynamic_cast<LightObject*>(CreateObject(&LightObject::s_RTTI, false, ""));
     if (light) {
       light->SetFlag(kLampLightFlag);
@@ -271,12 +271,12 @@ void Lamp::SetupLight() {
       light->SetWorldPosition(GetWorldPosition());
       AttachChild(light);
       light->ActivateOnModule();
-      m_Flicker.light = light;
+      m_Flicker.m_pLight = light;
     }
   }
-  if (m_Flicker.light) {
-    m_Flicker.baseColor = m_Flicker.light->GetColor();
-    m_Flicker.basePosition = m_Flicker.light->GetLocalPosition();
+  if (m_Flicker.m_pLight) {
+    m_Flicker.m_vLightBaseColor = m_Flicker.m_pLight->GetColor();
+    m_Flicker.m_vLightBasePos = m_Flicker.m_pLight->GetLocalPosition();
   }
   // Placed with its broken skin, the lamp is spent: no glass, no oil, no light.
   const std::string skin = BaseSkinOf(GetSkinName()).c_str();
@@ -289,11 +289,11 @@ void Lamp::SetupLight() {
   }
 }
 
-bool Lamp::IsLightOn() const { return m_Flicker.light && m_Flicker.light->IsDynLightEnabled(); }
+bool Lamp::IsLightOn() const { return m_Flicker.m_pLight && m_Flicker.m_pLight->IsDynLightEnabled(); }
 
 void Lamp::LightOn() {
-  if (!m_Flicker.light) return;
-  m_Flicker.light->EnableDynLight(true);
+  if (!m_Flicker.m_pLight) return;
+  m_Flicker.m_pLight->EnableDynLight(true);
   DisableCallMethod(&g_LampUpdateLightPosMethod);
   DisableCallMethod(&g_LampUpdateLightColorMethod);
   UpdateLightPos();
@@ -301,7 +301,7 @@ void Lamp::LightOn() {
 }
 
 void Lamp::LightOff() {
-  if (m_Flicker.light) m_Flicker.light->EnableDynLight(false);
+  if (m_Flicker.m_pLight) m_Flicker.m_pLight->EnableDynLight(false);
 }
 
 void Lamp::UpdateLightPos() {
@@ -722,8 +722,8 @@ void Lamp::Save(ISaveFile* file) {
   c->WriteBool(m_bHitByShotOrFire);
   c->WriteInt(m_nOilSpills);
   c->WriteVec3(m_vLastSpillPos);
-  c->WriteBool(m_Flicker.light != nullptr);
-  if (m_Flicker.light) SgSaveObjectRef(&chunk, m_Flicker.light);
+  c->WriteBool(m_Flicker.m_pLight != nullptr);
+  if (m_Flicker.m_pLight) SgSaveObjectRef(&chunk, m_Flicker.m_pLight);
   c->WriteInt(m_SavedInt);
   c->WriteVec3(m_vBreakDir);
   c->WriteVec3(m_SwingPivot);
@@ -739,8 +739,8 @@ void Lamp::Save(ISaveFile* file) {
   c->WriteBool(m_SwingStarted);
   c->WriteBool(m_HadSpill);
   c->WriteInt64(static_cast<int64_t>(m_Flicker.random.GetState()));
-  c->WriteVec3(m_Flicker.basePosition);
-  c->WriteVec3(m_Flicker.baseColor);
+  c->WriteVec3(m_Flicker.m_vLightBasePos);
+  c->WriteVec3(m_Flicker.m_vLightBaseColor);
   c->WriteInt(m_StainsMade);
   c->WriteFloat(m_fLastFlightNoise);
 }
@@ -755,7 +755,7 @@ void Lamp::Load(ISaveFile* file) {
   m_bHitByShotOrFire = c->ReadBool();
   m_nOilSpills = c->ReadInt();
   m_vLastSpillPos = c->ReadVec3();
-  m_Flicker.light = c->ReadBool() ? dynamic_cast<LightObject*>(SgLoadObjectRef(&chunk)) : nullptr;
+  m_Flicker.m_pLight = c->ReadBool() ? dynamic_cast<LightObject*>(SgLoadObjectRef(&chunk)) : nullptr;
   m_SavedInt = c->ReadInt();
   m_vBreakDir = c->ReadVec3();
   m_SwingPivot = c->ReadVec3();
@@ -769,8 +769,8 @@ void Lamp::Load(ISaveFile* file) {
   m_SwingStarted = c->ReadBool();
   m_HadSpill = c->ReadBool();
   m_Flicker.random = RandomStream(static_cast<uint64_t>(c->ReadInt64()));
-  m_Flicker.basePosition = c->ReadVec3();
-  m_Flicker.baseColor = c->ReadVec3();
+  m_Flicker.m_vLightBasePos = c->ReadVec3();
+  m_Flicker.m_vLightBaseColor = c->ReadVec3();
   m_StainsMade = c->ReadInt();
   m_fLastFlightNoise = c->ReadFloat();
 }
@@ -778,7 +778,7 @@ void Lamp::Load(ISaveFile* file) {
 void Lamp::PostLoad() {
   WeaponThrow::PostLoad();
   LoadEffects();
-  if (!m_Flicker.light) {
+  if (!m_Flicker.m_pLight) {
     SetupLight();
     ApplySkinAndLight(false);
     return;

@@ -19,9 +19,9 @@ void AddLampResources(qrv::vector<qrv::string>& resources);
 // The light of a lamp or a torch: a jittering position and a flickering
 // colour, each on a loop of its own that stops when the light is off.
 struct SFlickerLight {
-  LightObject* light = nullptr;
-  vec3 basePosition;
-  vec3 baseColor;
+  LightObject* m_pLight = nullptr;
+  vec3 m_vLightBasePos;
+  vec3 m_vLightBaseColor;
   RandomStream random;
 
   // The next jitter delay (seconds) after moving the light; < 0 stops the loop.
@@ -105,7 +105,7 @@ class Lamp : public WeaponThrow {
 
   bool IsBroken() const { return m_bBroken; }
   bool IsLightOn() const;
-  LightObject* GetLight() const { return m_Flicker.light; }
+  LightObject* GetLight() const { return m_Flicker.m_pLight; }
   int GetOilSpills() const { return m_nOilSpills; }
   bool IsSwinging() const { return m_SwingStarted; }
   const vec3& GetBreakDir() const { return m_vBreakDir; }

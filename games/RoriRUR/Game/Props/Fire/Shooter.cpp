@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
+#include "platform/engine/core/editor_notices.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/level/level.h"
@@ -93,6 +94,7 @@ void Shooter::CreateDefaultWeapon() {
   m_Weapon = dynamic_cast<Weapon*>(CreateObject(record, true, ""));
   if (!m_Weapon) return;
   m_Weapon->MakePrivate(this);
+  engine::InformEditorAboutObjectCreation(m_Weapon);
 }
 
 void Shooter::OnCreate() {

@@ -68,20 +68,20 @@ void Torch::OnCreate() {
 }
 
 void Torch::SetupLight() {
-  m_Flicker.light = nullptr;
+  m_Flicker.m_pLight = nullptr;
   for (IControlObject* child : GetChildren()) {
     if (auto* light = dynamic_cast<LightObject*>(child)) {
-      m_Flicker.light = light;
+      m_Flicker.m_pLight = light;
       break;
     }
   }
-  if (!m_Flicker.light) {
+  if (!m_Flicker.m_pLight) {
     auto* light = dynamic_cast<LightObject*>(CreateObject(&LightObject::s_RTTI, false, ""));
     if (light) {
       light->SetFlag(kTorchLightFlag);
       light->SetLightType(kTorchLightType);
       light->SetColor(kTorchLightColor);
-      m_Flicker.light = light;
+      m_Flicker.m_pLight = light;
       SetLightRange(kTorchLightRange);
       const vec3 at = m_BurningElement >= 0 ? GetElementWorldMatrix(m_BurningElement).GetRow(3) : GetWorldPosition();
       light->SetWorldPosition(at);
@@ -89,15 +89,15 @@ void Torch::SetupLight() {
       light->ActivateOnModule();
     }
   }
-  if (m_Flicker.light) {
-    m_Flicker.baseColor = m_Flicker.light->GetColor();
-    m_Flicker.basePosition = m_Flicker.light->GetLocalPosition();
+  if (m_Flicker.m_pLight) {
+    m_Flicker.m_vLightBaseColor = m_Flicker.m_pLight->GetColor();
+    m_Flicker.m_vLightBasePos = m_Flicker.m_pLight->GetLocalPosition();
   }
 }
 
 void Torch::SetLightRange(float range) {
   m_fLightRange = range;
-  LightObject* light = m_Flicker.light;
+  LightObject* light = m_Flicker.m_pLight;
   if (!light) return;
   // The scale vector is as long as the range. Reckoned from the range alone,
   // not from the scale the light has now: a torch loaded from a save sets
@@ -106,11 +106,11 @@ void Torch::SetLightRange(float range) {
   light->SetLocalScale(vec3(value, value, value));
 }
 
-bool Torch::IsLightOn() const { return m_Flicker.light && m_Flicker.light->IsDynLightEnabled(); }
+bool Torch::IsLightOn() const { return m_Flicker.m_pLight && m_Flicker.m_pLight->IsDynLightEnabled(); }
 
 void Torch::LightOn() {
-  if (!m_Flicker.light) return;
-  m_Flicker.light->EnableDynLight(true);
+  if (!m_Flicker.m_pLight) return;
+  m_Flicker.m_pLight->EnableDynLight(true);
   DisableCallMethod(&g_TorchUpdateLightPosMethod);
   DisableCallMethod(&g_TorchUpdateLightColorMethod);
   UpdateLightPos();
@@ -118,7 +118,7 @@ void Torch::LightOn() {
 }
 
 void Torch::LightOff() {
-  if (m_Flicker.light) m_Flicker.light->EnableDynLight(false);
+  if (m_Flicker.m_pLight) m_Flicker.m_pLight->EnableDynLight(false);
 }
 
 void Torch::UpdateLightPos() {
@@ -194,6 +194,20 @@ void Torch::HideTorch() {
   EnableRendering(false);
 }
 
+void Torch::Appear(IGSObject* reference) {
+  ShowTorch();
+  ActorSinglePhysics::Appear(reference);
+}
+
+void Torch::Disappear(IGSObject* reference) {
+  HideTorch();
+  // The actor's disappearing puts out what burns; the torch's wish to burn
+  // waits for its showing.
+  const bool lit = bLighted;
+  ActorSinglePhysics::Disappear(reference);
+  bLighted = lit;
+}
+
 vec3 Torch::GetVelocityAt(const vec3& point) const {
   auto* self = const_cast<Torch*>(this);
   if (!HasPhysicsBind() || !self->OdePhysicsBind()->HasBody(0)) return vec3();
@@ -228,13 +242,13 @@ void Torch::Save(ISaveFile* file) {
   ActorSinglePhysics::Save(&chunk);
   ISGChunk* c = chunk.GetChunk();
   c->WriteBool(bLighted);
-  c->WriteBool(m_Flicker.light != nullptr);
-  if (m_Flicker.light) SgSaveObjectRef(&chunk, m_Flicker.light);
+  c->WriteBool(m_Flicker.m_pLight != nullptr);
+  if (m_Flicker.m_pLight) SgSaveObjectRef(&chunk, m_Flicker.m_pLight);
   c->WriteFloat(m_fLightRange);
   // Then the light's draws and its base, so a loaded torch flickers alike.
   c->WriteInt64(static_cast<int64_t>(m_Flicker.random.GetState()));
-  c->WriteVec3(m_Flicker.basePosition);
-  c->WriteVec3(m_Flicker.baseColor);
+  c->WriteVec3(m_Flicker.m_vLightBasePos);
+  c->WriteVec3(m_Flicker.m_vLightBaseColor);
 }
 
 void Torch::Load(ISaveFile* file) {
@@ -243,21 +257,21 @@ void Torch::Load(ISaveFile* file) {
   ActorSinglePhysics::Load(&chunk);
   ISGChunk* c = chunk.GetChunk();
   bLighted = c->ReadBool();
-  m_Flicker.light = c->ReadBool() ? dynamic_cast<LightObject*>(SgLoadObjectRef(&chunk)) : nullptr;
+  m_Flicker.m_pLight = c->ReadBool() ? dynamic_cast<LightObject*>(SgLoadObjectRef(&chunk)) : nullptr;
   m_fLightRange = c->ReadFloat();
   m_Flicker.random = RandomStream(static_cast<uint64_t>(c->ReadInt64()));
-  m_Flicker.basePosition = c->ReadVec3();
-  m_Flicker.baseColor = c->ReadVec3();
+  m_Flicker.m_vLightBasePos = c->ReadVec3();
+  m_Flicker.m_vLightBaseColor = c->ReadVec3();
 }
 
 void Torch::PostLoad() {
   ActorSinglePhysics::PostLoad();
-  if (!m_Flicker.light) {
+  if (!m_Flicker.m_pLight) {
     SetupLight();
     if (bLighted) LightOn();
   } else if (bLighted && !IsDead()) {
     // The flicker's pending calls come back with the save.
-    m_Flicker.light->EnableDynLight(true);
+    m_Flicker.m_pLight->EnableDynLight(true);
   } else {
     LightOff();
   }

@@ -31,6 +31,10 @@ class Torch : public ActorSinglePhysics {
   virtual void ShowTorch();
   virtual void HideTorch();
 
+  // A script's appear and disappear show and hide the torch, its fire with it.
+  void Appear(IGSObject* reference) override;
+  void Disappear(IGSObject* reference) override;
+
   void OnCreate() override;
   void UpdateFire() override;
   void StartBurning(int value, int emitterValue, int element) override;
@@ -46,7 +50,7 @@ class Torch : public ActorSinglePhysics {
   void DescribeState(std::string& out) override;
 
   int GetBurningElement() const { return m_BurningElement; }
-  LightObject* GetLight() const { return m_Flicker.light; }
+  LightObject* GetLight() const { return m_Flicker.m_pLight; }
   bool IsLightOn() const;
   float GetLightRange() const { return m_fLightRange; }
 
