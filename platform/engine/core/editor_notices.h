@@ -4,6 +4,8 @@
 
 #pragma GCC visibility push(default)
 
+#include <vector>
+
 class CRTTI;
 class IGSObject;
 class ILevel;
@@ -22,6 +24,12 @@ IGSObject* EditorCloneObject(IGSObject* source, bool flag, const char* name);
 // The designer deleted the object: the objects whose reference fields hold
 // it hear so, then it goes.
 void EditorDeleteObject(IGSObject* object);
+// An object made an object of its own (a device's private weapon): the
+// editor lists it under its maker so that the designer sees it and the level
+// file keeps it. Outside the editor nothing is kept.
+void InformEditorAboutObjectCreation(IGSObject* object);
+// The ids the editor was told of, oldest first, for the editor's own views.
+const std::vector<int>& EditorCreatedObjects();
 }  // namespace engine
 
 #pragma GCC visibility pop

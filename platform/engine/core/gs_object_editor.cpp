@@ -45,6 +45,11 @@ namespace {
 
 bool InEditor() { return engine::GameRequests().inEditor; }
 
+std::vector<int>& EditorCreatedIds() {
+  static std::vector<int> ids;
+  return ids;
+}
+
 // Every reference field of `holder` that holds `object`.
 std::vector<const char*> FieldsHolding(const IGSObject* holder, const IGSObject* object) {
   std::vector<const char*> names;
@@ -108,5 +113,16 @@ void EditorDeleteObject(IGSObject* object) {
   }
   ObjectManager().DeleteObject(object);
 }
+
+}  // namespace engine
+
+namespace engine {
+
+void InformEditorAboutObjectCreation(IGSObject* object) {
+  if (!object || !InEditor()) return;
+  EditorCreatedIds().push_back(object->GetID());
+}
+
+const std::vector<int>& EditorCreatedObjects() { return EditorCreatedIds(); }
 
 }  // namespace engine

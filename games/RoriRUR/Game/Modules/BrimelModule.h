@@ -8,6 +8,7 @@
 // missiles, weapon parameters) are created or found by class name; every use
 // tests them for null.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -509,6 +510,16 @@ class BrimelModule : public Level,
   virtual void OnDestroyWeaponParams();
   // IWpnParamModule: the level's effect definitions, null before the module made them.
   FXDefsManager* GetFXDefsManager() override;
+  // The level's pools of oil: a broken lamp registers each one it leaves; a
+  // pool that goes out or goes away leaves the list.
+  void RegisterOilSpill(IGSObject* spill) {
+    if (spill && std::find(m_OilSpills.begin(), m_OilSpills.end(), spill) == m_OilSpills.end()) m_OilSpills.push_back(spill);
+  }
+  void OnOilSpillOut(IGSObject* spill) { ForgetOilSpill(spill); }
+  void ForgetOilSpill(IGSObject* spill) {
+    m_OilSpills.erase(std::remove(m_OilSpills.begin(), m_OilSpills.end(), spill), m_OilSpills.end());
+  }
+  const std::vector<IGSObject*>& GetOilSpills() const { return m_OilSpills; }
   bool GetWaterVolumes(const vec3& low, const vec3& high, std::vector<IGSObject*>& out) const override;
   WpnParam* GetParamOfClass(CRTTI* record) override { return GetWeaponParam(record); }
   WpnParam* FindParam(const char* name) override;

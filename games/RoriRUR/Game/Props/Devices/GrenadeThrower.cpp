@@ -6,6 +6,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Props/Fire/Lamp.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteExtension.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteStick.h"
 #include "platform/engine/core/object_manager.h"
@@ -25,6 +26,10 @@ constexpr uint32_t kThrowerEditorClearedFlags = 0xB9029u;
 constexpr float kThrowerFallPerMass = 10.0f;
 // The throw-now speed unit per unit of arc velocity.
 constexpr float kThrowerSpeedUnit = 0.04f;
+constexpr float kThrownLampMass = 6.0f;
+constexpr const char* kThrownLampMesh = "lamp_a.msh";
+constexpr float kThrownLampPhysicsPair = 300.0f;
+constexpr uint32_t kThrownLampFlags = 0xB9000u;
 
 }  // namespace
 
@@ -136,24 +141,28 @@ void GrenadeThrower::ThrowGrenade() {
 }
 
 void GrenadeThrower::ThrowLamp() {
-  // The oil lamp is a prop of its own; a level without it throws none.
-  CRTTI* lampClass = engine::rtti::FindClassByName("Lamp");
-  if (!lampClass) {
-    CrashLog("GrenadeThrower \"%s\": no lamp to throw\n", GetName());
+  if (!GetLevel()) return;
+  const vec3 from = GetWorldPosition();
+  // The lamp's mass is known before it exists: no arc, no lamp.
+  vec3 direction;
+  const float speed = ComputeThrow(from, cTarget->GetWorldPosition(), fMaxHeight, kThrownLampMass, direction);
+  if (!(speed > 0.0f)) {
+    CrashLog("GrenadeThrower \"%s\": no arc reaches \"%s\"\n", GetName(), cTarget->GetName());
     return;
   }
-  auto* lamp = dynamic_cast<ActorSinglePhysics*>(CreateObject(lampClass, true, ""));
+  auto* lamp = dynamic_cast<Lamp*>(CreateObjectUncreated(&Lamp::s_RTTI, ""));
   if (!lamp) return;
-  const vec3 from = GetWorldPosition();
-  lamp->m_fMass = 6.0f;
+  lamp->m_fMass = kThrownLampMass;
+  lamp->bLighted = cAmmoType == EThrowerAmmoType::LAMP_LIGHTED;
+  lamp->m_sMeshName = kThrownLampMesh;
+  // A thrown lamp breaks at a lower speed than one hanging in its place.
+  lamp->m_fPhysicsPair = kThrownLampPhysicsPair;
+  lamp->CompleteCreation(true);
+  lamp->SetFlag(kThrownLampFlags);
   lamp->SetWorldPosition(from);
-  vec3 direction;
-  const float speed = ComputeThrow(from, cTarget->GetWorldPosition(), fMaxHeight, 6.0f, direction);
-  if (speed > 0.0f) {
-    ++m_Throws;
-    m_LastThrownId = lamp->GetID();
-    lamp->ThrowNow(speed, direction);
-  }
+  ++m_Throws;
+  m_LastThrownId = lamp->GetID();
+  lamp->ThrowNow(speed, direction);
 }
 
 IGSObject* GrenadeThrower::GetLastThrown() const {
@@ -164,13 +173,15 @@ void GrenadeThrower::GetResourcesUsed(qrv::vector<qrv::string>& resources) const
   if (cAmmoType == EThrowerAmmoType::GRENADE) {
     AddDynamiteResources(resources);
   } else {
+    AddLampResources(resources);
     resources.push_back("lamp_a.msh;skins=Standard,Standard_light");
   }
 }
 
 void GrenadeThrower::DescribeState(std::string& out) {
   char text[160];
-  std::snprintf(text, sizeof text, "target=%s height=%.0f ammo=%d", cTarget ? cTarget->GetName() : "none",
-                static_cast<double>(fMaxHeight), static_cast<int>(cAmmoType));
+  const IGSObject* last = GetLastThrown();
+  std::snprintf(text, sizeof text, "target=%s height=%.0f ammo=%d throws=%d last=%s", cTarget ? cTarget->GetName() : "none",
+                static_cast<double>(fMaxHeight), static_cast<int>(cAmmoType), m_Throws, last ? last->GetName() : "none");
   out += text;
 }

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/engine/services/tools.h"
 
 CRTTIGameScript<SoundEmitter> SoundEmitter::s_RTTI("SoundEmitter", SoundEmitter::kClassId,
                                                    &SoundEmitter::RegisterFields, &EditorRenderableObject::s_RTTI);

@@ -1,0 +1,1 @@
+// LampOilSpring_emiter.fx: the oil splashing from a broken lamp; the headless engine does not draw it

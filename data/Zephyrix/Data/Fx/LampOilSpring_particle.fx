@@ -1,0 +1,1 @@
+// LampOilSpring_particle.fx: the oil splashing from a broken lamp; the headless engine does not draw it

@@ -1,0 +1,1 @@
+// OilExplosionFire_emiter.fx: a pool of lamp oil catching fire; the headless engine does not draw it
