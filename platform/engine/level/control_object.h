@@ -40,6 +40,9 @@ struct SControlGeoms;
 // Engine object flag: the object takes part in traces and collisions. Set
 // when the object is made; an ignore list clears it for one query.
 inline constexpr uint32_t kControlFlagCollision = 0x1;
+// Collision flag: the object meets nothing but what its interaction map
+// excepts (an object that filters its contacts only).
+inline constexpr uint32_t kCollFlagMeetsNothing = 0x200000;
 // The object's box of mesh extents holds water: while it is active on its
 // module, a body inside floats and is carried along the object's forward
 // axis at its IModelObject::GetWaterCurrentSpeed.
@@ -224,6 +227,14 @@ class IControlObject {
   // The flag this object holds for the other, -1 without an entry.
   int GetInteraction(const IControlObject* other) const;
   size_t GetInteractionCount() const { return interactions_.size(); }
+  // An object that filters its contacts has the physics read its map: an
+  // entry of flag 1 turns over whether the two meet (they meet everything
+  // by default, nothing with kCollFlagMeetsNothing). Other objects' maps
+  // are the game's own bookkeeping.
+  void SetFiltersContacts(bool filters) { filtersContacts_ = filters; }
+  bool FiltersContacts() const { return filtersContacts_; }
+  // Whether this object lets the other's bodies meet it.
+  bool MeetsInContact(const IControlObject* other) const;
   const std::map<IControlObject*, int>& GetInteractionMap() const { return interactions_; }
   // Drops this object's own entries.
   void ResetInInteractionMap();
@@ -405,6 +416,7 @@ class IControlObject {
   std::string physicsScript_;
   std::unique_ptr<SControlGeoms> geoms_;
   std::map<IControlObject*, int> interactions_;
+  bool filtersContacts_ = false;
   // Objects whose maps name this one, so that leaving reaches them.
   std::set<IControlObject*> namedBy_;
   int surfaceMaterial_ = -1;

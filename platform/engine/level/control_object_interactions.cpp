@@ -12,6 +12,13 @@ int IControlObject::GetInteraction(const IControlObject* other) const {
   return found == interactions_.end() ? -1 : found->second;
 }
 
+bool IControlObject::MeetsInContact(const IControlObject* other) const {
+  if (!filtersContacts_) return true;
+  const bool meetsNone = (collFlags_ & kCollFlagMeetsNothing) != 0;
+  const bool excepted = GetInteraction(other) == 1;
+  return meetsNone == excepted;
+}
+
 void IControlObject::ResetInInteractionMap() {
   for (const auto& entry : interactions_) entry.first->namedBy_.erase(this);
   interactions_.clear();

@@ -261,6 +261,9 @@ void CollectNear(void* data, dGeomID a, dGeomID b) {
   // something moving reaches them (and its contact wakes them in the step).
   if (StandsStill(factsA) && StandsStill(factsB)) return;
   if ((factsA.category & factsB.mask) == 0 || (factsB.category & factsA.mask) == 0) return;
+  if (tagA->object && tagB->object &&
+      (!tagA->object->MeetsInContact(tagB->object) || !tagB->object->MeetsInContact(tagA->object)))
+    return;
   SWorldPair pair{{a, tagA, &factsA, factsA.key}, {b, tagB, &factsB, factsB.key}};
   if (pair.b.key < pair.a.key) std::swap(pair.a, pair.b);
   search.pairs.push_back(pair);

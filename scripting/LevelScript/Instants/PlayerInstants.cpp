@@ -23,7 +23,7 @@ CRTTIGameScript<InstantPlayerRemoveAllAmmo> InstantPlayerRemoveAllAmmo::s_RTTI(
 void InstantPlayerRemoveAllAmmo::Execute() {
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   auto* player = module ? dynamic_cast<PawnInventory*>(module->GetPlayer()) : nullptr;
-  if (player) player->EmptyAllAmmo();
+  if (player) player->RemoveAllAmmo();
 }
 
 // ---- InstantHideActiveWeapon ----

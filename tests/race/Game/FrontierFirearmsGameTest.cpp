@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
+#include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
@@ -24,6 +26,9 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
+#include "platform/engine/media/fx_manager.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 // A gun whose shell carries a burst, as a weapon definition naming an
@@ -364,6 +369,118 @@ TEST_F(FrontierFirearmsGameTest, AShellBurstsWhereItLandsAndItsBlastHurtsBothCra
   EXPECT_GE(farCrate->fHealth, 500.0f - burst->m_fDamage);
   EXPECT_TRUE(level->GetObjectsOfClass(&ExplosionDamagerWeapon::s_RTTI).empty());
   gun->SetController(nullptr);
+}
+
+TEST_F(FrontierFirearmsGameTest, EachShotFlashesAtTheMuzzleAndTheLastShotsFlashFadesOutInAThirdOfASecond) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(60);
+  auto* gun = dynamic_cast<WeaponStationary*>(Named("HillGun"));
+  ASSERT_NE(gun, nullptr);
+  IFXManager* fx = engine::world::RunningLevel()->GetFXManager();
+  ASSERT_NE(fx, nullptr);
+  auto* attack = dynamic_cast<WpnAttackFire*>(gun->GetAttack(false, 11));
+  ASSERT_TRUE(attack && attack->GetFireFX());
+  // The mounted gun's flash and smoke, loaded from the level's effects.
+  const int perShot = attack->GetFireFX()->GetFireFX(0).Count() + attack->GetFireFX()->GetBarrelFX(0).Count();
+  ASSERT_GT(perShot, 0);
+
+  FirearmsYardAim aim;
+  aim.from = gun->GetWorldPosition();
+  aim.direction = vec3(-1.0f, 0.0f, 0.0f);
+  gun->SetController(&aim);
+  EXPECT_TRUE(gun->GetMuzzleEffects().empty());
+  gun->StartAttack(false, 11, false);
+  const std::vector<int> first = gun->GetMuzzleEffects();
+  ASSERT_EQ(static_cast<int>(first.size()), perShot);
+  for (const int effect : first) {
+    const IFXManager::SAttached* instance = fx->FindAttached(effect);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_LT((instance->position - gun->GetWorldPosition()).Length(), 500.0f);
+  }
+  EXPECT_EQ(gun->GetFadingMuzzleGroups(), 0u);
+  EXPECT_EQ(CountContaining(DumpLines("WeaponStationary"), "flash=" + std::to_string(perShot)), 1);
+
+  // The next round's flash takes over; the first one fades, then goes.
+  for (int frame = 0; frame < 600 && gun->GetAttackTimer() > 0.0f; ++frame) Frames(1);
+  gun->StartAttack(false, 11, false);
+  ASSERT_EQ(gun->GetLaunched(), 2);
+  EXPECT_EQ(gun->GetFadingMuzzleGroups(), 1u);
+  EXPECT_NE(gun->GetMuzzleEffects(), first);
+  Frames(6);
+  for (const int effect : first) {
+    const IFXManager::SAttached* instance = fx->FindAttached(effect);
+    ASSERT_NE(instance, nullptr);
+    const float alpha = instance->values.at("alpha");
+    EXPECT_GT(alpha, 0.2f);
+    EXPECT_LT(alpha, 0.95f);
+  }
+  Frames(20);
+  EXPECT_EQ(gun->GetFadingMuzzleGroups(), 0u);
+  for (const int effect : first) EXPECT_EQ(fx->FindAttached(effect), nullptr);
+  for (const int effect : gun->GetMuzzleEffects()) EXPECT_NE(fx->FindAttached(effect), nullptr);
+  gun->SetController(nullptr);
+}
+
+TEST_F(FrontierFirearmsGameTest, AGunThatCatchesFireGoesOffOnceThenDropsFromTheSheriffsHandAndBurns) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(600);
+  auto* hillGun = dynamic_cast<WeaponStationary*>(Named("HillGun"));
+  auto* sheriff = dynamic_cast<NewAI*>(Named("Sheriff"));
+  auto* sheriffsGun = dynamic_cast<WeaponStationary*>(Named("SheriffsGun"));
+  ASSERT_TRUE(hillGun && sheriff && sheriffsGun);
+
+  // Fire reaching the hill gun, as the level's ignite instant sets it: one
+  // round leaves the barrel, then the gun burns.
+  const int rounds = hillGun->GetAmmo(0);
+  hillGun->IgniteAt(hillGun->GetWorldPosition());
+  EXPECT_EQ(hillGun->GetLaunched(), 1);
+  EXPECT_EQ(hillGun->GetAmmo(0), rounds - 1);
+  EXPECT_TRUE(hillGun->IsBurning());
+  // Already burning: no second round.
+  hillGun->IgniteAt(hillGun->GetWorldPosition());
+  EXPECT_EQ(hillGun->GetLaunched(), 1);
+
+  // The sheriff's gun in his hand: its attack goes first, then it leaves him.
+  ASSERT_EQ(sheriffsGun->GetHolder(), static_cast<IGSObject*>(sheriff));
+  const int attacks = sheriffsGun->GetLaunched() + sheriffsGun->GetDryFires();
+  sheriffsGun->IgniteAt(sheriffsGun->GetWorldPosition());
+  EXPECT_EQ(sheriffsGun->GetLaunched() + sheriffsGun->GetDryFires(), attacks + 1);
+  EXPECT_TRUE(sheriffsGun->IsBurning());
+  EXPECT_EQ(sheriffsGun->GetHolder(), nullptr);
+  Frames(2);
+  std::vector<std::string> ai = DumpLines("NewAI");
+  EXPECT_EQ(CountContaining(ai, " right=SheriffsGun"), 0) << testing::PrintToString(ai);
+}
+
+TEST_F(FrontierFirearmsGameTest, TheGunASheriffDropsAtHisDeathTakesAFreshWearAndItsQualityBack) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(600);
+  auto* sheriff = dynamic_cast<NewAI*>(Named("Sheriff"));
+  auto* gun = dynamic_cast<WeaponStationary*>(Named("SheriffsGun"));
+  ASSERT_TRUE(sheriff && gun);
+  ASSERT_EQ(gun->GetHolder(), static_cast<IGSObject*>(sheriff));
+  const auto* logic = dynamic_cast<const WpnLogicFire*>(gun->GetLogicParams());
+  ASSERT_NE(logic, nullptr);
+  const int limit = logic->GetShotsLimit();
+
+  // Equal bounds: the bound itself, and no draw of the shared numbers.
+  const uint64_t state = rnd::GetState();
+  gun->RandomizeCondition(limit);
+  EXPECT_EQ(gun->GetShotCount(), limit);
+  EXPECT_EQ(rnd::GetState(), state);
+
+  gun->SetShotCount(-3);
+  for (int i = 0; i < 3; ++i) gun->SetQualityMultiplier(i, 0.25f * static_cast<float>(i + 1));
+  static_cast<Pawn*>(sheriff)->ApplyDamage(1.0e6f, 0, -1, nullptr);
+  Frames(2);
+  ASSERT_TRUE(sheriff->IsDead());
+  EXPECT_EQ(gun->GetHolder(), nullptr);
+  EXPECT_GE(gun->GetShotCount(), 0);
+  EXPECT_LT(gun->GetShotCount(), limit);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(gun->GetQualityMultiplier(i), 1.0f) << i;
 }
 
 }  // namespace

@@ -107,11 +107,11 @@ TEST_F(NetAmmoRespawnGameTest, AnEmptiedBoxComesBackAtItsPlaceOnTheServerAndThen
 
   // The second use is the last copy's: after it the record is spent, and
   // the third use takes the box for good.
-  pawn->EmptyAllAmmo();
+  pawn->RemoveAllAmmo();
   ASSERT_TRUE(box->HandleUse(pawn, InvObject::kUseTake, false));
   Seconds(31.0);
   EXPECT_EQ(Dump(box), "world holder=none respawns=none ammo=100/100");
-  pawn->EmptyAllAmmo();
+  pawn->RemoveAllAmmo();
   ASSERT_TRUE(box->HandleUse(pawn, InvObject::kUseTake, false));
   Frames(5);
   EXPECT_EQ(server->GetLevel()->GetObjectByName("SaloonAmmoBoxNorth"), nullptr);

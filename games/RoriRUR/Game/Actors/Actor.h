@@ -148,7 +148,8 @@ class Actor : public TriggerObject,
   virtual void Heat(float amount, int value, bool force, IGSObject* source);
   virtual void ShowBurntBox(bool show);
   virtual void StartBurning(int value, int emitterValue, int element);
-  virtual void StartBurningFrom(int value) { StartBurning(value, 1, -1); }
+  // The actor catches fire: gathered heat or fire reaching it.
+  virtual void Ignite(int value);
   virtual void Extinguish(bool withEffect);
   virtual void StopBurning() { Extinguish(true); }
   // Sets the actor burning as fire reaching it at a world point does.

@@ -77,7 +77,7 @@ void Actor::Heat(float amount, int value, bool force, IGSObject* source) {
   ignition += amount * m_fFlammability * 0.1f;
   if (ignition > 1.0f) {
     ignition = 1.0f;
-    StartBurningFrom(value);
+    Ignite(value);
   }
 }
 
@@ -104,10 +104,15 @@ void Actor::StartBurning(int value, int emitterValue, int element) {
   UpdateFire();
 }
 
+void Actor::Ignite(int value) {
+  ignition = 1.0f;
+  StartBurning(value, 1, -1);
+}
+
 void Actor::IgniteAt(const vec3& point) {
   // The fire's emitters follow the mesh, not the point where it caught.
   (void)point;
-  StartBurning(0, 1, -1);
+  Ignite(0);
 }
 
 void Actor::UpdateFire() {

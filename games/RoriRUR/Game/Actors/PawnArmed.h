@@ -27,6 +27,9 @@ class PawnArmed : public PawnInventory {
   virtual void ArmedReservedHook1() {}
   virtual int GetHandOfWeapon(const Weapon* weapon) const;
   virtual void PutWeaponInHand(Weapon* weapon, int hand);
+  // Whether the weapon in the pawn's hands may jam now: a pawn of ours
+  // never holds it back; the weapon's own chance decides.
+  virtual bool MayWeaponJam() const { return true; }
   virtual void AttachWeaponToHand(int hand, Weapon* weapon);
   virtual void ArmedReservedHook2(int value) { (void)value; }
   virtual int GetAmmoCount(int type) const;

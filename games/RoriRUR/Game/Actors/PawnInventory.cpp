@@ -247,7 +247,7 @@ void PawnInventory::FillAllAmmo() {
   for (SAmmo& entry : m_Ammo) entry.count = entry.maximum < 0 ? 0 : entry.maximum;
 }
 
-void PawnInventory::EmptyAllAmmo() {
+void PawnInventory::RemoveAllAmmo() {
   for (SAmmo& entry : m_Ammo) entry.count = entry.maximum < 0 ? entry.maximum : 0;
 }
 

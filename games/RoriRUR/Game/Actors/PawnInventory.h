@@ -57,7 +57,7 @@ class PawnInventory : public Pawn, public IWeaponController, public IInventoryHo
   // 1: no slot takes it, 5: too big for the capacity left, 4: it can be taken.
   virtual int CanTakeItem(InvObject* item) const;
   virtual void FillAllAmmo();
-  virtual void EmptyAllAmmo();
+  virtual void RemoveAllAmmo();
   virtual void AddAmmo(int type, int amount);
   virtual bool TakeAmmoFromItem(InvObject* item, bool checkOnly);
   virtual bool PickUpAmmoItem(InvObject* pickup, bool checkOnly);

@@ -252,6 +252,11 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
 
   // ---- fire and death ----
   void StartBurning(int value, int emitterValue, int element) override;
+  // The chance that a shot jams; no weapon of ours ever jams.
+  virtual float GetJamChance() const { return 0.0f; }
+  // A weapon an AI drops at its death takes a wear of its own; the base
+  // weapon keeps none.
+  virtual void RandomizeCondition(int lowerBound) { (void)lowerBound; }
   void Die() override;
   // Script method "DieOnFrameEnd".
   virtual void DieOnFrameEnd();

@@ -958,6 +958,8 @@ class NewAI : public PawnArmed,
   void PlayFallSound(const vec3& position, float strength, IControlObject* other, int seventh);
   void RunDamageActions(bool playerSource, IGSObject* attacker);
   bool DropsOrDestroys(InvObject* item) const;
+  // The wear a weapon dropped at death starts from.
+  virtual int GetWeaponDropValue() const { return 0; }
   bool StirrupSideIsRight();
   void FadeLayerOut(AnimPoseBlender& layer);
   void StartLayerAt(AnimPoseBlender& layer, int animation, float frame, bool loop, float blendTime);

@@ -164,6 +164,7 @@ void NewAI::DropItemsOnDeath() {
       if (g_pObjectManager) g_pObjectManager->DeleteObject(item);
       continue;
     }
+    if (auto* weapon = dynamic_cast<Weapon*>(item)) weapon->RandomizeCondition(GetWeaponDropValue());
     if (item->HasHolder()) {
       // A pocketed item has no place of its own: it falls where the body did.
       if (!item->GetParent()) item->SetWorldPosition(GetDropPosition());

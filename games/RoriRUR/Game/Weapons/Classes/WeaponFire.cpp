@@ -11,12 +11,16 @@
 #include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttackFire.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnVisual.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/MissilesManager.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/VisualAmmo.h"
 #include "games/RoriRUR/Game/Weapons/WeaponHitContext.h"
 #include "games/RoriRUR/Game/Weapons/WeaponShot.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/media/fx_manager.h"
 #include "platform/engine/save/save_chunks.h"
 
 CRTTIAbstract<WeaponFire> WeaponFire::s_RTTI("WeaponFire", WeaponFire::kClassId, &WeaponFire::RegisterFields,
@@ -48,6 +52,7 @@ constexpr float kFirePi = 3.14159265358979f;
 constexpr float kFireSameVelocity = 0.01f;
 constexpr int kFireDamageBullet = 2;
 constexpr float kFireBurstSetBack = 10.0f;
+constexpr int kFireAIControllerKind = 2;
 
 bool FireSinglePlayer() { return !g_pGame || !g_pGame->IsNetGame(); }
 
@@ -135,6 +140,8 @@ void WeaponFire::OnCreate() {
 
 void WeaponFire::OnPickedUp() {
   WeaponMelee::OnPickedUp();
+  StopEmergencyEffect();
+  DropMuzzleEffects();
   shotCounter = 0;
 }
 
@@ -150,12 +157,166 @@ void WeaponFire::OnDropped() {
   FillStartAmmo();
 }
 
-void WeaponFire::StartBurning(int value, int emitterValue, int element) {
+void WeaponFire::OnDestroy() {
+  StopEmergencyEffect();
+  DropMuzzleEffects();
+  WeaponMelee::OnDestroy();
+}
+
+void WeaponFire::PutAway(int side) {
+  StopEmergencyEffect();
+  WeaponMelee::PutAway(side);
+}
+
+void WeaponFire::PullOut() {
+  WeaponMelee::PullOut();
+  RestartEmergencyEffect();
+}
+
+void WeaponFire::Ignite(int value) {
+  // In a single-player game the heat sets the round off first.
   if (FireSinglePlayer() && !IsDead()) {
     const bool alternative = GetAttackKindFor(controller) != 0;
     StartAttack(alternative, GetAttackIndexFor(controller, alternative), false);
   }
-  WeaponMelee::StartBurning(value, emitterValue, element);
+  WeaponMelee::Ignite(value);
+}
+
+void WeaponFire::RandomizeCondition(int lowerBound) {
+  if (const auto* logic = dynamic_cast<const WpnLogicFire*>(GetLogicComponent())) {
+    const int limit = logic->GetShotsLimit();
+    shotCounter = limit == lowerBound ? lowerBound : RandomIntInRange(lowerBound, limit);
+  }
+  for (float& multiplier : qualityMultipliers) multiplier = 1.0f;
+}
+
+// ---- the emergency smoke ----
+
+void WeaponFire::RestartEmergencyEffect() {
+  if (GetJamChance() > 0.0f && emergencyEffect == 0) StartEmergencyEffect();
+}
+
+void WeaponFire::StartEmergencyEffect() {
+  StopEmergencyEffect();
+  auto* visual = dynamic_cast<WpnVisual*>(GetVisualComponent());
+  ILevel* level = GetLevel();
+  if (!visual || !level || !level->GetFXManager()) return;
+  IFXManager* manager = level->GetFXManager();
+  const WpnFxPair& pair = visual->GetEmergencyFX();
+  if (pair.Loaded()) {
+    const int element = GetElementID(visual->m_sEmergencyElementName.c_str());
+    emergencyEffect = element >= 0 ? manager->CreateAttachedOnElement(GetID(), element, pair.emitter, pair.particle)
+                                   : manager->CreateAttached(GetID(), pair.emitter, pair.particle);
+    if (emergencyEffect != 0) {
+      manager->PlaceAttached(emergencyEffect, visual->m_vEmergencyShift, vec3(0.0f, 1.0f, 0.0f),
+                             vec3(0.0f, 0.0f, 1.0f));
+    }
+  }
+  if (!visual->m_cSBEmergencyFire.IsEmpty() && !AreSoundsMuted()) {
+    const std::string file = visual->m_cSBEmergencyFire.GetRandomFile();
+    if (!file.empty()) {
+      emergencySound = AttachWave(file.c_str(), true, visual->m_cSBEmergencyFire.GetVolume(),
+                                  visual->m_cSBEmergencyFire.GetDistance(), vec3(), 1.0f);
+    }
+  }
+}
+
+void WeaponFire::FadeEmergencyEffect() {
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  if (manager && emergencyEffect != 0) {
+    // The smoke already out drifts away; none is added.
+    if (fadingEmergency != 0) manager->ReleaseAttached(fadingEmergency);
+    manager->SetAttachedEmitting(emergencyEffect, false);
+    fadingEmergency = emergencyEffect;
+  }
+  emergencyEffect = 0;
+  if (emergencySound >= 0) DetachSound(emergencySound);
+  emergencySound = -1;
+}
+
+void WeaponFire::StopEmergencyEffect() {
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  if (manager) {
+    for (const int effect : {emergencyEffect, fadingEmergency}) {
+      if (effect != 0) manager->ReleaseAttached(effect);
+    }
+  }
+  emergencyEffect = 0;
+  fadingEmergency = 0;
+  if (emergencySound >= 0) DetachSound(emergencySound);
+  emergencySound = -1;
+}
+
+// ---- the muzzle flash ----
+
+void WeaponFire::PlayMuzzleEffects(const WpnFXFire* fx) {
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  if (!fx || !manager) return;
+  if (!muzzleEffects.empty()) {
+    fadingMuzzle.push_back(SFadingMuzzle{std::move(muzzleEffects), 0.0f});
+    muzzleEffects.clear();
+  }
+  // The gunner's view, a bullet-time view or an AI's: each kind its own flash.
+  const int kind = controller && controller->GetWeaponControllerKind() == kFireAIControllerKind ? 2 : 0;
+  const int element = GetElementID(fx->m_sBarrelElementName.c_str());
+  FxPlacement world;
+  world.position = element >= 0 ? GetElementWorldPos(element) : GetWorldPosition();
+  world.direction = FireUnit(GetAttackDirection());
+  StartFxPairs(fx->GetFireFX(kind), world, &muzzleEffects, true, manager);
+  FxPlacement onWeapon;
+  onWeapon.parentId = GetID();
+  onWeapon.element = element;
+  StartFxPairs(fx->GetBarrelFX(kind), onWeapon, &muzzleEffects, true, manager);
+  muzzleEffects.erase(std::remove(muzzleEffects.begin(), muzzleEffects.end(), 0), muzzleEffects.end());
+}
+
+void WeaponFire::OnPostUpdate() {
+  WeaponMelee::OnPostUpdate();
+  if (fadingMuzzle.empty()) return;
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  float step = GetTimeDelta();
+  if (controller) {
+    const float scale = controller->GetFrameTimeScale();
+    if (scale >= 0.0f) step *= scale;
+  }
+  for (size_t i = 0; i < fadingMuzzle.size();) {
+    SFadingMuzzle& group = fadingMuzzle[i];
+    group.age += step;
+    // Gone in 0.3 s.
+    const float alpha = 1.0f - group.age * 3.3333f;
+    bool living = false;
+    for (const int effect : group.effects) {
+      if (!manager || !manager->FindAttached(effect)) continue;
+      if (alpha <= 0.0f) {
+        manager->ReleaseAttached(effect);
+        continue;
+      }
+      manager->SetAttachedValue(effect, "alpha", alpha);
+      living = true;
+    }
+    if (!living) {
+      fadingMuzzle.erase(fadingMuzzle.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+void WeaponFire::DropMuzzleEffects() {
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  if (manager) {
+    for (const int effect : muzzleEffects) manager->ReleaseAttached(effect);
+    for (const SFadingMuzzle& group : fadingMuzzle) {
+      for (const int effect : group.effects) manager->ReleaseAttached(effect);
+    }
+  }
+  muzzleEffects.clear();
+  fadingMuzzle.clear();
 }
 
 // ---- firing ----
@@ -173,6 +334,17 @@ void WeaponFire::PerformAttack(bool alternative, int index, bool silent) {
     if (WpnFXFire* fx = attack->GetFireFX()) PlaySoundSet(fx->m_cSBAttackNoAmmo, fx->m_cSBAttackNoAmmo, fx->m_cSBAttackNoAmmo);
     if (controller) controller->OnWeaponAttack(alternative ? 1 : 0, index);
     return;
+  }
+  auto* armed = dynamic_cast<PawnArmed*>(shooter);
+  if (FireSinglePlayer() && armed && armed->MayWeaponJam()) {
+    const float chance = GetJamChance();
+    if (chance > 0.0f && emergencyEffect == 0) StartEmergencyEffect();
+    if (RandomFloat(1.0f) < chance) {
+      ++jams;
+      if (WpnFXFire* fx = attack->GetFireFX()) PlaySoundSet(fx->m_cSBAttackNoAmmo, fx->m_cSBAttackNoAmmo, fx->m_cSBAttackNoAmmo);
+      if (controller) controller->OnWeaponAttack(alternative ? 1 : 0, index);
+      return;
+    }
   }
   const bool owning = !g_pGame || !g_pGame->IsNetGame() || GetNetIsOwner();
   if (owning && !silent && attack->m_iAmmoIdx >= 0) {
@@ -207,6 +379,7 @@ void WeaponFire::FireProjectiles(WpnAttackFire* attack, int count, float spread,
   const vec3 throwOrigin = GetThrowOrigin();
   const vec3 throwDirection = FireUnit(GetThrowDirection());
   if (attack->m_fFireNoise > 0.0f) MakeNoiseAt(origin, attack->m_fFireNoise, attack->m_eFireNoiseType, GetRealNoisy());
+  if (!silent) PlayMuzzleEffects(attack->GetFireFX());
   for (int i = 0; i < count; ++i) {
     // Both draws are taken even for a spread of 0, so the shared sequence
     // does not depend on the weapon's spread.
@@ -356,6 +529,7 @@ void WeaponFire::OnMissileDeactivated(Missile* missile) {
   if (attack->m_fDeactivateNoise > 0.0f) {
     MakeNoiseAt(missile->position, attack->m_fDeactivateNoise, attack->m_eDeactivateNoiseType, GetRealNoisy());
   }
+  if (WpnFXFire* fx = attack->GetFireFX()) AttachSoundFromSet(fx->m_cSBDeactivate, false);
 }
 
 // ---- save ----
@@ -376,6 +550,10 @@ void WeaponFire::Load(ISaveFile* file) {
   shellPool = nullptr;
   shotCounter = chunk.GetChunk()->ReadInt();
   for (float& multiplier : qualityMultipliers) multiplier = chunk.GetChunk()->ReadFloat();
+  // A flash or a smoke of the saving game is not carried over.
+  DropMuzzleEffects();
+  StopEmergencyEffect();
+  if (IsInHand()) RestartEmergencyEffect();
 }
 
 void WeaponFireAmmo::Save(ISaveFile* file) {
@@ -397,8 +575,8 @@ void WeaponFireAmmo::Load(ISaveFile* file) {
 void WeaponFire::DescribeState(std::string& out) {
   WeaponMelee::DescribeState(out);
   char text[96];
-  std::snprintf(text, sizeof text, " shots=%d launched=%d hits=%d dry=%d", shotCounter, launched, projectileHits,
-                dryFires);
+  std::snprintf(text, sizeof text, " shots=%d launched=%d hits=%d dry=%d flash=%zu",
+                shotCounter, launched, projectileHits, dryFires, muzzleEffects.size());
   out += text;
 }
 

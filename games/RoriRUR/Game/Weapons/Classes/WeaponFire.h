@@ -7,12 +7,14 @@
 // mounted gun built from the stationary components.
 
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponMelee.h"
 
 class Missile;
 class VisualAmmoManager;
 class WpnAttackFire;
+class WpnFXFire;
 
 class WeaponFire : public WeaponMelee {
  public:
@@ -37,6 +39,14 @@ class WeaponFire : public WeaponMelee {
   virtual float GetDamageAtDistance(const WpnAttackFire* attack, float distance) const;
   virtual float GetScaledPhysicsRatio(const WpnAttackFire* attack) const;
   virtual void SetMissileMesh(Missile* missile, const std::string& mesh);
+  // The shot's flash: the last shot's effects start fading, new ones start
+  // at the barrel along the aim and on the weapon itself.
+  virtual void PlayMuzzleEffects(const WpnFXFire* fx);
+  // The smoke and hiss of a gun about to jam, while its jam chance is above 0.
+  virtual void RestartEmergencyEffect();
+  virtual void StartEmergencyEffect();
+  virtual void FadeEmergencyEffect();
+  virtual void StopEmergencyEffect();
   // The kind of cartridge shell a shot throws out (-1: none); the level's
   // shell pool gives the shell when the level has one.
   virtual int GetShellKind() const { return kRifleShellKind; }
@@ -60,7 +70,12 @@ class WeaponFire : public WeaponMelee {
   void OnPickedUp() override;
   void OnDropped() override;
   // A firearm that catches fire goes off once before it drops.
-  void StartBurning(int value, int emitterValue, int element) override;
+  void Ignite(int value) override;
+  void RandomizeCondition(int lowerBound) override;
+  void PutAway(int side) override;
+  void PullOut() override;
+  void OnPostUpdate() override;
+  void OnDestroy() override;
   int GetAmmoSlotCount() const override;
   int GetMaxAmmo(int index) const override;
   virtual int GetAmmoType(int index) const;
@@ -73,6 +88,15 @@ class WeaponFire : public WeaponMelee {
   int GetDryFires() const { return dryFires; }
   int GetLaunched() const { return launched; }
   int GetProjectileHits() const { return projectileHits; }
+  float GetQualityMultiplier(int i) const { return qualityMultipliers[i % 3]; }
+  void SetQualityMultiplier(int i, float value) { qualityMultipliers[i % 3] = value; }
+  void SetShotCount(int count) { shotCounter = count; }
+  // The effect instances of the last shot, and the earlier shots' groups
+  // still fading.
+  const std::vector<int>& GetMuzzleEffects() const { return muzzleEffects; }
+  size_t GetFadingMuzzleGroups() const { return fadingMuzzle.size(); }
+  int GetEmergencyEffect() const { return emergencyEffect; }
+  int GetEmergencySound() const { return emergencySound; }
 
   int nStartAmmoCount = -1;
 
@@ -80,9 +104,20 @@ class WeaponFire : public WeaponMelee {
   int shotCounter = 0;
   float qualityMultipliers[3] = {1.0f, 1.0f, 1.0f};
   int dryFires = 0;
+  int jams = 0;
   int launched = 0;
   int projectileHits = 0;
   Missile* tracedMissile = nullptr;
+  int emergencyEffect = 0;
+  int fadingEmergency = 0;
+  int emergencySound = -1;
+  std::vector<int> muzzleEffects;
+  struct SFadingMuzzle {
+    std::vector<int> effects;
+    float age = 0.0f;
+  };
+  std::vector<SFadingMuzzle> fadingMuzzle;
+  void DropMuzzleEffects();
   // Looked up at the first shot: the pool lives as long as the level.
   VisualAmmoManager* shellPool = nullptr;
   bool shellPoolLooked = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/Random.h"
 #include "foundation/TextUtils.h"
+#include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "games/RoriRUR/Game/World/Sounds/SoundEmitter.h"
 #include "scripting/LevelScript/Condition.h"

@@ -187,7 +187,7 @@ TEST_F(ActorTest, FireBurnsDownToHalfWhenTheActorCannotBurnOut) {
   actor->m_fFireFadeOutCoeff = 0.5f;
   actor->m_CanBurnOut = false;
   actor->OnCreate();
-  actor->StartBurningFrom(1);
+  actor->Ignite(1);
   ASSERT_TRUE(actor->IsBurning());
   ASSERT_EQ(actor->GetFireEmitterCount(), 1);
   FireEmitterCore* emitter = actor->GetFireEmitter(0);
@@ -230,15 +230,15 @@ TEST_F(ActorTest, ExtinguishingStopsTheFireUnlessTheActorRefuses) {
   stubborn->bCanBeExtinguished = false;
   // Far from the cart: its fire would light the cart again.
   stubborn->SetWorldPosition(vec3(5000.0f, 0.0f, 0.0f));
-  stubborn->StartBurningFrom(1);
+  stubborn->Ignite(1);
   stubborn->StopBurning();
   EXPECT_TRUE(stubborn->IsBurning());
 
   auto* parent = MakeActor<Actor>("Cart");
   auto* child = MakeActor<Actor>("Hay");
   parent->AttachChild(child);
-  parent->StartBurningFrom(1);
-  child->StartBurningFrom(1);
+  parent->Ignite(1);
+  child->Ignite(1);
   FireEmitterCore* emitter = parent->GetFireEmitter(0);
   ASSERT_NE(emitter, nullptr);
   EXPECT_NE(emitter->GetBurningSoundHandle(), 0) << "an actor's fire is heard";

@@ -88,7 +88,7 @@ TEST_F(PawnInventoryTest, AmmunitionIsClampedToItsTable) {
   }
   pawn->FillAllAmmo();
   EXPECT_EQ(pawn->GetAmmoIncludingItems(2), 100);
-  pawn->EmptyAllAmmo();
+  pawn->RemoveAllAmmo();
   EXPECT_EQ(pawn->GetAmmoCount(2), 0);
   EXPECT_EQ(pawn->CountAmmoForWeapon(nullptr), 0);
   EXPECT_EQ(pawn->SetCapacity(-3), -3);

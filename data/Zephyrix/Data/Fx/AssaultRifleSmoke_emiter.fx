@@ -1,0 +1,1 @@
+// AssaultRifleSmoke_emiter.fx: a mounted gun's muzzle flash and its puff of smoke; the headless engine does not draw it

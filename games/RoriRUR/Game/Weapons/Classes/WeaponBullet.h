@@ -1,0 +1,62 @@
+#pragma once
+// The classic firearm's bullets: each shot a traced line from the barrel
+// whose damage falls off with the distance it flew, a brief muzzle light,
+// the shot's sound and the noise the AI hears.
+
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
+#include "games/RoriRUR/Game/World/DynamicLight.h"
+
+class WeaponDynLight : public DynamicLight {
+ public:
+  static constexpr int kClassId = 0x22573;
+  static CRTTIGameScript<WeaponDynLight> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  WeaponDynLight();
+};
+
+class WeaponBullet : public WeaponOld {
+ public:
+  static constexpr int kClassId = 0x22574;
+  static constexpr int kSaveChunkId = 1039;
+  static constexpr int kShotNoiseKind = 2;
+  static CRTTIGameScript<WeaponBullet> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  WeaponBullet();
+
+  virtual float DamageAtDistance(float distance) const;
+  virtual void FireShot(const vec3& start, const vec3& direction);
+  virtual void OnBulletHit(float distance, IControlObject* target, int part, const vec3& point, const vec3& direction,
+                           const vec3& normal, int hitType, int flags, bool noEffects);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnGuardedObjectDestroy(IGSObject* object) override;
+  void OnShot(const vec3& origin, const vec3& direction) override;
+  void OnShotSegment(const SShotHit* hit, int response, const vec3& from, const vec3& to, WpnParam* attack,
+                     bool applyDamage, bool noEffects) override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void DescribeState(std::string& out) override;
+
+  WeaponDynLight* GetShotLight() const { return m_MuzzleLight; }
+  int GetBulletHits() const { return m_BulletHits; }
+  float GetLastHitDamage() const { return m_LastHitDamage; }
+
+  float m_MinDamage = 0.0f;
+  float m_FalloffStart = 1000.0f;
+  float m_FalloffEnd = 2000.0f;
+  bool m_HasMuzzleLight = true;
+  bool m_NoShotSound = false;
+  float m_ShotSoundValue = 1.0f;
+  std::string m_sShotSound = "Data/Sounds/weapon/Henry/Henry_";
+  int m_iShotSoundVariants = 1;
+  float m_fShotSoundDistance = 900.0f;
+  float m_fShotNoise = 1500.0f;
+
+ private:
+  WeaponDynLight* m_MuzzleLight = nullptr;
+  int m_BulletHits = 0;
+  float m_LastHitDamage = 0.0f;
+  vec3 m_ShotStart;
+};
