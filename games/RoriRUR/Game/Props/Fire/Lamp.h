@@ -51,6 +51,8 @@ class Lamp : public WeaponThrow {
   virtual void LightOn();
   virtual void LightOff();
   virtual void BreakGlass(const vec3& direction);
+  // The actor's fire-from-outside entry stays reachable beside the lamp's own.
+  using WeaponThrow::Ignite;
   virtual void Ignite(const vec3& point, bool withImpact);
   virtual bool CanSpreadOilTo(float dx, float dz, OilSpill* stain, const vec3& probe);
   virtual bool HasJoint() const { return m_eJointType != EODESingleJointType::NONE; }

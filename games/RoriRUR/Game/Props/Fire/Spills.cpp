@@ -64,7 +64,7 @@ void OilSpill::LoadFX() {
 
 float OilSpill::GetAge() const { return static_cast<float>(GetTime()) - m_CreationTime; }
 
-void OilSpill::StartBurningFrom(int value) {
+void OilSpill::Ignite(int value) {
   // Past its first minute and a half the oil has soaked away: no fire takes.
   if (!IsIgnitable()) return;
   StartBurning(value, 1, -1);

@@ -24,7 +24,7 @@ class OilSpill : public Actor {
 
   // The actor's fire model, burning at full rate from the first tick.
   void UpdateFire() override;
-  void StartBurningFrom(int value) override;
+  void Ignite(int value) override;
   void StartBurning(int value, int emitterValue, int element) override;
   void AddFireEmitter(int emitterValue, int element) override { (void)element, StartFireFX(emitterValue); }
   void AddWholeFireEmitter(int emitterValue) override { StartFireFX(emitterValue); }

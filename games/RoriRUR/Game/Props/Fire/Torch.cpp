@@ -136,7 +136,7 @@ void Torch::LightFire() {
   ActorSinglePhysics::StartBurning(0, 1, m_BurningElement);
 }
 
-void Torch::StartBurningFrom(int value) {
+void Torch::Ignite(int value) {
   if (!burning) ActorSinglePhysics::StartBurning(value, 1, m_BurningElement);
 }
 

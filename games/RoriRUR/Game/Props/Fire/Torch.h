@@ -38,7 +38,7 @@ class Torch : public ActorSinglePhysics {
   void OnCreate() override;
   void UpdateFire() override;
   void StartBurning(int value, int emitterValue, int element) override;
-  void StartBurningFrom(int value) override;
+  void Ignite(int value) override;
   void StopBurning() override;
   void AddFireEmitter(int emitterValue, int element) override;
   void Die() override;
