@@ -11,6 +11,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
+#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "scripting/LevelScript/Action.h"
