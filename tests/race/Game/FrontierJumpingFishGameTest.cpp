@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Weapons/LethalObject.h"
+#include "games/RoriRUR/Game/World/Flocks/Flocks.h"
 #include "games/RoriRUR/Game/World/Nature/JumpingFish.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "platform/engine/core/object_manager.h"
@@ -185,6 +187,68 @@ TEST_F(FrontierJumpingFishGameTest, ThePlayersRideDownToTheFordMakesTheEastReach
   }
   EXPECT_TRUE(loaded->GetMode() != JumpingFish::kFlopping || loaded->GetWorldPosition().y < peak - 10.0f)
       << Describe(loaded) << " peak " << peak;
+}
+
+TEST_F(FrontierJumpingFishGameTest, TheFordsOwnSchoolLeapsThroughItsHiddenFallZoneWhichOnlyTouchHurts) {
+  BootFrontier(300);
+  Nature* nature = TheNature();
+  auto* school = dynamic_cast<FishBoidsFlock*>(Module()->GetObjectByName("FordFish"));
+  auto* zone = dynamic_cast<LethalObject*>(Module()->GetObjectByName("FordFallZone"));
+  ASSERT_TRUE(nature && school && zone);
+  vec3 zoneLow, zoneHigh, low, high;
+  zone->GetMeshExtentsInWorld(zoneLow, zoneHigh);
+  school->GetWorldBounds(low, high);
+  ASSERT_LT(zoneLow.x, high.x) << "the zone lies over the school's water";
+
+  // A line down through the zone passes it and meets what lies below.
+  ILevel* level = Module();
+  const vec3 middle = (zoneLow + zoneHigh) * 0.5f;
+  SCollision record;
+  vec3 end(middle.x, zoneLow.y - 500.0f, middle.z);
+  const bool hit = level->Raytrace(2, &record, vec3(middle.x, zoneHigh.y + 200.0f, middle.z), end,
+                                   kTraceStatic | kTraceControlObjects, nullptr, 0, 0);
+  EXPECT_TRUE(!hit || record.object != zone) << "the hidden zone stopped a line test";
+  EXPECT_TRUE(zone->IsEnabled() && zone->IsFlagSet(kControlFlagCollision)) << "it still collides";
+
+  // The player on the ford's east bank looks down the river at the zone.
+  auto* quad = dynamic_cast<IControlObject*>(Module()->GetPlayer());
+  ASSERT_NE(quad, nullptr);
+  const vec3 bank(-5600.0f, 0.0f, 28500.0f);
+  vec3 toZone(middle.x - bank.x, 0.0f, middle.z - bank.z);
+  toZone.Normalize();
+  quad->FromUpForwardPos(vec3(0, 1, 0), toZone, bank);
+  Frames(60);
+  ASSERT_TRUE(school->IsShown());
+
+  // The nature's jumps near the camera rise from the school's box; one that
+  // starts under the zone must still leave the water there.
+  JumpingFish* leapt = nullptr;
+  bool underZone = false;
+  for (int attempt = 0; attempt < 40 && !(leapt && underZone); ++attempt) {
+    quad->FromUpForwardPos(vec3(0, 1, 0), toZone, bank);
+    const int before = nature->GetPerformingFishes();
+    nature->JumpFish();
+    if (nature->GetPerformingFishes() == before) continue;
+    JumpingFish* fish = ActiveFish();
+    ASSERT_NE(fish, nullptr);
+    const vec3 start = fish->GetWorldPosition();
+    EXPECT_GE(start.x, low.x - 1.0f) << "rose outside the ford's school";
+    EXPECT_LE(start.x, high.x + 1.0f);
+    const bool below = start.x >= zoneLow.x && start.x <= zoneHigh.x && start.z >= zoneLow.z && start.z <= zoneHigh.z;
+    for (int frame = 0; frame < 120 && fish->GetMode() == JumpingFish::kRising; ++frame) Frames(1);
+    if (fish->GetMode() == JumpingFish::kAirborne) {
+      leapt = fish;
+      underZone = underZone || below;
+    } else {
+      EXPECT_FALSE(below) << "a fish under the zone did not leave the water: " << Describe(fish);
+    }
+    // The next try takes its own fish from the pool.
+    if (fish->IsActive()) fish->Vanish();
+    Frames(1);
+  }
+  ASSERT_NE(leapt, nullptr) << "no fish of the ford's school leapt";
+  EXPECT_TRUE(underZone) << "no leap started under the fall zone";
+  EXPECT_GE(leapt->GetSplashes(), 1);
 }
 
 }  // namespace

@@ -69,12 +69,11 @@ TEST_F(FrontierNatureFlocksGameTest, FishSwimOutToTheFishPointsOfTheSchoolOnlyWh
   Frames(60);
   ASSERT_TRUE(fish->IsShown()) << Describe(fish);
   // Each try draws one of the three points; the middle one checks its way
-  // out, which the ford's fall zone can block, so a try may send none.
+  // out, and the hidden fall zone over the school's water is no wall to it.
   const int performing = nature->GetPerformingFishes();
-  bool sent = false;
-  for (int i = 0; i < 12 && !sent; ++i) sent = nature->MoveFishToFishpoint();
-  EXPECT_TRUE(sent) << "the shown school sends a fish to one of its three points";
-  EXPECT_EQ(nature->GetPerformingFishes(), performing + 1);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(nature->MoveFishToFishpoint()) << "try " << i << ": the shown school sends a fish to one of its points";
+  EXPECT_EQ(nature->GetPerformingFishes(), performing + 6);
 
   // The school goes before its level: neither list keeps it, and the fish
   // cycles find nothing rather than a deleted flock.

@@ -50,9 +50,15 @@ constexpr uint32_t kLethalCollisionFlags = 0x10000000;
 
 }  // namespace
 
+// The zone is felt by what touches it, not seen by what looks: with the
+// trace-blocking flag (8) cleared, a line test passes through it, so a fish
+// rising at the ford or a boid's look ahead does not stop at a fall zone no
+// one can see. The engine's traces read that as the object stepped out of
+// them; its contacts, which hurt the rider, stay.
 void LethalObject::SetupCollision() {
   SetFlag(kLethalControlFlag);
   ClearFlag(kControlFlagEightClear);
+  StepOutOfTraces(true);
   SetCollType(kLethalCollisionType);
   SetCollFlags(kLethalCollisionFlags);
 }
