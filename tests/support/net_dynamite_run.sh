@@ -18,10 +18,13 @@ done
 # for the intro's pass under way to end, which a busy machine puts off. The
 # race must be running by then; the server says when it was.
 ride=2400
-# The client starts some seconds of game time after the server, so its frames
-# trail the server's: it dumps a wide span of them (64 frames at most), from
-# the throws near server frames 2610 and 2700 to past their blasts.
-frames=$(seq -s, 1800 30 3690)
+# The client's frames are not the server's: it starts a little later, and on
+# a busy machine the lighter of the two keeps the pace of -realtime better
+# (the client ran a sixth ahead in runs beside busy loops). Its dump spans the
+# throws near server frames 2610 and 2700 and their blasts for a client whose
+# frames run from about half to half again as many as the server's (64 frames
+# at most; a stick flies for some 90 frames, so each flight is seen twice).
+frames=$(seq -s, 1500 45 4335)
 
 cd "$work/server" || exit 1
 XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 55 -server -level Frontier -port 0 \
@@ -34,7 +37,7 @@ if [ -z "$port" ]; then
   echo "the server never said where it listens"; cat err.txt; exit 1
 fi
 cd "$work/client" || exit 1
-XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 62 -join "127.0.0.1:$port" \
+XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 73 -join "127.0.0.1:$port" \
   -dump-world-filter BulletDynamiteStick -dump-world-at "$frames" </dev/null >out.txt 2>err.txt
 wait "$server"
 cd "$work"
