@@ -12,26 +12,32 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 for side in server client; do
   cp -r "$data" "$work/$side" && mkdir -p "$work/$side-run" || exit 1
 done
-# The client starts some seconds of game time after the server, so its frames
-# trail the server's: it dumps a wide span of them (64 frames at most).
-frames=$(seq -s, 900 30 2400)
+# The recording keeps the host's quad on the grid until 40 s in (frame 2400)
+# and only then holds the throttle, so its ride into town does not hang on
+# when the race started: the start waits for the client to have loaded and
+# for the intro's pass under way to end, which a busy machine puts off. The
+# race must be running by then; the server says when it was.
+ride=2400
+# The client's frames are not the server's: it starts a little later, and on
+# a busy machine the lighter of the two keeps the pace of -realtime better
+# (the client ran a sixth ahead in runs beside busy loops). Its dump spans the
+# throws near server frames 2610 and 2700 and their blasts for a client whose
+# frames run from about half to half again as many as the server's (64 frames
+# at most; a stick flies for some 90 frames, so each flight is seen twice).
+frames=$(seq -s, 1500 45 4335)
 
 cd "$work/server" || exit 1
-XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 40 -server -level Frontier -port 0 \
+XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 55 -server -level Frontier -port 0 \
   -input=Data/Recordings/frontier_net_town.rec -play \
-  -dump-world-filter BulletDynamiteStick -dump-world-at 1700,2100 </dev/null >out.txt 2>err.txt &
+  -dump-world-filter BulletDynamiteStick -dump-world-at 2570,2970 </dev/null >out.txt 2>err.txt &
 server=$!
-port=$(listening_port out.txt)
+port=$(listening_port out.txt 60)
 if [ -z "$port" ]; then
   kill "$server" 2>/dev/null
   echo "the server never said where it listens"; cat err.txt; exit 1
 fi
-# The recording rides off when the race starts as it did where it was made:
-# the intro's passes, and with them the start, wait for a player who joins,
-# so the client joins as it did then, a second and a half into the server.
-sleep 1.5
 cd "$work/client" || exit 1
-XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 40 -join "127.0.0.1:$port" \
+XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 73 -join "127.0.0.1:$port" \
   -dump-world-filter BulletDynamiteStick -dump-world-at "$frames" </dev/null >out.txt 2>err.txt
 wait "$server"
 cd "$work"
@@ -41,7 +47,10 @@ fail() {
   exit 1
 }
 grep -q '^\[CNetSession::Join\] client 1 joined$' server/Zephyrix/out/crash.log || fail "the server saw no join"
-grep -q '^World at frame 2100: 2 objects of ' server/out.txt || fail "the server's thrower threw no two sticks"
+running=$(sed -n 's/^Race state FINAL COUNTDOWN -> RUNNING at \([0-9]*\)\..*/\1/p' server/Zephyrix/out/crash.log | head -n 1)
+[ -n "$running" ] || fail "the server's race never started"
+[ $(((running + 1) * 60)) -le $ride ] || fail "the server's race started only at $running s, after the host's ride"
+grep -q '^World at frame 2970: 2 objects of ' server/out.txt || fail "the server's thrower threw no two sticks"
 grep -q '^BulletDynamiteStick .* exploded ' server/out.txt || fail "the server's sticks never exploded"
 sticks=client/sticks.txt
 grep '^BulletDynamiteStick ' client/out.txt >"$sticks"
