@@ -250,6 +250,9 @@ class Actor : public TriggerObject,
   void OnCreate() override;
   void OnPostCreate() override { RegisterWithLevel(); }
   void OnDestroy() override;
+  // A fire emitter deleted before its actor (a level's teardown deletes in its
+  // own order) leaves its slot empty rather than dangling.
+  void OnGuardedObjectDestroy(IGSObject* object) override;
   bool IsActor() const override { return true; }
   void Disappear(IGSObject* reference) override;
   // Chunk 122 around TriggerObject's chunk 121.

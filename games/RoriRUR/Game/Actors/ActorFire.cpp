@@ -43,6 +43,15 @@ void Actor::SetFireEmitterSlotInternal(int slot, IGSObject* emitter) {
   if (emitter && manager) manager->AddGuardedPair(emitter, this);
 }
 
+void Actor::OnGuardedObjectDestroy(IGSObject* object) {
+  if (object) {
+    for (IGSObject*& slot : fireEmitters) {
+      if (slot == object) slot = nullptr;
+    }
+  }
+  TriggerObject::OnGuardedObjectDestroy(object);
+}
+
 void SetFireEmitterSlot(Actor* actor, int slot, IGSObject* emitter) {
   if (actor) actor->SetFireEmitterSlotInternal(slot, emitter);
 }

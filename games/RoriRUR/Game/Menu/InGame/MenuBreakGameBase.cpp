@@ -196,6 +196,8 @@ void MenuBreakGameWithListBase::FillList() {
         if (shown && shown->Equals(entry)) continue;
         if (shown) m_ListBox->RemoveItem(i, true);
       }
+      // The row deletes what it holds only when the holder says so.
+      entry->SetAutoDelete(true);
       const int at = m_ListBox->InsertTextItem(entry->m_Text.c_str(), entry, i, kRowTemplate);
       UIButton* row = m_ListBox->GetItem(at);
       SpriteTextInfo* taken = entry;
