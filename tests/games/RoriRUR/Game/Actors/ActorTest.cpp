@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "games/RoriRUR/Game/World/FireEmitterCore.h"
 #include "platform/engine/core/frame_loop.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/level/noise_log.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -223,6 +224,23 @@ TEST_F(ActorTest, EmittersAreCappedAtEightAndRainEatsTheBurnAmount) {
   actor->AddFireEmitter(1, -1);
   EXPECT_FLOAT_EQ(actor->GetBurnRemaining(), 20.0f);
   EXPECT_TRUE(actor->GetFireEmitter(0)->IsSmouldering()) << "a fire in the rain smoulders";
+}
+
+// A level's teardown deletes in its own order: an emitter may go before the
+// actor it burns on, and the actor's own clean-up must not reach it again.
+TEST_F(ActorTest, AnEmitterDeletedBeforeItsActorLeavesAnEmptySlot) {
+  auto* actor = MakeActor<Actor>("Shed");
+  actor->AddFireEmitter(1, -1);
+  actor->AddFireEmitter(1, -1);
+  ASSERT_EQ(actor->GetFireEmitterCount(), 2);
+  FireEmitterCore* first = actor->GetFireEmitter(0);
+  ASSERT_NE(first, nullptr);
+  engine::ObjectManager().DeleteObject(first);
+  EXPECT_EQ(actor->GetFireEmitter(0), nullptr) << "the slot forgot the deleted emitter";
+  EXPECT_NE(actor->GetFireEmitter(1), nullptr) << "the other emitter stays";
+  actor->DestroyFireEmitter();  // under the sanitizer, reading the old slot would fail here
+  EXPECT_TRUE(level->GetObjectsOfClass(&FireEmitterCore::s_RTTI).empty());
+  EXPECT_EQ(actor->GetFireEmitterCount(), 0);
 }
 
 TEST_F(ActorTest, ExtinguishingStopsTheFireUnlessTheActorRefuses) {
