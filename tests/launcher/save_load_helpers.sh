@@ -22,6 +22,21 @@ save_load_recording() {
     printf 'event 0 -1 %d 0 0 1\nevent 0 -1 %d 0 0 0\nframe\n' "$3" "$3"
   } >Zephyrix/out/$4.rec
 }
+# save_load_presses HEADER GRAIN "FRAME:KEY ..." NAME: a recording whose
+# keys each go down in FRAME and up in the next, after the header line.
+save_load_presses() {
+  {
+    printf '%s\ngrain %d\nvalue 0\nvalue 0\n' "$1" "$2"
+    last=0
+    for press in $3; do
+      frame=${press%:*}
+      key=${press#*:}
+      [ $((frame - 1 - last)) -gt 0 ] && printf 'frame %d\n' $((frame - 1 - last))
+      printf 'event 0 -1 %d 0 0 1\nframe\nevent 0 -1 %d 0 0 0\nframe\n' "$key" "$key"
+      last=$((frame + 1))
+    done
+  } >Zephyrix/out/$4.rec
+}
 # The keys the recordings press: the quick save, and one nothing is bound to.
 f5=63
 f7=65

@@ -25,17 +25,7 @@ enter=28
 # Down (resume, restart, options, leaderboards, quit, save), Enter on the
 # save row, Enter on the save screen's save button.
 presses="1200:$escape 1260:$down 1280:$down 1300:$down 1320:$down 1340:$down 1380:$enter 1460:$enter"
-{
-  printf 'Frontier\ngrain 25\nvalue 0\nvalue 0\n'
-  last=0
-  for press in $presses; do
-    frame=${press%:*}
-    key=${press#*:}
-    [ $((frame - 1 - last)) -gt 0 ] && printf 'frame %d\n' $((frame - 1 - last))
-    printf 'event 0 -1 %d 0 0 1\nframe\nevent 0 -1 %d 0 0 0\nframe\n' "$key" "$key"
-    last=$((frame + 1))
-  done
-} >Zephyrix/out/SaveMenu.rec
+save_load_presses Frontier 25 "$presses" SaveMenu
 
 # The saving run: the save screen dumped while it stands, the people in each
 # frame of the window from just before the save.
@@ -66,17 +56,7 @@ save_load_compare $first same
 # on the framework's single player, No to the sign-in question, Down three
 # times to the hub's load button, Enter, and Enter on the load screen.
 presses="100:205 120:$enter 210:$enter 300:$enter 370:$down 390:$down 410:$down 430:$enter 520:$enter"
-{
-  printf '\ngrain 60\nvalue 0\nvalue 0\n'
-  last=0
-  for press in $presses; do
-    frame=${press%:*}
-    key=${press#*:}
-    [ $((frame - 1 - last)) -gt 0 ] && printf 'frame %d\n' $((frame - 1 - last))
-    printf 'event 0 -1 %d 0 0 1\nframe\nevent 0 -1 %d 0 0 0\nframe\n' "$key" "$key"
-    last=$((frame + 1))
-  done
-} >Zephyrix/out/HubLoad.rec
+save_load_presses "" 60 "$presses" HubLoad
 : >Zephyrix/out/FirstRun.scr
 "$program" --wd -nologos -frames 700 -debugconf=Data/debugconf_devkeys.scr -input=HubLoad.rec -play -trace-ui \
   -dump-ui-at 500 $dumps "$(seq -s, 540 2 664)" >hub.txt 2>/dev/null || fail "the hub's load run failed"
