@@ -219,6 +219,9 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuLoadEpisode.xui", "", 1, 1, &MainMenuScreenIds::loadEpisode},
     // The story level's break menus added since.
     {"MenuObjectives.xui", "", 1, 4, &MainMenuScreenIds::objectives},
+    {"MenuQuickLoadWarning.xui", "", 1, 4, &MainMenuScreenIds::quickLoadWarning},
+    {"MenuObjective.xui", "", 1, 4, &MainMenuScreenIds::objectivePopup},
+    {"MenuMap.xui", "", 1, 4, &MainMenuScreenIds::levelMap},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
