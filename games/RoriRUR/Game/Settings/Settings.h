@@ -13,6 +13,7 @@
 
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Settings/AIDebugSettings.h"
 
 class InputSettings;
 class MultiplayerSettings;
@@ -236,6 +237,8 @@ class Settings {
   bool m_WaitForProfile = false;
   // What the cheat menu chose; not part of the stored profile.
   CheatMenuParams m_CheatMenu;
+  // The AI debug menu's choices, in the profile.
+  AIDebugSettings m_AIDebug;
   // History of the player's sessions, one step per AddSettingsCounter; the
   // telemetry session carries it.
   int32_t m_SessionCounter = 0;

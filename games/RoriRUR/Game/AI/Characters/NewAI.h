@@ -673,6 +673,13 @@ class NewAI : public PawnArmed,
   virtual void EnableDebugInfo();
   virtual void DisableDebugInfo();
   static bool IsAIDebugLogOn();
+  // The debug menu turns the game's AI log on; nothing turns it off.
+  static void TurnOnAIDebugLog();
+  // Whether the AI fights on the player's side in a co-operative game; none
+  // of the game's AI kinds does.
+  virtual bool IsCoopAI() const { return false; }
+  // The displays and flags switched on, for the world dump; nothing when none is.
+  void DescribeDebug(std::string& out) const;
   bool m_DbgLog = false;
   bool m_DbgInfo = false;
   bool m_DbgPlayingAnim = false;

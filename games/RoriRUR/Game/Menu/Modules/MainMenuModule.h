@@ -51,6 +51,7 @@ struct MainMenuScreenIds {
   int objectives = -1;
   // The quick-load question, the objective pop-up and the level's map.
   int quickLoadWarning = -1, objectivePopup = -1, levelMap = -1;
+  int menuTest = -1;
   // The single-player save and load screens.
   int saveGame = -1, loadGame = -1;
   // The framework's single-player hub and the difficulty choice it leads to.

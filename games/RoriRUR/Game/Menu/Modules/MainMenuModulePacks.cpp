@@ -222,6 +222,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuQuickLoadWarning.xui", "", 1, 4, &MainMenuScreenIds::quickLoadWarning},
     {"MenuObjective.xui", "", 1, 4, &MainMenuScreenIds::objectivePopup},
     {"MenuMap.xui", "", 1, 4, &MainMenuScreenIds::levelMap},
+    // The developers' menu test screen.
+    {"MenuTest.xui", "", 1, 1, &MainMenuScreenIds::menuTest},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
