@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/World/Barriers/BarrierAttached.h"
 #include "games/RoriRUR/Game/World/Fauna/Snake.h"
 #include "platform/engine/level/control_object.h"
@@ -49,6 +50,30 @@ class FrontierSnakeGameTest : public ai_test::OvalRaceFixture {
     world.SetRow(3, at);
     player->SetWorldXform(world);
     return player;
+  }
+  // A snake of the test's own beside the town, and a stand-in the module
+  // takes for its player, so the rules are read on one snake at a time.
+  Snake* PlaceSnake(const char* name, const vec3& at, bool canTurn) {
+    auto* snake = dynamic_cast<Snake*>(Module()->CreateObjectUncreated(&Snake::s_RTTI, name));
+    if (!snake) return nullptr;
+    snake->SetLocalPosition(at);
+    snake->bAttackCanTurn = canTurn;
+    snake->CompleteCreation(true);
+    snake->InitObject(nullptr);
+    snake->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), vec3(1.0f, 0.0f, 0.0f), at);
+    return snake;
+  }
+  IControlObject* StandInPlayer() {
+    auto* player = dynamic_cast<IControlObject*>(Module()->CreateObject(&ModelObject::s_RTTI, true, "SnakeStandIn"));
+    if (auto* module = dynamic_cast<BrimelModuleSingle*>(engine::world::RunningLevel())) module->SetPlayer(
+        dynamic_cast<IGSObject*>(player));
+    return player;
+  }
+  void FramesWith(IControlObject* player, const vec3& at, int count) {
+    for (int i = 0; i < count; ++i) {
+      player->SetWorldPosition(at);
+      Frames(1);
+    }
   }
 };
 
@@ -102,6 +127,68 @@ TEST_F(FrontierSnakeGameTest, TheWaterWagonsGuardWallRidesUpTheStreetWithTheWago
   EXPECT_FLOAT_EQ(guard->GetLocalScale().x, 3.0f);
   EXPECT_NE(Line("BarrierAttached", "WaterWagonGuard").find("on blocks=all except=0 parent=WaterWagon"),
             std::string::npos);
+}
+
+TEST_F(FrontierSnakeGameTest, TheUpsetZoneHoldsARattlingSnakeFartherThanItWakesACalmOneAndOnlyWithinItsHeights) {
+  Frames(300);
+  IControlObject* player = StandInPlayer();
+  ASSERT_NE(player, nullptr);
+  const vec3 at(0.0f, 0.0f, 60000.0f);
+  Snake* snake = PlaceSnake("ZoneSnake", at, true);
+  ASSERT_NE(snake, nullptr);
+  const struct {
+    vec3 offset;
+    bool wokenBefore;
+    bool rattling;
+  } cases[] = {
+      {vec3(800.0f, 0.0f, 0.0f), false, false},   // beyond the waking range
+      {vec3(800.0f, 0.0f, 0.0f), true, true},     // within the range that keeps it up
+      {vec3(0.0f, 0.0f, 1100.0f), true, false},   // beyond that too
+      {vec3(500.0f, 250.0f, 0.0f), false, true},  // the player's height above it counts up to 1000
+      {vec3(500.0f, 1100.0f, 0.0f), false, false},
+      {vec3(500.0f, -250.0f, 0.0f), false, false},  // more than 200 below it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y << "," << c.offset.z << " woken "
+                                    << c.wokenBefore);
+    FramesWith(player, at + vec3(5000.0f, 0.0f, 0.0f), 12);
+    ASSERT_FALSE(snake->IsUpset());
+    if (c.wokenBefore) {
+      FramesWith(player, at + vec3(500.0f, 0.0f, 0.0f), 12);
+      ASSERT_TRUE(snake->IsUpset());
+    }
+    FramesWith(player, at + c.offset, 12);
+    EXPECT_EQ(snake->IsUpset(), c.rattling);
+    EXPECT_FALSE(snake->IsAttacking());
+  }
+}
+
+TEST_F(FrontierSnakeGameTest, ASnakeThatCannotTurnStrikesOnlyInItsConeAndABiteFindsNoPlayerGoneBeforeItLands) {
+  Frames(300);
+  IControlObject* player = StandInPlayer();
+  ASSERT_NE(player, nullptr);
+  const vec3 at(0.0f, 0.0f, 60000.0f);
+  Snake* snake = PlaceSnake("ConeSnake", at, false);
+  ASSERT_NE(snake, nullptr);
+  // Its head is to -x: a player coming up on the +x side, behind it, sets
+  // it rattling and it goes on rattling without a strike.
+  FramesWith(player, at + vec3(500.0f, 0.0f, 0.0f), 12);
+  FramesWith(player, at + vec3(150.0f, 0.0f, 0.0f), 60 * 4);
+  EXPECT_TRUE(snake->IsUpset());
+  EXPECT_EQ(snake->GetBites(), 0);
+  EXPECT_FALSE(snake->IsAttacking());
+
+  FramesWith(player, at + vec3(-150.0f, 0.0f, 20.0f), 60);
+  EXPECT_GE(snake->GetBites(), 1) << "in front of its head it strikes";
+
+  // The next strike starts; the player is gone before its bite lands.
+  const int bites = snake->GetBites();
+  for (int i = 0; i < 60 * 4 && !snake->IsAttacking(); ++i) FramesWith(player, at + vec3(-150.0f, 0.0f, 20.0f), 1);
+  ASSERT_TRUE(snake->IsAttacking());
+  if (auto* module = dynamic_cast<BrimelModuleSingle*>(engine::world::RunningLevel())) module->SetPlayer(nullptr);
+  Frames(120);
+  EXPECT_EQ(snake->GetBites(), bites);
+  EXPECT_FALSE(snake->IsAttacking());
 }
 
 }  // namespace

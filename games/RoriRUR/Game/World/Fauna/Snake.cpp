@@ -70,7 +70,9 @@ Snake::Snake() {
 }
 
 void Snake::OnCreate() {
-  Pawn::OnCreate();
+  // The actor's creation draws its flammability: on the props' stream, as
+  // the snake's other chances, so that placing it moves no racer.
+  PropsRandom().Run([this] { Pawn::OnCreate(); });
   SetFlag(kCreateSetFlags);
   ClearFlag(kCreateClearedFlags);
   SetTraceCollType(3);
