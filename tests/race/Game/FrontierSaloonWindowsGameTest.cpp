@@ -41,10 +41,11 @@ class WindowShooter : public IWeaponController {
   vec3 GetMuzzlePosition(InvObject*) override { return from; }
   vec3 GetMuzzleDirection() override { return direction; }
   vec3 GetAimTarget(InvObject*, const vec3& wanted) override { return wanted; }
-  void PlayWeaponSound(InvObject*, const char*, float, float, bool) override {}
+  void PlayWeaponSound(InvObject*, const char* name, float, float, bool) override { sounds.emplace_back(name); }
   void PlayWeaponSound3D(const vec3&, const char*, float, float, float) override {}
   void PlayWeaponSound2D(InvObject*, const char*, float, bool) override {}
   void OnWeaponAttack(int, int) override {}
+  std::vector<std::string> sounds;
 };
 
 class FrontierSaloonWindowsGameTest : public FrontierGameFixture {
@@ -122,6 +123,9 @@ TEST_F(FrontierSaloonWindowsGameTest, TheSheriffsRifleShattersASaloonWindowIntoI
   Frames(1);
   ASSERT_EQ(rifle->GetShotsFired(), 1);
   EXPECT_TRUE(rifle->GetShotLight()->IsOn());
+  // The shot is heard through whoever holds the rifle.
+  ASSERT_EQ(shooter.sounds.size(), 1u);
+  EXPECT_EQ(shooter.sounds[0].rfind(rifle->m_sShotSound, 0), 0u) << shooter.sounds[0];
   EXPECT_TRUE(pane->IsDead());
   Frames(3);
   const std::string line = Lines("BreakableGlass").at("SaloonPaneSouth");
