@@ -301,3 +301,40 @@ TEST_F(FrontierSaloonWindowsGameTest, ASaveWhilePiecesWaitLoadsWithThemWaitingAn
 
 }  // namespace
 }  // namespace frontier_test
+
+namespace frontier_test {
+namespace {
+
+// A pane whose cutting list cannot be read, or that has none, still breaks:
+// into nothing, gone from the street, with no piece made.
+TEST_F(FrontierSaloonWindowsGameTest, APaneWithADamagedOrNoCuttingListBreaksIntoNothing) {
+  BootFrontier(600);
+  {
+    fs::file out;
+    ASSERT_TRUE(out.open("Data/Meshes/frontier_cracked_pane.pci", fs::kModeWrite));
+    const std::string text = "Chunk(\"frontier_saloon_pane_01.msh\") {\n  Shards(3\n";
+    out.write(text.data(), text.size());
+    ASSERT_TRUE(out.close());
+  }
+  for (const char* mesh : {"frontier_cracked_pane.msh", "frontier_glass_pane.msh"}) {
+    const std::string name = std::string("Cracked_") + mesh;
+    auto* pane = dynamic_cast<BreakableGlass*>(Module()->CreateObjectUncreated(&BreakableGlass::s_RTTI, name.c_str()));
+    ASSERT_NE(pane, nullptr);
+    pane->SetMeshName(mesh);
+    pane->LoadMesh();
+    pane->FromUpForwardPos(vec3(0, 1, 0), vec3(-1, 0, 0), vec3(26000.0f, 0.0f, 5000.0f));
+    pane->CompleteCreation(true);
+    pane->fHealth = 10.0f;
+    EXPECT_TRUE(pane->chunkInfo.empty()) << mesh;
+    NextBreakKeepsItsPieces();
+    pane->TakeDamage(100.0f, 2, nullptr, pane->GetWorldPosition() + vec3(0, 60, 0), vec3(1, 0, 0), -1);
+    Frames(3);
+    EXPECT_TRUE(pane->IsDead()) << mesh;
+    EXPECT_EQ(pane->CountChunks(), 0) << mesh;
+    EXPECT_FALSE(pane->IsRenderingEnabled()) << mesh;
+    EXPECT_EQ(Find<BreakableGlass>((name + "#01").c_str()), nullptr) << mesh;
+  }
+}
+
+}  // namespace
+}  // namespace frontier_test
