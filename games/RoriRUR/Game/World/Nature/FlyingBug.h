@@ -55,6 +55,12 @@ class FlyingBug : public Destroyable, public INatureFlyingBug {
   void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
                     int element) override;
   void OnCreate() override;
+  void RegisterWithLevel() override {
+    if (!NatureCreaturesStayOffLevelLists()) Destroyable::RegisterWithLevel();
+  }
+  void UnregisterFromLevel() override {
+    if (!NatureCreaturesStayOffLevelLists()) Destroyable::UnregisterFromLevel();
+  }
   void OnDestroy() override;
   void OnFrame() override;
   void Save(ISaveFile* file) override;

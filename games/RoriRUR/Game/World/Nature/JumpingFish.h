@@ -82,6 +82,12 @@ class JumpingFish : public Destroyable, public INatureJumpingFish {
 
   void Die() override;
   void OnCreate() override;
+  void RegisterWithLevel() override {
+    if (!NatureCreaturesStayOffLevelLists()) Destroyable::RegisterWithLevel();
+  }
+  void UnregisterFromLevel() override {
+    if (!NatureCreaturesStayOffLevelLists()) Destroyable::UnregisterFromLevel();
+  }
   void OnDestroy() override;
   void OnFrame() override;
   void Save(ISaveFile* file) override;

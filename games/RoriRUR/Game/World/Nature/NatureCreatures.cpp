@@ -8,6 +8,7 @@
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
@@ -298,6 +299,8 @@ void Nature::SpawnFallingLeaves() {
   }
   CallMethodIn(&g_NatureSpawnFallingLeavesMethod, NatureFloat(2.0f, 3.0f) - 2.0f * m_FallingLeavesAmount);
 }
+
+bool NatureCreaturesStayOffLevelLists() { return g_pGame && g_pGame->IsNetGame(); }
 
 // ---- pools ----
 

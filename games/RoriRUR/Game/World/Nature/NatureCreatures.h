@@ -64,3 +64,8 @@ class INatureJumpingFish {
   virtual void Spawn(const vec3& position, const vec3& direction, IGSObject* owner, FishPoint* path) = 0;
   virtual void Vanish() = 0;
 };
+
+// The nature's creatures are the nature's own, and each machine of a
+// network game runs them for itself: there they stay out of the level's
+// actor lists, which the players' machines share.
+bool NatureCreaturesStayOffLevelLists();

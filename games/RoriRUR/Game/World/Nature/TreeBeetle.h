@@ -71,6 +71,12 @@ class TreeBeetle : public Actor, public ITreeBeetle {
   virtual void Stop() { Remove(); }
 
   void OnCreate() override;
+  void RegisterWithLevel() override {
+    if (!NatureCreaturesStayOffLevelLists()) Actor::RegisterWithLevel();
+  }
+  void UnregisterFromLevel() override {
+    if (!NatureCreaturesStayOffLevelLists()) Actor::UnregisterFromLevel();
+  }
   void OnDestroy() override;
   void OnPostUpdate() override;
   void OnActivateOnModule() override;
