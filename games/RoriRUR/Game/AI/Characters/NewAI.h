@@ -36,6 +36,7 @@ class IHorse;
 class IWaypoint;
 class InvObject;
 class NewAIData;
+class AIController;
 class SkillPreset;
 class NewAISpawnData;
 class Waypoint;
@@ -218,7 +219,12 @@ class NewAI : public PawnArmed,
   void GoToFinished() { StopGoTo(true); }
   virtual void UpdateWalk();
   virtual bool CanMoveNow() const;
+  // The brain as its own class; null without one.
+  AIController* GetBrain() const;
   virtual bool KeepsMoving() const;
+  // On arrival with the walk's third flag: whether the first behaviour of the
+  // waypoint that may start acts on arrival (the walk then closes quietly).
+  virtual bool WaypointActionCheck() const;
   bool FaceTheWay() const { return m_Walk.faceTheWay; }
   // The brain's speed row for the type; 0 without one.
   int GetSpeedRow(int type) const;
