@@ -281,20 +281,20 @@ TEST_F(GameModeFlowTest, FirstAidHealsUpToTheMaximumOnlyWhenEnabledAndNeeded) {
   being->fMaxHealth = 100.0f;
   being->fHealth = 100.0f;
   TestFirstAid aid;
-  EXPECT_FALSE(mode->TryFirstAid(being, &aid, false)) << "a being at full health";
+  EXPECT_FALSE(mode->UseFirstAid(being, &aid, false)) << "a being at full health";
   being->fHealth = 90.0f;
-  EXPECT_TRUE(mode->TryFirstAid(being, &aid, true));
+  EXPECT_TRUE(mode->UseFirstAid(being, &aid, true));
   EXPECT_FLOAT_EQ(being->fHealth, 90.0f) << "a check changes nothing";
-  EXPECT_TRUE(mode->TryFirstAid(being, &aid, false));
+  EXPECT_TRUE(mode->UseFirstAid(being, &aid, false));
   EXPECT_FLOAT_EQ(being->fHealth, 100.0f);
   EXPECT_TRUE(aid.used);
   being->fHealth = 10.0f;
-  EXPECT_FALSE(mode->TryFirstAid(being, &aid, false)) << "an item is used once";
+  EXPECT_FALSE(mode->UseFirstAid(being, &aid, false)) << "an item is used once";
   mode->m_UseFirstAid = false;
   TestFirstAid fresh;
-  EXPECT_FALSE(mode->TryFirstAid(being, &fresh, false));
-  EXPECT_EQ(mode->RandomFirstAidRespawnTime(-1.0f, 40.0f), -1.0f);
-  const float respawn = mode->RandomFirstAidRespawnTime(30.0f, 20.0f);
+  EXPECT_FALSE(mode->UseFirstAid(being, &fresh, false));
+  EXPECT_EQ(mode->GetRandomRespawnDelay(-1.0f, 40.0f), -1.0f);
+  const float respawn = mode->GetRandomRespawnDelay(30.0f, 20.0f);
   EXPECT_EQ(respawn, 30.0f) << "the larger of min and max bounds the draw";
 }
 
