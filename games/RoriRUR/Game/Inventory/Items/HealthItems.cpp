@@ -21,7 +21,6 @@ namespace {
 const CRTTIVoidMethod g_DrugHealthexAddingUnitsMethod(&DrugHealthex::s_RTTI, "AddingUnits",
                                                       &ScriptMethod<DrugHealthex, &DrugHealthex::AddingUnits>);
 constexpr int kHealthItemSaveChunk = 1028;
-constexpr int kHealthItemGroup = 3;
 }  // namespace
 
 Drug::Drug() { itemName = "Energy"; }
@@ -38,7 +37,6 @@ DrugHealthex::DrugHealthex() {
   displayName = "&E_N_HEALTHEX&";
   displayValue = 40.0f;
   effectDuration = totalUnits / unitsPerTick;
-  (void)kHealthItemGroup;
 }
 
 ModelObject* DrugHealthex::GetPatient() const {

@@ -36,7 +36,7 @@ class PickupTestPawn : public Actor {
   int lastType = -1;
   IGSObject* lastAttacker = nullptr;
 };
-CRTTIGameScript<PickupTestPawn> PickupTestPawn::s_RTTI("PickupTestPawn", 0x2F6A1, &NoRTTIFields, &Actor::s_RTTI);
+CRTTIGameScript<PickupTestPawn> PickupTestPawn::s_RTTI("PickupTestPawn", 0x2F6E7, &NoRTTIFields, &Actor::s_RTTI);
 
 class PickupItemsTest : public SaveTest {
  protected:
