@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerStateMashine.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Weapons/Projectiles/MissilesManager.h"
 #include "games/RoriRUR/Game/Weapons/Aiming/AdvancedAimingController.h"
 #include "games/RoriRUR/Game/Weapons/Aiming/WeaponHolder.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
@@ -27,6 +29,10 @@ class FrontierHillGunGameTest : public FrontierGameFixture {
   }
   static AdvancedAimingController* Gunner() { return Find<AdvancedAimingController>("HillGunner"); }
   static WeaponStationary* Gun() { return Find<WeaponStationary>("HillGun"); }
+  static MissilesManager* Pool() {
+    auto* module = dynamic_cast<BrimelModule*>(engine::world::RunningLevel());
+    return module ? dynamic_cast<MissilesManager*>(module->GetMissilesManager()) : nullptr;
+  }
   // Frames until the gunner has been told to shoot; false when he never was.
   bool FramesUntilShooting(int limit) {
     for (int frame = 0; frame < limit; ++frame) {
@@ -77,8 +83,16 @@ TEST_F(FrontierHillGunGameTest, TheRideOntoTheFordSwingsTheGunOntoItAndItFiresUn
   RideOntoTheFord();
   ASSERT_TRUE(FramesUntilShooting(60 * 60)) << Lines("AdvancedAimingController")["HillGunner"];
   const int before = Gun()->GetLaunched();
+  ASSERT_NE(Pool(), nullptr);
+  // The rounds leave the mount clear and fly toward the ford.
+  bool flew = false;
+  for (int frame = 0; frame < 60 * 10 && Gun()->GetLaunched() < before + 2; ++frame) {
+    Frames(1);
+    flew = flew || Pool()->GetActiveCount() > 0;
+  }
+  ASSERT_GE(Gun()->GetLaunched(), before + 2) << Lines("AdvancedAimingController")["HillGunner"];
+  EXPECT_TRUE(flew) << Lines("WeaponStationary")["HillGun"];
   // The ford's mark lies 35 m downstream of the gun's line, below it.
-  ASSERT_TRUE(FramesUntilLaunchedMore(before + 2, 60 * 10)) << Lines("AdvancedAimingController")["HillGunner"];
   EXPECT_GT(Gunner()->GetYaw(), 4.0f);
   EXPECT_LT(Gunner()->GetYaw(), 4.7f);
   EXPECT_GT(Gunner()->GetPitch(), 1.0f) << "the barrel tips down to the ford";
