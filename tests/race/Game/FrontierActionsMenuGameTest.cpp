@@ -91,7 +91,7 @@ class FrontierActionsMenuGameTest : public frontier_test::FrontierGameFixture {
   }
 };
 
-TEST_F(FrontierActionsMenuGameTest, ControlAndTheCheatKeyListTheStagesAndRunningOneKicksTheSaloonDoorIn) {
+TEST_F(FrontierActionsMenuGameTest, TheCheatActionWithControlListsTheStagesAndRunningOneKicksTheSaloonDoorIn) {
   ASSERT_NO_FATAL_FAILURE(BootAndRace("!UseDeveloperKeys()\n!UseDeveloperCheats()\nUseDeveloperKeys()\nUseDeveloperCheats()\n"));
   auto* saloon = Find<DoorRequiredUse>("SaloonDoor");
   ASSERT_NE(saloon, nullptr);
@@ -100,7 +100,7 @@ TEST_F(FrontierActionsMenuGameTest, ControlAndTheCheatKeyListTheStagesAndRunning
   CtrlCheatAction();
   MenuActions* screen = ActionsScreen();
   ASSERT_NE(screen, nullptr);
-  ASSERT_TRUE(screen->IsActuallyVisible()) << "Control and the cheat key open the stages";
+  ASSERT_TRUE(screen->IsActuallyVisible()) << "the cheat action with Control opens the stages";
   EXPECT_EQ(Rows(screen->GetActionsList()), std::vector<std::wstring>{L"Lap two: the saloon's door kicked in"});
   ASSERT_NE(screen->GetInvokeButton(), nullptr);
   ASSERT_EQ(screen->GetActionsList()->GetSelected(), 0) << "the list takes the focus on its first stage";
