@@ -237,5 +237,37 @@ TEST_F(FrontierCheatMenuGameTest, GodModeKeepsThePlayerWholeAndReadsOnAgainAfter
   EXPECT_FALSE(g_pSettings->m_CheatMenu.renderTinyObjects);
 }
 
+TEST_F(FrontierCheatMenuGameTest, ALayoutWithoutTheAIListMakesNoneOfItsRowsAndItsKeysDoNothing) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  // The screen loads with its first showing; then its list goes.
+  ASSERT_NO_FATAL_FAILURE(Open());
+  ASSERT_NO_FATAL_FAILURE(Close());
+  IUIElement* aiList = Screen()->FindElement("AiList", true);
+  ASSERT_NE(aiList, nullptr);
+  aiList->SetId("AiListLeftOut");
+  Screen()->OnInit();
+  ASSERT_NO_FATAL_FAILURE(Open());
+  for (const char* id : {"ID_AI_RAGDOLL", "ID_AI_KILL_ENEMIES_ALL", "ID_AI_KILL_ENEMIES_ACTIVE"}) {
+    EXPECT_EQ(Screen()->GetRowIndex(id), MenuCheat::kRowNotMade) << id;
+  }
+  EXPECT_EQ(Screen()->GetRowIndex("ID_G_VARDEX_SPY"), 0);
+  EXPECT_EQ(Screen()->GetRowIndex("ID_P_GODMODE"), 21) << "the player list follows the graphic list's 21 rows";
+  EXPECT_EQ(Screen()->GetRowIndex("ID_P_CHARGE_FULL"), 25) << "the AI list's three rows are passed by";
+  EXPECT_EQ(Screen()->GetOptionValue("ID_AI_RAGDOLL"), -1);
+  int alive = 0;
+  for (IGSObject* object : Level()->GetObjectsOfClass(engine::rtti::FindClassByName("NewAI"))) {
+    alive += dynamic_cast<Actor*>(object) && !dynamic_cast<Actor*>(object)->IsDead() ? 1 : 0;
+  }
+  constexpr int kKeyK = 37;
+  Press(kKeyK);
+  int aliveAfter = 0;
+  for (IGSObject* object : Level()->GetObjectsOfClass(engine::rtti::FindClassByName("NewAI"))) {
+    aliveAfter += dynamic_cast<Actor*>(object) && !dynamic_cast<Actor*>(object)->IsDead() ? 1 : 0;
+  }
+  EXPECT_EQ(aliveAfter, alive) << "K has no row to press";
+  Press(kKeyT);
+  EXPECT_FALSE(Level()->GetViewRenderSwitches().tinyObjects) << "the other lists' keys still work";
+}
+
 }  // namespace
 }  // namespace frontier_cheat_menu_test

@@ -38,8 +38,8 @@ class IPlayerLook {
 class IPlayerCheat {
  public:
   virtual ~IPlayerCheat() = default;
-  virtual void SetPlayerCheat(bool on) = 0;
-  virtual bool IsPlayerCheat() const { return false; }
+  virtual void SetCheatMode(bool on) = 0;
+  virtual bool IsCheatMode() const { return false; }
   virtual void GiveGrenades() {}
   virtual void GiveRifle() {}
 };

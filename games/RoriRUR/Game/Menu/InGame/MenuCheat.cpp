@@ -211,13 +211,8 @@ int MenuCheat::GetRowIndex(const char* id) const {
 }
 
 UIOptionTextSelect* MenuCheat::GetOption(const char* id) const {
-  const Row* row = FindRow(id);
-  return row ? dynamic_cast<UIOptionTextSelect*>(row->control) : nullptr;
-}
-
-UIButton* MenuCheat::GetButton(const char* id) const {
-  const Row* row = FindRow(id);
-  return row && row->spec->isButton ? row->control : nullptr;
+  const int index = GetRowIndex(id);
+  return index == kRowNotMade ? nullptr : dynamic_cast<UIOptionTextSelect*>(m_Rows[static_cast<size_t>(index)].control);
 }
 
 int MenuCheat::GetOptionValue(const char* id) const {
@@ -429,7 +424,7 @@ void MenuCheat::UpdatePlayer() {
     if (auto* value = dynamic_cast<IPawnSurveyValue*>(player)) value->SetSurveyValue(IsOn("ID_P_GODMODE") ? FLT_MAX : 0.0f);
   }
   if (GetOption("ID_P_CHEATMODE")) {
-    if (auto* cheat = dynamic_cast<IPlayerCheat*>(player)) cheat->SetPlayerCheat(IsOn("ID_P_CHEATMODE"));
+    if (auto* cheat = dynamic_cast<IPlayerCheat*>(player)) cheat->SetCheatMode(IsOn("ID_P_CHEATMODE"));
   }
   if (GetOption("ID_P_MAGIC_AMMO")) {
     const bool on = IsOn("ID_P_MAGIC_AMMO");
@@ -463,7 +458,7 @@ void MenuCheat::ReadPlayerState() {
   if (auto* value = dynamic_cast<IPawnSurveyValue*>(player)) {
     SetOn("ID_P_GODMODE", value->GetSurveyValue() >= kGodModeReadsOnFrom);
   }
-  if (auto* cheat = dynamic_cast<IPlayerCheat*>(player)) SetOn("ID_P_CHEATMODE", cheat->IsPlayerCheat());
+  if (auto* cheat = dynamic_cast<IPlayerCheat*>(player)) SetOn("ID_P_CHEATMODE", cheat->IsCheatMode());
   SetOn("ID_P_MAGIC_AMMO", g_WeaponCheatFlags[0]);
 }
 

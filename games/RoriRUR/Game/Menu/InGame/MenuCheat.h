@@ -55,10 +55,8 @@ class MenuCheat : public MenuBreakGameBase {
   // The row of the id in the order the lists were filled, or kRowNotMade.
   int GetRowIndex(const char* id) const;
   UIOptionTextSelect* GetOption(const char* id) const;
-  UIButton* GetButton(const char* id) const;
   // The value of the option row's choice; -1 without the row.
   int GetOptionValue(const char* id) const;
-  int GetRowCount() const { return static_cast<int>(m_Rows.size()); }
 
   // Whether the display choice shows a waypoint (or fight node) of the class.
   static bool DisplayShows(int choice, const CRTTI* objectClass, const CRTTI* baseClass);
