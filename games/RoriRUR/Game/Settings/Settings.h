@@ -235,7 +235,7 @@ class Settings {
   int32_t m_NetPlayerSelection = -1;
   // Start-up waits for the profile store while this is set.
   bool m_WaitForProfile = false;
-  // What the cheat menu chose; not part of the stored profile.
+  // What the cheat menu chose, in the profile.
   CheatMenuParams m_CheatMenu;
   // The AI debug menu's choices, in the profile.
   AIDebugSettings m_AIDebug;

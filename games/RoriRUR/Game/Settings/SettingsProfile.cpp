@@ -284,6 +284,7 @@ void Settings::WriteAccount() {
 
 void Settings::ReadNamedValues(bool full, bool readGamerName) {
   if (full) m_AIDebug.Read();
+  if (full) m_CheatMenu.Read();
   for (const UnlockValue& value : kUnlockValues) {
     int stored = 0;
     if (!full || !g_pTools->GetProfileValueInt(value.name, stored)) continue;
@@ -413,6 +414,7 @@ void Settings::WriteNamedValues() {
   WriteAccount();
   g_pTools->SetProfileValueInt("MenuKeyboardPreset", 1);
   m_AIDebug.Write();
+  m_CheatMenu.Write();
   for (const UnlockValue& value : kUnlockValues) {
     const int32_t stored = value.signedField ? this->*value.signedField
                                              : static_cast<int32_t>(this->*value.maskField);
