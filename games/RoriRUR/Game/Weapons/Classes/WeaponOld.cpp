@@ -302,18 +302,13 @@ LaserPointer* WeaponOld::EnsureLaserPointer() {
 
 void WeaponOld::RefreshLaserPointer() {
   if (!m_LaserPointer || !controller) return;
-  const vec3 origin = GetAttackOrigin();
-  const vec3 along = OldUnit(controller->GetAimDirection());
-  vec3 end = origin + along * m_fRange;
-  TraceAim(origin, along, end);
-  m_LaserPointer->SetStartEndWorld(origin, end);
+  TraceAimTarget();
+  m_LaserPointer->SetStartEndWorld(GetAttackOrigin(), m_AimPoint);
 }
 
 IControlObject* WeaponOld::TraceAimTarget() {
   if (!controller) return nullptr;
-  const vec3 origin = GetAttackOrigin();
-  vec3 end;
-  return TraceAim(origin, OldUnit(controller->GetAimDirection()), end);
+  return TraceAim(GetAttackOrigin(), OldUnit(controller->GetAimDirection()), m_AimPoint);
 }
 
 IControlObject* WeaponOld::TraceAim(const vec3& origin, const vec3& along, vec3& end) {

@@ -80,7 +80,8 @@ class WeaponOld : public WeaponFire {
   // Lays the pointer from the barrel to what the aim meets (or the range).
   virtual void RefreshLaserPointer();
   // The control object the holder aims at within the weapon's range, the
-  // holder's own model not counted; null without a holder or a hit.
+  // holder's own model not counted; null without a holder or a hit. The
+  // pointer is laid to where the trace ends.
   virtual IControlObject* TraceAimTarget();
   // The trace id of the material, 0 for none.
   virtual int GetTraceId(int material) const;
@@ -174,6 +175,8 @@ class WeaponOld : public WeaponFire {
   LaserPointer* m_LaserPointer = nullptr;
   LaserPointer* m_LaserLine = nullptr;
   bool m_PointerAfterLoad = false;
+  // Where the last aim trace ended: on what it met, else at the range.
+  vec3 m_AimPoint;
   int m_HitEffectsShown = 0;
   int m_HitMarksLeft = 0;
 };
