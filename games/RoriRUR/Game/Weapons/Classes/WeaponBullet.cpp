@@ -52,7 +52,7 @@ void WeaponBullet::OnCreate() {
 }
 
 void WeaponBullet::OnGuardedObjectDestroy(IGSObject* object) {
-  if (object && object == static_cast<IGSObject*>(m_MuzzleLight)) m_MuzzleLight = nullptr;
+  if (object && object == static_cast<IGSObject*>(m_MuzzleLight)) ForgetLightObject();
   if (object && object == dynamic_cast<IGSObject*>(m_KeptActor)) m_KeptActor = nullptr;
   if (object && object == dynamic_cast<IGSObject*>(m_Shooter)) m_Shooter = nullptr;
   WeaponOld::OnGuardedObjectDestroy(object);
@@ -129,6 +129,7 @@ void WeaponBullet::OnBulletHit(float distance, IControlObject* target, int part,
              nullptr, true, effects);
   }
   PlayBulletHitSound(shown, point, target);
+  if (hitType != kBulletNoEffectHit) ShowBulletHitEffects(shown, point, normal, target, noEffects);
 }
 
 void WeaponBullet::Save(ISaveFile* file) {

@@ -35,6 +35,7 @@ class WeaponBullet : public WeaponOld {
   void OnCreate() override;
   void OnDestroy() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
+  void ForgetLightObject() override { m_MuzzleLight = nullptr; }
   void OnShot(const vec3& origin, const vec3& direction) override;
   void OnShotSegment(const SShotHit* hit, int response, const vec3& from, const vec3& to, WpnParam* attack,
                      bool applyDamage, bool noEffects) override;
