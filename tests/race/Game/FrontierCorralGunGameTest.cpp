@@ -49,9 +49,14 @@ TEST_F(FrontierCorralGunGameTest, TheGunnerChoosesTheNearerDummySwingsOntoItAndF
   EXPECT_EQ(Gunner()->GetOperatorSide(), static_cast<int>(EConflictSide::_PRO_PLAYER));
   EXPECT_EQ(Gunner()->GetMode(), AutonomicAimingController::kModeAuto);
 
-  // Within a second both dummies are listed (the gun's own hand is not)
-  // and the nearer, straighter one is chosen.
+  // Until the script sets the dummies out there is nothing to shoot at;
+  // then both are listed (the gun's own hand is not) and the nearer,
+  // straighter one is chosen.
   Frames(60);
+  EXPECT_TRUE(Gunner()->GetTargets().empty()) << State();
+  EXPECT_EQ(Gunner()->GetChosenTarget(), nullptr);
+  for (int frame = 0; frame < 60 * 90 && Gunner()->GetChosenTarget() == nullptr; ++frame) Frames(1);
+  Frames(6);
   ASSERT_EQ(Gunner()->GetTargets().size(), 2u) << State();
   EXPECT_EQ(Gunner()->GetChosenTarget(), static_cast<BrimelActor*>(Near())) << State();
   EXPECT_LT(Gunner()->ScoreTarget(Near()), Gunner()->ScoreTarget(Far()));
@@ -70,8 +75,8 @@ TEST_F(FrontierCorralGunGameTest, TheGunnerChoosesTheNearerDummySwingsOntoItAndF
   to.Normalize();
   EXPECT_GT(Dot(to, Gunner()->BarrelDirection()), 0.995f) << State();
 
-  // Twelve seconds in the dummies are taken down; five seconds on the gun
-  // holds and stays silent.
+  // Twelve seconds after they came out the dummies are taken down; five
+  // seconds on the gun holds and stays silent.
   for (int frame = 0; frame < 60 * 50 && Gunner()->GetFireMode() != 0; ++frame) Frames(1);
   EXPECT_EQ(Gunner()->GetFireMode(), 0) << State();
   EXPECT_EQ(Gunner()->GetChosenTarget(), nullptr);
@@ -88,6 +93,7 @@ TEST_F(FrontierCorralGunGameTest, OnlyLivingHostileSwitchedOnActorsInTheConeAreT
   BootFrontier();
   ASSERT_NE(Gunner(), nullptr);
   ASSERT_NE(Near(), nullptr);
+  Near()->Appear(nullptr);
   const vec3 home = Near()->GetWorldPosition();
   const vec3 gun = Gunner()->GetBarrelOrigin();
   const struct {
@@ -127,6 +133,7 @@ TEST_F(FrontierCorralGunGameTest, TheScoreFavoursTargetsAheadAndNear) {
   ASSERT_NE(Gunner(), nullptr);
   ASSERT_NE(Near(), nullptr);
   const vec3 gun = Gunner()->GetBarrelOrigin();
+  Near()->Appear(nullptr);
   const vec3 ahead = Gunner()->GetCannonForward();
   Gunner()->SetTargetYaw(0.0f, true);
   Gunner()->SetTargetPitch(0.0f, true);
@@ -143,10 +150,49 @@ TEST_F(FrontierCorralGunGameTest, TheScoreFavoursTargetsAheadAndNear) {
   EXPECT_EQ(scoreAt(gun), 0.0f);
 }
 
+// The choice needs a clear line from the gun: a dummy sunk under the
+// plain is passed over for the farther one it can see, and none is chosen
+// when it sees neither.
+TEST_F(FrontierCorralGunGameTest, ADummyTheGunCannotSeeIsPassedOverForOneItCan) {
+  BootFrontier();
+  ASSERT_NE(Gunner(), nullptr);
+  ASSERT_NE(Near(), nullptr);
+  ASSERT_NE(Far(), nullptr);
+  auto* mount = Find<WeaponHolder>("CorralGunMount");
+  ASSERT_NE(mount, nullptr);
+  Near()->Appear(nullptr);
+  Far()->Appear(nullptr);
+  const vec3 from = Gunner()->GetBarrelOrigin();
+  const vec3 near = Near()->GetWorldPosition(), far = Far()->GetWorldPosition();
+  const vec3 sunk(0.0f, -800.0f, 0.0f);
+  EXPECT_TRUE(mount->RaytestToTarget(Near(), from, near, 255));
+  EXPECT_FALSE(mount->RaytestToTarget(Near(), from, near + sunk, 255));
+  EXPECT_FALSE(mount->RaytestToTarget(Near(), from, near, 0)) << "a test of nothing sees nothing";
+
+  const struct {
+    const char* what;
+    vec3 nearAt, farAt;
+    const FakeTarget* chosen;
+  } cases[] = {
+      {"both in sight: the nearer", near, far, Near()},
+      {"the nearer sunk: the farther", near + sunk, far, Far()},
+      {"both sunk: none", near + sunk, far + sunk, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Near()->SetWorldPosition(c.nearAt);
+    Far()->SetWorldPosition(c.farAt);
+    Gunner()->CollectTargets();
+    ASSERT_EQ(Gunner()->GetTargets().size(), 2u);
+    Gunner()->RecalculateTargets();
+    EXPECT_EQ(Gunner()->GetChosenTarget(), static_cast<const BrimelActor*>(c.chosen)) << State();
+  }
+}
+
 TEST_F(FrontierCorralGunGameTest, AQuickSaveTakenWhileTheGunFiresLoadsIntoAFreshGameWhoseGunChoosesAndFiresOn) {
   BootFrontier();
   ASSERT_NE(Gun(), nullptr);
-  ASSERT_TRUE(FramesUntilLaunchedMore(0, 60 * 15)) << State();
+  ASSERT_TRUE(FramesUntilLaunchedMore(0, 60 * 100)) << State();
   const float yaw = Gunner()->GetYaw(), pitch = Gunner()->GetPitch();
   const std::vector<uint8_t> bytes = SaveToBytes("corral_gun_firing");
   ASSERT_FALSE(bytes.empty());

@@ -120,7 +120,8 @@ vec3 AutonomicAimingController::GetCannonForward() const {
 // ---- targets ----
 
 bool AutonomicAimingController::IsLivingTarget(const BrimelActor* target) const {
-  if (!target || target->IsDead()) return false;
+  // One that has disappeared from the level is not there to shoot at.
+  if (!target || target->IsDead() || !target->IsActiveOnModule()) return false;
   // A target a script has switched off (a fake target disabled) is no target.
   if (const auto* switchable = dynamic_cast<const iact_EnableDisable*>(target)) return switchable->IsEnabled();
   return true;
@@ -270,7 +271,7 @@ void AutonomicAimingController::AimStep() {
     return;
   }
   if (IsLivingTarget(m_Chosen) && IsInCone(m_Chosen, m_MaxHCos)) {
-    SetTargetPoint(GetTargetAimPoint(m_Chosen) + GetAimOffset());
+    SetTargetPoint(GetTargetAimPoint(m_Chosen) + GetAimOffsetVector());
     if (m_StopPending) {
       DisableCallMethod(&autonomic_aiming::g_StopDelayedFire);
       m_StopPending = false;

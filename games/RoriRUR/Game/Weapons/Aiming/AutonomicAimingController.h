@@ -39,7 +39,6 @@ class AutonomicAimingController : public AimingController {
   int GetOperatorSide() const { return m_OperatorSide; }
   virtual BrimelActor* GetChosenTarget() const { return m_Chosen; }
   virtual void SetChosenTarget(BrimelActor* target) { m_Chosen = target; }
-  virtual vec3 GetAimOffset() const { return vec3(); }
   // Stores the cone's half-angle and its cosine.
   virtual void SetConeAngle(float degrees);
   float GetConeAngle() const { return m_ConeAngle; }
