@@ -70,6 +70,9 @@ void AutonomicAimingController::SetCannon(GameObject* cannon) {
   if (auto* body = dynamic_cast<IControlObject*>(cannon)) body->SetFlag(kCannonControlFlag);
   SetConeAngle(m_ConeAngle);
   SetMaxHAngle(m_fMaxHAngle);
+  // Until it has a target the gun rests looking straight out of its mount,
+  // not at whatever lies at the world's origin.
+  m_TargetPoint = GetBarrelOrigin() + GetCannonForward() * m_SearchRadius;
   SetMode(kModeIdle);
 }
 
