@@ -47,6 +47,8 @@ class AimingController : public GameObject, public IPlayerStateOwner, public IWe
   virtual void SetHorizontalElementName(const char* name) { m_HorizontalElementName = name ? name : ""; }
   virtual void SetVerticalElementName(const char* name) { m_VerticalElementName = name ? name : ""; }
   virtual void SetTargetPoint(const vec3& point);
+  // Where on its aim point the gun aims off; none for a plain gunner.
+  virtual vec3 GetAimOffsetVector() const { return vec3(); }
   virtual void UpdateAim();
   virtual void SetMaxHAngle(float degrees) { m_fMaxHAngle = degrees; }
   virtual void SetMinVAngle(float degrees) { m_fMinVAngle = degrees; }
