@@ -60,7 +60,8 @@ TEST_F(FrontierObjectivePopupGameTest, TheObjectiveStandsTheRaceUntilAKeyPressTa
 
   // Data that is no text keeps what the pop-up shows.
   UIDataInt notText(3);
-  popup->Show(&notText);
+  // Screens take their data as the menu module hands it: as the data face.
+  popup->Show(static_cast<IUIData*>(&notText));
   EXPECT_EQ(Shown(popup->GetObjectiveText()), L"Reach the ford");
   EXPECT_TRUE(popup->GetKeyText()->IsVisible());
 
