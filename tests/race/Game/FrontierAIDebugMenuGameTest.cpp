@@ -18,53 +18,20 @@
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/devices.h"
-#include "tests/race/Game/FrontierGameFixture.h"
+#include "tests/race/Game/DeveloperMenuFixture.h"
 #include "ui/Widgets/Controls/UIEditBox.h"
 #include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace frontier_ai_debug_menu_test {
 namespace {
 
-constexpr int kKeyEscape = 1, kKey1 = 2, kKeyD = 32, kKeyN = 49, kKeyZ = 44, kKeyLeftAlt = 56;
-constexpr int kPadRB = 0xF05;
-constexpr int kCheatAction = 39;
+constexpr int kKey1 = 2, kKeyD = 32, kKeyN = 49, kKeyZ = 44;
 
-class FrontierAIDebugMenuGameTest : public frontier_test::FrontierGameFixture {
+class FrontierAIDebugMenuGameTest : public frontier_test::DeveloperMenuFixture {
  protected:
-  void TearDown() override {
-    engine::Devices().InjectKey(kKeyLeftAlt, false);
-    g_DeveloperOptions = DeveloperOptions{};
-    FrontierGameFixture::TearDown();
-  }
-  void Press(int key) {
-    engine::Devices().InjectKey(key, true);
-    Frames(1);
-    engine::Devices().InjectKey(key, false);
-    Frames(2);
-  }
-  static MenuAIDebug* Screen() {
-    auto* menu = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule);
-    const int id = g_MainMenuScreenIds.aiDebug;
-    return menu && id >= 0 ? dynamic_cast<MenuAIDebug*>(menu->GetUIScreen(id)) : nullptr;
-  }
-  void Open() {
-    engine::Devices().InjectKey(kKeyLeftAlt, true);
-    engine::Devices().InjectJoyButton(0, kPadRB, true);
-    Frames(1);
-    engine::Devices().InjectJoyButton(0, kPadRB, false);
-    engine::Devices().InjectKey(kKeyLeftAlt, false);
-    Frames(3);
-    ASSERT_NE(Screen(), nullptr);
-    ASSERT_TRUE(Screen()->IsActuallyVisible()) << "Alt and the right shoulder open the AI debug menu";
-    // Presses reach the screen's buttons once it has come in.
-    for (int i = 0; i < 60 && Screen()->IsInTransition(); ++i) Frames(1);
-    ASSERT_FALSE(Screen()->IsInTransition());
-  }
-  void Close() {
-    Press(kKeyEscape);
-    for (int i = 0; i < 120 && Screen()->IsActuallyVisible(); ++i) Frames(1);
-    ASSERT_FALSE(Screen()->IsActuallyVisible());
-  }
+  static MenuAIDebug* Screen() { return MenuScreen<MenuAIDebug>(g_MainMenuScreenIds.aiDebug); }
+  void Open() { PressShoulder(&Screen, true, "Alt and the right shoulder open the AI debug menu"); }
+  void Close() { CloseByEscape(&Screen); }
   static std::vector<NewAI*> AIs() {
     std::vector<NewAI*> ais;
     for (IGSObject* object : engine::world::RunningLevel()->GetObjectsOfClass(&NewAI::s_RTTI)) {
@@ -84,21 +51,8 @@ class FrontierAIDebugMenuGameTest : public frontier_test::FrontierGameFixture {
     return shown;
   }
   static int Target() { return Screen()->GetTargetMode(); }
-  // The right shoulder on the cheat action, as a pad player's controls have
-  // it (the keyboard's controls give the action no key).
-  static void BindRightShoulder() {
-    auto* key = new InputSettingDigital();
-    key->m_Device = 0;
-    key->m_Code = kPadRB;
-    g_pSettings->GetInputSettings()->SetBinding(kCheatAction, key);
-    g_pGameInputController->RefreshBindings();
-  }
   void Boot() {
-    BootFrontier(60 * 12);
-    g_DeveloperOptions.UseDeveloperKeys = true;
-    ASSERT_NE(g_pSettings, nullptr);
-    ASSERT_NE(g_pGameInputController, nullptr);
-    BindRightShoulder();
+    ASSERT_NO_FATAL_FAILURE(BootWithDeveloperKeys());
     ASSERT_GE(AIs().size(), 3u) << "the town has its people";
   }
 };

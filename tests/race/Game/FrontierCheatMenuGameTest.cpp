@@ -23,49 +23,23 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/ui/ui_snapshot.h"
-#include "tests/race/Game/FrontierGameFixture.h"
+#include "tests/race/Game/DeveloperMenuFixture.h"
 #include "ui/Widgets/Controls/UIOptionTextSelect.h"
 
 namespace frontier_cheat_menu_test {
 namespace {
 
-constexpr int kKeyEscape = 1, kKeyT = 20, kKeyO = 24, kKeyE = 18, kKeyH = 35, kKey1 = 2;
-constexpr int kPadRB = 0xF05;
-constexpr int kCheatAction = 39;
+constexpr int kKeyT = 20, kKeyO = 24, kKeyE = 18, kKeyH = 35, kKey1 = 2;
 
-class FrontierCheatMenuGameTest : public frontier_test::FrontierGameFixture {
+class FrontierCheatMenuGameTest : public frontier_test::DeveloperMenuFixture {
  protected:
   void TearDown() override {
-    g_DeveloperOptions = DeveloperOptions{};
     g_WeaponCheatFlags = {false, false};
-    FrontierGameFixture::TearDown();
+    DeveloperMenuFixture::TearDown();
   }
-  void Press(int key) {
-    engine::Devices().InjectKey(key, true);
-    Frames(1);
-    engine::Devices().InjectKey(key, false);
-    Frames(2);
-  }
-  static MenuCheat* Screen() {
-    auto* menu = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule);
-    const int id = g_MainMenuScreenIds.cheat;
-    return menu && id >= 0 ? dynamic_cast<MenuCheat*>(menu->GetUIScreen(id)) : nullptr;
-  }
-  void Open() {
-    engine::Devices().InjectJoyButton(0, kPadRB, true);
-    Frames(1);
-    engine::Devices().InjectJoyButton(0, kPadRB, false);
-    Frames(3);
-    ASSERT_NE(Screen(), nullptr);
-    ASSERT_TRUE(Screen()->IsActuallyVisible()) << "the right shoulder opens the cheat menu";
-    for (int i = 0; i < 60 && Screen()->IsInTransition(); ++i) Frames(1);
-    ASSERT_FALSE(Screen()->IsInTransition());
-  }
-  void Close() {
-    Press(kKeyEscape);
-    for (int i = 0; i < 120 && Screen()->IsActuallyVisible(); ++i) Frames(1);
-    ASSERT_FALSE(Screen()->IsActuallyVisible());
-  }
+  static MenuCheat* Screen() { return MenuScreen<MenuCheat>(g_MainMenuScreenIds.cheat); }
+  void Open() { PressShoulder(&Screen, false, "the right shoulder opens the cheat menu"); }
+  void Close() { CloseByEscape(&Screen); }
   // A row changed as the option widget's arrows change it.
   void Choose(const char* id, int value) {
     UIOptionTextSelect* row = Screen()->GetOption(id);
@@ -86,19 +60,8 @@ class FrontierCheatMenuGameTest : public frontier_test::FrontierGameFixture {
     }
     return all;
   }
-  static void BindRightShoulder() {
-    auto* key = new InputSettingDigital();
-    key->m_Device = 0;
-    key->m_Code = kPadRB;
-    g_pSettings->GetInputSettings()->SetBinding(kCheatAction, key);
-    g_pGameInputController->RefreshBindings();
-  }
   void Boot() {
-    BootFrontier(60 * 12);
-    g_DeveloperOptions.UseDeveloperKeys = true;
-    ASSERT_NE(g_pSettings, nullptr);
-    ASSERT_NE(g_pGameInputController, nullptr);
-    BindRightShoulder();
+    ASSERT_NO_FATAL_FAILURE(BootWithDeveloperKeys());
     // A race's rider has no pawn of his own: one on foot, as the network
     // races make for each player, is the module's player here.
     auto* module = dynamic_cast<BrimelModuleSingle*>(g_BrimelGameState.activeGameModule);
