@@ -16,6 +16,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Menu/InGame/MenuActions.h"
+#include "games/RoriRUR/Game/Menu/InGame/MenuCheat.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Props/Doors/DoorRequiredUse.h"
@@ -127,9 +128,10 @@ TEST_F(FrontierActionsMenuGameTest, WithoutTheCheatsTheCheatActionWithControlLea
   CtrlCheatAction();
   const MenuActions* screen = ActionsScreen();
   EXPECT_FALSE(screen && screen->IsActuallyVisible()) << "the stages are the cheats' own";
-  const double before = LevelTime();
-  Frames(30);
-  EXPECT_GT(LevelTime(), before) << "the race runs on";
+  // Without the cheats the action with Control is the cheat action alone.
+  const MenuCheat* cheat = Screen<MenuCheat>(g_MainMenuScreenIds.cheat);
+  ASSERT_NE(cheat, nullptr);
+  EXPECT_TRUE(cheat->IsActuallyVisible()) << "the developer keys' own menu opens instead";
 }
 
 }  // namespace
