@@ -11,6 +11,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
@@ -463,11 +464,16 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
   }
 }
 
+// Dialog 63 is a question of the menus' dialog types, not a screen: shown as
+// a screen id it opened whichever screen happened to hold that number (the
+// garage, once the menus registered a few more screens).
 void GameModeKelvo::ShowNotEnoughPlayersDialog() {
-  auto* host = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  auto* dialogs = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
   const auto* ui = dynamic_cast<const IModuleMenuUi*>(g_GameMenuModules.mainMenuModule);
-  if (!host || (ui && ui->IsCurrentScreenInTransition())) return;
-  host->ShowMenuText(kNotEnoughPlayersDialog, kNotEnoughPlayersText);
+  if (!dialogs || (ui && ui->IsCurrentScreenInTransition())) return;
+  const qrv::wstring text = g_pTools ? g_pTools->TranslateText(kNotEnoughPlayersText) : qrv::wstring();
+  dialogs->ShowYesNoDialog(kNotEnoughPlayersDialog, std::wstring(), std::wstring(text.c_str() ? text.c_str() : L""),
+                           nullptr, nullptr, nullptr, nullptr);
 }
 
 void GameModeKelvo::RemoveDisconnectedRacers() {
