@@ -367,8 +367,13 @@ TEST_F(NetRaceRulesTest, APlayerLeavingBeforeTheStartWithTooFewLeftEndsTheGameAn
   EXPECT_FALSE(server->IsNextLevelAllowed());
   EXPECT_EQ(race_mode::PlayersWhoLeft(), std::vector<std::wstring>{L"leaver"});
   const auto& log = SingleTestLog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "menu: text 63 &NotEnoughPlayers&"), 1)
-      << "the menu tells why the game ends";
+  EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                          [](const std::string& line) { return line.rfind("menu: dialog 63 ", 0) == 0; }),
+            1)
+      << "the menu's dialog 63 tells why the game ends";
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("menu: text ", 0) == 0; }),
+            0)
+      << "no screen is shown by the dialog's number";
   g_GameMenuModules.mainMenuModule = nullptr;
 }
 
