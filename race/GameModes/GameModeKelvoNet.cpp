@@ -12,6 +12,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
@@ -464,16 +465,16 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
   }
 }
 
-// Dialog 63 is a question of the menus' dialog types, not a screen: shown as
-// a screen id it opened whichever screen happened to hold that number (the
-// garage, once the menus registered a few more screens).
+// Dialog 63 is a dialog type of the menu screen on show, not a screen: shown
+// as a screen id it opened whichever screen held that number (the garage,
+// once the menus registered a few more screens). A server showing no menu
+// screen has nobody to tell, and an urgent question would pause its level.
 void GameModeKelvo::ShowNotEnoughPlayersDialog() {
   auto* dialogs = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
   const auto* ui = dynamic_cast<const IModuleMenuUi*>(g_GameMenuModules.mainMenuModule);
-  if (!dialogs || (ui && ui->IsCurrentScreenInTransition())) return;
-  const qrv::wstring text = g_pTools ? g_pTools->TranslateText(kNotEnoughPlayersText) : qrv::wstring();
-  dialogs->ShowYesNoDialog(kNotEnoughPlayersDialog, std::wstring(), std::wstring(text.c_str() ? text.c_str() : L""),
-                           nullptr, nullptr, nullptr, nullptr);
+  auto* screen = dialogs ? dynamic_cast<UIMenuScreen*>(dialogs->GetCurrentMenuScreen()) : nullptr;
+  if (!screen || (ui && ui->IsCurrentScreenInTransition())) return;
+  screen->ShowYesNoDialog(kNotEnoughPlayersDialog, MenuYesNoDialogInfo::kOneButton, "", kNotEnoughPlayersText);
 }
 
 void GameModeKelvo::RemoveDisconnectedRacers() {
