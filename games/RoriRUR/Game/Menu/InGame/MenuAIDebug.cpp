@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/qrv_string.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -33,10 +34,8 @@ constexpr int kKeyZ = 44;
 constexpr int kPressByKey = 4;
 
 std::string AIDebugNarrow(const std::wstring& text) {
-  std::string narrow;
-  narrow.reserve(text.size());
-  for (wchar_t c : text) narrow.push_back(static_cast<char>(c));
-  return narrow;
+  const qrv::string narrow = ToAnsiString(text.c_str());
+  return narrow.c_str() ? narrow.c_str() : "";
 }
 
 std::vector<NewAI*> AIDebugLevelAIs() {
@@ -342,8 +341,8 @@ void MenuAIDebug::LoadDebugSettings() {
     SelectOptionByFlag(OptionAt(this->*entry.row), stored.switches[entry.settingsPlace] != 0);
   }
   if (UIEditBox* specific = EditAt(m_SpecificBox)) {
-    const std::wstring name(stored.specificName.begin(), stored.specificName.end());
-    specific->SetEditText(name.c_str());
+    const qrv::wstring name = ToWideString(stored.specificName.c_str());
+    specific->SetEditText(name.c_str() ? name.c_str() : L"");
   }
 }
 

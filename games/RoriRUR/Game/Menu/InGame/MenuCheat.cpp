@@ -58,7 +58,7 @@ ILevel* CheatLevel() { return g_BrimelGameState.activeGameModule; }
 
 }  // namespace
 
-struct MenuCheat::RowSpec {
+struct MenuCheat::RowEntry {
   int list;
   const char* id;
   const wchar_t* label;
@@ -70,7 +70,7 @@ struct MenuCheat::RowSpec {
 };
 
 // The rows in list order; the key flips the row or presses its button.
-const MenuCheat::RowSpec MenuCheat::kRowSpecs[] = {
+const MenuCheat::RowEntry MenuCheat::kRowEntries[] = {
     {kGraphicList, "ID_G_VARDEX_SPY", L"VardexSpy", kCheatSpyChoices, 4, 0, false},
     {kGraphicList, "ID_G_SIMPLEOBJECTS", L"[S]imple obj.", nullptr, 0, 31, false},
     {kGraphicList, "ID_G_OBJECTS", L"Ob[j]ects", nullptr, 0, 36, false},
@@ -170,22 +170,22 @@ void MenuCheat::BuildRows() {
     if (list) list->ClearItems();
   }
   m_Rows.clear();
-  for (const RowSpec& spec : kRowSpecs) {
-    UIListBox* list = m_Lists[spec.list];
+  for (const RowEntry& entry : kRowEntries) {
+    UIListBox* list = m_Lists[entry.list];
     if (!list) continue;
-    const std::wstring id(spec.id, spec.id + std::strlen(spec.id));
-    UIButton* control = list->AddTextItem(id.c_str(), nullptr, spec.isButton ? kCheatButtonTemplate : kCheatSwitchTemplate);
+    const std::wstring id(entry.id, entry.id + std::strlen(entry.id));
+    UIButton* control = list->AddTextItem(id.c_str(), nullptr, entry.isButton ? kCheatButtonTemplate : kCheatSwitchTemplate);
     auto* option = dynamic_cast<UIOptionTextSelect*>(control);
-    if (!control || (!spec.isButton && !option)) continue;
-    control->SetTextExplicit(spec.label);
+    if (!control || (!entry.isButton && !option)) continue;
+    control->SetTextExplicit(entry.label);
     if (option) {
-      if (spec.choices) {
-        for (int i = 0; i < spec.choiceCount; ++i) option->AddOption(spec.choices[i].text, new UIDataInt(spec.choices[i].value));
+      if (entry.choices) {
+        for (int i = 0; i < entry.choiceCount; ++i) option->AddOption(entry.choices[i].text, new UIDataInt(entry.choices[i].value));
       } else {
         option->FillOffOn();
       }
     }
-    m_Rows.push_back(Row{&spec, control});
+    m_Rows.push_back(Row{&entry, control});
   }
   if (UIOptionTextSelect* concentration = GetOption("ID_CONCENTRATION_MODES")) {
     concentration->SelectOptionByValue(-1);
@@ -200,7 +200,7 @@ void MenuCheat::BuildRows() {
 const MenuCheat::Row* MenuCheat::FindRow(const char* id) const {
   if (!id) return nullptr;
   for (const Row& row : m_Rows) {
-    if (std::strcmp(row.spec->id, id) == 0) return &row;
+    if (std::strcmp(row.entry->id, id) == 0) return &row;
   }
   return nullptr;
 }
@@ -275,8 +275,8 @@ bool MenuCheat::OnKeyPressed(int key, wchar_t character) {
   const bool handled = MenuBreakGameBase::OnKeyPressed(key, character);
   if (!CheatLevel()) return false;
   for (const Row& row : m_Rows) {
-    if (row.spec->key == 0 || row.spec->key != key) continue;
-    if (row.spec->isButton) {
+    if (row.entry->key == 0 || row.entry->key != key) continue;
+    if (row.entry->isButton) {
       row.control->StartPress(kCheatPressByKey);
       break;
     }
@@ -289,7 +289,7 @@ bool MenuCheat::OnKeyPressed(int key, wchar_t character) {
     } else {
       option->SelectNextOption();
     }
-    if (row.spec->choices == kCheatDisplayChoices || std::strcmp(row.spec->id, "ID_G_AI_NICKS") == 0) {
+    if (row.entry->choices == kCheatDisplayChoices || std::strcmp(row.entry->id, "ID_G_AI_NICKS") == 0) {
       OnOptionChanged(option);
     }
     break;
@@ -302,7 +302,7 @@ bool MenuCheat::OnKeyPressed(int key, wchar_t character) {
 void MenuCheat::OnButtonPressed(UIButton* button, int parameter) {
   if (button && CheatLevel()) {
     for (const Row& row : m_Rows) {
-      if (row.control == button && row.spec->isButton) RunAction(row.spec->id);
+      if (row.control == button && row.entry->isButton) RunAction(row.entry->id);
     }
   }
   MenuBreakGameBase::OnButtonPressed(button, parameter);
@@ -343,7 +343,7 @@ void MenuCheat::OnOptionChanged(UIOptionTextSelect* option) {
     if (row.control == option) changed = &row;
   }
   if (!changed) return;
-  const std::string id(changed->spec->id);
+  const std::string id(changed->entry->id);
   if (id == "ID_G_ALL") {
     ToggleAllGraphics();
   } else if (id == "ID_G_WAYPOINTS") {

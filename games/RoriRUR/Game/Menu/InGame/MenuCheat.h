@@ -62,12 +62,12 @@ class MenuCheat : public MenuBreakGameBase {
   static bool DisplayShows(int choice, const CRTTI* objectClass, const CRTTI* baseClass);
 
  private:
-  struct RowSpec;
+  struct RowEntry;
   struct Row {
-    const RowSpec* spec = nullptr;
+    const RowEntry* entry = nullptr;
     UIButton* control = nullptr;
   };
-  static const RowSpec kRowSpecs[];
+  static const RowEntry kRowEntries[];
 
   const Row* FindRow(const char* id) const;
   bool IsOn(const char* id) const { return GetOptionValue(id) == 1; }
