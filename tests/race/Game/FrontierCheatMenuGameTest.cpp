@@ -16,6 +16,8 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Menu/InGame/MenuAIDebug.h"
+#include "games/RoriRUR/Game/Menu/InGame/MenuActions.h"
 #include "games/RoriRUR/Game/Menu/InGame/MenuCheat.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
@@ -230,6 +232,49 @@ TEST_F(FrontierCheatMenuGameTest, ALayoutWithoutTheAIListMakesNoneOfItsRowsAndIt
   EXPECT_EQ(aliveAfter, alive) << "K has no row to press";
   Press(kKeyT);
   EXPECT_FALSE(Level()->GetViewRenderSwitches().tinyObjects) << "the other lists' keys still work";
+}
+
+// With cheats on, two of the pad's buttons leave the cheat menu for the
+// other developers' menus, which come in a moment later; with cheats off
+// they do nothing.
+TEST_F(FrontierCheatMenuGameTest, ThePadsThirdAndFourthButtonsHopToTheStagesAndAIDebugMenusWithCheatsOn) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  auto actions = [] { return MenuScreen<MenuActions>(g_MainMenuScreenIds.actions); };
+  auto aiDebug = [] { return MenuScreen<MenuAIDebug>(g_MainMenuScreenIds.aiDebug); };
+  auto pressPad = [this](int code) {
+    engine::Devices().InjectJoyButton(0, code, true);
+    Frames(1);
+    engine::Devices().InjectJoyButton(0, code, false);
+    Frames(2);
+  };
+  ASSERT_NO_FATAL_FAILURE(Open());
+  pressPad(0xF02);
+  Frames(60);
+  EXPECT_TRUE(Screen()->IsActuallyVisible()) << "cheats off: the button changes nothing";
+  ASSERT_NO_FATAL_FAILURE(Close());
+
+  g_DeveloperOptions.UseDeveloperCheats = true;
+  struct Case {
+    int code;
+    bool stages;
+  };
+  for (const Case& c : {Case{0xF02, true}, Case{0xF03, false}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.code);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    pressPad(c.code);
+    for (int i = 0; i < 60 && Screen()->IsActuallyVisible(); ++i) Frames(1);
+    EXPECT_FALSE(Screen()->IsActuallyVisible());
+    const auto next = [&]() -> UIMainMenuScreen* {
+      return c.stages ? static_cast<UIMainMenuScreen*>(actions()) : static_cast<UIMainMenuScreen*>(aiDebug());
+    };
+    // The menus make a screen when it first shows.
+    const auto up = [&] { return next() && next()->IsActuallyVisible(); };
+    for (int i = 0; i < 60 && !up(); ++i) Frames(1);
+    ASSERT_TRUE(up()) << "it comes in a moment later";
+    for (int i = 0; i < 60 && next()->IsInTransition(); ++i) Frames(1);
+    ASSERT_NO_FATAL_FAILURE(CloseByEscape(next));
+    Frames(10);
+  }
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Campaign/NewSecretInfo.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
+#include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/services/tools.h"
 
@@ -21,6 +25,7 @@ namespace {
 constexpr const char* kNewSecretHint = "&Hint_NewSecretFound&";
 constexpr float kNewSecretHintSeconds = 3.0f;
 constexpr const char* kNewSecretSound = "WUQ2_SecretFound.ogg";
+constexpr const char* kNewSecretScreen = "MenuNewSecret.xui";
 // The find is announced like a menu cue, over the level's own sounds.
 constexpr int kSecretSoundGroup = 3;
 
@@ -120,6 +125,15 @@ void SecretsManager::MarkFound(Secret* secret) {
   if (!module) return;
   ShowHint(kNewSecretHint, module, kNewSecretHintSeconds, 0, nullptr);
   SoundPlaySound2D(this, kNewSecretSound, false, 1.0f, kSecretSoundGroup, 0);
+  // A story level stops for the notice when its menus hold one.
+  auto* single = dynamic_cast<BrimelModuleSingle*>(module);
+  auto* menus = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  const int notice = menus ? menus->GetMenuScreenId(kNewSecretScreen) : -1;
+  if (single && notice >= 0) single->ShowInGameBreakMenuData(notice, new NewSecretInfo(secret, AllFound()));
+}
+
+void SecretsManager::OnItemCollected(const SecretItem* item) {
+  if (item) MarkFound(FindById(item->GetId()));
 }
 
 int SecretsManager::TakeCount(int32_t& count, bool& changed, bool clear) {

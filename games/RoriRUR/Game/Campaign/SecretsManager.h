@@ -14,6 +14,8 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 
+class SecretItem;
+
 class SecretsManager : public GameObject, public ISecretsRecord, public ISecretsMenuState {
  public:
   static constexpr int kClassId = 0x221c5;
@@ -39,6 +41,8 @@ class SecretsManager : public GameObject, public ISecretsRecord, public ISecrets
   virtual bool IsFoundById(int itemId) const;
   virtual Secret* FindByName(const std::string& name) const;
   virtual Secret* FindById(int itemId) const;
+  // A placed secret was picked up: the secret of its id is found.
+  virtual void OnItemCollected(const SecretItem* item);
   virtual void MarkFound(Secret* secret);
   virtual bool AllFound() const { return CountFound(-1) >= GetCount(); }
   virtual bool ThreeQuartersFound() const {

@@ -351,6 +351,10 @@ IGSObject* BrimelGame::GetSecretsManager(bool create) {
   return m_SecretsManager;
 }
 
+void BrimelGame::OnSecretFound(SecretItem* secret) {
+  if (auto* secrets = dynamic_cast<SecretsManager*>(GetSecretsManager(true))) secrets->OnItemCollected(secret);
+}
+
 void BrimelGame::CreateDuelChallengeManager() {
   if (m_DuelChallengeManager || !AllowsDuelChallengeManager()) return;
   if (CRTTI* record = FindGameClass("DuelChallengeManager")) {

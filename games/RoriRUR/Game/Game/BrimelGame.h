@@ -22,6 +22,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Save/SgController.h"  // the load state owns a save image
+#include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "platform/engine/services/platform_events.h"
 
 class ILevel;
@@ -141,7 +142,7 @@ struct PauseRequest {
   bool hideRequested = false;
 };
 
-class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageBoxOwner {
+class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageBoxOwner, public ISecretsManager {
  public:
   static constexpr int kClassId = 0x22134;
   static constexpr int kFirstOwnUIClassId = 0x22001;
@@ -243,6 +244,8 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void LoadFrameworkResources();
   virtual void CreateSecretsManager();
   virtual IGSObject* GetSecretsManager(bool create);
+  // A placed secret picked up in a level: the secrets manager records it.
+  void OnSecretFound(SecretItem* secret) override;
   virtual void CreateDuelChallengeManager();
   virtual IGSObject* GetDuelChallengeManager(bool create);
   virtual bool AllowsSecretsManager() const { return true; }

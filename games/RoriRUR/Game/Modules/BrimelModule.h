@@ -33,6 +33,7 @@
 #include "games/RoriRUR/Game/Weapons/WpnParam.h"
 
 class IFadeWindowLink;
+class IUIData;
 class Camera;
 class ControlObject;
 class IModuleMusic;
@@ -297,6 +298,8 @@ class BrimelModule : public Level,
 
   // ---- menus and input.
   virtual void ShowInGameBreakMenu(int menu, int param);
+  // The same over data for the screen: an auto-delete holder becomes the menu's.
+  virtual void ShowInGameBreakMenuData(int menu, IUIData* data);
   virtual void ShowInGameMenu(int menu) { ShowInGameBreakMenu(menu, 0); }
   virtual void HideInGameBreakMenu();
   // Whether a break menu stops the level timer while it is up.
@@ -639,6 +642,7 @@ class BrimelModule : public Level,
   qrv::string m_TutorialInfo;
 
  protected:
+  void OpenBreakMenu(int menu, int param, IUIData* data);
   IGSObject* CreateChild(const char* className, bool activate);
   void FindTimeAndWeather();
   void DeleteChild(IGSObject*& object);

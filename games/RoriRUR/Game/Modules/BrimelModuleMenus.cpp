@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "platform/engine/level/level_module_services.h"
 #include "platform/engine/core/scheduler.h"
+#include "ui/Widgets/UIData.h"
 
 #define BRIMEL_MENUS_METHOD(var, name) \
   const CRTTIVoidMethod var(&BrimelModule::s_RTTI, #name, &ScriptMethod<BrimelModule, &BrimelModule::name>)
@@ -34,8 +35,15 @@ bool BrimelModule::IsMenuShown() const {
   return menu && menu->IsMenuShown();
 }
 
-void BrimelModule::ShowInGameBreakMenu(int menu, int param) {
+void BrimelModule::ShowInGameBreakMenu(int menu, int param) { OpenBreakMenu(menu, param, nullptr); }
+
+void BrimelModule::ShowInGameBreakMenuData(int menu, IUIData* data) { OpenBreakMenu(menu, 0, data); }
+
+void BrimelModule::OpenBreakMenu(int menu, int param, IUIData* data) {
   IModuleMenuHost* host = MenusHost();
+  const bool refused = !host || (host->IsMenuShown() && !m_UiShown) || menu < 0;
+  // A holder the menu would have owned goes with a refused request.
+  if (refused && data && data->IsAutoDelete()) delete data;
   if (!host || (host->IsMenuShown() && !m_UiShown)) return;
   // The break menu takes the place of whatever in-game UI is up.
   if (m_UiShown) HideInGameUi(false, true);
@@ -43,7 +51,11 @@ void BrimelModule::ShowInGameBreakMenu(int menu, int param) {
     CrashLog("[BrimelModule::ShowInGameBreakMenu] no menu to show\n");
     return;
   }
-  host->ShowMenuScreen(menu, param);
+  if (data) {
+    host->ShowMenuScreenData(menu, data);
+  } else {
+    host->ShowMenuScreen(menu, param);
+  }
   if (auto* link = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) link->SetMenuReason(-1);
   if (auto* level = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule)) level->Activate(true);
   // This module's own test whether a menu may stop the timer says no; the

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/level.h"
@@ -47,6 +48,8 @@ constexpr const char* kCheatButtonTemplate = "ButtonDummy";
 constexpr const char* kCheatListNames[] = {"GraphicList", "PlayerList", "AiList"};
 constexpr const char* kCheatDeveloperText = "TextDeveloperMenu";
 constexpr int kCheatPressByKey = 4;
+constexpr int kCheatPadActions = 0xF02, kCheatPadAIDebug = 0xF03;
+constexpr float kCheatNextMenuDelay = 0.3f;
 
 using CheatChoice = MenuCheatChoice;
 constexpr CheatChoice kCheatSpyChoices[] = {{L"None", 0}, {L"Perf.", 1}, {L"Events", 2}, {L"Both", 3}};
@@ -273,6 +276,17 @@ void MenuCheat::OnHide() {
 
 bool MenuCheat::OnKeyPressed(int key, wchar_t character) {
   const bool handled = MenuBreakGameBase::OnKeyPressed(key, character);
+  if (key == kPadBack) OnBack();
+  // With cheats on, two pad buttons hop from here to the other developers' menus.
+  if ((key == kCheatPadActions || key == kCheatPadAIDebug) && g_DeveloperOptions.UseDeveloperCheats) {
+    OnBack();
+    if (auto* single = dynamic_cast<BrimelModuleSingle*>(g_BrimelGameState.activeGameModule)) {
+      const char* next = key == kCheatPadActions ? "ApplyActionsMenu" : "ApplyShowAIDebugMenu";
+      if (const CRTTIVoidMethod* method = single->GetRTTI()->FindMethod(next)) {
+        single->CallMethodIn(method, kCheatNextMenuDelay);
+      }
+    }
+  }
   if (!CheatLevel()) return false;
   for (const Row& row : m_Rows) {
     if (row.entry->key == 0 || row.entry->key != key) continue;

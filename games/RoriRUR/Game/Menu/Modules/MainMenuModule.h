@@ -52,6 +52,8 @@ struct MainMenuScreenIds {
   // The quick-load question, the objective pop-up and the level's map.
   int quickLoadWarning = -1, objectivePopup = -1, levelMap = -1;
   int menuTest = -1;
+  // The notice of a newly found secret.
+  int newSecret = -1;
   // The single-player save and load screens.
   int saveGame = -1, loadGame = -1;
   // The framework's single-player hub and the difficulty choice it leads to.

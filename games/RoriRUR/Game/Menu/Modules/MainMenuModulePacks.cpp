@@ -224,6 +224,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuMap.xui", "", 1, 4, &MainMenuScreenIds::levelMap},
     // The developers' menu test screen.
     {"MenuTest.xui", "", 1, 1, &MainMenuScreenIds::menuTest},
+    // The story level's notice of a found secret.
+    {"MenuNewSecret.xui", "", 1, 4, &MainMenuScreenIds::newSecret},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",

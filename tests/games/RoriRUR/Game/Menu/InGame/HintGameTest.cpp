@@ -18,7 +18,7 @@
 #include "games/RoriRUR/Game/Hints/HintReleaseConditions.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
-#include "games/RoriRUR/Game/Menu/Navigation/MenuHint.h"
+#include "games/RoriRUR/Game/Menu/InGame/MenuHint.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeSingle.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -30,6 +30,7 @@
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Trigger.h"
 #include "tests/games/RoriRUR/Game/Menu/MenuGameFixture.h"
+#include "ui/Widgets/UIData.h"
 
 namespace hint_game_test {
 namespace {
@@ -233,12 +234,23 @@ TEST_F(HintGameTest, APauseGameHintHoldsTheLevelInItsMenuUntilItsKeyAndTheKeyThe
   MenuHint* screen = HintScreen();
   ASSERT_NE(screen, nullptr);
   Hint* stop = HintNamed("tut_boost_stop");
-  EXPECT_EQ(screen->GetHint(), stop);
-  EXPECT_TRUE(screen->FindElement("I_BlackBackground", true)->IsVisible());
-  EXPECT_TRUE(screen->FindElement("T_HintTitle", true)->IsVisible());
-  const auto* prompt = dynamic_cast<IUIText*>(screen->FindElement("T_HintPrompt", true));
+  qrv::wstring stopText;
+  stop->GetText(stopText);
+  ASSERT_NE(screen->GetHintText(), nullptr);
+  EXPECT_EQ(std::wstring(screen->GetHintText()->GetShownText()), std::wstring(stopText.c_str()));
+  // It asks for the black backdrop: the backdrop's own frame, not the plain one.
+  ASSERT_NE(screen->GetBackground(), nullptr);
+  ASSERT_NE(screen->GetFrameBackground(), nullptr);
+  ASSERT_NE(screen->GetFrameNormal(), nullptr);
+  EXPECT_TRUE(screen->GetBackground()->IsVisible());
+  EXPECT_TRUE(screen->GetFrameBackground()->IsVisible());
+  EXPECT_FALSE(screen->GetFrameNormal()->IsVisible());
+  ASSERT_NE(screen->GetFrameTitle(), nullptr);
+  EXPECT_TRUE(screen->GetFrameTitle()->IsVisible());
+  const IUIText* prompt = screen->GetKeyText();
   const qrv::wstring boostName = g_pGameInputController->GetAction(BoostListener::kBoost)->GetBindingText();
   ASSERT_NE(prompt, nullptr);
+  EXPECT_TRUE(prompt->IsVisible()) << "the prompt shows at once";
   const std::wstring promptText = prompt->GetShownText();
   EXPECT_NE(promptText.find(std::wstring(L"'") + boostName.c_str() + L"'"), std::wstring::npos)
       << std::string(promptText.begin(), promptText.end());
@@ -250,6 +262,29 @@ TEST_F(HintGameTest, APauseGameHintHoldsTheLevelInItsMenuUntilItsKeyAndTheKeyThe
   EXPECT_TRUE(stop->IsShown());
   EXPECT_EQ(listener.presses, 0);
   Frames(40);
+  // A prompt held back comes up at its time while the level stands.
+  screen->ShowKeyAfter(1.0f);
+  EXPECT_FALSE(prompt->IsVisible()) << "held back";
+  Seconds(0.8);
+  EXPECT_FALSE(prompt->IsVisible());
+  Seconds(0.4);
+  EXPECT_TRUE(prompt->IsVisible()) << "shown at its time";
+  // Handed a hint without the backdrop, the screen takes the plain frame.
+  Hint* plain = HintNamed("tut_checkpoint");
+  ASSERT_FALSE(plain->ShowsBlackBackground());
+  screen->Show(static_cast<IUIData*>(plain));
+  EXPECT_FALSE(screen->GetBackground()->IsVisible());
+  EXPECT_FALSE(screen->GetFrameBackground()->IsVisible());
+  EXPECT_TRUE(screen->GetFrameNormal()->IsVisible());
+  EXPECT_EQ(std::wstring(prompt->GetShownText()), L"Press any key to go on") << "no release condition: any key";
+  // Data that is no hint leaves the default look.
+  UIDataInt notAHint(1);
+  screen->Show(static_cast<IUIData*>(&notAHint));
+  EXPECT_TRUE(screen->GetFrameTitle()->IsVisible());
+  EXPECT_TRUE(screen->GetFrameNormal()->IsVisible());
+  EXPECT_FALSE(screen->GetBackground()->IsVisible());
+  screen->Show(static_cast<IUIData*>(stop));
+  EXPECT_TRUE(screen->GetBackground()->IsVisible());
   listener.presses = 0;
   engine::Devices().InjectKey(BoostKey(), true);
   Frames(1);

@@ -1,0 +1,161 @@
+// The new-secret notice over the running Frontier, booted as the program
+// boots it: taking a placed secret stops the race under its picture, its
+// description and the counts so far; a key goes on from where the clock
+// stood. Taking the last one congratulates first, and the notice waits for
+// that answer before any key may take it down.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "games/RoriRUR/Game/Campaign/NewSecretInfo.h"
+#include "games/RoriRUR/Game/Campaign/SecretsManager.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/InGame/MenuNewSecret.h"
+#include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/World/LevelLocations.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/services/devices.h"
+#include "platform/engine/ui/ui_element.h"
+#include "tests/race/Game/FrontierGameFixture.h"
+#include "tests/support/ui/UIDriver.h"
+
+namespace frontier_new_secret_test {
+namespace {
+
+constexpr int kNoticeEscape = 1, kNoticeEnter = 28;
+
+class FrontierNewSecretGameTest : public frontier_test::FrontierGameFixture {
+ protected:
+  static BrimelModuleSingle* Single() { return dynamic_cast<BrimelModuleSingle*>(engine::world::RunningLevel()); }
+  static MenuNewSecret* Notice() {
+    auto* menu = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule);
+    const int id = g_MainMenuScreenIds.newSecret;
+    return menu && id >= 0 ? dynamic_cast<MenuNewSecret*>(menu->GetUIScreen(id)) : nullptr;
+  }
+  static bool NoticeUp() { return Notice() && Notice()->IsActuallyVisible(); }
+  static double LevelTime() { return Single() ? Single()->GetLevelTime() : -1.0; }
+  static std::wstring Shown(const IUIText* text) { return text ? std::wstring(text->GetShownText()) : L"<none>"; }
+  static SecretsManager* Secrets() {
+    return g_pBrimelGame ? dynamic_cast<SecretsManager*>(g_pBrimelGame->GetSecretsManager(false)) : nullptr;
+  }
+  void PressKey(int key) {
+    ui_driver::WaitUntilMenusListen([this](int frames) { Frames(frames); });
+    engine::Devices().InjectKey(key, true);
+    Frames(1);
+    engine::Devices().InjectKey(key, false);
+    Frames(1);
+  }
+  // The player's use of a placed secret, as the use protocol hands it over.
+  void Take(const char* name) {
+    auto* item = Find<SecretItem>(name);
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_TRUE(item->HandleUse(nullptr, SecretItem::kUseTypeTake, false));
+    for (int i = 0; i < 30 && !NoticeUp(); ++i) Frames(1);
+    ASSERT_TRUE(NoticeUp()) << "the notice comes up for " << name;
+  }
+  void UntilNoticeGone() {
+    for (int i = 0; i < 120 && NoticeUp(); ++i) Frames(1);
+  }
+};
+
+TEST_F(FrontierNewSecretGameTest, TakingASecretStopsTheRaceUnderItsNoticeAndAKeyGoesOn) {
+  BootFrontier(60 * 10);
+  ASSERT_NE(Single(), nullptr);
+  ASSERT_NO_FATAL_FAILURE(Take("ChurchSecret"));
+  MenuNewSecret* notice = Notice();
+  ASSERT_NE(notice->GetInfo(), nullptr);
+  ASSERT_NE(notice->GetInfo()->secret, nullptr);
+  EXPECT_EQ(notice->GetInfo()->secret->m_ItemId, 101);
+  EXPECT_FALSE(notice->GetInfo()->allSecretsFound);
+  ASSERT_NE(notice->GetSecretImage(), nullptr);
+  EXPECT_EQ(std::string(notice->GetSecretImage()->GetTexture()), "secret_chapel_box");
+  // Pinned up askew: one to three degrees either way.
+  const float tilt = std::fabs(notice->GetSecretImage()->GetRotation());
+  EXPECT_TRUE(tilt == 1.0f || tilt == 2.0f || tilt == 3.0f) << notice->GetSecretImage()->GetRotation();
+  EXPECT_EQ(Shown(notice->GetSecretInfoText()),
+            L"A tin box hidden behind the chapel: a faded photograph of the town's first horse race.");
+  EXPECT_EQ(Shown(notice->GetProgressInfoText()),
+            L"Secrets found\nIn the whole game: 1 of 2\nIn this episode: 1 of 2");
+  EXPECT_NE(Shown(notice->GetHintText()).find(L"to continue"), std::wstring::npos) << Shown(notice->GetHintText());
+  EXPECT_TRUE(Secrets()->IsFoundById(101));
+  const double stopped = LevelTime();
+  Frames(60);
+  EXPECT_EQ(LevelTime(), stopped) << "the race stands under the notice";
+
+  PressKey(kNoticeEscape);
+  UntilNoticeGone();
+  EXPECT_FALSE(NoticeUp());
+  const double resumed = LevelTime();
+  EXPECT_LT(resumed - stopped, 0.5) << "the clock goes on from where it stood";
+  Frames(60);
+  EXPECT_GT(LevelTime(), resumed + 0.9);
+}
+
+TEST_F(FrontierNewSecretGameTest, TheLastSecretCongratulatesAndTheNoticeWaitsForTheAnswer) {
+  BootFrontier(60 * 10);
+  ASSERT_NO_FATAL_FAILURE(Take("ChurchSecret"));
+  PressKey(kNoticeEscape);
+  UntilNoticeGone();
+  ASSERT_FALSE(NoticeUp());
+  // A secret already found shows nothing again.
+  Secrets()->MarkFoundById(101);
+  Frames(10);
+  EXPECT_FALSE(NoticeUp());
+
+  ASSERT_NO_FATAL_FAILURE(Take("StoreSecret"));
+  MenuNewSecret* notice = Notice();
+  EXPECT_TRUE(notice->GetInfo()->allSecretsFound);
+  EXPECT_EQ(Shown(notice->GetProgressInfoText()),
+            L"Secrets found\nIn the whole game: 2 of 2\nIn this episode: 2 of 2");
+  EXPECT_TRUE(notice->HasModalDialog()) << "the congratulation";
+  // The way out waits for the answer.
+  PressKey(kNoticeEscape);
+  Frames(30);
+  EXPECT_TRUE(NoticeUp());
+  PressKey(kNoticeEnter);
+  for (int i = 0; i < 60 && notice->HasModalDialog(); ++i) Frames(1);
+  EXPECT_FALSE(notice->HasModalDialog());
+  EXPECT_TRUE(NoticeUp()) << "answering leaves the notice up";
+  PressKey(kNoticeEscape);
+  UntilNoticeGone();
+  EXPECT_FALSE(NoticeUp()) << "and then a key takes it down";
+}
+
+// Episodes are the hundreds of an item's id; ids below 100 belong to none.
+TEST_F(FrontierNewSecretGameTest, TheEpisodeCountIsTheHundredsOfTheSecretsId) {
+  ownDataFiles.emplace_back("Data/Secrets.scr",
+                            "!Secret(s)\n!ItemId(i)\n"
+                "Secret(\"A\") {\n  ItemId(307)\n}\nSecret(\"B\") {\n  ItemId(301)\n}\n"
+                "Secret(\"C\") {\n  ItemId(42)\n}\nSecret(\"D\") {\n  ItemId(41)\n}\n"
+                "Secret(\"E\") {\n  ItemId(12)\n}\nSecret(\"F\") {\n  ItemId(101)\n}\n");
+  CopyBundledData();
+  WriteOwnDataFiles();
+  BootFrontier(60 * 10);
+  struct Case {
+    const char* item;
+    int id;
+    const wchar_t* progress;
+  };
+  const Case cases[] = {
+      {"ChurchSecret", 307, L"Secrets found\nIn the whole game: 1 of 6\nIn this episode: 1 of 2"},
+      {"StoreSecret", 42, L"Secrets found\nIn the whole game: 2 of 6\nIn this episode: 1 of 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    auto* item = Find<SecretItem>(c.item);
+    ASSERT_NE(item, nullptr);
+    item->m_Id = c.id;
+    ASSERT_NO_FATAL_FAILURE(Take(c.item));
+    EXPECT_EQ(Shown(Notice()->GetProgressInfoText()), c.progress);
+    // No texture of its own: the notice's default picture.
+    EXPECT_EQ(std::string(Notice()->GetSecretImage()->GetTexture()), MenuNewSecret::kDefaultTexture);
+    PressKey(kNoticeEscape);
+    UntilNoticeGone();
+    ASSERT_FALSE(NoticeUp());
+  }
+}
+
+}  // namespace
+}  // namespace frontier_new_secret_test
