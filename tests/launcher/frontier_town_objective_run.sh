@@ -22,4 +22,4 @@ grep -q 'IUIText "ID_INFO" visible=1 text="Ride back through town, up Main Stree
   fail "the window does not show the town's objective"
 grep -A1 '^  HUDTipObjectives "HUDTipObjectives" visible=1' after.txt |
   grep -q 'IUIText "ID_TEXT" visible=1 text="Objectives updated" .*frame=Blink' || fail "the objectives tip does not blink"
-tail -n 1 out.txt | grep -q '^Zephyrix run ended: level Frontier, 2700 frames' || fail "no summary"
+tail -n 1 out.txt | grep -q '^Zephyrix run ended: level Frontier, [0-9]* frames, 45.000 s of game time' || fail "no summary"
