@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Props/Receivers/Receivers.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "games/RoriRUR/Game/Weapons/TargetObjects.h"
+#include "platform/engine/media/sound_layer.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_corral_gun_test {
@@ -124,6 +125,12 @@ TEST_F(FrontierCorralGunGameTest, AGunThatRunsDryWhileFiringReloadsItsClipAndFir
     ASSERT_TRUE(FramesUntilLaunchedMore(0, 60 * 100)) << State();
     const int capacity = Gun()->GetMaxAmmo(0);
     ASSERT_GT(capacity, 1);
+    const auto reloadSounds = [] {
+      int count = 0;
+      for (const std::string& line : engine::Sound().GetLog()) count += Has(line, "Sig550_Reload") ? 1 : 0;
+      return count;
+    };
+    const int soundsBefore = reloadSounds();
     // Two rounds left: the gun fires them, stands empty, then reloads.
     Gun()->SetAmmo(0, 2);
     EXPECT_EQ(Gunner()->GetReloads(), 0);
@@ -137,6 +144,7 @@ TEST_F(FrontierCorralGunGameTest, AGunThatRunsDryWhileFiringReloadsItsClipAndFir
     // Full again: at most the round or two fired since in the same frame.
     EXPECT_GE(Gun()->GetAmmo(0), capacity - 2) << "a full clip";
     EXPECT_TRUE(Has(State(), "reloads=1")) << State();
+    EXPECT_GT(reloadSounds(), soundsBefore) << "the clip's reload sound at the gun";
     const int launched = Gun()->GetLaunched();
     EXPECT_TRUE(FramesUntilLaunchedMore(launched, 60)) << "it fires on: " << State();
     EXPECT_LT(Gun()->GetAmmo(0), capacity);
