@@ -1,8 +1,9 @@
 // The corral's gun picks its own targets: on the bundled level its gunner
 // gathers the hostile dummies in front of it, chooses the best one it can
-// see, swings onto it and fires once he has held it; taken down, the dummies
-// leave the gun silent. A quick save taken while it fires loads into a fresh
-// game whose gun goes on choosing and firing.
+// see, swings onto it and fires once he has held it; the dummies shot down
+// one after the other leave the gun silent; a gun run dry reloads. A quick
+// save taken while it fires loads into a fresh game whose gun goes on
+// choosing and firing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,10 @@
 #include "games/RoriRUR/Game/Weapons/Aiming/AutonomicAimingController.h"
 #include "games/RoriRUR/Game/Weapons/Aiming/WeaponHolder.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
+#include "games/RoriRUR/Game/Props/Receivers/Receivers.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "games/RoriRUR/Game/Weapons/TargetObjects.h"
+#include "platform/engine/media/sound_layer.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_corral_gun_test {
@@ -38,7 +42,7 @@ class FrontierCorralGunGameTest : public FrontierGameFixture {
   }
 };
 
-TEST_F(FrontierCorralGunGameTest, TheGunnerChoosesTheNearerDummySwingsOntoItAndFiresUntilTheDummiesAreTakenDown) {
+TEST_F(FrontierCorralGunGameTest, TheGunnerChoosesTheNearerDummyShootsItDownThenTurnsOntoTheOtherAndShootsThatDown) {
   BootFrontier();
   ASSERT_NE(Gunner(), nullptr);
   ASSERT_NE(Gun(), nullptr);
@@ -75,16 +79,79 @@ TEST_F(FrontierCorralGunGameTest, TheGunnerChoosesTheNearerDummySwingsOntoItAndF
   to.Normalize();
   EXPECT_GT(Dot(to, Gunner()->BarrelDirection()), 0.995f) << State();
 
-  // Twelve seconds after they came out the dummies are taken down; five
-  // seconds on the gun holds and stays silent.
-  for (int frame = 0; frame < 60 * 50 && Gunner()->GetFireMode() != 0; ++frame) Frames(1);
+  // Its rounds shoot the nearer dummy's straw man through, which switches
+  // the dummy off; the gunner turns onto the other, shoots that down too,
+  // and five seconds on holds and stays silent.
+  auto* nearStraw = Find<DamageReceiver>("CorralStrawNear");
+  auto* farStraw = Find<DamageReceiver>("CorralStrawFar");
+  ASSERT_TRUE(nearStraw && farStraw);
+  for (int frame = 0; frame < 60 * 5 && !nearStraw->IsDead(); ++frame) Frames(1);
+  ASSERT_TRUE(nearStraw->IsDead()) << State();
+  EXPECT_FALSE(Near()->IsEnabled());
+  EXPECT_FALSE(farStraw->IsDead());
+  for (int frame = 0; frame < 60 * 2 && Gunner()->GetChosenTarget() != Far(); ++frame) Frames(1);
+  EXPECT_EQ(Gunner()->GetChosenTarget(), static_cast<BrimelActor*>(Far())) << State();
+  for (int frame = 0; frame < 60 * 5 && !farStraw->IsDead(); ++frame) Frames(1);
+  ASSERT_TRUE(farStraw->IsDead()) << State();
+  to = Far()->GetWorldPosition() - Gunner()->GetBarrelOrigin();
+  to.Normalize();
+  EXPECT_GT(Dot(to, Gunner()->BarrelDirection()), 0.995f) << "swung onto the farther dummy: " << State();
+  for (int frame = 0; frame < 60 * 10 && Gunner()->GetFireMode() != 0; ++frame) Frames(1);
   EXPECT_EQ(Gunner()->GetFireMode(), 0) << State();
   EXPECT_EQ(Gunner()->GetChosenTarget(), nullptr);
   Frames(60);
   const int silent = Gun()->GetLaunched();
   Frames(60 * 3);
   EXPECT_EQ(Gun()->GetLaunched(), silent) << State();
-  EXPECT_TRUE(Gunner()->GetTargets().empty()) << State();
+}
+
+// The gun hand reloads a gun that runs dry while it fires: the reload's
+// begin, its steps and its end, a full clip, and the fire goes on. A gun
+// that loads a round at a time stays in the reload step until its clip is
+// full.
+TEST_F(FrontierCorralGunGameTest, AGunThatRunsDryWhileFiringReloadsItsClipAndFiresOn) {
+  const struct {
+    const char* what;
+    bool wholeClip;
+  } cases[] = {{"the whole clip at once", true}, {"a round at a time", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BootFrontier();
+    ASSERT_NE(Gun(), nullptr);
+    auto* logic = dynamic_cast<WpnLogic*>(Gun()->GetLogicComponent());
+    ASSERT_NE(logic, nullptr);
+    ASSERT_TRUE(logic->m_bReloadWholeClipAtOnce) << "a mounted gun reloads its clip whole";
+    logic->m_bReloadWholeClipAtOnce = c.wholeClip;
+    ASSERT_TRUE(FramesUntilLaunchedMore(0, 60 * 100)) << State();
+    const int capacity = Gun()->GetMaxAmmo(0);
+    ASSERT_GT(capacity, 1);
+    const auto reloadSounds = [] {
+      int count = 0;
+      for (const std::string& line : engine::Sound().GetLog()) count += Has(line, "Sig550_Reload") ? 1 : 0;
+      return count;
+    };
+    const int soundsBefore = reloadSounds();
+    // Two rounds left: the gun fires them, stands empty, then reloads.
+    Gun()->SetAmmo(0, 2);
+    EXPECT_EQ(Gunner()->GetReloads(), 0);
+    bool ranDry = false;
+    for (int frame = 0; frame < 60 * 3 && Gunner()->GetReloads() == 0; ++frame) {
+      Frames(1);
+      ranDry = ranDry || Gun()->GetAmmo(0) == 0;
+    }
+    EXPECT_TRUE(ranDry);
+    ASSERT_EQ(Gunner()->GetReloads(), 1) << State();
+    // Full again: at most the round or two fired since in the same frame.
+    EXPECT_GE(Gun()->GetAmmo(0), capacity - 2) << "a full clip";
+    EXPECT_TRUE(Has(State(), "reloads=1")) << State();
+    EXPECT_GT(reloadSounds(), soundsBefore) << "the clip's reload sound at the gun";
+    const int launched = Gun()->GetLaunched();
+    EXPECT_TRUE(FramesUntilLaunchedMore(launched, 60)) << "it fires on: " << State();
+    EXPECT_LT(Gun()->GetAmmo(0), capacity);
+    logic->m_bReloadWholeClipAtOnce = true;
+    TearDown();
+    SetUp();
+  }
 }
 
 // Which of the level's actors the gun will shoot at, by side, life, switch
@@ -138,8 +205,10 @@ TEST_F(FrontierCorralGunGameTest, TheScoreFavoursTargetsAheadAndNear) {
   Gunner()->SetTargetYaw(0.0f, true);
   Gunner()->SetTargetPitch(0.0f, true);
   ASSERT_GT(Dot(Gunner()->BarrelDirection(), ahead), 0.999f);
+  // The dummy placed so that the point the gun aims at on it lies there.
   const auto scoreAt = [&](const vec3& at) {
     Near()->SetWorldPosition(at);
+    Near()->SetWorldPosition(at - (Gunner()->GetTargetAimPoint(Near()) - at));
     return Gunner()->ScoreTarget(Near());
   };
   // Straight ahead only the distance counts: 5 of 30 parts over the reach.

@@ -35,6 +35,8 @@ class IWpnLogicParams {
   virtual int GetTraceCollisionType() const = 0;
   virtual qrv::string GetActiveVisibleElementsParam() const = 0;
   virtual vec3 GetExtentsInflate() const = 0;
+  // One reload step fills every slot to its capacity, not a round at a time.
+  virtual bool IsReloadWholeClipAtOnce() const { return false; }
 };
 
 // The values a weapon reads from its visual component.
@@ -218,6 +220,15 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   // The base weapon counts nothing: only the skin follows.
   virtual void SetAmmo(int index, int amount) { (void)index, (void)amount, UpdateAmmoSkin(); }
   virtual void UpdateAmmoSkin();
+  // The reload of one ammunition slot, as a gun hand's reload states run it:
+  // begun, stepped once per round (or once for the whole clip), finished, and
+  // ended when the reload is cut short.
+  virtual void BeginReload(int slot);
+  virtual void StepReload(int slot);
+  virtual void FinishReload(int slot);
+  virtual void EndReload(int slot);
+  // Whether one step refills a slot whole (the logic's whole-clip switch).
+  bool RefillsWholeClip() const;
   void PlayStartAltSound();
   void PlayStartNormalSound();
 

@@ -379,6 +379,7 @@ void AimingController::WriteChunk(ISaveFile* file) {
   if (m_GunStates) m_GunStates->Save(&chunk);
   c->WriteInt64(static_cast<int64_t>(m_Random.GetState()));
   c->WriteInt(m_ShotsStarted);
+  c->WriteInt(m_Reloads);
 }
 
 bool AimingController::ReadChunk(ISaveFile* file) {
@@ -431,6 +432,7 @@ bool AimingController::ReadChunk(ISaveFile* file) {
   if (c->ReadBool() && m_GunStates) m_GunStates->Load(&chunk);
   m_Random = RandomStream(static_cast<uint64_t>(c->ReadInt64()));
   m_ShotsStarted = c->ReadInt();
+  m_Reloads = c->ReadInt();
   return true;
 }
 
@@ -440,6 +442,7 @@ void AimingController::AppendAngles(std::string& out) const {
                 static_cast<double>(m_Yaw), static_cast<double>(m_Pitch), static_cast<double>(m_TargetYaw),
                 static_cast<double>(m_TargetPitch), m_FireMode != 0 ? 1 : 0, m_Active, m_ShotsStarted);
   out += text;
+  if (m_Reloads > 0) out += " reloads=" + std::to_string(m_Reloads);
 }
 
 void AimingController::DescribeState(std::string& out) {

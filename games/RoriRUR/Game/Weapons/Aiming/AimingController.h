@@ -128,6 +128,7 @@ class AimingController : public GameObject, public IPlayerStateOwner, public IWe
   float GetTargetPitch() const { return m_TargetPitch; }
   void SetDampings(float yaw, float pitch) { m_YawDamping = yaw, m_PitchDamping = pitch; }
   int GetShotsStarted() const { return m_ShotsStarted; }
+  int GetReloads() const { return m_Reloads; }
 
   float m_fMaxHAngle = 100.0f;
   float m_fMinVAngle = -45.0f;
@@ -139,6 +140,12 @@ class AimingController : public GameObject, public IPlayerStateOwner, public IWe
   // when it names none.
   int NextAttackState() const;
   bool IsBusy() const;
+  // One reload step's rounds: every slot with room filled (or one round into
+  // the first, for a gun that loads a round at a time); false when no slot
+  // had room.
+  bool RefillOnce();
+  // Whether the gun hand is on its way into (another pass of) the reload.
+  bool IsHeadedForReload(PlayerStateMashine* machine) const;
   // Poses the gun holder element by the current angles and carries the
   // seated weapon along.
   void ApplyPose();
@@ -185,5 +192,6 @@ class AimingController : public GameObject, public IPlayerStateOwner, public IWe
   mtx43 m_GunHolderRest;
   mtx43 m_WeaponSeat;
   int m_ShotsStarted = 0;
+  int m_Reloads = 0;
   RandomStream m_Random;
 };

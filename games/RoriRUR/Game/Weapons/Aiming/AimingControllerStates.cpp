@@ -108,7 +108,6 @@ float AimingController::GetLengthOverride(PlayerStateMashine* machine) {
 }
 
 void AimingController::OnStateEntered(PlayerStateMashine* machine, PlayerState* state, bool fromStart) {
-  (void)machine, (void)fromStart;
   if (!m_Weapon || !state) return;
   const int id = state->GetId();
   const bool alternative = (id & kAlternativeBit) != 0;
@@ -121,6 +120,23 @@ void AimingController::OnStateEntered(PlayerStateMashine* machine, PlayerState* 
   }
   if (plain == aiming_states::kRouting) {
     RequestGunState(kGunStateIdle);
+    return;
+  }
+  if (plain == aiming_states::kReloadBegin) {
+    if (fromStart) {
+      for (int slot = 0; slot < m_Weapon->GetAmmoSlotCount(); ++slot) m_Weapon->BeginReload(slot);
+    }
+    return;
+  }
+  if (plain == aiming_states::kReloadLoop) {
+    for (int slot = 0; slot < m_Weapon->GetAmmoSlotCount(); ++slot) m_Weapon->StepReload(slot);
+    return;
+  }
+  if (plain == aiming_states::kReloadEnd) {
+    // A hand already sent back into reloading finishes nothing yet.
+    if (IsHeadedForReload(machine)) return;
+    for (int slot = 0; slot < m_Weapon->GetAmmoSlotCount(); ++slot) m_Weapon->FinishReload(slot);
+    ++m_Reloads;
     return;
   }
   int place = -1;
@@ -138,24 +154,56 @@ void AimingController::OnStateEntered(PlayerStateMashine* machine, PlayerState* 
 }
 
 void AimingController::OnStateLeft(PlayerStateMashine* machine, PlayerState* state, bool atEnd) {
-  (void)atEnd;
   if (!m_Weapon || !state) return;
   const int id = state->GetId();
   const int plain = id & ~kAlternativeBit;
   if (plain == aiming_states::kReloadLoop) {
-    // Only the machine that owns the gun fills it; elsewhere the owner's
-    // rounds arrive with its state.
-    if (IsNetOwner() || !GetNetOwner()) {
-      for (int slot = 0; slot < m_Weapon->GetAmmoSlotCount(); ++slot)
-        m_Weapon->SetAmmo(slot, m_Weapon->GetMaxAmmo(slot));
+    const bool refilled = RefillOnce();
+    if (refilled && aiming_states::Room(*m_Weapon) > 0) {
+      RequestGunState(id);
+      return;
     }
-    if ((machine->GetStateId() & ~kAlternativeBit) == aiming_states::kReloadLoop) RequestGunState(kGunStateIdle);
+    if (machine && (machine->GetStateId() & ~kAlternativeBit) == aiming_states::kReloadLoop)
+      RequestGunState(kGunStateIdle);
+    return;
+  }
+  if (plain == aiming_states::kReloadEnd) {
+    // Cut short, the reload is ended; done, the gun goes back to firing as
+    // it was told to.
+    if (!atEnd) {
+      for (int slot = 0; slot < m_Weapon->GetAmmoSlotCount(); ++slot) m_Weapon->EndReload(slot);
+    }
+    if ((m_FireMode == 1 || m_FireMode == 2) && !IsHeadedForReload(machine)) RequestGunState(NextAttackState());
     return;
   }
   int place = -1;
   if (!TripletOf(plain, place)) return;
   if (place == 0) OnAttackStartLeft();
   if (place == 1) OnAttackLoopLeft();
+}
+
+bool AimingController::IsHeadedForReload(PlayerStateMashine* machine) const {
+  const int next = machine ? machine->GetTargetId() & ~kAlternativeBit : -1;
+  return next == 10 || next == aiming_states::kReloadBegin || next == aiming_states::kReloadLoop;
+}
+
+bool AimingController::RefillOnce() {
+  // Only the machine that owns the gun fills it; elsewhere the owner's
+  // rounds arrive with its state, and the step counts as done.
+  if (!IsNetOwner() && GetNetOwner()) return true;
+  const bool whole = m_Weapon->RefillsWholeClip();
+  bool hadRoom = false;
+  for (int slot = 0; slot < m_Weapon->GetAmmoSlotCount(); ++slot) {
+    const int count = m_Weapon->GetAmmo(slot), capacity = m_Weapon->GetMaxAmmo(slot);
+    if (count >= capacity) continue;
+    hadRoom = true;
+    if (!whole) {
+      m_Weapon->SetAmmo(slot, count + 1);
+      break;
+    }
+    m_Weapon->SetAmmo(slot, capacity);
+  }
+  return hadRoom;
 }
 
 void AimingController::OnAttackLoopLeft() {

@@ -84,6 +84,7 @@ class WpnLogic : public WpnParam, public IWpnLogicParams {
     return qrv::string(m_sActiveVisibleElementsParam.c_str());
   }
   vec3 GetExtentsInflate() const override { return m_vExtentsInflate; }
+  bool IsReloadWholeClipAtOnce() const override { return m_bReloadWholeClipAtOnce; }
 
   bool m_bSingleHanded = true;
   bool m_bCanAttackInsteadOther = false;
