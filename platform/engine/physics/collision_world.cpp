@@ -309,8 +309,132 @@ const double* CCollisionWorld::OuterBoxOf(size_t at) const {
     }
     if (!usable) std::copy(kCollisionWorldAllSpace, kCollisionWorldAllSpace + 6, outer);
     traced.taken = true;
+    FileTraced(at);
   }
   return outer;
+}
+
+namespace {
+
+// Cells of 512 units: a power of two, so a coordinate scales to its cell
+// exactly and a box's cells never leave out a point it holds.
+constexpr double kTracedCellScale = 1.0 / 512.0;
+// A box filed in more cells than this stays loose; a ray covering more is
+// answered by the walk of every object.
+constexpr int64_t kTracedCellsFiled = 16;
+constexpr int64_t kTracedCellsAsked = 64;
+
+bool TracedCellRange(double low, double high, int32_t& first, int32_t& last) {
+  const double a = low * kTracedCellScale, b = high * kTracedCellScale;
+  // Beyond this a cell index would not fit, and no level reaches it.
+  constexpr double kFar = 1.0e9;
+  if (!(a >= -kFar && a <= kFar && b >= -kFar && b <= kFar && a <= b)) return false;
+  first = static_cast<int32_t>(std::floor(a));
+  last = static_cast<int32_t>(std::floor(b));
+  return true;
+}
+
+uint64_t TracedCellKey(int32_t x, int32_t z) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
+
+}  // namespace
+
+void CCollisionWorld::UnfileTraced(size_t at) const {
+  SFiled& filed = tracedFiled_[at];
+  for (int32_t x = filed.x0; x <= filed.x1; ++x) {
+    for (int32_t z = filed.z0; z <= filed.z1; ++z) {
+      std::vector<uint32_t>& cell = tracedCells_[TracedCellKey(x, z)];
+      const auto found = std::find(cell.begin(), cell.end(), static_cast<uint32_t>(at));
+      if (found == cell.end()) continue;
+      *found = cell.back();
+      cell.pop_back();
+    }
+  }
+  filed.x1 = filed.x0 - 1;
+  if (filed.loose >= 0) {
+    const auto place = static_cast<size_t>(filed.loose);
+    looseTraced_[place] = looseTraced_.back();
+    tracedFiled_[looseTraced_[place]].loose = static_cast<int32_t>(place);
+    looseTraced_.pop_back();
+    filed.loose = -1;
+  }
+}
+
+// A loose object stays in the cells it was filed in: most are filed again
+// where they stood (a boid moves a little each frame), and no trace takes an
+// object from its cells while it is loose.
+void CCollisionWorld::MakeTracedLoose(size_t at) const {
+  SFiled& filed = tracedFiled_[at];
+  if (filed.loose >= 0) return;
+  filed.loose = static_cast<int32_t>(looseTraced_.size());
+  looseTraced_.push_back(static_cast<uint32_t>(at));
+}
+
+void CCollisionWorld::FileTraced(size_t at) const {
+  const double* box = tracedBoxes_[at].v;
+  SFiled cells;
+  if (!TracedCellRange(box[0], box[1], cells.x0, cells.x1) || !TracedCellRange(box[4], box[5], cells.z0, cells.z1) ||
+      (static_cast<int64_t>(cells.x1) - cells.x0 + 1) * (static_cast<int64_t>(cells.z1) - cells.z0 + 1) >
+          kTracedCellsFiled) {
+    MakeTracedLoose(at);
+    return;
+  }
+  SFiled& filed = tracedFiled_[at];
+  if (cells.x0 != filed.x0 || cells.x1 != filed.x1 || cells.z0 != filed.z0 || cells.z1 != filed.z1) {
+    const int32_t loose = filed.loose;
+    filed.loose = -1;
+    UnfileTraced(at);
+    filed.loose = loose;
+    for (int32_t x = cells.x0; x <= cells.x1; ++x) {
+      for (int32_t z = cells.z0; z <= cells.z1; ++z) {
+        tracedCells_[TracedCellKey(x, z)].push_back(static_cast<uint32_t>(at));
+      }
+    }
+    filed.x0 = cells.x0;
+    filed.x1 = cells.x1;
+    filed.z0 = cells.z0;
+    filed.z1 = cells.z1;
+  }
+  if (filed.loose >= 0) {
+    const auto place = static_cast<size_t>(filed.loose);
+    looseTraced_[place] = looseTraced_.back();
+    tracedFiled_[looseTraced_[place]].loose = static_cast<int32_t>(place);
+    looseTraced_.pop_back();
+    filed.loose = -1;
+  }
+}
+
+void CCollisionWorld::RefileAllTraced() const {
+  for (auto& cell : tracedCells_) cell.second.clear();
+  looseTraced_.clear();
+  tracedFiled_.assign(traced_.size(), SFiled{});
+  for (size_t at = 0; at < traced_.size(); ++at) {
+    MakeTracedLoose(at);
+    if (traced_[at].taken) FileTraced(at);
+  }
+}
+
+bool CCollisionWorld::TracedNear(const double* rayBox, std::vector<uint32_t>& near) const {
+  int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+  if (!TracedCellRange(rayBox[0], rayBox[1], x0, x1) || !TracedCellRange(rayBox[4], rayBox[5], z0, z1) ||
+      (static_cast<int64_t>(x1) - x0 + 1) * (static_cast<int64_t>(z1) - z0 + 1) > kTracedCellsAsked) {
+    return false;
+  }
+  near.assign(looseTraced_.begin(), looseTraced_.end());
+  for (int32_t x = x0; x <= x1; ++x) {
+    for (int32_t z = z0; z <= z1; ++z) {
+      const auto cell = tracedCells_.find(TracedCellKey(x, z));
+      if (cell == tracedCells_.end()) continue;
+      for (const uint32_t at : cell->second) {
+        // An object filed in several of the ray's cells is taken at the first.
+        const SFiled& filed = tracedFiled_[at];
+        // A loose one is among them already.
+        if (filed.loose < 0 && std::max(filed.x0, x0) == x && std::max(filed.z0, z0) == z) near.push_back(at);
+      }
+    }
+  }
+  return true;
 }
 
 void CCollisionWorld::NoteGeomsPlaced(const SControlGeoms& geoms) {
@@ -320,6 +444,7 @@ void CCollisionWorld::NoteGeomsPlaced(const SControlGeoms& geoms) {
   if (traced.geoms != &geoms || !traced.taken) return;
   traced.taken = false;
   std::copy(kCollisionWorldAllSpace, kCollisionWorldAllSpace + 6, tracedBoxes_[at].v);
+  MakeTracedLoose(at);
 }
 
 template <class Meet>
@@ -812,15 +937,25 @@ void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   }
   if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
   // An object stepped out or ignored is passed over at one test, whatever it holds.
-  const size_t count = traced_.size();
-  for (size_t at = 0; at < count; ++at) {
+  const auto look = [&](size_t at) {
     // The kept box first: it is read without going to the object. One
     // spanning all space may be a box not taken yet: take it and test again.
-    if (OuterBoxMisses(tracedBoxes_[at].v, search.rayBox)) continue;
+    if (OuterBoxMisses(tracedBoxes_[at].v, search.rayBox)) return;
     const STraced& holder = traced_[at];
-    if ((!holder.taken && OuterBoxMisses(OuterBoxOf(at), search.rayBox)) || !search.Walks(holder.object)) continue;
+    if ((!holder.taken && OuterBoxMisses(OuterBoxOf(at), search.rayBox)) || !search.Walks(holder.object)) return;
     ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), search.rayBox, meet);
+  };
+  // Taking a box files it anew: the list is taken out while it is looked
+  // through. Its order does not show: of hits equally near, the first in
+  // geom order wins, however they were met.
+  std::vector<uint32_t> near;
+  near.swap(tracedNear_);
+  if (TracedNear(search.rayBox, near)) {
+    for (const uint32_t at : near) look(at);
+  } else {
+    for (size_t at = 0; at < traced_.size(); ++at) look(at);
   }
+  if (near.capacity() > tracedNear_.capacity()) tracedNear_.swap(near);
 }
 
 namespace {
@@ -942,6 +1077,8 @@ void CCollisionWorld::NoteTraceable(IControlObject* object, SControlGeoms& geoms
   traced_.push_back(STraced{object, &geoms});
   tracedBoxes_.push_back(SOuterBox{});
   std::copy(kCollisionWorldAllSpace, kCollisionWorldAllSpace + 6, tracedBoxes_.back().v);
+  tracedFiled_.push_back(SFiled{});
+  MakeTracedLoose(traced_.size() - 1);
 }
 
 void CCollisionWorld::PruneTraced() {
@@ -957,19 +1094,30 @@ void CCollisionWorld::PruneTraced() {
     tracedBoxes_[kept] = tracedBoxes_[at];
     traced_[kept++] = holder;
   }
+  const bool moved = kept != traced_.size();
   traced_.resize(kept);
   tracedBoxes_.resize(kept);
+  if (moved) RefileAllTraced();
 }
 
 void CCollisionWorld::DropTraced(SControlGeoms& geoms) {
   if (geoms.traced < 0) return;
   ++changes_;
   const auto at = static_cast<size_t>(geoms.traced);
+  const size_t last = traced_.size() - 1;
+  UnfileTraced(at);
+  UnfileTraced(last);
   traced_[at] = traced_.back();
   tracedBoxes_[at] = tracedBoxes_.back();
   traced_[at].geoms->traced = static_cast<int>(at);
   traced_.pop_back();
   tracedBoxes_.pop_back();
+  tracedFiled_.pop_back();
   geoms.traced = -1;
+  if (at < traced_.size()) {
+    tracedFiled_[at] = SFiled{};
+    MakeTracedLoose(at);
+    if (traced_[at].taken) FileTraced(at);
+  }
 }
 

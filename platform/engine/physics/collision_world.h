@@ -315,6 +315,29 @@ class CCollisionWorld {
     double v[6];
   };
   mutable std::vector<SOuterBox> tracedBoxes_;
+  // Traced objects whose kept box is taken and small are filed by the cells
+  // of the ground (x and z) it covers: a trace looks only at those filed in
+  // the cells its ray covers, and at the loose ones (a box not taken yet,
+  // one spanning all space or too many cells). A boid's look-ahead, asked
+  // hundreds of times a frame, passed every object of the level one by one.
+  // Beside traced_ and in its order.
+  struct SFiled {
+    int32_t x0 = 0, x1 = -1, z0 = 0, z1 = -1;  // the cells, none while x1 < x0
+    int32_t loose = -1;                       // where it stands in looseTraced_, -1 when not there
+  };
+  mutable std::vector<SFiled> tracedFiled_;
+  mutable std::vector<uint32_t> looseTraced_;
+  mutable std::unordered_map<uint64_t, std::vector<uint32_t>> tracedCells_;
+  // The objects one trace looks at; taken out while used.
+  mutable std::vector<uint32_t> tracedNear_;
+  void UnfileTraced(size_t at) const;
+  void MakeTracedLoose(size_t at) const;
+  // After the kept box was taken.
+  void FileTraced(size_t at) const;
+  void RefileAllTraced() const;
+  // The traced objects whose kept box may meet the ray's, each once; false
+  // when the ray covers too many cells to be worth it.
+  bool TracedNear(const double* rayBox, std::vector<uint32_t>& near) const;
   std::vector<dxGeom*>* candidateLog_ = nullptr;
   // What may change what a walk meets; a region holds while it stands still.
   struct SWalkStamp {

@@ -784,3 +784,71 @@ TEST_F(LevelWorldTest, TracesMeetWhatAWalkOfEveryGeomMeetsAsObjectsChange) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// Objects strewn over the ground, on the edges of the cells the traces file
+// them by and across them, small and spanning the level, answer every trace
+// as a walk of every geom does as they move from cell to cell, step out,
+// leave and come.
+TEST_F(LevelWorldTest, TracesMeetWhatAWalkMeetsWhereverObjectsStandOnTheGround) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  // Along x and z, on cell edges (multiples of 512), just either side of
+  // them, and far out on the negative side.
+  const float spots[] = {-4096.0f, -1024.0f, -512.5f, -512.0f, -1.0f, 0.0f, 511.0f, 512.0f, 513.0f, 1535.9f, 3000.0f};
+  std::vector<std::unique_ptr<TestPlaced>> boxes;
+  for (size_t i = 0; i < std::size(spots); ++i) {
+    for (size_t j = 0; j < std::size(spots); j += 2) {
+      boxes.push_back(std::make_unique<TestPlaced>());
+      // Half widths of 1 and of 0.5: each box's edge meets a cell's edge somewhere.
+      Place(*boxes.back(), vec3(spots[i], 20, spots[j]), (i + j) % 2 == 0 ? 1.0f : 0.5f);
+    }
+  }
+  TestPlaced wide;  // over more cells than a box is filed in
+  Place(wide, vec3(0, 60, 0), 3000.0f);
+  const auto traceAll = [&](const char* name) {
+    int hits = 0;
+    for (const float x : spots) {
+      for (const float z : spots) {
+        // Down onto each spot, across it along x and z, and along one cell edge.
+        hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(x, 30, z), vec3(x, 10, z), 3, nullptr) ? 1 : 0;
+        hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(x - 3, 20, z), vec3(x + 3, 20.2f, z), 3,
+                                                  nullptr) ? 1 : 0;
+        hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(x, 20.1f, z + 2), vec3(x, 19.9f, z - 2), 3,
+                                                  boxes[0].get()) ? 1 : 0;
+      }
+      hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(512, 20, x), vec3(512, 20, x + 40), 3, nullptr)
+                  ? 1 : 0;
+    }
+    // Across the whole level, over more cells than are worth looking through.
+    hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(-5000, 20, 0.5f), vec3(5000, 20.1f, 0.5f), 3,
+                                              nullptr) ? 1 : 0;
+    EXPECT_FALSE(HasFailure()) << name;
+    return hits;
+  };
+  int hits = traceAll("as placed");
+  // Each box one cell on, some onto an edge; then a step; then some out.
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const vec3 at = boxes[i]->GetWorldPosition();
+    boxes[i]->SetLocalPosition(vec3(at.x + (i % 3 == 0 ? 512.0f : 1.0f), 20, at.z - (i % 2 == 0 ? 512.0f : 0.5f)));
+  }
+  hits += traceAll("moved across cells");
+  engine::PhysicsWorld().Step();
+  hits += traceAll("after a step");
+  for (size_t i = 0; i < boxes.size(); i += 4) boxes[i]->ClearFlag(kControlFlagCollision);
+  engine::PhysicsWorld().Step();
+  hits += traceAll("a quarter stepped out, then the step");
+  for (size_t i = 0; i < boxes.size(); i += 4) boxes[i]->SetFlag(kControlFlagCollision);
+  hits += traceAll("back");
+  for (size_t i = 1; i < boxes.size(); i += 5) boxes[i].reset();
+  wide.SetLocalPosition(vec3(4000, 60, -4000));
+  hits += traceAll("some went, the wide one moved");
+  auto late = std::make_unique<TestPlaced>();
+  Place(*late, vec3(-512, 20, -512));
+  hits += traceAll("one came on a corner");
+  EXPECT_GT(hits, 1000);
+}
+
+}  // namespace
+}  // namespace engine_test
