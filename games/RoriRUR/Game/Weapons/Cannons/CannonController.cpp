@@ -6,6 +6,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -104,13 +105,19 @@ void CannonController::OnDestroy() {
   WeaponBullet::OnDestroy();
 }
 
+// The live object is cast, never the kept pointer: that one may be gone.
 void CannonController::OnGuardedObjectDestroy(IGSObject* object) {
-  if (object && object == dynamic_cast<IGSObject*>(m_Target)) m_Target = nullptr;
-  if (object && object == dynamic_cast<IGSObject*>(m_Operator)) m_Operator = nullptr;
-  if (object && object == static_cast<IGSObject*>(m_MuzzleObject)) m_MuzzleObject = nullptr;
-  for (Actor*& listed : m_Targets)
-    if (object && object == dynamic_cast<IGSObject*>(listed)) listed = nullptr;
+  if (!object) return WeaponBullet::OnGuardedObjectDestroy(object);
+  if (m_Target && m_Target == dynamic_cast<Actor*>(object)) m_Target = nullptr;
+  if (m_Operator && m_Operator == dynamic_cast<Pawn*>(object)) m_Operator = nullptr;
+  if (m_MuzzleObject && m_MuzzleObject == dynamic_cast<ControlObject*>(object)) m_MuzzleObject = nullptr;
+  if (m_Cannon && m_Cannon == dynamic_cast<StationaryCannon*>(object)) m_Cannon = nullptr;
+  if (auto* actor = dynamic_cast<Actor*>(object)) std::replace(m_Targets.begin(), m_Targets.end(), actor, static_cast<Actor*>(nullptr));
   WeaponBullet::OnGuardedObjectDestroy(object);
+}
+
+void CannonController::Guard(IGSObject* object) {
+  if (object && GetScriptManager()) GetScriptManager()->AddGuardedPair(object, this);
 }
 
 void CannonController::LoadSounds() {
@@ -129,6 +136,7 @@ void CannonController::LoadEffects() {
 void CannonController::SetCannon(StationaryCannon* cannon) {
   m_Cannon = cannon;
   if (!cannon) return;
+  Guard(cannon);
   cannon->SetFlag(cannon_controller::kCannonBoundFlag);
   RegisterFrameHandler(cannon_controller::kFrameHandlers);
   SetWorldMatrix(cannon->GetWorldMatrix());
@@ -148,11 +156,12 @@ void CannonController::SetCannon(StationaryCannon* cannon) {
   SetMorphTimeOfRootElement(cannon, 0.5f);
   SetConeAngle(55.0f);
   SetMaxHAngle(m_fMaxHAngle);
-  SetMode(kModeIdle);
+  SetMode(kCannonIdle);
   m_AimPoint = cannon->PointWorldToLocal(GetMuzzlePosition() + GetBarrelAxis() * 1000.0f);
   m_MinDamage = m_fDamage;
   if (!m_MuzzleObject) {
     m_MuzzleObject = dynamic_cast<ControlObject*>(CreateObject(&ControlObject::s_RTTI, true, ""));
+    Guard(m_MuzzleObject);
     if (m_MuzzleObject && m_Elements[kMuzzle] >= 0)
       cannon->AttachChildToMeshElement(m_MuzzleObject, m_Elements[kMuzzle], false);
   }
@@ -311,8 +320,8 @@ void CannonController::SetMode(int mode) {
 }
 
 void CannonController::ApplyMode() {
-  if (m_Mode == kModeIdle) EnterIdleMode();
-  else if (m_Mode == kModeAutomatic) EnterAutomaticMode();
+  if (m_Mode == kCannonIdle) EnterIdleMode();
+  else if (m_Mode == kCannonAutomatic) EnterAutomaticMode();
 }
 
 void CannonController::EnterIdleMode() {
@@ -325,21 +334,22 @@ void CannonController::EnterIdleMode() {
 
 void CannonController::MountAI(Pawn* pawn) {
   m_Operator = pawn;
+  Guard(pawn);
   if (auto* actor = dynamic_cast<BrimelActor*>(pawn)) m_ConflictSide = actor->GetConflictSide();
-  SetMode(kModeAutomatic);
+  SetMode(kCannonAutomatic);
 }
 
 void CannonController::StartAutomatic(int side) {
   m_ConflictSide = side;
   m_Operator = nullptr;
-  SetMode(kModeAutomatic);
+  SetMode(kCannonAutomatic);
 }
 
 void CannonController::DismountAI() {
   m_Operator = nullptr;
   m_Target = nullptr;
   StopDelayedFire();
-  SetMode(kModeIdle);
+  SetMode(kCannonIdle);
   SetBlastEffect("gatlingblast");
   SetSmokeEffects("gatlingsmoke");
 }
@@ -353,8 +363,8 @@ void CannonController::SetSmokeEffects(const char* name) {
 }
 
 void CannonController::AdjustOrientation() {
-  if (m_Mode == kModeAutomatic) AutomaticAimStep();
-  else if (m_Mode == kModeTargeted) AimAndFireCheck();
+  if (m_Mode == kCannonAutomatic) AutomaticAimStep();
+  else if (m_Mode == kCannonTargeted) AimAndFireCheck();
 }
 
 void CannonController::AdjustCannonPosition() {
@@ -419,6 +429,9 @@ void CannonController::Load(ISaveFile* file) {
   m_LastPosition = c->ReadVec3();
   m_AimPoint = c->ReadVec3();
   m_Random = RandomStream(static_cast<uint64_t>(c->ReadInt64()));
+  for (IGSObject* kept : {dynamic_cast<IGSObject*>(m_Cannon), dynamic_cast<IGSObject*>(m_Operator),
+                          dynamic_cast<IGSObject*>(m_Target), static_cast<IGSObject*>(m_MuzzleObject)})
+    Guard(kept);
   m_MinDamage = m_fDamage;
   SetConeAngle(m_ConeAngle);
   SetMaxHAngle(m_fMaxHAngle);
@@ -437,7 +450,7 @@ void CannonController::PostLoad() {
   StopOverheatEffects();
   if (m_Heat > 0.0f) StartOverheatEffects();
   PoseElements();
-  if (m_Mode == kModeAutomatic) ResumeAutomatic();
+  if (m_Mode == kCannonAutomatic) ResumeAutomatic();
   else ResumePlayer();
 }
 

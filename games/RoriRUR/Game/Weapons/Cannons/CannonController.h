@@ -19,9 +19,9 @@ class CannonController : public WeaponBullet, public ICannonController {
  public:
   static constexpr int kClassId = 0x22571;
   static constexpr int kSaveChunkId = 1033;
-  static constexpr int kModeIdle = 0;
-  static constexpr int kModeTargeted = 2;
-  static constexpr int kModeAutomatic = 3;
+  static constexpr int kCannonIdle = 0;
+  static constexpr int kCannonTargeted = 2;
+  static constexpr int kCannonAutomatic = 3;
   static constexpr int kGatlingAttackIndex = 11;
   static constexpr int kMaxTargets = 50;
   static CRTTIGameScript<CannonController> s_RTTI;
@@ -120,6 +120,7 @@ class CannonController : public WeaponBullet, public ICannonController {
   virtual vec3 GetBarrelAxis() const;
 
   // The weapon chain.
+  CRTTI* GetDefaultAttackClass(int kind, int index) const override;
   int GetFireState() const override;
   void FireModeAuto() override;
   void Shoot() override;
@@ -168,6 +169,7 @@ class CannonController : public WeaponBullet, public ICannonController {
   vec3 ElementWorldPos(int element) const;
   float DampedStep(float current, float target, float base, float speed, float dt, bool wraps) const;
   void AddHeat();
+  void Guard(IGSObject* object);
   void ScheduleStopFire();
   bool m_StopPending = false;
 

@@ -71,6 +71,10 @@ float CannonController::GetAttackRange(const WpnAttackFire* attack) const {
   return m_fRange;
 }
 
+CRTTI* CannonController::GetDefaultAttackClass(int kind, int index) const {
+  return kind == 0 && index == kGatlingAttackIndex ? engine::rtti::FindClassByName("WpnAttackGatlingFire") : nullptr;
+}
+
 // ---- the trigger ----
 
 // Ready a quarter of a period early: a gatling's rounds follow each other at
@@ -97,7 +101,7 @@ void CannonController::StartAltFire(int mode) {
   m_FireMode = mode;
   m_ShotsInBurst = 0;
   m_Firing = true;
-  if (mode != kModeAutomatic) {
+  if (mode != WeaponOld::kModeAutomatic) {
     if (GetFireState() == kFireReady) RequestShot();
     return;
   }
@@ -118,7 +122,7 @@ void CannonController::ResetFire() {
 }
 
 void CannonController::FireModeAuto() {
-  if (m_FireMode != kModeAutomatic) return;
+  if (m_FireMode != WeaponOld::kModeAutomatic) return;
   if (nAmmo <= 0) {
     StartReload();
     return;
@@ -261,7 +265,7 @@ void CannonController::ScheduleFire() {
   CallMethodIn(&g_CannonStartFireModeAuto, m_ShootVisibleDelay);
 }
 
-void CannonController::StartFireModeAuto() { StartFire(kModeAutomatic); }
+void CannonController::StartFireModeAuto() { StartFire(WeaponOld::kModeAutomatic); }
 
 void CannonController::StopDelayedFire() {
   DisableCallMethod(&g_CannonStopDelayedFire);
@@ -313,6 +317,7 @@ void CannonController::CollectTargets() {
     if (static_cast<int>(m_Targets.size()) >= kMaxTargets) break;
     if (IsInCone(candidate, m_ConeCosine)) m_Targets.push_back(candidate);
   }
+  for (Actor* listed : m_Targets) Guard(dynamic_cast<IGSObject*>(listed));
 }
 
 void CannonController::GetAllTargets() {
@@ -358,6 +363,7 @@ void CannonController::RecalculateTargets() {
       }
     }
   }
+  if (choice && choice != m_Target) Guard(dynamic_cast<IGSObject*>(choice));
   m_Target = choice;
   DisableCallMethod(&g_CannonRecalculateTargets);
   const float r = m_Random.Float(0.05f);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Actors/PawnInventory.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
@@ -173,6 +174,7 @@ void StationaryCannon::CreateController() {
   auto* created = dynamic_cast<CannonController*>(CreateObject(record, true, name.c_str()));
   m_Controller = created;
   if (!m_Controller) return;
+  Guard(created);
   m_Controller->SetCannon(this);
   m_Controller->SetPlayerTurnSpeedH(200.0f);
   m_Controller->SetPlayerTurnSpeedV(1000.0f);
@@ -204,12 +206,20 @@ void StationaryCannon::OnDestroy() {
   BrimelActor::OnDestroy();
 }
 
+// The live object is cast, never the kept pointer: that one may be gone.
 void StationaryCannon::OnGuardedObjectDestroy(IGSObject* object) {
-  if (object && object == dynamic_cast<IGSObject*>(m_Operator)) m_Operator = nullptr;
-  if (object && object == dynamic_cast<IGSObject*>(m_SeatOccupant)) m_SeatOccupant = nullptr;
-  if (object && object == dynamic_cast<IGSObject*>(m_ForcedTarget)) m_ForcedTarget = nullptr;
-  if (object && object == dynamic_cast<IGSObject*>(GetCannonController())) m_Controller = nullptr;
+  if (object) {
+    auto* pawn = dynamic_cast<Pawn*>(object);
+    if (pawn && m_Operator == pawn) m_Operator = nullptr;
+    if (pawn && m_SeatOccupant == pawn) m_SeatOccupant = nullptr;
+    if (m_ForcedTarget && m_ForcedTarget == dynamic_cast<Actor*>(object)) m_ForcedTarget = nullptr;
+    if (m_Controller && m_Controller == dynamic_cast<ICannonController*>(object)) m_Controller = nullptr;
+  }
   BrimelActor::OnGuardedObjectDestroy(object);
+}
+
+void StationaryCannon::Guard(IGSObject* object) {
+  if (object && GetScriptManager()) GetScriptManager()->AddGuardedPair(object, this);
 }
 
 // ---- the frame ----
@@ -366,6 +376,7 @@ void GatlingSmall::RemountBarrel(IUsingActor* user) { StationaryCannon::RemountB
 void StationaryCannon::GetInPawn(Pawn* pawn) {
   if (!pawn || m_SeatOccupant) return;
   m_SeatOccupant = pawn;
+  Guard(pawn);
   if (m_GunnerElementId >= 0) pawn->SetWorldPosition(GetElementWorldPos(m_GunnerElementId));
   OnPawnSeated(pawn);
 }
@@ -413,6 +424,7 @@ Actor* StationaryCannon::GetOccupant() const { return m_Operator; }
 void StationaryCannon::SetForcedTarget(Actor* target, bool forceShoot) {
   m_ForcedTarget = target;
   m_ForceShoot = forceShoot;
+  Guard(dynamic_cast<IGSObject*>(target));
 }
 
 // ---- damage and death ----
@@ -571,6 +583,9 @@ void StationaryCannon::Load(ISaveFile* file) {
   m_ForceShoot = c->ReadBool();
   m_Enabled = c->ReadBool();
   m_ReloadingOff = c->ReadBool();
+  for (IGSObject* kept : {dynamic_cast<IGSObject*>(m_Operator), dynamic_cast<IGSObject*>(m_SeatOccupant),
+                          dynamic_cast<IGSObject*>(m_ForcedTarget), dynamic_cast<IGSObject*>(GetCannonController())})
+    Guard(kept);
 }
 
 void StationaryCannon::PostLoad() {

@@ -158,6 +158,7 @@ class StationaryCannon : public BrimelActor,
 
  private:
   void BuildSeat();
+  void Guard(IGSObject* object);
   void KillOperator(const vec3& point, const vec3& direction);
 
   ICannonController* m_Controller = nullptr;
