@@ -161,8 +161,16 @@ void StationaryCannon::OnActivateOnModule() {
   RegisterFrameHandler(stationary_cannon::kFrameHandlers);
 }
 
+void StationaryCannon::DisableOccupantCollisions() {
+  if (m_SeatOccupant) m_SeatOccupant->ClearFlag(1);
+}
+
+void StationaryCannon::EnableOccupantCollisions() {
+  if (m_SeatOccupant) m_SeatOccupant->SetFlag(1);
+}
+
 void StationaryCannon::BuildSeat() {
-  m_HasSeat = false;
+  DeleteSeat();
   m_GunnerElementId = m_GunnerElement.empty() ? -1 : GetElementID(m_GunnerElement.c_str());
   // Without its gunner's place the gun is only ever mounted by scripts.
   m_HasSeat = m_GunnerElementId >= 0;
@@ -374,7 +382,7 @@ void GatlingSmall::RemountBarrel(IUsingActor* user) { StationaryCannon::RemountB
 // ---- the seat ----
 
 void StationaryCannon::GetInPawn(Pawn* pawn) {
-  if (!pawn || m_SeatOccupant) return;
+  if (!pawn || IsSeatTaken()) return;
   m_SeatOccupant = pawn;
   Guard(pawn);
   if (m_GunnerElementId >= 0) pawn->SetWorldPosition(GetElementWorldPos(m_GunnerElementId));

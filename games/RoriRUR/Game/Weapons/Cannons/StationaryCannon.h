@@ -52,7 +52,13 @@ class StationaryCannon : public BrimelActor,
   virtual void DetachFXes();
   virtual void MountAI(Pawn* pawn);
   virtual void DismountAI();
-  virtual bool HasFreeSeat() const { return !m_SeatOccupant && !m_Occupied; }
+  virtual bool HasFreeSeat() const { return m_HasSeat && !m_SeatOccupant && !m_Occupied; }
+  virtual vec3 GetSeatOffset() const { return vec3(); }
+  virtual bool IsSeatTaken() const { return m_SeatOccupant != nullptr; }
+  virtual void DeleteSeat() { m_HasSeat = false; }
+  // The occupant's own collisions (its control flag 1) while it sits.
+  virtual void DisableOccupantCollisions();
+  virtual void EnableOccupantCollisions();
   virtual Pawn* GetSeatOccupant() const { return m_SeatOccupant; }
   virtual void GetAimFrame(vec3& back, vec3& up, vec3& right) const;
   virtual vec3 GetPivotPosition() const;
