@@ -46,8 +46,8 @@ runPair 1
 runPair 2
 cd "$work"
 fail() { echo "$1"; echo "--- dump"; cat dump-1.txt; exit 1; }
-grep -q '^World at frame 60: 75 objects of Data/Maps/Frontier/Frontier.exp$' server/out.txt ||
-  fail "the dump does not hold the 62 components of our weapon script and the thirteen defaults the module and the level's placed guns make (the hill gun's stationary set among them)"
+grep -q '^World at frame 60: 77 objects of Data/Maps/Frontier/Frontier.exp$' server/out.txt ||
+  fail "the dump does not hold the 62 components of our weapon script and the fifteen defaults the module and the level's placed guns make (the hill gun's stationary set and the gatlings' attack and its effects among them)"
 for line in \
   'WpnVisualRifle "VisualWinchester" parent=- pos=- heading=- speed=- mesh=frontier_rifle.msh icon=Winchester quality=2 ratings=55/70/60/70/65 hud pullOut=Ostrel_Pull Out' \
   'WpnAttackRifleFire "AttackWinchesterShot" parent=- pos=- heading=- speed=- rate=60.0 range=9000 accuracy=2.50 rumble=0.80/0.00/0.20 fire damage=70..30 at 3000..9000 ratings=23/20 speed=30000 ammo=0 fx=FXRifleFire trail=Data/Fx/Weapon/BulletTrail:28/29' \
