@@ -499,6 +499,44 @@ class IModelObject {
   uint32_t GetAnimHash() const;
   void SetUserSeqID(const char* tableName);
   int GetAnimID(int32_t packedId) const;
+  // The clip the table names for the packed id, to play on the element; -1
+  // for an id the table lacks, or without a table.
+  int GetAnimID(int element, int32_t packedId) const;
+
+  // Eye control (model_object_eyes.cpp): the eyes element follows the view
+  // camera or another model's element; the three numbers are the renderer's
+  // and kept as given. Another start replaces the one before.
+  enum class EEyesControl { kNone, kCamera, kObject };
+  void StartLookingAtCamera(const char* element, float first, float second, float third);
+  void StartLookingAtObject(const char* element, const IModelObject* target, const char* targetElement, float first,
+                            float second, float third);
+  void DisableEyesControl();
+  EEyesControl GetEyesControl() const { return eyesControl_; }
+  const IModelObject* GetEyesTarget() const { return eyesTarget_; }
+  // The eyes turned by hand (degrees), as a head tracker sets them.
+  void SetEyesAngles(const char* element, float pitch, float yaw, float first, float second, float third);
+  float GetEyesPitch() const { return eyesPitch_; }
+  float GetEyesYaw() const { return eyesYaw_; }
+  // Procedural turns of a mesh element on top of its animation: each adds
+  // its angle (degrees) about the axis in the element's space; a turn by 0
+  // takes the element's turns back. Nothing for an element the mesh lacks.
+  void ElementRotate(int element, const vec3& axis, float degrees);
+  // The angles added about the axis since the element's last reset.
+  float GetElementRotation(int element, const vec3& axis) const;
+
+ private:
+  EEyesControl eyesControl_ = EEyesControl::kNone;
+  const IModelObject* eyesTarget_ = nullptr;
+  float eyesPitch_ = 0.0f;
+  float eyesYaw_ = 0.0f;
+  struct SElementTurn {
+    int element;
+    vec3 axis;
+    float degrees;
+  };
+  std::vector<SElementTurn> elementTurns_;
+
+ public:
   // A sound that follows a mesh element (offset from its pivot); 0, with
   // nothing started, for an element the mesh does not have.
   int AttachSoundToElement(int element, const char* name, bool loop, float volume, float range, const vec3& offset,

@@ -17,3 +17,10 @@ void IModelObject::SetUserSeqID(const char* tableName) {
 }
 
 int IModelObject::GetAnimID(int32_t packedId) const { return animIds_ ? animIds_->Find(packedId) : -1; }
+
+int IModelObject::GetAnimID(int element, int32_t packedId) const {
+  (void)element;  // every clip of the mesh can play on any element
+  const int value = GetAnimID(packedId);
+  // The list's number is the value's high half: the clip of the mesh.
+  return value < 0 ? -1 : value >> 16;
+}

@@ -132,8 +132,11 @@ TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime
   EXPECT_NE(sheriff.find(" task GoToPos("), std::string::npos) << sheriff;
   // His round's corners are walked through: no turn on the spot follows.
   EXPECT_NE(sheriff.find(" queue 1"), std::string::npos) << "then the change of waypoint";
-  for (const char* standing : {"Bartender", "Banker", "Storekeeper"})
+  for (const char* standing : {"Bartender", "Banker"})
     EXPECT_NE(Line("NewAI", standing).find(" task none queue 0"), std::string::npos) << Line("NewAI", standing);
+  // The storekeeper stands in the human body.
+  EXPECT_NE(Line("NewAIHuman", "Storekeeper").find(" task none queue 0"), std::string::npos)
+      << Line("NewAIHuman", "Storekeeper");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
     std::istringstream in(engine::world::DumpObjects(*level, {record}));
     for (std::string line; std::getline(in, line);) {
       const size_t open = line.find('"');
-      if (line.rfind("NewAI ", 0) != 0 || open == std::string::npos) continue;
+      // The storekeeper has the human body, a kind of NewAI of its own.
+      if ((line.rfind("NewAI ", 0) != 0 && line.rfind("NewAIHuman ", 0) != 0) || open == std::string::npos) continue;
       // The town's own people; a vehicle's rider stands in the vehicles' group.
       if (line.find(" parent=People ") == std::string::npos) continue;
       lines[line.substr(open + 1, line.find('"', open + 1) - open - 1)] = line;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Modules/ModuleSoundLinks.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
@@ -24,19 +25,20 @@ std::vector<std::string>& Log() {
   return log;
 }
 
-// Stands in for the human AI a cut-scene kills; it blocks movement and traces.
-class MovieDeathAIDouble : public ModelObject, public IMovieDeathTarget {
+// Stands in for the human AI a cut-scene kills (the field takes human
+// bodies); it blocks movement and traces.
+class MovieDeathAIDouble : public NewAIHuman, public IMovieDeathTarget {
  public:
   static CRTTIGameScript<MovieDeathAIDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   void OnCreate() override {
-    ModelObject::OnCreate();
+    NewAIHuman::OnCreate();
     SetFlag(act_MovieDie::kBlockMoveFlag | act_MovieDie::kBlockTraceFlag);
   }
   void DieInMovie() override { Log().push_back(std::string("dies ") + GetName()); }
 };
 CRTTIGameScript<MovieDeathAIDouble> MovieDeathAIDouble::s_RTTI("MovieDeathAIDouble", 0x2FBE0, &NoRTTIFields,
-                                                               &ModelObject::s_RTTI);
+                                                               &NewAIHuman::s_RTTI);
 
 
 constexpr const char* kObjects = R"(

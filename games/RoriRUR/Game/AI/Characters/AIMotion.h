@@ -37,6 +37,11 @@ class AIMotionState : public MotionState {
   bool operator!=(const AIMotionState& other) const { return !(*this == other); }
 
   float turnTime = -1.0f;
+  // Read by the human animation set: the movement mode (0 to 13) and the
+  // boxing and lit-torch variants, set by the human brain.
+  uint8_t MovementMode = 5;
+  uint8_t BVariant = 0;
+  uint8_t TVariant = 0;
 };
 
 class AIMoveSpeeds {

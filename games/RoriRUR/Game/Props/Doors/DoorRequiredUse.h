@@ -19,7 +19,7 @@ class IUsingActor;
 
 class DoorRequiredUse : public BrimelASP, public iact_OpenClose, public iact_LockUnlock, public IKickableDoor {
  public:
-  static constexpr int kClassId = 0x2234D;
+  static constexpr int kClassId = 0x22349;
   static constexpr int kSaveChunkId = 1061;
   // The use types of a door, and the tips they show.
   static constexpr int kUseOpen = 12;

@@ -1,0 +1,123 @@
+// How a human body's motion state becomes its animations: standing, the walk
+// variants (kept while the walk keeps its direction), the stairs and the
+// rotations in place.
+
+#include <cmath>
+
+#include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+
+extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
+
+namespace {
+constexpr float kHumanStairsHeight = 15.0f;
+constexpr float kHumanMoveMorphTime = 0.4f;
+constexpr int kHumanForwardVariants = 5;
+constexpr int kHumanSideVariants = 3;
+
+bool HumanIsKeptVariant(int played, int first, int count, bool aiming) {
+  for (int i = 0; i < count; ++i)
+    if (played == first + 2 * i + (aiming ? 1 : 0)) return true;
+  return false;
+}
+}  // namespace
+
+int NewAIHuman::GetTurnAnimIndex(int turnValue) const {
+  const bool left = turnValue > 0;
+  const int turnClass = std::abs(turnValue);
+  int chosen;
+  if (turnClass == 3)
+    chosen = left ? A_ROTATE_LEFT_180 : A_ROTATE_RIGHT_180;
+  else if (turnClass == 2)
+    chosen = left ? A_ROTATE_LEFT : A_ROTATE_RIGHT;
+  else
+    chosen = left ? A_ROTATE_LEFT_45 : A_ROTATE_RIGHT_45;
+  // A model without the turn falls back to its side's quarter turn.
+  if (AnimIdOf(this, chosen) < 0) chosen = left ? A_ROTATE_LEFT : A_ROTATE_RIGHT;
+  return chosen;
+}
+
+bool NewAIHuman::CanUseStairsNow() const { return bUseStairs && m_HumanData && m_HumanData->StairsZone; }
+
+int NewAIHuman::ChooseMotionAnim(const AIMotionState& state) {
+  // Aiming walks come with the weapons of the fight.
+  const bool aiming = false;
+  const int played = m_PlayedMotionIndex;
+  const bool playedIsCurrent = played >= 0 && played == GetCurrentAnimIndex();
+  if (!state.HasDirection()) {
+    if (state.Values[0] == 0) return -1;
+    SetTwistSpeedTarget(0.0f);
+    if (played >= A_ROTATE_LEFT && played <= A_ROTATE_RIGHT_45 && playedIsCurrent) return -1;
+    return GetTurnAnimIndex(state.Values[0]);
+  }
+  if (state.Z == 1 || HasHorse()) {
+    SetTwistSpeedTarget(state.SpeedKind > 3 ? -state.X / 2.0f : 0.0f);
+    if (bIsInjuried && AnimIdOf(this, A_FORWARD_INJURIED) >= 0) return A_FORWARD_INJURIED;
+    if (CanUseStairsNow() && !aiming) {
+      const float below = GetDestination().y - GetWorldPosition().y;
+      if (below > kHumanStairsHeight) return A_STAIRS_UP;
+      if (below < -kHumanStairsHeight) return A_STAIRS_DOWN;
+    }
+    if (playedIsCurrent && HumanIsKeptVariant(played, A_FORWARD1, kHumanForwardVariants, aiming)) return played;
+    return A_FORWARD1 + 2 * (RandomInt(kHumanForwardVariants)) + (aiming ? 1 : 0);
+  }
+  if (state.Z == -1) {
+    SetTwistSpeedTarget(state.SpeedKind >= 4 ? state.X / 2.0f : 0.0f);
+    if (playedIsCurrent && HumanIsKeptVariant(played, A_BACKWARD1, kHumanSideVariants, aiming)) return played;
+    return A_BACKWARD1 + 2 * RandomInt(kHumanSideVariants) + (aiming ? 1 : 0);
+  }
+  if (state.Z == 0) {
+    const int g = state.X > 0 ? 3 : 4;
+    SetTwistSpeedTarget(state.SpeedKind == 5 ? -static_cast<float>(state.X) : 0.0f);
+    if (playedIsCurrent && HumanIsKeptVariant(played, 6 * g, kHumanSideVariants, aiming)) return played;
+    return 6 * g + 2 * RandomInt(kHumanSideVariants) + (aiming ? 1 : 0);
+  }
+  return -1;
+}
+
+float NewAIHuman::PlayMoveMotion(const AIMotionState& state) {
+  if (m_HumanData && m_HumanData->CurrentAnimation >= 0) return 0.0f;
+  const int chosen = ChooseMotionAnim(state);
+  const int clip = AnimIdOf(this, chosen);
+  if (chosen < 0 || clip < 0) return 0.0f;
+  if (clip == m_PlayedMotionClip && IsPlayingAnimOnElement(0, clip)) return 0.0f;
+  SetDefaultMorphTime(kHumanMoveMorphTime);
+  PlayLoopedByIndex(chosen, 0.0f, -1, nullptr);
+  m_PlayedMotionClip = clip;
+  m_PlayedMotionIndex = chosen;
+  return kHumanMoveMorphTime;
+}
+
+float NewAIHuman::PlayStandMotion(const AIMotionState& state) {
+  (void)state;
+  if (m_HumanData && m_HumanData->CurrentAnimation >= 0) return 0.0f;
+  SetTwistSpeedTarget(0.0f);
+  const int chosen = HasHorse() ? static_cast<int>(A_STAND) : GetRandomAnimVariant(A_STAND);
+  const int clip = AnimIdOf(this, chosen);
+  if (clip < 0) return 0.0f;
+  if (clip == m_PlayedMotionClip && IsPlayingAnimOnElement(0, clip)) return 0.0f;
+  PlayLoopedByIndex(chosen, 0.0f, -1, nullptr);
+  m_PlayedMotionClip = clip;
+  m_PlayedMotionIndex = chosen;
+  return GetDefaultMorphTime();
+}
+
+bool NewAIHuman::CopyMotionState(const AIMotionState* from, AIMotionState* to) const {
+  if (!from || !to) return false;
+  *to = *from;
+  return true;
+}
+
+void NewAIHuman::UpdateMotion() {
+  DisableCallMethod(&g_NewAICallUpdateMotionMethod);
+  if (!IsAIDataActive()) return;
+  CopyMotionState(&m_RequestedMotion, &m_TargetMotion);
+  if (AIAnimationsHuman* set = GetHumanAnimations()) set->PrepareAnimations(m_TargetMotion);
+  if (m_TargetMotion.HasDirection() || m_TargetMotion.Values[0] != 0)
+    PlayMoveMotion(m_TargetMotion);
+  else
+    PlayStandMotion(m_TargetMotion);
+  CopyMotionState(&m_TargetMotion, &m_AppliedMotion);
+}
