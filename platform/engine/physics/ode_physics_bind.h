@@ -355,6 +355,10 @@ class IOdePhysicsBind {
   // Where a hinge or universal joint has turned (its first axis, degrees)
   // or a slider has slid (cm) since it was made; 0 for any other kind.
   virtual float GetWorldJointPosition() const { return 0.0f; }
+  // Both turns of a universal joint (about its axis and the one across it,
+  // degrees) since it was made; false, and nothing written, for any other
+  // kind or without a joint.
+  virtual bool GetWorldJointAngles(float& first, float& second) const { return (void)first, (void)second, false; }
   // A turning or sliding joint retuned in place: its stops (as at making)
   // and its motor (velocity in degrees or cm per second, at most the force;
   // a force of 0 leaves the joint free). The joint keeps measuring from

@@ -250,6 +250,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool IsPlant() const override { return plant_; }
   int GetWorldJointType() const override { return worldJoint_ ? worldJointSpec_.type : SWorldJoint::kNone; }
   float GetWorldJointPosition() const override;
+  bool GetWorldJointAngles(float& first, float& second) const override;
   bool SetWorldJointLimits(float low, float high) override;
   bool SetWorldJointMotor(float velocity, float force) override;
   float GetWorldJointMotorVelocity() const override;

@@ -216,6 +216,13 @@ float CPhysicsBind::GetWorldJointPosition() const {
   }
 }
 
+bool CPhysicsBind::GetWorldJointAngles(float& first, float& second) const {
+  if (!worldJoint_ || worldJointSpec_.type != SWorldJoint::kUniversal) return false;
+  first = static_cast<float>(dJointGetUniversalAngle1(worldJoint_)) / kDegToRad;
+  second = static_cast<float>(dJointGetUniversalAngle2(worldJoint_)) / kDegToRad;
+  return true;
+}
+
 namespace {
 
 // The parameter setter and getter of a joint kind that has stops and a

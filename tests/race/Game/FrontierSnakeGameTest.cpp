@@ -1,7 +1,9 @@
 // The rattlesnake by the Frontier's start, booted as the program boots the
 // level: it rattles at the player's quad waiting 5 m off, strikes when the
 // quad stands by it, a strike at least a second after the last, and calms
-// once the quad is gone; the water wagon's guard wall rides with the wagon.
+// once the quad is gone; the player's own recorded ride stops by it and is
+// struck, the quad passing into its box; the water wagon's guard wall rides
+// with the wagon.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,7 +16,9 @@
 #include "games/RoriRUR/Game/World/Fauna/Snake.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/world_dump.h"
+#include "platform/engine/physics/collision_world.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_snake_test {
@@ -189,6 +193,46 @@ TEST_F(FrontierSnakeGameTest, ASnakeThatCannotTurnStrikesOnlyInItsConeAndABiteFi
   Frames(120);
   EXPECT_EQ(snake->GetBites(), bites);
   EXPECT_FALSE(snake->IsAttacking());
+}
+
+// The player's own ride: the bundled recording brings the quad round the
+// meadow and lets it roll to a stop by the snake's head.
+class FrontierSnakeStopGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+    CopyBundledData();
+    levelSwitch = "-input=Data/Recordings/stop_by_snake.rec -play -level";
+    ASSERT_NE(BootWithLevel("Frontier"), nullptr);
+  }
+  void FramesTo(int frame) {
+    while (static_cast<int>(engine::FrameLoop().GetFrameCount()) < frame) Frames(1);
+  }
+};
+
+TEST_F(FrontierSnakeStopGameTest, AQuadStoppedByTheSnakeIsStruckAndItsBoxNeitherStopsTheQuadNorHidesItFromShots) {
+  ILevel* level = engine::world::RunningLevel();
+  auto* snake = dynamic_cast<Snake*>(level->GetObjectByName("StartRattlesnake"));
+  ASSERT_NE(snake, nullptr);
+  auto* module = dynamic_cast<BrimelModuleSingle*>(level);
+  auto* quad = module ? dynamic_cast<IControlObject*>(module->GetPlayer()) : nullptr;
+  ASSERT_NE(quad, nullptr);
+  const vec3 lies = snake->GetWorldPosition();
+  FramesTo(1500);
+  const vec3 d = quad->GetWorldPosition() - lies;
+  EXPECT_LT(d.Length(), 150.0f) << "the ride stopped short of the snake: " << d.x << "," << d.z;
+  EXPECT_LT((snake->GetWorldPosition() - lies).Length(), 1.0f) << "the quad shoved the snake";
+  EXPECT_GE(snake->GetBites(), 2) << "struck again and again at the waiting rider";
+  const std::string line = engine::world::DumpObjects(*level, {&Snake::s_RTTI});
+  EXPECT_NE(line.find("strike-due="), std::string::npos) << line;
+
+  // A shot along the ground from the far side still meets the snake's box.
+  SCollision hit;
+  vec3 to = lies + vec3(-600.0f, 20.0f, 0.0f);
+  ASSERT_TRUE(level->Raytrace(0, &hit, lies + vec3(600.0f, 20.0f, -50.0f), to, kTraceControlObjects | kTraceStatic,
+                              nullptr, 0, 0));
+  EXPECT_EQ(hit.object, static_cast<IControlObject*>(snake));
 }
 
 }  // namespace

@@ -309,6 +309,15 @@ void ActorSinglePhysics::BreakJoint() {
   m_eJointType = EODESingleJointType::NONE;
 }
 
+void ActorSinglePhysics::SetBodyLocks(bool locked) {
+  if (HasPhysicsBind() && OdePhysicsBind()->HasBody(0)) OdePhysicsBind()->Enable(!locked);
+}
+
+void ActorSinglePhysics::ResetBodyState() {
+  if (HasPhysicsBind()) OdePhysicsBind()->RemoveWorldJoint();
+  m_eJointType = EODESingleJointType::NONE;
+}
+
 void ActorSinglePhysics::NotifyHolder() {
   if (!carrier) return;
   // The carrier hears of it through its guard on this object; the carry ends here.

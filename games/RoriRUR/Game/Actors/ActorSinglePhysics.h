@@ -153,6 +153,11 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   void ApplyRandomSpin();
   virtual void PlayBreakSound(int pieces);
   virtual void BreakJoint();
+  // Locked, the body leaves the physics where it stands, as fixed as the
+  // ground; unlocked it takes part again.
+  virtual void SetBodyLocks(bool locked);
+  // The body let go of its joint to the world, free from then on.
+  virtual void ResetBodyState();
   // Script methods.
   virtual void DeactivateMe();
   virtual void Anihilate();

@@ -76,6 +76,11 @@ void Snake::OnCreate() {
   SetFlag(kCreateSetFlags);
   ClearFlag(kCreateClearedFlags);
   SetTraceCollType(3);
+  // A creature this small is nothing a quad's bodies meet: its box, as big
+  // as its strike, would hold a rider off beyond its reach. Shots still
+  // find it, traces meeting every box.
+  SetFiltersContacts(true);
+  SetCollFlags(kCollFlagMeetsNothing);
   SetMorphTimeOfRootElement(this, kStrikeMorphTime);
   SetConflictSide(3);
   m_AttackCos = std::cos(fAttackAngle * kSnakeDegreesToRadians);
