@@ -190,18 +190,19 @@ InputSetting* FindDefault(const PresetDefaults& preset, int action) {
 
 float InputSettingsKelvo::DefaultDeadZone(int axis) { return kelvo_preset_defaults::AxisDeadZone(axis); }
 
-// Quick save and quick load take the game's quick keys in every built-in
-// preset, a pad layout's too: the player's controls file names them.
+// Quick save, quick load and the objectives and logs screens take the game's
+// keys in every built-in preset, a pad layout's too: the player's controls
+// file names them.
 InputSetting* InputSettingsKelvo::GetKeyboardPresetBinding(int preset, int action) const {
   if (preset == InputPresets::kCustomKeyboard) return InputSettings::GetKeyboardPresetBinding(preset, action);
-  if (input_quick_keys::IsQuickAction(action)) return input_quick_keys::MakeBinding(action);
+  if (input_quick_keys::TakesControlsKey(action)) return input_quick_keys::MakeBinding(action);
   if (preset < 0 || preset >= static_cast<int>(std::size(kelvo_preset_defaults::kKeyboardPresets))) return nullptr;
   return kelvo_preset_defaults::FindDefault(kelvo_preset_defaults::kKeyboardPresets[preset], action);
 }
 
 InputSetting* InputSettingsKelvo::GetPadPresetBinding(int preset, int action) const {
   if (preset == InputPresets::kCustomPad) return InputSettings::GetPadPresetBinding(preset, action);
-  if (input_quick_keys::IsQuickAction(action)) return input_quick_keys::MakeBinding(action);
+  if (input_quick_keys::TakesControlsKey(action)) return input_quick_keys::MakeBinding(action);
   if (preset == 0) return kelvo_preset_defaults::FindDefault({kelvo_preset_defaults::kPadKeyboardKeys, {}}, action);
   if (InputSetting* common = kelvo_preset_defaults::FindDefault({kelvo_preset_defaults::kPadCommonButtons, {}}, action)) return common;
   if (preset == 1 || preset == 2) return kelvo_preset_defaults::FindDefault(kelvo_preset_defaults::kPadLayouts[preset - 1], action);

@@ -7,6 +7,7 @@
 // answer back to the level after the menu closed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,13 +36,16 @@ namespace {
 constexpr int kKeyEscape = 1;
 constexpr int kKeyL = 38;
 constexpr int kKeyO = 24;
+constexpr int kKeyI = 23;
+constexpr int kKeyP = 25;
+constexpr int kKeyTab = 15;
 constexpr int kKeyPageUp = 201;
 constexpr int kKeyPageDown = 209;
 
 class FrontierBreakMenusGameTest : public frontier_test::FrontierGameFixture {
  protected:
   // Booted and well into the race, with the logs and objectives on keys of
-  // the player's own (the race's controls give them none).
+  // the player's own in place of the controls file's.
   void BootAndRace() {
     BootFrontier(60 * 14);
     BindKey(34, kKeyL);
@@ -219,6 +223,51 @@ TEST_F(FrontierBreakMenusGameTest, TheObjectivesKeyListsTheCurrentObjective) {
   Press(kKeyO);
   UntilHidden(screen);
   EXPECT_FALSE(screen->IsActuallyVisible());
+}
+
+// With no key of his own, the player opens the objectives and the log with
+// the keys his controls file binds (Tab and I as shipped), and the
+// objectives' way back names that key; a file that moves the objectives to
+// P leaves Tab doing nothing.
+TEST_F(FrontierBreakMenusGameTest, TheControlsFilesKeysOpenTheObjectivesAndTheLog) {
+  struct Case {
+    const char* controls;
+    int objectivesKey;
+    const wchar_t* keyName;
+    int other;
+  };
+  for (const Case& c : {Case{nullptr, kKeyTab, L"TAB", kKeyO},
+                        Case{"ActionKey(\"OBJECTIVES\", 25)\nActionKey(\"LOGS\", 23)\n", kKeyP, L"P", kKeyTab}}) {
+    SCOPED_TRACE(testing::Message() << c.objectivesKey);
+    CopyBundledData();
+    if (c.controls) {
+      std::ofstream controls(dir_ / "data" / "Data" / "UserControls.scr", std::ios::binary | std::ios::trunc);
+      ASSERT_TRUE(controls.good());
+      controls << "!ActionKey(s, i)\n" << c.controls;
+    }
+    BootFrontier(60 * 14);
+    ASSERT_GE(g_MainMenuScreenIds.objectives, 0);
+    Press(c.other);
+    const auto* unopened = Screen<MenuObjectives>(g_MainMenuScreenIds.objectives);
+    EXPECT_TRUE(!unopened || !unopened->IsActuallyVisible()) << "another key opens nothing";
+    Press(c.objectivesKey);
+    auto* screen = Screen<MenuObjectives>(g_MainMenuScreenIds.objectives);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->IsActuallyVisible()) << "the file's key opens the objectives";
+    const IUIText* hint = dynamic_cast<IUIText*>(screen->FindElement("T_Text", true));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetShownText(), L"Press '" + std::wstring(c.keyName) + L"' or 'Esc' to go back to the game");
+    Press(c.objectivesKey);
+    UntilHidden(screen);
+    EXPECT_FALSE(screen->IsActuallyVisible());
+    Press(kKeyI);
+    ASSERT_NE(LogsScreen(), nullptr);
+    EXPECT_TRUE(LogsScreen()->IsActuallyVisible()) << "the file's key opens the log";
+    Press(kKeyI);
+    UntilHidden(LogsScreen());
+    TearDown();
+    SetUp();
+  }
 }
 
 class FrontierIngameDialogGameTest : public FrontierBreakMenusGameTest {

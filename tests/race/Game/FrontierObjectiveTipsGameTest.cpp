@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,6 @@ class FrontierObjectiveTipsGameTest : public frontier_test::FrontierGameFixture 
 
 TEST_F(FrontierObjectiveTipsGameTest, TheRideOntoTheFordAccomplishesItsObjectiveAndTheTipBlinksTheKey) {
   RideTheObjectives();
-  BindKey(33, kKeyO);
   auto* tip = Widget<HUDTipObjectives>();
   auto* window = Widget<HUDObjective>();
   ASSERT_NE(tip, nullptr) << "the HUD layout holds the objectives tip";
@@ -117,13 +117,13 @@ TEST_F(FrontierObjectiveTipsGameTest, TheRideOntoTheFordAccomplishesItsObjective
   EXPECT_EQ(Shown(tip->GetText()), L"Objectives updated");
   EXPECT_EQ(window->GetShownKey(), "obj_ride_through_town") << "the town's objective is announced";
 
-  // The announcement's five seconds, then a second: the key's tip.
-  const std::wstring key = ObjectivesKey();
-  ASSERT_FALSE(key.empty()) << "action 33 has a key, bound or given a free one";
+  // The announcement's five seconds, then a second: the tip names the key
+  // the player's controls file gives the objectives.
+  EXPECT_EQ(ObjectivesKey(), L"Tab");
   Frames(60 * 5 + 90);
   EXPECT_EQ(RunningModule()->GetTipObjectives(), 1);
   EXPECT_EQ(tip->GetTipState(), 1);
-  EXPECT_EQ(Shown(tip->GetText()), L"Press " + key + L" to show the objectives");
+  EXPECT_EQ(Shown(tip->GetText()), L"Press Tab to show the objectives");
   EXPECT_FALSE(window->GetWindow()->IsVisible()) << "the announcement is over";
 }
 
@@ -156,15 +156,22 @@ TEST_F(FrontierObjectiveTipsGameTest, TheMissionCountdownCountsDownOnTheTimeLeft
 }
 
 // A tip that names a key waits while the action has none, even after the
-// free keys were handed out (the race's own keys are all taken), and comes
+// free keys were handed out (a controls file that binds neither the
+// objectives nor the logs leaves the race's own keys, all taken), and comes
 // up once the player binds one.
 TEST_F(FrontierObjectiveTipsGameTest, TheKeyTipWaitsWhileTheActionHasNoKey) {
+  CopyBundledData();
+  {
+    std::ofstream controls(dir_ / "data" / "Data" / "UserControls.scr", std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(controls.good());
+    controls << "!ActionKey(s, i)\nActionKey(\"QUICKSAVE\", 63)\nActionKey(\"QUICKLOAD\", 64)\n";
+  }
   BootFrontier(700);
   auto* tip = Widget<HUDTipObjectives>();
   ASSERT_NE(tip, nullptr);
   BrimelModule* module = RunningModule();
   ASSERT_NE(module, nullptr);
-  ASSERT_TRUE(ObjectivesKey().empty()) << "the race's controls leave the objectives unbound";
+  ASSERT_TRUE(ObjectivesKey().empty()) << "these controls leave the objectives unbound";
   module->SetTipObjectives(2);
   Frames(2);
   ASSERT_EQ(tip->GetTipState(), 2);

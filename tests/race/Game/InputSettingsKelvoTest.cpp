@@ -135,13 +135,15 @@ TEST_F(InputSettingsKelvoTest, ANewSetBindsEveryActionFromPresetsZeroAndFollowsA
 // Quick load (36) on F6 and quick save (37) on F5, with the keyboard's own
 // preset and with a stick preset on either pad layout.
 // The quick keys are the game's quick-key defaults (the player's controls
-// file gives them) in every built-in preset, a pad layout's too.
+// file gives them) in every built-in preset, a pad layout's too; so are the
+// keys that show the objectives (33) and the logs (34).
 TEST_F(InputSettingsKelvoTest, QuickLoadAndQuickSaveStayOnTheirKeysInEveryPreset) {
   struct Keys {
-    int save, load;
+    int save, load, objectives, logs;
   };
-  for (const Keys keys : {Keys{63, 64}, Keys{66, 67}}) {
+  for (const Keys keys : {Keys{63, 64, 15, 23}, Keys{66, 67, 25, 38}}) {
     input_quick_keys::SetDefaults(keys.save, keys.load);
+    input_quick_keys::SetShowDefaults(keys.objectives, keys.logs);
     struct Case {
       int keyboard, pad;
     };
@@ -150,7 +152,8 @@ TEST_F(InputSettingsKelvoTest, QuickLoadAndQuickSaveStayOnTheirKeysInEveryPreset
       std::unique_ptr<InputSettingsKelvo> input(InputSettingsKelvo::CreateWithDefaults());
       input->SetKeyboardPreset(c.keyboard);
       input->SetPadPreset(c.pad);
-      for (const auto& [action, key] : {std::pair{36, keys.load}, std::pair{37, keys.save}}) {
+      for (const auto& [action, key] : {std::pair{36, keys.load}, std::pair{37, keys.save},
+                                        std::pair{33, keys.objectives}, std::pair{34, keys.logs}}) {
         const InputSetting* binding = input->GetBinding(action);
         ASSERT_NE(binding, nullptr) << action;
         EXPECT_FALSE(binding->IsPad()) << action;
@@ -160,8 +163,10 @@ TEST_F(InputSettingsKelvoTest, QuickLoadAndQuickSaveStayOnTheirKeysInEveryPreset
   }
   // Without a key from the controls file neither action has one.
   input_quick_keys::SetDefaults(0, 0);
+  input_quick_keys::SetShowDefaults(0, 0);
   std::unique_ptr<InputSettingsKelvo> input(InputSettingsKelvo::CreateWithDefaults());
   EXPECT_EQ(input->GetBinding(37)->GetCode(), 0);
+  EXPECT_EQ(input->GetBinding(33)->GetCode(), 0);
 }
 
 }  // namespace

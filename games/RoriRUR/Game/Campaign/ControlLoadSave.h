@@ -1,9 +1,10 @@
 #pragma once
-// The keys of the single-player game's two actions of its own, quick save
-// and quick load: a default and a current key for each, read from the
-// player's controls file. The game takes the current keys as the quick
-// keys of its input presets. Also the names of the button-layout presets
-// the control options offer.
+// The keys of the single-player game's actions of its own, quick save and
+// quick load, and of the keys that show the objectives and the logs: a
+// default and a current key for each, read from the player's controls file.
+// The game takes the current keys as those actions' keys in its input
+// presets. Also the names of the button-layout presets the control options
+// offer.
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,9 @@ class ControlLoadSave : public GameObject {
   static constexpr int kClassId = 0x22317;
   static constexpr int kQuickSave = 0;
   static constexpr int kQuickLoad = 1;
-  static constexpr int kActionCount = 2;
+  static constexpr int kShowObjectives = 2;
+  static constexpr int kShowLogs = 3;
+  static constexpr int kActionCount = 4;
   static constexpr const char* kUserControlsFile = "Data\\UserControls.scr";
   static CRTTIGameScript<ControlLoadSave> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -170,6 +170,8 @@ void BrimelGame::OnInitialize() {
   ControlLoadSave::ResetControls();
   input_quick_keys::SetDefaults(ControlLoadSave::GetKey(ControlLoadSave::kQuickSave),
                                 ControlLoadSave::GetKey(ControlLoadSave::kQuickLoad));
+  input_quick_keys::SetShowDefaults(ControlLoadSave::GetKey(ControlLoadSave::kShowObjectives),
+                                    ControlLoadSave::GetKey(ControlLoadSave::kShowLogs));
   if (g_pTools) g_pTools->LoadAudioScript("AudioData.scr");
   LoadGameTexts();
   CreateManagers();
@@ -382,6 +384,7 @@ void BrimelGame::OnDestroy() {
   // process reads the player's controls afresh.
   ControlLoadSave::ForgetControls();
   input_quick_keys::SetDefaults(0, 0);
+  input_quick_keys::SetShowDefaults(0, 0);
   if (g_pGameInputController && g_pObjectManager) g_pObjectManager->DeleteObject(g_pGameInputController);
   delete g_pSettings;
   g_pSettings = nullptr;

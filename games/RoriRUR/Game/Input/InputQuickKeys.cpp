@@ -8,6 +8,8 @@ namespace input_quick_keys {
 namespace {
 int g_QuickSaveKey = 0;
 int g_QuickLoadKey = 0;
+int g_ObjectivesKey = 0;
+int g_LogsKey = 0;
 }  // namespace
 
 void SetDefaults(int quickSaveKey, int quickLoadKey) {
@@ -15,11 +17,21 @@ void SetDefaults(int quickSaveKey, int quickLoadKey) {
   g_QuickLoadKey = quickLoadKey;
 }
 
-bool IsQuickAction(int action) { return action == kQuickLoadAction || action == kQuickSaveAction; }
+void SetShowDefaults(int objectivesKey, int logsKey) {
+  g_ObjectivesKey = objectivesKey;
+  g_LogsKey = logsKey;
+}
+
+bool TakesControlsKey(int action) {
+  return action == kQuickLoadAction || action == kQuickSaveAction || action == kShowObjectivesAction ||
+         action == kShowLogsAction;
+}
 
 int GetDefault(int action) {
   if (action == kQuickSaveAction) return g_QuickSaveKey;
   if (action == kQuickLoadAction) return g_QuickLoadKey;
+  if (action == kShowObjectivesAction) return g_ObjectivesKey;
+  if (action == kShowLogsAction) return g_LogsKey;
   return 0;
 }
 
@@ -36,7 +48,7 @@ InputSetting* MakeBinding(int action) {
 void Apply() {
   InputSettings* settings = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
   if (!settings) return;
-  for (const int action : {kQuickSaveAction, kQuickLoadAction}) {
+  for (const int action : {kQuickSaveAction, kQuickLoadAction, kShowObjectivesAction, kShowLogsAction}) {
     if (action >= settings->GetActionCount()) continue;
     settings->SetBinding(action, settings->CreateDefaultBinding(action));
     const InputSetting* binding = settings->GetBinding(action);

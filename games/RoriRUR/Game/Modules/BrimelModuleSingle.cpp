@@ -263,6 +263,8 @@ void BrimelModuleSingle::OnCreate() {
   ControlLoadSave::LoadControls(ControlLoadSave::kUserControlsFile);
   input_quick_keys::SetDefaults(ControlLoadSave::GetKey(ControlLoadSave::kQuickSave),
                                 ControlLoadSave::GetKey(ControlLoadSave::kQuickLoad));
+  input_quick_keys::SetShowDefaults(ControlLoadSave::GetKey(ControlLoadSave::kShowObjectives),
+                                    ControlLoadSave::GetKey(ControlLoadSave::kShowLogs));
   input_quick_keys::Apply();
   RegisterKeyRequest(0);
   if ((m_AuxActor = CreateChild("Actor", true)) != nullptr) m_AuxActor->DeactivateOnModule();
