@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/net/net_session.h"

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteExtension.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
