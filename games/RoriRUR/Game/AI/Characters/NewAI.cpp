@@ -218,14 +218,6 @@ void NewAI::RegisterFields() {
   f.Value<CRTTIFieldBool>(&A::bDetectEnemyOnNoise, "bDetectEnemyOnNoise",
                           "f:EDIT;e:CHECKBOX;c:SENSES;d:Detect enemy on weapon fire or explosion;")
       .Compress<bool>(4, false, true, 2);
-  f.Value<CRTTIFieldFloat>(&A::fHearingRange, "fHearingRange", "f:EDIT;e:EDIT;c:SENSES;d:AI hearing range [cm];");
-  f.Value<CRTTIFieldFloat>(&A::fSightRange, "fSightRange", "f:EDIT;e:EDIT;c:SENSES;d:AI sight range [cm];");
-  f.Value<CRTTIFieldFloat>(&A::fMinRecognitionRange, "fMinRecognitionRange",
-                           "f:EDIT;e:EDIT;c:SENSES;d:AI min recognition range [cm];");
-  f.Value<CRTTIFieldFloat>(&A::fMaxRecognitionRange, "fMaxRecognitionRange",
-                           "f:EDIT;e:EDIT;c:SENSES;d:AI max recognition range [cm] (2xlonger Player recognition);");
-  f.Value<CRTTIFieldFloat>(&A::fMaxDistToSeeDeadBody, "fMaxDistToSeeDeadBody",
-                           "f:EDIT;e:EDIT;c:SENSES;d:Maximum distance to spot dead neutral or friend [cm];");
   f.EnumValue(&A::cGetInAs, "cGetInAs", "f:EDIT;e:COMBO;c:AI;", kGetInTypes);
   f.String<qrv::string, &A::sDefaultItems>("sDefaultItems", "f:EDIT;e:EDIT|ADVANCED;c:AI;");
   f.Value<CRTTIFieldInt>(&A::nDefaultItemProbability, "nDefaultItemProbability", "f:EDIT;e:EDIT|ADVANCED;c:AI;");

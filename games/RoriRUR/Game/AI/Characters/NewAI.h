@@ -784,12 +784,6 @@ class NewAI : public PawnArmed,
   float m_TwistBodyLODDist = 5000.0f;
   bool bCastShadows = true;
   bool bDetectEnemyOnNoise = true;
-  // What the brain's senses reach (cm).
-  float fHearingRange = 8000.0f;
-  float fSightRange = 7000.0f;
-  float fMinRecognitionRange = 4000.0f;
-  float fMaxRecognitionRange = 6000.0f;
-  float fMaxDistToSeeDeadBody = 2500.0f;
   EGetInType cGetInAs = EGetInType::_DRIVER;
   qrv::string sDefaultItems;
   int nDefaultItemProbability = 50;

@@ -8,6 +8,8 @@
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/rtti_field.h"
 #include "platform/engine/level/control_object.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -19,6 +21,9 @@ namespace {
 constexpr float kHumanDegreesToRadians = 0.017453292f;
 constexpr float kDefaultBoxAnimFPS = 30.0f;
 constexpr int kNeutralSide = 2;
+constexpr const char* kBodyFieldNames[AIControllerHuman::kRanges] = {
+    "fHearingRange", "fSightRange", "fMinRecognitionRange", "fMaxRecognitionRange", "fMaxDistToSeeDeadBody"};
+constexpr float kBodyFieldDefaults[AIControllerHuman::kRanges] = {8000.0f, 7000.0f, 4000.0f, 6000.0f, 2500.0f};
 
 float HumanDistanceSq(const vec3& a, const vec3& b) {
   const vec3 d = a - b;
@@ -55,7 +60,21 @@ void AIControllerHuman::OnDestroy() {
 void AIControllerHuman::SetPawn(NewAI* pawn) {
   AIController::SetPawn(pawn);
   m_Body = pawn;
+  FindBodyFields();
   CreateSenses();
+}
+
+void AIControllerHuman::FindBodyFields() {
+  for (int i = 0; i < kRanges; ++i) {
+    CRTTIField* field = m_Body ? m_Body->GetRTTI()->FindField(kBodyFieldNames[i]) : nullptr;
+    m_BodyFields[i] = dynamic_cast<const CRTTIFieldTyped<float>*>(field);
+  }
+}
+
+float AIControllerHuman::GetBodyRange(BodyRange which) const {
+  if (which < 0 || which >= kRanges) return 0.0f;
+  const CRTTIFieldTyped<float>* field = m_BodyFields[which];
+  return field && m_Body ? field->GetValue(m_Body) : kBodyFieldDefaults[which];
 }
 
 void AIControllerHuman::CreateSenses() {
@@ -67,11 +86,11 @@ void AIControllerHuman::CreateSenses() {
   auto* pain = MakeSense<PainSense>(*this, true, ("Pain_of_" + body).c_str());
   IGSObject* made = CreateObjectUncreated(&ObjectsSense::s_RTTI, ("Sight_of_" + body).c_str());
   auto* sight = dynamic_cast<ObjectsSense*>(made);
-  if (sight && m_Body) {
-    sight->SetSightRange(m_Body->fSightRange);
-    sight->SetDeadBodyRange(m_Body->fMaxDistToSeeDeadBody);
-    sight->SetMinRecognitionRange(m_Body->fMinRecognitionRange);
-    sight->SetMaxRecognitionRange(m_Body->fMaxRecognitionRange);
+  if (sight) {
+    sight->SetSightRange(GetBodyRange(kSightRange));
+    sight->SetDeadBodyRange(GetBodyRange(kDeadBodyRange));
+    sight->SetMinRecognitionRange(GetBodyRange(kMinRecognitionRange));
+    sight->SetMaxRecognitionRange(GetBodyRange(kMaxRecognitionRange));
   }
   if (made) made->CompleteCreation(false);
   SetSenses(hearing, pain, sight);
@@ -85,17 +104,15 @@ void AIControllerHuman::CreateSenses() {
 }
 
 void AIControllerHuman::ApplySightRange() {
-  if (ObjectsSense* sight = GetObjectsSense(); sight && m_Body) sight->SetSightRange(m_Body->fSightRange);
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetSightRange(GetBodyRange(kSightRange));
 }
 
 void AIControllerHuman::ApplyMinRecognitionRange() {
-  if (ObjectsSense* sight = GetObjectsSense(); sight && m_Body)
-    sight->SetMinRecognitionRange(m_Body->fMinRecognitionRange);
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetMinRecognitionRange(GetBodyRange(kMinRecognitionRange));
 }
 
 void AIControllerHuman::ApplyMaxRecognitionRange() {
-  if (ObjectsSense* sight = GetObjectsSense(); sight && m_Body)
-    sight->SetMaxRecognitionRange(m_Body->fMaxRecognitionRange);
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetMaxRecognitionRange(GetBodyRange(kMaxRecognitionRange));
 }
 
 void AIControllerHuman::SetDeadBodySightRange(float distance) {
@@ -127,7 +144,7 @@ bool AIControllerHuman::IsActivityDone() const { return AIController::IsActivity
 bool AIControllerHuman::IsWithinHearingRange(const IGSObject* source) const {
   const auto* placed = dynamic_cast<const IControlObject*>(source);
   if (!placed || !m_Body) return false;
-  const float range = m_Body->fHearingRange;
+  const float range = GetBodyRange(kHearingRange);
   return HumanDistanceSq(placed->GetWorldPosition(), m_Body->GetWorldPosition()) <= range * range;
 }
 
@@ -230,6 +247,7 @@ void AIControllerHuman::Load(ISaveFile* file) {
 void AIControllerHuman::PostLoad() {
   AIController::PostLoad();
   if (!m_Body) m_Body = m_Pawn;
+  FindBodyFields();
   OnAlarmLevelChanged();
 }
 

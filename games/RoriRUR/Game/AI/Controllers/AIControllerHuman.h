@@ -10,6 +10,8 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 
 class IGSObject;
+template <typename T>
+class CRTTIFieldTyped;
 
 // The record of the last throw arc the brain computed.
 struct TrajectoryInfo {
@@ -59,6 +61,10 @@ class AIControllerHuman : public AIController {
   // Sight follows the alarm level: the view angle of the level.
   virtual void OnAlarmLevelChanged();
 
+  // The body's sense fields, read through its class's registered fields
+  // (the human body registers them); a body without one reads its default.
+  enum BodyRange { kHearingRange, kSightRange, kMinRecognitionRange, kMaxRecognitionRange, kDeadBodyRange, kRanges };
+  float GetBodyRange(BodyRange which) const;
   // Whether a source at that distance is heard at all.
   bool IsWithinHearingRange(const IGSObject* source) const;
   float GetCosHalfFireAngle() const { return m_CosHalfFireAngle; }
@@ -67,6 +73,10 @@ class AIControllerHuman : public AIController {
 
  private:
   void CreateSenses();
+  void FindBodyFields();
+
+  // Looked up once per body, not per noise.
+  const CRTTIFieldTyped<float>* m_BodyFields[kRanges] = {};
 
   int m_ReservedInt = 0;
   bool m_ReservedBool = false;

@@ -16,19 +16,29 @@
 
 namespace senses_test {
 
-// A body whose kind names the brain class the test chose.
+// A body whose kind names the brain class the test chose, with the sense
+// fields a human body registers.
 class SensingTownsman : public NewAI {
  public:
   static CRTTIGameScript<SensingTownsman> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  static void RegisterFields() {
+    RTTIFields<SensingTownsman> f(s_RTTI);
+    f.Value<CRTTIFieldFloat>(&SensingTownsman::fHearingRange, "fHearingRange", "f:EDIT;e:EDIT;c:SENSES;");
+    f.Value<CRTTIFieldFloat>(&SensingTownsman::fSightRange, "fSightRange", "f:EDIT;e:EDIT;c:SENSES;");
+    f.Value<CRTTIFieldFloat>(&SensingTownsman::fMaxRecognitionRange, "fMaxRecognitionRange", "f:EDIT;e:EDIT;c:SENSES;");
+  }
   static inline NewAIKindTable s_Kind{"AIControllerHuman"};
+  float fHearingRange = 8000.0f;
+  float fSightRange = 7000.0f;
+  float fMaxRecognitionRange = 6000.0f;
   void OnInitAI() override {
     NewAI::OnInitAI();
     if (GetAIData()) GetAIData()->KindTable = &s_Kind;
   }
 };
-inline CRTTIGameScript<SensingTownsman> SensingTownsman::s_RTTI("SensingTownsman", 0x30E40, &NoRTTIFields,
-                                                                &NewAI::s_RTTI);
+inline CRTTIGameScript<SensingTownsman> SensingTownsman::s_RTTI("SensingTownsman", 0x30E40,
+                                                                &SensingTownsman::RegisterFields, &NewAI::s_RTTI);
 
 // A brain that writes each AI event, with its body's name, into a log.
 class ProbeBrain : public AIController {
@@ -79,6 +89,7 @@ class SensesTest : public ai_task_test::AITaskTest {
     Seconds(0.2f);
     return true;
   }
+  SensingTownsman* Body(const char* name) const { return dynamic_cast<SensingTownsman*>(Person(name)); }
   AIControllerHuman* Human(const char* name) const {
     NewAI* ai = Person(name);
     return ai ? dynamic_cast<AIControllerHuman*>(ai->GetAIControllerObject()) : nullptr;

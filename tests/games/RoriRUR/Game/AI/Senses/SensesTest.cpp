@@ -152,7 +152,7 @@ TEST_F(SensesTest, TheHumanBrainMakesItsBodysSensesFromTheBodysFieldsAndTakesThe
   ASSERT_TRUE(LoadSensing({{"A", vec3(0, 0, 0)}}));
   AIControllerHuman* brain = Human("A");
   ASSERT_NE(brain, nullptr);
-  NewAI* body = Person("A");
+  SensingTownsman* body = Body("A");
   ObjectsSense* sight = brain->GetObjectsSense();
   ASSERT_NE(sight, nullptr);
   ASSERT_NE(brain->GetHearingSense(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(SensesTest, TheHumanBrainMakesItsBodysSensesFromTheBodysFieldsAndTakesThe
   EXPECT_EQ(sight->GetSetSightRange(), 7000.0f);
   EXPECT_EQ(sight->GetMinRecognitionRange(), 4000.0f);
   EXPECT_EQ(sight->GetMaxRecognitionRange(), 6000.0f);
-  EXPECT_EQ(sight->GetDeadBodyRange(), 2500.0f);
+  EXPECT_EQ(sight->GetDeadBodyRange(), 2500.0f) << "a field the body lacks reads its default";
   EXPECT_EQ(sight->GetCloseRange(), 150.0f);
   EXPECT_NEAR(sight->GetViewCosine(), 0.5f, 1e-6f) << "cos 60";
   body->fSightRange = 1234.0f;
@@ -195,7 +195,7 @@ TEST_F(SensesTest, ANoiseExactlyAtTheHearingRangeIsHeardAndOneACentimetreBeyondI
   EXPECT_TRUE(brain->IsWithinHearingRange(Person("Edge")));
   EXPECT_FALSE(brain->IsWithinHearingRange(Person("Beyond")));
   EXPECT_FALSE(brain->IsWithinHearingRange(nullptr));
-  Person("A")->fHearingRange = 9000.0f;
+  Body("A")->fHearingRange = 9000.0f;
   EXPECT_TRUE(brain->IsWithinHearingRange(Person("Beyond"))) << "the body's range as it is now";
   // The engine's delivery reaches the body, which hands the noise to its hearing.
   Hearing("A")->SetReactionDelays(12, 1.0f, 1.0f);
