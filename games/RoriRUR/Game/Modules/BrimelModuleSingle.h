@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,10 @@ class BrimelModuleSingle : public BrimelModule,
   std::vector<IGSObject*>& GetReusePool() { return m_NewAIs; }
   // Whether someone plays the level: without anyone its clock stays stopped.
   virtual bool HasPlayer() const { return GetPlayer() != nullptr; }
+  // How far the level lets its AIs see: a factor on their sight range and
+  // a cap on it (1 and no cap unless the level changes them).
+  float GetAISightMultiplier() const { return m_AISightMultiplier; }
+  float GetAISightLimit() const { return m_AISightLimit; }
   // Remembers an object that reports itself as the player, then hands it to
   // the game mode; false without a game mode.
   virtual bool TellGameModeObject(IGSObject* object);
@@ -410,6 +415,8 @@ class BrimelModuleSingle : public BrimelModule,
   ActionList m_QuestAbandonAction;
 
  protected:
+  float m_AISightMultiplier = 1.0f;
+  float m_AISightLimit = std::numeric_limits<float>::max();
   // Every object of the class that the level start puts back.
   void ResetLevelObjects(const char* className);
   struct PendingSave {

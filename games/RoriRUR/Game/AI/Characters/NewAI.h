@@ -37,6 +37,8 @@ class IWaypoint;
 class InvObject;
 class NewAIData;
 class AIController;
+class IAIHearingSense;
+class IAIPainSense;
 class SkillPreset;
 class NewAISpawnData;
 class Waypoint;
@@ -420,6 +422,12 @@ class NewAI : public PawnArmed,
   static void ResetLastPlayerDamageTime();
   void SetDamageListener(IAIDamageListener* listener) { m_DamageListener = listener; }
   void SetNoiseListener(IAINoiseListener* listener) { m_NoiseListener = listener; }
+  // The brain's hearing and pain: the noises the engine reports and the hits
+  // the body takes go to them. A body with a hearing listens for noises.
+  void SetHearingSense(IAIHearingSense* sense);
+  void SetPainSense(IAIPainSense* sense);
+  IAIHearingSense* GetHearingSense() const;
+  IAIPainSense* GetPainSense() const;
   int GetDroppedItemCount() const { return m_DroppedItems; }
 
   // ---- riding and the stirrup (NewAIRiding.cpp) ----
@@ -978,6 +986,10 @@ class NewAI : public PawnArmed,
   void StartLayerAt(AnimPoseBlender& layer, int animation, float frame, bool loop, float blendTime);
   IAIDamageListener* m_DamageListener = nullptr;
   IAINoiseListener* m_NoiseListener = nullptr;
+  IAIHearingSense* m_HearingSense = nullptr;
+  IAIPainSense* m_PainSense = nullptr;
+  LiveObjectRef<IGSObject> m_HearingSenseObject;
+  LiveObjectRef<IGSObject> m_PainSenseObject;
   IModelObject* m_ShakenBush = nullptr;
   float m_BushShake = 0.0f;
   float m_BushShakeLoss = 0.0f;

@@ -7,6 +7,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Senses/Sense.h"
 #include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
@@ -86,6 +87,8 @@ void NewAI::OnTakeDamage(float amount, int damageType, IGSObject* attacker, cons
   if (reacts && (!explosive || damageType == 3)) StartHitReaction(point, direction);
   if (m_DamageListener && !IsDestroyed() && !m_Frozen)
     m_DamageListener->OnBodyDamaged(this, amount, damageType, attacker, point, direction, element);
+  if (IAIPainSense* pain = GetPainSense(); pain && !IsDestroyed())
+    pain->OnPain(amount, damageType, attacker, point, direction, element);
   RunDamageActions(playerSource, attacker);
 }
 
@@ -98,11 +101,28 @@ void NewAI::RunDamageActions(bool playerSource, IGSObject* attacker) {
 }
 
 void NewAI::OnHearNoise(IGSObject* source, const vec3& position, float loudness, int type) {
-  if (!m_NoiseListener || IsDestroyed() || m_Frozen) return;
+  IAIHearingSense* hearing = GetHearingSense();
+  if ((!m_NoiseListener && !hearing) || IsDestroyed() || m_Frozen) return;
   const auto* object = dynamic_cast<const GameObject*>(source);
   if (source && !(object && object->IsActor())) return;
-  m_NoiseListener->OnBodyHeardNoise(this, source, position, loudness, type);
+  if (m_NoiseListener) m_NoiseListener->OnBodyHeardNoise(this, source, position, loudness, type);
+  // The engine tells no mask time: a heard kind hides the kinds it masks for no time.
+  if (hearing) hearing->OnHearNoise(dynamic_cast<Actor*>(source), source, loudness, type, 0.0f, &position);
 }
+
+void NewAI::SetHearingSense(IAIHearingSense* sense) {
+  m_HearingSense = sense;
+  m_HearingSenseObject = dynamic_cast<IGSObject*>(sense);
+  SetHearsNoises(sense != nullptr);
+}
+
+void NewAI::SetPainSense(IAIPainSense* sense) {
+  m_PainSense = sense;
+  m_PainSenseObject = dynamic_cast<IGSObject*>(sense);
+}
+
+IAIHearingSense* NewAI::GetHearingSense() const { return m_HearingSenseObject.Get() ? m_HearingSense : nullptr; }
+IAIPainSense* NewAI::GetPainSense() const { return m_PainSenseObject.Get() ? m_PainSense : nullptr; }
 
 // ---- death ----
 

@@ -5,6 +5,8 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Senses/AIWorkQueues.h"
+#include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
@@ -76,15 +78,14 @@ const CRTTIVoidMethod g_AICSetCanFire(&AIController::s_RTTI, "SetCanFire", &NoBo
 
 namespace {
 
-// The level's noise manager and tactical advisor, made by the first brain
-// of a level; kept by id, so one gone with its level reads as none.
-int g_NoiseManagerId = 0;
+// The level's tactical advisor, made by the first brain of a level; kept
+// by id, so one gone with its level reads as none.
 int g_TacticalAdvisorId = 0;
 
 IGSObject* LiveObject(int id) { return id && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr; }
 
 // The one a brain of `level` shares, created when there is none in it.
-void EnsureLevelManager(AIController& brain, const char* className, int& id, bool setUp) {
+void EnsureLevelManager(AIController& brain, const char* className, int& id) {
   IGSObject* current = LiveObject(id);
   if (current && current->GetLevel() == brain.GetLevel()) return;
   id = 0;
@@ -94,8 +95,17 @@ void EnsureLevelManager(AIController& brain, const char* className, int& id, boo
   if (!made) return;
   id = made->GetID();
   made->ActivateOnModule();
-  // The noise manager's set-up (its grid, a factor of 1) comes with its class.
-  (void)setUp;
+}
+
+Sense* AsSense(IAIHearingSense* sense) { return dynamic_cast<Sense*>(sense); }
+Sense* AsSense(IAIPainSense* sense) { return dynamic_cast<Sense*>(sense); }
+
+// Each of the brain's senses, as the sense it is.
+template <class Visit>
+void ForEachSense(IAIHearingSense* hearing, IAIPainSense* pain, ObjectsSense* sight, Visit visit) {
+  for (Sense* sense : {AsSense(hearing), AsSense(pain), static_cast<Sense*>(sight)}) {
+    if (sense) visit(*sense);
+  }
 }
 
 }  // namespace
@@ -114,12 +124,12 @@ AIController::~AIController() {
   delete m_MaskedNoises;
 }
 
-IGSObject* AIController::GetLevelNoiseManager() { return LiveObject(g_NoiseManagerId); }
+IGSObject* AIController::GetLevelNoiseManager() { return ::GetLevelNoiseManager(); }
 IGSObject* AIController::GetLevelTacticalAdvisor() { return LiveObject(g_TacticalAdvisorId); }
 
 void AIController::CreateLevelManagers() {
-  EnsureLevelManager(*this, "NoiseManager", g_NoiseManagerId, true);
-  EnsureLevelManager(*this, "TacticalAdvisor", g_TacticalAdvisorId, false);
+  EnsureLevelNoiseManager(*this);
+  EnsureLevelManager(*this, "TacticalAdvisor", g_TacticalAdvisorId);
 }
 
 void AIController::OnCreate() {
@@ -158,7 +168,34 @@ void AIController::StartEvent() {
 
 float AIController::SpreadFraction() const { return m_Pawn ? m_Pawn->GetUpdatePhase() : 0.0f; }
 
+void AIController::SetSenses(IAIHearingSense* hearing, IAIPainSense* pain, ObjectsSense* sight) {
+  m_HearingSense = hearing;
+  m_PainSense = pain;
+  m_ObjectsSense = sight;
+  m_SenseObjects[0] = dynamic_cast<IGSObject*>(hearing);
+  m_SenseObjects[1] = dynamic_cast<IGSObject*>(pain);
+  m_SenseObjects[2] = sight;
+}
+
+// The level takes its objects down itself when it ends; a brain that goes
+// on its own takes its senses along and leaves its body deaf and numb. A
+// sense another brain owns now (a loaded game's) is not this brain's to take.
+void AIController::DeleteSenses() {
+  if (IsLevelShutdown()) return;
+  IAIHearingSense* hearing = GetHearingSense();
+  IAIPainSense* pain = GetPainSense();
+  if (m_Pawn && hearing && m_Pawn->GetHearingSense() == hearing) m_Pawn->SetHearingSense(nullptr);
+  if (m_Pawn && pain && m_Pawn->GetPainSense() == pain) m_Pawn->SetPainSense(nullptr);
+  for (LiveObjectRef<IGSObject>& ref : m_SenseObjects) {
+    IGSObject* sense = ref.Get();
+    if (sense && sense->GetPrivateOwner() == this) sense->DeleteThis();
+  }
+  SetSenses(nullptr, nullptr, nullptr);
+}
+
 void AIController::OnDestroy() {
+  DeleteSenses();
+  if (NoiseManager* noises = ::GetLevelNoiseManager()) noises->RemoveRequests(this);
   if (m_MaskedNoises) {
     delete m_MaskedNoises;
     m_MaskedNoises = nullptr;
@@ -173,6 +210,7 @@ void AIController::OnDestroy() {
 
 void AIController::Freeze() {
   if (m_Frozen) return;
+  ForEachSense(GetHearingSense(), GetPainSense(), GetObjectsSense(), [](Sense& sense) { sense.Freeze(); });
   const int clock = CScheduler::ClockOf(this);
   const double now = CScheduler::ClockTime(clock, GetTime());
   m_FrozenCalls.clear();
@@ -185,6 +223,7 @@ void AIController::Freeze() {
 
 void AIController::Unfreeze() {
   if (!m_Frozen) return;
+  ForEachSense(GetHearingSense(), GetPainSense(), GetObjectsSense(), [](Sense& sense) { sense.Unfreeze(); });
   std::vector<FrozenCall> calls;
   calls.swap(m_FrozenCalls);
   for (const FrozenCall& call : calls) {
@@ -209,6 +248,7 @@ void AIController::UnfreezePhysicsOnly() {
 
 void AIController::SetDead() {
   if (m_Dead) return;
+  ForEachSense(GetHearingSense(), GetPainSense(), GetObjectsSense(), [](Sense& sense) { sense.SetDead(); });
   for (const CRTTIVoidMethod* method :
        {&g_AICStartEvent, &g_AICCheckCurrActivityCnd, &g_AICCheckCurrMicroBehaviorCnd, &g_AICPerformNextWaypointActivity,
         &g_AICOnTaskTimePassed, &g_AICOnTaskUpdate, &g_AICCheckForAnyDying, &g_AICUpdateNpcEnemiesRecognition,
@@ -219,6 +259,28 @@ void AIController::SetDead() {
   }
   m_Dead = true;
 }
+
+void AIController::ClearDead() {
+  m_Dead = false;
+  ForEachSense(GetHearingSense(), GetPainSense(), GetObjectsSense(), [](Sense& sense) { sense.ClearDead(); });
+}
+
+// ---- senses ----
+
+bool AIController::IsNotOwnPawn(const IGSObject* candidate) const {
+  return candidate != static_cast<const IGSObject*>(m_Pawn);
+}
+
+void AIController::OnNoise(Actor* source, float loudness, int type, bool delayed) {
+  (void)source, (void)loudness, (void)type, (void)delayed;
+}
+
+void AIController::OnDamagedBy(float amount, int damageType, IGSObject* attacker, const vec3& point,
+                               const vec3& direction, int element) {
+  (void)amount, (void)damageType, (void)attacker, (void)point, (void)direction, (void)element;
+}
+
+void AIController::UpdateSenses() {}
 
 // ---- faces ----
 

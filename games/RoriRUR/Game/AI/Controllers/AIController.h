@@ -22,8 +22,12 @@
 #include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
+class Actor;
 class Condition;
+class IAIHearingSense;
+class IAIPainSense;
 class ISaveGame;
+class ObjectsSense;
 class MotionType;
 class MaskedNoiseManager;
 class NewAI;
@@ -121,8 +125,32 @@ class AIController : public GameObject,
   void UnfreezePhysicsOnly() override;
   virtual bool IsFrozen() const { return m_Frozen; }
   void SetDead() override;
-  virtual void ClearDead() { m_Dead = false; }
+  virtual void ClearDead();
   bool IsDead() const override { return m_Dead; }
+
+  // ---- senses ----
+  // The senses a kind of brain makes for its body (the human brain: hearing,
+  // pain and sight); they freeze, die and revive with the brain.
+  // Each is none once its object has gone (the level takes objects down in
+  // an order of its own).
+  IAIHearingSense* GetHearingSense() const { return m_SenseObjects[0].Get() ? m_HearingSense : nullptr; }
+  IAIPainSense* GetPainSense() const { return m_SenseObjects[1].Get() ? m_PainSense : nullptr; }
+  ObjectsSense* GetObjectsSense() const { return m_SenseObjects[2].Get() ? m_ObjectsSense : nullptr; }
+  MaskedNoiseManager* GetMaskedNoises() const { return m_MaskedNoises; }
+  // Whether the candidate is anything but the brain's own body.
+  virtual bool IsNotOwnPawn(const IGSObject* candidate) const;
+  // A noise the hearing passes on after its reaction time (`delayed`); the
+  // reactions by kind of noise are the brain's noise handling.
+  virtual void OnNoise(Actor* source, float loudness, int type, bool delayed);
+  // A hit the pain sense passes on.
+  virtual void OnDamagedBy(float amount, int damageType, IGSObject* attacker, const vec3& point,
+                           const vec3& direction, int element);
+  // The pawns sight hands over; a plain brain registers none.
+  virtual void ProcessSeenObjects(const std::vector<IGSObject*>& objects) { (void)objects; }
+  // A pawn seen at `time`, for the enemy and friend records.
+  virtual void RegisterSeenPawn(IGSObject* pawn, float time) { (void)pawn, (void)time; }
+  // The per-refresh update sight runs each time it refreshed what it sees.
+  virtual void UpdateSenses();
 
   // ---- the queue ----
   virtual void AddTask(Task* task);
@@ -187,6 +215,11 @@ class AIController : public GameObject,
   virtual void CallRequestEventEnemyRecognized();
   virtual void CallRequestEventEnemyNotRecognized() { RequestEvent(kEventEnemyNotRecognized, false); }
   void AddGenerator(IScenarioGenerator* generator) { m_Generators.push_back(generator); }
+  // The scenario generators by class name: each kind registers how it is
+  // made for one brain; a name nothing registered makes none.
+  using GeneratorFactory = IScenarioGenerator* (*)(AIController* controller);
+  static void RegisterGeneratorClass(const char* name, GeneratorFactory factory);
+  static IScenarioGenerator* CreateGenerator(const char* name, AIController* controller);
   void ForceReselect() { m_ForceReselect = true; }
 
   // ---- waypoint activities (AIControllerWaypoints.cpp) ----
@@ -202,7 +235,7 @@ class AIController : public GameObject,
   GameObject* GetNextActivity();
   // The motion type of the next waypoint, made as a plain move when it has none.
   GameObject* GetNextWaypointMotion();
-  bool IsActivityDone() const;
+  virtual bool IsActivityDone() const;
   bool IsActivityStarted() const { return m_ActivityDone; }
   // The designer's targets handed over by the target motion types, each with
   // whether it is an editor target (one the brain may not lose).
@@ -305,8 +338,17 @@ class AIController : public GameObject,
   void TakeActivity(GameObject* activity, Condition* condition);
   void SaveActivities(ISaveFile* file);
   void LoadActivities(ISaveFile* file);
+  void SaveSenses(ISaveFile* file);
+  void LoadSenses(ISaveFile* file);
+  // The senses as the game objects they are (none for a missing one).
+  void SetSenses(IAIHearingSense* hearing, IAIPainSense* pain, ObjectsSense* sight);
+  void DeleteSenses();
 
   NewAI* m_Pawn = nullptr;
+  IAIHearingSense* m_HearingSense = nullptr;
+  IAIPainSense* m_PainSense = nullptr;
+  ObjectsSense* m_ObjectsSense = nullptr;
+  LiveObjectRef<IGSObject> m_SenseObjects[3];
   TaskList m_Tasks;
   Task* m_CurrentTask = nullptr;
   int m_ConfusionState = 0;

@@ -4,10 +4,36 @@
 // the chunk says of them, whatever calls the object had before the load.
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
 extern const CRTTIVoidMethod g_AICCheckCurrActivityCnd;
+
+namespace {
+
+// The senses' references ride in a chunk of their own after the activities.
+constexpr int kSensesChunkId = 1157;
+
+}  // namespace
+
+void AIController::SaveSenses(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kSensesChunkId));
+  if (!chunk.GetChunk()) return;
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(GetHearingSense()));
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(GetPainSense()));
+  SgSaveObjectRef(&chunk, GetObjectsSense());
+}
+
+void AIController::LoadSenses(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  ISGChunk* in = chunk.GetChunk();
+  if (!in || chunk.GetID() != kSensesChunkId) return;
+  auto* hearing = dynamic_cast<IAIHearingSense*>(SgLoadObjectRef(&chunk));
+  auto* pain = dynamic_cast<IAIPainSense*>(SgLoadObjectRef(&chunk));
+  auto* sight = dynamic_cast<ObjectsSense*>(SgLoadObjectRef(&chunk));
+  SetSenses(hearing, pain, sight);
+}
 
 void AIController::Save(ISaveFile* file) {
   GameObject::Save(file);
@@ -30,6 +56,7 @@ void AIController::Save(ISaveFile* file) {
   out->WriteInt(m_Tasks.Size());
   for (int i = 0; i < m_Tasks.Size(); ++i) Task::SaveRecord(&chunk, m_Tasks.At(i));
   SaveActivities(&chunk);
+  SaveSenses(&chunk);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -57,6 +84,7 @@ void AIController::Load(ISaveFile* file) {
   if (count < 0 || count > in->DataRemaining()) return;
   for (int i = 0; i < count && !in->Failed(); ++i) m_Tasks.Append(Task::LoadRecord(&chunk));
   if (in->DataRemaining() > 0) LoadActivities(&chunk);
+  if (in->DataRemaining() > 0) LoadSenses(&chunk);
 }
 
 void AIController::PostLoad() {
@@ -64,6 +92,10 @@ void AIController::PostLoad() {
   // The body of a loaded level made a brain of its own, which the load
   // took away again: this one is the body's.
   if (m_Pawn) m_Pawn->AdoptAIController(this);
+  // The senses hand the body their faces again.
+  if (IAIHearingSense* hearing = GetHearingSense()) hearing->SetOwner(this);
+  if (IAIPainSense* pain = GetPainSense()) pain->SetOwner(this);
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetOwner(this);
   // An activity still waiting for its condition goes on checking it.
   if (m_CurrActivity && !m_ActivityDone && m_Pawn && m_Pawn->GetCurrentWaypoint())
     CallMethodEvery(&g_AICCheckCurrActivityCnd, 0.1f, 0.1f * SpreadFraction());

@@ -3,6 +3,8 @@
 // generators that narrow what is allowed, the choice by priority and weight,
 // and the event that starts the winner.
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/AISharedState.h"
@@ -105,6 +107,24 @@ IAIScenario* AIController::GetScenario(int index) const {
 // ---- generators ----
 
 void AIController::InitGenerators() { m_AllowedScenarios.SetAll(); }
+
+namespace {
+
+std::map<std::string, AIController::GeneratorFactory>& GeneratorClasses() {
+  static std::map<std::string, AIController::GeneratorFactory> classes;
+  return classes;
+}
+
+}  // namespace
+
+void AIController::RegisterGeneratorClass(const char* name, GeneratorFactory factory) {
+  if (name && factory) GeneratorClasses()[name] = factory;
+}
+
+IScenarioGenerator* AIController::CreateGenerator(const char* name, AIController* controller) {
+  auto found = name ? GeneratorClasses().find(name) : GeneratorClasses().end();
+  return found == GeneratorClasses().end() ? nullptr : found->second(controller);
+}
 
 void AIController::DeleteGenerators() {
   for (IScenarioGenerator* generator : m_Generators) delete generator;

@@ -1,0 +1,257 @@
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/rtti.h"
+#include "platform/engine/core/rtti_field.h"
+#include "platform/engine/level/control_object.h"
+#include "scripting/LevelScript/Action.h"
+
+CRTTIGameScript<AIControllerHuman> AIControllerHuman::s_RTTI("AIControllerHuman", AIControllerHuman::kClassId,
+                                                             &NoRTTIFields, &AIController::s_RTTI);
+
+namespace {
+
+constexpr float kHumanDegreesToRadians = 0.017453292f;
+constexpr float kDefaultBoxAnimFPS = 30.0f;
+constexpr int kNeutralSide = 2;
+constexpr const char* kBodyFieldNames[AIControllerHuman::kRanges] = {
+    "fHearingRange", "fSightRange", "fMinRecognitionRange", "fMaxRecognitionRange", "fMaxDistToSeeDeadBody"};
+constexpr float kBodyFieldDefaults[AIControllerHuman::kRanges] = {8000.0f, 7000.0f, 4000.0f, 6000.0f, 2500.0f};
+
+float HumanDistanceSq(const vec3& a, const vec3& b) {
+  const vec3 d = a - b;
+  return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+template <class T>
+T* MakeSense(AIController& brain, bool activate, const char* name) {
+  return dynamic_cast<T*>(brain.CreateObject(&T::s_RTTI, activate, name));
+}
+
+}  // namespace
+
+AIControllerHuman::AIControllerHuman() : m_Trajectory(new TrajectoryInfo()) {
+  for (float& fps : m_BoxAnimFPS) fps = kDefaultBoxAnimFPS;
+}
+
+AIControllerHuman::~AIControllerHuman() { delete m_Trajectory; }
+
+void AIControllerHuman::OnCreate() {
+  AIController::OnCreate();
+  m_CosHalfFireAngle = std::cos(m_HalfFireAngle * kHumanDegreesToRadians);
+}
+
+void AIControllerHuman::OnDestroy() {
+  AIController::OnDestroy();
+  delete m_Trajectory;
+  m_Trajectory = nullptr;
+  if (IsLevelShutdown()) return;
+  if (IGSObject* hint = m_HintPoint.Get()) hint->DeleteThis();
+  m_HintPoint = nullptr;
+}
+
+void AIControllerHuman::SetPawn(NewAI* pawn) {
+  AIController::SetPawn(pawn);
+  m_Body = pawn;
+  FindBodyFields();
+  CreateSenses();
+}
+
+void AIControllerHuman::FindBodyFields() {
+  for (int i = 0; i < kRanges; ++i) {
+    CRTTIField* field = m_Body ? m_Body->GetRTTI()->FindField(kBodyFieldNames[i]) : nullptr;
+    m_BodyFields[i] = dynamic_cast<const CRTTIFieldTyped<float>*>(field);
+  }
+}
+
+float AIControllerHuman::GetBodyRange(BodyRange which) const {
+  if (which < 0 || which >= kRanges) return 0.0f;
+  const CRTTIFieldTyped<float>* field = m_BodyFields[which];
+  return field && m_Body ? field->GetValue(m_Body) : kBodyFieldDefaults[which];
+}
+
+void AIControllerHuman::CreateSenses() {
+  // The senses of a previous binding go first: a body has one of each.
+  DeleteSenses();
+  // Named after the body, as the brain is, so a dump shows whose they are.
+  const std::string body = m_Body ? m_Body->GetName() : "";
+  auto* hearing = MakeSense<HearingSense>(*this, true, ("Hearing_of_" + body).c_str());
+  auto* pain = MakeSense<PainSense>(*this, true, ("Pain_of_" + body).c_str());
+  IGSObject* made = CreateObjectUncreated(&ObjectsSense::s_RTTI, ("Sight_of_" + body).c_str());
+  auto* sight = dynamic_cast<ObjectsSense*>(made);
+  if (sight) {
+    sight->SetSightRange(GetBodyRange(kSightRange));
+    sight->SetDeadBodyRange(GetBodyRange(kDeadBodyRange));
+    sight->SetMinRecognitionRange(GetBodyRange(kMinRecognitionRange));
+    sight->SetMaxRecognitionRange(GetBodyRange(kMaxRecognitionRange));
+  }
+  if (made) made->CompleteCreation(false);
+  SetSenses(hearing, pain, sight);
+  for (IGSObject* sense : {static_cast<IGSObject*>(hearing), static_cast<IGSObject*>(pain),
+                           static_cast<IGSObject*>(sight)}) {
+    if (sense) sense->MakePrivate(this);
+  }
+  if (hearing) hearing->SetOwner(this);
+  if (pain) pain->SetOwner(this);
+  if (sight) sight->SetOwner(this);
+}
+
+void AIControllerHuman::ApplySightRange() {
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetSightRange(GetBodyRange(kSightRange));
+}
+
+void AIControllerHuman::ApplyMinRecognitionRange() {
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetMinRecognitionRange(GetBodyRange(kMinRecognitionRange));
+}
+
+void AIControllerHuman::ApplyMaxRecognitionRange() {
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetMaxRecognitionRange(GetBodyRange(kMaxRecognitionRange));
+}
+
+void AIControllerHuman::SetDeadBodySightRange(float distance) {
+  if (ObjectsSense* sight = GetObjectsSense()) sight->SetDeadBodyRange(distance);
+}
+
+// A rider's extents go back to the body's own whenever the alarm changes.
+void AIControllerHuman::OnAlarmLevelChanged() {
+  if (m_Body && m_Body->IsOnHorse()) m_Body->SetStandardExtents();
+}
+
+void AIControllerHuman::InitGenerators() {
+  if (IScenarioGenerator* filter = CreateGenerator("ScenariosFilterHuman", this)) {
+    filter->Recalc();
+    m_AllowedScenarios = filter->GetMask();
+    delete filter;
+  } else {
+    // Without the filter nothing is ruled out, as for every brain.
+    m_AllowedScenarios.SetAll();
+  }
+  DeleteGenerators();
+  for (const char* name : kGeneratorClasses) {
+    if (IScenarioGenerator* generator = CreateGenerator(name, this)) AddGenerator(generator);
+  }
+}
+
+bool AIControllerHuman::IsActivityDone() const { return AIController::IsActivityDone() || m_InVehicle; }
+
+bool AIControllerHuman::IsWithinHearingRange(const IGSObject* source) const {
+  const auto* placed = dynamic_cast<const IControlObject*>(source);
+  if (!placed || !m_Body) return false;
+  const float range = GetBodyRange(kHearingRange);
+  return HumanDistanceSq(placed->GetWorldPosition(), m_Body->GetWorldPosition()) <= range * range;
+}
+
+void AIControllerHuman::OnNoise(Actor* source, float loudness, int type, bool delayed) {
+  if (!source || !IsWithinHearingRange(source)) return;
+  AIController::OnNoise(source, loudness, type, delayed);
+}
+
+void AIControllerHuman::ProcessSeenObjects(const std::vector<IGSObject*>& objects) {
+  const float now = static_cast<float>(GetTime());
+  for (IGSObject* object : objects) {
+    if (object && object != static_cast<IGSObject*>(m_Pawn)) RegisterSeenPawn(object, now);
+  }
+}
+
+void AIControllerHuman::SetConfusionState(int state) {
+  AIController::SetConfusionState(state);
+  if (state != 2 || !m_Body) return;
+  RunActionChain(m_Body->aOnDie);
+  if (auto* side = dynamic_cast<ipar_ConflictSide*>(static_cast<IGSObject*>(m_Body))) side->SetConflictSide(kNeutralSide);
+}
+
+void AIControllerHuman::Unfreeze() {
+  AIController::Unfreeze();
+  m_NextShootTime = 0.0f;
+}
+
+void AIControllerHuman::Save(ISaveFile* file) {
+  AIController::Save(file);
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  ISGChunk* out = chunk.GetChunk();
+  if (!out) return;
+  out->WriteInt(m_ReservedInt);
+  out->WriteBool(m_ReservedBool);
+  out->WriteBool(m_ShootingBusy);
+  out->WriteFloat(m_NextShootTime);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_DrivenVehicle.Get()));
+  out->WriteBool(m_InVehicle);
+  out->WriteBool(m_OnStationaryGun);
+  out->WriteVec3(m_EnemyPos);
+  out->WriteFloat(m_EnemyPosTime);
+  out->WriteBool(m_EnemyMoved);
+  out->WriteFloat(m_LastThrowCheckTime);
+  out->WriteFloat(m_ReservedFloat);
+  out->WriteFloat(m_ThrowArcHeight);
+  out->WriteBool(m_ThrowPossible);
+  out->WriteFloat(m_LastClearCheckTime);
+  out->WriteBool(m_SurroundingClear);
+  out->WriteBool(m_ReservedShotFlag);
+  out->WriteInt(kBoxAnims);
+  for (float fps : m_BoxAnimFPS) out->WriteFloat(fps);
+  out->WriteInt(m_ReadyWeaponRequest);
+  out->WriteBool(m_ReservedFlags[2]);
+  out->WriteBool(m_ReservedFlags[0]);
+  out->WriteBool(m_ReservedFlags[1]);
+  out->WriteFloat(m_ReadyWeaponRequestTime);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_HintPoint.Get()));
+  SgSaveObjectRef(&chunk, m_Body);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ReservedRef.Get()));
+}
+
+void AIControllerHuman::Load(ISaveFile* file) {
+  AIController::Load(file);
+  FileChunk chunk(SgOpenChunk(file));
+  ISGChunk* in = chunk.GetChunk();
+  if (!in || chunk.GetID() != kSaveChunkId) return;
+  m_ReservedInt = in->ReadInt();
+  m_ReservedBool = in->ReadBool();
+  m_ShootingBusy = in->ReadBool();
+  m_NextShootTime = in->ReadFloat();
+  m_DrivenVehicle = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_InVehicle = in->ReadBool();
+  m_OnStationaryGun = in->ReadBool();
+  m_EnemyPos = in->ReadVec3();
+  m_EnemyPosTime = in->ReadFloat();
+  m_EnemyMoved = in->ReadBool();
+  m_LastThrowCheckTime = in->ReadFloat();
+  m_ReservedFloat = in->ReadFloat();
+  m_ThrowArcHeight = in->ReadFloat();
+  m_ThrowPossible = in->ReadBool();
+  m_LastClearCheckTime = in->ReadFloat();
+  m_SurroundingClear = in->ReadBool();
+  m_ReservedShotFlag = in->ReadBool();
+  // The frame rates come back by their count; more than ours keeps the first twelve.
+  const int count = in->ReadCount(ESGValue::Float);
+  for (int i = 0; i < count; ++i) {
+    const float fps = in->ReadFloat();
+    if (i < kBoxAnims) m_BoxAnimFPS[i] = fps;
+  }
+  m_ReadyWeaponRequest = in->ReadInt();
+  m_ReservedFlags[2] = in->ReadBool();
+  m_ReservedFlags[0] = in->ReadBool();
+  m_ReservedFlags[1] = in->ReadBool();
+  m_ReadyWeaponRequestTime = in->ReadFloat();
+  m_HintPoint = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  if (auto* body = dynamic_cast<NewAI*>(SgLoadObjectRef(&chunk))) m_Body = body;
+  m_ReservedRef = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+}
+
+void AIControllerHuman::PostLoad() {
+  AIController::PostLoad();
+  if (!m_Body) m_Body = m_Pawn;
+  FindBodyFields();
+  OnAlarmLevelChanged();
+}
+
+void AIControllerHuman::DescribeState(std::string& out) {
+  AIController::DescribeState(out);
+  if (m_InVehicle) out += " in-vehicle";
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The brain of a human AI body: it gives the body hearing, pain and sight
+// made from the body's sense fields, hears only what lies within the body's
+// hearing range, builds the human scenario generators, and keeps what its
+// firing, throwing, boxing and seats need between frames and in a save.
+
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+
+class IGSObject;
+template <typename T>
+class CRTTIFieldTyped;
+
+// The record of the last throw arc the brain computed.
+struct TrajectoryInfo {
+  float arcHeight = 0.0f;
+  vec3 point;
+  bool blocked = false;
+};
+
+class AIControllerHuman : public AIController {
+ public:
+  static constexpr int kClassId = 0x221DF;
+  static constexpr int kSaveChunkId = 1084;
+  static constexpr int kBoxAnims = 12;
+  // The human generators, in the order the brain asks them.
+  static constexpr const char* kGeneratorClasses[] = {
+      "CanThrowGrenade",  "CanLean",          "CanClimb",           "CanJumpDown",
+      "CanThrowBack",     "CanShootDownExplosives", "EnemySpotted", "InVehicle",
+      "PerformEditorActivity", "PerformOrder", "RunAwayCheck",      "SeekEnemyCheck",
+      "ScenariosFilterHuman",  "WaitForEnemyActionCheck", "SuspectSpotted", "AlarmLevelChanged",
+      "MeleeFightCheck",  "EngageFightCheck", "SomethingStrangeNoticed", "MissionFailed"};
+  static CRTTIGameScript<AIControllerHuman> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  AIControllerHuman();
+  ~AIControllerHuman() override;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  // The brain's own binding, then the body's hearing, pain and sight.
+  void SetPawn(NewAI* pawn) override;
+  void InitGenerators() override;
+  bool IsActivityDone() const override;
+  // Only noises from within the body's hearing range reach the reactions.
+  void OnNoise(Actor* source, float loudness, int type, bool delayed) override;
+  void ProcessSeenObjects(const std::vector<IGSObject*>& objects) override;
+  void SetConfusionState(int state) override;
+  void Unfreeze() override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void PostLoad() override;
+  void DescribeState(std::string& out) override;
+
+  virtual void ApplySightRange();
+  virtual void ApplyMinRecognitionRange();
+  virtual void ApplyMaxRecognitionRange();
+  virtual void SetDeadBodySightRange(float distance);
+  // Sight follows the alarm level: the view angle of the level.
+  virtual void OnAlarmLevelChanged();
+
+  // The body's sense fields, read through its class's registered fields
+  // (the human body registers them); a body without one reads its default.
+  enum BodyRange { kHearingRange, kSightRange, kMinRecognitionRange, kMaxRecognitionRange, kDeadBodyRange, kRanges };
+  float GetBodyRange(BodyRange which) const;
+  // Whether a source at that distance is heard at all.
+  bool IsWithinHearingRange(const IGSObject* source) const;
+  float GetCosHalfFireAngle() const { return m_CosHalfFireAngle; }
+  const float* GetBoxAnimFPS() const { return m_BoxAnimFPS; }
+  bool IsInVehicle() const { return m_InVehicle; }
+
+ private:
+  void CreateSenses();
+  void FindBodyFields();
+
+  // Looked up once per body, not per noise.
+  const CRTTIFieldTyped<float>* m_BodyFields[kRanges] = {};
+
+  int m_ReservedInt = 0;
+  bool m_ReservedBool = false;
+  float m_HalfFireAngle = 20.0f;
+  float m_MinVerticalTolerance = 0.4f;
+  float m_ToleranceDistance = 300.0f;
+  float m_CosHalfFireAngle = 0.0f;
+  bool m_ShootingBusy = false;
+  float m_NextShootTime = 0.0f;
+  int m_ShootHand = 0;
+  float m_ShotDelay = 0.0f;
+  float m_ShotDelayRandom = 0.0f;
+  float m_FiringDeviation = 0.0f;
+  LiveObjectRef<IGSObject> m_DrivenVehicle;
+  bool m_InVehicle = false;
+  bool m_OnStationaryGun = false;
+  float m_ThrowCheckPeriod = 1.0f;
+  float m_MaxThrowArcHeight = 500.0f;
+  float m_ThrowArcHeightPerDistance = 0.5f;
+  float m_ThrowLandingTolerance = 200.0f;
+  float m_LastThrowCheckTime = -100.0f;
+  float m_ReservedFloat = -100.0f;
+  float m_ThrowArcHeight = 500.0f;
+  bool m_ThrowPossible = false;
+  NewAI* m_Body = nullptr;
+  float m_LastClearCheckTime = -100.0f;
+  bool m_SurroundingClear = false;
+  bool m_ReservedShotFlag = false;
+  TrajectoryInfo* m_Trajectory = nullptr;
+  vec3 m_ArcApex;
+  vec3 m_ArcEnd;
+  vec3 m_EnemyPos;
+  float m_EnemyPosTime = -1.0f;
+  bool m_EnemyMoved = false;
+  std::vector<IGSObject*> m_TempObjects;
+  float m_BoxAnimFPS[kBoxAnims];
+  int m_ReadyWeaponRequest = -1;
+  float m_ReadyWeaponRequestTime = -1.0f;
+  bool m_ReservedFlags[3] = {true, true, false};
+  LiveObjectRef<IGSObject> m_HintPoint;
+  LiveObjectRef<IGSObject> m_ReservedRef;
+};
