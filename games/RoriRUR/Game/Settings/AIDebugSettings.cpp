@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Settings/AIDebugSettings.h"
 
+#include "games/GameEngine/EngineServices.h"
 #include "platform/engine/services/tools.h"
 
 namespace {
