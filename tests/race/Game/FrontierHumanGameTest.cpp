@@ -8,6 +8,7 @@
 
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "platform/engine/core/rtti.h"
