@@ -282,5 +282,42 @@ TEST_F(FrontierCorralGunGameTest, AQuickSaveTakenWhileTheGunFiresLoadsIntoAFresh
   EXPECT_EQ(Gunner()->GetFireMode(), 0) << State();
 }
 
+// The tallies a quick save carries: the gun's rounds launched, its hits and
+// its dry clicks, and the straw man's hits, so a loaded game's dump goes on
+// counting from where the saving game stood.
+TEST_F(FrontierCorralGunGameTest, AQuickSaveKeepsTheGunsAndTheStrawMansTallies) {
+  BootFrontier();
+  ASSERT_NE(Gun(), nullptr);
+  auto* straw = Find<DamageReceiver>("CorralStrawNear");
+  ASSERT_NE(straw, nullptr);
+  for (int frame = 0; frame < 60 * 120 && straw->GetHitsTaken() < 2 && !straw->IsDead(); ++frame) Frames(1);
+  ASSERT_GE(straw->GetHitsTaken(), 2) << State();
+  ASSERT_FALSE(straw->IsDead()) << "saved with the straw man still standing";
+  // A trigger pulled on an empty gun clicks once.
+  Gun()->PerformAttack(false, WeaponFire::kFirstDryAttack, false);
+  const int launched = Gun()->GetLaunched(), hits = Gun()->GetProjectileHits(), dry = Gun()->GetDryFires();
+  const int strawHits = straw->GetHitsTaken();
+  const float strawHealth = straw->fHealth;
+  ASSERT_GT(hits, 0);
+  ASSERT_GT(dry, 0);
+  const std::vector<uint8_t> bytes = SaveToBytes("corral_gun_tallies");
+  ASSERT_FALSE(bytes.empty());
+
+  ASSERT_TRUE(LoadInFreshGame("corral_gun_tallies", bytes));
+  ASSERT_NE(Gun(), nullptr);
+  straw = Find<DamageReceiver>("CorralStrawNear");
+  ASSERT_NE(straw, nullptr);
+  EXPECT_EQ(Gun()->GetLaunched(), launched);
+  EXPECT_EQ(Gun()->GetProjectileHits(), hits);
+  EXPECT_EQ(Gun()->GetDryFires(), dry);
+  EXPECT_EQ(straw->GetHitsTaken(), strawHits);
+  EXPECT_FLOAT_EQ(straw->fHealth, strawHealth);
+  const std::string line = Lines("DamageReceiver")["CorralStrawNear"];
+  EXPECT_TRUE(Has(line, ("hits=" + std::to_string(strawHits) + " ").c_str())) << line;
+  // And the next hit counts on from there.
+  for (int frame = 0; frame < 60 * 10 && straw->GetHitsTaken() == strawHits && !straw->IsDead(); ++frame) Frames(1);
+  EXPECT_EQ(straw->GetHitsTaken(), strawHits + 1) << State();
+}
+
 }  // namespace
 }  // namespace frontier_corral_gun_test

@@ -123,6 +123,19 @@ void DamageReceiver::DescribeState(std::string& out) {
   out += text;
 }
 
+// The receiver keeps no chunk of its own: its tally follows the actor's
+// chunk, and older saves end with that chunk.
+void DamageReceiver::Save(ISaveFile* file) {
+  Actor::Save(file);
+  if (ISGChunk* out = SgChunkOf(file)) out->WriteInt(m_Hits);
+}
+
+void DamageReceiver::Load(ISaveFile* file) {
+  Actor::Load(file);
+  ISGChunk* in = SgChunkOf(file);
+  if (in && in->DataRemaining() > 0) m_Hits = in->ReadInt();
+}
+
 // ---- collision receiver ----
 
 void CollisionReceiver::RegisterFields() {

@@ -29,6 +29,8 @@ class DamageReceiver : public Actor {
   void OnCreate() override;
   void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
                     int element) override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
   void DescribeState(std::string& out) override;
 
   int GetHitsTaken() const { return m_Hits; }

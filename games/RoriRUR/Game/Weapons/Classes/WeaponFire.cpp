@@ -540,6 +540,10 @@ void WeaponFire::Save(ISaveFile* file) {
   WeaponMelee::Save(&chunk);
   chunk.GetChunk()->WriteInt(shotCounter);
   for (float multiplier : qualityMultipliers) chunk.GetChunk()->WriteFloat(multiplier);
+  // The tallies came later: older saves end before them.
+  chunk.GetChunk()->WriteInt(launched);
+  chunk.GetChunk()->WriteInt(projectileHits);
+  chunk.GetChunk()->WriteInt(dryFires);
 }
 
 void WeaponFire::Load(ISaveFile* file) {
@@ -550,6 +554,11 @@ void WeaponFire::Load(ISaveFile* file) {
   shellPool = nullptr;
   shotCounter = chunk.GetChunk()->ReadInt();
   for (float& multiplier : qualityMultipliers) multiplier = chunk.GetChunk()->ReadFloat();
+  if (chunk.GetChunk()->DataRemaining() > 0) {
+    launched = chunk.GetChunk()->ReadInt();
+    projectileHits = chunk.GetChunk()->ReadInt();
+    dryFires = chunk.GetChunk()->ReadInt();
+  }
   // A flash or a smoke of the saving game is not carried over.
   DropMuzzleEffects();
   StopEmergencyEffect();

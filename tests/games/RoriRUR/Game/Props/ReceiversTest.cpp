@@ -5,6 +5,7 @@
 
 #include "games/RoriRUR/Game/Props/Receivers/Receivers.h"
 #include "platform/engine/core/frame_loop.h"
+#include "games/RoriRUR/Game/Save/SgController.h"
 #include "scripting/LevelScript/Action.h"
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 
@@ -29,6 +30,17 @@ class ReceiverTestAction : public Action {
 };
 CRTTIGameScript<ReceiverTestAction> ReceiverTestAction::s_RTTI("ReceiverTestAction", 0x2F903, &NoRTTIFields,
                                                                &Action::s_RTTI);
+
+// A receiver whose record is written as saves were before the receiver kept
+// its tally: the actor's chunk and nothing after it.
+class ReceiverWithOlderSave : public DamageReceiver {
+ public:
+  static CRTTIGameScript<ReceiverWithOlderSave> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Save(ISaveFile* file) override { Actor::Save(file); }
+};
+CRTTIGameScript<ReceiverWithOlderSave> ReceiverWithOlderSave::s_RTTI("ReceiverWithOlderSave", 0x2F904, &NoRTTIFields,
+                                                                     &DamageReceiver::s_RTTI);
 
 namespace {
 
@@ -78,6 +90,29 @@ TEST_F(ReceiversTest, ADamageReceiverAnswersOnlyTheHitsItsFiltersLetThrough) {
     EXPECT_EQ(receiver->fHealth, c.runs ? 90.0f : 100.0f);
     receiver->DeleteThis();
   }
+}
+
+// A load brings back the hits taken with the health; a save from before the
+// tally was kept still loads, its health back and the tally left as it is.
+TEST_F(ReceiversTest, ADamageReceiversHitsComeBackWithALoadAndAnOlderSaveStillLoads) {
+  auto* current = Make<DamageReceiver>("Current");
+  auto* older = Make<ReceiverWithOlderSave>("Older");
+  for (DamageReceiver* receiver : {static_cast<DamageReceiver*>(current), static_cast<DamageReceiver*>(older)}) {
+    for (int hit = 0; hit < 2; ++hit)
+      receiver->TakeDamage(10.0f, static_cast<int>(EDamageType::BULLET), nullptr, vec3(), vec3(), -1);
+  }
+  SgMemory image;
+  SgController& controller = SgController::GetInstance();
+  ASSERT_EQ(controller.SaveGame(level, "", &image, nullptr, L"", nullptr), SgResult::kOk);
+  for (DamageReceiver* receiver : {static_cast<DamageReceiver*>(current), static_cast<DamageReceiver*>(older)})
+    receiver->TakeDamage(10.0f, static_cast<int>(EDamageType::BULLET), nullptr, vec3(), vec3(), -1);
+  ASSERT_EQ(current->GetHitsTaken(), 3);
+
+  ASSERT_EQ(controller.LoadGame("", &image, level, false, false), SgResult::kOk);
+  EXPECT_EQ(current->GetHitsTaken(), 2);
+  EXPECT_EQ(current->fHealth, 80.0f);
+  EXPECT_EQ(older->fHealth, 80.0f);
+  EXPECT_EQ(older->GetHitsTaken(), 3) << "an older save holds no tally to read";
 }
 
 TEST_F(ReceiversTest, ACollisionReceiverRunsItsCountApartAndOnlyThenTurnsItsCollisionsOff) {
