@@ -96,8 +96,8 @@ TEST_F(FrontierCowsGameTest, ARunningCowBeginsBrakingWhereItsPaceNeedsItBeforeIt
     if (cow->GetTargetSpeed() == 0.0f) remainingAtBrake = FlatDistance(last, far->GetWorldPosition());
   }
   EXPECT_NEAR(topSpeed, 600.0f, 0.01f);
-  // Measured from the frame before, which may be one frame's run (10) further off.
-  EXPECT_GT(remainingAtBrake, 441.9f - 5.0f);
+  // Measured in frames of the cow's place, each a run of 10.
+  EXPECT_GT(remainingAtBrake, 441.9f - 10.0f);
   EXPECT_LT(remainingAtBrake, 441.9f + 15.0f);
   FramesUntilIdle(cow, 60 * 20);
   EXPECT_EQ(cow->GetCowState(), Cow::kIdle);
@@ -154,7 +154,7 @@ TEST_F(FrontierCowsGameTest, AMovingCowFlingsAndKillsLightActorsAndLeavesHeavyOn
   for (const TrampleCase& c : {TrampleCase{150.0f, true}, TrampleCase{199.0f, true}, TrampleCase{200.0f, false},
                                TrampleCase{400.0f, false}}) {
     SCOPED_TRACE(c.health);
-    BootFrontier(60);
+    BootFrontier(620);
     Cow* cow = Spotted();
     auto* victim = Find<Actor>("Bartender");
     ASSERT_NE(cow, nullptr);
@@ -164,13 +164,38 @@ TEST_F(FrontierCowsGameTest, AMovingCowFlingsAndKillsLightActorsAndLeavesHeavyOn
     cow->OnODECollision(victim->GetWorldPosition(), vec3(0.0f, 0.0f, 1.0f), 300.0f, victim, 0, 0, 0, 0);
     EXPECT_FALSE(victim->IsDead());
     cow->SetWaypoint(Find<Waypoint>("PaddockFar"), true, true);
-    Frames(30);
-    ASSERT_NE(cow->GetCowState(), Cow::kIdle);
+    Frames(120);
+    ASSERT_EQ(cow->GetCowState(), Cow::kMoving);
     cow->OnODECollision(victim->GetWorldPosition(), vec3(0.0f, 0.0f, 1.0f), 300.0f, victim, 0, 0, 0, 0);
     EXPECT_EQ(victim->IsDead(), c.killed);
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(FrontierCowsGameTest, AKilledCowStopsAndIsHiddenOnceItIsUnseenAndFarFromTheCamera) {
+  BootFrontier(620);
+  Cow* cow = Spotted();
+  ASSERT_NE(cow, nullptr);
+  const ILevel* level = engine::world::RunningLevel();
+  ASSERT_NE(level, nullptr);
+  cow->SetWaypoint(Find<Waypoint>("PaddockFar"), true, true);
+  Frames(120);
+  ASSERT_EQ(cow->GetCowState(), Cow::kMoving);
+  ASSERT_GE(level->GetViewerDistance2(cow->GetWorldPosition()), Cow::kSeenDistance2);
+  cow->TakeDamageToKillOfType(0);
+  ASSERT_TRUE(cow->IsDead());
+  EXPECT_EQ(cow->GetSpeed(), 0.0f);
+  EXPECT_TRUE(Has(CowLine("CorralCowSpotted"), "alive=no")) << CowLine("CorralCowSpotted");
+  // It asks once a second; far off, only the camera's sight keeps it shown.
+  Frames(30);
+  EXPECT_TRUE(cow->IsRenderingEnabled());
+  const bool seen = level->IsInActiveView(cow->GetWorldPosition(), 0.0f);
+  Frames(60);
+  EXPECT_EQ(cow->IsRenderingEnabled(), seen);
+  // A dead cow is sent nowhere.
+  cow->SetWaypoint(Find<Waypoint>("PaddockGate"), true, true);
+  EXPECT_EQ(cow->GetCowState(), Cow::kIdle);
 }
 
 TEST_F(FrontierCowsGameTest, ACowSavedMidWalkLoadsOnAFrameOfTheSavingGame) {

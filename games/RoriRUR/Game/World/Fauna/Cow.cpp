@@ -396,7 +396,7 @@ void Cow::OnODECollision(const vec3& position, const vec3& normal, float speed, 
                          int second, int material, int third) {
   if (IsDead() || !other) return;
   auto* actor = dynamic_cast<Actor*>(other);
-  if (m_CowState != kIdle && actor && actor != this) {
+  if (m_CowState == kMoving && actor && actor != this) {
     if (actor->fHealth >= kCowHeavyActor) {
       Pawn::OnODECollision(position, normal, speed, other, first, second, material, third);
       return;
