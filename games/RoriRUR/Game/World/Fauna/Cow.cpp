@@ -82,6 +82,9 @@ void Cow::OnCreate() {
   StartHoofFx();
 }
 
+// The cow keeps out of the level's actor lists: the AI walking past would
+// count it among those about them, and a loaded game's lists would not
+// match the saving game's.
 void Cow::OnPostCreate() {
   Pawn::OnPostCreate();
   if (m_DisappearOnStart) Disappear(nullptr);
@@ -257,14 +260,10 @@ void Cow::PlayMove(int move, bool loop) {
   if (id >= 0) PlayAnim(id, loop ? -1 : 1, false, 0.0f, -1.0f);
 }
 
-// One walking body that meets what the cow runs into; the cow itself sets
-// where it stands each step, so the body holds its place between them.
-void Cow::SetCowPhysics(bool active) {
-  m_PhysicsActive = active;
-  if (!active) return;
-  if (!HasPhysicsBind() || !OdePhysicsBind()->IsWalk()) SetPhysicsType(kPhysicsTypeWalk, "Cow.phx", true);
-  if (HasPhysicsBind()) OdePhysicsBind()->SetLockPosition(true);
-}
+// The cow walks on its own walker: it sets its place each step and pushes
+// through nothing, so a cow crossing the paddock never jostles the race's
+// bodies (a walking body of its own shoved the spawned drifters about).
+void Cow::SetCowPhysics(bool active) { m_PhysicsActive = active; }
 
 void Cow::SelectMoveAnim() {
   const float walk = RootMotionSpeed(kWalk), run = RootMotionSpeed(kRun);
@@ -334,6 +333,8 @@ void Cow::WalkTowards(const vec3& direction, float dt) {
 // moves it no more than it moves a walking one.
 void Cow::OnPostUpdate() {
   Pawn::OnPostUpdate();
+  // Without a body of its own no physics step walked it this frame.
+  if (!HasPhysicsBind() || OdePhysicsBind()->GetBodyCount() == 0) StepCow(GetTimeDelta());
   if (!m_WalkPending && (m_CowState != kIdle || IsDead() || !m_Standing)) return;
   m_WalkPending = false;
   if (GetWorldPosition() == m_WalkPosition && GetForwardVector() == m_WalkForward) return;
@@ -342,7 +343,11 @@ void Cow::OnPostUpdate() {
 
 void Cow::OnODEPreStep(float step) {
   Pawn::OnODEPreStep(step);
-  if (IsDead() || m_CowState == kIdle) return;
+  if (HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0) StepCow(step);
+}
+
+void Cow::StepCow(float step) {
+  if (IsDead() || m_CowState == kIdle || step <= 0.0f) return;
   if (!m_PhysicsActive) SetCowPhysics(true);
   vec3 heading;
   if (m_Current.waypoint && (!IsLive(m_Current) || (m_Next.waypoint && !IsLive(m_Next)))) {

@@ -93,6 +93,8 @@ class Cow : public Pawn, public iact_ChangeWaypoint, public ICowTarget {
 
  private:
   void SetCowPhysics(bool active);
+  // One step of the walk: speed, animation, leg and place.
+  void StepCow(float step);
   void RunWaypointActions(IWaypoint* waypoint);
   void SelectMoveAnim();
   void AdvanceTransition(float dt);
