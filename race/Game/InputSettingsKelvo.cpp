@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
@@ -140,6 +141,10 @@ int InputSettingsKelvo::GetActionGroup(int action) const {
   constexpr int kLogs = 34;
   constexpr int kQuickLoad = 36;
   constexpr int kQuickSave = 37;
+  constexpr int kCheat = 39;
+  // With the developer keys the right shoulder is the developers' menus'
+  // (the level module's), no longer the quad's right flip.
+  if (action == kCheat && g_DeveloperOptions.UseDeveloperKeys) return kMenuGroup;
   // The objectives, the logs, quick load and quick save are the level
   // module's, which hears the menu group only: in the game group no
   // listener would take them.

@@ -11,6 +11,8 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
@@ -463,11 +465,16 @@ void GameModeKelvo::OnHostLeftGame(int ownerId) {
   }
 }
 
+// Dialog 63 is a dialog type of the menu screen on show, not a screen: shown
+// as a screen id it opened whichever screen held that number (the garage,
+// once the menus registered a few more screens). A server showing no menu
+// screen has nobody to tell, and an urgent question would pause its level.
 void GameModeKelvo::ShowNotEnoughPlayersDialog() {
-  auto* host = dynamic_cast<IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  auto* dialogs = dynamic_cast<IMenuPlatformDialogs*>(g_GameMenuModules.mainMenuModule);
   const auto* ui = dynamic_cast<const IModuleMenuUi*>(g_GameMenuModules.mainMenuModule);
-  if (!host || (ui && ui->IsCurrentScreenInTransition())) return;
-  host->ShowMenuText(kNotEnoughPlayersDialog, kNotEnoughPlayersText);
+  auto* screen = dialogs ? dynamic_cast<UIMenuScreen*>(dialogs->GetCurrentMenuScreen()) : nullptr;
+  if (!screen || (ui && ui->IsCurrentScreenInTransition())) return;
+  screen->ShowYesNoDialog(kNotEnoughPlayersDialog, MenuYesNoDialogInfo::kOneButton, "", kNotEnoughPlayersText);
 }
 
 void GameModeKelvo::RemoveDisconnectedRacers() {

@@ -5,8 +5,8 @@
 # process on the save. The townspeople's dump lines (position, waypoint,
 # walk, current task, queue) of the loaded run are the saving run's, frame
 # for frame from where the loaded level steps again, and, sampled every two
-# seconds, on for 45 s: the sheriff finishes the leg he was on, turns at
-# the waypoint and walks the next exactly as in the run that saved. An
+# seconds, on for 45 s: the sheriff finishes the leg he was on, walks on
+# through the waypoint and walks the next exactly as in the run that saved. An
 # optional EXTRA file of level objects is added to the copy's Frontier.
 set -e
 program=$1
@@ -20,7 +20,7 @@ save_load_copy save-ai-walk-run${extra:+-extra}
 save_load_runs NewAI
 save_load_recording Frontier "$frame" "$f5" SaveWalk
 save_load_saving_run SaveWalk "$frame"
-grep -q '"Sheriff".* task GoToPos(.* queue 2$' saved/$frame || fail "the sheriff is not on a walk at frame $frame"
+grep -q '"Sheriff".* task GoToPos(.* queue 1$' saved/$frame || fail "the sheriff is not on a walk at frame $frame"
 save_load_resume "$frame"
 save_load_compare "$frame" same
 

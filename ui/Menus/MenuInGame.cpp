@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "platform/engine/level/level.h"
@@ -23,6 +24,7 @@
 #include "race/GameModes/GameModeKelvo.h"
 #include "race/HUD/HUDManager.h"
 #include "race/Menus/MenuBackgroundOverlay.h"
+#include "ui/Menus/MenuQuickLoadShortcut.h"
 #include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 
@@ -97,7 +99,7 @@ bool LevelModificationTime(const std::string& levelFile, std::tm& out) {
 
 // ---- MenuInGameBase --------------------------------------------------------------------------
 
-float MenuInGameBase::StartResume(int mode, float delay) {
+float MenuInGameBase::LeaveMenu(int mode, float delay) {
   m_fResumeDelay = delay;
   m_nResumeMode = mode;
   HostDialogInput();
@@ -245,6 +247,22 @@ void MenuInGame::RequestResume() {
 void MenuInGame::OnKeyEscape() {
   if (IsInTransition()) return;
   ScheduleOnFrameEnd(this, g_MenuInGameOnResumeMethod);
+}
+
+bool MenuInGame::OnKeyPressed(int key, wchar_t character) {
+  const InputSettings* input = g_pSettings ? g_pSettings->GetInputSettings() : nullptr;
+  const InputSetting* binding =
+      input && input->GetBindingCount() > MenuQuickLoadShortcut::kQuickLoadBinding
+          ? input->GetBinding(MenuQuickLoadShortcut::kQuickLoadBinding)
+          : nullptr;
+  BrimelModuleSingle* level = SingleModule();
+  const int warning = g_MainMenuScreenIds.quickLoadWarning;
+  if (binding && binding->GetCode() > 0 && key == binding->GetCode() && level && level->HoldsStateToRestore() &&
+      warning >= 0 && IsShown() && !IsInTransition()) {
+    SwitchToUI(warning, nullptr, 17, true, true);
+    return true;
+  }
+  return MenuInGameBase::OnKeyPressed(key, character);
 }
 
 bool MenuInGame::OnInputJoyButton(int pad, int code, bool pressed) {

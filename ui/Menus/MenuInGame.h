@@ -24,13 +24,15 @@ class MenuInGameBase : public UIMainMenuScreen {
   static constexpr float kDefaultResumeDelay = 0.01f;
 
   virtual void OnResume() { ResumeDefault(); }
-  virtual float ResumeWithMode(int mode, float delay) { return StartResume(mode, delay); }
+  virtual float ResumeWithMode(int mode, float delay) { return LeaveMenu(mode, delay); }
   virtual void ResumeWithModeDefault(int mode) { ResumeWithMode(mode, kDefaultResumeDelay); }
-  virtual void ResumeAfter(float delay) { StartResume(kResumeNoFade, delay); }
+  virtual void ResumeAfter(float delay) { LeaveMenu(kResumeNoFade, delay); }
   virtual void ResumeDefault() { ResumeAfter(kDefaultResumeDelay); }
   // The seconds until the level hears of the return; -1 when refused (a
   // yes/no dialog of the screen is open).
-  virtual float StartResume(int mode, float delay);
+  virtual float LeaveMenu(int mode, float delay);
+  // Back to the level without a fade, after the short default delay.
+  virtual float LeaveMenuNow() { return LeaveMenu(kResumeNoFade, kDefaultResumeDelay); }
   // "PerformResume": the level runs again and the menu goes to sleep.
   virtual void PerformResume();
 
@@ -67,6 +69,9 @@ class MenuInGame : public MenuInGameBase {
   void OnPostUpdate() override;
   void OnDestroy() override;
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
+  // The quick-load key asks first (the quick-load question) when the level
+  // has a state to go back to.
+  bool OnKeyPressed(int key, wchar_t character) override;
   void OnResume() override;
 
   // Own operations.

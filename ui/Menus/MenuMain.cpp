@@ -9,6 +9,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/Game.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Menu/Screens/MenuCommon.h"
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/DashboardModule.h"
@@ -87,6 +88,19 @@ void MenuMain::OnInit() {
   m_pVersionText = dynamic_cast<IUIText*>(FindElement(kVersionTextName));
   for (const char* name : {"B_Singleplayer", "B_Multiplayer", "B_Achievements"}) EnableButton(name);
   SetButtonEnabled("B_SelectProfile", !DeveloperConfigurationLoaded());
+  ShowDeveloperButtons();
+}
+
+// The menu test screen is the developers': its button stands in the column
+// only with their keys, reached down from "B_Quit" (up from the first
+// button still leads to "B_Quit", as the recorded walks expect), and the
+// column stays as it was for everyone else.
+void MenuMain::ShowDeveloperButtons() {
+  auto* testButton = dynamic_cast<IUIElementControl*>(FindElement("ButtonMenuTest"));
+  auto* quit = dynamic_cast<IUIElementControl*>(FindElement("B_Quit"));
+  if (!testButton || !g_DeveloperOptions.UseDeveloperKeys) return;
+  testButton->SetVisible(true);
+  if (quit) quit->SetNewNavigationConnection(1, testButton);
 }
 
 void MenuMain::Show(void* data) {

@@ -55,6 +55,7 @@ class MenuMain : public MenuQuickLoadShortcut,
 
   using MenuQuickLoadShortcut::Show;
   void OnInit() override;
+  void ShowDeveloperButtons();
   void Show(void* data) override;
   void HideScreen(bool immediate) override;
   void OnButtonPressed(UIButton* button, int parameter) override;

@@ -268,6 +268,15 @@ class IControlObject {
   // The engine asks an object met by a hard contact to fall limp; an object
   // that can answers true.
   virtual bool RequestRagdoll() { return false; }
+  // Line of sight from `from` to `to` (a point on `target`) over the level's
+  // static geometry and, when the mask asks for kinds beyond the first, its
+  // control objects; this object is looked through, and a ray that first
+  // meets what it carries passes. It reaches when nothing
+  // stands in the way, when what stands there is the target or one of its
+  // parts, or when the hit lies within `slack` of the point (the ground a
+  // point on it lies on).
+  bool RaytestToTarget(const IControlObject* target, const vec3& from, const vec3& to, uint32_t mask,
+                       float slack = 50.0f) const;
   // Whether the game moved the object since the physics world last looked
   // (the world then brings the bodies along); clears the mark.
   bool TakeMovedByGame();

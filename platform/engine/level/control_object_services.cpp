@@ -5,7 +5,9 @@
 
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/level/noise_log.h"
+#include "platform/engine/physics/collision_world.h"
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/engine/physics/physics_world.h"
 #include "platform/engine/media/sound_layer.h"
@@ -171,4 +173,23 @@ bool IControlObject::SoundIsPlaying(int handle) const { return handle != 0 && en
 float IControlObject::GetSoundDuration(const char* name) const {
   if (!name || !*name) return 0.0f;
   return static_cast<float>(engine::Sound().GetSoundLength(name));
+}
+
+bool IControlObject::RaytestToTarget(const IControlObject* target, const vec3& from, const vec3& to, uint32_t mask,
+                                     float slack) const {
+  IGSObject* self = GetGSObject();
+  ILevel* level = self ? self->GetLevel() : nullptr;
+  if (!level || mask == 0) return false;
+  // The first kind is the level's fixed geometry; any other asks for its
+  // objects too.
+  const uint32_t flags = kTraceStatic | ((mask & ~1u) != 0 ? kTraceControlObjects : 0u);
+  SCollision hit;
+  vec3 end = to;
+  if (!level->Raytrace(2, &hit, from, end, flags, this, 0, 0)) return true;
+  if (hit.object && target && (hit.object == target || target->IsAncestorOf(hit.object))) return true;
+  // A ray that starts inside what this object carries (a gun on its mount)
+  // meets that first: it sees no further, but nor is it blocked.
+  if (hit.object && IsAncestorOf(hit.object)) return true;
+  const vec3 gap = to - end;
+  return Dot(gap, gap) <= slack * slack;
 }

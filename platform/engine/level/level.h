@@ -295,6 +295,15 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   void ViewRenderObjects(bool on) { viewRender_.objects = on; }
   void EnableSimpleObjectsRendering(bool on) { viewRender_.simpleObjects = on; }
   const SViewRenderSwitches& GetViewRenderSwitches() const { return viewRender_; }
+  // The post-processing of the level's view: 1 simple, 2 normal (a fresh
+  // level's).
+  static constexpr int kPostProcessSimple = 1;
+  static constexpr int kPostProcessNormal = 2;
+  void SetPostProcessMode(int mode) { postProcessMode_ = mode; }
+  int GetPostProcessMode() const { return postProcessMode_; }
+  // One line of what the view draws that a fresh level's would not; empty
+  // while everything is as it was.
+  std::string DescribeViewRender() const;
 
  private:
   // Sensors, the AI and the force feedback ask for the level's objects of a
@@ -313,6 +322,7 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   bool startsRun_ = true;
   bool precached_ = false;
   SViewRenderSwitches viewRender_;
+  int postProcessMode_ = kPostProcessNormal;
   std::string fileName_;
   bool uiShown_ = true;
   float timerSpeedUp_ = 1.0f;

@@ -359,6 +359,9 @@ class IModelObject {
   float GetEllipsoidCentre() const { return ellipsoid_[2]; }
   // Whether the mesh description has an animation of that name.
   bool HasAnim(const char* name) const;
+  // The developers' list of the mesh's animations and the one playing, in
+  // the crash log.
+  void DumpAnims() const;
   // Shows one frame of an animation as a still pose (nothing plays); false
   // for an animation the mesh does not have. The pose shown, "" for none.
   bool SetFrame(const char* name, float frame);

@@ -14,6 +14,7 @@
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
+#include "platform/filesystem/crash_log.h"
 
 std::vector<std::string> IModelObject::GetSkinNames() const {
   return mesh_ ? mesh_->skins : std::vector<std::string>();
@@ -236,6 +237,14 @@ bool IModelObject::HasAnim(const char* name) const {
     if (anim.name == name) return true;
   }
   return false;
+}
+
+void IModelObject::DumpAnims() const {
+  const char* playing = GetAnimName();
+  CrashLog("Animations of mesh %s: %d, playing %s\n", meshName_.c_str(),
+           mesh_ ? static_cast<int>(mesh_->animations.size()) : 0, playing && *playing ? playing : "none");
+  if (!mesh_) return;
+  for (const SMeshAnimation& anim : mesh_->animations) CrashLog("  %s\n", anim.name.c_str());
 }
 
 bool IModelObject::SetFrame(const char* name, float frame) {

@@ -288,29 +288,38 @@ const CGeomBoxTree* CCollisionWorld::StaticTree() const {
   return &staticTree_;
 }
 
-const double* CCollisionWorld::OuterBoxOf(const STraced& traced) const {
+namespace {
+const double kCollisionWorldAllSpace[6] = {-HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL, -HUGE_VAL, HUGE_VAL};
+}  // namespace
+
+const double* CCollisionWorld::OuterBoxOf(size_t at) const {
+  const STraced& traced = traced_[at];
+  double* outer = tracedBoxes_[at].v;
   if (!traced.taken) {
     const SControlGeoms& geoms = *traced.geoms;
-    traced.usable = !geoms.rideBodies && !geoms.slots.empty();
-    double* outer = traced.outer;
-    for (size_t i = 0; i < geoms.slots.size() && traced.usable; ++i) {
+    bool usable = !geoms.rideBodies && !geoms.slots.empty();
+    for (size_t i = 0; i < geoms.slots.size() && usable; ++i) {
       double box[6];
       dGeomGetAABB(geoms.slots[i]->geom, box);
-      for (int k = 0; k < 6; ++k) traced.usable = traced.usable && std::isfinite(box[k]);
+      for (int k = 0; k < 6; ++k) usable = usable && std::isfinite(box[k]);
       for (int axis = 0; axis < 3; ++axis) {
         outer[2 * axis] = i == 0 ? box[2 * axis] : std::min(outer[2 * axis], box[2 * axis]);
         outer[2 * axis + 1] = i == 0 ? box[2 * axis + 1] : std::max(outer[2 * axis + 1], box[2 * axis + 1]);
       }
     }
+    if (!usable) std::copy(kCollisionWorldAllSpace, kCollisionWorldAllSpace + 6, outer);
     traced.taken = true;
   }
-  return traced.usable ? traced.outer : nullptr;
+  return outer;
 }
 
 void CCollisionWorld::NoteGeomsPlaced(const SControlGeoms& geoms) {
   if (geoms.traced < 0 || static_cast<size_t>(geoms.traced) >= traced_.size()) return;
-  STraced& traced = traced_[static_cast<size_t>(geoms.traced)];
-  if (traced.geoms == &geoms) traced.taken = false;
+  const auto at = static_cast<size_t>(geoms.traced);
+  STraced& traced = traced_[at];
+  if (traced.geoms != &geoms || !traced.taken) return;
+  traced.taken = false;
+  std::copy(kCollisionWorldAllSpace, kCollisionWorldAllSpace + 6, tracedBoxes_[at].v);
 }
 
 template <class Meet>
@@ -803,9 +812,13 @@ void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   }
   if ((search.flags & (kTraceControlObjects | kTraceObjectBoxes)) == 0) return;
   // An object stepped out or ignored is passed over at one test, whatever it holds.
-  for (const STraced& holder : traced_) {
-    // The kept box first: it is read without going to the object.
-    if (OuterBoxMisses(OuterBoxOf(holder), search.rayBox) || !search.Walks(holder.object)) continue;
+  const size_t count = traced_.size();
+  for (size_t at = 0; at < count; ++at) {
+    // The kept box first: it is read without going to the object. One
+    // spanning all space may be a box not taken yet: take it and test again.
+    if (OuterBoxMisses(tracedBoxes_[at].v, search.rayBox)) continue;
+    const STraced& holder = traced_[at];
+    if ((!holder.taken && OuterBoxMisses(OuterBoxOf(at), search.rayBox)) || !search.Walks(holder.object)) continue;
     ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), search.rayBox, meet);
   }
 }
@@ -877,8 +890,9 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
     ForSlotsNear(staticGeoms_, StaticTree(), region.box, [&](dxGeom* geom) { take(geom, nullptr); });
   }
   if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
-    for (const STraced& holder : traced_) {
-      if (OuterBoxMisses(OuterBoxOf(holder), region.box) || holder.object == region.ignored ||
+    for (size_t at = 0; at < traced_.size(); ++at) {
+      const STraced& holder = traced_[at];
+      if (OuterBoxMisses(OuterBoxOf(at), region.box) || holder.object == region.ignored ||
           !holder.object->IsFlagSet(kControlFlagCollision) || holder.object->IsOutOfTraces()) {
         continue;
       }
@@ -926,20 +940,25 @@ void CCollisionWorld::NoteTraceable(IControlObject* object, SControlGeoms& geoms
   ++changes_;
   geoms.traced = static_cast<int>(traced_.size());
   traced_.push_back(STraced{object, &geoms});
+  tracedBoxes_.push_back(SOuterBox{});
+  std::copy(kCollisionWorldAllSpace, kCollisionWorldAllSpace + 6, tracedBoxes_.back().v);
 }
 
 void CCollisionWorld::PruneTraced() {
   ++changes_;
   size_t kept = 0;
-  for (const STraced& holder : traced_) {
+  for (size_t at = 0; at < traced_.size(); ++at) {
+    const STraced holder = traced_[at];
     if (!holder.object->IsFlagSet(kControlFlagCollision) || holder.geoms->slots.empty()) {
       holder.geoms->traced = -1;
       continue;
     }
     holder.geoms->traced = static_cast<int>(kept);
+    tracedBoxes_[kept] = tracedBoxes_[at];
     traced_[kept++] = holder;
   }
   traced_.resize(kept);
+  tracedBoxes_.resize(kept);
 }
 
 void CCollisionWorld::DropTraced(SControlGeoms& geoms) {
@@ -947,8 +966,10 @@ void CCollisionWorld::DropTraced(SControlGeoms& geoms) {
   ++changes_;
   const auto at = static_cast<size_t>(geoms.traced);
   traced_[at] = traced_.back();
+  tracedBoxes_[at] = tracedBoxes_.back();
   traced_[at].geoms->traced = static_cast<int>(at);
   traced_.pop_back();
+  tracedBoxes_.pop_back();
   geoms.traced = -1;
 }
 

@@ -227,7 +227,7 @@ class CCollisionWorld {
   struct STraced;
   // The box round the object's geoms, brought up to date; null where none
   // stands for them (they ride bodies, or one of their boxes is not finite).
-  const double* OuterBoxOf(const STraced& traced) const;
+  const double* OuterBoxOf(size_t at) const;
   // Calls `meet` with each slot whose box may meet `box`, in slot order: all
   // of them without a tree, else those the tree finds.
   template <class Meet>
@@ -305,11 +305,16 @@ class CCollisionWorld {
   struct STraced {
     IControlObject* object;
     SControlGeoms* geoms;
-    mutable double outer[6] = {};
     mutable bool taken = false;
-    mutable bool usable = false;
   };
   std::vector<STraced> traced_;
+  // The kept boxes, beside traced_ and in its order, read in one run of
+  // memory by the walk. A box not taken yet, or one that cannot stand for
+  // its geoms, spans all space: no ray misses it, and the walk looks further.
+  struct SOuterBox {
+    double v[6];
+  };
+  mutable std::vector<SOuterBox> tracedBoxes_;
   std::vector<dxGeom*>* candidateLog_ = nullptr;
   // What may change what a walk meets; a region holds while it stands still.
   struct SWalkStamp {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
@@ -177,6 +178,14 @@ std::string DumpUI() {
            std::make_tuple(b->GetUIOrder(), levelB, b->GetScreenId(), b->GetID());
   });
   for (const IUIScreen* screen : hidden) out += "hidden " + ScreenHeader(*screen) + "\n";
+  // What a level's view was told not to draw (or to draw besides) stays
+  // visible in a headless run only here.
+  for (IGSObject* object : engine::ObjectManager().GetObjects()) {
+    const auto* level = dynamic_cast<const ILevel*>(object);
+    if (!level) continue;
+    const std::string changed = level->DescribeViewRender();
+    if (!changed.empty()) out += std::string("level \"") + level->GetLevelFileName() + "\" view:" + changed + "\n";
+  }
   // The global values the HUD's shaders read, once any was written.
   for (const auto& [name, value] : engine::Tools().GetGlobalShaderValues()) {
     out += "shader global \"" + name + "\" " + Format("%.4f", value) + "\n";

@@ -130,7 +130,8 @@ TEST_F(FrontierCourierTasksGameTest, ALevelScriptsFreezeHoldsHerBrainAndItsWait)
 TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime) {
   const std::string sheriff = Line("NewAI", "Sheriff");
   EXPECT_NE(sheriff.find(" task GoToPos("), std::string::npos) << sheriff;
-  EXPECT_NE(sheriff.find(" queue 2"), std::string::npos) << "then the change of waypoint and the turn";
+  // His round's corners are walked through: no turn on the spot follows.
+  EXPECT_NE(sheriff.find(" queue 1"), std::string::npos) << "then the change of waypoint";
   for (const char* standing : {"Bartender", "Banker", "Storekeeper"})
     EXPECT_NE(Line("NewAI", standing).find(" task none queue 0"), std::string::npos) << Line("NewAI", standing);
 }

@@ -200,12 +200,17 @@ TEST_F(FrontierWalkGameTest, TheAlarmScriptHurriesTheSheriffOnHisRoundThroughHis
   EXPECT_NEAR(Walk(calm), 160.0f, 0.5f) << calm;
   NewAI* sheriff = Person("Sheriff");
   ASSERT_NE(sheriff, nullptr);
+  // Alarmed, he walks in the alarmed row, which his skill scales.
+  const size_t mod = calm.find(" speedmod=");
+  ASSERT_NE(mod, std::string::npos) << calm;
+  const float hurriedWalk = 220.0f * std::stof(calm.substr(mod + 10));
+  EXPECT_GT(hurriedWalk, 221.0f) << "a hard sheriff moves faster than his table";
   bool hurried = false;
   for (int second = 0; second < 20 && !hurried; ++second) {
     Frames(60);
     const std::string line = Line("Sheriff");
-    EXPECT_LE(Walk(line), 220.5f) << line;
-    hurried = line.find(" alarmed ") != std::string::npos && std::fabs(Walk(line) - 220.0f) < 0.5f;
+    EXPECT_LE(Walk(line), hurriedWalk + 0.5f) << line;
+    hurried = line.find(" alarmed ") != std::string::npos && std::fabs(Walk(line) - hurriedWalk) < 0.5f;
   }
   EXPECT_TRUE(hurried) << Line("Sheriff");
   EXPECT_FLOAT_EQ(sheriff->MoveSpeeds().GetMoveSpeed(2, 4), 220.0f) << "every alarm level's walk";

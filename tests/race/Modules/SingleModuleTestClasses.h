@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "games/RoriRUR/Game/Game/PlatformDialogHosts.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
 #include "games/RoriRUR/Game/Modules/AutoAiming.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
@@ -25,7 +26,11 @@ std::vector<std::string>& SingleTestLog();
 
 // The main menu module: it shows the loading screen and lets the test end
 // its fade; its busy screen is a flag.
-class TestMainMenu : public ILevel, public ILevelLoadMenu, public IModuleMenuHost, public IModuleMainMenuState {
+class TestMainMenu : public ILevel,
+                     public ILevelLoadMenu,
+                     public IModuleMenuHost,
+                     public IModuleMainMenuState,
+                     public IMenuPlatformDialogs {
  public:
   static CRTTIGameScript<TestMainMenu> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
@@ -60,6 +65,12 @@ class TestMainMenu : public ILevel, public ILevelLoadMenu, public IModuleMenuHos
     SingleTestLog().push_back("menu: text " + std::to_string(screen) + " " + text);
   }
   void CloseMenu(bool) override { SingleTestLog().push_back("menu: close"); }
+  // IMenuPlatformDialogs: the dialog's type and its text.
+  bool ShowYesNoDialog(int type, const std::wstring&, const std::wstring& text, IGSObject*, const CRTTIVoidMethod*,
+                       const CRTTIVoidMethod*, const CRTTIVoidMethod*) override {
+    SingleTestLog().push_back("menu: dialog " + std::to_string(type) + " " + std::string(text.begin(), text.end()));
+    return true;
+  }
   void SetMenuReason(int reason) override { reasons.push_back(reason); }
   // IModuleMainMenuState.
   bool IsLoadingScreenVisible() const override { return fadePending; }

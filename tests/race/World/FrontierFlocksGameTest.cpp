@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/World/Flocks/Flocks.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 

@@ -5,6 +5,7 @@
 // bases; the game asks for each with dynamic_cast and skips what is missing.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "foundation/Math/MathTypes.h"
@@ -37,7 +38,10 @@ class IPlayerLook {
 class IPlayerCheat {
  public:
   virtual ~IPlayerCheat() = default;
-  virtual void SetPlayerCheat(bool on) = 0;
+  virtual void SetCheatMode(bool on) = 0;
+  virtual bool IsCheatMode() const { return false; }
+  virtual void GiveGrenades() {}
+  virtual void GiveRifle() {}
 };
 
 // The pawn value that the cheat menu and the automatic survey raise to the
@@ -46,6 +50,7 @@ class IPawnSurveyValue {
  public:
   virtual ~IPawnSurveyValue() = default;
   virtual void SetSurveyValue(float value) = 0;
+  virtual float GetSurveyValue() const { return 0.0f; }
 };
 
 // An AI character's cheat switch.
@@ -76,8 +81,8 @@ class IInitInfoLevelName {
   virtual std::string GetLevelName() const = 0;
 };
 
-// The cheat menu's choices, kept with the settings and applied to a level
-// when it starts.
+// The cheat menu's choices, kept with the settings (and in the profile) and
+// applied to a level when it starts.
 struct CheatMenuParams {
   bool aiCheat = false;
   bool pawnSurveyValue = false;
@@ -93,6 +98,16 @@ struct CheatMenuParams {
   bool renderTinyObjects = true;
   bool renderObjects = true;
   bool simpleObjectsRendering = true;
+  // The rows of the developer cheat menu that the level start does not apply.
+  int32_t spyMode = 0;
+  int32_t waypointDisplay = 0;
+  int32_t fightNodeDisplay = 0;
+  bool aiNicks = true;
+  bool aiRagdoll = true;
+
+  // From the loaded profile; a profile without the block keeps what is here.
+  void Read();
+  void Write() const;
 };
 
 // The two switches the weapons' firing code reads; the cheat menu sets both.

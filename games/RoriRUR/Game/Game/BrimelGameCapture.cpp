@@ -115,7 +115,7 @@ void ApplyCheatToAI(bool on) {
 
 void ApplyCheatToPawn(IGSObject* pawn, const CheatMenuParams& block) {
   if (auto* value = dynamic_cast<IPawnSurveyValue*>(pawn)) value->SetSurveyValue(block.pawnSurveyValue ? FLT_MAX : 0.0f);
-  if (auto* cheat = dynamic_cast<IPlayerCheat*>(pawn)) cheat->SetPlayerCheat(block.pawnCheat);
+  if (auto* cheat = dynamic_cast<IPlayerCheat*>(pawn)) cheat->SetCheatMode(block.pawnCheat);
   g_WeaponCheatFlags = {block.weaponCheat, block.weaponCheat};
 }
 

@@ -275,6 +275,11 @@ class BrimelModule : public Level,
   virtual void ForwardToObjectives(IGSObject* object);
   virtual void OnObjectiveChanged(IGSObject* objective, bool silent);
   virtual void ShowObjectiveMessage(const std::string& text);
+  // The objective pop-up over the level: it stores the pop-up flag and
+  // makes both fade windows clear, so the pop-up is not shown under black.
+  virtual void ClearScreenFades(bool flag);
+  virtual void ClearFadeFlag() { m_PopupFlag = false; }
+  bool GetPopupFlag() const { return m_PopupFlag; }
   // IObjectivesManagerOwner.
   void ObjectiveChanged(IGSObject* objective) override { OnObjectiveChanged(objective, false); }
   void ObjectiveTip() override { PlayObjectiveTip(); }
@@ -706,6 +711,7 @@ class BrimelModule : public Level,
 
   // Objectives, tips, logs and hints.
   IGSObject* m_ObjectivesManager = nullptr;
+  bool m_PopupFlag = false;
   std::string m_ActiveObjective;
   bool m_PressKey = false;
   bool m_ObjectiveSeen = false;

@@ -14,6 +14,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Object/RememberedCast.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
@@ -297,7 +298,7 @@ bool BrimelModule::GetWaterVolumes(const vec3& low, const vec3& high, std::vecto
   out.clear();
   for (int id : m_WaterCurrents) {
     IGSObject* volume = engine::ObjectManager().FindObjectByID(id);
-    auto* control = dynamic_cast<const IControlObject*>(volume);
+    const auto* control = remembered_cast::Cast<IControlObject>(static_cast<const IGSObject*>(volume));
     if (!control || !volume->IsActiveOnModule()) continue;
     vec3 min, max;
     control->GetMeshExtentsInWorld(min, max);

@@ -8,6 +8,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeWindowLinks.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
@@ -57,11 +58,20 @@ void BrimelModule::ShowObjectiveMessage(const std::string& text) {
   IModuleMenuHost* host = RegistriesMenuHost();
   if (!host) return;
   if (m_TipObjectives == 1) ClearTipObjectives();
-  host->ShowMenuText(-1, text);
+  // The objective pop-up when the menus hold one, else the current screen.
+  host->ShowMenuText(host->GetMenuScreenId("MenuObjective.xui"), text);
   if (auto* link = dynamic_cast<IModuleMenuHost*>(m_MenuModule)) link->SetMenuReason(-1);
   if (auto* level = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule)) level->Activate(true);
   TimerStop();
   PauseSoundCategories(3);
+}
+
+void BrimelModule::ClearScreenFades(bool flag) {
+  m_PopupFlag = flag;
+  auto* fades = dynamic_cast<IFadeWindowsLink*>(g_GameMenuModules.fadeOutModule);
+  for (int kind = 0; fades && kind < 2; ++kind) {
+    if (IFadeWindowLink* fade = fades->GetFadeWindowLink(kind)) fade->MakeTransparent();
+  }
 }
 
 // ---- weapon parameters ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Settings/AIDebugSettings.h"
 
 class InputSettings;
 class MultiplayerSettings;
@@ -234,8 +235,10 @@ class Settings {
   int32_t m_NetPlayerSelection = -1;
   // Start-up waits for the profile store while this is set.
   bool m_WaitForProfile = false;
-  // What the cheat menu chose; not part of the stored profile.
+  // What the cheat menu chose, in the profile.
   CheatMenuParams m_CheatMenu;
+  // The AI debug menu's choices, in the profile.
+  AIDebugSettings m_AIDebug;
   // History of the player's sessions, one step per AddSettingsCounter; the
   // telemetry session carries it.
   int32_t m_SessionCounter = 0;

@@ -283,6 +283,8 @@ void Settings::WriteAccount() {
 }
 
 void Settings::ReadNamedValues(bool full, bool readGamerName) {
+  if (full) m_AIDebug.Read();
+  if (full) m_CheatMenu.Read();
   for (const UnlockValue& value : kUnlockValues) {
     int stored = 0;
     if (!full || !g_pTools->GetProfileValueInt(value.name, stored)) continue;
@@ -411,6 +413,8 @@ void Settings::WriteNamedValues() {
   g_pTools->SetProfileValueInt(kSubtitlesValue, m_Subtitles);
   WriteAccount();
   g_pTools->SetProfileValueInt("MenuKeyboardPreset", 1);
+  m_AIDebug.Write();
+  m_CheatMenu.Write();
   for (const UnlockValue& value : kUnlockValues) {
     const int32_t stored = value.signedField ? this->*value.signedField
                                              : static_cast<int32_t>(this->*value.maskField);

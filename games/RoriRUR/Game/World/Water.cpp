@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
+#include "games/RoriRUR/Game/Object/RememberedCast.h"
 #include "games/RoriRUR/Game/World/EffectFileNames.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "platform/engine/level/level.h"
@@ -114,13 +115,13 @@ const ILevel* LevelOf(const IGSObject* object) {
 }  // namespace water
 
 const WaterCurrent* WaterCurrentAt(const vec3& point, const IGSObject* object, float* height) {
-  const auto* volumes = dynamic_cast<const IModuleWaterVolumes*>(water::LevelOf(object));
+  const auto* volumes = remembered_cast::Cast<IModuleWaterVolumes>(water::LevelOf(object));
   if (!volumes) return nullptr;
   std::vector<IGSObject*> near;
   const vec3 reach(1.0f, 1.0f, 1.0f);
   if (!volumes->GetWaterVolumes(point - reach, point + reach, near)) return nullptr;
   for (IGSObject* candidate : near) {
-    const auto* volume = dynamic_cast<const WaterCurrent*>(candidate);
+    const auto* volume = remembered_cast::Cast<WaterCurrent>(static_cast<const IGSObject*>(candidate));
     float top = 0.0f;
     if (!volume || !volume->HoldsPoint(point, top)) continue;
     if (height) *height = top;

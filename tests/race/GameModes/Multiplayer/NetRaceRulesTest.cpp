@@ -367,8 +367,14 @@ TEST_F(NetRaceRulesTest, APlayerLeavingBeforeTheStartWithTooFewLeftEndsTheGameAn
   EXPECT_FALSE(server->IsNextLevelAllowed());
   EXPECT_EQ(race_mode::PlayersWhoLeft(), std::vector<std::wstring>{L"leaver"});
   const auto& log = SingleTestLog();
-  EXPECT_EQ(std::count(log.begin(), log.end(), "menu: text 63 &NotEnoughPlayers&"), 1)
-      << "the menu tells why the game ends";
+  // The double shows no menu screen, so there is nobody to tell; above all
+  // no screen is opened by the dialog's number.
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("menu: dialog ", 0) == 0; }),
+            0)
+      << "a server with no menu screen on show asks nothing";
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("menu: text ", 0) == 0; }),
+            0)
+      << "no screen is shown by the dialog's number";
   g_GameMenuModules.mainMenuModule = nullptr;
 }
 

@@ -5,13 +5,16 @@
 // player's online state; the entries a paused race has no use for stay out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
+#include "games/RoriRUR/Game/Menu/InGame/MenuQuickLoadWarning.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "platform/engine/media/game_requests.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/services/platform_events.h"
@@ -30,7 +33,7 @@
 namespace pause_menu_test {
 namespace {
 
-constexpr int kEscape = 1, kEnter = 28, kDown = 208, kLeft = 203;
+constexpr int kEscape = 1, kEnter = 28, kDown = 208, kLeft = 203, kRight = 205, kF6 = 64;
 constexpr int kStepLimit = 60 * 20;
 
 class PauseMenuGameTest : public menu_test::MenuGameFixture {
@@ -206,6 +209,73 @@ TEST_F(PauseMenuGameTest, RestartFromThePausePlaysTheCountdownAndRacesAgain) {
   EXPECT_FALSE(Menu()->IsUIScreenVisible(g_MainMenuScreenIds.inGame));
 }
 
+// The quick-load key on the pause menu asks first; "No" goes back to the
+// race where it stood, with nothing loaded.
+TEST_F(PauseMenuGameTest, TheQuickLoadKeyOnThePauseAsksAndNoResumesTheRaceWhereItStood) {
+  GameModeKelvo* mode = BootRacing();
+  ASSERT_NE(mode, nullptr);
+  Frames(120);
+  ASSERT_NE(Pause(), nullptr);
+  const float paused = mode->GetRaceTime();
+  PressKey(kF6);
+  MenuYesNoDialog* dialog = StepUntilDialog();
+  ASSERT_NE(dialog, nullptr) << "the quick-load key asks before it loads";
+  EXPECT_EQ(dialog->m_nType, MenuQuickLoadWarning::kDialogCode);
+  EXPECT_TRUE(Menu()->IsUIScreenVisible(g_MainMenuScreenIds.quickLoadWarning));
+  EXPECT_FALSE(Menu()->IsUIScreenVisible(g_MainMenuScreenIds.inGame)) << "the question takes the pause's place";
+  const std::string dump = engine::ui::DumpUI();
+  EXPECT_NE(dump.find("Load the last quick save?"), std::string::npos) << dump;
+  EXPECT_EQ(mode->GetRaceTime(), paused) << "the race stands under the question";
+
+  PressKey(kRight);
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntilRaceAwake());
+  EXPECT_EQ(CurrentRaceMode(), mode) << "no load: the same race goes on";
+  EXPECT_LT(mode->GetRaceTime() - paused, 0.5f) << "it goes on from where it stopped";
+  Frames(60);
+  EXPECT_TRUE(mode->IsRacing());
+  EXPECT_GT(mode->GetRaceTime(), paused + 0.9f);
+  EXPECT_FALSE(Menu()->IsUIScreenVisible(g_MainMenuScreenIds.quickLoadWarning));
+}
+
+// "Yes" wakes the race and then loads its saved state: the race goes back
+// to the level's start and races again from there.
+TEST_F(PauseMenuGameTest, YesToTheQuickLoadQuestionResumesAndLoadsTheSavedRace) {
+  GameModeKelvo* mode = BootRacing();
+  ASSERT_NE(mode, nullptr);
+  Frames(180);
+  const float before = mode->GetRaceTime();
+  ASSERT_GT(before, 3.0f);
+  ASSERT_NE(Pause(), nullptr);
+  PressKey(kF6);
+  ASSERT_NE(StepUntilDialog(), nullptr);
+  PressKey(kEnter);  // the question's focus is on "Yes"
+  float lowest = before;
+  for (int i = 0; i < kStepLimit && lowest >= before - 1.0f; ++i) {
+    Frames(1);
+    if (GameModeKelvo* now = CurrentRaceMode()) lowest = std::min(lowest, now->GetRaceTime());
+  }
+  EXPECT_LT(lowest, before - 1.0f) << "the quick load took the race back";
+  ASSERT_TRUE(StepUntilRaceAwake());
+  EXPECT_FALSE(Menu()->IsUIScreenVisible(g_MainMenuScreenIds.quickLoadWarning));
+}
+
+// With nothing to go back to, the key
+// leaves the pause menu as it is.
+TEST_F(PauseMenuGameTest, TheQuickLoadKeyOnThePauseDoesNothingWithoutAStateToGoBackTo) {
+  ASSERT_NE(BootRacing(), nullptr);
+  MenuInGameKelvo* pause = Pause();
+  ASSERT_NE(pause, nullptr);
+  auto* level = dynamic_cast<BrimelModuleSingle*>(RaceLevel());
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->HoldsStateToRestore());
+  level->GetStartSaveMemory()->Free();
+  PressKey(kF6);
+  Frames(30);
+  EXPECT_EQ(VisibleDialog(), nullptr);
+  EXPECT_TRUE(PauseShownSteadily());
+}
+
 TEST_F(PauseMenuGameTest, QuitAsksAndEndsOnTheMainMenuWithNoRaceLeft) {
   ASSERT_NE(BootRacing(), nullptr);
   MenuInGameKelvo* pause = Pause();
@@ -281,7 +351,7 @@ TEST_F(PauseMenuGameTest, ResumeIsRefusedWhileAQuestionIsOpen) {
   for (int i = 0; i < 4; ++i) PressKey(kDown);
   PressKey(kEnter);
   ASSERT_NE(StepUntilDialog(), nullptr);
-  EXPECT_EQ(pause->StartResume(MenuInGameBase::kResumeNoFade, 0.01f), -1.0f);
+  EXPECT_EQ(pause->LeaveMenu(MenuInGameBase::kResumeNoFade, 0.01f), -1.0f);
   Frames(30);
   EXPECT_FALSE(RaceLevel()->IsActive());
 }

@@ -682,6 +682,12 @@ TEST_F(MpFromSpManagerTest, NotEnoughPlayersAndATimedOutInvitationAreToldOnTheMe
 TEST_F(MpFromSpManagerTest, WithoutMenusTooFewPlayersWhileJoiningIsToldByThePlatformsBox) {
   M* manager = BootJoiningAHost();
   ASSERT_NE(manager, nullptr);
+  // The boot's menu double takes dialogs; a headless game has no menu module.
+  struct MenuSwap {
+    ILevel* kept = g_GameMenuModules.mainMenuModule;
+    ~MenuSwap() { g_GameMenuModules.mainMenuModule = kept; }
+  } swap;
+  g_GameMenuModules.mainMenuModule = nullptr;
   engine::Platform().SetHoldMessageBoxes(true);
   const size_t boxes = engine::Platform().GetMessageBoxes().size();
   g_pKelvoGame->HandleMpFromSpNotEnoughPlayers();

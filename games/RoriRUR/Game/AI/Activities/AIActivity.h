@@ -148,6 +148,12 @@ class Behavior : public AIActivity {
   virtual bool IsShootingBehavior() const { return false; }
   virtual bool UsesCombatAnimations() const { return false; }
   virtual bool RequiresStop() const { return true; }
+  // Whether a body walking its path halts for this behaviour rather than
+  // walking through the waypoint it hangs on.
+  virtual bool StopsWalkThrough() const { return true; }
+  // Whether the behaviour does something the moment the body arrives, so
+  // the walk is closed without telling the motion.
+  virtual bool HasArrivalAction() const { return false; }
 
   Condition* cCondition = nullptr;
   bool bFailedConditionSkipsBehavior = true;

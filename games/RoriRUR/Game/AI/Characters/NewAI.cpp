@@ -478,6 +478,7 @@ void NewAI::DescribeState(std::string& out) {
   DescribeFollow(out);
   DescribeActivity(out);
   if (const auto* brain = dynamic_cast<const IAITaskBrain*>(m_AIController.Get())) brain->DescribeTasks(out);
+  DescribeDebug(out);
 }
 
 // The activity its brain runs (waiting for its condition, or started), what

@@ -36,6 +36,7 @@ class IHorse;
 class IWaypoint;
 class InvObject;
 class NewAIData;
+class AIController;
 class SkillPreset;
 class NewAISpawnData;
 class Waypoint;
@@ -218,7 +219,12 @@ class NewAI : public PawnArmed,
   void GoToFinished() { StopGoTo(true); }
   virtual void UpdateWalk();
   virtual bool CanMoveNow() const;
+  // The brain as its own class; null without one.
+  AIController* GetBrain() const;
   virtual bool KeepsMoving() const;
+  // On arrival with the walk's third flag: whether the first behaviour of the
+  // waypoint that may start acts on arrival (the walk then closes quietly).
+  virtual bool WaypointActionCheck() const;
   bool FaceTheWay() const { return m_Walk.faceTheWay; }
   // The brain's speed row for the type; 0 without one.
   int GetSpeedRow(int type) const;
@@ -673,6 +679,13 @@ class NewAI : public PawnArmed,
   virtual void EnableDebugInfo();
   virtual void DisableDebugInfo();
   static bool IsAIDebugLogOn();
+  // The debug menu turns the game's AI log on; nothing turns it off.
+  static void TurnOnAIDebugLog();
+  // Whether the AI fights on the player's side in a co-operative game; none
+  // of the game's AI kinds does.
+  virtual bool IsCoopAI() const { return false; }
+  // The displays and flags switched on, for the world dump; nothing when none is.
+  void DescribeDebug(std::string& out) const;
   bool m_DbgLog = false;
   bool m_DbgInfo = false;
   bool m_DbgPlayingAnim = false;

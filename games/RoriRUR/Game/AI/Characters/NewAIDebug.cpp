@@ -2,6 +2,10 @@
 // level's debug renderer (switched off, their items are hidden and kept for
 // their return), its decision log, and the shot and hit counts behind its
 // shot telemetry.
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -62,3 +66,20 @@ void NewAI::DisableDebugInfo() {
 }
 
 bool NewAI::IsAIDebugLogOn() { return g_AIDebugLogOn; }
+
+void NewAI::TurnOnAIDebugLog() { g_AIDebugLogOn = true; }
+
+void NewAI::DescribeDebug(std::string& out) const {
+  static constexpr const char* kDisplays[] = {"enemy",  "shot-deviation", "fight-node", "waypoint",
+                                              "human-a", "human-b",        "teleport",   "human-c",
+                                              "enemies-weights", "update",  "coll-avoid", "fight-nodes-weights"};
+  std::string shown;
+  for (int display = 0; display < static_cast<int>(std::size(kDisplays)); ++display) {
+    if (IsDebugDisplayOn(display)) shown += std::string(shown.empty() ? "" : ",") + kDisplays[display];
+  }
+  for (const auto& [on, name] : {std::pair{m_DbgLog, "log"}, std::pair{m_DbgPlayingAnim, "anim"},
+                                 std::pair{m_DbgShooting, "shooting"}, std::pair{m_DbgPath, "path"}}) {
+    if (on) shown += std::string(shown.empty() ? "" : ",") + name;
+  }
+  if (!shown.empty()) out += " debug=" + shown;
+}

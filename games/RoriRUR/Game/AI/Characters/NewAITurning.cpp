@@ -91,7 +91,9 @@ void NewAI::DestinationPosReached() {
     return;
   }
   IGSObject* reached = m_Walk.destinationObject;
-  if (m_Walk.stopAtDestination && !KeepsMoving()) StopGoTo(m_Walk.thirdFlag);
+  // A behaviour acting on arrival takes over from the walk without the
+  // motion being told.
+  if (m_Walk.stopAtDestination && !KeepsMoving()) StopGoTo(m_Walk.thirdFlag && !WaypointActionCheck());
   if (m_AIData) m_AIData->MoveTimeout = static_cast<float>(GetTime()) + 3.0f;
   m_Walk.destination = vec3();
   if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) {

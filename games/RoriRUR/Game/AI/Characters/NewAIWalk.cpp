@@ -7,11 +7,14 @@
 #include <cmath>
 
 #include "games/RoriRUR/Game/AI/AISharedState.h"
+#include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
+#include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
@@ -101,15 +104,58 @@ bool NewAI::CanMoveNow() const {
   return !m_AIData->StateFlags[1] && animation != 375 && animation != 376 && animation != 377;
 }
 
+namespace {
+
+// The behaviour may start now: it has no condition, or its condition holds.
+bool BehaviorMayStart(const Behavior* behavior) {
+  return behavior && (!behavior->cCondition || behavior->cCondition->EvaluateQuiet());
+}
+
+const Waypoint* PlacedWaypoint(IWaypoint* waypoint) { return dynamic_cast<const Waypoint*>(waypoint); }
+
+}  // namespace
+
+AIController* NewAI::GetBrain() const { return dynamic_cast<AIController*>(m_AIController.Get()); }
+
+// Whether the brain walks the body on through its waypoint's destination
+// towards the next one instead of halting there.
 bool NewAI::KeepsMoving() const {
-  // Walking through a waypoint is the brain's choice: its current motion
-  // must be the waypoint's. A body without one stops at each.
+  AIController* brain = GetBrain();
+  if (m_FollowOnWaypoints && m_Walk.destination != vec3()) {
+    if (!m_AIData || vec3::DistanceXZ(m_Walk.destination, m_AIData->FollowPosition) <= 5.0f) return false;
+    return !brain || !brain->ShouldStopAtWaypoint();
+  }
+  const Waypoint* current = PlacedWaypoint(cWaypoint);
+  if (m_FollowOnWaypoints || !current || !brain) return false;
+  if (!current->cMotion || brain->GetCurrentMotion() != current->cMotion) return false;
+  const Waypoint* next = current->cNext;
+  if (!next || next == current) return false;
+  const auto* nextMotion = dynamic_cast<const MotionType*>(next->cMotion);
+  if (next->cMotion && (!nextMotion || !nextMotion->IsTravelMotion())) return false;
+  for (GameObject* object : current->aBehaviors) {
+    const auto* behavior = dynamic_cast<const Behavior*>(object);
+    if (BehaviorMayStart(behavior) && behavior->StopsWalkThrough()) return false;
+  }
+  return true;
+}
+
+bool NewAI::WaypointActionCheck() const {
+  AIController* brain = GetBrain();
+  const Waypoint* current = PlacedWaypoint(cWaypoint);
+  if (m_FollowOnWaypoints || !current || !brain) return false;
+  if (!current->cMotion || brain->GetCurrentMotion() != current->cMotion) return false;
+  for (GameObject* object : current->aBehaviors) {
+    const auto* behavior = dynamic_cast<const Behavior*>(object);
+    if (BehaviorMayStart(behavior)) return behavior->HasArrivalAction();
+  }
   return false;
 }
 
 int NewAI::GetSpeedRow(int type) const {
+  // The alarm level is the row: calm, upset, alarmed.
   (void)type;
-  return 0;
+  const AIController* brain = GetBrain();
+  return brain ? std::clamp(brain->GetAlarmLevel(), 0, 2) : 0;
 }
 
 float NewAI::GetMotionSpeed(const AIMotionState& state) const {

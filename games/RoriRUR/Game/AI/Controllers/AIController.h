@@ -24,6 +24,7 @@
 
 class Condition;
 class ISaveGame;
+class MotionType;
 class MaskedNoiseManager;
 class NewAI;
 class Task;
@@ -229,6 +230,14 @@ class AIController : public GameObject,
   void RemoveEditorActivityEnds();
   // The body's current waypoint changed: a walk along the path takes it up.
   virtual void OnWaypointChanged() {}
+  // The motion type the brain carries out now; null while a behaviour (or
+  // nothing) is the current activity.
+  MotionType* GetCurrentMotion() const;
+  // Whether the body halts at its current waypoint, or walks on through it
+  // towards the next one.
+  virtual bool ShouldStopAtWaypoint() const;
+  // Whether the body may be put back at a position recorded for it.
+  virtual bool AcceptsReturnPosition(const vec3& position) const;
 
   // ---- what tasks ask; the senses and fights that answer otherwise come later ----
   int GetAlarmLevel() const override { return m_AlarmLevel; }

@@ -7,6 +7,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
@@ -211,7 +212,14 @@ void AIController::QueueWaypointLeg() {
   // Only a started walking motion is walked; anything else waits for its
   // own scenario.
   auto* motion = dynamic_cast<MotionType*>(m_CurrActivity);
-  if (!m_ActivityDone || !motion || !motion->IsWalkingMotion() || m_InActivityList) return;
+  if (!m_ActivityDone || !motion || m_InActivityList) return;
+  // Standing still at a waypoint: the walk closes and the activity ends at once.
+  if (dynamic_cast<mt_None*>(motion)) {
+    AddKeptTask(new TaskGoToFinished(false));
+    AddKeptTask(new TaskEditorActivityEnd(motion));
+    return;
+  }
+  if (!motion->IsWalkingMotion()) return;
   IWaypoint* next = m_Pawn->GetNextWaypoint();
   const vec3 after = next ? next->GetWaypointPosition() : vec3();
   m_Pawn->RequestedMotion().SpeedKind = kWalkMotion;
@@ -219,11 +227,45 @@ void AIController::QueueWaypointLeg() {
   // its own: it turns at its walk's.
   AIMotionState walking;
   walking.SpeedKind = kWalkMotion;
-  AddTask(new TaskGoToPos(vec3(), after, waypoint->GetWaypointPosition(), 0.0f, 0.0f, false, true, true, false,
+  // A waypoint the designer lets the body walk through is passed without a
+  // halt and without turning on the spot: the walk bends on to the next.
+  const bool stop = ShouldStopAtWaypoint();
+  AddTask(new TaskGoToPos(vec3(), after, waypoint->GetWaypointPosition(), 0.0f, 0.0f, false, stop, true, false,
                           false));
   const float radius = motion->GetRadius();
   AddTask(new TaskMTMoveEnd(dynamic_cast<IGSObject*>(waypoint), radius > kDefaultArrival ? radius : kDefaultArrival));
-  AddTask(new TaskTurnAtPos(after, m_Pawn->GetTurnSpeed(walking, false), false));
+  if (stop) AddTask(new TaskTurnAtPos(after, m_Pawn->GetTurnSpeed(walking, false), false));
+}
+
+MotionType* AIController::GetCurrentMotion() const { return dynamic_cast<MotionType*>(m_CurrActivity); }
+
+bool AIController::ShouldStopAtWaypoint() const {
+  IWaypoint* waypoint = m_Pawn ? m_Pawn->GetCurrentWaypoint() : nullptr;
+  if (!waypoint) return true;
+  const Waypoint* placed = Placed(waypoint);
+  const auto* move = placed ? dynamic_cast<const mt_Move*>(placed->cMotion) : nullptr;
+  if (move && move->bForceDontStop) return false;
+  if (move && move->bForceStop) return true;
+  if (placed && !placed->aBehaviors.empty()) return true;
+  const NewAIData* data = m_Pawn->GetAIData();
+  if (data && data->MoveTargetObject && data->MoveTargetObject == dynamic_cast<IGSObject*>(waypoint)) return true;
+  // Following the player, the body waits at a waypoint the player is near.
+  if (m_Pawn->IsFollowingOnWaypoints() && data) {
+    const float radius = move ? move->fRadius : Waypoint::kDefaultRadius;
+    if (vec3::DistanceXZ(waypoint->GetWaypointPosition(), data->FollowPosition) < radius) return true;
+  }
+  IWaypoint* next = m_Pawn->GetNextWaypoint();
+  if (next && next != waypoint) {
+    const Waypoint* nextPlaced = Placed(next);
+    const auto* motion = nextPlaced ? dynamic_cast<const MotionType*>(nextPlaced->cMotion) : nullptr;
+    return motion && !motion->IsWalkingMotion();
+  }
+  return true;
+}
+
+bool AIController::AcceptsReturnPosition(const vec3& position) const {
+  // The zero vector marks "nothing recorded"; a dead body is not moved.
+  return !m_Dead && m_Pawn && position != vec3();
 }
 
 bool AIController::IsAtWaypoint() const {

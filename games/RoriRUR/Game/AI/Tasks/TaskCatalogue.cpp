@@ -30,6 +30,8 @@ CRTTINative<TaskSetAlarmLevel> TaskSetAlarmLevel::s_RTTI("TaskSetAlarmLevel", kC
 CRTTINative<TaskScream> TaskScream::s_RTTI("TaskScream", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskTeamMsg> TaskTeamMsg::s_RTTI("TaskTeamMsg", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskMTMoveEnd> TaskMTMoveEnd::s_RTTI("TaskMTMoveEnd", kClassId, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskEditorActivityEnd> TaskEditorActivityEnd::s_RTTI("TaskEditorActivityEnd", kClassId, &NoRTTIFields,
+                                                                 &Task::s_RTTI);
 CRTTINative<TaskMotionStateChange> TaskMotionStateChange::s_RTTI("TaskMotionStateChange", kClassId, &NoRTTIFields,
                                                                  &Task::s_RTTI);
 CRTTINative<TaskChangeWaypoint> TaskChangeWaypoint::s_RTTI("TaskChangeWaypoint", kClassId, &NoRTTIFields,
@@ -357,6 +359,34 @@ void TaskMTMoveEnd::GetDescription(std::string& out) const {
   char radius[32];
   std::snprintf(radius, sizeof radius, "%.1f", static_cast<double>(m_Radius));
   out = std::string("TaskMTMoveEnd(") + (m_Target.Get() ? m_Target.Get()->GetName() : "") + ", " + radius + ")";
+}
+
+void TaskEditorActivityEnd::Perform() {
+  Task::Perform();
+  AIController* brain = GetController();
+  IGSObject* activity = m_Activity.Get();
+  if (!brain || !activity || dynamic_cast<IGSObject*>(brain->GetCurrActivity()) != activity) {
+    EndTask();
+    return;
+  }
+  brain->SetTaskTimer(0.0f);
+  brain->PerformNextWaypointActivity();
+}
+
+void TaskEditorActivityEnd::OnObjectGone(IGSObject* object) {
+  if (object == m_Activity.Get()) m_Activity = nullptr;
+}
+
+void TaskEditorActivityEnd::Save(ISaveFile* file) {
+  SaveInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk&) {
+    SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Activity.Get()));
+  });
+}
+
+void TaskEditorActivityEnd::Load(ISaveFile* file) {
+  LoadInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk&) {
+    m_Activity = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  });
 }
 
 void TaskMotionStateChange::Perform() {

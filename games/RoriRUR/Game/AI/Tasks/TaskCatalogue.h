@@ -233,6 +233,27 @@ class TaskMTMoveEnd : public Task {
   float m_Radius = 0.0f;
 };
 
+// Ends the activity it was queued for, when that is still the brain's
+// current activity: the brain then takes up the next one of the waypoint.
+// Queued for an activity gone meanwhile, it only finishes.
+class TaskEditorActivityEnd : public Task {
+ public:
+  static constexpr int kClassId = 140181;
+  static CRTTINative<TaskEditorActivityEnd> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  explicit TaskEditorActivityEnd(IGSObject* activity = nullptr) { m_Activity = activity; }
+  void Perform() override;
+  void OnNotice(int notice) override { EndOnTimer(notice); }
+  void OnObjectGone(IGSObject* object) override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  void GetDescription(std::string& out) const override { out = "TaskEditorActivityEnd"; }
+  IGSObject* GetActivity() const { return m_Activity.Get(); }
+
+ private:
+  LiveObjectRef<IGSObject> m_Activity;
+};
+
 // The body's motion kind (walk, duck, run ...); a kind it already has
 // ends at once.
 class TaskMotionStateChange : public Task {

@@ -54,15 +54,14 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskCannonControl", 139859, -1},
     {"TaskChaseObject", 139861, -1},
     {"TaskDuckFight", 140600, -1},
-    {"TaskEditorActivityEnd", 140181, -1},
     {"TaskEnableAnimTrackingObject", 140608, -1},
     {"TaskExecuteExtended", 139866, -1},
     {"TaskFastIK", 139867, -1},
     {"TaskFire", 140597, -1},
     {"TaskFireSeq", 140598, -1},
-    {"TaskPlayAnim", 140592, -1},  // 41
-    {"TaskPlayAnimWithOffset", 140593, 41},  // 42
-    {"TaskFireSeqAnim", 140599, 42},
+    {"TaskPlayAnim", 140592, -1},  // 40
+    {"TaskPlayAnimWithOffset", 140593, 40},  // 41
+    {"TaskFireSeqAnim", 140599, 41},
     {"TaskFireToObject", 140596, -1},
     {"TaskGoToFightNode", 140620, 9},
     {"TaskGrabObject", 139961, -1},

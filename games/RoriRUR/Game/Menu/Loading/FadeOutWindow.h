@@ -61,6 +61,7 @@ class FadeOutWindow : public UIScreen, public IFadeWindowLink {
   void SetInfoText(const char* textKey, float speed) override;
   void HideInfoText(float speed) override;
   void SetInfoSpeed(float speed) override { m_fInfoSpeed = speed; }
+  void MakeTransparent() override { SetOpacity(0.0f); }
   void ClearInfoText(float fontScale) override;
   bool IsFading(bool includingFadeIn) const override;
   virtual bool IsFadingAndOpaque(float threshold, bool includingFadeIn) const {

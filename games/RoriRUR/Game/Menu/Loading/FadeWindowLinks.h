@@ -22,6 +22,9 @@ class IFadeWindowLink {
   virtual void HideInfoText(float speed) = 0;
   virtual void ClearInfoText(float fontScale) = 0;
   virtual void SetInfoSpeed(float speed) = 0;
+  // Clear at once, without a fade (a pop-up over the level must not stand
+  // under a fade window's black).
+  virtual void MakeTransparent() {}
 };
 
 // The fade module's windows by kind (0 menus, 1 the running level, 2 the

@@ -49,6 +49,9 @@ struct MainMenuScreenIds {
   int aiDebug = -1, cheat = -1, actions = -1;
   int inGame = -1, missionEnd = -1, hint = -1, logs = -1, inGameDialog = -1;
   int objectives = -1;
+  // The quick-load question, the objective pop-up and the level's map.
+  int quickLoadWarning = -1, objectivePopup = -1, levelMap = -1;
+  int menuTest = -1;
   // The single-player save and load screens.
   int saveGame = -1, loadGame = -1;
   // The framework's single-player hub and the difficulty choice it leads to.

@@ -219,6 +219,11 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuLoadEpisode.xui", "", 1, 1, &MainMenuScreenIds::loadEpisode},
     // The story level's break menus added since.
     {"MenuObjectives.xui", "", 1, 4, &MainMenuScreenIds::objectives},
+    {"MenuQuickLoadWarning.xui", "", 1, 4, &MainMenuScreenIds::quickLoadWarning},
+    {"MenuObjective.xui", "", 1, 4, &MainMenuScreenIds::objectivePopup},
+    {"MenuMap.xui", "", 1, 4, &MainMenuScreenIds::levelMap},
+    // The developers' menu test screen.
+    {"MenuTest.xui", "", 1, 1, &MainMenuScreenIds::menuTest},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",

@@ -291,7 +291,7 @@ class GameMode : public GameObject,
   // active, at the level's first spawn point (a new point where the pawn
   // stands when the level has none). Null unless the class is an armed pawn.
   virtual PawnArmed* CreateLocalPawn(const char* className);
-  virtual bool PickUpFirstAid(Actor* being, IGSObject* item, int data, bool checkOnly);
+  virtual bool UseNetItem(Actor* being, IGSObject* item, int data, bool checkOnly);
   virtual void OnDamage(Pawn* victim, IGSObject* attacker, float damage);
   virtual void OnPlayerDamaged(Pawn* victim, IGSObject* attacker, float damage);
   virtual void RecordDamage(int victimId, int attackerId, float percent) { (void)victimId, (void)attackerId, (void)percent; }
@@ -361,9 +361,9 @@ class GameMode : public GameObject,
   virtual float GetLocalRespawnWait() const;
   virtual bool IsRespawnCountdownShown() const;
   virtual std::wstring GetRespawnText() const;
-  virtual bool TryFirstAid(Actor* being, INetFirstAid* firstAid, bool checkOnly);
-  virtual float GetFirstAidRespawnTime(IGSObject* item) const;
-  virtual float RandomFirstAidRespawnTime(float minimum, float maximum) const;
+  virtual bool UseFirstAid(Actor* being, INetFirstAid* firstAid, bool checkOnly);
+  virtual float GetNetItemRespawnDelay(IGSObject* item) const;
+  virtual float GetRandomRespawnDelay(float minimum, float maximum) const;
   void OnBeingKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) override;
   virtual void OnPlayerKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags);
   virtual void AnnouncePlayerDied(int victimId, int killerId, const std::wstring& icon, bool flag, int count1,

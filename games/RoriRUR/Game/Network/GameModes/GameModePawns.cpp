@@ -162,10 +162,10 @@ bool GameMode::AcceptSpawnPoint(INetPlayer*, IGSObject* point) const {
   return switched && switched->IsEnabled();
 }
 
-bool GameMode::PickUpFirstAid(Actor* being, IGSObject* item, int data, bool checkOnly) {
+bool GameMode::UseNetItem(Actor* being, IGSObject* item, int data, bool checkOnly) {
   (void)data;
   auto* firstAid = dynamic_cast<INetFirstAid*>(item);
-  return firstAid && TryFirstAid(being, firstAid, checkOnly);
+  return firstAid && UseFirstAid(being, firstAid, checkOnly);
 }
 
 void GameMode::OnDamage(Pawn* victim, IGSObject* attacker, float damage) {

@@ -202,10 +202,12 @@ std::wstring GameMode::GetRespawnText() const {
          TranslateKey(" &SecondsShort&").c_str();
 }
 
-bool GameMode::TryFirstAid(Actor* being, INetFirstAid* firstAid, bool checkOnly) {
+bool GameMode::UseFirstAid(Actor* being, INetFirstAid* firstAid, bool checkOnly) {
   if (!m_UseFirstAid || !being || !firstAid || !firstAid->CanBeUsedBy(being) || firstAid->IsUsed()) return false;
   if (being->fHealth >= being->fMaxHealth) return false;
   if (checkOnly) return true;
+  // A client's copy of a pack never heals: the server's use is replicated.
+  if (!engine::Network().IsServer()) return false;
   if (CurrentGameMode() == this) {
     being->fHealth = std::min(being->fMaxHealth, being->fHealth + firstAid->GetAmount() * being->fMaxHealth * 0.01f);
   }
@@ -213,12 +215,12 @@ bool GameMode::TryFirstAid(Actor* being, INetFirstAid* firstAid, bool checkOnly)
   return true;
 }
 
-float GameMode::GetFirstAidRespawnTime(IGSObject* item) const {
+float GameMode::GetNetItemRespawnDelay(IGSObject* item) const {
   if (!dynamic_cast<INetFirstAid*>(item)) return -1.0f;
-  return RandomFirstAidRespawnTime(m_MinFirstAidRespawnTime, m_MaxFirstAidRespawnTime);
+  return GetRandomRespawnDelay(m_MinFirstAidRespawnTime, m_MaxFirstAidRespawnTime);
 }
 
-float GameMode::RandomFirstAidRespawnTime(float minimum, float maximum) const {
+float GameMode::GetRandomRespawnDelay(float minimum, float maximum) const {
   if (minimum < 0.0f) return -1.0f;
   return RandomFloatInRange(minimum, std::max(minimum, maximum));
 }

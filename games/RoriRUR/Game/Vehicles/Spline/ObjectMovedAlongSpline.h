@@ -9,6 +9,7 @@
 // the engine hooks and the interfaces; SplineMotion.cpp the curve, the step,
 // the chase and the sound.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,41 @@ namespace spline_curve {
 float SegmentSpeed(float t, const SSplineSegment& s);
 // Simpson's rule over [t0, t1] with 64 intervals (65 speed evaluations).
 float IntegrateLength(float t0, float t1, const SSplineSegment& s);
-// The parameter at which the curve has run `distance` from p1.
-float ParameterAtDistance(float distance, const SSplineSegment& s, float length, float tolerance, float iterations);
+// The halves a bisection measured, kept for the next ones. A mover asks every
+// frame for a distance a little past the last on the same segment (and its
+// horse or lead for one just ahead), so their bisections take the same first
+// turns; a half met again is taken from here, the very float measured before.
+// Two segments are kept, the one a mover is on and the one ahead of it.
+class BisectionMemo {
+ public:
+  // Makes the segment the one Find and Keep speak of.
+  void Use(const SSplineSegment& s);
+  bool Find(float lo, float mid, float& left) const;
+  void Keep(float lo, float mid, float left);
+  uint64_t GetHits() const { return hits_; }
+
+ private:
+  static constexpr int kSlots = 64;
+  struct SHalf {
+    float lo = 0.0f, mid = 0.0f, left = 0.0f;
+    bool kept = false;
+  };
+  struct SSegmentHalves {
+    SSplineSegment segment;
+    bool used = false;
+    uint64_t lastUse = 0;
+    SHalf halves[kSlots];
+  };
+  static int SlotOf(float lo, float mid);
+  SSegmentHalves segments_[2];
+  SSegmentHalves* current_ = nullptr;
+  uint64_t uses_ = 0;
+  mutable uint64_t hits_ = 0;
+};
+// The parameter at which the curve has run `distance` from p1. With a memo,
+// halves measured before are taken from it: the same answer, sooner.
+float ParameterAtDistance(float distance, const SSplineSegment& s, float length, float tolerance, float iterations,
+                          BisectionMemo* memo = nullptr);
 // The curve's point at t, from p1 (t = 0) to p2 (t = 1).
 vec3 PointAt(float t, const SSplineSegment& s);
 }  // namespace spline_curve
@@ -94,7 +128,8 @@ class ObjectMovedAlongSpline : public BrimelActor,
   virtual bool AdvanceAlongSpline(float distance, vec3& outPosition, vec3& outDirection, bool commit);
   virtual float FindParameterAtDistance(float distance, const SSplineSegment& points, float segmentLength,
                                         float tolerance) const {
-    return spline_curve::ParameterAtDistance(distance, points, segmentLength, tolerance, m_fBisectionIterations);
+    return spline_curve::ParameterAtDistance(distance, points, segmentLength, tolerance, m_fBisectionIterations,
+                                             &m_BisectionMemo);
   }
   // The length in three integrals, and as the sum of a hundred chords: two
   // cross-checks of the measure a step runs on.
@@ -184,6 +219,9 @@ class ObjectMovedAlongSpline : public BrimelActor,
   float m_fBisectionTolerance = 0.001f;
   int m_MarkerCount = 10;
   float m_fBisectionIterations = 200.0f;
+  // Derived from the path alone: never saved, and a loaded mover that starts
+  // without it measures the same halves again.
+  mutable spline_curve::BisectionMemo m_BisectionMemo;
   float m_fTeleportLeadIn = 300.0f;
   mtx43 m_BodyTransform;
   int m_MoveSound = 0;

@@ -2,6 +2,7 @@
 // measure along it, the per-frame step, the chase of another mover, the
 // ground and water probes its subclasses stand on, and the movement sound.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "foundation/Math/MathHelpers.h"
@@ -75,16 +76,71 @@ vec3 PointAt(float t, const SSplineSegment& s) {
   return point;
 }
 
+namespace {
+bool SameSegment(const SSplineSegment& a, const SSplineSegment& b) {
+  const vec3* pa[] = {&a.p0, &a.p1, &a.p2, &a.p3};
+  const vec3* pb[] = {&b.p0, &b.p1, &b.p2, &b.p3};
+  for (int i = 0; i < 4; ++i) {
+    if (!(pa[i]->x == pb[i]->x && pa[i]->y == pb[i]->y && pa[i]->z == pb[i]->z)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void BisectionMemo::Use(const SSplineSegment& s) {
+  ++uses_;
+  for (SSegmentHalves& kept : segments_) {
+    if (kept.used && SameSegment(kept.segment, s)) {
+      kept.lastUse = uses_;
+      current_ = &kept;
+      return;
+    }
+  }
+  SSegmentHalves& older = segments_[0].lastUse <= segments_[1].lastUse ? segments_[0] : segments_[1];
+  older.segment = s;
+  older.used = true;
+  older.lastUse = uses_;
+  for (SHalf& half : older.halves) half.kept = false;
+  current_ = &older;
+}
+
+int BisectionMemo::SlotOf(float lo, float mid) {
+  uint32_t a = 0, b = 0;
+  std::memcpy(&a, &lo, sizeof a);
+  std::memcpy(&b, &mid, sizeof b);
+  return static_cast<int>(((a * 0x9E3779B1u) ^ (b * 0x85EBCA77u)) >> 26) & (kSlots - 1);
+}
+
+bool BisectionMemo::Find(float lo, float mid, float& left) const {
+  if (!current_) return false;
+  const SHalf& half = current_->halves[SlotOf(lo, mid)];
+  if (!half.kept || half.lo != lo || half.mid != mid) return false;
+  left = half.left;
+  ++hits_;
+  return true;
+}
+
+void BisectionMemo::Keep(float lo, float mid, float left) {
+  if (!current_) return;
+  current_->halves[SlotOf(lo, mid)] = SHalf{lo, mid, left, true};
+}
+
 // Each turn measures only the left half of what is left.
-float ParameterAtDistance(float distance, const SSplineSegment& s, float length, float tolerance, float iterations) {
+float ParameterAtDistance(float distance, const SSplineSegment& s, float length, float tolerance, float iterations,
+                          BisectionMemo* memo) {
   if (distance <= 0.0f) return 0.0f;
   if (distance >= length) return 1.0f;
   const SpeedPolynomial speed(s);
+  if (memo) memo->Use(s);
   float lo = 0.0f, hi = 1.0f, mid = 0.5f;
   for (int turn = 0;; ++turn) {
     mid = (lo + hi) * 0.5f;
     if (mid == lo || mid == hi) return mid;
-    const float left = IntegrateLength(lo, mid, speed);
+    float left = 0.0f;
+    if (!memo || !memo->Find(lo, mid, left)) {
+      left = IntegrateLength(lo, mid, speed);
+      if (memo) memo->Keep(lo, mid, left);
+    }
     if (distance >= left + tolerance) {
       lo = mid;
       distance -= left;

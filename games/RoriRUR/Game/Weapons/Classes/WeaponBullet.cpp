@@ -7,6 +7,9 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAttack.h"
 #include "games/RoriRUR/Game/Weapons/WeaponHitContext.h"
@@ -49,7 +52,9 @@ void WeaponBullet::OnCreate() {
 }
 
 void WeaponBullet::OnGuardedObjectDestroy(IGSObject* object) {
-  if (object && object == static_cast<IGSObject*>(m_MuzzleLight)) m_MuzzleLight = nullptr;
+  if (object && object == static_cast<IGSObject*>(m_MuzzleLight)) ForgetLightObject();
+  if (object && object == dynamic_cast<IGSObject*>(m_KeptActor)) m_KeptActor = nullptr;
+  if (object && object == dynamic_cast<IGSObject*>(m_Shooter)) m_Shooter = nullptr;
   WeaponOld::OnGuardedObjectDestroy(object);
 }
 
@@ -85,7 +90,8 @@ void WeaponBullet::OnShot(const vec3& origin, const vec3& direction) {
       name += digits;
     }
     if (name.find(".wav") == std::string::npos && name.find(".ogg") == std::string::npos) name += "01.wav";
-    PlaySound3D(name.c_str(), origin, m_fShotSoundDistance, m_ShotSoundValue, 0.0f, 1.0f, 0);
+    // The holder's own sound player carries the shot, so it follows him.
+    if (controller) controller->PlayWeaponSound(this, name.c_str(), m_fShotSoundDistance, m_ShotSoundValue, false);
   }
   if (m_fShotNoise > 0.0f) MakeNoiseAt(origin, m_fShotNoise, kShotNoiseKind, GetRealNoisy());
 }
@@ -110,6 +116,7 @@ void WeaponBullet::OnShotSegment(const SShotHit* hit, int response, const vec3& 
 
 void WeaponBullet::OnBulletHit(float distance, IControlObject* target, int part, const vec3& point,
                                const vec3& direction, const vec3& normal, int hitType, int flags, bool noEffects) {
+  m_Shooter = controller ? controller->GetHolderPawn() : nullptr;
   // The hit itself applies the weapon's damage multiplier.
   m_LastHitDamage = DamageAtDistance(distance);
   ++m_BulletHits;
@@ -122,13 +129,14 @@ void WeaponBullet::OnBulletHit(float distance, IControlObject* target, int part,
              nullptr, true, effects);
   }
   PlayBulletHitSound(shown, point, target);
+  if (hitType != kBulletNoEffectHit) ShowBulletHitEffects(shown, point, normal, target, noEffects);
 }
 
 void WeaponBullet::Save(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   if (!chunk) return;
   WeaponOld::Save(&chunk);
-  chunk.GetChunk()->WriteObjectRef(nullptr);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_KeptActor));
   chunk.GetChunk()->WriteObjectRef(m_MuzzleLight);
 }
 
@@ -136,7 +144,7 @@ void WeaponBullet::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   if (chunk.GetID() != kSaveChunkId) return;
   WeaponOld::Load(&chunk);
-  (void)chunk.GetChunk()->ReadObjectRef();
+  m_KeptActor = dynamic_cast<BrimelActor*>(SgLoadObjectRef(&chunk));
   if (auto* light = dynamic_cast<WeaponDynLight*>(chunk.GetChunk()->ReadObjectRef())) m_MuzzleLight = light;
 }
 

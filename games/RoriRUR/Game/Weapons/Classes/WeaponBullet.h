@@ -6,6 +6,9 @@
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
 #include "games/RoriRUR/Game/World/DynamicLight.h"
 
+class BrimelActor;
+class Pawn;
+
 class WeaponDynLight : public DynamicLight {
  public:
   static constexpr int kClassId = 0x22573;
@@ -32,6 +35,7 @@ class WeaponBullet : public WeaponOld {
   void OnCreate() override;
   void OnDestroy() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
+  void ForgetLightObject() override { m_MuzzleLight = nullptr; }
   void OnShot(const vec3& origin, const vec3& direction) override;
   void OnShotSegment(const SShotHit* hit, int response, const vec3& from, const vec3& to, WpnParam* attack,
                      bool applyDamage, bool noEffects) override;
@@ -53,6 +57,10 @@ class WeaponBullet : public WeaponOld {
   int m_iShotSoundVariants = 1;
   float m_fShotSoundDistance = 900.0f;
   float m_fShotNoise = 1500.0f;
+  // An actor the weapon keeps hold of across a save; the pawn that held it at
+  // its last hit, the one the hit's damage came from.
+  BrimelActor* m_KeptActor = nullptr;
+  Pawn* m_Shooter = nullptr;
 
  private:
   WeaponDynLight* m_MuzzleLight = nullptr;

@@ -10,9 +10,12 @@
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/World/FXDefsManager.h"
+#include "games/RoriRUR/Game/World/LaserPointer.h"
 #include "games/RoriRUR/Game/Weapons/Params/FxPairs.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/physics/collision_world.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/net/net_session.h"
@@ -37,6 +40,11 @@ constexpr float kOldWeaponShotLine = 10000.0f;
 constexpr int kOldHitSoundVariants = 5;
 constexpr float kOldHitSoundDistance = 150.0f;
 constexpr int kOldNetAuthority = 4;
+constexpr uint32_t kOldAimTraceFlags = kTraceControlObjects | kTraceStatic;
+constexpr uint8_t kOldAimTraceKind = 255;
+constexpr int kOldAimTraceWord = 9;
+// Each surface's hit throws up these three, an emitter and a particle each.
+constexpr const char* kOldHitEffectKinds[3] = {"Smoke", "Dirt", "Spark"};
 
 // The ricochet sound of each material; the rest ring of nothing.
 const char* OldHitSoundBase(int material) {
@@ -81,16 +89,24 @@ void WeaponOld::OnCreate() {
   m_FireMode = kModeNone;
   m_FirePeriod = m_fShotsPerMinute > 0.0f ? 60.0f / m_fShotsPerMinute : 0.0f;
   m_AltFirePeriod = m_fAltShotsPerMinute > 0.0f ? 60.0f / m_fAltShotsPerMinute : 0.0f;
+  if (m_bLaserAtCreation) EnsureLaserPointer();
   // It keeps its frame's post-update, where a requested shot leaves.
   ActivateOnModule();
   const int barrel = GetElementID(m_sBarrelElement.c_str());
   m_BarrelPosition = barrel >= 0 ? GetElementWorldPos(barrel) : GetWorldPosition();
   LoadMuzzleEffects();
+  LoadHitEffects();
 }
 
 void WeaponOld::OnDestroy() {
   ResetFire();
   ClearEffects();
+  // The beams go with the weapon; at the level's end they go with the level.
+  for (LaserPointer** beam : {&m_LaserPointer, &m_LaserLine}) {
+    LaserPointer* pointer = *beam;
+    *beam = nullptr;
+    if (pointer && !IsLevelShutdown()) pointer->DeleteThis();
+  }
   WeaponFire::OnDestroy();
 }
 
@@ -172,8 +188,15 @@ void WeaponOld::ResetFire() {
   DisableCallMethod(&g_WeaponOldFireModeAutoMethod);
 }
 
+void WeaponOld::OnGuardedObjectDestroy(IGSObject* object) {
+  if (object && object == static_cast<IGSObject*>(m_LaserPointer)) m_LaserPointer = nullptr;
+  if (object && object == static_cast<IGSObject*>(m_LaserLine)) m_LaserLine = nullptr;
+  WeaponFire::OnGuardedObjectDestroy(object);
+}
+
 void WeaponOld::OnPostUpdate() {
   WeaponFire::OnPostUpdate();
+  if (m_LaserPointer && controller) RefreshLaserPointer();
   if (!m_ShotRequested) return;
   m_ShotRequested = false;
   Shoot();
@@ -197,6 +220,13 @@ void WeaponOld::FireAt(const vec3& direction) {
   const vec3 origin = GetAttackOrigin();
   const vec3 along = OldUnit(direction);
   if (!MayShoot(origin, along)) return;
+  if (m_bLaserTrace) {
+    if (!m_LaserLine) {
+      m_LaserLine = CreateLaserPointerInLevel(GetLevel(), 1);
+      if (m_LaserLine && GetScriptManager()) GetScriptManager()->AddGuardedPair(m_LaserLine, this);
+    }
+    if (m_LaserLine) m_LaserLine->SetStartEndWorld(origin, origin + along * kOldWeaponShotLine);
+  }
   OnShot(origin, along);
 }
 
@@ -225,6 +255,77 @@ void WeaponOld::TakeAmmoFrom(Ammo* ammo) {
 }
 
 // ---- effects and sounds ----
+
+void WeaponOld::LoadHitEffects() {
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  m_EffectDatabase = module ? module->GetFXDefsManager() : nullptr;
+  for (std::vector<int>& table : m_HitEffects) table.clear();
+  m_TraceIds.clear();
+  if (!m_EffectDatabase) return;
+  const std::string folder = std::string(FXDefsManager::kHitEffectFolder) + "/";
+  if (const FXTraceSet* surfaces = m_EffectDatabase->GetTraceSet(folder + m_sHitListFile)) {
+    const size_t count = surfaces->materialTraces.size();
+    for (std::vector<int>& table : m_HitEffects) table.assign(count, 0);
+    for (size_t material = 0; material < count; ++material) {
+      const qrv::string& surface = surfaces->materialTraces[static_cast<uint32_t>(material)];
+      if (surface.empty()) continue;
+      for (int kind = 0; kind < 3; ++kind) {
+        const FxPairList::Pair pair =
+            LoadFxPair(std::string(surface.c_str()) + kOldHitEffectKinds[kind], m_EffectDatabase, nullptr);
+        m_HitEffects[kind * 2][material] = pair.emitter;
+        m_HitEffects[kind * 2 + 1][material] = pair.particle;
+      }
+    }
+  }
+  qrv::vector<int32_t> traces;
+  m_EffectDatabase->LoadTraceSetHandles(m_sTraceListFile, traces);
+  m_TraceIds.assign(traces.begin(), traces.end());
+}
+
+int WeaponOld::GetHitEffect(int table, int material) const {
+  if (table < 0 || table >= kHitEffectTables || material < 0) return 0;
+  const std::vector<int>& ids = m_HitEffects[table];
+  return static_cast<size_t>(material) < ids.size() ? ids[static_cast<size_t>(material)] : 0;
+}
+
+int WeaponOld::GetTraceId(int material) const {
+  return material >= 0 && static_cast<size_t>(material) < m_TraceIds.size() ? m_TraceIds[static_cast<size_t>(material)]
+                                                                             : 0;
+}
+
+LaserPointer* WeaponOld::EnsureLaserPointer() {
+  if (m_LaserPointer) return m_LaserPointer;
+  m_LaserPointer = CreateLaserPointer(this, m_fRange);
+  if (m_LaserPointer && GetScriptManager()) GetScriptManager()->AddGuardedPair(m_LaserPointer, this);
+  return m_LaserPointer;
+}
+
+void WeaponOld::RefreshLaserPointer() {
+  if (!m_LaserPointer || !controller) return;
+  TraceAimTarget();
+  m_LaserPointer->SetStartEndWorld(GetAttackOrigin(), m_AimPoint);
+}
+
+IControlObject* WeaponOld::TraceAimTarget() {
+  if (!controller) return nullptr;
+  return TraceAim(GetAttackOrigin(), OldUnit(controller->GetAimDirection()), m_AimPoint);
+}
+
+IControlObject* WeaponOld::TraceAim(const vec3& origin, const vec3& along, vec3& end) {
+  ILevel* level = GetLevel();
+  end = origin + along * m_fRange;
+  if (!controller || !level) return nullptr;
+  m_TraceException = controller->GetHolderPawn();
+  if (!(along.Length() > 0.0f)) return nullptr;
+  SCollision hit;
+  // The weapon's own shape would stop the trace at the barrel.
+  const bool own = IsFlagSet(kControlFlagCollision);
+  if (own) ClearFlag(kControlFlagCollision);
+  const bool found =
+      level->Raytrace(kOldAimTraceKind, &hit, origin, end, kOldAimTraceFlags, m_TraceException, kOldAimTraceWord, 0);
+  if (own) SetFlag(kControlFlagCollision);
+  return found ? hit.object : nullptr;
+}
 
 void WeaponOld::LoadMuzzleEffects() {
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
@@ -286,6 +387,36 @@ void WeaponOld::PlayBulletHitSound(int material, const vec3& point, IControlObje
   if (!m_LastHitSound.empty()) PlaySound3D(m_LastHitSound.c_str(), point, kOldHitSoundDistance, 1.0f, 0.0f, 1.0f, 0);
 }
 
+void WeaponOld::ShowBulletHitEffects(int material, const vec3& point, const vec3& normal, IControlObject* victim,
+                                     bool noMark) {
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  const bool players = module && GetInstigator() && GetInstigator() == module->GetPlayer();
+  const float distance = players || !module ? 0.0f : (point - module->GetListenerPosition()).Length();
+  if (distance > kHitEffectReach) return;
+  const bool body = dynamic_cast<Pawn*>(victim) != nullptr;
+  if (body) material = static_cast<int>(EMaterialType::FLESH);
+  ILevel* level = GetLevel();
+  IFXManager* manager = level ? level->GetFXManager() : nullptr;
+  if (!manager) return;
+  FxPlacement where;
+  where.position = point;
+  where.direction = normal;
+  for (int kind = 0; kind < 3; ++kind) {
+    if (StartFxPair(manager, GetHitEffect(kind * 2, material), GetHitEffect(kind * 2 + 1, material), where) != 0) {
+      ++m_HitEffectsShown;
+    }
+  }
+  // A body bleeds rather than taking a mark.
+  if (noMark || body) return;
+  const int trace = GetTraceId(material);
+  if (trace == 0) return;
+  const int mark = manager->CreateEffect(trace, 0, 0, 0, -1);
+  if (mark == 0) return;
+  manager->SetPosition(mark, point, 0, 0);
+  manager->SetDirection(mark, normal);
+  ++m_HitMarksLeft;
+}
+
 // ---- save ----
 
 void WeaponOld::Save(ISaveFile* file) {
@@ -302,6 +433,9 @@ void WeaponOld::Save(ISaveFile* file) {
   out->WriteBool(m_AutomaticRunning);
   out->WriteFloat(m_LastShotTime);
   out->WriteInt(m_FireValue);
+  // The beams are the level's passing shapes, not saved with it: the
+  // pointer is made again after a load, the shot's line on the next shot.
+  out->WriteBool(m_LaserPointer != nullptr);
 }
 
 void WeaponOld::Load(ISaveFile* file) {
@@ -318,8 +452,14 @@ void WeaponOld::Load(ISaveFile* file) {
   m_AutomaticRunning = in->ReadBool();
   m_LastShotTime = in->ReadFloat();
   m_FireValue = in->ReadInt();
+  m_PointerAfterLoad = in->ReadBool();
 }
 
+void WeaponOld::PostLoad() {
+  WeaponFire::PostLoad();
+  if (m_PointerAfterLoad) EnsureLaserPointer();
+  m_PointerAfterLoad = false;
+}
 void WeaponOld::DescribeState(std::string& out) {
   WeaponFire::DescribeState(out);
   char text[128];

@@ -57,7 +57,7 @@ class CapPawn : public ControlObject, public IPlayerInput, public IPlayerCheat, 
  public:
   void RecordInput() override { ++recorded; }
   void PlayInput() override { ++played; }
-  void SetPlayerCheat(bool on) override { cheat = on; }
+  void SetCheatMode(bool on) override { cheat = on; }
   void SetSurveyValue(float value) override { survey = value; }
   int recorded = 0;
   int played = 0;

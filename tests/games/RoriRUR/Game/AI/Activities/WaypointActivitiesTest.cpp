@@ -4,6 +4,7 @@
 // end, their scenario masks, and the targets the target motion types hand over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/Object/Marker.h"
 #include "platform/engine/core/object_manager.h"
 #include "scripting/LevelScript/Condition.h"
@@ -254,10 +256,11 @@ TEST_F(WaypointActivitiesTest, ADestroyWithNoTimeHandsItsTargetsOverAndMovesOnAt
                    "  text(\"m_sSkinName\", \"a\")\n  bool(\"bDisappearOnStart\", 0)\n  position([0, 0, 2000])\n}\n"
                    "object(\"mt_Destroy\", \"Hunt\") {\n  ref(\"cTarget\", \"Outlaw\")\n  ref(\"aTargets\", \"Outlaw\")\n}\n"
                    "object(\"mt_Destroy\", \"Siege\") {\n  ref(\"cTarget\", \"Outlaw\")\n  float(\"fTime\", -1)\n}\n"
-                   "object(\"mt_None\", \"Stand\")\n"
+                   "object(\"mt_Move\", \"Stand\")\n"
                    "object(\"Waypoint\", \"W1\") {\n  ref(\"cMotion\", \"Hunt\")\n  ref(\"cNext\", \"W2\")\n}\n"
                    "object(\"Waypoint\", \"W2\") {\n  ref(\"cMotion\", \"Siege\")\n  ref(\"cNext\", \"W3\")\n}\n"
-                   "object(\"Waypoint\", \"W3\") {\n  ref(\"cMotion\", \"Stand\")\n}\n"));
+                   // Far off: the walk there outlasts the test, so the activity stays.
+                   "object(\"Waypoint\", \"W3\") {\n  ref(\"cMotion\", \"Stand\")\n  position([0, 0, 90000])\n}\n"));
   auto* hunt = Object<mt_Destroy>("Hunt");
   auto* siege = Object<mt_Destroy>("Siege");
   ASSERT_NE(hunt, nullptr);
@@ -312,6 +315,110 @@ TEST_F(WaypointActivitiesTest, AMeleeAttackStartsWithTheMostAttractiveOfItsTarge
   EXPECT_TRUE(gather->IsPositionFree(Object<Marker>("Spot2")));
   Person("Plain")->Die();
   EXPECT_TRUE(gather->IsPositionFree(spot)) << "a dead holder holds nothing";
+}
+
+}  // namespace waypoint_activities_test
+
+namespace waypoint_activities_test {
+
+// The stop test asked at each waypoint of one level: the first rule that
+// decides gives the answer.
+TEST_F(WaypointActivitiesTest, TheStopTestHaltsWhereTheDesignerAsksAndWalksThroughTheRest) {
+  ASSERT_TRUE(Load("object(\"mt_Move\", \"Plain\")\n"
+                   "object(\"mt_Move\", \"Halt\") {\n  bool(\"bForceStop\", 1)\n}\n"
+                   "object(\"mt_Move\", \"Through\") {\n  bool(\"bForceDontStop\", 1)\n}\n"
+                   "object(\"mt_None\", \"Stand\")\n"
+                   "object(\"WaProbeBehavior\", \"Look\")\n"
+                   "object(\"Waypoint\", \"W1\") {\n  ref(\"cMotion\", \"Plain\")\n  ref(\"cNext\", \"W2\")\n}\n"
+                   "object(\"Waypoint\", \"W2\") {\n  ref(\"cMotion\", \"Plain\")\n  ref(\"cNext\", \"W3\")\n}\n"
+                   "object(\"Waypoint\", \"W3\") {\n  ref(\"cMotion\", \"Stand\")\n}\n"
+                   "object(\"Waypoint\", \"W4\") {\n  ref(\"cMotion\", \"Halt\")\n  ref(\"cNext\", \"W1\")\n}\n"
+                   "object(\"Waypoint\", \"W5\") {\n  ref(\"cMotion\", \"Through\")\n}\n"
+                   "object(\"Waypoint\", \"W6\") {\n  ref(\"cMotion\", \"Plain\")\n  ref(\"aBehaviors\", \"Look\")\n"
+                   "  ref(\"cNext\", \"W1\")\n}\n"
+                   "object(\"Waypoint\", \"W7\") {\n  ref(\"cMotion\", \"Plain\")\n  ref(\"cNext\", \"W7\")\n}\n"));
+  struct Case {
+    const char* waypoint;
+    bool stops;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"W1", false, "the next waypoint is walked to as well"},
+      {"W2", true, "the next one's motion does not walk"},
+      {"W3", true, "the end of the path"},
+      {"W4", true, "forced to stop, though the next is walked to"},
+      {"W5", false, "forced not to stop, though the path ends"},
+      {"W6", true, "a behaviour waits there"},
+      {"W7", true, "its own next is no next"},
+  };
+  NewAI* walker = Person("Walker");
+  for (const Case& c : cases) {
+    walker->SetCurrentWaypoint(Object<Waypoint>(c.waypoint));
+    EXPECT_EQ(Brain()->ShouldStopAtWaypoint(), c.stops) << c.waypoint << ": " << c.why;
+  }
+  walker->SetCurrentWaypoint(nullptr);
+  EXPECT_TRUE(Brain()->ShouldStopAtWaypoint()) << "no waypoint at all";
+}
+
+// A walk through a waypoint keeps its pace and turns no corner on the
+// spot; the waypoint the designer stops it at brakes it to a stand.
+TEST_F(WaypointActivitiesTest, AWalkThroughAWaypointKeepsItsPaceAndTheForcedStopHaltsIt) {
+  ASSERT_TRUE(Load("object(\"mt_Move\", \"Walk\") {\n  enum(\"cSpeed\", \"EMotionSpeeds::_WALK\")\n}\n"
+                   "object(\"mt_Move\", \"Halt\") {\n  enum(\"cSpeed\", \"EMotionSpeeds::_WALK\")\n"
+                   "  bool(\"bForceStop\", 1)\n}\n"
+                   "object(\"Waypoint\", \"W1\") {\n  ref(\"cMotion\", \"Walk\")\n  position([0, 0, 0])\n"
+                   "  ref(\"cNext\", \"W2\")\n}\n"
+                   "object(\"Waypoint\", \"W2\") {\n  ref(\"cMotion\", \"Walk\")\n  position([0, 0, 600])\n"
+                   "  ref(\"cNext\", \"W3\")\n}\n"
+                   "object(\"Waypoint\", \"W3\") {\n  ref(\"cMotion\", \"Halt\")\n  position([600, 0, 600])\n}\n"));
+  NewAI* walker = Person("Walker");
+  auto* second = Object<Waypoint>("W2");
+  auto* third = Object<Waypoint>("W3");
+  float slowestNearSecond = 1e9f;
+  bool turnedOnTheSpot = false;
+  bool reachedThird = false;
+  for (int i = 0; i < 60 * 20 && !reachedThird; ++i) {
+    Frames(1);
+    const float toSecond = walker->HorizontalDistanceTo(second->GetWaypointPosition());
+    if (toSecond < 120.0f) slowestNearSecond = std::min(slowestNearSecond, walker->GetKeptSpeed());
+    std::string tasks;
+    Brain()->DescribeTasks(tasks);
+    turnedOnTheSpot = turnedOnTheSpot || tasks.find("TaskTurnAtPos") != std::string::npos;
+    // Arrived, the path's end leaves it without a waypoint.
+    reachedThird = walker->HorizontalDistanceTo(third->GetWaypointPosition()) < 60.0f &&
+                   walker->GetDestination() == vec3() && !walker->GetCurrentWaypoint();
+  }
+  ASSERT_TRUE(reachedThird);
+  EXPECT_GT(slowestNearSecond, 40.0f) << "no braking to a walking stop at a waypoint it passes";
+  EXPECT_FALSE(turnedOnTheSpot) << "the only halt is the last waypoint, which has no next to face";
+  Seconds(1.0f);
+  EXPECT_FLOAT_EQ(walker->GetKeptSpeed(), 0.0f) << "halted at the forced stop";
+}
+
+// A standing motion ends itself: the walk closes and the brain moves on.
+TEST_F(WaypointActivitiesTest, AStandingMotionEndsItsActivityAndAStaleEndOnlyFinishes) {
+  ASSERT_TRUE(Load("object(\"mt_None\", \"Stand\")\n"
+                   "object(\"mt_Move\", \"Walk\") {\n  enum(\"cSpeed\", \"EMotionSpeeds::_WALK\")\n}\n"
+                   "object(\"Waypoint\", \"W1\") {\n  ref(\"cMotion\", \"Stand\")\n  ref(\"cNext\", \"W2\")\n}\n"
+                   "object(\"Waypoint\", \"W2\") {\n  ref(\"cMotion\", \"Walk\")\n  position([0, 0, 400])\n}\n"));
+  Seconds(0.5f);
+  EXPECT_EQ(Person("Walker")->GetCurrentWaypoint(), Object<Waypoint>("W2")) << "the stand ended at once";
+  EXPECT_EQ(Brain()->GetCurrActivity(), Object<GameObject>("Walk"));
+  // An end queued for an activity that is no longer current changes nothing.
+  GameObject* walk = Brain()->GetCurrActivity();
+  Brain()->ClearTasks(0);
+  Brain()->AppendTask(new TaskEditorActivityEnd(Object<GameObject>("Stand")));
+  ASSERT_TRUE(Brain()->PerformNextTask());
+  EXPECT_EQ(dynamic_cast<TaskEditorActivityEnd*>(Brain()->GetCurrentTask()), nullptr) << "it ended in its Perform";
+  Seconds(0.2f);
+  EXPECT_EQ(Brain()->GetCurrActivity(), walk);
+  EXPECT_EQ(Person("Walker")->GetCurrentWaypoint(), Object<Waypoint>("W2"));
+  // One for the current activity ends it: W2 is the last, so nothing follows.
+  Brain()->ClearTasks(0);
+  Brain()->AppendTask(new TaskEditorActivityEnd(walk));
+  ASSERT_TRUE(Brain()->PerformNextTask());
+  EXPECT_EQ(Brain()->GetCurrActivity(), nullptr);
+  EXPECT_EQ(Person("Walker")->GetCurrentWaypoint(), nullptr);
 }
 
 }  // namespace waypoint_activities_test

@@ -89,6 +89,7 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
       {140603, {1107}, [] { return new TaskScream(7, true); }},
       {140613, {1088}, [] { return new TaskTeamMsg(8); }},
       {139965, {1088}, [] { return new TaskMTMoveEnd(nullptr, 150.0f); }},
+      {140181, {1088}, [] { return new TaskEditorActivityEnd(); }},
       {140591, {1102}, [] { return new TaskMotionStateChange(3, false, true, 1.5f, true); }},
       {139860, {1088}, [] { return new TaskChangeWaypoint(nullptr, true, true); }},
       {139863, {1209}, [] { return new TaskCurrWaypointInProcess(); }},

@@ -7,6 +7,8 @@
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 #include "GameModeTestDoubles.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Actors/PawnArmed.h"
+#include "games/RoriRUR/Game/Inventory/Items/HealthItems.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeSingle.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/frame_loop.h"
@@ -281,21 +283,56 @@ TEST_F(GameModeFlowTest, FirstAidHealsUpToTheMaximumOnlyWhenEnabledAndNeeded) {
   being->fMaxHealth = 100.0f;
   being->fHealth = 100.0f;
   TestFirstAid aid;
-  EXPECT_FALSE(mode->TryFirstAid(being, &aid, false)) << "a being at full health";
+  EXPECT_FALSE(mode->UseFirstAid(being, &aid, false)) << "a being at full health";
   being->fHealth = 90.0f;
-  EXPECT_TRUE(mode->TryFirstAid(being, &aid, true));
+  EXPECT_TRUE(mode->UseFirstAid(being, &aid, true));
   EXPECT_FLOAT_EQ(being->fHealth, 90.0f) << "a check changes nothing";
-  EXPECT_TRUE(mode->TryFirstAid(being, &aid, false));
+  EXPECT_TRUE(mode->UseFirstAid(being, &aid, false));
   EXPECT_FLOAT_EQ(being->fHealth, 100.0f);
   EXPECT_TRUE(aid.used);
   being->fHealth = 10.0f;
-  EXPECT_FALSE(mode->TryFirstAid(being, &aid, false)) << "an item is used once";
+  EXPECT_FALSE(mode->UseFirstAid(being, &aid, false)) << "an item is used once";
   mode->m_UseFirstAid = false;
   TestFirstAid fresh;
-  EXPECT_FALSE(mode->TryFirstAid(being, &fresh, false));
-  EXPECT_EQ(mode->RandomFirstAidRespawnTime(-1.0f, 40.0f), -1.0f);
-  const float respawn = mode->RandomFirstAidRespawnTime(30.0f, 20.0f);
+  EXPECT_FALSE(mode->UseFirstAid(being, &fresh, false));
+  EXPECT_EQ(mode->GetRandomRespawnDelay(-1.0f, 40.0f), -1.0f);
+  const float respawn = mode->GetRandomRespawnDelay(30.0f, 20.0f);
   EXPECT_EQ(respawn, 30.0f) << "the larger of min and max bounds the draw";
+}
+
+// A match's first-aid pack, used as a pawn uses it: healed by the mode, gone
+// a second later, back after the mode's respawn draw.
+TEST_F(GameModeFlowTest, AFirstAidPackHealsThroughTheModeVanishesAndComesBackAfterTheModesDelay) {
+  GameModeSingle* mode = LoadMode<GameModeSingle>(
+      "GameModeSingle", L"bool(\"m_UseFirstAid\", 1)\nfloat(\"m_MinFirstAidRespawnTime\", 5)\n"
+                        L"float(\"m_MaxFirstAidRespawnTime\", 5)\n");
+  ASSERT_NE(mode, nullptr);
+  ASSERT_EQ(CurrentGameMode(), mode);
+  auto* pawn = dynamic_cast<PawnArmed*>(module->CreateObject(&PawnArmed::s_RTTI, true, "Rider"));
+  auto* pack = dynamic_cast<NetFirstAid*>(module->CreateObject(&NetFirstAid::s_RTTI, true, "Pack"));
+  ASSERT_NE(pawn, nullptr);
+  ASSERT_NE(pack, nullptr);
+  pawn->fMaxHealth = 200.0f;
+  pawn->fHealth = 200.0f;
+  EXPECT_FALSE(pack->HandleUse(pawn, NetInvObject::kUseNetItem, true)) << "nobody at full health needs it";
+  pawn->fHealth = 50.0f;
+  EXPECT_TRUE(pack->HandleUse(pawn, NetInvObject::kUseNetItem, true));
+  EXPECT_FLOAT_EQ(pawn->fHealth, 50.0f);
+  ASSERT_TRUE(pack->TryAutoUse(pawn, -1)) << "touching the pack uses it";
+  EXPECT_FLOAT_EQ(pawn->fHealth, 110.0f) << "30 % of 200";
+  EXPECT_EQ(pack->GetState(), NetInvObject::kTaken);
+  EXPECT_FALSE(pack->HandleUse(pawn, NetInvObject::kUseNetItem, true)) << "a taken pack is no pack";
+  EXPECT_GT(StepUntil([&] { return pack->GetState() == NetInvObject::kDeactivated; }, 3.0), 0.9);
+  const double gone = module->GetTime();
+  const double back = StepUntil([&] { return pack->GetState() == NetInvObject::kActive; }, 20.0);
+  EXPECT_NEAR(back - gone, 5.0, 0.1);
+  EXPECT_TRUE(pack->IsActiveOnModule());
+
+  // With the packs off in the mode, touching one changes nothing.
+  mode->m_UseFirstAid = false;
+  EXPECT_TRUE(pack->TryAutoUse(pawn, -1));
+  EXPECT_FLOAT_EQ(pawn->fHealth, 110.0f);
+  EXPECT_EQ(pack->GetState(), NetInvObject::kActive);
 }
 
 TEST_F(GameModeFlowTest, TheFirstSinglePlayerOutcomeWinsAndTwoDeathsGiveOnePlayerDied) {

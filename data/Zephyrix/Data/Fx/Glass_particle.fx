@@ -1,0 +1,1 @@
+// Glass_particle.fx: the shards of a bursting window pane; the headless engine does not draw it

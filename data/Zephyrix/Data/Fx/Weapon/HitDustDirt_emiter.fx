@@ -1,0 +1,1 @@
+// HitDustDirt_emiter.fx: the dust a bullet kicks up from the ground, the earth thrown; the headless engine does not draw it

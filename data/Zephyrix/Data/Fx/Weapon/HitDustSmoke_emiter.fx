@@ -1,0 +1,1 @@
+// HitDustSmoke_emiter.fx: the dust a bullet kicks up from the ground, its smoke; the headless engine does not draw it

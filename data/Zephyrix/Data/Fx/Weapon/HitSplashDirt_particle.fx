@@ -1,0 +1,1 @@
+// HitSplashDirt_particle.fx: a bullet in water or mud, the drops thrown; the headless engine does not draw it
