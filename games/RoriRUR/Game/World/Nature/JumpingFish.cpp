@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
