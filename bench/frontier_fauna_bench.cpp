@@ -17,12 +17,10 @@
 #include <string>
 
 #include "bench/frontier_bench_boot.h"
-#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/World/Fauna/Cow.h"
 #include "games/RoriRUR/Game/World/Fauna/Eagle.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
-#include "platform/engine/level/world_dump.h"
 
 namespace {
 
@@ -31,13 +29,15 @@ constexpr int kFaunaCows = 20;
 constexpr int kFaunaEagles = 5;
 constexpr int kFaunaCheckFrames = 15;
 
-// Four rows of five cows in and by the corral; five eagles spread west of
-// the hill, each flying the loop from where it starts.
+// Four rows of five cows by the corral, each with the paddock gate as its
+// first waypoint and set to walk there; five eagles spread west of the hill,
+// each flying the loop from where it starts.
 std::string FaunaObjects() {
   std::ostringstream out;
   for (int i = 0; i < kFaunaCows; ++i) {
     out << "object(\"Cow\", \"BenchCow" << i << "\") {\n  parent(\"Animals\")\n  text(\"m_sMeshName\", \"Cow.msh\")\n"
-        << "  bool(\"m_DisappearOnStart\", 0)\n  position([" << 22000 + (i % 5) * 300 << ".0, 0, "
+        << "  bool(\"m_DisappearOnStart\", 0)\n  enum(\"m_WalkType\", \"Cow::CowWalking\")\n"
+        << "  ref(\"m_CurrentWayPoint\", \"PaddockGate\")\n  position([" << 22000 + (i % 5) * 300 << ".0, 0, "
         << 30400 + (i / 5) * 300 << ".0])\n  forward([0, 0, 1])\n}\n";
   }
   for (int i = 0; i < kFaunaEagles; ++i) {
@@ -64,18 +64,6 @@ FaunaRun RunFrontier(bool busy, double seconds) {
   if (!race.Mode()) {
     result.error = race.Error();
     return result;
-  }
-  // Sent out as the level's script sends the brown cow: at a walk, to the gate.
-  const ILevel* level = engine::world::RunningLevel();
-  auto* gate = level ? dynamic_cast<Waypoint*>(level->GetObjectByName("PaddockGate")) : nullptr;
-  for (int i = 0; busy && i < kFaunaCows; ++i) {
-    auto* cow = level ? dynamic_cast<Cow*>(level->GetObjectByName(("BenchCow" + std::to_string(i)).c_str())) : nullptr;
-    if (!cow || !gate) {
-      result.error = "the herd or the paddock gate is missing";
-      return result;
-    }
-    cow->SetWalkType(Cow::CowWalking);
-    cow->SetWaypoint(gate, false, false);
   }
   const int frames = bench::FrontierBenchRace::FramesOf(seconds);
   const auto start = std::chrono::steady_clock::now();

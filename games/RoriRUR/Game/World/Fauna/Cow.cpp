@@ -93,17 +93,20 @@ void Cow::OnPostCreate() {
 
 void Cow::OnActivateOnModule() {
   Pawn::OnActivateOnModule();
+  m_WalkPosition = GetWorldPosition();
+  m_WalkForward = GetForwardVector();
+  m_Standing = true;
+  // Activated again on its way (the race's start activates the level's
+  // objects once more): the walk goes on.
+  if (m_Current.waypoint) return;
   m_CowState = kIdle;
+  m_Speed = 0.0f;
+  SetCowPhysics(false);
   PlayNewIdleAnim();
   if (Waypoint* first = m_CurrentWayPoint) {
     m_CurrentWayPoint = nullptr;
     SetWaypoint(first);
   }
-  m_Speed = 0.0f;
-  m_WalkPosition = GetWorldPosition();
-  m_WalkForward = GetForwardVector();
-  m_Standing = true;
-  SetCowPhysics(false);
 }
 
 void Cow::OnDestroy() {
