@@ -15,6 +15,7 @@
 #include "scripting/LevelScript/Params/FightParams.h"
 #include "scripting/LevelScript/Params/MoveParams.h"
 #include "scripting/LevelScript/Params/WorldParams.h"
+#include "games/RoriRUR/Game/World/Fauna/Cow.h"
 
 namespace level_script_test {
 namespace {
@@ -146,6 +147,19 @@ class WorldTargetDouble : public GameObject, public IChaseDistanceTarget, public
 };
 CRTTIGameScript<WorldTargetDouble> WorldTargetDouble::s_RTTI("WorldTargetDouble", 0x2F9E2, &NoRTTIFields,
                                                              &GameObject::s_RTTI);
+
+// A cow for the cow parameter, whose references take only cows.
+class CowDouble : public Cow {
+ public:
+  static CRTTIGameScript<CowDouble> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void SetWalkType(int v) override { LogTargetCall(*this, "WalkType", v); }
+  void SetCanEatGrass(bool v) override { LogTargetCall(*this, "CanEat", v); }
+  float GetRunSpeed() const override { return 30.0f; }
+  float GetWalkSpeed() const override { return 5.0f; }
+  void SetMoveSpeed(float v) override { LogTargetCall(*this, "MoveSpeed", v); }
+};
+CRTTIGameScript<CowDouble> CowDouble::s_RTTI("CowDouble", 0x2F9E6, &NoRTTIFields, &Cow::s_RTTI);
 
 // A spline mover for the parameter whose reference takes only spline movers.
 class SplineMoverDouble : public ObjectMovedAlongSpline {
@@ -314,6 +328,7 @@ TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
   using V = std::vector<std::string>;
   const std::wstring movers = L"object(\"WorldTargetDouble\", \"A\")\nobject(\"WorldTargetDouble\", \"B\")\n";
   const std::wstring splineMovers = L"object(\"SplineMoverDouble\", \"A\")\nobject(\"SplineMoverDouble\", \"B\")\n";
+  const std::wstring cows = L"object(\"CowDouble\", \"A\")\nobject(\"CowDouble\", \"B\")\n";
   // The chase and limp parameters take AI characters only.
   const std::wstring ais = L"object(\"AITargetDouble\", \"A\")\nobject(\"AITargetDouble\", \"B\")\n";
   const struct Case {
@@ -350,7 +365,9 @@ TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
                                     << std::string(c.values.begin(), c.values.end()));
     const bool ai = std::wstring(c.cls) == L"ParamChaseDistance" || std::wstring(c.cls) == L"ParamInjuried";
     const bool splineOnly = std::wstring(c.cls) == L"ParamObjectSpeed";
-    EXPECT_EQ(Apply(ai ? ais : (splineOnly ? splineMovers : movers), Param(c.cls, c.single, c.list, c.values)),
+    const bool cowsOnly = std::wstring(c.cls) == L"ParamCow";
+    EXPECT_EQ(Apply(ai ? ais : (splineOnly ? splineMovers : (cowsOnly ? cows : movers)),
+                    Param(c.cls, c.single, c.list, c.values)),
               c.calls);
     engine::UnloadLevel(level);
     level = nullptr;
