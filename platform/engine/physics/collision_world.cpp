@@ -814,8 +814,10 @@ void CCollisionWorld::SyncAll(const ILevel& level, bool forTrace) {
   const uint64_t generation = engine::ObjectManager().GetGeneration();
   if (membersOf_ != &level || membersGeneration_ != generation) {
     members_.clear();
+    if (membersOf_ != &level) memberCasts_ = CControlObjectMemo{};
+    memberCasts_.Begin();
     for (IGSObject* object : level.GetObjects()) {
-      if (auto* control = dynamic_cast<IControlObject*>(object)) members_.push_back(control);
+      if (auto* control = memberCasts_.Of(object)) members_.push_back(control);
     }
     for (size_t i = 0; i < members_.size(); ++i) {
       SControlGeoms& geoms = members_[i]->GetCollisionGeoms();

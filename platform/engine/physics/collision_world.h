@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "platform/engine/level/control_object_memo.h"
 #include "platform/engine/physics/geom_box_tree.h"
 
 #pragma GCC visibility push(default)
@@ -252,6 +253,7 @@ class CCollisionWorld {
   // The level's control objects as the object list last stood (every trace
   // and step asks for them), in id order; each knows its place (collision_geom.h).
   const ILevel* membersOf_ = nullptr;
+  CControlObjectMemo memberCasts_;
   uint64_t membersGeneration_ = 0;
   bool classified_ = false;
   const ILevel* classifiedOf_ = nullptr;

@@ -503,14 +503,15 @@ void CPhysicsWorld::RefreshKnownObjects() {
   knownLevels_.clear();
   knownObjectOf_.clear();
   waterVolumes_.clear();
+  knownCasts_.Begin();
   for (IGSObject* object : objects.GetObjects()) {
-    if (auto* control = dynamic_cast<IControlObject*>(object)) {
+    if (auto* control = knownCasts_.Of(object)) {
       knownControls_.push_back(SKnownControl{object->GetID(), object, control});
       knownObjectOf_.emplace(control, object);
       // Volumes are flagged as they are made, before the list is next taken.
       if (control->IsFlagSet(kControlFlagWaterVolume)) waterVolumes_.push_back(object->GetID());
     }
-    if (auto* level = dynamic_cast<ILevel*>(object)) knownLevels_.push_back(level);
+    if (auto* level = knownCasts_.LevelOfLast()) knownLevels_.push_back(level);
   }
   knownGeneration_ = objects.GetGeneration();
   knownValid_ = true;

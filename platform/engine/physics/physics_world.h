@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "platform/engine/level/control_object_memo.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_water.h"
 
@@ -193,6 +194,7 @@ class CPhysicsWorld : public IOdeManagerBind {
   uint64_t knownGeneration_ = 0;
   std::vector<SKnownControl> knownControls_;  // id order
   std::vector<ILevel*> knownLevels_;          // id order
+  CControlObjectMemo knownCasts_;
   std::unordered_map<const IControlObject*, IGSObject*> knownObjectOf_;
   uint64_t liveGeneration_ = 0;
   uint64_t classGeneration_ = 0;
