@@ -112,6 +112,39 @@ TEST_F(FrontierGatlingGameTest, TheRideThroughTheWestGateSwingsTheSquaresGunOnto
   EXPECT_TRUE(Has(Lines("StationaryCannon")["SquareGatling"], "occupied=SquareGunner spin=1080.0"));
 }
 
+// Twenty seconds after the gate the level takes the mark away: the gun fires
+// on for its prolonged fire time where its aim left it, then, with nothing to
+// aim at, its gunner's look-over swings it back along its rest line.
+TEST_F(FrontierGatlingGameTest, WithTheMarkGoneTheSquaresGunFiresOnAWhileThenSwingsBackToRest) {
+  RideThroughTheWestGate();
+  CannonController* gun = Gun(Square());
+  ASSERT_NE(gun, nullptr);
+  ASSERT_TRUE(FramesUntil(60 * 30, [&] { return Square()->GetForcedTarget() != nullptr; }));
+  ASSERT_TRUE(FramesUntil(60 * 25, [&] { return Square()->GetForcedTarget() == nullptr; }));
+  ASSERT_TRUE(FramesUntil(60, [&] { return gun->GetTarget() == nullptr; }));
+  EXPECT_NEAR(gun->GetYaw(), 38.56f, 0.05f) << "it was on the mark when the mark went";
+  // Still busy: the look-over leaves a firing gun where it is.
+  const int shots = gun->GetShotsLeftTheBarrel();
+  Frames(60 * 2);
+  EXPECT_NE(gun->GetFireMode(), 0);
+  EXPECT_GT(gun->GetShotsLeftTheBarrel(), shots);
+  EXPECT_NEAR(gun->GetYaw(), 38.56f, 0.05f);
+  // Fire stops, and within one look-over (at most six seconds) and the swing
+  // it comes back to rest and stays there.
+  ASSERT_TRUE(FramesUntil(60 * 2, [&] { return gun->GetFireMode() == 0; }));
+  const int last = gun->GetShotsLeftTheBarrel();
+  ASSERT_TRUE(FramesUntil(60 * 9, [&] { return gun->GetYaw() == 0.0f && gun->GetPitch() == 0.0f; }))
+      << Lines("CannonController")[gun->GetName()];
+  Frames(60 * 4);
+  EXPECT_EQ(gun->GetYaw(), 0.0f);
+  EXPECT_EQ(gun->GetPitch(), 0.0f);
+  EXPECT_EQ(gun->GetShotsLeftTheBarrel(), last);
+  EXPECT_EQ(gun->GetMode(), CannonController::kCannonAutomatic);
+  const std::string line = Lines("CannonController")[gun->GetName()];
+  EXPECT_TRUE(Has(line, "mode=3 yaw=0.00 pitch=0.00")) << line;
+  EXPECT_TRUE(Has(line, "target=none")) << line;
+}
+
 TEST_F(FrontierGatlingGameTest, AQuickSaveTakenWhileItFiresLoadsWithTheSameSpinHeatAndRounds) {
   RideThroughTheWestGate();
   ASSERT_TRUE(FramesUntil(60 * 30, [&] { return Gun(Square()) && Gun(Square())->GetShotsLeftTheBarrel() > 12; }));

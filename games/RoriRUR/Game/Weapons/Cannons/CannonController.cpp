@@ -368,7 +368,26 @@ void CannonController::AdjustOrientation() {
 }
 
 void CannonController::AdjustCannonPosition() {
-  // The idle steps of the automatic mode only ever look around.
+  if (m_Mode == kCannonAutomatic) AutomaticIdleStep();
+  else if (m_Mode == kCannonTargeted) IdleAdjust();
+}
+
+void CannonController::ReturnToRest() {
+  SetTargetYaw(0.0f, false);
+  SetTargetPitch(0.0f, false);
+}
+
+void CannonController::AutomaticIdleStep() {
+  // While it fires the gun stays where its aim holds it; once fire has
+  // stopped, with nothing to aim at, it swings back along its rest line.
+  if (m_FireMode != kModeNone) OnIdlePitch(35.0f + m_Random.Float(20.0f));
+  else ReturnToRest();
+  CallMethodIn(&g_CannonAdjustPosition, 3.0f + 3.0f * m_Random.Float(1.0f));
+}
+
+void CannonController::IdleAdjust() {
+  // A gun aimed by its own checks goes back to rest once it has no target.
+  if (!m_Target) ReturnToRest();
   CallMethodIn(&g_CannonAdjustPosition, 3.0f + 3.0f * m_Random.Float(1.0f));
 }
 

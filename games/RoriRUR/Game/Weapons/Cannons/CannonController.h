@@ -85,17 +85,22 @@ class CannonController : public WeaponBullet, public ICannonController {
   virtual void EnterIdleMode();
   virtual void UpdateRotation(float dt);
   virtual void HoldPosition();
+  // A look up or down while the gun is busy; the plain gun has none.
+  virtual void OnIdlePitch(float /*degrees*/) {}
   virtual void SetTargetYaw(float degrees, bool immediate);
   virtual void UpdateYaw(float dt);
   virtual void SetTargetPitch(float degrees, bool immediate);
   virtual void UpdatePitch(float dt);
   virtual void StartAdjustOrientation();
+  virtual void IdleAdjust();
   virtual void AimAndFireCheck();
   virtual void ScheduleFire();
   virtual void StartFireModeAuto();
   virtual void StopDelayedFire();
   virtual void EnterAutomaticMode();
   virtual void AutomaticAimStep();
+  virtual void ReturnToRest();
+  virtual void AutomaticIdleStep();
   virtual void GetAllTargets();
   virtual void RecalculateTargets();
   virtual bool IsInCone(const IControlObject* object, float cosine) const;

@@ -30,6 +30,9 @@ CRTTIGameScript<GatlingBigOnWagon> GatlingBigOnWagon::s_RTTI("GatlingBigOnWagon"
 
 const CRTTIVoidMethod g_StationaryCannonDetachFXes(
     &StationaryCannon::s_RTTI, "DetachFXes", &ScriptMethod<StationaryCannon, &StationaryCannon::DetachFXes>);
+const CRTTIVoidMethod g_StationaryCannonAdjustCannonPosition(
+    &StationaryCannon::s_RTTI, "AdjustCannonPosition",
+    &ScriptMethod<StationaryCannon, &StationaryCannon::AdjustCannonPosition>);
 
 float StationaryCannon::s_BarrelSpinAcceleration = 1550.0f;
 float StationaryCannon::s_MaxBarrelSpinSpeed = 1080.0f;
@@ -174,6 +177,10 @@ void StationaryCannon::BuildSeat() {
   m_GunnerElementId = m_GunnerElement.empty() ? -1 : GetElementID(m_GunnerElement.c_str());
   // Without its gunner's place the gun is only ever mounted by scripts.
   m_HasSeat = m_GunnerElementId >= 0;
+}
+
+void StationaryCannon::AdjustCannonPosition() {
+  if (CannonController* controller = GetCannonController()) controller->AdjustCannonPosition();
 }
 
 void StationaryCannon::CreateController() {
