@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "platform/engine/core/rtti.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
@@ -72,6 +73,35 @@ TEST_F(FrontierHumanGameTest, ALookAtInstantNamingThePlayerTurnsTheStorekeepersH
   Frames(30);
   EXPECT_FALSE(storekeeper->IsHeadTracking()) << "cleared, blended out";
   EXPECT_TRUE(Has(Lines("NewAIHuman").at("Storekeeper"), " head-track=none")) << Lines("NewAIHuman").at("Storekeeper");
+}
+
+// The stairs zone is the level's: standing at the foot of the saloon's stairs
+// the body may take them (with its stairs switch on), and it learns it has
+// left them within a tenth of a second.
+TEST_F(FrontierHumanGameTest, TheStorekeeperFindsHerselfInTheSaloonStairsZoneAndLeavesIt) {
+  BootFrontier(600);
+  NewAIHuman* storekeeper = Find<NewAIHuman>("Storekeeper");
+  auto* stairs = Find<StairsBox>("SaloonStairs");
+  ASSERT_NE(storekeeper, nullptr);
+  ASSERT_NE(stairs, nullptr);
+  NewAIHumanData* data = storekeeper->GetHumanData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_FALSE(data->StairsZone) << "she stands in the store, far from the stairs";
+
+  storekeeper->SetWorldPosition(stairs->GetWorldPosition() + vec3(0.0f, 0.0f, -100.0f));
+  Frames(10);
+  EXPECT_TRUE(data->StairsZone) << "at the foot of the stairs";
+  EXPECT_FALSE(storekeeper->CanUseStairsNow()) << "her stairs switch is off in the level";
+  storekeeper->bUseStairs = true;
+  EXPECT_TRUE(storekeeper->CanUseStairsNow());
+  EXPECT_TRUE(Has(Lines("NewAIHuman").at("Storekeeper"), " stairs")) << Lines("NewAIHuman").at("Storekeeper");
+  EXPECT_FALSE(storekeeper->IsHumanClimbing());
+  EXPECT_EQ(data->StairsRamp, 0.0f) << "standing on stairs is no climb";
+
+  storekeeper->SetWorldPosition(stairs->GetWorldPosition() + vec3(0.0f, 0.0f, -1000.0f));
+  Frames(10);
+  EXPECT_FALSE(data->StairsZone) << "ten frames later she knows she is off the stairs";
+  EXPECT_FALSE(storekeeper->CanUseStairsNow());
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ class NewAIHuman : public NewAI, public IAIScripted {
   float GetTwistSpeedTarget() const { return m_TwistSpeedTarget; }
   // Whether the AI may use stairs now: the stairs zone, with `bUseStairs`.
   bool CanUseStairsNow() const;
+  // The stairs ramp of the step-height support and the stairs-zone check.
+  void UpdateStairs(float dt);
+  // Whether the played motion is the stairs climb or descent.
+  bool IsHumanClimbing() const;
 
   // ---- registered fields, in registration order ----
   float fEllipsoidRadius = 35.0f;

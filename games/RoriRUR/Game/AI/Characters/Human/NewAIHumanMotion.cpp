@@ -2,17 +2,26 @@
 // variants (kept while the walk keeps its direction), the stairs and the
 // rotations in place.
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
+#include "games/RoriRUR/Game/World/LevelLocations.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
 
 namespace {
 constexpr float kHumanStairsHeight = 15.0f;
+// The step-height support the body gets on stairs, reached at 100 a second.
+constexpr float kHumanStairsRampMax = 25.0f;
+constexpr float kHumanStairsRampRate = 100.0f;
+constexpr float kHumanStairsCheckInterval = 0.1f;
+constexpr int kHumanStairsBodyParam = 6;
 constexpr float kHumanMoveMorphTime = 0.4f;
 constexpr int kHumanForwardVariants = 5;
 constexpr int kHumanSideVariants = 3;
@@ -40,6 +49,33 @@ int NewAIHuman::GetTurnAnimIndex(int turnValue) const {
 }
 
 bool NewAIHuman::CanUseStairsNow() const { return bUseStairs && m_HumanData && m_HumanData->StairsZone; }
+
+bool NewAIHuman::IsHumanClimbing() const {
+  return m_PlayedMotionIndex == A_STAIRS_UP || m_PlayedMotionIndex == A_STAIRS_DOWN;
+}
+
+void NewAIHuman::UpdateStairs(float dt) {
+  if (!m_HumanData || dt <= 0.0f) return;
+  const bool onStairs = IsHumanClimbing();
+  const float old = m_HumanData->StairsRamp;
+  const float step = kHumanStairsRampRate * dt;
+  m_HumanData->StairsRamp = onStairs ? std::min(kHumanStairsRampMax, old + step) : std::max(0.0f, old - step);
+  if (m_HumanData->StairsRamp != old && HasPhysicsBind()) {
+    IOdePhysicsBind* bind = OdePhysicsBind();
+    if (bind->HasBody(0)) bind->SetBodyParam(kHumanStairsBodyParam, 0, m_HumanData->StairsRamp);
+  }
+  // The zones are few but the test is not free: a tenth of a second is soon enough.
+  const float now = static_cast<float>(GetTime());
+  if (now - m_HumanData->StairsCheckTime < kHumanStairsCheckInterval) return;
+  m_HumanData->StairsCheckTime = now;
+  bool inside = false;
+  if (const auto* module = dynamic_cast<const BrimelModuleSingle*>(GetLevel())) {
+    const vec3 at = GetWorldPosition();
+    for (IGSObject* object : module->GetStairsBoxes())
+      if (const auto* stairs = dynamic_cast<const StairsBox*>(object); stairs && stairs->IsInside(at)) inside = true;
+  }
+  m_HumanData->StairsZone = inside;
+}
 
 int NewAIHuman::ChooseMotionAnim(const AIMotionState& state) {
   // Aiming walks come with the weapons of the fight.

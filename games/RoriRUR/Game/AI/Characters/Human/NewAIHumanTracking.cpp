@@ -149,6 +149,7 @@ void NewAIHuman::UpdateHeadTracking() {
 void NewAIHuman::OnPostUpdate() {
   NewAI::OnPostUpdate();
   if (GetTimeDelta() <= 0.0f || !GetAIControllerObject()) return;
+  if (!IsDead()) UpdateStairs(GetTimeDelta());
   bool far = false;
   if (m_TwistBodyLODDist >= 0.0f) {
     const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
