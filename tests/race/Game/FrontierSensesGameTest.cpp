@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
@@ -63,8 +64,11 @@ TEST_F(FrontierSensesGameTest, TheSheriffsNoiseWaitsInATownsmansHearingForItsRea
   Frames(61);
   EXPECT_TRUE(Has(Lines("HearingSense")["Hearing_of_Listener"], "pending=0"))
       << "passed on within its kind's second: " << Lines("HearingSense")["Hearing_of_Listener"];
-  // The town's people with the plain brain hear nothing: only a hearing listens.
-  EXPECT_EQ(Lines("HearingSense").size(), 1u);
+  // The town's people with the plain brain hear nothing: only the human
+  // brains' hearings listen, the listener's and the storekeeper's.
+  std::vector<std::string> hearings;
+  for (const auto& [name, line] : Lines("HearingSense")) hearings.push_back(name);
+  EXPECT_EQ(hearings, (std::vector<std::string>{"Hearing_of_Listener", "Hearing_of_Storekeeper"}));
   Frames(240);
   const std::string sight = Lines("ObjectsSense")["Sight_of_Listener"];
   EXPECT_TRUE(Has(sight, "range=7000")) << sight;
