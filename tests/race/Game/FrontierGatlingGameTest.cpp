@@ -121,7 +121,10 @@ TEST_F(FrontierGatlingGameTest, WithTheMarkGoneTheSquaresGunFiresOnAWhileThenSwi
   ASSERT_NE(gun, nullptr);
   ASSERT_TRUE(FramesUntil(60 * 30, [&] { return Square()->GetForcedTarget() != nullptr; }));
   ASSERT_TRUE(FramesUntil(60 * 25, [&] { return Square()->GetForcedTarget() == nullptr; }));
-  ASSERT_TRUE(FramesUntil(60, [&] { return gun->GetTarget() == nullptr; })) << Lines("CannonController")[gun->GetName()];
+  // The gun drops the mark at its next look for targets, at most 2.2 s on,
+  // and its choice follows within 0.55 s.
+  ASSERT_TRUE(FramesUntil(60 * 3, [&] { return gun->GetTarget() == nullptr; }))
+      << Lines("CannonController")[gun->GetName()];
   EXPECT_NEAR(gun->GetYaw(), 38.56f, 0.05f) << "it was on the mark when the mark went";
   // Still busy: the look-over leaves a firing gun where it is.
   const int shots = gun->GetShotsLeftTheBarrel();
