@@ -404,7 +404,10 @@ std::vector<uint32_t> Fingerprint(const std::vector<std::vector<float>>& laps, c
 
 TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
   // The second process starts from this one as it stands now and runs the
-  // race on its own; its result comes back through a pipe.
+  // race on its own; its result comes back through a pipe. It shares this
+  // process's data folder, so this one races only once it is done: two
+  // copies of the level written into one folder at once can hand either a
+  // half-written file.
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   std::fflush(stdout);
@@ -420,10 +423,6 @@ TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
     _exit(written == static_cast<ssize_t>((bits.size() + 1) * sizeof(uint32_t)) ? 0 : 1);
   }
   close(pipeEnds[1]);
-  const Outcome first = RaceOnce(8);
-  TearDown();
-  SetUp();
-  const Outcome second = RaceOnce(8);
   std::vector<uint32_t> other;
   uint32_t count = 0;
   if (read(pipeEnds[0], &count, sizeof count) == sizeof count && count < 100000) {
@@ -439,6 +438,10 @@ TEST_F(OvalQuadRaceTest, TheSameRaceRepeatsBitForBitInThisProcessAndAnother) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const Outcome first = RaceOnce(8);
+  TearDown();
+  SetUp();
+  const Outcome second = RaceOnce(8);
   ASSERT_EQ(first.finishTimes.size(), 8u);
   const std::vector<uint32_t> mine = Fingerprint(first.lapTimes, first.finishTimes, first.order);
   EXPECT_EQ(Fingerprint(second.lapTimes, second.finishTimes, second.order), mine) << "again in this process";
