@@ -192,12 +192,51 @@ NoiseManager* GetLevelNoiseManager() { return LiveQueue<NoiseManager>(g_NoiseMan
 CalcManager* GetLevelCalcManager() { return LiveQueue<CalcManager>(g_CalcManagerId); }
 GridManager* GetLevelGridManager() { return LiveQueue<GridManager>(g_GridManagerId); }
 
+// ---- the noise and sight queues' pace ----
+
+int QueuePace::Tick(float now, float period) {
+  ++m_FramesInPeriod;
+  m_Elapsed += now - m_LastTime;
+  if (m_Elapsed > period) {
+    m_ServesPerFrame = static_cast<int>(std::ceil(static_cast<float>(m_AddedInPeriod) / m_FramesInPeriod));
+    m_Elapsed = 0.0f;
+    m_AddedInPeriod = 0;
+    m_FramesInPeriod = 0;
+  }
+  m_LastTime = now;
+  return m_ServesPerFrame;
+}
+
+void QueuePace::Write(ISGChunk* out) const {
+  out->WriteFloat(m_LastTime);
+  out->WriteFloat(m_Elapsed);
+  out->WriteInt(m_AddedInPeriod);
+  out->WriteInt(m_ServesPerFrame);
+  out->WriteInt(m_FramesInPeriod);
+}
+
+void QueuePace::Read(ISGChunk* in) {
+  m_LastTime = in->ReadFloat();
+  m_Elapsed = in->ReadFloat();
+  m_AddedInPeriod = in->ReadInt();
+  m_ServesPerFrame = in->ReadInt();
+  m_FramesInPeriod = in->ReadInt();
+}
+
+namespace {
+void DescribeQueue(std::string& out, int pending, int capacity, int serves) {
+  char text[96];
+  std::snprintf(text, sizeof text, "pending=%d ring=%d serves=%d/frame", pending, capacity, serves);
+  out += text;
+}
+}  // namespace
+
 // ---- NoiseManager ----
 
 void NoiseManager::OnCreate() {
   GameObject::OnCreate();
   SetMarks(SaveMarks::kSaveable);
-  m_LastTime = static_cast<float>(GetTime());
+  m_Pace.m_LastTime = static_cast<float>(GetTime());
   // A loaded save names this object the level's queue again.
   g_NoiseManagerId = GetID();
   RegisterFrameHandler(kWorkQueueFrameMask);
@@ -211,7 +250,7 @@ void NoiseManager::OnDestroy() {
 }
 
 void NoiseManager::AddRequest(AIController* controller, int event) {
-  ++m_AddedInPeriod;
+  ++m_Pace.m_AddedInPeriod;
   m_Ring.Add(m_Pending).Set(controller ? controller->GetPawn() : nullptr, event);
 }
 
@@ -234,17 +273,9 @@ void NoiseManager::ServeRequest() {
 
 void NoiseManager::OnFrame() {
   const float now = static_cast<float>(GetTime());
-  ++m_FramesInPeriod;
-  m_Elapsed += now - m_LastTime;
-  if (m_Elapsed > m_Period) {
-    m_ServesPerFrame = static_cast<int>(std::ceil(static_cast<float>(m_AddedInPeriod) / m_FramesInPeriod));
-    m_Elapsed = 0.0f;
-    m_AddedInPeriod = 0;
-    m_FramesInPeriod = 0;
-  }
-  m_LastTime = now;
+  const int serves = m_Pace.Tick(now, m_Period);
   if (m_Pending <= 0) return;
-  for (int i = 0; i < m_ServesPerFrame; ++i) ServeRequest();
+  for (int i = 0; i < serves; ++i) ServeRequest();
 }
 
 void NoiseManager::Save(ISaveFile* file) {
@@ -260,11 +291,7 @@ void NoiseManager::Save(ISaveFile* file) {
   out->WriteFloat(m_Period);
   out->WriteInt(m_Ring.m_WriteIndex);
   out->WriteInt(m_Ring.m_ReadIndex);
-  out->WriteFloat(m_LastTime);
-  out->WriteFloat(m_Elapsed);
-  out->WriteInt(m_AddedInPeriod);
-  out->WriteInt(m_ServesPerFrame);
-  out->WriteInt(m_FramesInPeriod);
+  m_Pace.Write(out);
   out->WriteInt(m_Pending);
 }
 
@@ -283,20 +310,13 @@ void NoiseManager::Load(ISaveFile* file) {
   m_Period = in->ReadFloat();
   m_Ring.m_WriteIndex = in->ReadInt();
   m_Ring.m_ReadIndex = in->ReadInt();
-  m_LastTime = in->ReadFloat();
-  m_Elapsed = in->ReadFloat();
-  m_AddedInPeriod = in->ReadInt();
-  m_ServesPerFrame = in->ReadInt();
-  m_FramesInPeriod = in->ReadInt();
+  m_Pace.Read(in);
   m_Pending = in->ReadInt();
   CheckLoadedRing(m_Ring, m_Pending);
 }
 
 void NoiseManager::DescribeState(std::string& out) {
-  char text[96];
-  std::snprintf(text, sizeof text, "pending=%d ring=%d serves=%d/frame", m_Pending, m_Ring.Capacity(),
-                m_ServesPerFrame);
-  out += text;
+  DescribeQueue(out, m_Pending, m_Ring.Capacity(), m_Pace.m_ServesPerFrame);
 }
 
 // ---- CalcManager ----
@@ -304,7 +324,7 @@ void NoiseManager::DescribeState(std::string& out) {
 void CalcManager::OnCreate() {
   GameObject::OnCreate();
   SetMarks(SaveMarks::kSaveable);
-  m_LastTime = static_cast<float>(GetTime());
+  m_Pace.m_LastTime = static_cast<float>(GetTime());
   g_CalcManagerId = GetID();
   RegisterFrameHandler(kWorkQueueFrameMask);
 }
@@ -317,7 +337,7 @@ void CalcManager::OnDestroy() {
 }
 
 void CalcManager::AddRequest(ObjectsSense* sense) {
-  ++m_AddedInPeriod;
+  ++m_Pace.m_AddedInPeriod;
   FillSenseSlot(m_Ring.Add(m_Pending), sense);
 }
 
@@ -332,17 +352,9 @@ void CalcManager::ServeRequest() {
 
 void CalcManager::OnFrame() {
   const float now = static_cast<float>(GetTime());
-  ++m_FramesInPeriod;
-  m_Elapsed += now - m_LastTime;
-  if (m_Elapsed > m_Period) {
-    m_ServesPerFrame = static_cast<int>(std::ceil(static_cast<float>(m_AddedInPeriod) / m_FramesInPeriod));
-    m_Elapsed = 0.0f;
-    m_AddedInPeriod = 0;
-    m_FramesInPeriod = 0;
-  }
-  m_LastTime = now;
+  const int serves = m_Pace.Tick(now, m_Period);
   if (m_Pending <= 0) return;
-  for (int i = 0; i < m_ServesPerFrame; ++i) ServeRequest();
+  for (int i = 0; i < serves; ++i) ServeRequest();
 }
 
 void CalcManager::Save(ISaveFile* file) {
@@ -355,11 +367,7 @@ void CalcManager::Save(ISaveFile* file) {
   WriteSenseRing(&chunk, out, m_Ring);
   out->WriteInt(m_Ring.m_WriteIndex);
   out->WriteInt(m_Ring.m_ReadIndex);
-  out->WriteFloat(m_LastTime);
-  out->WriteFloat(m_Elapsed);
-  out->WriteInt(m_AddedInPeriod);
-  out->WriteInt(m_ServesPerFrame);
-  out->WriteInt(m_FramesInPeriod);
+  m_Pace.Write(out);
   out->WriteInt(m_Pending);
 }
 
@@ -373,20 +381,13 @@ void CalcManager::Load(ISaveFile* file) {
   if (!ReadSenseRing(&chunk, in, m_Ring)) return;
   m_Ring.m_WriteIndex = in->ReadInt();
   m_Ring.m_ReadIndex = in->ReadInt();
-  m_LastTime = in->ReadFloat();
-  m_Elapsed = in->ReadFloat();
-  m_AddedInPeriod = in->ReadInt();
-  m_ServesPerFrame = in->ReadInt();
-  m_FramesInPeriod = in->ReadInt();
+  m_Pace.Read(in);
   m_Pending = in->ReadInt();
   CheckLoadedRing(m_Ring, m_Pending);
 }
 
 void CalcManager::DescribeState(std::string& out) {
-  char text[96];
-  std::snprintf(text, sizeof text, "pending=%d ring=%d serves=%d/frame", m_Pending, m_Ring.Capacity(),
-                m_ServesPerFrame);
-  out += text;
+  DescribeQueue(out, m_Pending, m_Ring.Capacity(), m_Pace.m_ServesPerFrame);
 }
 
 // ---- GridManager ----

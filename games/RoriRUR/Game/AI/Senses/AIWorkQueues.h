@@ -18,6 +18,7 @@
 class AIController;
 class NewAI;
 class ObjectsSense;
+class ISGChunk;
 
 // One queued AI event: the body whose brain gets it and the event number.
 // A null body is a cancelled request.
@@ -69,6 +70,21 @@ class RequestRing {
   std::vector<Slot> m_Slots;
 };
 
+// The noise and sight queues' shared pace: each period's arrivals, spread
+// over its frames, set how many requests the next period serves a frame.
+struct QueuePace {
+  float m_LastTime = 0.0f;
+  float m_Elapsed = 0.0f;
+  int m_AddedInPeriod = 0;
+  int m_ServesPerFrame = 1;
+  int m_FramesInPeriod = 0;
+
+  // Counts a frame at `now`; answers how many requests it serves.
+  int Tick(float now, float period);
+  void Write(ISGChunk* out) const;
+  void Read(ISGChunk* in);
+};
+
 class NoiseManager : public GameObject {
  public:
   static constexpr int kClassId = 0x2222F;
@@ -93,17 +109,13 @@ class NoiseManager : public GameObject {
 
   int GetCapacity() const { return m_Ring.Capacity(); }
   int GetPending() const { return m_Pending; }
-  int GetServesPerFrame() const { return m_ServesPerFrame; }
+  int GetServesPerFrame() const { return m_Pace.m_ServesPerFrame; }
   const RequestRing<RequestInfo>& GetRing() const { return m_Ring; }
 
  private:
   float m_Period = 1.0f;
   RequestRing<RequestInfo> m_Ring;
-  float m_LastTime = 0.0f;
-  float m_Elapsed = 0.0f;
-  int m_AddedInPeriod = 0;
-  int m_ServesPerFrame = 1;
-  int m_FramesInPeriod = 0;
+  QueuePace m_Pace;
   int m_Pending = 0;
 };
 
@@ -129,16 +141,12 @@ class CalcManager : public GameObject {
 
   int GetCapacity() const { return m_Ring.Capacity(); }
   int GetPending() const { return m_Pending; }
-  int GetServesPerFrame() const { return m_ServesPerFrame; }
+  int GetServesPerFrame() const { return m_Pace.m_ServesPerFrame; }
 
  private:
   float m_Period = 1.0f;
   RequestRing<SenseRequest> m_Ring;
-  float m_LastTime = 0.0f;
-  float m_Elapsed = 0.0f;
-  int m_AddedInPeriod = 0;
-  int m_ServesPerFrame = 1;
-  int m_FramesInPeriod = 0;
+  QueuePace m_Pace;
   int m_Pending = 0;
 };
 
