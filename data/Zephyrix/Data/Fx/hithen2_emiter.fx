@@ -1,0 +1,1 @@
+// hithen2_emiter.fx: feathers off a hit vulture; an effect the headless engine does not draw

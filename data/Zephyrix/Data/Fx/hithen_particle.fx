@@ -1,0 +1,1 @@
+// hithen_particle.fx: feathers off a hit vulture; an effect the headless engine does not draw
