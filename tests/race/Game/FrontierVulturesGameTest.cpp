@@ -209,6 +209,8 @@ TEST_F(FrontierVulturesGameTest, APerchThePlayerLeavesTakesItsBirdAwayAndShowsAN
   SittingBirdBoid* first = WaitForBird(perch);
   ASSERT_NE(first, nullptr);
   const int firstId = first->GetID();
+  // Taken while it lives: the engine object is a virtual base of the bird.
+  const IGSObject* firstObject = first;
   EXPECT_EQ(std::count(Flock()->GetPerchingBirds().begin(), Flock()->GetPerchingBirds().end(), first), 1);
   // Out of its spawn distance before the bird was scared: the bird goes.
   perch->SetLocalPosition(player + vec3(4000.0f, 300.0f, 0.0f));
@@ -216,7 +218,7 @@ TEST_F(FrontierVulturesGameTest, APerchThePlayerLeavesTakesItsBirdAwayAndShowsAN
   EXPECT_EQ(perch->GetBird(), nullptr) << PerchLine("NearPerch");
   EXPECT_TRUE(perch->IsEnabled());
   Frames(2);
-  EXPECT_NE(engine::ObjectManager().FindObjectByID(firstId), static_cast<IGSObject*>(first)) << "deleted";
+  EXPECT_NE(engine::ObjectManager().FindObjectByID(firstId), firstObject) << "deleted";
   for (SittingBirdBoid* bird : Flock()->GetPerchingBirds()) EXPECT_NE(bird->GetID(), firstId);
   // Back within it: a new bird on the perch.
   perch->SetLocalPosition(player + vec3(2500.0f, 300.0f, 0.0f));

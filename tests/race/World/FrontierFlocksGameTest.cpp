@@ -61,7 +61,8 @@ TEST_F(FrontierFlocksGameTest, TheFishShowWhenThePlayerComesToTheFordAndGoWhenHe
   ASSERT_TRUE(fish && eagles && vultures);
   auto* nature = dynamic_cast<Nature*>(Module()->GetNature());
   ASSERT_NE(nature, nullptr);
-  EXPECT_EQ(nature->GetFlocks().size(), 4u);
+  // With the water tower's perching vultures' flock.
+  EXPECT_EQ(nature->GetFlocks().size(), 5u);
   // The ford's school, then the east reach's, in the level's order.
   ASSERT_EQ(nature->GetFishFlocks().size(), 2u);
   EXPECT_EQ(nature->GetFishFlocks()[0], fish);

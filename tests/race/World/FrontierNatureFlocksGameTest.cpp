@@ -59,7 +59,8 @@ TEST_F(FrontierNatureFlocksGameTest, FishSwimOutToTheFishPointsOfTheSchoolOnlyWh
   auto* fish = Get<FishBoidsFlock>("FordFish");
   ASSERT_TRUE(nature && fish);
   ASSERT_EQ(nature->GetFishFlockCount(), 2u) << "the ford's school and the east reach's";
-  EXPECT_EQ(nature->GetFlockCount(), 4u);
+  // Its two schools, the hill's eagles and vultures, and the water tower's vultures.
+  EXPECT_EQ(nature->GetFlockCount(), 5u);
 
   Frames(300);
   ASSERT_FALSE(fish->IsShown()) << Describe(fish);
@@ -80,7 +81,7 @@ TEST_F(FrontierNatureFlocksGameTest, FishSwimOutToTheFishPointsOfTheSchoolOnlyWh
   fish->Delete();
   Frames(2);
   EXPECT_EQ(nature->GetFishFlockCount(), 1u) << "the east reach's school is left";
-  EXPECT_EQ(nature->GetFlockCount(), 3u);
+  EXPECT_EQ(nature->GetFlockCount(), 4u);
   EXPECT_FALSE(nature->MoveFishToFishpoint());
   nature->JumpFish();
   nature->CheckFlocksSpawn();
@@ -101,7 +102,7 @@ TEST_F(FrontierNatureFlocksGameTest, TheBirdFlockCycleSendsOneRoamingFlockHighOv
   ASSERT_NE(roaming, nullptr) << "the cycle makes the class the map names";
   EXPECT_FALSE(roaming->IsLocal());
   EXPECT_FALSE(roaming->IsRegisteredWithNature()) << "the cycle's own flock is not one the checks show and hide";
-  EXPECT_EQ(nature->GetFlockCount(), 4u) << "the level's four flocks only";
+  EXPECT_EQ(nature->GetFlockCount(), 5u) << "the level's five flocks only";
   EXPECT_GT(roaming->GetArrivalTime(), static_cast<float>(nature->GetTime()));
   ASSERT_TRUE(roaming->IsShown()) << Describe(roaming);
   EXPECT_EQ(roaming->CountActive(), roaming->m_Population) << Describe(roaming);
