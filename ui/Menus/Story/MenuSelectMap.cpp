@@ -10,6 +10,7 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
@@ -41,21 +42,6 @@ MENU_SELECT_MAP_METHOD(g_MenuSelectMapBackFromNewGameMethod, "MenuSelectMap_OnBa
                        OnBackFromMenuDiffLevel);
 MENU_SELECT_MAP_METHOD(g_MenuSelectMapShowChooseMapScreenMethod, "ShowChooseMapScreen", ShowChooseMapScreen);
 #undef MENU_SELECT_MAP_METHOD
-
-// Our story so far: the Frontier's episode, then the Oval's through the
-// meadow and the quarry.
-const char* const kStoryLevelMapFiles[] = {"Frontier.exp", "Oval.exp", "Meadow.exp", "Quarry_Single.exp"};
-const int kStoryLevelMapFileCount = static_cast<int>(std::size(kStoryLevelMapFiles));
-
-int FindFileNameInList(const std::string& path, const char* const* names, int count) {
-  if (path.empty() || !fs::exists(path)) return -1;
-  const size_t slash = path.find_last_of("/\\");
-  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (int i = 0; i < count; ++i) {
-    if (strcasecmp(file.c_str(), names[i]) == 0) return i;
-  }
-  return -1;
-}
 
 namespace {
 
@@ -197,19 +183,22 @@ void MenuSelectMap::RebuildAvailableLevels() {
     if (IsLevelAvailable(*element)) m_AvailableLevels.push_back(element.get());
   }
   if (!m_pSelector) return;
+  // Refilling the selector is no choice of the player's.
+  m_RefillingSelector = true;
   m_pSelector->ClearOptions();
   for (size_t i = 0; i < m_AvailableLevels.size(); ++i) {
     const std::wstring title = TranslateKeyWide(m_AvailableLevels[i]->m_Title.c_str());
     m_pSelector->AddOption(title.c_str(), new UIDataInt(static_cast<int32_t>(i)));
   }
   m_pSelector->OnOptionsChanged();
+  m_RefillingSelector = false;
 }
 
 bool MenuSelectMap::IsStoryLevelUnlocked(const MenuSelectMapElement& element, bool includeIntroLevels) const {
   const LevelContent& level = *element.m_Level;
   if ((level.m_LevelFlags1 & LevelContent::kHaveIntoLevel) && !includeIntroLevels) return false;
   if (g_BrimelGameState.debug.ShowAllStoryMaps) return true;
-  const int position = FindFileNameInList(level.m_MapPath, kStoryLevelMapFiles, kStoryLevelMapFileCount);
+  const int position = GetStoryLevelIndex(level.m_MapPath.c_str());
   return position < 0 || GetStoryProgress() >= position;
 }
 
@@ -244,7 +233,7 @@ int MenuSelectMap::GetLastUnlockedIndex() const {
 int MenuSelectMap::GetLastUnlockedStoryIndex() const {
   if (m_AvailableLevels.empty()) return 0;
   const int position =
-      FindFileNameInList(m_AvailableLevels.back()->m_Level->m_MapPath, kStoryLevelMapFiles, kStoryLevelMapFileCount);
+      GetStoryLevelIndex(m_AvailableLevels.back()->m_Level->m_MapPath.c_str());
   return std::max(position, 0);
 }
 
@@ -465,7 +454,7 @@ void MenuSelectMap::Scroll(int step) {
 }
 
 void MenuSelectMap::OnOptionChanged(UIOptionTextSelect* option) {
-  if (!option || option != m_pSelector) return;
+  if (!option || option != m_pSelector || m_RefillingSelector) return;
   const auto* data = dynamic_cast<const UIDataInt*>(option->GetSelectedData());
   const int index = data ? data->m_Value : 0;
   if (index == m_SelectedIndex) return;

@@ -31,13 +31,6 @@ class MenuSelectMapElement {
   std::string m_Pictures[3];
 };
 
-// The campaign's story levels in story order; the story progress counts in it.
-extern const char* const kStoryLevelMapFiles[];
-extern const int kStoryLevelMapFileCount;
-// The position of the path's file name in the list (without case); -1 when
-// the file does not exist or is not listed.
-int FindFileNameInList(const std::string& path, const char* const* names, int count);
-
 class MenuSelectMap : public MenuSelectDiffLevel {
  public:
   static constexpr int kClassId = 0x22084;
@@ -140,6 +133,7 @@ class MenuSelectMap : public MenuSelectDiffLevel {
   bool IsLeaving() const { return m_bLeaving; }
 
   UIOptionTextSelect* m_pSelector = nullptr;
+  bool m_RefillingSelector = false;
   IUIElement* m_pContinueGroup = nullptr;
   IUIImage* m_pMapImage = nullptr;
   IUIText* m_pLevelName = nullptr;
