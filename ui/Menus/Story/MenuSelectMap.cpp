@@ -573,6 +573,7 @@ std::string MenuSelectMap::GetDebugStateText() const {
           std::to_string(m_AvailableLevels.size()) + "/" + std::to_string(m_Levels.size());
   for (const MenuSelectMapElement* element : m_AvailableLevels) text += " " + element->m_Title;
   text += ", selected " + std::to_string(m_SelectedIndex) + ", continue " + std::to_string(m_ContinueIndex);
+  if (!m_ContinueSavePath.empty()) text += " from " + m_ContinueSavePath;
   if (m_ContinueUnusable) text += " unusable";
   if (m_ContinueStatus13) text += " other-profile";
   return text;
