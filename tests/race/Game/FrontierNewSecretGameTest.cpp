@@ -5,8 +5,10 @@
 // that answer before any key may take it down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Campaign/NewSecretInfo.h"
 #include "games/RoriRUR/Game/Campaign/SecretsManager.h"
@@ -155,6 +157,43 @@ TEST_F(FrontierNewSecretGameTest, TheEpisodeCountIsTheHundredsOfTheSecretsId) {
     UntilNoticeGone();
     ASSERT_FALSE(NoticeUp());
   }
+}
+
+TEST_F(FrontierNewSecretGameTest, TheRecordsTellThePlacedSecretsWhetherTheyWereFoundAndNameTheirPictures) {
+  BootFrontier(60 * 10);
+  ASSERT_NE(Single(), nullptr);
+  SecretsManager* secrets = Secrets();
+  ASSERT_NE(secrets, nullptr);
+  auto* scroll = Find<SecretItem>("StoreSecret");
+  auto* box = Find<SecretItem>("ChurchSecret");
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_NE(box, nullptr);
+  ASSERT_FALSE(scroll->IsTaken());
+
+  // Found by the records alone (a cheat, another copy of the level): the placed one goes.
+  secrets->MarkFoundById(102);
+  EXPECT_TRUE(scroll->IsTaken());
+  EXPECT_FALSE(scroll->IsActiveOnModule());
+  EXPECT_FALSE(box->IsTaken()) << "the other secret stays to be found";
+  UntilNoticeGone();
+  if (NoticeUp()) PressKey(kNoticeEnter);
+  UntilNoticeGone();
+
+  secrets->UnmarkById(102);
+  EXPECT_FALSE(scroll->IsTaken());
+  EXPECT_TRUE(scroll->IsActiveOnModule()) << "lost again, it is back in its place";
+
+  // The notice's screen names every secret's picture and thumbnail for the menus to load.
+  std::vector<std::string> sounds;
+  auto* menu = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule);
+  ASSERT_NE(menu, nullptr);
+  secrets->AddUIResources(sounds, menu);
+  const std::vector<std::string>& textures = menu->GetUIResourceTextures();
+  for (const char* texture : {"secret_chapel_box.tga", "secret_chapel_box.tga_thumb", "secret_store_scroll.tga",
+                              "secret_store_scroll.tga_thumb"}) {
+    EXPECT_NE(std::find(textures.begin(), textures.end(), texture), textures.end()) << texture;
+  }
+  EXPECT_TRUE(sounds.empty()) << "our secrets carry no sound";
 }
 
 }  // namespace

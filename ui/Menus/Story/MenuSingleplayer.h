@@ -16,7 +16,7 @@ class MenuSingleplayer : public MenuSelectDiffLevel {
 
   static constexpr const char* kLevelsFile = "data/LevelsSingle.scr";
   static constexpr const char* kStartLevelLayout = "MenuStartLevel.xui";
-  static constexpr const char* kStoryModeLayout = "MenuStoryMode.xui";
+  static constexpr const char* kStoryModeLayout = "GameStoryModeMenu.xui";
   static constexpr const char* kExtraMissionsLayout = "MenuChooseMapExtra.xui";
   // Every campaign level reached.
   static constexpr int kAllLevelsReached = 17;

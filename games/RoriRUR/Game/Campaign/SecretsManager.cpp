@@ -7,10 +7,12 @@
 #include "foundation/ConfigScriptParser.h"
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Campaign/NewSecretInfo.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
@@ -116,6 +118,7 @@ Secret* SecretsManager::FindById(int itemId) const {
 void SecretsManager::MarkFound(Secret* secret) {
   if (!secret || secret->m_Taken) return;
   SetFound(secret, true);
+  RefreshLevelItems();
   Sort();
   ++m_NewFoundCount;
   ++m_NewNotSeenCount;
@@ -207,7 +210,52 @@ void SecretsManager::MarkAllFound() {
 
 void SecretsManager::UnmarkById(int itemId) {
   SetFound(FindById(itemId), false);
+  RefreshLevelItems();
   Sort();
+}
+
+void SecretsManager::RefreshLevelItems() {
+  ILevel* level = g_BrimelGameState.activeGameModule;
+  if (!level) return;
+  std::vector<SecretItem*> items;
+  for (IGSObject* object : level->GetObjectsOfClass(&SecretItem::s_RTTI)) {
+    if (auto* item = dynamic_cast<SecretItem*>(object)) items.push_back(item);
+  }
+  ApplyToItems(items);
+}
+
+void SecretsManager::ApplyToItems(const std::vector<SecretItem*>& items) {
+  for (SecretItem* item : items) {
+    const Secret* secret = item ? FindById(item->GetId()) : nullptr;
+    if (!secret) continue;
+    item->SetTaken(secret->m_Taken);
+    // The level's description tells the menus what the level holds.
+    if (LevelContent* content = CurrentLevelContent()) content->SetChanged(true);
+  }
+}
+
+void SecretsManager::AddUIResources(std::vector<std::string>& resources, ILevel* level) {
+  const std::unique_ptr<CWVPARSE_KEYWORD> list = ParseScriptFileToList(GetSecretsFileName());
+  for (const CWVPARSE_KEYWORD* keyword = list.get(); keyword; keyword = keyword->next) {
+    if (strcasecmp(keyword->name, "Secret") != 0) continue;
+    for (ScriptRef child(keyword->child); child; child = child.Next()) {
+      if (child.IsKeyword("Texture") && level) {
+        // A picture may be named through the texts, so each language can have its own.
+        const std::string texture = ScriptWideToAnsi(TranslateKeyWide(child.GetString(0).c_str()));
+        if (texture.empty()) continue;
+        level->AddUIResourceTextureId(texture.c_str());
+        level->AddUIResourceTextureId((texture + "_thumb").c_str());
+      } else if (child.IsKeyword("Sound")) {
+        resources.emplace_back(child.GetString(0).c_str());
+      }
+    }
+  }
+}
+
+LevelContent* SecretsManager::CurrentLevelContent() {
+  auto* single = dynamic_cast<BrimelModuleSingle*>(g_BrimelGameState.activeGameModule);
+  const auto* info = single ? dynamic_cast<const GameInitInfo*>(single->GetInitInfo()) : nullptr;
+  return info && info->GetLevelsManager() ? info->GetLevelsManager()->GetCurrent() : nullptr;
 }
 
 int SecretsManager::CurrentLevelIndex() {

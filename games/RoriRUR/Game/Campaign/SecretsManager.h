@@ -14,6 +14,8 @@
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 
+class ILevel;
+class LevelContent;
 class SecretItem;
 
 class SecretsManager : public GameObject, public ISecretsRecord, public ISecretsMenuState {
@@ -64,6 +66,12 @@ class SecretsManager : public GameObject, public ISecretsRecord, public ISecrets
   virtual void FoundAll() { SetAllFound(true); }
   virtual void LoseAll() { SetAllFound(false); }
   virtual void UnmarkById(int itemId);
+  // Every placed secret of the level in play is told whether it was found.
+  virtual void RefreshLevelItems();
+  virtual void ApplyToItems(const std::vector<SecretItem*>& items);
+  // The secrets' pictures (each with its thumbnail) for the level's UI to
+  // load, and their sounds into the list.
+  virtual void AddUIResources(std::vector<std::string>& resources, ILevel* level);
 
   // ISecretsRecord: what the level scripts ask.
   bool IsSecretTaken(int id) const override { return IsFoundById(id); }
@@ -78,6 +86,8 @@ class SecretsManager : public GameObject, public ISecretsRecord, public ISecrets
   int TakeCount(int32_t& count, bool& changed, bool clear);
   // The single-player level being played, -1 outside one.
   static int CurrentLevelIndex();
+  // The description of the single-player level in play; null outside one.
+  static LevelContent* CurrentLevelContent();
 
   std::vector<std::unique_ptr<Secret>> m_Secrets;
   int32_t m_NewFoundCount = 0;

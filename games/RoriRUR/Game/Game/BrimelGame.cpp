@@ -12,6 +12,7 @@
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Campaign/DuelChallengeManager.h"
 #include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
 #include "games/RoriRUR/Game/Game/BrimelGameMainMenuStart.h"
@@ -362,6 +363,8 @@ void BrimelGame::CreateDuelChallengeManager() {
   if (CRTTI* record = FindGameClass("DuelChallengeManager")) {
     m_DuelChallengeManager = CreateObject(record, true, nullptr);
   }
+  // What the current profile reached so far.
+  if (auto* duels = dynamic_cast<DuelChallengeManager*>(m_DuelChallengeManager)) duels->LoadProgress(true);
 }
 
 IGSObject* BrimelGame::GetDuelChallengeManager(bool create) {

@@ -8,6 +8,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Campaign/DuelChallengeManager.h"
 #include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/FrontEndModules.h"
@@ -77,6 +78,7 @@ void BrimelGame::OnProfileChangedReload() {
   m_ProfileLoaded = true;
   // The secrets found are the new profile's.
   if (auto* secrets = dynamic_cast<SecretsManager*>(m_SecretsManager)) secrets->LoadProfileData(true);
+  if (auto* duels = dynamic_cast<DuelChallengeManager*>(m_DuelChallengeManager)) duels->LoadProgress(true);
   RefreshMenuProfile();
   IMenuPlatformDialogs* menu = ServicesMenu();
   if (auto* screen = dynamic_cast<IMenuScreenPlatform*>(menu ? menu->GetCurrentMenuScreen() : nullptr)) {

@@ -27,6 +27,7 @@
 #include "ui/Menus/Story/MenuSelectDifficulty.h"
 #include "ui/Menus/Story/MenuSingleplayer.h"
 #include "ui/Menus/Story/MenuStartLevel.h"
+#include "ui/Menus/Story/MenuStoryMode.h"
 #include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 
@@ -232,9 +233,14 @@ TEST_F(MenuSingleplayerGameTest, ShiftWithStoryModeOpensTheLevelStartOnlyWithThe
   Frames(1);
   g_DeveloperOptions.UseDeveloperKeys = false;
   hub->OnButtonPressed(story, 0);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.storyMode)) << "without the debug keys the story screen opens";
+  EXPECT_FALSE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.startLevel));
+  // Back from its difficulty page with nothing chosen goes back to the hub.
+  auto* storyScreen = dynamic_cast<MenuStoryMode*>(Menu()->GetUIScreen(g_MainMenuScreenIds.storyMode, false));
+  ASSERT_NE(storyScreen, nullptr);
+  storyScreen->OnKeyEscape();
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.singleplayerHub));
   Frames(30);
-  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.singleplayerHub))
-      << "without the debug keys the story screen is asked for, and no such screen is registered";
   g_DeveloperOptions.UseDeveloperKeys = true;
   hub->OnButtonPressed(story, 0);
   EXPECT_TRUE(WaitForScreen(g_MainMenuScreenIds.startLevel));
@@ -386,6 +392,104 @@ TEST_F(MenuSingleplayerGameTest, TheHubsLoadButtonOpensTheLoadScreen) {
   auto* load = ScreenOf<MenuLoad>(g_MainMenuScreenIds.loadGame);
   ASSERT_NE(load, nullptr);
   EXPECT_FALSE(load->IsSaveScreen());
+}
+
+
+TEST_F(MenuSingleplayerGameTest, StoryModeWithNoStoryYetOpensOnItsDifficultyPageAndMediumStartsTheFrontier) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  g_pSettings->m_Difficulty = 1;
+  PressKey(kDown);
+  ASSERT_EQ(FocusName(hub), "ButtonStoryMode");
+  PressKey(kEnter);
+  const int id = g_MainMenuScreenIds.storyMode;
+  ASSERT_TRUE(WaitForScreen(id));
+  auto* story = ScreenOf<MenuStoryMode>(id);
+  ASSERT_NE(story, nullptr);
+  EXPECT_EQ(story->m_Page, MenuSelectMap::kPageNewGame) << "no continue save and no progress: straight to a new game";
+  EXPECT_EQ(story->m_Mode, 1);
+  EXPECT_EQ(story->m_ContinueIndex, -1);
+  EXPECT_FALSE(Visible(story, "ID_MENU_CONTINUE"));
+  EXPECT_TRUE(Visible(story, "ID_MENU_DIFF_LEVEL"));
+  ASSERT_EQ(story->GetAvailableLevels().size(), 2u) << "the story list's levels with an episode";
+  EXPECT_EQ(story->GetAvailableLevels()[0]->m_Title, "&Episode_Frontier&");
+  ASSERT_EQ(FocusName(story), "ID_BTN_MEDIUM");
+  PressKey(kEnter);
+  ASSERT_TRUE(WaitForLevel());
+  GameInitInfoSingle* info = StartedInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetLevelsManager()->GetFileName(), "data/LevelsSingle.scr");
+  EXPECT_EQ(StartedMap(), "Data/Maps/Frontier/Frontier.exp");
+  EXPECT_EQ(info->GetDifficulty(), 1);
+}
+
+TEST_F(MenuSingleplayerGameTest, TheStoryScreenUnlocksByProgressScrollsWithinItsListAndWarnsBeforeOverwriting) {
+  // Five story levels at positions 0 to 4 of the game's story list (the files must exist).
+  const char* const maps[] = {"IntroDungeons", "Battle", "VillaAttack", "MurderInUtah", "IntroVillageDefend"};
+  std::string list = "!LevelMap(s)\n!EpisodeName(s)\n";
+  for (const char* map : maps) {
+    WriteDataFile(std::string("Data/Maps/Story/") + map + ".exp", "// a stand-in\n");
+    list += std::string("LevelMap(\"Data/Maps/Story/") + map + ".exp\") {\n  EpisodeName(\"&Episode_" + map + "&\")\n}\n";
+  }
+  list += "LevelMap(\"Data/Maps/Story/NoEpisode.exp\")\n";
+  ForgetLevelsSingleScriptTree();
+  WriteDataFile("Data/LevelsSingle.scr", list);
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  g_pSettings->m_StoryProgress = 3;
+  hub->OnButtonPressed(dynamic_cast<UIButton*>(hub->FindElement("ButtonStoryMode", true)), 0);
+  const int id = g_MainMenuScreenIds.storyMode;
+  ASSERT_TRUE(WaitForScreen(id));
+  auto* story = ScreenOf<MenuStoryMode>(id);
+  ASSERT_NE(story, nullptr);
+  EXPECT_EQ(story->GetLevels().size(), 5u) << "a level without an episode is no story level";
+  EXPECT_EQ(story->GetAvailableLevels().size(), 4u) << "progress 3 reaches positions 0 to 3";
+  EXPECT_EQ(story->m_Page, MenuSelectMap::kPageContinue) << "with progress the continue scene is the entry";
+  EXPECT_FALSE(ButtonIn(story, "ID_MENU_CONTINUE", "ID_CONTINUE")->IsEnabled()) << "nothing to continue";
+  EXPECT_EQ(FocusName(story), "ID_CHOOSE_MAP");
+
+  g_BrimelGameState.debug.ShowAllStoryMaps = true;
+  story->RebuildAvailableLevels();
+  g_BrimelGameState.debug.ShowAllStoryMaps = false;
+  EXPECT_EQ(story->GetAvailableLevels().size(), 5u);
+  story->RebuildAvailableLevels();
+
+  // The map choice starts at the last level reached; the ends hold.
+  PressKey(kEnter);
+  ASSERT_EQ(story->m_Page, MenuSelectMap::kPageMapChoice);
+  EXPECT_EQ(story->m_SelectedIndex, 3);
+  EXPECT_FALSE(ButtonIn(story, "MENU_SELECT_MAP", "ID_ARROW_RIGHT")->IsEnabled());
+  story->Scroll(1);
+  EXPECT_EQ(story->m_SelectedIndex, 3);
+  for (int i = 0; i < 5; ++i) story->Scroll(-1);
+  EXPECT_EQ(story->m_SelectedIndex, 0);
+  EXPECT_FALSE(ButtonIn(story, "MENU_SELECT_MAP", "ID_ARROW_LEFT")->IsEnabled());
+  EXPECT_TRUE(ButtonIn(story, "MENU_SELECT_MAP", "ID_ARROW_RIGHT")->IsEnabled());
+
+  // A continue level: the restart warning names it; a damaged autosave is named instead.
+  story->m_ContinueIndex = 2;
+  EXPECT_EQ(story->GetOverwriteText(), "&OnRestartMap_Episode_VillaAttack&");
+  story->m_ContinueUnusable = true;
+  EXPECT_EQ(story->GetOverwriteText(), "&X_SaveCorrupt&");
+  story->StartSelectedLevel();
+  MenuYesNoDialog* warning = VisibleDialog();
+  ASSERT_NE(warning, nullptr) << "the warning comes before anything is deleted";
+  EXPECT_EQ(warning->m_nType, MenuStoryMode::kDialogOverwrite);
+  CloseDialog();
+
+  // The damaged autosave's notice shows once per screen.
+  story->m_ProblemDialogShown = false;
+  story->ShowAutosaveProblemDialog();
+  ASSERT_NE(VisibleDialog(), nullptr);
+  EXPECT_EQ(VisibleDialog()->m_nType, MenuStoryMode::kDialogAutosaveProblem);
+  CloseDialog();
+  story->ShowAutosaveProblemDialog();
+  EXPECT_EQ(VisibleDialog(), nullptr);
+
+  // A level without a map starts nothing.
+  LevelContent empty;
+  story->LoadLevel(&empty);
+  EXPECT_FALSE(StepUntil([] { return g_BrimelGameState.activeGameModule != nullptr; }, 120));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/Menu/InGame/MenuNewSecret.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/Random.h"
 #include "foundation/TextUtils.h"
@@ -145,4 +146,12 @@ void MenuNewSecret::OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) {
 void MenuNewSecret::OnBack() {
   if (HasModalDialog()) return;
   MenuBreakGameBase::OnBack();
+}
+
+void MenuNewSecret::GetResourcesUsed(std::vector<std::string>& list) const {
+  MenuBreakGameBase::GetResourcesUsed(list);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (auto* secrets = game ? dynamic_cast<SecretsManager*>(game->GetSecretsManager(false)) : nullptr) {
+    secrets->AddUIResources(list, GetLevel());
+  }
 }

@@ -23,6 +23,8 @@ class MenuNewSecret : public MenuBreakGameBase {
   MenuNewSecret();
 
   void OnInit() override;
+  // The notice shows any secret's picture: the secrets name them all.
+  void GetResourcesUsed(std::vector<std::string>& list) const override;
   using MenuBreakGameBase::Show;
   void Show(void* data) override;
   void OnBack() override;

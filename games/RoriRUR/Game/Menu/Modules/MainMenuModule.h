@@ -54,6 +54,7 @@ struct MainMenuScreenIds {
   int menuTest = -1;
   // The notice of a newly found secret.
   int newSecret = -1;
+  int storyMode = -1;
   // The single-player save and load screens.
   int saveGame = -1, loadGame = -1;
   // The framework's single-player hub and the difficulty choice it leads to.

@@ -226,6 +226,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuTest.xui", "", 1, 1, &MainMenuScreenIds::menuTest},
     // The story level's notice of a found secret.
     {"MenuNewSecret.xui", "", 1, 4, &MainMenuScreenIds::newSecret},
+    // The story campaign's screen.
+    {"GameStoryModeMenu.xui", "", 1, 1, &MainMenuScreenIds::storyMode},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",

@@ -1,0 +1,51 @@
+#pragma once
+// The story campaign's entry screen: continue from the story's autosave,
+// start anew, choose a reached map or restart it, with a warning before a
+// choice overwrites the autosave and a notice, once, when the autosave cannot
+// be used.
+
+#include <string>
+
+#include "ui/Menus/Story/MenuSelectMap.h"
+
+class MenuStoryMode : public MenuSelectMap {
+ public:
+  static constexpr int kClassId = 0x22089;
+  static CRTTIGameScript<MenuStoryMode> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  static constexpr int kDialogOverwrite = 41;
+  static constexpr int kDialogAutosaveProblem = 66;
+  static constexpr int kPauseWait = 2;
+
+  MenuStoryMode();
+
+  void OnInit() override;
+  void InitScreenElements() override;
+  void OnScreenShown(void* data) override;
+  void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
+  void OnButtonPressed(UIButton* button, int parameter) override;
+  std::string GetLevelCaptionSuffix() const override;
+  void BuildLevelList() override { AddStoryLevels(); }
+  bool IsLevelAvailable(const MenuSelectMapElement& element) const override {
+    return IsStoryLevelUnlocked(element, true);
+  }
+  void OnContinue() override;
+  void StartSelectedLevel() override;
+  void OnNewGame() override;
+  void LoadLevel(const LevelContent* level) override;
+
+  virtual void ShowOverwriteWarning(bool newGame);
+  // Script method: the fade to black is over; the continue save loads.
+  virtual void OnContinueFade();
+  virtual void ShowAutosaveProblemDialog();
+  // The overwrite warning's text for the continue level.
+  std::string GetOverwriteText() const;
+
+  bool m_ProblemDialogShown = false;
+
+ private:
+  void SwitchToNextScreen(bool chooseMap);
+
+  bool m_OverwriteForNewGame = false;
+};
