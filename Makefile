@@ -40,6 +40,7 @@ test: test-release test-asan fuzz
 bench: build
 	./build/release/bin/zephyrix_bench
 	./build/release/bin/zephyrix_frontier_ai_bench
+	./build/release/bin/zephyrix_frontier_ai_bench humans
 
 clean:
 	rm -rf build

@@ -6,7 +6,9 @@
 // program's 1/60 s frames. Prints both speeds (game seconds per wall-clock
 // second), their ratio, the walkers' share of a frame (flagged when the
 // walked level falls below 20x real time), and how many bodies walked. Arguments: the number of
-// walkers (default 40) and the game seconds (default 60).
+// walkers (default 40) and the game seconds (default 60). With "humans"
+// first it runs the human AIs' bench instead (frontier_ai_humans_bench.h),
+// the game seconds (default 60) after it.
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/frontier_ai_humans_bench.h"
 #include "bench/frontier_bench_boot.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -141,6 +144,14 @@ RunResult RunFrontier(int walkers, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "humans") == 0) {
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 60.0;
+    if (!(seconds > 0.0)) {
+      std::fprintf(stderr, "usage: %s humans [game seconds]\n", argv[0]);
+      return 2;
+    }
+    return bench_humans::RunHumansBench(seconds);
+  }
   const int walkers = argc > 1 ? std::atoi(argv[1]) : 40;
   const double seconds = argc > 2 ? std::atof(argv[2]) : 60.0;
   if (walkers < 0 || walkers > 400 || !(seconds > 0.0)) {

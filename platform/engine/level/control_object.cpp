@@ -13,6 +13,7 @@
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/placed_index.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/save/save_chunks.h"
@@ -54,6 +55,7 @@ IControlObject::~IControlObject() {
   }
   UnregisterInInteractionMap();
   SetHearsNoises(false);
+  engine::PlacedIndex().Forget(this);
   DropCollisionGeoms();
   LeaveSyncQueue(*geoms_);
 }
@@ -93,6 +95,7 @@ void IControlObject::SetFlags(uint32_t flags) {
 
 void IControlObject::MarkMoved() {
   worldKnown_ = false;
+  if (placedFiling_.filed) engine::PlacedIndex().NoteMoved(this);
   // Stepped out, an object is neither placed nor met until its flag is back,
   // and the flag back queues it for the move it missed (its geoms are dirty).
   // Hidden twins and carried parts follow their quads all race with the flag

@@ -418,6 +418,19 @@ class IControlObject {
   // The model part of this object once it has asked for us (model_object.h).
   IModelObject* model_ = nullptr;
   friend class IModelObject;
+  // Where the level's spatial index filed the object (placed_index.h).
+  struct SPlacedFiling {
+    IGSObject* object = nullptr;
+    const ILevel* level = nullptr;
+    int id = 0;
+    int32_t cx = 0, cz = 0;
+    int32_t slot = -1, filedSlot = -1, movedSlot = -1;
+    uint32_t readStamp = 0;
+    bool filed = false;
+    bool loose = false;
+  };
+  SPlacedFiling placedFiling_;
+  friend class CPlacedIndex;
   std::vector<IControlObject*> children_;
   vec3 boxMin_;
   vec3 boxMax_;

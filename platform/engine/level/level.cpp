@@ -18,6 +18,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/host_call_log.h"
 #include "platform/engine/level/level_module_services.h"
+#include "platform/engine/level/placed_index.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_world.h"
@@ -460,6 +461,7 @@ std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const { r
 std::vector<IGSObject*> ILevel::FindObjectsInExtents(const CRTTI* record, const vec3& minimum,
                                                      const vec3& maximum) const {
   std::vector<IGSObject*> found;
+  if (engine::PlacedIndex().FindInExtents(*this, record, minimum, maximum, found)) return found;
   for (IGSObject* object : ObjectsOfClassNow(record)) {
     const auto* placed = dynamic_cast<const IControlObject*>(object);
     if (!placed) continue;
@@ -474,6 +476,7 @@ std::vector<IGSObject*> ILevel::FindObjectsInExtents(const CRTTI* record, const 
 
 std::vector<IGSObject*> ILevel::FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const {
   std::vector<IGSObject*> found;
+  if (engine::PlacedIndex().FindInRadius(*this, record, center, radius, found)) return found;
   for (IGSObject* object : ObjectsOfClassNow(record)) {
     const auto* placed = dynamic_cast<const IControlObject*>(object);
     if (placed && (placed->GetWorldPosition() - center).Length() <= radius) found.push_back(object);

@@ -90,7 +90,8 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   // Objects of the class or derived from it (interfaces count).
   std::vector<IGSObject*> GetObjectsOfClass(const CRTTI* record) const;
   // The placed objects of the class whose world position lies within the
-  // radius of the centre (inclusive), in level order.
+  // radius of the centre (inclusive), in level order. Both queries look only
+  // at what the spatial index filed near them (placed_index.h).
   std::vector<IGSObject*> FindObjectsInRadius(const CRTTI* record, const vec3& center, float radius) const;
   // Objects of the class (or interface) whose world position lies in the
   // axis-aligned box, borders included, in id order.
