@@ -1054,15 +1054,25 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
     ForSlotsNear(staticGeoms_, StaticTree(), region.box, [&](dxGeom* geom) { take(geom, nullptr); });
   }
   if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
-    for (size_t at = 0; at < traced_.size(); ++at) {
+    const auto look = [&](size_t at) {
       const STraced& holder = traced_[at];
       if (OuterBoxMisses(OuterBoxOf(at), region.box) || holder.object == region.ignored ||
           !holder.object->IsFlagSet(kControlFlagCollision) || holder.object->IsOutOfTraces()) {
-        continue;
+        return;
       }
       ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), region.box,
                    [&](dxGeom* geom) { take(geom, holder.object); });
+    };
+    // The objects filed in the region's cells, as a trace looks at its own:
+    // every quad takes a region a step, and the level holds a thousand objects.
+    std::vector<uint32_t> near;
+    near.swap(tracedNear_);
+    if (TracedNear(region.box, near)) {
+      for (const uint32_t at : near) look(at);
+    } else {
+      for (size_t at = 0; at < traced_.size(); ++at) look(at);
     }
+    if (near.capacity() > tracedNear_.capacity()) tracedNear_.swap(near);
   }
   region.stamp = WalkStamp();
   region.taken = true;
