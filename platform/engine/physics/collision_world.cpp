@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/physics/body_moves.h"
 #include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/gs_object.h"
@@ -211,6 +212,8 @@ bool PlaceGeom(dxGeom* geom, const vec3& centre, const SGeomFrame& frame) {
   if (!fault) fault = frame.rotationFault;
   const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
   if (!engine::physics::OdeAccepts("PlaceGeom", tag ? tag->object : nullptr, -1, fault)) return false;
+  // A geom on a body takes the body, and the body's other geoms, along.
+  if (dGeomGetBody(geom)) engine::ode::NoteBodiesMoved();
   dGeomSetPosition(geom, centre.x, centre.y, centre.z);
   dGeomSetRotation(geom, frame.rotation);
   return true;
@@ -297,7 +300,9 @@ const double* CCollisionWorld::OuterBoxOf(size_t at) const {
   double* outer = tracedBoxes_[at].v;
   if (!traced.taken) {
     const SControlGeoms& geoms = *traced.geoms;
-    bool usable = !geoms.rideBodies && !geoms.slots.empty();
+    bool usable = !geoms.slots.empty();
+    traced.rides = geoms.rideBodies;
+    if (traced.rides) ridersTaken_ = true;
     for (size_t i = 0; i < geoms.slots.size() && usable; ++i) {
       double box[6];
       dGeomGetAABB(geoms.slots[i]->geom, box);
@@ -312,6 +317,25 @@ const double* CCollisionWorld::OuterBoxOf(size_t at) const {
     FileTraced(at);
   }
   return outer;
+}
+
+// Boxes round geoms riding bodies stand until a body moves: a step, or the
+// engine setting one somewhere. A vehicle's boxes then are taken again at
+// the first trace that comes near them, so the hundreds of traces between
+// two steps pass a quad at one test instead of one for each of its geoms.
+void CCollisionWorld::ForgetMovedRiders() const {
+  const uint64_t moves = engine::ode::BodyMoveCount();
+  if (moves == ridersMoves_) return;
+  ridersMoves_ = moves;
+  if (!ridersTaken_) return;
+  ridersTaken_ = false;
+  for (size_t at = 0; at < traced_.size(); ++at) {
+    const STraced& traced = traced_[at];
+    if (!traced.taken || !traced.rides) continue;
+    traced.taken = false;
+    std::copy(kCollisionWorldAllSpace, kCollisionWorldAllSpace + 6, tracedBoxes_[at].v);
+    MakeTracedLoose(at);
+  }
 }
 
 namespace {
@@ -932,6 +956,7 @@ bool OuterBoxMisses(const double* outer, const double* ray) {
 }  // namespace
 
 void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
+  ForgetMovedRiders();
   const auto meet = [&search](dxGeom* geom) { search.Meet(geom); };
   if ((search.flags & kTraceStatic) != 0) {
     if (terrainSlot_) search.Meet(terrainSlot_->geom);
@@ -981,7 +1006,8 @@ CCollisionWorld::SWalkStamp CCollisionWorld::WalkStamp() const {
                     engine::ObjectManager().GetGeneration(),
                     engine::PhysicsWorld().GetStepCount(),
                     engine::PhysicsWorld().GetCollisionClassGeneration(),
-                    IControlObject::GetTraceSteps()};
+                    IControlObject::GetTraceSteps(),
+                    engine::ode::BodyMoveCount()};
 }
 
 void CCollisionWorld::BeginTraceRegion(const ILevel& level, const vec3& reach, uint32_t flags,
@@ -1017,6 +1043,7 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
     region.box[2 * axis + 1] = rayBox[2 * axis + 1] + reach[axis];
   }
   region.geoms.clear();
+  ForgetMovedRiders();
   const auto take = [&](dxGeom* geom, const IControlObject* holder) {
     double geomBox[6];
     dGeomGetAABB(geom, geomBox);
@@ -1027,15 +1054,25 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
     ForSlotsNear(staticGeoms_, StaticTree(), region.box, [&](dxGeom* geom) { take(geom, nullptr); });
   }
   if ((region.flags & (kTraceControlObjects | kTraceObjectBoxes)) != 0) {
-    for (size_t at = 0; at < traced_.size(); ++at) {
+    const auto look = [&](size_t at) {
       const STraced& holder = traced_[at];
       if (OuterBoxMisses(OuterBoxOf(at), region.box) || holder.object == region.ignored ||
           !holder.object->IsFlagSet(kControlFlagCollision) || holder.object->IsOutOfTraces()) {
-        continue;
+        return;
       }
       ForSlotsNear(holder.geoms->slots, TreeOf(*holder.geoms), region.box,
                    [&](dxGeom* geom) { take(geom, holder.object); });
+    };
+    // The objects filed in the region's cells, as a trace looks at its own:
+    // every quad takes a region a step, and the level holds a thousand objects.
+    std::vector<uint32_t> near;
+    near.swap(tracedNear_);
+    if (TracedNear(region.box, near)) {
+      for (const uint32_t at : near) look(at);
+    } else {
+      for (size_t at = 0; at < traced_.size(); ++at) look(at);
     }
+    if (near.capacity() > tracedNear_.capacity()) tracedNear_.swap(near);
   }
   region.stamp = WalkStamp();
   region.taken = true;

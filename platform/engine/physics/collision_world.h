@@ -302,13 +302,19 @@ class CCollisionWorld {
   // A traced object with the box round all its geoms (ODE's order) kept
   // beside it, so that a trace passes an object far from the ray at one
   // test, without going to the object or its geoms. Taken again at the
-  // first trace after the geoms were placed, made or dropped; never usable
-  // for geoms riding bodies, which move with every step.
+  // first trace after the geoms were placed, made or dropped, and for geoms
+  // riding bodies after a body moved (body_moves.h).
   struct STraced {
     IControlObject* object;
     SControlGeoms* geoms;
     mutable bool taken = false;
+    // Taken round geoms riding bodies: it stands only until a body moves.
+    mutable bool rides = false;
   };
+  // Since the body move count last seen, boxes round riders were taken.
+  mutable bool ridersTaken_ = false;
+  mutable uint64_t ridersMoves_ = 0;
+  void ForgetMovedRiders() const;
   std::vector<STraced> traced_;
   // The kept boxes, beside traced_ and in its order, read in one run of
   // memory by the walk. A box not taken yet, or one that cannot stand for
@@ -343,7 +349,8 @@ class CCollisionWorld {
   std::vector<dxGeom*>* candidateLog_ = nullptr;
   // What may change what a walk meets; a region holds while it stands still.
   struct SWalkStamp {
-    uint64_t syncs = 0, geomSyncs = 0, boxesMade = 0, changes = 0, objects = 0, steps = 0, classes = 0, traceSteps = 0;
+    uint64_t syncs = 0, geomSyncs = 0, boxesMade = 0, changes = 0, objects = 0, steps = 0, classes = 0, traceSteps = 0,
+             bodyMoves = 0;
     bool operator==(const SWalkStamp&) const = default;
   };
   SWalkStamp WalkStamp() const;

@@ -1,4 +1,5 @@
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/physics/body_moves.h"
 
 #include <ode/ode.h>
 
@@ -226,8 +227,8 @@ void CPhysicsBind::PlaceBodiesAtOwner() {
     const int wheel = static_cast<int>(i) - SVehicleRig::kFirstWheelBody;
     if (IsWheel(wheel) && vehicle_->wheels[wheel].state == 1 && vehicle_->wheels[wheel].joint) continue;
     const vec3 p = frame.TransformPoint(offsets_[i]);
-    dBodySetPosition(bodies_[i], p.x, p.y, p.z);
-    dBodySetRotation(bodies_[i], rotation);
+    engine::ode::SetBodyPosition(bodies_[i], p.x, p.y, p.z);
+    engine::ode::SetBodyRotation(bodies_[i], rotation);
   }
 }
 
@@ -334,7 +335,7 @@ bool CPhysicsBind::SetBodyPosition(int body, const vec3& position) {
   if (!HasBody(body)) return false;
   if (!physics::OdeAccepts("CPhysicsBind::SetBodyPosition", owner_, body, physics::PositionFault({position}))) return false;
   Wake();
-  dBodySetPosition(bodies_[body], position.x, position.y, position.z);
+  engine::ode::SetBodyPosition(bodies_[body], position.x, position.y, position.z);
   return true;
 }
 
@@ -361,8 +362,8 @@ bool CPhysicsBind::SetBodyTransform(int body, const mtx43& transform) {
   if (!fault) fault = physics::PositionFault({position});
   if (!physics::OdeAccepts("CPhysicsBind::SetBodyTransform", owner_, body, fault)) return false;
   Wake();
-  dBodySetRotation(bodies_[body], rotation);
-  dBodySetPosition(bodies_[body], position.x, position.y, position.z);
+  engine::ode::SetBodyRotation(bodies_[body], rotation);
+  engine::ode::SetBodyPosition(bodies_[body], position.x, position.y, position.z);
   return true;
 }
 
@@ -427,7 +428,7 @@ bool CPhysicsBind::SetMass(float mass, const vec3& inertiaScale, const vec3& cen
     const mtx43 frame = OwnerFrameFromBody();
     offsets_[0] = centreShift;
     const vec3 p = frame.TransformPoint(centreShift);
-    dBodySetPosition(bodies_[0], p.x, p.y, p.z);
+    engine::ode::SetBodyPosition(bodies_[0], p.x, p.y, p.z);
   }
   centreShift_ = centreShift;
   return SetMass(mass);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "platform/engine/physics/body_moves.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/world_limits.h"
 #include "platform/engine/level/control_object.h"
@@ -72,15 +73,15 @@ void CPhysicsBind::KeepBodiesSound() {
     }
     // Where it stood last; a body never seen sound goes back to its owner's spot.
     if (sound.taken) {
-      dBodySetPosition(body, sound.position[0], sound.position[1], sound.position[2]);
+      engine::ode::SetBodyPosition(body, sound.position[0], sound.position[1], sound.position[2]);
       const dQuaternion q = {sound.rotation[0], sound.rotation[1], sound.rotation[2], sound.rotation[3]};
-      dBodySetQuaternion(body, q);
+      engine::ode::SetBodyQuaternion(body, q);
     } else {
       const vec3 at = owner_ ? owner_->GetWorldPosition() : vec3();
-      dBodySetPosition(body, engine::IsWorldVector(at) ? at.x : 0, engine::IsWorldVector(at) ? at.y : 0,
+      engine::ode::SetBodyPosition(body, engine::IsWorldVector(at) ? at.x : 0, engine::IsWorldVector(at) ? at.y : 0,
                        engine::IsWorldVector(at) ? at.z : 0);
       const dQuaternion q = {1, 0, 0, 0};
-      dBodySetQuaternion(body, q);
+      engine::ode::SetBodyQuaternion(body, q);
     }
     dBodySetLinearVel(body, 0, 0, 0);
     dBodySetAngularVel(body, 0, 0, 0);

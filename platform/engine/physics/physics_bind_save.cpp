@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/physics/body_moves.h"
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_guard.h"
@@ -143,9 +144,9 @@ bool ReadExactBodies(ISGChunk* parent, size_t bodyCount, std::vector<SExactBody>
 // back in unchanged, with the rotation ODE derives from it after a step.
 void PutExactBody(dxBody* body, const SExactBody& from) {
   const dReal* p = from.Position();
-  dBodySetPosition(body, p[0], p[1], p[2]);
+  engine::ode::SetBodyPosition(body, p[0], p[1], p[2]);
   const dReal* saved = from.Orientation();
-  dBodySetQuaternion(body, saved);
+  engine::ode::SetBodyQuaternion(body, saved);
   // Only a quaternion of unit length may skip ODE's own normalising.
   const dReal square = saved[0] * saved[0] + saved[1] * saved[1] + saved[2] * saved[2] + saved[3] * saved[3];
   if (std::fabs(square - 1.0) < 1e-9) {
@@ -552,9 +553,9 @@ bool CPhysicsBind::LoadState(ISGChunk* chunk) {
   for (size_t i = 0; i < saved.size(); ++i) {
     const SSavedBody& from = saved[i];
     dxBody* body = bodies_[i];
-    dBodySetPosition(body, from.position.x, from.position.y, from.position.z);
+    engine::ode::SetBodyPosition(body, from.position.x, from.position.y, from.position.z);
     const dQuaternion q = {from.orientation.x, from.orientation.y, from.orientation.z, from.orientation.w};
-    dBodySetQuaternion(body, q);
+    engine::ode::SetBodyQuaternion(body, q);
     dBodySetLinearVel(body, from.linear.x, from.linear.y, from.linear.z);
     dBodySetAngularVel(body, from.angular.x, from.angular.y, from.angular.z);
     if (!exact.empty()) PutExactBody(body, exact[i]);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/engine/physics/body_moves.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/engine/physics/physics_guard.h"
@@ -37,7 +38,7 @@ bool CPhysicsBind::MoveGrabTo(const vec3& point) {
   Wake();
   for (dxBody* body : bodies_) {
     const vec3 at = GrabBodyPosition(body) + shift;
-    dBodySetPosition(body, at.x, at.y, at.z);
+    engine::ode::SetBodyPosition(body, at.x, at.y, at.z);
     dBodySetLinearVel(body, 0, 0, 0);
     dBodySetAngularVel(body, 0, 0, 0);
   }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "platform/engine/physics/body_moves.h"
 #include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/control_object.h"
@@ -212,6 +213,7 @@ bool CPhysicsBind::MakeVehicleGeoms(CCollisionWorld& world, std::vector<std::uni
     if (!slot) return;
     dGeomSetBody(slot->geom, bodies_[static_cast<size_t>(body)]);
     dGeomSetOffsetPosition(slot->geom, offset.x, offset.y, offset.z);
+    engine::ode::NoteBodiesMoved();
     vehicle_->geomBodies.push_back(body);
     slots.push_back(std::move(slot));
   };

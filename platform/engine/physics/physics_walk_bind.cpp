@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/engine/physics/body_moves.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
@@ -95,13 +96,13 @@ void CPhysicsBind::HoldWalkLocks() {
   dxBody* body = bodies_[0];
   if (walk_->lockPosition) {
     const double* p = walk_->heldPosition;
-    dBodySetPosition(body, p[0], p[1], p[2]);
+    engine::ode::SetBodyPosition(body, p[0], p[1], p[2]);
     dBodySetLinearVel(body, 0, 0, 0);
   }
   if (walk_->lockRotation) {
     const dQuaternion q = {walk_->heldQuaternion[0], walk_->heldQuaternion[1], walk_->heldQuaternion[2],
                            walk_->heldQuaternion[3]};
-    dBodySetQuaternion(body, q);
+    engine::ode::SetBodyQuaternion(body, q);
     dBodySetAngularVel(body, 0, 0, 0);
   }
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/engine/physics/body_moves.h"
 #include "platform/engine/physics/collision_geom.h"
 #include "platform/engine/physics/collision_world.h"
 #include "platform/engine/level/control_object.h"
@@ -565,6 +566,7 @@ void CPhysicsWorld::Step() {
     // never shifts the steps after it.
     dRandSetSeed(SolverSeedOfStep(solverSteps_++));
     dWorldQuickStep(world_, kStepSeconds);
+    engine::ode::NoteBodiesMoved();
     dJointGroupEmpty(contactGroup_);
   }
   // Hooks may have made or dropped bodies: look again.

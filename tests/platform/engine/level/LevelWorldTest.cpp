@@ -850,5 +850,38 @@ TEST_F(LevelWorldTest, TracesMeetWhatAWalkMeetsWhereverObjectsStandOnTheGround) 
   EXPECT_GT(hits, 1000);
 }
 
+// A trace region takes what lies in every cell its box reaches, not only in
+// the cells of the trace that took it: the wheels of a quad standing on a
+// cell's corner look down into four.
+TEST_F(LevelWorldTest, ARegionTakesTheObjectsOfEveryCellItReaches) {
+  CCollisionWorld& world = level->GetCollisionWorld();
+  const float offsets[] = {-290.0f, -200.0f, -1.0f, 1.0f, 200.0f, 290.0f};
+  std::vector<std::unique_ptr<TestPlaced>> boxes;
+  for (const float dx : offsets) {
+    for (const float dz : offsets) {
+      boxes.push_back(std::make_unique<TestPlaced>());
+      Place(*boxes.back(), vec3(512 + dx, 20, 512 + dz), 0.5f);
+    }
+  }
+  // Traces before the region take the boxes and file them by their cells.
+  for (const auto& box : boxes) {
+    const vec3 at = box->GetWorldPosition();
+    trace_reference::ExpectSameAsWalk(world, *level, at + vec3(0, 10, 0), at - vec3(0, 10, 0), 3, nullptr);
+  }
+  level->BeginTraceRegion(vec3(300, 300, 300), 3, nullptr);
+  const uint64_t walks = world.GetRegionWalks();
+  int hits = 0;
+  hits += trace_reference::ExpectSameAsWalk(world, *level, vec3(512, 30, 512), vec3(512, 10, 512), 3, nullptr);
+  for (const auto& box : boxes) {
+    const vec3 at = box->GetWorldPosition();
+    hits += trace_reference::ExpectSameAsWalk(world, *level, at + vec3(0, 10, 0), at - vec3(0, 10, 0), 3, nullptr);
+    hits += trace_reference::ExpectSameAsWalk(world, *level, at - vec3(2, 0, 0.2f), at + vec3(2, 0, 0.2f), 3,
+                                              nullptr);
+  }
+  EXPECT_EQ(world.GetRegionWalks(), walks + 1) << "one walk served every trace";
+  level->EndTraceRegion();
+  EXPECT_EQ(hits, 2 * static_cast<int>(boxes.size()));
+}
+
 }  // namespace
 }  // namespace engine_test
