@@ -1,7 +1,7 @@
 // The Frontier with forty more AI bodies each running a walk, turn and wait
 // loop between two points 20 m apart, queued on its brain as a scenario
 // queues it, beside the bundled Frontier (its six townspeople only), in
-// one process and one run: each is booted as the program boots a
+// one process and one run, and again with the forty as human bodies: each is booted as the program boots a
 // level, raced to its start, then stepped for the same game time at the
 // program's 1/60 s frames. Prints both speeds (game seconds per wall-clock
 // second), their ratio, the walkers' share of a frame (flagged when the
@@ -37,15 +37,18 @@ namespace {
 constexpr double kSpeedFloor = 20.0;
 
 // Walkers in rows of ten on the open ground west of the town; each walks
-// from where it stands to a point 20 m north and back.
-std::string Walkers(int count) {
+// from where it stands to a point 20 m north and back. Human walkers have the
+// human body: its animation set, its walk clips with their steps, its head
+// and eyes.
+std::string Walkers(int count, bool human) {
   std::ostringstream out;
   for (int i = 0; i < count; ++i) {
     const int x = 14000 + 300 * (i % 10);
     const int z = 20000 + 3000 * (i / 10);
-    out << "object(\"NewAI\", \"BenchWalker" << i << "\") {\n  text(\"m_sMeshName\", \"frontier_townsman.msh\")\n"
-        << "  text(\"m_sSkinName\", \"duster\")\n  bool(\"bDisappearOnStart\", 0)\n  position([" << x << ".0, 0, "
-        << z << ".0])\n  forward([0, 0, 1])\n}\n";
+    out << "object(\"" << (human ? "NewAIHuman" : "NewAI") << "\", \"BenchWalker" << i << "\") {\n"
+        << "  text(\"m_sMeshName\", \"" << (human ? "frontier_human.msh" : "frontier_townsman.msh") << "\")\n"
+        << "  text(\"m_sSkinName\", \"" << (human ? "store" : "duster") << "\")\n"
+        << "  bool(\"bDisappearOnStart\", 0)\n  position([" << x << ".0, 0, " << z << ".0])\n  forward([0, 0, 1])\n}\n";
   }
   return out.str();
 }
@@ -112,11 +115,12 @@ struct RunResult {
 };
 
 // One boot of the level, raced to its start and stepped `seconds` of game time.
-RunResult RunFrontier(int walkers, double seconds) {
+RunResult RunFrontier(int walkers, double seconds, bool human) {
   RunResult result;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("zx_frontier_ai_bench_" + std::to_string(::getpid()) + "_" + std::to_string(walkers));
-  bench::WriteFrontierBench(dir / "data/Data/Maps", Walkers(walkers));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zx_frontier_ai_bench_" + std::to_string(::getpid()) + "_" +
+                                                std::to_string(walkers) + (human ? "h" : ""));
+  bench::WriteFrontierBench(dir / "data/Data/Maps", Walkers(walkers, human));
   bench::FrontierBenchRace race(dir, "FrontierBench");
   if (!race.Mode()) {
     result.error = race.Error();
@@ -158,9 +162,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [walkers 0..400] [game seconds]\n", argv[0]);
     return 2;
   }
-  const RunResult bare = RunFrontier(0, seconds);
-  const RunResult people = RunFrontier(walkers, seconds);
-  for (const RunResult* run : {&bare, &people}) {
+  const RunResult bare = RunFrontier(0, seconds, false);
+  const RunResult people = RunFrontier(walkers, seconds, false);
+  const RunResult humans = RunFrontier(walkers, seconds, true);
+  for (const RunResult* run : {&bare, &people, &humans}) {
     if (run->error.empty()) continue;
     std::fprintf(stderr, "frontier_ai_bench: %s\n", run->error.c_str());
     return 1;
@@ -174,5 +179,11 @@ int main(int argc, char** argv) {
   const double share = 100.0 * (1.0 / people.speed - 1.0 / bare.speed) * people.speed;
   std::printf("frame cost with the walkers: %.2fx the bundled level's (walkers %.0f%% of a frame)%s\n",
               bare.speed / people.speed, share, people.speed >= kSpeedFloor ? "" : "  BELOW 20x");
+  std::printf("Frontier with %d more humans walking: %.1f game s per wall s (%d of %d walked over %.0f s, %d "
+              "walk-turn-wait loops begun, %d waited)\n",
+              walkers, humans.speed, humans.walked, humans.bodies, seconds, humans.loops, humans.waited);
+  const double humanShare = 100.0 * (1.0 / humans.speed - 1.0 / bare.speed) * humans.speed;
+  std::printf("frame cost with the humans: %.2fx the bundled level's (humans %.0f%% of a frame)%s\n",
+              bare.speed / humans.speed, humanShare, humans.speed >= kSpeedFloor ? "" : "  BELOW 20x");
   return 0;
 }

@@ -14,3 +14,5 @@ echo "$out" | grep -q 'Frontier as bundled, 14 AI bodies: .* (5 walked over 20 s
   { echo "the bundled Frontier's sheriff, stable hand, paddler, coach driver and bartender did not all move" >&2; exit 1; }
 echo "$out" | grep -q 'Frontier with 4 more walking: .* (9 of 18 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
   { echo "not every added walker walked, turned, waited and set off again" >&2; exit 1; }
+echo "$out" | grep -q 'Frontier with 4 more humans walking: .* (9 of 18 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
+  { echo "not every added human walked, turned, waited and set off again" >&2; exit 1; }

@@ -20,7 +20,8 @@ int IModelObject::GetAnimID(int32_t packedId) const { return animIds_ ? animIds_
 
 int IModelObject::GetAnimID(int element, int32_t packedId) const {
   (void)element;  // every clip of the mesh can play on any element
+  // The table already holds the clip: the game kept only the list value's
+  // high half when it wrote the file.
   const int value = GetAnimID(packedId);
-  // The list's number is the value's high half: the clip of the mesh.
-  return value < 0 ? -1 : value >> 16;
+  return value < 0 ? -1 : value;
 }

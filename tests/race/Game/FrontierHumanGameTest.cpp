@@ -3,14 +3,17 @@
 // set, and a scripted look-at turns her head after the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/World/LevelLocations.h"
+#include "games/RoriRUR/Game/Object/BaseCamera.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "platform/engine/core/rtti.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
@@ -102,6 +105,76 @@ TEST_F(FrontierHumanGameTest, TheStorekeeperFindsHerselfInTheSaloonStairsZoneAnd
   Frames(10);
   EXPECT_FALSE(data->StairsZone) << "ten frames later she knows she is off the stairs";
   EXPECT_FALSE(storekeeper->CanUseStairsNow());
+}
+
+// A go-to up the saloon's stairs: her walk is the mesh's own walk clip, it
+// becomes the climb while she is on them and the step support ramps up to 25,
+// and each step within 16 m of the camera finds the ground, is heard and
+// played. Walked back down with the camera 20 m off, no step is made.
+TEST_F(FrontierHumanGameTest, AGoToUpTheSaloonStairsClimbsThemAndHerStepsSoundNearTheCamera) {
+  BootFrontier(600);
+  NewAIHuman* storekeeper = Find<NewAIHuman>("Storekeeper");
+  auto* stairs = Find<StairsBox>("SaloonStairs");
+  ASSERT_NE(storekeeper, nullptr);
+  ASSERT_NE(stairs, nullptr);
+  NewAIHumanData* data = storekeeper->GetHumanData();
+  ASSERT_NE(data, nullptr);
+  storekeeper->bUseStairs = true;
+  const vec3 foot = stairs->GetWorldPosition() + vec3(0.0f, 0.0f, -300.0f);
+  storekeeper->SetWorldPosition(foot);
+  // Watched through the stable's camera, as a developer's switched-in free
+  // camera keeps the race's camera from taking the view back.
+  auto* camera = dynamic_cast<BaseCamera*>(Module()->GetObjectByName("StableCamera"));
+  ASSERT_NE(camera, nullptr);
+  g_GameDeveloperState.freeCameraSwitchedIn = true;
+  Module()->SetViewCamera(camera);
+  auto watchFrom = [&](float distance, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      camera->SetPosition(storekeeper->GetWorldPosition() + vec3(0.0f, 0.0f, -distance));
+      Frames(1);
+    }
+  };
+  watchFrom(1500.0f, 10);
+  ASSERT_EQ(Module()->GetActiveCamera(), camera);
+
+  storekeeper->RequestedMotion().SpeedKind = 4;  // _WALK
+  storekeeper->GoToPos(stairs->GetWorldPosition() + vec3(0.0f, 200.0f, 250.0f), vec3(), vec3(), nullptr, 0.0f, false,
+                       true, false);
+  bool walked = false;
+  bool climbed = false;
+  float ramp = 0.0f;
+  std::string climbing;
+  for (int frame = 0; frame < 60 * 4; ++frame) {
+    watchFrom(1500.0f, 1);
+    const int played = storekeeper->GetPlayedMotionIndex();
+    if (played >= A_FORWARD1 && played <= A_FORWARD_AIM5) {
+      walked = walked || Has(Lines("NewAIHuman").at("Storekeeper"), " anim=C_N_W_Forward1 ");
+    }
+    if (played == A_STAIRS_UP && !climbed) {
+      climbed = true;
+      climbing = Lines("NewAIHuman").at("Storekeeper");
+    }
+    ramp = std::max(ramp, data->StairsRamp);
+  }
+  EXPECT_TRUE(walked) << "the walk plays the mesh's walk clip, not its stand";
+  EXPECT_TRUE(climbed) << "on the stairs, with the destination 2 m up";
+  EXPECT_TRUE(Has(climbing, " anim=C_N_W_Stairs_Up ")) << climbing;
+  EXPECT_TRUE(Has(climbing, " stairs")) << climbing;
+  EXPECT_FLOAT_EQ(ramp, 25.0f) << "the step support of the climb";
+  const int steps = storekeeper->GetStepsTaken();
+  EXPECT_GE(steps, 6) << "two steps a second for four seconds, the camera 15 m off";
+  EXPECT_GE(storekeeper->GetLastStepSurface(), 0);
+  EXPECT_EQ(storekeeper->GetLastStepSoundKind(), 0) << "a plain walking step";
+  EXPECT_EQ(std::string(storekeeper->GetStepSoundName().c_str()).rfind("Data/Sounds/Pawn/Steps/Step", 0), 0u)
+      << storekeeper->GetStepSoundName().c_str();
+
+  // Watched from 17 m, walking back down: not one step.
+  storekeeper->GoToPos(foot, vec3(), vec3(), nullptr, 0.0f, false, true, false);
+  watchFrom(1700.0f, 60 * 3);
+  EXPECT_EQ(storekeeper->GetStepsTaken(), steps) << "beyond 16 m of the camera nobody hears a step";
+  EXPECT_FLOAT_EQ(data->StairsRamp, 0.0f) << "off the climb the support falls again";
+  EXPECT_EQ(Module()->GetActiveCamera(), camera);
+  g_GameDeveloperState.freeCameraSwitchedIn = false;
 }
 
 }  // namespace

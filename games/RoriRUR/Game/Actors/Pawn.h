@@ -244,6 +244,8 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   float m_fSpecialMultiplier = 0.0f;
   bool m_bUseSpecialMultiplier = false;
   float m_StepNoise[kStepNoises] = {0.0f, 800.0f, 0.0f, 0.0f, 550.0f, 1100.0f};
+  // Every step heard and played loud, whatever the gait (boots on boards).
+  bool m_bLoudSteps = false;
   float m_fPawnRange = 400.0f;
   float fBodyMass = 100.0f;
   float m_PawnFactors[6] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};

@@ -118,6 +118,25 @@ class NewAIHuman : public NewAI, public IAIScripted {
   void UpdateStairs(float dt);
   // Whether the played motion is the stairs climb or descent.
   bool IsHumanClimbing() const;
+  // The number the played motion clip was chosen as, -1 before any.
+  int GetPlayedMotionIndex() const { return m_PlayedMotionIndex; }
+
+  // ---- footsteps (NewAIHumanSteps.cpp) ----
+  void OnAnimEvent(const char* animation, const char* event) override;
+  // A walk clip's step: the surface under the feet, the step's noise and sound.
+  virtual void StepDone();
+  virtual void PlayStepSound(const AIMotionState& motion, int surface);
+  virtual void MakeStepNoise(const AIMotionState& motion);
+  virtual void OnStepSurface(int surface, const vec3& position, const vec3& normal) {
+    (void)surface, (void)position, (void)normal;
+  }
+  // -1 for a step that plays nothing.
+  int GetStepSoundKind(const AIMotionState& motion, int surface) const;
+  // The step-noise class of the gait, -1 for a step nobody hears.
+  int GetStepNoiseClass(const AIMotionState& motion) const;
+  int GetStepsTaken() const { return m_StepsTaken; }
+  int GetLastStepSurface() const { return m_LastStepSurface; }
+  int GetLastStepSoundKind() const { return m_LastStepSoundKind; }
 
   // ---- registered fields, in registration order ----
   float fEllipsoidRadius = 35.0f;
@@ -167,6 +186,10 @@ class NewAIHuman : public NewAI, public IAIScripted {
   // The motion clip last played, and the number it was chosen as.
   int m_PlayedMotionClip = -1;
   int m_PlayedMotionIndex = -1;
+  // Steps made near the camera, for the dump; nothing else reads them.
+  int m_StepsTaken = 0;
+  int m_LastStepSurface = -1;
+  int m_LastStepSoundKind = -1;
   // Head tracking: a target of zero tracks nothing.
   LiveObjectRef<IGSObject> m_HeadTrackObject;
   bool m_HeadTrackCamera = false;

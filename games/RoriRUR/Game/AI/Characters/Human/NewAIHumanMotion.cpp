@@ -150,7 +150,12 @@ void NewAIHuman::UpdateMotion() {
   DisableCallMethod(&g_NewAICallUpdateMotionMethod);
   if (!IsAIDataActive()) return;
   CopyMotionState(&m_RequestedMotion, &m_TargetMotion);
-  if (AIAnimationsHuman* set = GetHumanAnimations()) set->PrepareAnimations(m_TargetMotion);
+  // A walk asks every frame: the set resolves its ids again only when the
+  // motion changed or its clip ended, not 245 lookups a frame a walker.
+  const bool unchanged = m_TargetMotion == m_AppliedMotion && m_PlayedMotionClip >= 0 &&
+                         IsPlayingAnimOnElement(0, m_PlayedMotionClip);
+  if (!unchanged)
+    if (AIAnimationsHuman* set = GetHumanAnimations()) set->PrepareAnimations(m_TargetMotion);
   if (m_TargetMotion.HasDirection() || m_TargetMotion.Values[0] != 0)
     PlayMoveMotion(m_TargetMotion);
   else

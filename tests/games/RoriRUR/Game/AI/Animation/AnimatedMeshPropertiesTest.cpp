@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
@@ -250,6 +251,17 @@ TEST_F(AnimatedMeshPropertiesTest, StoreBuildsOneTableForEveryModelOfAMesh) {
   const int32_t stand = MakeHumanAIAnimId(A_STAND, 0, false, false, 0, kHumanAIWeaponNone);
   EXPECT_EQ(first.GetAnimID(stand), 1);
   EXPECT_EQ(second.GetAnimID(stand), 1);
+  // A lookup on an element answers the same clip as the bare one: the clip the
+  // list numbers, never its number shifted once more.
+  const std::pair<int32_t, int> byElement[] = {
+      {MakeHumanAIAnimId(A_FORWARD1, 0, false, false, 0, kHumanAIWeaponNone), 0},
+      {stand, 1},
+      {MakeHumanAIAnimId(A_FORWARD1, 2, false, false, 0, kHumanAIWeaponRifle), 2},
+      {MakeHumanAIAnimId(A_STAIRS_UP, 0, false, false, 0, kHumanAIWeaponNone), -1}};
+  for (const auto& [id, clip] : byElement) {
+    EXPECT_EQ(first.GetAnimID(0, id), clip) << id;
+    EXPECT_EQ(first.GetAnimID(3, id), clip) << "any element, " << id;
+  }
   // The tables go back to the engine with the store.
   EXPECT_EQ(engine::AnimIdTables().Count(), 1u);
   ResetObjectPropertiesStore();

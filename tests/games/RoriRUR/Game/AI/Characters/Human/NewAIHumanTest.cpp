@@ -174,6 +174,33 @@ TEST_F(NewAIHumanTest, TurnsInPlaceFallBackToTheirSidesQuarterTurnOnAModelWithou
   EXPECT_EQ(turner.ChooseMotionAnim(standing), -1) << "no move and no turn";
 }
 
+TEST_F(NewAIHumanTest, AStepsSoundAndNoiseFollowTheGaitTheSurfaceAndTheLoudStepSwitch) {
+  ASSERT_TRUE(Load({{L"Walker", L"NewAIHuman", L"ai_human.msh", L""}}));
+  NewAIHuman& walker = *Find("Walker");
+  struct Case {
+    int gait;
+    int surface;
+    bool loud;
+    int soundKind;
+    int noiseClass;
+  };
+  const Case cases[] = {
+      {4, 6, false, 0, 4},   {4, 6, true, 2, 4},   {2, 6, true, -1, 1},  {3, 11, false, -1, -1},
+      {5, 11, false, 0, 5},  {6, 6, false, 0, 5},  {9, 6, false, 0, 5},  {12, 6, false, 0, 5},
+      {1, 6, false, 0, 1},   {4, 3, true, 0, 4},   {7, 6, false, 0, -1}, {13, 6, true, 2, 1},
+  };
+  for (const Case& c : cases) {
+    AIMotionState motion;
+    motion.SpeedKind = c.gait;
+    walker.m_bLoudSteps = c.loud;
+    EXPECT_EQ(walker.GetStepSoundKind(motion, c.surface), c.soundKind) << c.gait << " on " << c.surface;
+    EXPECT_EQ(walker.GetStepNoiseClass(motion), c.noiseClass) << c.gait << (c.loud ? " loud" : "");
+  }
+  // No view camera in this level: a step event makes no step at all.
+  walker.OnAnimEvent("C_N_W_Forward1", "StepDone");
+  EXPECT_EQ(walker.GetStepsTaken(), 0);
+}
+
 TEST_F(NewAIHumanTest, TheHeadTakesUpTo45DegreesAndTheEyesTheRestUpTo20) {
   ASSERT_TRUE(Load({{L"Looker", L"NewAIHuman", L"ai_human.msh", L""}}));
   NewAIHuman& looker = *Find("Looker");
