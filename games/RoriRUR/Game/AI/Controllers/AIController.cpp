@@ -116,6 +116,8 @@ AIController::AIController() {
 }
 
 AIController::~AIController() {
+  ClearEnemyRecords();
+  ClearFriendRecords();
   DeleteGenerators();
   for (ISaveGame* order : m_Orders) delete order;
   m_Orders.clear();
@@ -290,22 +292,9 @@ bool AIController::CanSee(IGSObject* target, float range) {
   return false;
 }
 
-float AIController::GetLastSeenTime(IGSObject* enemy) const {
-  (void)enemy;
-  return -1.0f;
-}
-
-bool AIController::HasEnemyInfo(IGSObject* enemy) const {
-  (void)enemy;
-  return false;
-}
-
-void AIController::SetAlarmLevel(int level) {
-  if (level >= 0 && level <= 2) m_AlarmLevel = level;
-}
 
 void AIController::RaiseAlarmLevel(int level) {
-  if (level > m_AlarmLevel && level <= 2) m_AlarmLevel = level;
+  if (level > m_AlarmLevel && level <= 2) SetAlarmLevel(level);
 }
 
 void AIController::HeadTrackObject(IGSObject* object) {
@@ -356,4 +345,5 @@ void AIController::DescribeState(std::string& out) {
   if (m_Dead) out += " dead";
   out += " activity ";
   out += m_CurrActivity ? m_CurrActivity->GetRTTI()->GetClassNameA() : "none";
+  DescribeEnemies(out);
 }
