@@ -28,13 +28,14 @@ void RunIfAny(const ActionList& actions) {
   if (!actions.empty()) RunActionChain(actions);
 }
 
+constexpr float kCalmDownAlarmed[] = {11.0f, 11.0f, 14.0f, 16.0f, 18.0f};
+constexpr float kCalmDownOther[] = {8.0f, 8.0f, 8.5f, 9.0f, 10.0f};
+
 }  // namespace
 
 float AIController::GetCalmDownDelay() const {
-  static constexpr float kAlarmed[] = {11.0f, 11.0f, 14.0f, 16.0f, 18.0f};
-  static constexpr float kOther[] = {8.0f, 8.0f, 8.5f, 9.0f, 10.0f};
   const int index = AlarmDifficulty();
-  return m_AlarmLevel == 2 ? kAlarmed[index] : kOther[index];
+  return m_AlarmLevel == 2 ? kCalmDownAlarmed[index] : kCalmDownOther[index];
 }
 
 void AIController::SetAlarmLevel(int level) {
@@ -111,7 +112,8 @@ void AIController::ForceAlarmLevel(int level) {
       CallMethodIn(&g_AICCallRequestEventUndefined, 0.0f);
       m_Alarm1Since = now;
     } else {
-      m_Alarm1Since = now - GetCalmDownDelay() - 0.1f;
+      // As if upset just long enough ago for the calming to be due.
+      m_Alarm1Since = now - kCalmDownOther[AlarmDifficulty()] - 0.1f;
     }
   } else if (level == 2 && !GetActiveEnemy() && hostile) {
     if (EnemyInfo* record = FindEnemyInfo(player)) {
