@@ -70,7 +70,8 @@ const CRTTIVoidMethod g_AICCallRequestEventEnemyNotRecognized(
     &AIController::s_RTTI, "CallRequestEventEnemyNotRecognized", &Call<&AIController::CallRequestEventEnemyNotRecognized>);
 const CRTTIVoidMethod g_AICHeadTrackPlayer(&AIController::s_RTTI, "HeadTrackPlayer", &NoBodyYet);
 const CRTTIVoidMethod g_AICHeadStopTracking(&AIController::s_RTTI, "HeadStopTracking", &NoBodyYet);
-const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions", &NoBodyYet);
+const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions",
+                                                     &Call<&AIController::CallOnEnemyDetectedActions>);
 const CRTTIVoidMethod g_AICMissionFailed(&AIController::s_RTTI, "MissionFailed", &NoBodyYet);
 const CRTTIVoidMethod g_AICDelFinishedTasks(&AIController::s_RTTI, "DelFinishedTasks", &CallDelFinishedTasks);
 const CRTTIVoidMethod g_AICPerformNextTask(&AIController::s_RTTI, "PerformNextTask", &CallPerformNextTask);

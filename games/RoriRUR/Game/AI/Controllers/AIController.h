@@ -424,7 +424,6 @@ class AIController : public GameObject,
   static float GetHitDistanceFactor(int weaponClass, const AIController& controller, const IGSObject* target);
 
   // ---- the alarm level and the reaction times (AIControllerAlarm.cpp) ----
-  virtual void MissionFailed();
   virtual void RaiseAlarm(bool force);
   virtual void RaiseAlarmToMax();
   virtual void OnAlarmLevelChanged() {}
@@ -455,12 +454,31 @@ class AIController : public GameObject,
   float GetCalmSince() const { return m_CalmSince; }
   bool GetUpsetNeedsForce() const { return m_bUpsetNeedsForce; }
   void SetUpsetNeedsForce(bool force) { m_bUpsetNeedsForce = force; }
-  // The reaction stamps the hearing and the fights write.
-  struct ReactionTimes {
-    float enemyShot = -100.0f, friendShot = -100.0f, bulletHit = -100.0f, explosion = -100.0f;
-    float danger = -100.0f, noise = -100.0f, scream = -100.0f, squadShot = -100.0f;
-  };
-  ReactionTimes& Reactions() { return m_Reactions; }
+  // What the hearing and the fights stamp, read back.
+  vec3 GetLastEnemyShotPos() const { return m_LastEnemyShotPos; }
+  float GetLastEnemyShotLoudness() const { return m_LastEnemyShotLoudness; }
+  vec3 GetLastBulletHitPos() const { return m_LastBulletHitPos; }
+  float GetLastBulletHitLoudness() const { return m_LastBulletHitLoudness; }
+  float GetLastBulletHitTime() const { return m_LastBulletHitTime; }
+  float GetLastExplosionLoudness() const { return m_LastExplosionLoudness; }
+  IGSObject* GetLastDeathSeen() const { return m_LastDeathSeen; }
+  bool GetLastDeathSeenPos(vec3& out) const;
+  vec3 GetDeadFriendPos(vec3& out) const;
+  // The weapon's distances: a brain with weapons reads them here.
+  virtual void UpdateWeaponParams() {}
+  void RefreshWeaponParams() { UpdateWeaponParams(); }
+  // How far off the brain's shots go at the target, and how the target's
+  // own motion adds to it: 1 for a plain brain.
+  virtual float GetShotDeviation(const IGSObject* target) const { return (void)target, 1.0f; }
+  virtual float GetTargetDeviationFactor(const IGSObject* target) const { return (void)target, 1.0f; }
+  static float GetTimeBetweenHits(const AIController& controller, const IGSObject* target, int weaponClass,
+                                  bool alternate, bool override);
+  static bool IsMovingFast(const IGSObject* object);
+  bool CheckTargetSightingAtCorner(const vec3& corner, const vec3& edgeA, const vec3& edgeB) const;
+  void ClearTargetSightingAtCorner(const vec3& corner, const vec3& direction, const vec3& edge);
+  void ScheduleEnemyDetectedActions();
+  void CallOnEnemyDetectedActions();
+  void StampReaction(float& stamp) { stamp = static_cast<float>(GetTime()); }
 
  protected:
   void StartPeriodicCalls();
@@ -551,7 +569,12 @@ class AIController : public GameObject,
   float m_LastAlarmRaise = -100.0f;
   bool m_bUpsetNeedsForce = true;
   bool m_EnemyDetectedActionsPending = false;
-  ReactionTimes m_Reactions;
+  float m_LastEnemyShotTime = -100.0f, m_LastFriendShotTime = -100.0f, m_LastBulletHitTime = -100.0f;
+  float m_LastExplosionTime = -100.0f, m_LastDangerTime = -100.0f, m_LastNoiseTime = -100.0f;
+  float m_LastScreamTime = -100.0f, m_LastSquadShotTime = -100.0f;
+  vec3 m_LastEnemyShotPos, m_LastBulletHitPos;
+  float m_LastEnemyShotLoudness = 0.0f, m_LastBulletHitLoudness = 0.0f, m_LastExplosionLoudness = 0.0f;
+  IGSObject* m_LastDeathSeen = nullptr;
   bool m_Frozen = false;
   bool m_Dead = false;
   bool m_ActivityDoneWhileFrozen = false;

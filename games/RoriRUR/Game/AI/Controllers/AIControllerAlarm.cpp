@@ -181,12 +181,9 @@ void AIController::OnDamageFromEnemy(EnemyInfo* record, float damage) {
       record->m_vLastKnownPos = placed->GetWorldPosition();
   }
   if (m_AlarmLevel < 2) SetAlarmLevel(2);
+  ScheduleEnemyDetectedActions();
   RequestEvent(kEventPainHit, false);
 }
-
-// The mission's end on being spotted goes through the objectives, which a
-// race does not run; the brain only stops asking.
-void AIController::MissionFailed() {}
 
 namespace {
 
@@ -195,18 +192,18 @@ bool AlarmAtMost(double now, float stamp, float seconds) { return !(static_cast<
 
 }  // namespace
 
-bool AIController::EnemyShotWithin5s() const { return AlarmWithin(GetTime(), m_Reactions.enemyShot, 5.0f); }
-bool AIController::EnemyShotWithin10s() const { return AlarmWithin(GetTime(), m_Reactions.enemyShot, 10.0f); }
-bool AIController::EnemyShotWithin30s() const { return AlarmWithin(GetTime(), m_Reactions.enemyShot, 30.0f); }
-bool AIController::FriendShotWithin5s() const { return AlarmWithin(GetTime(), m_Reactions.friendShot, 5.0f); }
-bool AIController::FriendShotWithin30s() const { return AlarmWithin(GetTime(), m_Reactions.friendShot, 30.0f); }
-bool AIController::BulletHitWithin5s() const { return AlarmAtMost(GetTime(), m_Reactions.bulletHit, 5.0f); }
-bool AIController::ExplosionWithin5s() const { return AlarmAtMost(GetTime(), m_Reactions.explosion, 5.0f); }
-bool AIController::DangerWithin5s() const { return AlarmWithin(GetTime(), m_Reactions.danger, 5.0f); }
-bool AIController::NoiseWithin5s() const { return AlarmWithin(GetTime(), m_Reactions.noise, 5.0f); }
-bool AIController::ScreamWithin5s() const { return AlarmWithin(GetTime(), m_Reactions.scream, 5.0f); }
+bool AIController::EnemyShotWithin5s() const { return AlarmWithin(GetTime(), m_LastEnemyShotTime, 5.0f); }
+bool AIController::EnemyShotWithin10s() const { return AlarmWithin(GetTime(), m_LastEnemyShotTime, 10.0f); }
+bool AIController::EnemyShotWithin30s() const { return AlarmWithin(GetTime(), m_LastEnemyShotTime, 30.0f); }
+bool AIController::FriendShotWithin5s() const { return AlarmWithin(GetTime(), m_LastFriendShotTime, 5.0f); }
+bool AIController::FriendShotWithin30s() const { return AlarmWithin(GetTime(), m_LastFriendShotTime, 30.0f); }
+bool AIController::BulletHitWithin5s() const { return AlarmAtMost(GetTime(), m_LastBulletHitTime, 5.0f); }
+bool AIController::ExplosionWithin5s() const { return AlarmAtMost(GetTime(), m_LastExplosionTime, 5.0f); }
+bool AIController::DangerWithin5s() const { return AlarmWithin(GetTime(), m_LastDangerTime, 5.0f); }
+bool AIController::NoiseWithin5s() const { return AlarmWithin(GetTime(), m_LastNoiseTime, 5.0f); }
+bool AIController::ScreamWithin5s() const { return AlarmWithin(GetTime(), m_LastScreamTime, 5.0f); }
 bool AIController::DamagedWithin5s() const { return AlarmWithin(GetTime(), m_LastDamageTime, 5.0f); }
 bool AIController::EnemyNoticedWithin2s() const { return AlarmWithin(GetTime(), m_LastEnemyNoticeTime, 2.0f); }
 bool AIController::SquadShotWithin60s() const {
-  return m_Reactions.squadShot > kAlarmNever && AlarmAtMost(GetTime(), m_Reactions.squadShot, 60.0f);
+  return m_LastSquadShotTime > kAlarmNever && AlarmAtMost(GetTime(), m_LastSquadShotTime, 60.0f);
 }

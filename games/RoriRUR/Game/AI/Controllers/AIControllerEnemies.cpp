@@ -315,6 +315,7 @@ void AIController::UpdateEnemiesRecognition(EnemyCursor& cursor, bool players) {
   if (noticed) {
     NoticeEnemy(noticed);
     m_LastEnemyNoticeTime = now;
+    ScheduleEnemyDetectedActions();
     RefreshEnemies();
     SelectActiveEnemy();
   }
@@ -548,11 +549,13 @@ void AIController::ScoreEnemies() {
       score += d < 400.0f ? (1.0f - f) * 10.0f : (d < 1500.0f ? (1.0f - f) * 7.0f : (1.0f - f) * 2.0f);
       if (pawn == GetActiveEnemy()) {
         if (HasSightOf(record) && IsInViewCone(record)) {
+          ScheduleEnemyDetectedActions();
           score += 7.0f;
           MarkEnemySeen(pawn);
         }
       } else if (CheckEnemyVisible(record)) {
         score += 7.0f;
+        ScheduleEnemyDetectedActions();
       }
     }
     if (record->m_fLastAngleCos > m_FrontalCosine)

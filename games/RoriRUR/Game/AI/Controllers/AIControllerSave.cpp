@@ -70,8 +70,8 @@ void AIController::SaveEnemies(ISaveFile* file) {
     out->WriteFloat(value);
   out->WriteBool(m_bUpsetNeedsForce);
   out->WriteBool(m_EnemyDetectedActionsPending);
-  for (float value : {m_Reactions.enemyShot, m_Reactions.friendShot, m_Reactions.bulletHit, m_Reactions.explosion,
-                      m_Reactions.danger, m_Reactions.noise, m_Reactions.scream, m_Reactions.squadShot})
+  for (float value : {m_LastEnemyShotTime, m_LastFriendShotTime, m_LastBulletHitTime, m_LastExplosionTime,
+                      m_LastDangerTime, m_LastNoiseTime, m_LastScreamTime, m_LastSquadShotTime})
     out->WriteFloat(value);
 }
 
@@ -120,8 +120,8 @@ void AIController::LoadEnemies(ISaveFile* file) {
     *value = in->ReadFloat();
   m_bUpsetNeedsForce = in->ReadBool();
   m_EnemyDetectedActionsPending = in->ReadBool();
-  for (float* value : {&m_Reactions.enemyShot, &m_Reactions.friendShot, &m_Reactions.bulletHit, &m_Reactions.explosion,
-                       &m_Reactions.danger, &m_Reactions.noise, &m_Reactions.scream, &m_Reactions.squadShot})
+  for (float* value : {&m_LastEnemyShotTime, &m_LastFriendShotTime, &m_LastBulletHitTime, &m_LastExplosionTime,
+                       &m_LastDangerTime, &m_LastNoiseTime, &m_LastScreamTime, &m_LastSquadShotTime})
     *value = in->ReadFloat();
   m_RankedEnemies.clear();
   for (EnemyInfo* record : m_EnemyOrder) m_RankedEnemies.push_back(record);
