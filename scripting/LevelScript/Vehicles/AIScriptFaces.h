@@ -27,6 +27,10 @@ class IAIAlarmController {
  public:
   virtual ~IAIAlarmController() = default;
   virtual void SetAlarmLevel(int level) = 0;
+  // A script's or task's level, which holds even against the AI's own block.
+  virtual void ForceAlarmLevel(int level) { SetAlarmLevel(level); }
+  // The level alone, without what a change sets off.
+  virtual void SetAlarmLevelRaw(int level) { SetAlarmLevel(level); }
   virtual void ClearAlarmReason() = 0;
 };
 

@@ -178,7 +178,7 @@ void act_SetAlarmLevel::InvokeAction() {
     }
     auto* controller = dynamic_cast<IAIAlarmController*>(ai->GetAIController());
     if (!controller) continue;
-    controller->SetAlarmLevel(level);
+    controller->ForceAlarmLevel(level);
     controller->ClearAlarmReason();
   }
 }

@@ -394,7 +394,7 @@ void NewAI::SetPendingAlarmLevel(int level) {
 
 void NewAI::ApplyDefaultAlarmLevel() {
   m_AlarmLevel = static_cast<int>(cDefaultAlarmLevel);
-  if (auto* alarm = dynamic_cast<IAIAlarmController*>(m_AIController.Get())) alarm->SetAlarmLevel(m_AlarmLevel);
+  if (auto* alarm = dynamic_cast<IAIAlarmController*>(m_AIController.Get())) alarm->SetAlarmLevelRaw(m_AlarmLevel);
 }
 
 void NewAI::PauseController() {

@@ -379,7 +379,7 @@ void NewAI::Activate() {
   // A level a script gave while the brain slept is its first order.
   auto* alarm = dynamic_cast<IAIAlarmController*>(m_AIController.Get());
   if (alarm && m_PendingAlarmLevel >= 0) {
-    alarm->SetAlarmLevel(m_PendingAlarmLevel);
+    alarm->ForceAlarmLevel(m_PendingAlarmLevel);
     m_PendingAlarmLevel = -1;
   }
 }

@@ -70,7 +70,8 @@ const CRTTIVoidMethod g_AICCallRequestEventEnemyNotRecognized(
     &AIController::s_RTTI, "CallRequestEventEnemyNotRecognized", &Call<&AIController::CallRequestEventEnemyNotRecognized>);
 const CRTTIVoidMethod g_AICHeadTrackPlayer(&AIController::s_RTTI, "HeadTrackPlayer", &NoBodyYet);
 const CRTTIVoidMethod g_AICHeadStopTracking(&AIController::s_RTTI, "HeadStopTracking", &NoBodyYet);
-const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions", &NoBodyYet);
+const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions",
+                                                     &Call<&AIController::CallOnEnemyDetectedActions>);
 const CRTTIVoidMethod g_AICMissionFailed(&AIController::s_RTTI, "MissionFailed", &NoBodyYet);
 const CRTTIVoidMethod g_AICDelFinishedTasks(&AIController::s_RTTI, "DelFinishedTasks", &CallDelFinishedTasks);
 const CRTTIVoidMethod g_AICPerformNextTask(&AIController::s_RTTI, "PerformNextTask", &CallPerformNextTask);
@@ -116,6 +117,8 @@ AIController::AIController() {
 }
 
 AIController::~AIController() {
+  ClearEnemyRecords();
+  ClearFriendRecords();
   DeleteGenerators();
   for (ISaveGame* order : m_Orders) delete order;
   m_Orders.clear();
@@ -290,22 +293,9 @@ bool AIController::CanSee(IGSObject* target, float range) {
   return false;
 }
 
-float AIController::GetLastSeenTime(IGSObject* enemy) const {
-  (void)enemy;
-  return -1.0f;
-}
-
-bool AIController::HasEnemyInfo(IGSObject* enemy) const {
-  (void)enemy;
-  return false;
-}
-
-void AIController::SetAlarmLevel(int level) {
-  if (level >= 0 && level <= 2) m_AlarmLevel = level;
-}
 
 void AIController::RaiseAlarmLevel(int level) {
-  if (level > m_AlarmLevel && level <= 2) m_AlarmLevel = level;
+  if (level > m_AlarmLevel && level <= 2) SetAlarmLevel(level);
 }
 
 void AIController::HeadTrackObject(IGSObject* object) {
@@ -356,4 +346,5 @@ void AIController::DescribeState(std::string& out) {
   if (m_Dead) out += " dead";
   out += " activity ";
   out += m_CurrActivity ? m_CurrActivity->GetRTTI()->GetClassNameA() : "none";
+  DescribeEnemies(out);
 }

@@ -10,6 +10,7 @@
 // AIControllerSave.cpp: the queue in a save.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/AISharedRoutines.h"
@@ -24,6 +25,8 @@
 
 class Actor;
 class Condition;
+class EnemyInfo;
+class FriendInfo;
 class IAIHearingSense;
 class IAIPainSense;
 class ISaveGame;
@@ -147,8 +150,9 @@ class AIController : public GameObject,
                            const vec3& direction, int element);
   // The pawns sight hands over; a plain brain registers none.
   virtual void ProcessSeenObjects(const std::vector<IGSObject*>& objects) { (void)objects; }
-  // A pawn seen at `time`, for the enemy and friend records.
-  virtual void RegisterSeenPawn(IGSObject* pawn, float time) { (void)pawn, (void)time; }
+  // A pawn seen at `time`: a hostile one gets an enemy record, any other a
+  // friend record (AIControllerEnemies.cpp).
+  virtual void RegisterSeenPawn(IGSObject* pawn, float time);
   // The per-refresh update sight runs each time it refreshed what it sees.
   virtual void UpdateSenses();
 
@@ -277,7 +281,7 @@ class AIController : public GameObject,
   virtual bool WasHurtRecently() const;
   // Whether the pawn may speak the sound event now: the squad's pause for it is over.
   virtual bool CanSpeak(int event) const;
-  virtual IGSObject* GetActiveEnemy() const { return nullptr; }
+  virtual IGSObject* GetActiveEnemy() const { return m_ActiveEnemy.Get(); }
   virtual bool ActiveEnemyVisibleFromGun() const { return false; }
   virtual bool IsAtWaypoint() const;
   virtual bool IsAtDestination() const;
@@ -305,8 +309,8 @@ class AIController : public GameObject,
   void SetUseOwnMove(bool own) { m_UseOwnMove = own; }
   int& StepCount() { return m_ApproachStep; }
   virtual void UpdateRandomSpeech() {}
-  virtual void UpdateNpcEnemiesRecognition() {}
-  virtual void UpdatePlayerEnemiesRecognition() {}
+  virtual void UpdateNpcEnemiesRecognition();
+  virtual void UpdatePlayerEnemiesRecognition();
   virtual void UpdateStopAndWait() {}
   void UpdateObjectToThrowBack() {}
 
@@ -316,16 +320,165 @@ class AIController : public GameObject,
   float GetLastSeenTime(IGSObject* enemy) const override;
   IGSObject* GetCurrentStep() const override { return nullptr; }
   bool HasEnemyInfo(IGSObject* enemy) const override;
-  void SetActiveEnemy(IGSObject* enemy) override { (void)enemy; }
+  void SetActiveEnemy(IGSObject* enemy) override;
   // A script's "think again" is an AI event.
   void Reconsider(int reason, bool now) override { RequestEvent(reason, now); }
   void SetDynamiteTimer(float seconds) override { (void)seconds; }
+  // The change itself, with its reactions (AIControllerAlarm.cpp).
   void SetAlarmLevel(int level) override;
+  // What a level script or task asks: it overrides the body's block.
+  void ForceAlarmLevel(int level) override;
+  // The level without its reactions (a body's default level).
+  void SetAlarmLevelRaw(int level) override;
   void ClearAlarmReason() override {}
   void DescribeTasks(std::string& out) const override;
 
   static IGSObject* GetLevelNoiseManager();
   static IGSObject* GetLevelTacticalAdvisor();
+
+  // ---- enemy and friend records, recognition (AIControllerEnemies.cpp) ----
+  // The record of a living, active enemy of the body, made when missing.
+  EnemyInfo* GetEnemyInfo(IGSObject* pawn);
+  EnemyInfo* FindEnemyInfo(const IGSObject* pawn) const;
+  FriendInfo* FindFriendInfo(const IGSObject* pawn) const;
+  void AddEnemyFlagged(IGSObject* pawn, bool flag);
+  bool IsEnemyForced(const EnemyInfo* record) const;
+  void ClearForcedEnemies(bool remove);
+  void RemoveEnemy(IGSObject* pawn, bool erase);
+  void DeleteEnemyRecord(IGSObject* pawn, bool erase);
+  void DeleteFriendRecord(IGSObject* pawn);
+  void ClearEnemyRecords();
+  void ClearFriendRecords();
+  void ProcessSeenObjectsEntry(const std::vector<IGSObject*>& objects) { ProcessSeenObjects(objects); }
+  void ResetRecognition(EnemyInfo* record);
+  bool NoticeEnemy(EnemyInfo* record);
+  void MarkEnemySeen(IGSObject* pawn);
+  void TargetPlayer();
+  bool IsOnCombatSide() const;
+  void SetLastKnownEnemyPos(const vec3& position);
+  const vec3& GetLastKnownEnemyPos() const { return m_LastKnownEnemyPos; }
+  float GetLastKnownEnemyPosTime() const { return m_LastKnownEnemyPosTime; }
+  float GetDistanceToLastKnownEnemyPos() const;
+  // One sweep over one of the two enemy lists: it handles at most one due
+  // enemy, starting where the last sweep stopped.
+  void UpdateEnemiesRecognition(EnemyCursor& cursor, bool players);
+  bool CanSeeEnemy(EnemyInfo* record, float range);
+  float GetSightRange(float range, const IGSObject* enemy) const;
+  bool IsInViewCone(EnemyInfo* record);
+  bool HasSightOf(EnemyInfo* record);
+  bool HasSightOfPawn(EnemyInfo* record);
+  float GetSightCheckPeriod(const EnemyInfo* record) const;
+  void StartRecognition(EnemyInfo* record);
+  void StopRecognition(EnemyInfo* record);
+  void ConfirmRecognition(EnemyInfo* record);
+  bool IsRecognizing() const;
+  EnemyInfo* GetRecognizedEntry() const { return m_RecognizedEntry; }
+  float GetFacingCos(const IGSObject* object) const;
+  bool IsInFrontHalf(const IGSObject* object) const;
+  bool IsInViewAngle(const IGSObject* object) const;
+  virtual void StoreSighting(EnemyInfo* record, float time, const vec3& position);
+  bool CheckSightOfObject(IGSObject* object);
+  bool IsLineToObjectClear(IGSObject* object, const vec3& from, const vec3& to);
+  void RefreshEnemies();
+  void ScoreEnemies();
+  virtual float GetExtraEnemyScore(EnemyInfo* record) { return (void)record, 0.0f; }
+  EnemyInfo* FindBestEnemy(const IGSObject* excluded) const;
+  void SelectActiveEnemy();
+  bool IsTargetVisible();
+  bool CheckPawnVisible(IGSObject* pawn);
+  bool CheckEnemyVisible(EnemyInfo* record);
+  float GetTargetLastSeenTime() const;
+  EnemyInfo* GetTargetInfo() const { return FindEnemyInfo(GetActiveEnemy()); }
+  bool HasSightOfTarget();
+  float GetEnemyTraceTime(const IGSObject* pawn) const;
+  float GetTargetTraceTime() const;
+  bool IsInMissGracePeriod(const IGSObject* target) const;
+  vec3 GetLastKnownEnemyPosOfTarget() const;
+  FriendInfo* GetDeadFriendInfo() const { return FindFriendInfo(m_DeadFriendSeen); }
+  // The level's player, fetched once it is there.
+  IGSObject* GetPlayer();
+  const std::vector<EnemyInfo*>& GetRankedEnemies() const { return m_RankedEnemies; }
+  size_t GetEnemyRecordCount() const { return m_EnemyOrder.size(); }
+  size_t GetFriendRecordCount() const { return m_FriendOrder.size(); }
+  float GetRecognitionLostTime() const { return m_RecognitionLostTime; }
+  float GetLastEnemyNoticeTime() const { return m_LastEnemyNoticeTime; }
+
+  // ---- the active enemy, ranges and shot timing ----
+  bool IsActiveEnemyFar() const;
+  bool IsActiveEnemyNear() const;
+  bool IsActiveEnemyClose() const;
+  void SetShootFlag(bool flag) { m_ShootFlag = flag; }
+  bool GetShootFlag() const { return m_ShootFlag; }
+  IGSObject* GetPrevActiveEnemy() const { return m_PrevActiveEnemy.Get(); }
+  float GetActiveEnemyLostTime() const { return m_ActiveEnemyLostTime; }
+  float GetDistance2ToActiveEnemy() const;
+  vec3 GetDirectionToActiveEnemy(vec3& out, bool normalise) const;
+  float GetSightCheckInterval(bool player) const;
+  float GetShotReactionDelay(const IGSObject* target) const;
+  IGSObject* GetDeadFriendSeen() const { return m_DeadFriendSeen; }
+  int GetGrenadesLeft() const;
+  float GetHealth() const;
+  float GetMaxHealth() const;
+  float GetHealthFraction() const;
+  vec3 GetDirectionFrom(vec3& out, const IGSObject* object) const;
+  static float GetHitDistanceFactor(int weaponClass, const AIController& controller, const IGSObject* target);
+
+  // ---- the alarm level and the reaction times (AIControllerAlarm.cpp) ----
+  virtual void RaiseAlarm(bool force);
+  virtual void RaiseAlarmToMax();
+  virtual void OnAlarmLevelChanged() {}
+  virtual bool IsCalmForLong() const;
+  virtual void ChangeAlarmLevelBy(int delta);
+  bool EnemyShotWithin5s() const;
+  bool EnemyShotWithin10s() const;
+  bool EnemyShotWithin30s() const;
+  bool FriendShotWithin5s() const;
+  bool FriendShotWithin30s() const;
+  bool BulletHitWithin5s() const;
+  bool ExplosionWithin5s() const;
+  bool DangerWithin5s() const;
+  bool NoiseWithin5s() const;
+  bool ScreamWithin5s() const;
+  bool DamagedWithin5s() const;
+  bool EnemyNoticedWithin2s() const;
+  bool SquadShotWithin60s() const;
+  virtual void OnDamageFromEnemy(EnemyInfo* record, float damage);
+  virtual void OnAlarmLevelIncreased(int change);
+  virtual void OnAlarmLevelDecreased(int change);
+  // Seconds of quiet before an alarm winds down, by the difficulty.
+  float GetCalmDownDelay() const;
+  uint8_t GetAlarmRaisedFlag() const { return m_AlarmRaisedFlag; }
+  void ClearAlarmRaised() { m_AlarmRaisedFlag = 0; }
+  float GetAlarm1Since() const { return m_Alarm1Since; }
+  float GetAlarm2Since() const { return m_Alarm2Since; }
+  float GetCalmSince() const { return m_CalmSince; }
+  bool GetUpsetNeedsForce() const { return m_bUpsetNeedsForce; }
+  void SetUpsetNeedsForce(bool force) { m_bUpsetNeedsForce = force; }
+  // What the hearing and the fights stamp, read back.
+  vec3 GetLastEnemyShotPos() const { return m_LastEnemyShotPos; }
+  float GetLastEnemyShotLoudness() const { return m_LastEnemyShotLoudness; }
+  vec3 GetLastBulletHitPos() const { return m_LastBulletHitPos; }
+  float GetLastBulletHitLoudness() const { return m_LastBulletHitLoudness; }
+  float GetLastBulletHitTime() const { return m_LastBulletHitTime; }
+  float GetLastExplosionLoudness() const { return m_LastExplosionLoudness; }
+  IGSObject* GetLastDeathSeen() const { return m_LastDeathSeen; }
+  bool GetLastDeathSeenPos(vec3& out) const;
+  vec3 GetDeadFriendPos(vec3& out) const;
+  // The weapon's distances: a brain with weapons reads them here.
+  virtual void UpdateWeaponParams() {}
+  void RefreshWeaponParams() { UpdateWeaponParams(); }
+  // How far off the brain's shots go at the target, and how the target's
+  // own motion adds to it: 1 for a plain brain.
+  virtual float GetShotDeviation(const IGSObject* target) const { return (void)target, 1.0f; }
+  virtual float GetTargetDeviationFactor(const IGSObject* target) const { return (void)target, 1.0f; }
+  static float GetTimeBetweenHits(const AIController& controller, const IGSObject* target, int weaponClass,
+                                  bool alternate, bool override);
+  static bool IsMovingFast(const IGSObject* object);
+  bool CheckTargetSightingAtCorner(const vec3& corner, const vec3& edgeA, const vec3& edgeB) const;
+  void ClearTargetSightingAtCorner(const vec3& corner, const vec3& direction, const vec3& edge);
+  void ScheduleEnemyDetectedActions();
+  void CallOnEnemyDetectedActions();
+  void StampReaction(float& stamp) { stamp = static_cast<float>(GetTime()); }
 
  protected:
   void StartPeriodicCalls();
@@ -340,6 +493,14 @@ class AIController : public GameObject,
   void LoadActivities(ISaveFile* file);
   void SaveSenses(ISaveFile* file);
   void LoadSenses(ISaveFile* file);
+  // " enemy <name> <recognised|recognising d.dd s|unrecognised> enemies <n> friends <n>".
+  void DescribeEnemies(std::string& out) const;
+  void SaveEnemies(ISaveFile* file);
+  void LoadEnemies(ISaveFile* file);
+  void InsertEnemyRecord(EnemyInfo* record);
+  void InsertFriendRecord(FriendInfo* record);
+  bool IsLevelPlayer(const IGSObject* object) const;
+  void ScheduleCall(const char* method);
   // The senses as the game objects they are (none for a missing one).
   void SetSenses(IAIHearingSense* hearing, IAIPainSense* pain, ObjectsSense* sight);
   void DeleteSenses();
@@ -380,6 +541,40 @@ class AIController : public GameObject,
   bool m_ScriptFlag = true;
   int m_AlarmLevel = 0;
   float m_LastDamageTime = -100.0f;
+  // Enemy and friend records: owned, looked up by pawn, kept in insertion order.
+  std::unordered_map<const IGSObject*, EnemyInfo*> m_Enemies;
+  std::vector<EnemyInfo*> m_EnemyOrder;
+  std::vector<EnemyInfo*> m_RankedEnemies;
+  std::unordered_map<const IGSObject*, FriendInfo*> m_Friends;
+  std::vector<FriendInfo*> m_FriendOrder;
+  std::vector<FriendInfo*> m_FriendList;
+  EnemyInfo* m_RecognizedEntry = nullptr;
+  // The limit the last recognition sweep drew, for the dump.
+  float m_RecognitionDelay = 0.0f;
+  float m_RecognitionLostTime = -100.0f;
+  float m_LastEnemyNoticeTime = -100.0f;
+  vec3 m_LastKnownEnemyPos;
+  float m_LastKnownEnemyPosTime = -100.0f;
+  LiveObjectRef<IGSObject> m_ActiveEnemy;
+  LiveObjectRef<IGSObject> m_PrevActiveEnemy;
+  float m_ActiveEnemyLostTime = -100.0f;
+  IGSObject* m_Player = nullptr;
+  IGSObject* m_DeadFriendSeen = nullptr;
+  bool m_ShootFlag = false;
+  uint8_t m_AlarmRaisedFlag = 0;
+  float m_CalmSince = -100.0f;
+  float m_Alarm1Since = -100.0f;
+  float m_Alarm2Since = -100.0f;
+  float m_AlarmSetTime = -100.0f;
+  float m_LastAlarmRaise = -100.0f;
+  bool m_bUpsetNeedsForce = true;
+  bool m_EnemyDetectedActionsPending = false;
+  float m_LastEnemyShotTime = -100.0f, m_LastFriendShotTime = -100.0f, m_LastBulletHitTime = -100.0f;
+  float m_LastExplosionTime = -100.0f, m_LastDangerTime = -100.0f, m_LastNoiseTime = -100.0f;
+  float m_LastScreamTime = -100.0f, m_LastSquadShotTime = -100.0f;
+  vec3 m_LastEnemyShotPos, m_LastBulletHitPos;
+  float m_LastEnemyShotLoudness = 0.0f, m_LastBulletHitLoudness = 0.0f, m_LastExplosionLoudness = 0.0f;
+  IGSObject* m_LastDeathSeen = nullptr;
   bool m_Frozen = false;
   bool m_Dead = false;
   bool m_ActivityDoneWhileFrozen = false;

@@ -59,7 +59,7 @@ class AIControllerHuman : public AIController {
   virtual void ApplyMaxRecognitionRange();
   virtual void SetDeadBodySightRange(float distance);
   // Sight follows the alarm level: the view angle of the level.
-  virtual void OnAlarmLevelChanged();
+  void OnAlarmLevelChanged() override;
 
   // The body's sense fields, read through its class's registered fields
   // (the human body registers them); a body without one reads its default.

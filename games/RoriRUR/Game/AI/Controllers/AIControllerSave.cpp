@@ -2,8 +2,11 @@
 // loaded AI goes on with the task it was on. Each task is a record of its
 // own (see Task::SaveRecord). The two task timers are armed again from what
 // the chunk says of them, whatever calls the object had before the load.
+#include <algorithm>
+
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -14,6 +17,9 @@ namespace {
 
 // The senses' references ride in a chunk of their own after the activities.
 constexpr int kSensesChunkId = 1157;
+// The enemy and friend records, the alarm's times and the active enemy ride
+// in one more after the senses; each record is an object of its own.
+constexpr int kEnemiesChunkId = 1085;
 
 }  // namespace
 
@@ -33,6 +39,94 @@ void AIController::LoadSenses(ISaveFile* file) {
   auto* pain = dynamic_cast<IAIPainSense*>(SgLoadObjectRef(&chunk));
   auto* sight = dynamic_cast<ObjectsSense*>(SgLoadObjectRef(&chunk));
   SetSenses(hearing, pain, sight);
+}
+
+void AIController::SaveEnemies(ISaveFile* file) {
+  FileChunk chunk(SgCreateChunk(file, kEnemiesChunkId));
+  ISGChunk* out = chunk.GetChunk();
+  if (!out) return;
+  out->WriteInt(static_cast<int>(m_EnemyOrder.size()));
+  for (EnemyInfo* record : m_EnemyOrder) SgSaveObjectRef(&chunk, record);
+  out->WriteInt(static_cast<int>(m_FriendOrder.size()));
+  for (FriendInfo* record : m_FriendOrder) SgSaveObjectRef(&chunk, record);
+  // Where each sweep stands, and which of the records it is recognising.
+  out->WriteInt(m_NpcCursor.index);
+  out->WriteInt(m_PlayerCursor.index);
+  int recognizing = -1;
+  for (size_t i = 0; i < m_EnemyOrder.size(); ++i)
+    if (m_EnemyOrder[i] == m_RecognizedEntry) recognizing = static_cast<int>(i);
+  out->WriteInt(recognizing);
+  out->WriteFloat(m_RecognitionDelay);
+  out->WriteFloat(m_RecognitionLostTime);
+  out->WriteFloat(m_LastEnemyNoticeTime);
+  out->WriteVec3(m_LastKnownEnemyPos);
+  out->WriteFloat(m_LastKnownEnemyPosTime);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ActiveEnemy.Get()));
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_PrevActiveEnemy.Get()));
+  out->WriteFloat(m_ActiveEnemyLostTime);
+  out->WriteBool(m_ShootFlag);
+  out->WriteInt(m_AlarmRaisedFlag);
+  for (float value : {m_CalmSince, m_Alarm1Since, m_Alarm2Since, m_AlarmSetTime, m_LastAlarmRaise})
+    out->WriteFloat(value);
+  out->WriteBool(m_bUpsetNeedsForce);
+  out->WriteBool(m_EnemyDetectedActionsPending);
+  for (float value : {m_LastEnemyShotTime, m_LastFriendShotTime, m_LastBulletHitTime, m_LastExplosionTime,
+                      m_LastDangerTime, m_LastNoiseTime, m_LastScreamTime, m_LastSquadShotTime})
+    out->WriteFloat(value);
+}
+
+void AIController::LoadEnemies(ISaveFile* file) {
+  FileChunk chunk(SgOpenChunk(file));
+  ISGChunk* in = chunk.GetChunk();
+  if (!in || chunk.GetID() != kEnemiesChunkId) return;
+  ClearEnemyRecords();
+  ClearFriendRecords();
+  const int enemies = in->ReadInt();
+  if (enemies < 0 || enemies > in->DataRemaining()) return;
+  for (int i = 0; i < enemies && !in->Failed(); ++i) {
+    auto* record = dynamic_cast<EnemyInfo*>(SgLoadObjectRef(&chunk));
+    // A record whose pawn did not come back is of no use to the brain.
+    if (!record || !record->m_Reference || FindEnemyInfo(record->m_Reference)) {
+      m_EnemyOrder.push_back(nullptr);
+      continue;
+    }
+    InsertEnemyRecord(record);
+    (record->m_bIsPlayer ? m_PlayerEnemies : m_NpcEnemies).push_back(record->m_Reference);
+  }
+  const int friends = in->ReadInt();
+  if (friends < 0 || friends > in->DataRemaining()) return;
+  for (int i = 0; i < friends && !in->Failed(); ++i) {
+    auto* record = dynamic_cast<FriendInfo*>(SgLoadObjectRef(&chunk));
+    if (record && record->m_Reference && !FindFriendInfo(record->m_Reference)) InsertFriendRecord(record);
+  }
+  m_NpcCursor.index = in->ReadInt();
+  m_PlayerCursor.index = in->ReadInt();
+  const int recognizing = in->ReadInt();
+  m_RecognizedEntry = recognizing >= 0 && recognizing < static_cast<int>(m_EnemyOrder.size())
+                          ? m_EnemyOrder[static_cast<size_t>(recognizing)]
+                          : nullptr;
+  std::erase(m_EnemyOrder, nullptr);
+  m_RecognitionDelay = in->ReadFloat();
+  m_RecognitionLostTime = in->ReadFloat();
+  m_LastEnemyNoticeTime = in->ReadFloat();
+  m_LastKnownEnemyPos = in->ReadVec3();
+  m_LastKnownEnemyPosTime = in->ReadFloat();
+  m_ActiveEnemy = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_PrevActiveEnemy = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_ActiveEnemyLostTime = in->ReadFloat();
+  m_ShootFlag = in->ReadBool();
+  m_AlarmRaisedFlag = static_cast<uint8_t>(in->ReadInt());
+  for (float* value : {&m_CalmSince, &m_Alarm1Since, &m_Alarm2Since, &m_AlarmSetTime, &m_LastAlarmRaise})
+    *value = in->ReadFloat();
+  m_bUpsetNeedsForce = in->ReadBool();
+  m_EnemyDetectedActionsPending = in->ReadBool();
+  for (float* value : {&m_LastEnemyShotTime, &m_LastFriendShotTime, &m_LastBulletHitTime, &m_LastExplosionTime,
+                       &m_LastDangerTime, &m_LastNoiseTime, &m_LastScreamTime, &m_LastSquadShotTime})
+    *value = in->ReadFloat();
+  m_RankedEnemies.clear();
+  for (EnemyInfo* record : m_EnemyOrder) m_RankedEnemies.push_back(record);
+  std::sort(m_RankedEnemies.begin(), m_RankedEnemies.end(),
+            [](const EnemyInfo* a, const EnemyInfo* b) { return a->m_fPriority > b->m_fPriority; });
 }
 
 void AIController::Save(ISaveFile* file) {
@@ -57,6 +151,7 @@ void AIController::Save(ISaveFile* file) {
   for (int i = 0; i < m_Tasks.Size(); ++i) Task::SaveRecord(&chunk, m_Tasks.At(i));
   SaveActivities(&chunk);
   SaveSenses(&chunk);
+  SaveEnemies(&chunk);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -85,6 +180,7 @@ void AIController::Load(ISaveFile* file) {
   for (int i = 0; i < count && !in->Failed(); ++i) m_Tasks.Append(Task::LoadRecord(&chunk));
   if (in->DataRemaining() > 0) LoadActivities(&chunk);
   if (in->DataRemaining() > 0) LoadSenses(&chunk);
+  if (in->DataRemaining() > 0) LoadEnemies(&chunk);
 }
 
 void AIController::PostLoad() {

@@ -4,6 +4,7 @@
 // more than fifty. Nothing reads the latch back; a queue that long means a
 // scenario keeps piling up steps it never runs.
 
+#include <cstddef>
 #include <vector>
 
 class AIController;

@@ -7,6 +7,7 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
 #include "games/RoriRUR/Game/AI/Senses/AIWorkQueues.h"
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
@@ -140,8 +141,8 @@ void ObjectsSense::FindTargetsInRadius() {
   reach = std::min(reach, kSightReachOfRange * range);
   m_LastReach = reach;
   std::vector<IGSObject*> targets;
-  const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
-  IGSObject* player = module ? module->GetPlayer() : nullptr;
+  // In a race the player is the local racer's quad.
+  IGSObject* player = FindLevelPlayer(GetLevel());
   if (const auto* placed = dynamic_cast<const IControlObject*>(player)) {
     const vec3 d = placed->GetWorldPosition() - centre;
     const float limit = reach + kHandOverMargin;

@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/World/Fauna/Snake.h"
 
+#include "games/GameEngine/EngineServices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

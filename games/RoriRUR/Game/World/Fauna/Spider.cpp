@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/World/Fauna/Spider.h"
 
+#include "games/GameEngine/EngineServices.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
