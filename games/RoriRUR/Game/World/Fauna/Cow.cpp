@@ -6,6 +6,7 @@
 
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/World/EffectFileNames.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
 #include "games/RoriRUR/Game/World/Water.h"

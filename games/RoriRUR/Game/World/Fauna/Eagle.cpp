@@ -7,6 +7,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
