@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Random.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 #include "games/RoriRUR/Game/Object/LightObject.h"
