@@ -3,11 +3,11 @@
 // quad from the grid north up Main Street, where the stable yard's gatling
 // sees him across the yard, and, slowing, on to the stretch of the street
 // that the stable hides from the gun, where he lets go of the keys and
-// stands. It is disabled: run it by hand after a change that moves the
+// stands. He waits at the grid until the gun wakes with the race. It is disabled: run it by hand after a change that moves the
 // player's quad, the stable or the yard's gun, then check the recording with
-// `make run RUN_ARGS="-seconds 40 -level Frontier
+// `make run RUN_ARGS="-seconds 45 -level Frontier
 // -input=Data/Recordings/frontier_main_street_ride.rec -play
-// -dump-world-filter CannonController -dump-world-at 900,1500"`:
+// -dump-world-filter CannonController -dump-world-at 1300,1900"`:
 //   build/release/tests/race_tests --gtest_also_run_disabled_tests
 //     --gtest_filter='FrontierMainStreetRideRecordingTool.*'
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Weapons/Cannons/CannonController.h"
+#include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
 #include "race/Quad/RaceCarQuad.h"
@@ -42,6 +43,12 @@ class FrontierMainStreetRideRecordingTool : public ai_test::OvalRaceFixture {
     UseTheProgramsGame();
     levelSwitch = "-input=frontier_main_street_ride.rec -record";
   }
+  static bool YardGunAwake() {
+    ILevel* level = engine::world::RunningLevel();
+    auto* gun = dynamic_cast<StationaryCannon*>(level ? level->GetObjectByName("StableYardGatling") : nullptr);
+    return gun && gun->GetCannonController() &&
+           gun->GetCannonController()->GetMode() == CannonController::kCannonAutomatic;
+  }
   static std::string Guns() {
     ILevel* level = engine::world::RunningLevel();
     return level ? engine::world::DumpObjects(*level, {&CannonController::s_RTTI}) : std::string();
@@ -58,15 +65,18 @@ TEST_F(FrontierMainStreetRideRecordingTool, DISABLED_WritesTheRecordingOfTheRide
   frontier_tools::KeyboardRider fast({std::begin(kUpTheStreet), std::end(kUpTheStreet)}, kTopSpeedKmh, kReachedCm);
   frontier_tools::KeyboardRider slow({std::begin(kIntoTheShadow), std::end(kIntoTheShadow)}, kSlowSpeedKmh, 300.0f);
   bool slowing = false;
+  bool awake = false;
   int frame = 1;
-  for (; frame < 60 * 60; ++frame) {
+  for (; frame < 60 * 80; ++frame) {
     const vec3 at = player->GetWorldPosition();
     if (!slowing && at.z > kUpTheStreet[1].z - kReachedCm) {
       fast.Release();
       slowing = true;
     }
-    if (frame >= 150) (slowing ? slow : fast).Steer(mode->IsRacing(), *player);
-    if (frame % 60 == 0)
+    // The rider waits at the grid until the yard's gun is awake.
+    if (!awake) awake = YardGunAwake();
+    if (awake) (slowing ? slow : fast).Steer(mode->IsRacing(), *player);
+    if (frame % 60 == 0 && awake)
       std::printf("frame %d at %.0f %.0f %.0f %.1f km/h\n%s\n", frame, at.x, at.y, at.z, player->GetSpeedKmh(),
                   Guns().c_str());
     if (slowing && at.z > kStandZ) break;

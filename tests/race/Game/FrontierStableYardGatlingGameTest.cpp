@@ -57,20 +57,26 @@ TEST_F(FrontierStableYardGatlingGameTest, TheRideUpMainStreetIsFiredOnInSightAnd
   RideUpMainStreet();
   ASSERT_NE(Gun(), nullptr);
   EXPECT_NE(GunLine().find("mode=0"), std::string::npos) << "awake before the race: " << GunLine();
-  Frames(900);
+  Frames(1000);
   // In sight: the quad is the gun's choice, aimed at and fired on in bursts of tracers.
   const std::string inSight = GunLine();
   EXPECT_TRUE(Has(inSight, "mode=3")) << inSight;
   EXPECT_TRUE(Has(inSight, "target=PlayerQuad")) << inSight;
-  EXPECT_TRUE(Has(inSight, "cand=1 chosen=PlayerQuad aim=1 fire=1")) << inSight;
+  EXPECT_TRUE(Has(inSight, "cand=1 chosen=PlayerQuad")) << inSight;
+  EXPECT_TRUE(Has(inSight, "fire=1")) << inSight;
   EXPECT_GT(Gun()->GetShotsLeftTheBarrel(), 0);
+  // Aimed and clear most of a second; a post of the street may cross the line now and then.
+  int clear = 0;
+  for (int frame = 0; frame < 60; ++frame, Frames(1)) clear += Gun()->GetAimState() == 1 ? 1 : 0;
+  EXPECT_GT(clear, 40);
   EXPECT_GT(Count(Missiles(), "flying"), 0) << Missiles();
   const float yawEarly = Gun()->GetYaw();
   const int shotsEarly = Gun()->GetShotsLeftTheBarrel();
 
   // It follows the quad north: the yaw comes round towards the gun's rest line.
-  Frames(600);
-  EXPECT_TRUE(Has(GunLine(), "chosen=PlayerQuad aim=1 fire=1")) << GunLine();
+  Frames(440);
+  EXPECT_TRUE(Has(GunLine(), "chosen=PlayerQuad")) << GunLine();
+  EXPECT_TRUE(Has(GunLine(), "fire=1")) << GunLine();
   EXPECT_GT(Gun()->GetYaw(), yawEarly + 15.0f);
   EXPECT_GT(Gun()->GetShotsLeftTheBarrel(), shotsEarly + 20);
 

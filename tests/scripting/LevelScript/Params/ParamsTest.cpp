@@ -335,6 +335,19 @@ TEST_F(ParamsTest, RunningTwiceSetsTheSameValuesAgainAndATargetlessParamDoesNoth
   EXPECT_TRUE(Apply(Doubles(), Param(L"ParamCanBleed", L"", L"", L"")).empty());
 }
 
+// A gun list keeps a place for an object that is no gun, and skips it.
+TEST_F(ParamsTest, AGatlingListEntryOfAnotherClassStaysEmptyAndIsSkipped) {
+  const std::wstring objects = Doubles() + L"object(\"WorldTargetDouble\", \"W\")\n";
+  const std::wstring param =
+      L"object(\"ParamGatling\", \"P\") {\n  ref(\"m_Targets\", \"W\")\n  ref(\"m_Targets\", \"B\")\n"
+      L"  ref(\"m_Targets\", \"B\")\n  bool(\"m_ReloadOff\", 1)\n}\n";
+  EXPECT_EQ(Apply(objects, param), (std::vector<std::string>{"B ReloadingOff 1", "B ReloadingOff 1"}));
+  const auto* gatling = Find<ParamGatling>("P");
+  ASSERT_NE(gatling, nullptr);
+  ASSERT_EQ(gatling->m_Targets.size(), 3u);
+  EXPECT_EQ(gatling->m_Targets[0], nullptr);
+}
+
 TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {
   using V = std::vector<std::string>;
   const std::wstring movers = L"object(\"WorldTargetDouble\", \"A\")\nobject(\"WorldTargetDouble\", \"B\")\n";
