@@ -52,7 +52,7 @@ class ConsoleSuiteTest : public ::testing::Test {
 };
 
 TEST_F(ConsoleSuiteTest, TwoPlayersTakeTheFirstSlotsAndATakenNickIsMadeUnique) {
-  StartSession("nicks", "Rider", "Rider");
+  ASSERT_NO_FATAL_FAILURE(StartSession("nicks", "Rider", "Rider"));
   const int slotA = a->PlayerNetIdOf(a->Owner());
   const int slotB = a->PlayerNetIdOf(b->Owner());
   ASSERT_GT(slotA, 0) << Transcripts();
@@ -102,7 +102,7 @@ PacketRecord ScanPackets(const std::filesystem::path& file, const std::string& t
 }
 
 TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithoutAPasswordOnTheWire) {
-  StartSession("console", "Alpha", "Bravo", {"ZX_NET_CAPTURE=packets.txt"});
+  ASSERT_NO_FATAL_FAILURE(StartSession("console", "Alpha", "Bravo", {"ZX_NET_CAPTURE=packets.txt"}));
   // Nobody has logged in: an administrator's command is refused.
   a->Step("say /MapNext");
   EXPECT_TRUE(a->Await(EventPattern(*a, kNotAdmin))) << Transcripts();
@@ -166,7 +166,7 @@ TEST_F(ConsoleSuiteTest, TheConsoleAnswersByRightsKicksAndHoldsOffGuessersWithou
 }
 
 TEST_F(ConsoleSuiteTest, TheServersTerminalSpeaksToEveryPlayerBlanksAndAll) {
-  StartSession("terminal", "Alpha", "Bravo");
+  ASSERT_NO_FATAL_FAILURE(StartSession("terminal", "Alpha", "Bravo"));
   ASSERT_TRUE(server->Process().WriteLine("/AdminSay hello  world"));
   EXPECT_TRUE(server->Process().WaitForLine(std::regex("^hello  world$"), In(kStepBound))) << Transcripts();
   for (ScriptedPlayer* player : {a.get(), b.get()}) {
