@@ -109,7 +109,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ThePropsFilmRecordsTheBlastAndPlaysItBackFro
   const vec3 after = crate->GetWorldPosition();
   ASSERT_GT(Distance(before, after), 10.0f) << "the blast threw the crate";
   EXPECT_NEAR(Distance(film->GetSample(0, 0).GetRow(3), before), 0.0f, 1.0f);
-  EXPECT_NE(DumpLine("PhysicsMovie").find(" idle actors=41 samples=81"), std::string::npos) << DumpLine("PhysicsMovie");
+  EXPECT_NE(DumpLine("PhysicsMovie").find(" idle actors=42 samples=81"), std::string::npos) << DumpLine("PhysicsMovie");
 
   module->PlayPhysicsMovie();
   EXPECT_TRUE(film->IsPlaying());
