@@ -523,8 +523,21 @@ class IModelObject {
   void ElementRotate(int element, const vec3& axis, float degrees);
   // The angles added about the axis since the element's last reset.
   float GetElementRotation(int element, const vec3& axis) const;
+  // A facial expression by name; the five numbers are the renderer's, kept
+  // as given. The headless model only remembers the last one and how many.
+  void StartMimic(const char* name, float weight, float blendIn, float hold, float blendOut, float delay) {
+    lastMimic_ = name ? name : "";
+    mimicParams_[0] = weight, mimicParams_[1] = blendIn, mimicParams_[2] = hold, mimicParams_[3] = blendOut,
+    mimicParams_[4] = delay;
+    ++mimicCount_;
+  }
+  const std::string& GetLastMimic() const { return lastMimic_; }
+  int GetMimicCount() const { return mimicCount_; }
 
  private:
+  std::string lastMimic_;
+  float mimicParams_[5] = {};
+  int mimicCount_ = 0;
   EEyesControl eyesControl_ = EEyesControl::kNone;
   const IModelObject* eyesTarget_ = nullptr;
   float eyesPitch_ = 0.0f;

@@ -27,7 +27,7 @@ std::vector<std::string>& Log() {
 
 // Stands in for the human AI a cut-scene kills (the field takes human
 // bodies); it blocks movement and traces.
-class MovieDeathAIDouble : public NewAIHuman, public IMovieDeathTarget {
+class MovieDeathAIDouble : public NewAIHuman {
  public:
   static CRTTIGameScript<MovieDeathAIDouble> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Levels/LevelContentInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelLoadInterfaces.h"
+#include "games/RoriRUR/Game/Modules/FirePoseTable.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/Modules/ModuleMovieLinks.h"
@@ -547,6 +549,11 @@ class BrimelModule : public Level,
   void AddAutoAimingBinder(IGSObject* binder);
   void RemoveAutoAimingBinder(IGSObject* binder);
   const std::vector<IGSObject*>& GetAutoAimingBinders() const { return m_AutoAimingBinders; }
+  // The human AI's fire poses, read when first asked for; freed with the module.
+  FirePoseTable& GetFirePoseTable();
+  // When set, calm AI keep their weapons in their hands too.
+  bool IsKeepAIWeaponsDrawn() const { return m_KeepAIWeaponsDrawn; }
+  void SetKeepAIWeaponsDrawn(bool keep) { m_KeepAIWeaponsDrawn = keep; }
   // Level objects that should attract the player's aim; null entries allowed.
   void AddAutoAimingCandidate(IGSObject* object) { m_AutoAimingCandidates.push_back(object); }
   const std::vector<IGSObject*>& GetAutoAimingCandidates() const { return m_AutoAimingCandidates; }
@@ -792,6 +799,8 @@ class BrimelModule : public Level,
   std::map<CRTTI*, IGSObject*> m_WeaponParamObjects;
   std::map<std::string, std::map<CRTTI*, WpnParam*>> m_WeaponViews;
   std::vector<IGSObject*> m_AutoAimingBinders;
+  std::unique_ptr<FirePoseTable> m_FirePoseTable;
+  bool m_KeepAIWeaponsDrawn = false;
   std::vector<IGSObject*> m_AutoAimingCandidates;
   uint8_t m_StateValue = 0;
   IGSObject* m_AISearchCache = nullptr;

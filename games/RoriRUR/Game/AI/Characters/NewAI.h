@@ -327,6 +327,9 @@ class NewAI : public PawnArmed,
   virtual IGSObject* GetTrackedObject() const;
   virtual bool IsHeadTrackingInEffect() const;
   virtual bool GetTrackingFlag() const;
+  bool GetLookAtBodyToo() const { return m_LookAtBodyToo; }
+  int GetTrackingKind() const { return m_TrackingKind; }
+  IGSObject* GetHeadTrackedObject() const { return m_HeadObject; }
   void SetHeadPriority(bool priority) { m_HeadPriority = priority; }
   virtual void OnBodyTracking() {}
   // `point` stepped back along `direction` by the distance between the two
@@ -416,6 +419,8 @@ class NewAI : public PawnArmed,
   virtual void ApplyBodyPartDamage(float amount, int element, int part);
   virtual void KillIfActive();
   virtual void StartHitReaction(const vec3& point, const vec3& direction) { (void)point, (void)direction; }
+  // A kind that cries out in the hit that kills it does not cry again as it dies.
+  virtual bool ScreamsOwnDeath() const { return false; }
   static bool IsPlayerDamageSource(const IGSObject* source);
   // When a player source last hurt any AI (-1: never in this process).
   static float GetLastPlayerDamageTime();

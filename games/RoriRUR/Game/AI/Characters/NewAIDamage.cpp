@@ -80,7 +80,7 @@ void NewAI::OnTakeDamage(float amount, int damageType, IGSObject* attacker, cons
   if (playerSource && hurt) g_LastPlayerDamageTime = static_cast<float>(GetTime());
   if (ally) return;
   if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->OnNotice(kNoticeDamaged);
-  if (!IsDead() && fHealth < healthBefore && bHitReactionAllowed) PlayScreamEvent(1, false);
+  if (!ScreamsOwnDeath() && !IsDead() && fHealth < healthBefore && bHitReactionAllowed) PlayScreamEvent(1, false);
   const bool reacts = bHitReactionAllowed && m_AIData && !m_AIData->HitReactionsDisabled() && amount != 0.0f &&
                       IsWaypointFarForRiding();
   const bool explosive = attacker && attacker->GetRTTI()->FromClass("WeaponExplosive");
@@ -136,8 +136,8 @@ void NewAI::Die() {
   for (NewAIData::ControllerRecord& record : m_AIData->ControllerRecords) record = NewAIData::ControllerRecord();
   m_NickVisible = false;
   PawnArmed::Die();
-  // Until the human kind cries out in its own death, the body does.
-  PlayScreamEvent(2, false);
+  // A kind that cries out in its killing hit has done so already.
+  if (!ScreamsOwnDeath()) PlayScreamEvent(2, false);
   if (cHorse) PauseRiding();
   if (m_PlatformMount.platform) MountOnPlatform(nullptr, nullptr, false, false);
   StopGoTo(false);

@@ -226,6 +226,8 @@ class NewAIHumanData : public NewAIData {
   bool StairsZone = false;
   float StairsCheckTime = -100.0f;
   float StairsRamp = 0.0f;
+  // The actor whose hit killed the AI; none while it lives.
+  IGSObject* KilledBy = nullptr;
 
  protected:
   NewAIHumanData() = default;

@@ -61,6 +61,7 @@ void NewAIHumanData::ResetHuman() {
   SavedInt = 0;
   StairsCheckTime = -100.0f;
   StairsRamp = 0.0f;
+  KilledBy = nullptr;
 }
 
 void NewAIHumanData::ClearTraceCache() {

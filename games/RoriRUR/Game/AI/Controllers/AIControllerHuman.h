@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 
 class IGSObject;
 template <typename T>
@@ -20,7 +21,7 @@ struct TrajectoryInfo {
   bool blocked = false;
 };
 
-class AIControllerHuman : public AIController {
+class AIControllerHuman : public AIController, public IAITorchController {
  public:
   static constexpr int kClassId = 0x221DF;
   static constexpr int kSaveChunkId = 1084;
@@ -71,6 +72,16 @@ class AIControllerHuman : public AIController {
   const float* GetBoxAnimFPS() const { return m_BoxAnimFPS; }
   bool IsInVehicle() const { return m_InVehicle; }
 
+  // The torch (AIControllerHumanTorch.cpp): lit, the body carries it and
+  // its motion takes the torch forms; put out, it lets it go.
+  virtual void LightTorch();
+  virtual void PutOutTorch();
+  virtual bool IsTorchLit() const { return m_RequestedTorch; }
+  virtual void UseTorch(float value);
+  virtual void StopUsingTorch();
+  void EnableTorch(float lightSize) override { UseTorch(lightSize); }
+  void DisableTorch() override { StopUsingTorch(); }
+
  private:
   void CreateSenses();
   void FindBodyFields();
@@ -118,4 +129,5 @@ class AIControllerHuman : public AIController {
   bool m_ReservedFlags[3] = {true, true, false};
   LiveObjectRef<IGSObject> m_HintPoint;
   LiveObjectRef<IGSObject> m_ReservedRef;
+  bool m_RequestedTorch = false;
 };

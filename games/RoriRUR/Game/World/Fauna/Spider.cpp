@@ -1,3 +1,4 @@
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/World/Fauna/Spider.h"
 
 #include "games/GameEngine/EngineServices.h"

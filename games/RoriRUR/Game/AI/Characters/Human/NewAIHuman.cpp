@@ -43,6 +43,7 @@ void NewAIHuman::RegisterFields() {
   for (const char* name : kHumanInterfaces) {
     if (CRTTI* face = engine::rtti::FindClassByName(name)) f.Interface(*face);
   }
+  f.Interface(INewAIHuman::s_RTTI);
   f.Value<CRTTIFieldFloat>(&A::fEllipsoidRadius, "fEllipsoidRadius", "f:EDIT;e:EDIT;c:MESH;");
   f.Value<CRTTIFieldFloat>(&A::fHearingRange, "fHearingRange", "f:EDIT;e:EDIT;c:SENSES;d:AI hearing range [cm];");
   f.Value<CRTTIFieldFloat>(&A::fSightRange, "fSightRange", "f:EDIT;e:EDIT;c:SENSES;d:AI sight range [cm];");
@@ -254,4 +255,5 @@ void NewAIHuman::DescribeState(std::string& out) {
     out += text;
   }
   if (CanUseStairsNow()) out += " stairs";
+  DescribeArms(out);
 }

@@ -7,14 +7,23 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
+#include "scripting/LevelScript/Dialogs/MissionActions.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 
 class NewAIHumanData;
 class AIAnimationsHuman;
+class FirePoseTable;
+class InvObject;
+class Weapon;
 
-class NewAIHuman : public NewAI, public IAIScripted {
+class NewAIHuman : public NewAI,
+                   public IAIScripted,
+                   public INewAIHuman,
+                   public IMovieDeathTarget {
  public:
   static constexpr int kClassId = 0x2234D;
+  static constexpr int kSaveChunkId = 1080;
   static constexpr const char* kRightHandBone = "Bip01 r hand";
   static constexpr const char* kLeftHandBone = "Bip01 l hand";
   // The engine's parameters of the eye-control calls, handed on unchanged.
@@ -54,6 +63,9 @@ class NewAIHuman : public NewAI, public IAIScripted {
   // The brain as a human brain; none until one of that class is attached.
   virtual IGSObject* GetHumanController() const { return m_HumanController; }
   void DescribeState(std::string& out) override;
+  // Chunk 1080 around the body's chunk 1079: the hands, the blows and the hits.
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
 
   // ---- head and eyes (NewAIHumanTracking.cpp) ----
   static constexpr float kHeadLimit = 45.0f;
@@ -138,6 +150,149 @@ class NewAIHuman : public NewAI, public IAIScripted {
   int GetLastStepSurface() const { return m_LastStepSurface; }
   int GetLastStepSoundKind() const { return m_LastStepSoundKind; }
 
+
+  // ---- weapons in the hands and on the holders (NewAIHumanWeapons.cpp) ----
+  static constexpr int kFirstFightPose = 70;
+  static constexpr int kFightPoses = 35;
+  static constexpr int kDrawAnim = 64;
+  static constexpr int kDrawAnimAlt = 65;
+  static constexpr int kLevelDrawAnim = 324;
+  static constexpr int kHolsterAnim = 66;
+  static constexpr float kMaxShootDistance = 2500.0f;
+  // Scripted scenes (script methods of the same names).
+  void MovieWeaponInHand();
+  void MovieWeaponsInHands();
+  void MovieWeaponInHolder();
+  void MovieShoot();
+  // The weapon of a hand: the active right weapon for 0, the left for 1.
+  Weapon* GetHandSlotWeapon(int hand) const;
+  bool IsWeaponInHand(int hand) const { return hand >= 0 && hand < 2 && m_WeaponInHand[hand]; }
+  void PutWeaponInHand(Weapon* weapon, int hand) override;
+  virtual void RemoveWeaponFromHand(Weapon* weapon, int hand);
+  // Calm without the level's keep-drawn flag: the holder; else the hand.
+  virtual void PlaceHandWeapon(int hand);
+  void PutActiveWeaponsInHands(int hand) override { PlaceHandWeapon(hand); }
+  virtual void UpdateHandPosition(int hand);
+  virtual void UpdateAimDirection(int hand);
+  virtual void UpdateWeaponDirections();
+  vec3 GetWeaponForward(int hand) const { return hand >= 0 && hand < 2 ? m_WeaponForward[hand] : vec3(); }
+  vec3 GetWeaponAttackPoint(int hand) const { return hand >= 0 && hand < 2 ? m_WeaponAttackPoint[hand] : vec3(); }
+  vec3 GetHandPosition(int hand) const { return hand >= 0 && hand < 2 ? m_HandPosition[hand] : vec3(); }
+  // Where the weapon's attack starts and where it goes: its hand's.
+  vec3 GetAttackOrigin(const InvObject* weapon) const;
+  vec3 GetAttackDirection(const InvObject* weapon) const;
+  vec3 GetMuzzlePosition(InvObject* weapon) override;
+  vec3 GetMuzzleDirection() override;
+  int GetWeaponControllerKind() const override { return 2; }
+  bool CanShootAtDistanceSq(float distanceSq) const;
+  virtual bool CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
+                                 const vec3& standPoint, bool onlyAvailability);
+  int GetCoverPoseTableEntry(int n) const;
+  static int GetShortFireAnim(int n) { return n >= 0 && n <= 4 ? 142 + n : -1; }
+  bool IsHeldByPlayer(const IGSObject* object) const;
+  // The object that blocked the pose's line at its last check; none when clear.
+  IGSObject* GetShootingLineObstacle(int pose) const;
+  bool GetShootingLineFlag(int pose, int side) const;
+  float GetLastClearShotTime() const { return m_LastClearShotTime; }
+  IGSObject* GetLastClearShotTarget() const { return m_LastClearShotTarget.Get(); }
+  long long GetShootingLineTraces() const { return m_ShootingLineTraces; }
+  bool IsScriptedShot() const { return m_ScriptedShot; }
+  void NoteWeaponShot() { m_ScriptedShot = false; }
+  // Drawing and holstering, played as reactions on the spine.
+  virtual void ReadyWeapons(int index);
+  void ReadyWeaponReactionEnd();
+  virtual void RequestHolster();
+  virtual void HolsterWeapons();
+  void HolsterWeaponReactionEnd();
+  void StoreWeaponRecentlyHolsteredOrPulledFlags();
+  void ShowWeapons();
+  void HideWeapons();
+  void PutWeaponInHandByIndex(int hand);
+  void CallSetupAnimation();
+  bool IsDrawing() const { return m_Drawing; }
+  bool IsHolstering() const { return m_Holstering; }
+  bool IsHolsterWaiting() const { return m_HolsterWaits; }
+  bool IsWeaponDrawnFlag() const { return m_WeaponDrawn; }
+
+  // ---- melee (NewAIHumanWeapons.cpp) ----
+  void SetMeleeActive(bool active);
+  bool IsMeleeActive() const { return m_MeleeActive; }
+  void OpenHitWindow(bool frontCheck) { OpenStrongHitWindow(frontCheck, false); }
+  void OpenStrongHitWindow(bool frontCheck, bool strong);
+  void CloseHitWindow() { m_HitWindow = false; }
+  bool IsHitWindowOpen() const { return m_HitWindow; }
+  void SetStrikingHand(int hand) { m_StrikingHand = hand; }
+  // The blow of the open hit window; true when it hit.
+  virtual bool MeleeHit();
+  // The melee target a test or a task sets; the brain's enemy without one.
+  void SetMeleeTarget(IGSObject* target) { m_MeleeTarget = target; }
+  IGSObject* GetMeleeTarget() const;
+  bool DecideFuryMode();
+  void OnFrame() override;
+  void SetDefaultExtents();
+
+  // ---- torch (NewAIHumanWeapons.cpp) ----
+  virtual void TakeTorch(float burnTime);
+  virtual void TorchAction();
+  void DropTorch() override;
+  IAITorchController* GetTorchController() const override;
+  IGSObject* GetHeldObject() const { return m_HeldObject.Get(); }
+  bool IsTorchLit() const;
+  void PlaceHeldObject();
+  // The dump's words for the hands, the torch and the last hit.
+  void DescribeArms(std::string& out) const;
+
+  // ---- regeneration, the operated gun (NewAIHumanWeapons.cpp) ----
+  float RegenerationDelay() const { return 4.0f; }
+  float RegenerationRate() const { return 0.03f; }
+  void UpdateRegeneration(float step);
+  bool IsGunOperatorActive() const { return m_AIDataActive; }
+  void UpdateGunOperatorAnimation(float yaw);
+  static float AngleToFrame30(float angle);
+  static int AngleToFrame20(float angle);
+  float GetLastOperatorFrame() const { return m_LastOperatorFrame; }
+
+  // ---- hits (NewAIHumanReactions.cpp) ----
+  static constexpr int kPunchKinds = 3;
+  static constexpr int kRecentHits = 5;
+  void OnTakeDamage(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
+                    int element) override;
+  using NewAI::ApplyDamage;
+  float ApplyDamage(float amount, int type, int element, IGSObject* attacker) override;
+  float GetDamageMultiplier(int element, int type) const override;
+  void StartHitReaction(const vec3& point, const vec3& direction) override;
+  // 0 front, 1 back, 2 left, 3 right.
+  int GetHitDirectionClass(const vec3& direction) const;
+  virtual int GetHitReactionAnim(int directionClass, int element);
+  virtual int PickHitReactionVariant(bool withoutStopping);
+  // Whether a hit lets a walking AI go on: no rule settles it, so never.
+  virtual bool KeepsMovingThroughHit(int element) const { return (void)element, false; }
+  void HitReactionCont();
+  void HitReactionEnd();
+  void RestoreMorphAfterHit() { m_MorphAfterHit = false; }
+  void SaveLookTargetsForHitReaction();
+  void RestoreLookTargetsAfterHitReaction();
+  float GetAnimMorphTime() const;
+  void SetAnimMorphTime(float seconds);
+  void ApplyRequestedMorphTime();
+  static int GetPunchSlot(int damageType) { return damageType >= 12 && damageType <= 14 ? damageType - 12 : -1; }
+  static int GetBodyPartFromBoneID(int boneId);
+  int CountRecentHits(float seconds) const;
+  void CheckPunchEvadeTable();
+  void CheckEnemyPunchType();
+  void StartEvading();
+  void ClearEvadingFlag();
+  bool IsPunchArmed(int kind) const { return kind >= 0 && kind < kPunchKinds && m_PunchArmed[kind]; }
+  bool IsEvading() const { return m_Evading; }
+  int GetLastHitReaction() const { return m_LastHitReaction; }
+  int GetLastTorsoVariant() const { return m_LastTorsoVariant; }
+  float GetLastPainScreamTime() const { return m_LastPainScream; }
+  vec3 GetDropPosition() const override;
+  bool IsWalking() const;
+  void DieInMovie() override;
+  // Whether the body cries out in its own death (the hit that kills does).
+  bool ScreamsOwnDeath() const override { return true; }
+
   // ---- registered fields, in registration order ----
   float fEllipsoidRadius = 35.0f;
   float fHearingRange = 8000.0f;
@@ -205,6 +360,56 @@ class NewAIHuman : public NewAI, public IAIScripted {
   float m_HeadTrackPrevTime = -1.0f;
   bool m_PicksOwnEnemy = true;
   bool m_HighPriorityTarget = false;
+
+  // Weapons in the hands.
+  bool m_WeaponInHand[2] = {};
+  vec3 m_HandPosition[2];
+  vec3 m_AimDirection[2];
+  vec3 m_WeaponForward[2];
+  vec3 m_WeaponAttackPoint[2];
+  bool m_ScriptedShot = false;
+  int m_DrawIndex = -1;
+  bool m_Drawing = false;
+  bool m_Holstering = false;
+  bool m_HolsterWaits = false;
+  bool m_DrawWaits = false;
+  bool m_WeaponDrawn = false;
+  bool m_RecentlyDrawn[2] = {};
+  bool m_HandWeaponsFrozen = false;
+  LiveObjectRef<IGSObject> m_PoseObstacles[35];
+  LiveObjectRef<IGSObject> m_LastClearShotTarget;
+  float m_LastClearShotTime = -100.0f;
+  long long m_ShootingLineTraces = 0;
+  // Melee.
+  bool m_MeleeActive = false;
+  bool m_HitWindow = false;
+  bool m_StrongBlow = false;
+  bool m_FrontCheck = false;
+  int m_StrikingHand = 0;
+  LiveObjectRef<IGSObject> m_MeleeTarget;
+  // The torch in the hand.
+  LiveObjectRef<IGSObject> m_HeldObject;
+  float m_LastOperatorFrame = -1.0f;
+  // Hits.
+  bool m_Evading = false;
+  bool m_PunchArmed[3] = {};
+  float m_PunchLastHit[3] = {};
+  float m_RecentHitTimes[5] = {};
+  int m_RecentHitIndex = 0;
+  int m_LastTorsoVariant = 225;
+  int m_LastHitReaction = -1;
+  int m_HitElement = -1;
+  bool m_MorphAfterHit = false;
+  LiveObjectRef<IGSObject> m_SavedLookObject;
+  LiveObjectRef<IGSObject> m_SavedHeadObject;
+  bool m_SavedBodyToo = false;
+  int m_SavedTrackingKind = 0;
+  float m_PainScreamInterval = 5.0f;
+  float m_LastPainScream = -100.0f;
+  vec3 m_HitVelocity;
+  float m_StoredMorphTime = -1.0f;
+  // The health healing goes back to: what the AI had before its first hurt.
+  float m_HealthBeforeHurt = -1.0f;
 };
 
 class NewAIHumanBoss : public NewAIHuman {

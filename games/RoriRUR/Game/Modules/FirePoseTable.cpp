@@ -1,0 +1,72 @@
+#include "games/RoriRUR/Game/Modules/FirePoseTable.h"
+
+#include "foundation/ConfigScriptParser.h"
+#include "foundation/ScriptCache.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+
+namespace {
+bool FirePoseInRange(int kind, int pose, int side) {
+  return kind >= 0 && kind < FirePoseTable::kKinds && pose >= 0 && pose < FirePoseTable::kPoses && side >= 0 &&
+         side < FirePoseTable::kSides;
+}
+size_t FirePoseMuzzleIndex(int kind, int pose, int side) {
+  return static_cast<size_t>((kind * FirePoseTable::kPoses + pose) * FirePoseTable::kSides + side);
+}
+}  // namespace
+
+void FirePoseTable::Clear() {
+  m_Muzzles.fill(std::nullopt);
+  m_SecondPoints.fill(std::nullopt);
+  m_AimPoseValues.fill(-1);
+}
+
+void FirePoseTable::Load(const char* fileName) {
+  Clear();
+  ScriptRef root = LoadScript(fileName);
+  for (ScriptRef keyword = root; keyword; keyword = keyword.Next()) {
+    if (keyword.IsKeyword("Muzzle")) {
+      SetMuzzleOffset(keyword.GetInt(0), keyword.GetInt(1), keyword.GetInt(2), keyword.GetVec3(3));
+    } else if (keyword.IsKeyword("SecondPoint")) {
+      SetSecondPoint(keyword.GetInt(0), keyword.GetInt(1), keyword.GetVec3(2));
+    } else if (keyword.IsKeyword("AimPoseValue")) {
+      SetAimPoseValue(keyword.GetInt(0), keyword.GetInt(1));
+    }
+  }
+  root.Release();
+}
+
+const vec3* FirePoseTable::GetMuzzleOffset(int kind, int pose, int side) const {
+  if (!FirePoseInRange(kind, pose, side)) return nullptr;
+  const std::optional<vec3>& entry = m_Muzzles[FirePoseMuzzleIndex(kind, pose, side)];
+  return entry ? &*entry : nullptr;
+}
+
+const vec3* FirePoseTable::GetSecondPoint(int kind, int pose) const {
+  if (!FirePoseInRange(kind, pose, 0)) return nullptr;
+  const std::optional<vec3>& entry = m_SecondPoints[static_cast<size_t>(kind * kPoses + pose)];
+  return entry ? &*entry : nullptr;
+}
+
+int FirePoseTable::GetAimPoseValue(int n) const {
+  return n >= 0 && n < kAimPoses ? m_AimPoseValues[static_cast<size_t>(n)] : -1;
+}
+
+void FirePoseTable::SetMuzzleOffset(int kind, int pose, int side, const vec3& offset) {
+  if (FirePoseInRange(kind, pose, side)) m_Muzzles[FirePoseMuzzleIndex(kind, pose, side)] = offset;
+}
+
+void FirePoseTable::SetSecondPoint(int kind, int pose, const vec3& point) {
+  if (FirePoseInRange(kind, pose, 0)) m_SecondPoints[static_cast<size_t>(kind * kPoses + pose)] = point;
+}
+
+void FirePoseTable::SetAimPoseValue(int n, int value) {
+  if (n >= 0 && n < kAimPoses) m_AimPoseValues[static_cast<size_t>(n)] = value;
+}
+
+FirePoseTable& BrimelModule::GetFirePoseTable() {
+  if (!m_FirePoseTable) {
+    m_FirePoseTable = std::make_unique<FirePoseTable>();
+    m_FirePoseTable->Load(FirePoseTable::kFileName);
+  }
+  return *m_FirePoseTable;
+}
