@@ -42,11 +42,11 @@ void NoBodyYet(CRTTIObject*) {}
 // The 22 script methods, in the order the class registers them. Those whose
 // work belongs to senses, fights and activities not in the game yet answer
 // nothing until their classes come.
-const CRTTIVoidMethod g_AICCheckCurrActivityCnd(&AIController::s_RTTI, "CheckCurrActivityCnd",
+extern const CRTTIVoidMethod g_AICCheckCurrActivityCnd(&AIController::s_RTTI, "CheckCurrActivityCnd",
                                                 &Call<&AIController::CheckCurrActivityCnd>);
 const CRTTIVoidMethod g_AICCheckCurrMicroBehaviorCnd(&AIController::s_RTTI, "CheckCurrMicroBehaviorCnd", &NoBodyYet);
-const CRTTIVoidMethod g_AICOnTaskUpdate(&AIController::s_RTTI, "OnTaskUpdate", &Call<&AIController::OnTaskUpdate>);
-const CRTTIVoidMethod g_AICOnTaskTimePassed(&AIController::s_RTTI, "OnTaskTimePassed",
+extern const CRTTIVoidMethod g_AICOnTaskUpdate(&AIController::s_RTTI, "OnTaskUpdate", &Call<&AIController::OnTaskUpdate>);
+extern const CRTTIVoidMethod g_AICOnTaskTimePassed(&AIController::s_RTTI, "OnTaskTimePassed",
                                             &Call<&AIController::OnTaskTimePassed>);
 const CRTTIVoidMethod g_AICUpdateNpcEnemiesRecognition(&AIController::s_RTTI, "UpdateNpcEnemiesRecognition",
                                                        &Call<&AIController::UpdateNpcEnemiesRecognition>);
@@ -73,8 +73,8 @@ const CRTTIVoidMethod g_AICHeadStopTracking(&AIController::s_RTTI, "HeadStopTrac
 const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions",
                                                      &Call<&AIController::CallOnEnemyDetectedActions>);
 const CRTTIVoidMethod g_AICMissionFailed(&AIController::s_RTTI, "MissionFailed", &NoBodyYet);
-const CRTTIVoidMethod g_AICDelFinishedTasks(&AIController::s_RTTI, "DelFinishedTasks", &CallDelFinishedTasks);
-const CRTTIVoidMethod g_AICPerformNextTask(&AIController::s_RTTI, "PerformNextTask", &CallPerformNextTask);
+extern const CRTTIVoidMethod g_AICDelFinishedTasks(&AIController::s_RTTI, "DelFinishedTasks", &CallDelFinishedTasks);
+extern const CRTTIVoidMethod g_AICPerformNextTask(&AIController::s_RTTI, "PerformNextTask", &CallPerformNextTask);
 const CRTTIVoidMethod g_AICSetCanFire(&AIController::s_RTTI, "SetCanFire", &NoBodyYet);
 
 namespace {

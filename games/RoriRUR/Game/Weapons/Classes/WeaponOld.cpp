@@ -24,9 +24,9 @@
 CRTTIAbstract<WeaponOld> WeaponOld::s_RTTI("WeaponOld", WeaponOld::kClassId, &WeaponOld::RegisterFields,
                                            &WeaponFire::s_RTTI);
 
-const CRTTIVoidMethod g_WeaponOldDelayedStartFireMethod(&WeaponOld::s_RTTI, "DelayedStartFire",
+extern const CRTTIVoidMethod g_WeaponOldDelayedStartFireMethod(&WeaponOld::s_RTTI, "DelayedStartFire",
                                                         &ScriptMethod<WeaponOld, &WeaponOld::DelayedStartFire>);
-const CRTTIVoidMethod g_WeaponOldFireModeAutoMethod(&WeaponOld::s_RTTI, "FireModeAuto",
+extern const CRTTIVoidMethod g_WeaponOldFireModeAutoMethod(&WeaponOld::s_RTTI, "FireModeAuto",
                                                     &ScriptMethod<WeaponOld, &WeaponOld::FireModeAuto>);
 
 void WeaponOld::RegisterFields() {
