@@ -1,1 +1,0 @@
-// RainSplashSmall_emiter.fx: a raindrop's small splash on the ground ahead of the camera; the headless engine does not draw it
