@@ -40,8 +40,11 @@ void PlacedTakeOut(std::vector<IControlObject*>& list, int32_t& slot, SlotOf&& s
 }  // namespace
 
 CPlacedIndex& engine::PlacedIndex() {
-  static CPlacedIndex index;
-  return index;
+  // Never destroyed: objects still standing when the process exits (a
+  // shut-down handler resetting the object manager) take themselves out of
+  // it from their destructors, after every static has gone.
+  static CPlacedIndex* const index = new CPlacedIndex;
+  return *index;
 }
 
 void CPlacedIndex::NoteMoved(IControlObject* control) {
