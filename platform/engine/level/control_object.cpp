@@ -528,14 +528,14 @@ void IControlObject::SetGeomsInSweep(bool enabled) {
 
 bool IControlObject::IsCarriedByBody() const {
   for (const IControlObject* up = parent_; up; up = up->parent_) {
-    if (up->engineBind_) return true;
+    if (up->engineBind_) return up->engineBind_->DoesObjectFollowBodies();
   }
   return false;
 }
 
 void IControlObject::ClassifyCollision() {
   const CPhysicsBind* bind = engineBind_;
-  const bool live = bind && bind->IsEnabled() && bind->GetBodyCount() > 0;
+  const bool live = bind && bind->IsEnabled() && bind->GetBodyCount() > 0 && bind->DoesObjectFollowBodies();
   // Hung on another without a body of its own, an object rides along: its
   // owner's bodies meet the world for it. A water volume is a place to be
   // in, never a wall: what floats there stands inside it.

@@ -51,6 +51,9 @@ struct SWorldJoint {
   float springiness = 10.0f;
   float motorVelocity = 0.0f;
   float motorForce = 0.0f;
+  // A universal joint's second axis, world space; the zero vector takes a
+  // unit vector across the first.
+  vec3 axis2;
 };
 
 class IOdePhysicsBind {
@@ -372,6 +375,27 @@ class IOdePhysicsBind {
   // The joint's first axis in world space as it turns with the body (the
   // zero vector without a joint).
   virtual vec3 GetWorldJointAxis() const { return vec3(); }
+  // One of the world joint's parameters by number, as the joint library
+  // numbers them: the first axis's below, the second axis's kJointAxis2
+  // higher. Stop CFM and maximum force are given in metres and newton
+  // metres, as joint tunings are written; the binding scales them to the
+  // world's centimetres. Its axes and anchor set again where the body stands now, which
+  // becomes the joint's rest (the stops measure from there). Each answers
+  // false without a joint of a kind that has them.
+  static constexpr int kJointLoStop = 0, kJointHiStop = 1, kJointVel = 2, kJointFMax = 3, kJointStopERP = 4,
+                       kJointStopCFM = 5, kJointAxis2 = 256;
+  virtual bool SetWorldJointParam(int param, float value) { return (void)param, (void)value, false; }
+  virtual float GetWorldJointParam(int param) const { return (void)param, 0.0f; }
+  virtual bool SetWorldJointFrame(const vec3& anchor, const vec3& axis, const vec3& axis2) {
+    return (void)anchor, (void)axis, (void)axis2, false;
+  }
+  // Off: the bodies move by the physics alone and the object stays where
+  // the game puts it. Its boxes meet the world as fixed geometry, as an
+  // object without bodies does, and the bodies meet nothing; forces,
+  // gravity and the world joint still move them (a coach's case rocking on
+  // its springs while the coach drives on its wheels). On by default.
+  virtual void SetObjectFollowsBodies(bool follows) { (void)follows; }
+  virtual bool DoesObjectFollowBodies() const { return true; }
   // Plant physics (physics type 9): the object's body stands rooted at its
   // base on a universal joint, bending at most 30 degrees each way when
   // something pushes it. Dropping it pulls the root and takes the body out

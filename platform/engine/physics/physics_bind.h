@@ -256,6 +256,11 @@ class CPhysicsBind : public IOdePhysicsBind {
   float GetWorldJointMotorVelocity() const override;
   bool SetWorldJointMotorVelocity(float velocity) override;
   vec3 GetWorldJointAxis() const override;
+  bool SetWorldJointParam(int param, float value) override;
+  float GetWorldJointParam(int param) const override;
+  bool SetWorldJointFrame(const vec3& anchor, const vec3& axis, const vec3& axis2) override;
+  void SetObjectFollowsBodies(bool follows) override { objectFollows_ = follows; }
+  bool DoesObjectFollowBodies() const override { return objectFollows_; }
   void SetVolumeType(int type) override;
   int GetVolumeType() const override { return volumeType_; }
   // The volume's shape in a collision world at the owner's frame; false
@@ -408,6 +413,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   std::map<std::pair<int, int>, SContactParams> contacts_;
   std::map<std::pair<int, int>, float> surfaceFriction_;
   int contactResponse_ = kRespondAll;
+  bool objectFollows_ = true;
   std::set<int> held_;
   // Held bodies made anew (or given new mass) stay held.
   void ApplyHeld();

@@ -44,8 +44,9 @@ vec3 AcrossAxis(const vec3& axis) {
 }
 
 bool SoundJoint(const SWorldJoint& joint) {
-  const float values[] = {joint.anchor.x, joint.anchor.y, joint.anchor.z, joint.axis.x, joint.axis.y, joint.axis.z,
-                          joint.low,      joint.high,     joint.springiness, joint.motorVelocity, joint.motorForce};
+  const float values[] = {joint.anchor.x, joint.anchor.y, joint.anchor.z, joint.axis.x,  joint.axis.y,
+                          joint.axis.z,   joint.low,      joint.high,     joint.springiness, joint.motorVelocity,
+                          joint.motorForce, joint.axis2.x, joint.axis2.y, joint.axis2.z};
   for (float value : values) {
     if (!std::isfinite(value)) return false;
   }
@@ -165,7 +166,8 @@ void CPhysicsBind::MakeWorldJoint() {
       dJointSetFixedParam(id, dParamERP, StopErp(j.springiness));
       break;
     case SWorldJoint::kUniversal: {
-      const vec3 y = AcrossAxis(x);
+      vec3 y = j.axis2.Length() > 1e-6f ? j.axis2 : AcrossAxis(x);
+      y.Normalize();
       id = dJointCreateUniversal(world, nullptr);
       dJointAttach(id, body, nullptr);
       dJointSetUniversalAnchor(id, a.x, a.y, a.z);
@@ -342,5 +344,84 @@ bool CPhysicsBind::MakeVolumeGeoms(CCollisionWorld& world, const mtx43& frame,
   placed = PlaceGeom(slot->geom, frame.TransformPoint(slot->centre), GeomFrameOf(frame));
   slots.push_back(std::move(slot));
   if (!placed) DestroyGeomSlots(slots);
+  return true;
+}
+
+namespace {
+
+// Joint stops' softness and motor forces by number come as the library's
+// tuning is written, in metres and newton metres; the world turns in
+// centimetres, where a torque is 10^4 times the number and a stop's CFM
+// (radians per newton metre second) 10^4 times smaller.
+constexpr float kJointMetreTorque = 10000.0f;
+
+float OdeJointValue(int param, float value) {
+  switch (param % IOdePhysicsBind::kJointAxis2) {
+    case IOdePhysicsBind::kJointStopCFM: return value / kJointMetreTorque;
+    case IOdePhysicsBind::kJointFMax: return value * kJointMetreTorque;
+    default: return value;
+  }
+}
+
+float GameJointValue(int param, float value) {
+  switch (param % IOdePhysicsBind::kJointAxis2) {
+    case IOdePhysicsBind::kJointStopCFM: return value * kJointMetreTorque;
+    case IOdePhysicsBind::kJointFMax: return value / kJointMetreTorque;
+    default: return value;
+  }
+}
+
+// The joint library's number of one of our parameter numbers; -1 for one it
+// does not know.
+int OdeJointParam(int param) {
+  const int group = param >= IOdePhysicsBind::kJointAxis2 ? dParamGroup2 : 0;
+  switch (param % IOdePhysicsBind::kJointAxis2) {
+    case IOdePhysicsBind::kJointLoStop: return dParamLoStop + group;
+    case IOdePhysicsBind::kJointHiStop: return dParamHiStop + group;
+    case IOdePhysicsBind::kJointVel: return dParamVel + group;
+    case IOdePhysicsBind::kJointFMax: return dParamFMax + group;
+    case IOdePhysicsBind::kJointStopERP: return dParamStopERP + group;
+    case IOdePhysicsBind::kJointStopCFM: return dParamStopCFM + group;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+bool CPhysicsBind::SetWorldJointParam(int param, float value) {
+  const JointParamSetter set = worldJoint_ ? AxisSetter(worldJointSpec_.type) : nullptr;
+  const int ode = OdeJointParam(param);
+  const bool second = param >= kJointAxis2;
+  if (!set || ode < 0 || param < 0 || param >= 2 * kJointAxis2 || !std::isfinite(value)) return false;
+  if (second && worldJointSpec_.type != SWorldJoint::kUniversal) return false;
+  set(worldJoint_, ode, static_cast<dReal>(OdeJointValue(param, value)));
+  for (dxBody* body : bodies_) dBodyEnable(body);
+  return true;
+}
+
+float CPhysicsBind::GetWorldJointParam(int param) const {
+  const JointParamGetter get = worldJoint_ ? AxisGetter(worldJointSpec_.type) : nullptr;
+  const int ode = OdeJointParam(param);
+  if (!get || ode < 0 || param < 0 || param >= 2 * kJointAxis2) return 0.0f;
+  if (param >= kJointAxis2 && worldJointSpec_.type != SWorldJoint::kUniversal) return 0.0f;
+  return GameJointValue(param, static_cast<float>(get(worldJoint_, ode)));
+}
+
+bool CPhysicsBind::SetWorldJointFrame(const vec3& anchor, const vec3& axis, const vec3& axis2) {
+  if (!worldJoint_ || worldJointSpec_.type != SWorldJoint::kUniversal) return false;
+  for (const vec3& v : {anchor, axis, axis2})
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+  if (!(axis.Length() > 1e-6f) || !(axis2.Length() > 1e-6f)) return false;
+  vec3 x = axis, y = axis2;
+  x.Normalize();
+  y.Normalize();
+  // The library keeps the joint's rest as the bodies' turn when the axes
+  // are given: the anchor first, then both axes.
+  dJointSetUniversalAnchor(worldJoint_, anchor.x, anchor.y, anchor.z);
+  dJointSetUniversalAxis1(worldJoint_, x.x, x.y, x.z);
+  dJointSetUniversalAxis2(worldJoint_, y.x, y.y, y.z);
+  worldJointSpec_.anchor = anchor;
+  worldJointSpec_.axis = x;
+  worldJointSpec_.axis2 = y;
   return true;
 }

@@ -100,6 +100,8 @@ vec3 WorldVec(const dReal* v) { return vec3(static_cast<float>(v[0]), static_cas
 CPhysicsBind* LiveBindOf(const SGeomTag& tag) {
   CPhysicsBind* bind = tag.object ? tag.object->GetEngineBind() : nullptr;
   if (!bind || !bind->IsEnabled() || bind->GetBodyCount() == 0) return nullptr;
+  // Bodies the object does not follow meet nothing: its boxes are fixed.
+  if (!bind->DoesObjectFollowBodies()) return nullptr;
   return bind;
 }
 
@@ -544,7 +546,7 @@ void CPhysicsWorld::Step() {
   lastContacts_.clear();
   std::vector<SLive> live = CollectLive();
   for (const SLive& entry : live) {
-    if (entry.object->TakeMovedByGame()) entry.bind->PlaceBodiesAtOwner();
+    if (entry.object->TakeMovedByGame() && entry.bind->DoesObjectFollowBodies()) entry.bind->PlaceBodiesAtOwner();
   }
   for (const SLive& entry : live) {
     if (IControlObject* object = LiveObject(entry.id, entry.gsObject, entry.object)) object->OnODEPreStep(kStepSeconds);
@@ -622,7 +624,7 @@ void CPhysicsWorld::ApplyWater(const std::vector<SLive>& live) {
 void CPhysicsWorld::FollowBodies(const std::vector<SLive>& live) {
   applying_ = true;
   for (const SLive& entry : live) {
-    if (entry.bind->GetOwner() == entry.object && !entry.bind->IsAsleep()) {
+    if (entry.bind->GetOwner() == entry.object && !entry.bind->IsAsleep() && entry.bind->DoesObjectFollowBodies()) {
       entry.object->SetWorldMatrix(entry.bind->OwnerFrameFromBody());
     }
   }

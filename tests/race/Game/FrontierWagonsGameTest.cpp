@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -24,6 +25,7 @@
 #include "scripting/LevelScript/Params/WorldParams.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
 #include "tests/race/Game/FrontierGameFixture.h"
@@ -73,7 +75,7 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   BootFrontier();
   auto* coach = Find<Wagon>("StageCoach");
   auto* freight = Find<Wagon>("FreightWagon");
-  auto* driver = Find<NewAI>("CoachDriver");
+  auto* driver = Find<NewAIHuman>("CoachDriver");
   auto* crate = Find<ModelObject>("StreetCrate");
   ASSERT_NE(coach, nullptr);
   ASSERT_NE(freight, nullptr);
@@ -94,6 +96,16 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   EXPECT_TRUE(Has(line, "driver=CoachDriver")) << line;
   EXPECT_TRUE(Has(Line(driver), "platform=StageCoach")) << Line(driver);
   EXPECT_TRUE(Has(Line(freight), "leader=StageCoach")) << Line(freight);
+  // The level's trigger put the reins that hung on the hook in the driver's
+  // hands, the pair's first horse's in the right.
+  int inHand = 0;
+  for (MeshCloth* rein : coach->GetReins()) {
+    if (rein->Parent(1) != driver) continue;
+    ++inHand;
+    const bool first = coach->IsFirstInRow(dynamic_cast<HorseWagon*>(rein->Parent(0)));
+    EXPECT_STREQ(rein->ParentElem(1).c_str(), first ? "right_hand" : "left_hand");
+  }
+  EXPECT_EQ(inHand, 2);
   const float z600 = coach->GetWorldPosition().z;
   EXPECT_GT(z600, 15300.0f);
   for (HorseWagon* horse : coach->GetHorses()) {
@@ -280,24 +292,28 @@ TEST_F(FrontierWagonsGameTest, AMeshWithoutCaseHookOrWheelsLeavesThosePartsOut) 
   coach->OpenDoor();
   EXPECT_TRUE(coach->IsDoorOpening());
 
-  // The driver took the reins that hung on the hook, the rear pair's, in
-  // his right hand; asked for the left, the second horse of the pair hands
-  // its rein over; back on the hook, none is his.
-  auto* driver = Find<NewAI>("CoachDriver");
+  // The driver took the reins that hung on the hook, the rear pair's, one
+  // in each hand; forced to the right, both go there; asked for the left
+  // unforced, only the second horse of the pair hands its rein over; back
+  // on the hook, none is his.
+  auto* driver = Find<NewAIHuman>("CoachDriver");
   ASSERT_EQ(coach->GetReins().size(), 16u);
   std::vector<MeshCloth*> held;
   for (MeshCloth* rein : coach->GetReins()) {
     if (rein->Parent(1) != driver) continue;
     held.push_back(rein);
-    EXPECT_STREQ(rein->ParentElem(1).c_str(), "right_hand");
     EXPECT_STREQ(rein->ParentElem(0).c_str(), "link_top");
   }
   ASSERT_EQ(held.size(), 2u);
+  coach->SetReinHand(driver, true, true);
+  for (MeshCloth* rein : held) EXPECT_STREQ(rein->ParentElem(1).c_str(), "right_hand");
   coach->SetReinHand(driver, false, false);
   for (MeshCloth* rein : held) {
     const bool first = coach->IsFirstInRow(dynamic_cast<HorseWagon*>(rein->Parent(0)));
     EXPECT_STREQ(rein->ParentElem(1).c_str(), first ? "right_hand" : "left_hand");
   }
+  coach->SetReinHand(driver, false, true);
+  for (MeshCloth* rein : held) EXPECT_STREQ(rein->ParentElem(1).c_str(), "left_hand");
   coach->ReturnReinsToHook();
   for (MeshCloth* rein : held) {
     EXPECT_EQ(rein->Parent(1), coach);
@@ -437,6 +453,122 @@ TEST_F(FrontierWagonsGameTest, AGroupStopsAndGoesWithItsLeaderAndKeepsItsOwnHold
   EXPECT_FLOAT_EQ(leader->GetTargetSpeed(), 3000.0f);
   EXPECT_FALSE(member->IsHeldByLeader());
   EXPECT_FLOAT_EQ(member->GetTargetSpeed(), 300.0f);
+}
+
+}  // namespace
+}  // namespace wagon_test
+
+namespace wagon_test {
+namespace {
+
+class FrontierWagonCaseGameTest : public FrontierWagonsGameTest {};
+
+// The coach's case rocks on its springs as it drives: bumps come only above
+// a walking pace, the lean stays small and comes back, and the case element
+// shows it while the wagon itself keeps its own pose on its wheels. A
+// standing coach's case settles.
+TEST_F(FrontierWagonCaseGameTest, TheCoachsCaseRocksOnItsSpringsWhileItDrivesAndSettlesWhenItStands) {
+  BootFrontier();
+  auto* coach = Find<Wagon>("StageCoach");
+  auto* freight = Find<Wagon>("FreightWagon");
+  ASSERT_NE(coach, nullptr);
+  ASSERT_NE(freight, nullptr);
+  ASSERT_TRUE(coach->HasCaseBody());
+  EXPECT_FALSE(freight->HasCaseBody()) << "no case element, no case body";
+  IOdePhysicsBind* bind = coach->OdePhysicsBind();
+  ASSERT_NE(bind, nullptr);
+  EXPECT_FALSE(bind->DoesObjectFollowBodies()) << "the coach drives on its wheels, not on its case";
+  EXPECT_FLOAT_EQ(bind->GetBodyMass(0), 200.0f);
+  EXPECT_EQ(bind->GetWorldJointType(), SWorldJoint::kUniversal);
+  EXPECT_NEAR(bind->GetWorldJointParam(IOdePhysicsBind::kJointStopCFM), 0.0004f, 1e-7f);
+  EXPECT_NEAR(bind->GetWorldJointParam(IOdePhysicsBind::kJointStopCFM + IOdePhysicsBind::kJointAxis2), 0.0009f, 1e-7f);
+  EXPECT_FLOAT_EQ(bind->GetWorldJointParam(IOdePhysicsBind::kJointFMax + IOdePhysicsBind::kJointAxis2), 10.0f);
+
+  // Before the script starts it the coach stands: once its case has
+  // settled from its drop onto its wheels, no bump is drawn.
+  Frames(240);
+  const float settled = coach->GetNextBumpTime();
+  Frames(60);
+  EXPECT_FLOAT_EQ(coach->GetCurrentSpeed(), 0.0f);
+  EXPECT_FLOAT_EQ(coach->GetNextBumpTime(), settled);
+  EXPECT_LT(coach->GetCaseTilt(), 0.01f);
+
+  // Driving at 3 m/s: bumps come and the case leans a little, never far.
+  float most = 0.0f;
+  int kicks = 0;
+  float lastBump = coach->GetNextBumpTime();
+  for (int frame = 0; frame < 300; ++frame) {
+    Frames(1);
+    most = std::max(most, coach->GetCaseTilt());
+    if (coach->GetNextBumpTime() != lastBump) ++kicks, lastBump = coach->GetNextBumpTime();
+    const vec3 wagonUp = coach->GetUpVector();
+    EXPECT_GT(wagonUp.y, 0.999f) << "the wagon's own pose stays on its wheels";
+  }
+  EXPECT_GT(coach->GetCurrentSpeed(), 100.0f);
+  EXPECT_GT(kicks, 20) << "about every 20/300 s at speed";
+  EXPECT_GT(most, 0.001f) << "the bumps rock the case";
+  EXPECT_LT(most, 5.0f) << "the springs hold it";
+  EXPECT_TRUE(Has(Line(coach), " case=")) << Line(coach);
+  // The case element leans with the body; the coach does not.
+  const mtx43 caseWorld = coach->GetElementWorldMatrix(coach->GetCaseElement());
+  const mtx43 body = bind->GetBodyTransform(0);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_NEAR(caseWorld.GetRow(row).x, body.GetRow(row).x, 1e-3f) << row;
+    EXPECT_NEAR(caseWorld.GetRow(row).y, body.GetRow(row).y, 1e-3f) << row;
+  }
+
+  // Stopped at the crate, the bumps stop and the case comes to rest.
+  Frames(900);
+  ASSERT_TRUE(coach->IsBlocked());
+  EXPECT_FLOAT_EQ(coach->GetCurrentSpeed(), 0.0f);
+  EXPECT_EQ(coach->GetBumpForce().y, 0.0f);
+  EXPECT_LT(coach->GetCaseTilt(), 0.05f);
+}
+
+// A player standing in front of a wagon is shoved aside only when the wagon
+// drives faster than 400: at exactly 400 the wagon keeps meeting him.
+TEST_F(FrontierWagonCaseGameTest, OnlyAWagonFasterThan400PassesThroughAPlayerInItsWay) {
+  BootFrontier();
+  Frames(400);
+  Wagon* wagon = MakeWagon("PushCoach", vec3(8000.0f, 0.0f, 45000.0f), true);
+  ASSERT_NE(wagon, nullptr);
+  ASSERT_TRUE(wagon->HasPhysicsBind());
+  auto* player = dynamic_cast<IControlObject*>(Single()->GetPlayer());
+  ASSERT_NE(player, nullptr);
+  wagon->SetSplineAcceleration(100000.0f);
+  // The player is on the module's list of what a wagon stops for: this one
+  // looks for nothing, so that it keeps its speed with him ahead.
+  wagon->m_CheckForObjectInFrontDistance = 0.0f;
+  vec3 minimum, maximum;
+  wagon->GetMeshExtentsLocal(minimum, maximum);
+  struct Case {
+    float speed;
+    float z;  // where the player stands in the wagon's space
+    bool passes;
+  } cases[] = {{400.0f, maximum.z + 40.0f, false},
+               {401.0f, maximum.z + 40.0f, true},
+               {401.0f, maximum.z + 79.0f, true},
+               {401.0f, maximum.z + 81.0f, false},
+               {401.0f, minimum.z - 19.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << " at z " << c.z);
+    player->SetWorldPosition(wagon->PointLocalToWorld(vec3(0.0f, 50.0f, -3000.0f)));
+    wagon->RestoreCollisionsWithPlayerAndCreatures();
+    wagon->SetSplineSpeed(c.speed);
+    Frames(2);
+    ASSERT_FLOAT_EQ(wagon->GetCurrentSpeed(), c.speed);
+    player->SetWorldPosition(wagon->PointLocalToWorld(vec3(0.0f, 50.0f, c.z)));
+    wagon->CheckPlayerInFront();
+    EXPECT_EQ(wagon->OdePhysicsBind()->GetCollisionMask(), c.passes ? 0xFFFFFDEFu : 0xFFFFFFFFu);
+    for (HorseWagon* horse : wagon->GetHorses()) {
+      if (horse->HasPhysicsBind()) {
+        EXPECT_EQ(horse->OdePhysicsBind()->GetCollisionMask(), c.passes ? 0xFFFFFDEFu : 0xFFFFFFFFu);
+      }
+    }
+  }
+  // Half a second on, the wagon meets players again.
+  Frames(40);
+  EXPECT_EQ(wagon->OdePhysicsBind()->GetCollisionMask(), 0xFFFFFFFFu);
 }
 
 }  // namespace

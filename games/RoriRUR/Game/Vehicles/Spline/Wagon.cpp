@@ -110,6 +110,7 @@ void Wagon::InitParts() {
   CreateHarness();
   ReadWheelRadii();
   m_CaseElement = GetElementID(kCaseElement);
+  InitCaseBody();
 }
 
 void Wagon::ReleaseParts() { RemoveHorses(); }
@@ -250,6 +251,7 @@ void Wagon::ChangeWaypoint(Waypoint* waypoint, bool teleport) {
     direction.Normalize();
     m_bPoseValid = false;
     ApplyPose(waypoint->GetWorldPosition() - direction * m_fTeleportLeadIn, direction);
+    AlignCaseBody(false);
     RestartWheelEffects();
   }
   StartFromCurrentPosition();
@@ -763,6 +765,11 @@ void Wagon::Save(ISaveFile* file) {
   out->WriteFloat(m_fDoorLength);
   out->WriteFloat(m_fShakeTimer);
   out->WriteBool(m_bShaking);
+  // The case's bump as it stands and where its stream is, so a loaded coach
+  // rocks on as it would have.
+  out->WriteVec3(m_vBumpForce);
+  out->WriteVec3(m_vBumpOffset);
+  out->WriteInt64(static_cast<int64_t>(m_BumpRandom.GetState()));
 }
 
 namespace {
@@ -848,11 +855,16 @@ void Wagon::Load(ISaveFile* file) {
   m_fDoorLength = in->ReadFloat();
   m_fShakeTimer = in->ReadFloat();
   m_bShaking = in->ReadBool();
+  m_vBumpForce = in->ReadVec3();
+  m_vBumpOffset = in->ReadVec3();
+  m_BumpRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
 }
 
 void Wagon::PostLoad() {
   ObjectMovedAlongSpline::PostLoad();
   ChangePhysicsType(0);
+  if (HasPhysicsBind()) OdePhysicsBind()->SetObjectFollowsBodies(false);
+  InitCaseBody();
   RemoveWheelEffects();
   ReleaseWheelEffects();
   LoadWheelEffects();
@@ -869,11 +881,11 @@ void Wagon::DescribeState(std::string& out) {
   DescribeMotion(out);
   const Wagon* leader = FindGroupLeader();
   char text[320];
-  std::snprintf(text, sizeof text, " way=%s horses=%zu rows=%zu leader=%s group=%zu driver=%s tilt=%.1f wheels=%s",
+  std::snprintf(text, sizeof text, " way=%s horses=%zu rows=%zu leader=%s group=%zu driver=%s case=%.2f wheels=%s",
                 m_bBlocked ? "blocked" : (m_bAtPathEnd ? "end" : (m_bHeldByLeader ? "held" : "clear")),
                 m_Horses.size(), m_Rows.size(), leader && *leader->GetName() ? leader->GetName() : "none",
                 static_cast<size_t>(m_WagonsGroup.size()), m_Driver && *m_Driver->GetName() ? m_Driver->GetName() : "none",
-                static_cast<double>(std::acos(std::clamp(GetUpVector().y, -1.0f, 1.0f)) * kWagonDegreesPerRadian),
+                static_cast<double>(GetCaseTilt()),
                 m_bWaterOn ? "water" : (m_bDirtOn ? "dust" : "still"));
   out += text;
 }

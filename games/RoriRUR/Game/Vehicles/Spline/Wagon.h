@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/ObjectMovedAlongSpline.h"
 
 class BrimelModuleSingle;
@@ -77,9 +78,15 @@ class Wagon : public ObjectMovedAlongSpline {
   virtual void SetUpHorses();
   virtual void CreateHarness();
   virtual void RemoveHorses();
+  virtual void InitCaseBody();
+  virtual void AlignCaseBody(bool restore);
+  virtual void ApplyCaseBodyToBone();
   virtual void ReadWheelRadii();
   virtual bool IsFirstInRow(const HorseWagon* horse) const;
   virtual bool IsFrontRowHorse(const HorseWagon* horse) const;
+  virtual void UpdateBump();
+  virtual void ApplyBump();
+  virtual void RefreshJoints();
   virtual void PlaceHorse(SHorseItem& item, const vec3& point, const vec3& direction, float speed, int index);
   virtual void StopHorses();
   virtual void UpdateWheelEffects();
@@ -118,6 +125,7 @@ class Wagon : public ObjectMovedAlongSpline {
   void OnDestroy() override;
   void OnActivateOnModule() override;
   void OnPostUpdate() override;
+  void OnODEPostUpdate() override;
   void Appear(IGSObject* reference) override;
   void Disappear(IGSObject* reference) override;
   void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
@@ -147,6 +155,12 @@ class Wagon : public ObjectMovedAlongSpline {
   float GetSavedTargetSpeed() const { return m_fSavedTargetSpeed; }
   float GetCarrierAngle() const { return m_fCarrierAngle; }
   int GetCaseElement() const { return m_CaseElement; }
+  // Whether the case rocks on its own body, and how far it leans from the
+  // wagon's own up (degrees).
+  bool HasCaseBody() const;
+  float GetCaseTilt() const;
+  const vec3& GetBumpForce() const { return m_vBumpForce; }
+  float GetNextBumpTime() const { return m_fNextBump; }
   bool IsBlocked() const { return m_bBlocked; }
   bool IsAtPathEnd() const { return m_bAtPathEnd; }
   bool IsHeldByLeader() const { return m_bHeldByLeader; }
@@ -234,4 +248,7 @@ class Wagon : public ObjectMovedAlongSpline {
   bool m_bDirtOn = false;
   bool m_bWaterOn = false;
   std::vector<IControlObject*> m_Lifted;
+  // The road's bumps draw from a stream of their own: the race's stream
+  // never sees the coach's case.
+  RandomStream m_BumpRandom{0x5741474F4E31ULL};
 };

@@ -23,6 +23,8 @@ void InstantWagonReins::RegisterFields() {
       .Compress<int>(1, -1, 1000, 0, "int");
   script_fields::Flag(fields, &InstantWagonReins::bGive, "bGive",
                       "f:EDIT;e:CHECKBOX;d:Reins to the driver's hands (else back on the hook);");
+  script_fields::Flag(fields, &InstantWagonReins::bBothHands, "bBothHands",
+                      "f:EDIT;e:CHECKBOX;d:Each pair's second horse in the driver's left hand;");
 }
 
 void InstantWagonReins::Execute() {
@@ -34,6 +36,7 @@ void InstantWagonReins::Execute() {
   if (!cDriver) return;
   cWagon->SetDriver(cDriver);
   cWagon->GiveReinsToDriver(cDriver);
+  if (bBothHands) cWagon->SetReinHand(cDriver, false, false);
 }
 
 void InstantListObjects::RegisterFields() {

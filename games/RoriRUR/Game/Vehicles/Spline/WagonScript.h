@@ -18,12 +18,14 @@ class InstantWagonReins : public InstantAction {
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   // The driver becomes the wagon's driver and takes the reins; without
-  // bGive the reins go back to the wagon's hook.
+  // bGive the reins go back to the wagon's hook. With bBothHands he holds
+  // each pair's second horse in his left hand.
   void Execute() override;
 
   Wagon* cWagon = nullptr;
   NewAI* cDriver = nullptr;
   bool bGive = true;
+  bool bBothHands = false;
 };
 
 class InstantListObjects : public InstantAction {
