@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
-#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -75,7 +74,7 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   BootFrontier();
   auto* coach = Find<Wagon>("StageCoach");
   auto* freight = Find<Wagon>("FreightWagon");
-  auto* driver = Find<NewAIHuman>("CoachDriver");
+  auto* driver = Find<NewAI>("CoachDriver");
   auto* crate = Find<ModelObject>("StreetCrate");
   ASSERT_NE(coach, nullptr);
   ASSERT_NE(freight, nullptr);
@@ -106,6 +105,8 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
     EXPECT_STREQ(rein->ParentElem(1).c_str(), first ? "right_hand" : "left_hand");
   }
   EXPECT_EQ(inHand, 2);
+  EXPECT_GE(driver->GetElementID("right_hand"), 0) << "the driver's mesh has the hands the reins hang on";
+  EXPECT_GE(driver->GetElementID("left_hand"), 0);
   const float z600 = coach->GetWorldPosition().z;
   EXPECT_GT(z600, 15300.0f);
   for (HorseWagon* horse : coach->GetHorses()) {
@@ -296,7 +297,7 @@ TEST_F(FrontierWagonsGameTest, AMeshWithoutCaseHookOrWheelsLeavesThosePartsOut) 
   // in each hand; forced to the right, both go there; asked for the left
   // unforced, only the second horse of the pair hands its rein over; back
   // on the hook, none is his.
-  auto* driver = Find<NewAIHuman>("CoachDriver");
+  auto* driver = Find<NewAI>("CoachDriver");
   ASSERT_EQ(coach->GetReins().size(), 16u);
   std::vector<MeshCloth*> held;
   for (MeshCloth* rein : coach->GetReins()) {
@@ -523,6 +524,48 @@ TEST_F(FrontierWagonCaseGameTest, TheCoachsCaseRocksOnItsSpringsWhileItDrivesAnd
   EXPECT_FLOAT_EQ(coach->GetCurrentSpeed(), 0.0f);
   EXPECT_EQ(coach->GetBumpForce().y, 0.0f);
   EXPECT_LT(coach->GetCaseTilt(), 0.05f);
+}
+
+// A wagon rolling off a ledge does not drop in one frame: each wheel past
+// the edge sinks by its fall step, which grows frame by frame, until it
+// sits on the ground below.
+TEST_F(FrontierWagonCaseGameTest, AWheelPastALedgeSinksByItsGrowingFallStepNotAtOnce) {
+  BootFrontier();
+  Frames(400);
+  const vec3 at(8000.0f, 60.0f, 45000.0f);
+  auto* ledge = dynamic_cast<ModelObject*>(Module()->CreateObjectUncreated(&ModelObject::s_RTTI, "Ledge"));
+  ASSERT_NE(ledge, nullptr);
+  ledge->m_sMeshName = "DummyBox_1m.msh";
+  ledge->SetWorldPosition(vec3(at.x, 0.0f, at.z));
+  ledge->SetLocalScale(vec3(10.0f, 0.6f, 10.0f));  // 10 m by 10 m, 60 cm high
+  ledge->CompleteCreation(false);
+  ledge->ActivateOnModule();
+  Wagon* wagon = MakeWagon("LedgeCoach", at, true);
+  ASSERT_NE(wagon, nullptr);
+  wagon->SetSplineAcceleration(100000.0f);
+  wagon->SetSplineSpeed(300.0f);
+  Frames(2);
+  const float wheel = wagon->GetWheelRadius(0);
+  ASSERT_NEAR(wagon->GetGroundPoint(0).y, 60.0f + wheel, 0.5f) << "on the ledge";
+  std::vector<float> heights;
+  for (int frame = 0; frame < 240; ++frame) {
+    Frames(1);
+    heights.push_back(wagon->GetGroundPoint(0).y);
+  }
+  size_t left = 0;
+  while (left < heights.size() && heights[left] > 60.0f + wheel - 0.01f) ++left;
+  ASSERT_LT(left, heights.size()) << "the front wheel passed the edge";
+  ASSERT_GT(left, 0u) << "it rode on the ledge first";
+  EXPECT_LT(60.0f + wheel - heights[left], 1.0f) << "its first frame past the edge sinks it a little";
+  size_t landed = left;
+  while (landed < heights.size() && heights[landed] > wheel + 0.01f) ++landed;
+  ASSERT_LT(landed, heights.size()) << "it came down to the ground";
+  EXPECT_GT(landed - left, 5u) << "over several frames";
+  for (size_t i = left + 1; i < landed; ++i) {
+    EXPECT_LE(heights[i], heights[i - 1]) << i;
+    EXPECT_GE(heights[i - 1] - heights[i], heights[left - 1] - heights[left] - 1e-3f) << "the fall grows: " << i;
+  }
+  EXPECT_NEAR(heights.back(), wheel, 0.01f) << "and stays on it";
 }
 
 // A player standing in front of a wagon is shoved aside only when the wagon
