@@ -192,8 +192,17 @@ void Wagon::ApplyPose(const vec3& position, const vec3& direction) {
     vec3 hit = e;
     if (TraceGroundPoint(hit, i, false)) {
       float h = hit.y + m_WheelRadii[i] - local.y;
-      if (m_bPoseValid) h = std::max(h, m_GroundPoints[i].y + m_FallSpeeds[i] + fallStep);
-      m_FallSpeeds[i] += fallStep;
+      // A wheel over a drop sinks by a fall step that grows each frame it
+      // falls; one the ground holds has no fall to carry on, or a wagon that
+      // had rolled along the flat for a while would drop into the next hole
+      // at once.
+      const float falling = m_GroundPoints[i].y + m_FallSpeeds[i] + fallStep;
+      if (m_bPoseValid && falling > h) {
+        h = falling;
+        m_FallSpeeds[i] += fallStep;
+      } else {
+        m_FallSpeeds[i] = 0.0f;
+      }
       e.y = h;
     } else {
       IncreaseTraceLength();
