@@ -603,6 +603,9 @@ void TarskAIManager::OnCreate() {
 }
 
 void TarskAIManager::OnDestroy() {
+  // At exit the engine may delete this manager before the mode and racers
+  // that name it (a loaded game's objects come in another order).
+  if (GameModeKelvo* mode = CurrentRaceMode()) mode->ForgetAIManager(this);
   DestroyPlaceLabels();
   if (m_PlaceLabelFX > 0 && g_pTools) g_pTools->ReleaseEffectFile(m_PlaceLabelFX);
   m_PlaceLabelFX = 0;

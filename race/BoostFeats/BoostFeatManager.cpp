@@ -27,6 +27,14 @@ bool IsDeferredKind(BoostFeatComboType type) {
 
 // ---- listeners and clients ----
 
+// At exit the engine may delete this manager before the racers the mode
+// still holds (a loaded game's objects come in another order): as they leave
+// the mode must not pass them on to it.
+void BoostFeatManager::OnDestroy() {
+  if (GameModeKelvo* mode = CurrentRaceMode()) mode->ForgetFeatManager(this);
+  GameObject::OnDestroy();
+}
+
 void BoostFeatManager::AddListener(IBoostFeatListener* listener) {
   if (!listener || std::find(m_Listeners.begin(), m_Listeners.end(), listener) != m_Listeners.end()) return;
   m_Listeners.push_back(listener);

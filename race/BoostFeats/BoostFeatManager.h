@@ -36,6 +36,7 @@ class BoostFeatManager : public GameObject,
   static CRTTIGameScript<BoostFeatManager> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
+  void OnDestroy() override;
   void AddListener(IBoostFeatListener* listener);
   void RemoveListener(IBoostFeatListener* listener);
   void RegisterClient(IGSObject* client);

@@ -207,6 +207,12 @@ std::vector<const char*> CamerasManagerKelvo::CameraClassNames() const {
 CarCameraOffRoad* CamerasManagerKelvo::GetRaceCamera() { return g_RaceCamera; }
 CarCameraOffRoad* CamerasManagerKelvo::GetSecondRaceCamera() { return g_SecondRaceCamera; }
 
+void CamerasManagerKelvo::ForgetRaceCamera(const CarCameraOffRoad* camera) {
+  if (!camera) return;
+  if (g_RaceCamera == camera) g_RaceCamera = nullptr;
+  if (g_SecondRaceCamera == camera) g_SecondRaceCamera = nullptr;
+}
+
 void CamerasManagerKelvo::OnCreate() {
   CamerasManager::OnCreate();
   Publish();

@@ -86,6 +86,9 @@ class CamerasManagerKelvo : public CamerasManager {
   // The race cameras every race object reaches.
   static CarCameraOffRoad* GetRaceCamera();
   static CarCameraOffRoad* GetSecondRaceCamera();
+  // A published camera the engine deletes on its own (at exit, in whatever
+  // order) is published no more.
+  static void ForgetRaceCamera(const CarCameraOffRoad* camera);
   // The race's own moments to show the race camera: the race starting, the
   // player's quad back after a respawn.
   static void ShowRaceCamera();

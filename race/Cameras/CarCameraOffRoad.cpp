@@ -2,6 +2,7 @@
 // shakes and the frame dispatch; the views' own motion lives beside it.
 
 #include "race/Cameras/CarCameraOffRoad.h"
+#include "race/Cameras/CamerasManager.h"
 
 #include "platform/filesystem/crash_log.h"
 
@@ -393,6 +394,7 @@ void CarCameraOffRoad::AddLightImpactShake(float x, float y, float z) { AddImpac
 unsigned CarCameraOffRoad::GetShakeCount() const { return m_Shakes ? m_Shakes->GetCount() : 0u; }
 
 void CarCameraOffRoad::OnDestroy() {
+  CamerasManagerKelvo::ForgetRaceCamera(this);
   CarCamera::OnDestroy();
   if (m_Shakes) m_Shakes->Clear();
   if (m_OscillatingKicks) m_OscillatingKicks->Clear();

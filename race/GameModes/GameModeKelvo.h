@@ -310,6 +310,18 @@ class GameModeKelvo : public GameMode,
   IRacePathManager* CreatePathManager();
   IRacePathManager* GetPathManager();
   IRaceAIManager* GetAIManager() const { return m_AIManager; }
+  // A manager going away before the mode: the racers it leaves behind must
+  // not reach it through the mode as they go.
+  void ForgetAIManager(const IRaceAIManager* manager) {
+    if (!manager || manager != m_AIManager) return;
+    m_AIManager = nullptr;
+    m_AIManagerObject = nullptr;
+  }
+  void ForgetFeatManager(const IRaceBoostFeatManager* manager) {
+    if (!manager || manager != m_FeatManager) return;
+    m_FeatManager = nullptr;
+    m_FeatManagerObject = nullptr;
+  }
   virtual void SetRacerCollisions(bool enabled, bool force);
   bool AreRacerCollisionsEnabled() const { return m_RacerCollisions; }
   bool IsNearOtherRacer(IRaceModeRacer* racer) const;

@@ -71,7 +71,10 @@ void MenuSelectDifficulty::LoadLevelAfterFade() {
   if (!start) {
     std::string levelsFile;
     std::string mapName;
-    if (m_LevelKind == kKindStory) {
+    // A level of the campaign's own list has no start description of its
+    // own: whatever its kind, the campaign starts at it.
+    const bool campaignLevel = m_pLevelData && m_pLevelData->m_DescriptionScriptPath.empty();
+    if (m_LevelKind == kKindStory || campaignLevel) {
       if (m_pLevelData) {
         mapName = m_pLevelData->m_MapPath;
         if (mapName.empty()) return GiveUp();

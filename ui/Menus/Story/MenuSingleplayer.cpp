@@ -5,6 +5,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Campaign/DuelChallengeManager.h"
 #include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -116,9 +117,10 @@ void MenuSingleplayer::OnKeyCombination() {
     g_pSettings->m_StoryProgress = kAllLevelsReached;
     g_pSettings->m_StoryProgressCopy = kAllLevelsReached;
   }
-  // The duel challenges follow the progress once a challenge manager exists;
-  // the game makes none until the duels are part of it.
-  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->GetDuelChallengeManager(false);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (auto* duels = game ? dynamic_cast<DuelChallengeManager*>(game->GetDuelChallengeManager(false)) : nullptr) {
+    duels->RefreshAvailability();
+  }
   if (m_pExtraMissionsButton) m_pExtraMissionsButton->SetDisabled(false);
   OnStartLevel();
 }

@@ -31,13 +31,15 @@ bool StoryIsNamed(const UIButton* button, const char* name) {
   return button && button->GetName() && std::strcmp(button->GetName(), name) == 0;
 }
 
-// The menu module's current screen is one of the screens that pick the
-// continue save themselves.
-bool StoryCurrentScreenKeepsContinue(const UIScreen* screen) {
+// The screen the player came from picked the continue save itself: the map
+// choice or the difficulty choice. The module already names this screen its
+// current one, so the screen before it is the one left.
+bool StoryCameFromScreenKeepingContinue(const UIScreen* screen) {
   auto* module = screen ? dynamic_cast<MainMenuModule*>(screen->GetLevel()) : nullptr;
   if (!module) return false;
-  const auto* current = dynamic_cast<const IGSObject*>(module->GetCurrentMenuScreen());
-  const CRTTI* record = current ? current->GetRTTI() : nullptr;
+  const int previous = module->GetPreviousScreenId();
+  const auto* left = previous >= 0 ? module->GetMenuScreenById(previous) : nullptr;
+  const CRTTI* record = left ? left->GetRTTI() : nullptr;
   return record && (record->FromClass(kStoryChooseMapScreen) || record->FromClass(kStoryDifficultyScreen));
 }
 
@@ -63,7 +65,7 @@ void MenuStoryMode::InitScreenElements() {
 
 void MenuStoryMode::OnScreenShown(void* data) {
   const bool intHolder = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data)) != nullptr;
-  if (intHolder || !StoryCurrentScreenKeepsContinue(this)) InitContinuePath();
+  if (intHolder || !StoryCameFromScreenKeepingContinue(this)) InitContinuePath();
   MenuSelectMap::OnScreenShown(data);
   ShowAutosaveProblemDialog();
 }
@@ -123,13 +125,17 @@ void MenuStoryMode::OnNewGame() {
   SwitchToNextScreen(false);
 }
 
-// The screens that follow the story screen are its own pages until the menus
-// give the map choice and the new game's difficulty screens of their own: the
-// map page for a reached map, the difficulty page (over the list's start) for
-// a new game.
+// A reached map is chosen on the map choice's own screen, which takes this
+// screen's continue save over; a new game takes the difficulty page here.
 void MenuStoryMode::SwitchToNextScreen(bool chooseMap) {
   if (chooseMap) {
-    SwitchToChooseMap();
+    auto* module = dynamic_cast<MainMenuModule*>(GetLevel());
+    const int id = module ? module->GetMenuScreenId(kChooseMapLayout) : -1;
+    if (id >= 0) {
+      SwitchToUI(id, nullptr, kSwitchThroughFade, false, true);
+    } else {
+      SwitchToChooseMap();
+    }
     return;
   }
   m_SelectedIndex = -1;

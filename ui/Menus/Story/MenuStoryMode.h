@@ -17,6 +17,7 @@ class MenuStoryMode : public MenuSelectMap {
   static constexpr int kDialogOverwrite = 41;
   static constexpr int kDialogAutosaveProblem = 66;
   static constexpr int kPauseWait = 2;
+  static constexpr const char* kChooseMapLayout = "GameSelectMapMenu.xui";
 
   MenuStoryMode();
 

@@ -52,6 +52,8 @@ class DuelChallengeManager : public GameObject {
   virtual void SaveProfile();
   virtual const char* GetChallengeFileName() const { return kChallengeFile; }
   virtual void Refresh(bool save);
+  // The challenges the story progress reaches open, without a profile save.
+  virtual void RefreshAvailability() { UpdateStates(); }
   // Script method: a cheat or a debug switch changed states.
   virtual void CheatStateChanged();
   // A duel of the challenge won in that many seconds; only a current or

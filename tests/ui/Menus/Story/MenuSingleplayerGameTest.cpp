@@ -23,6 +23,10 @@
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "tests/support/LoadingScreen.h"
 #include "ui/Menus/MenuMain.h"
+#include "games/RoriRUR/Game/Campaign/SaveSlots.h"
+#include "games/GameEngine/LocalisedText.h"
+#include "platform/engine/save/save_manager.h"
+#include "ui/Menus/Story/MenuChooseMap.h"
 #include "ui/Menus/Story/MenuSaveScreens.h"
 #include "ui/Menus/Story/MenuSelectDifficulty.h"
 #include "ui/Menus/Story/MenuSingleplayer.h"
@@ -56,6 +60,22 @@ class MenuSingleplayerGameTest : public FrontEndFixture {
   static MenuStartLevel* LevelStart() { return ScreenOf<MenuStartLevel>(g_MainMenuScreenIds.startLevel); }
   static MenuSelectDifficulty* Difficulty() {
     return ScreenOf<MenuSelectDifficulty>(g_MainMenuScreenIds.selectDifficulty);
+  }
+  static MenuChooseMap* ChooseMap() { return ScreenOf<MenuChooseMap>(g_MainMenuScreenIds.chooseMap); }
+  static MenuChooseMapExtra* ChooseMapExtra() {
+    return ScreenOf<MenuChooseMapExtra>(g_MainMenuScreenIds.chooseMapExtra);
+  }
+  // The player's answer to the visible question: Enter accepts; No is its
+  // button's press.
+  void AnswerDialog(bool yes) {
+    MenuYesNoDialog* dialog = VisibleDialog();
+    ASSERT_NE(dialog, nullptr);
+    if (yes) {
+      PressKey(kEnter);
+    } else {
+      dialog->OnButtonPressed(dynamic_cast<UIButton*>(dialog->GetButton(MenuYesNoDialog::kButtonNo)), 0);
+    }
+    ASSERT_TRUE(StepUntil([] { return VisibleDialog() == nullptr; })) << (yes ? "yes" : "no");
   }
   bool WaitForScreen(int id) {
     return StepUntil([id] { return IsUIScreenVisibleAndIdle(id); });
@@ -454,17 +474,26 @@ TEST_F(MenuSingleplayerGameTest, TheStoryScreenUnlocksByProgressScrollsWithinIts
   EXPECT_EQ(story->GetAvailableLevels().size(), 5u);
   story->RebuildAvailableLevels();
 
-  // The map choice starts at the last level reached; the ends hold.
+  // The map choice, a screen of its own, starts at the last level reached;
+  // the ends hold; its Back returns to the story screen.
   PressKey(kEnter);
-  ASSERT_EQ(story->m_Page, MenuSelectMap::kPageMapChoice);
-  EXPECT_EQ(story->m_SelectedIndex, 3);
-  EXPECT_FALSE(ButtonIn(story, "MENU_SELECT_MAP", "ID_ARROW_RIGHT")->IsEnabled());
-  story->Scroll(1);
-  EXPECT_EQ(story->m_SelectedIndex, 3);
-  for (int i = 0; i < 5; ++i) story->Scroll(-1);
-  EXPECT_EQ(story->m_SelectedIndex, 0);
-  EXPECT_FALSE(ButtonIn(story, "MENU_SELECT_MAP", "ID_ARROW_LEFT")->IsEnabled());
-  EXPECT_TRUE(ButtonIn(story, "MENU_SELECT_MAP", "ID_ARROW_RIGHT")->IsEnabled());
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.chooseMap));
+  MenuChooseMap* choice = ChooseMap();
+  ASSERT_NE(choice, nullptr);
+  ASSERT_EQ(choice->m_Page, MenuSelectMap::kPageMapChoice);
+  EXPECT_EQ(choice->GetAvailableLevels().size(), 4u);
+  EXPECT_EQ(choice->m_SelectedIndex, 3);
+  EXPECT_FALSE(ButtonIn(choice, "MENU_SELECT_MAP", "ID_ARROW_RIGHT")->IsEnabled());
+  choice->Scroll(1);
+  EXPECT_EQ(choice->m_SelectedIndex, 3);
+  for (int i = 0; i < 5; ++i) choice->Scroll(-1);
+  EXPECT_EQ(choice->m_SelectedIndex, 0);
+  EXPECT_FALSE(ButtonIn(choice, "MENU_SELECT_MAP", "ID_ARROW_LEFT")->IsEnabled());
+  EXPECT_TRUE(ButtonIn(choice, "MENU_SELECT_MAP", "ID_ARROW_RIGHT")->IsEnabled());
+  ASSERT_EQ(FocusName(choice), "ID_BACK");
+  PressKey(kEnter);
+  ASSERT_TRUE(WaitForScreen(id));
+  Frames(30);
 
   // A continue level: the restart warning names it; a damaged autosave is named instead.
   story->m_ContinueIndex = 2;
@@ -490,6 +519,126 @@ TEST_F(MenuSingleplayerGameTest, TheStoryScreenUnlocksByProgressScrollsWithinIts
   LevelContent empty;
   story->LoadLevel(&empty);
   EXPECT_FALSE(StepUntil([] { return g_BrimelGameState.activeGameModule != nullptr; }, 120));
+}
+
+TEST_F(MenuSingleplayerGameTest, TheMapChoiceTakesTheStorysSaveKeepsItBackFromTheDifficultyAndStartsItsRow) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  g_pSettings->m_StoryProgress = 1;
+  g_pSettings->m_Difficulty = 1;
+  hub->OnButtonPressed(dynamic_cast<UIButton*>(hub->FindElement("ButtonStoryMode", true)), 0);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.storyMode));
+  auto* story = ScreenOf<MenuStoryMode>(g_MainMenuScreenIds.storyMode);
+  ASSERT_NE(story, nullptr);
+  Frames(30);
+  ASSERT_EQ(FocusName(story), "ID_CHOOSE_MAP");
+  // The save the story screen settled on, whatever it is, is the one the map
+  // choice would overwrite.
+  story->m_ContinueSavePath = "story_pick";
+  PressKey(kEnter);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.chooseMap));
+  MenuChooseMap* choice = ChooseMap();
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->m_ContinueSavePath, "story_pick");
+  EXPECT_EQ(choice->m_AutosavePath, story->m_AutosavePath);
+  ASSERT_EQ(choice->GetAvailableLevels().size(), 2u);
+  for (int i = 0; i < 2; ++i) choice->Scroll(-1);
+  PressKey(kRight);
+  ASSERT_EQ(FocusName(choice), "ID_SELECT");
+  PressKey(kEnter);
+  EXPECT_EQ(VisibleDialog(), nullptr) << "no save to overwrite: no question";
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.selectDifficulty));
+  MenuSelectDifficulty* difficulty = Difficulty();
+  ASSERT_NE(difficulty, nullptr);
+  ASSERT_NE(difficulty->m_pLevelData, nullptr) << "the row's level goes with the switch";
+  EXPECT_EQ(difficulty->m_pLevelData, choice->GetAvailableLevels()[0]->m_Level.get());
+  EXPECT_EQ(difficulty->m_pLevelData->m_MapPath, "Data/Maps/Frontier/Frontier.exp");
+
+  // Back from the difficulty screen the map choice keeps what it had.
+  Frames(30);
+  difficulty->OnButtonPressed(ButtonIn(difficulty, "ID_MENU_DIFF_LEVEL", "ID_BTN_BACK"), 0);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.chooseMap));
+  EXPECT_EQ(choice->m_ContinueSavePath, "story_pick");
+  // A holder of the kind always starts from the kind's autosave.
+  UIDataInt holder(1);
+  choice->AdoptStorySelection(static_cast<IUIData*>(&holder));
+  EXPECT_EQ(choice->m_AutosavePath, GetAutosavePath(1));
+  EXPECT_EQ(choice->m_ContinueSavePath, "");
+
+  // The row's level starts through the difficulty screen, the developer
+  // keys notwithstanding: a campaign level is started from the campaign.
+  Frames(30);
+  for (int i = 0; i < 2; ++i) choice->Scroll(1);
+  ASSERT_EQ(choice->m_SelectedIndex, 1);
+  choice->StartSelected();
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.selectDifficulty));
+  Frames(30);
+  ASSERT_EQ(FocusName(difficulty), "ID_BTN_MEDIUM");
+  PressKey(kEnter);
+  ASSERT_TRUE(WaitForLevel());
+  GameInitInfoSingle* info = StartedInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->GetLevelsManager()->GetFileName(), "data/LevelsSingle.scr");
+  EXPECT_EQ(StartedMap(), "Data/Maps/Oval/Oval.exp");
+  EXPECT_EQ(info->GetDifficulty(), 1);
+}
+
+TEST_F(MenuSingleplayerGameTest, TheExtraMissionsMapChoiceAsksBeforeItsSaveIsOverwrittenAndYesDeletesIt) {
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  PressKey(kDown);
+  PressKey(kDown);
+  ASSERT_EQ(FocusName(hub), "ButtonExtraMissions");
+  PressKey(kEnter);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.chooseMapExtra));
+  // The fade into the screen ends before its questions take keys.
+  Frames(60);
+  MenuChooseMapExtra* extra = ChooseMapExtra();
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(extra->m_Mode, 2);
+  EXPECT_EQ(extra->m_AutosavePath, GetAutosavePath(2));
+  auto* title = dynamic_cast<IUIText*>(extra->FindElement("T_Text", true));
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title->GetText(), MenuChooseMapExtra::kTitleKey);
+  ASSERT_EQ(extra->GetAvailableLevels().size(), 1u);
+  EXPECT_EQ(extra->GetAvailableLevels()[0]->m_Level->m_MapPath, "Data/MapsExtra/Canyon/Canyon.exp");
+  ASSERT_EQ(extra->m_SelectedIndex, 0);
+
+  // An extra-mission autosave on disk; the screen read it as it opened.
+  const std::string autosave = GetAutosavePath(2);
+  const char bytes[] = "not a level this game saved";
+  ASSERT_TRUE(engine::SaveManager().WriteSave(autosave.c_str(), L"junk", bytes, sizeof(bytes)));
+  ASSERT_TRUE(SaveExists(autosave));
+  struct Case {
+    int continueIndex;
+    bool unusable;
+    const char* question;
+  };
+  for (const Case& c : {Case{0, false, "&DestructActionNewMissionWarning_DlgInfo&"},
+                        Case{-1, true, "&X_DestructActionRestartWarning_DlgInfo&"}}) {
+    extra->m_ContinueIndex = c.continueIndex;
+    extra->m_ContinueUnusable = c.unusable;
+    extra->StartSelected();
+    MenuYesNoDialog* warning = VisibleDialog();
+    ASSERT_NE(warning, nullptr) << c.question;
+    EXPECT_EQ(warning->m_nType, UIMainMenuScreen::kCodeDestructive);
+    EXPECT_EQ(warning->m_Question, TranslateKeyWide(c.question));
+    AnswerDialog(false);
+    EXPECT_TRUE(SaveExists(autosave)) << "No keeps the save";
+    EXPECT_TRUE(WaitForScreen(g_MainMenuScreenIds.chooseMapExtra)) << "No stays on the map choice";
+  }
+  extra->m_ContinueIndex = 0;
+  extra->m_ContinueUnusable = false;
+  extra->StartSelected();
+  ASSERT_NE(VisibleDialog(), nullptr);
+  AnswerDialog(true);
+  EXPECT_FALSE(SaveExists(autosave));
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.selectDifficulty));
+  MenuSelectDifficulty* difficulty = Difficulty();
+  ASSERT_NE(difficulty, nullptr);
+  ASSERT_NE(difficulty->m_pLevelData, nullptr);
+  EXPECT_EQ(difficulty->m_pLevelData->m_MapPath, "Data/MapsExtra/Canyon/Canyon.exp");
+  EXPECT_EQ(difficulty->m_LevelKind, MenuSelectDifficulty::kKindExtra);
 }
 
 }  // namespace

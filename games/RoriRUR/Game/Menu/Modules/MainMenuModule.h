@@ -59,6 +59,8 @@ struct MainMenuScreenIds {
   int saveGame = -1, loadGame = -1;
   // The framework's single-player hub and the difficulty choice it leads to.
   int singleplayerHub = -1, selectDifficulty = -1, loadEpisode = -1;
+  // The campaign's map choice for story levels and for extra missions.
+  int chooseMap = -1, chooseMapExtra = -1;
   // Registered by the race game's module.
   int _UI_MENU_BACKGROUND = -1, _UI_MENU_FOREGROUND = -1;
 };

@@ -228,6 +228,9 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuNewSecret.xui", "", 1, 4, &MainMenuScreenIds::newSecret},
     // The story campaign's screen.
     {"GameStoryModeMenu.xui", "", 1, 1, &MainMenuScreenIds::storyMode},
+    // The map choice the story screen and the hub lead to.
+    {"GameSelectMapMenu.xui", "", 1, 1, &MainMenuScreenIds::chooseMap},
+    {"MenuChooseMapExtra.xui", "", 1, 1, &MainMenuScreenIds::chooseMapExtra},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
