@@ -170,6 +170,31 @@ TEST_F(FrontierStoreReactionsGameTest, ATownsmanKilledInFrontOfHerIsSpottedOnceA
   EXPECT_EQ(spotted->m_fBodySpottedTime, spottedAt) << "spotted once";
 }
 
+TEST_F(FrontierStoreReactionsGameTest, AnEnemyWithinHerReachAndTwentyMoreCountsAsInMeleeRange) {
+  NewAI* storekeeper = BootQuietStore();
+  AIController* brain = Controller();
+  ASSERT_TRUE(storekeeper && brain) << Brain();
+  const float reach = storekeeper->GetWeaponReach();
+  NewAI* gunman = PlaceTownsman("Gunman", storekeeper->GetWorldPosition() + vec3(0, 0, reach + 20.0f),
+                                EConflictSide::_PRO_PLAYER);
+  ASSERT_NE(gunman, nullptr);
+  brain->SetActiveEnemy(gunman);
+  struct Case {
+    float offset;
+    bool inRange;
+  };
+  // Half a metre beyond, back to exactly the border, then well within.
+  for (const Case& c : {Case{20.0f, true}, Case{70.0f, false}, Case{20.0f, true}, Case{0.0f, true}}) {
+    gunman->SetWorldPosition(storekeeper->GetWorldPosition() + vec3(0, 0, reach + c.offset));
+    // The check runs on the sight's refresh, at most every 0.3 s.
+    Frames(45);
+    EXPECT_EQ(brain->IsEnemyInMeleeRange(), c.inRange) << "reach " << reach << " + " << c.offset;
+  }
+  brain->SetActiveEnemy(nullptr);
+  Frames(45);
+  EXPECT_FALSE(brain->IsEnemyInMeleeRange()) << "no enemy, nobody in reach";
+}
+
 TEST_F(FrontierStoreReactionsGameTest, AQuickSaveTakenWhileSheIsStartledLoadsTheSameBrainAndSheCalmsDownOnTime) {
   BootFrontier();
   ASSERT_GE(FramesUntil("alarm upset", 1500), 0) << Brain();
