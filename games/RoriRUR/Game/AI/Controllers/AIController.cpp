@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
 #include "platform/engine/core/scheduler.h"
 #include "games/GameEngine/EngineServices.h"
@@ -57,25 +58,28 @@ const CRTTIVoidMethod g_AICUpdateRandomSpeech(&AIController::s_RTTI, "UpdateRand
 const CRTTIVoidMethod g_AICUpdateObjectToThrowBack(&AIController::s_RTTI, "UpdateObjectToThrowBack",
                                                    &Call<&AIController::UpdateObjectToThrowBack>);
 const CRTTIVoidMethod g_AICStartEvent(&AIController::s_RTTI, "StartEvent", &Call<&AIController::StartEvent>);
-const CRTTIVoidMethod g_AICPerformNextWaypointActivity(&AIController::s_RTTI, "PerformNextWaypointActivity",
+extern const CRTTIVoidMethod g_AICPerformNextWaypointActivity(&AIController::s_RTTI, "PerformNextWaypointActivity",
                                                        &CallPerformNextWaypointActivity);
 const CRTTIVoidMethod g_AICUpdateStopAndWait(&AIController::s_RTTI, "UpdateStopAndWait",
                                              &Call<&AIController::UpdateStopAndWait>);
-const CRTTIVoidMethod g_AICCheckForAnyDying(&AIController::s_RTTI, "CheckForAnyDying", &NoBodyYet);
-const CRTTIVoidMethod g_AICCallRequestEventUndefined(&AIController::s_RTTI, "CallRequestEventUndefined",
+const CRTTIVoidMethod g_AICCheckForAnyDying(&AIController::s_RTTI, "CheckForAnyDying",
+                                            &Call<&AIController::CheckForAnyDying>);
+extern const CRTTIVoidMethod g_AICCallRequestEventUndefined(&AIController::s_RTTI, "CallRequestEventUndefined",
                                                      &Call<&AIController::CallRequestEventUndefined>);
-const CRTTIVoidMethod g_AICCallRequestEventEnemyRecognized(&AIController::s_RTTI, "CallRequestEventEnemyRecognized",
+extern const CRTTIVoidMethod g_AICCallRequestEventEnemyRecognized(&AIController::s_RTTI, "CallRequestEventEnemyRecognized",
                                                            &Call<&AIController::CallRequestEventEnemyRecognized>);
-const CRTTIVoidMethod g_AICCallRequestEventEnemyNotRecognized(
+extern const CRTTIVoidMethod g_AICCallRequestEventEnemyNotRecognized(
     &AIController::s_RTTI, "CallRequestEventEnemyNotRecognized", &Call<&AIController::CallRequestEventEnemyNotRecognized>);
 const CRTTIVoidMethod g_AICHeadTrackPlayer(&AIController::s_RTTI, "HeadTrackPlayer", &NoBodyYet);
 const CRTTIVoidMethod g_AICHeadStopTracking(&AIController::s_RTTI, "HeadStopTracking", &NoBodyYet);
-const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions",
+extern const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RTTI, "CallOnEnemyDetectedActions",
                                                      &Call<&AIController::CallOnEnemyDetectedActions>);
 const CRTTIVoidMethod g_AICMissionFailed(&AIController::s_RTTI, "MissionFailed", &NoBodyYet);
 extern const CRTTIVoidMethod g_AICDelFinishedTasks(&AIController::s_RTTI, "DelFinishedTasks", &CallDelFinishedTasks);
 extern const CRTTIVoidMethod g_AICPerformNextTask(&AIController::s_RTTI, "PerformNextTask", &CallPerformNextTask);
 const CRTTIVoidMethod g_AICSetCanFire(&AIController::s_RTTI, "SetCanFire", &NoBodyYet);
+extern const CRTTIVoidMethod g_AICProcessPendingReactions(&AIController::s_RTTI, "ProcessPendingReactions",
+                                                          &Call<&AIController::ProcessPendingReactions>);
 
 namespace {
 
@@ -111,7 +115,7 @@ void ForEachSense(IAIHearingSense* hearing, IAIPainSense* pain, ObjectsSense* si
 
 }  // namespace
 
-AIController::AIController() {
+AIController::AIController() : m_FightData(new FightData()) {
   m_NpcCursor.list = &m_NpcEnemies;
   m_PlayerCursor.list = &m_PlayerEnemies;
 }
@@ -125,6 +129,7 @@ AIController::~AIController() {
   delete m_CurrentTask;
   m_CurrentTask = nullptr;
   delete m_MaskedNoises;
+  delete m_FightData;
 }
 
 IGSObject* AIController::GetLevelNoiseManager() { return ::GetLevelNoiseManager(); }
@@ -274,17 +279,6 @@ bool AIController::IsNotOwnPawn(const IGSObject* candidate) const {
   return candidate != static_cast<const IGSObject*>(m_Pawn);
 }
 
-void AIController::OnNoise(Actor* source, float loudness, int type, bool delayed) {
-  (void)source, (void)loudness, (void)type, (void)delayed;
-}
-
-void AIController::OnDamagedBy(float amount, int damageType, IGSObject* attacker, const vec3& point,
-                               const vec3& direction, int element) {
-  (void)amount, (void)damageType, (void)attacker, (void)point, (void)direction, (void)element;
-}
-
-void AIController::UpdateSenses() {}
-
 // ---- faces ----
 
 bool AIController::CanSee(IGSObject* target, float range) {
@@ -347,4 +341,5 @@ void AIController::DescribeState(std::string& out) {
   out += " activity ";
   out += m_CurrActivity ? m_CurrActivity->GetRTTI()->GetClassNameA() : "none";
   DescribeEnemies(out);
+  DescribeReactions(out);
 }

@@ -26,6 +26,8 @@
 class Actor;
 class Condition;
 class EnemyInfo;
+class FileChunk;
+class FightData;
 class FriendInfo;
 class IAIHearingSense;
 class IAIPainSense;
@@ -480,6 +482,50 @@ class AIController : public GameObject,
   void CallOnEnemyDetectedActions();
   void StampReaction(float& stamp) { stamp = static_cast<float>(GetTime()); }
 
+  // ---- what the brain hears, suffers and sees of dead friends (AIControllerReactions.cpp) ----
+  // Once a second: the nearest dead friend in view, not spotted before, alarms the brain.
+  virtual void CheckForAnyDying();
+  virtual void OnDeathSeen(IGSObject* object, bool markKiller);
+  // From the fight's update: back to calm once every stimulus is older than the delay.
+  virtual void CalmDown();
+  virtual void UpdateMeleeRange();
+  bool IsEnemyInMeleeRange() const { return m_EnemyInMeleeRange; }
+  void NoteSuspicion(float time);
+  bool WasRecentlySuspicious() const;
+  bool IsAlertOld() const;
+  virtual void RunAlertActions();
+  virtual bool CanScream(int kind) const;
+  bool GetAlarmRaised() const { return m_AlarmRaisedFlag != 0; }
+  // A shot heard while calm waits its reaction time here, then is heard again at once.
+  void AddPendingReaction(IGSObject* source, float loudness, int kind);
+  void ProcessPendingReactions();
+  size_t GetPendingReactionCount() const { return m_PendingReactions.size(); }
+  void OnGuardedObjectDestroy(IGSObject* object) override;
+  // The bookkeeping of the body's current fight, made with the brain.
+  FightData* GetFightData() const { return m_FightData; }
+  IGSObject* GetDangerousObject() const { return m_DangerousObject.Get(); }
+  float GetLastDamageAmount() const { return m_LastDamageAmount; }
+  float GetLastEnemyShotTime() const { return m_LastEnemyShotTime; }
+  float GetLastExplosionTime() const { return m_LastExplosionTime; }
+  float GetLastNoiseTime() const { return m_LastNoiseTime; }
+  float GetLastAlertTime() const { return m_LastAlertTime; }
+  float GetLastSuspicionTime() const { return m_LastSuspicionTime; }
+  float GetLastDangerTime() const { return m_LastDangerTime; }
+  float GetLastScreamTime() const { return m_LastScreamTime; }
+  float GetLastFriendShotTime() const { return m_LastFriendShotTime; }
+  float GetBodySpottedCheckTime() const { return m_LastDyingCheck; }
+  // When the enemy-shot and bullet-hit events last went out.
+  float GetLastEnemyShotNotice() const { return m_LastEnemyShotNotice; }
+  float GetLastBulletHitNotice() const { return m_LastBulletHitNotice; }
+
+ protected:
+  void OnPassageNoise(IGSObject* source, float now);
+  void OnDangerNoise(IGSObject* source, const vec3& position, float now);
+  // What a kind of brain adds when it notices a lit explosive; nothing here.
+  virtual void OnDangerNoticed() {}
+
+ public:
+
  protected:
   void StartPeriodicCalls();
   void CreateLevelManagers();
@@ -497,6 +543,10 @@ class AIController : public GameObject,
   void DescribeEnemies(std::string& out) const;
   void SaveEnemies(ISaveFile* file);
   void LoadEnemies(ISaveFile* file);
+  // " stimuli noise <t> shot <t> ...": the reaction times the brain has stamped.
+  void DescribeReactions(std::string& out) const;
+  void SaveReactions(FileChunk* chunk);
+  void LoadReactions(FileChunk* chunk);
   void InsertEnemyRecord(EnemyInfo* record);
   void InsertFriendRecord(FriendInfo* record);
   bool IsLevelPlayer(const IGSObject* object) const;
@@ -575,6 +625,31 @@ class AIController : public GameObject,
   vec3 m_LastEnemyShotPos, m_LastBulletHitPos;
   float m_LastEnemyShotLoudness = 0.0f, m_LastBulletHitLoudness = 0.0f, m_LastExplosionLoudness = 0.0f;
   IGSObject* m_LastDeathSeen = nullptr;
+  float m_LastSuspicionTime = -100.0f, m_LastAlertTime = -100.0f, m_LastDamageAmount = 0.0f;
+  // When each kind of heard event last went out to the scenario choice.
+  float m_LastEnemyShotNotice = -100.0f, m_LastFriendShotNotice = -100.0f, m_LastBulletHitNotice = -100.0f;
+  float m_LastExplosionNotice = -100.0f, m_LastStepsNotice = -100.0f, m_LastScreamNotice = -100.0f;
+  float m_LastDangerNotice = -100.0f, m_LastSquadAlarmTime = -100.0f, m_LastAlertActionsTime = -100.0f;
+  vec3 m_LastNoisePos, m_LastExplosionPos, m_LastFriendShotPos, m_FriendShotTargetPos;
+  bool m_HasFriendShotTarget = false;
+  LiveObjectRef<IGSObject> m_DangerousObject;
+  bool m_DangerCoinFlip = false;
+  float m_LastDyingCheck = -100.0f;
+  float m_PassageCheckPeriod = 0.5f, m_PassageNoticePeriod = 1.0f;
+  float m_LastPassageCheck = -100.0f, m_LastPassageNotice = -100.0f;
+  vec3 m_LastPassagePos;
+  float m_PassageExtentMargin = 200.0f;
+  bool m_EnemyInMeleeRange = false;
+  float m_LastMeleeRangeCheck = -100.0f;
+  float m_MeleeRangeCheckPeriod = 0.3f;
+  struct PendingReaction {
+    IGSObject* source;
+    float loudness;
+    int kind;
+    float due;
+  };
+  std::vector<PendingReaction> m_PendingReactions;
+  FightData* m_FightData = nullptr;
   bool m_Frozen = false;
   bool m_Dead = false;
   bool m_ActivityDoneWhileFrozen = false;

@@ -4,9 +4,11 @@
 // the chunk says of them, whatever calls the object had before the load.
 #include <algorithm>
 
+#include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -73,6 +75,7 @@ void AIController::SaveEnemies(ISaveFile* file) {
   for (float value : {m_LastEnemyShotTime, m_LastFriendShotTime, m_LastBulletHitTime, m_LastExplosionTime,
                       m_LastDangerTime, m_LastNoiseTime, m_LastScreamTime, m_LastSquadShotTime})
     out->WriteFloat(value);
+  SaveReactions(&chunk);
 }
 
 void AIController::LoadEnemies(ISaveFile* file) {
@@ -123,10 +126,58 @@ void AIController::LoadEnemies(ISaveFile* file) {
   for (float* value : {&m_LastEnemyShotTime, &m_LastFriendShotTime, &m_LastBulletHitTime, &m_LastExplosionTime,
                        &m_LastDangerTime, &m_LastNoiseTime, &m_LastScreamTime, &m_LastSquadShotTime})
     *value = in->ReadFloat();
+  // A save from before the reactions ends here.
+  if (in->DataRemaining() > 0) LoadReactions(&chunk);
   m_RankedEnemies.clear();
   for (EnemyInfo* record : m_EnemyOrder) m_RankedEnemies.push_back(record);
   std::sort(m_RankedEnemies.begin(), m_RankedEnemies.end(),
             [](const EnemyInfo* a, const EnemyInfo* b) { return a->m_fPriority > b->m_fPriority; });
+}
+
+// What the reactions stamp and keep: the times, places and loudness of the
+// last stimuli, the throttles of their events, the dangerous object and the
+// dead seen. Delayed reactions are not kept: a loaded brain starts without.
+void AIController::SaveReactions(FileChunk* chunk) {
+  ISGChunk* out = chunk->GetChunk();
+  for (float value : {m_LastSuspicionTime, m_LastAlertTime, m_LastDamageAmount, m_LastEnemyShotNotice,
+                      m_LastFriendShotNotice, m_LastBulletHitNotice, m_LastExplosionNotice, m_LastStepsNotice,
+                      m_LastScreamNotice, m_LastDangerNotice, m_LastSquadAlarmTime, m_LastAlertActionsTime,
+                      m_LastEnemyShotLoudness, m_LastBulletHitLoudness, m_LastExplosionLoudness, m_LastDyingCheck,
+                      m_LastPassageCheck, m_LastPassageNotice, m_LastMeleeRangeCheck})
+    out->WriteFloat(value);
+  for (const vec3& value : {m_LastEnemyShotPos, m_LastBulletHitPos, m_LastNoisePos, m_LastExplosionPos,
+                            m_LastFriendShotPos, m_FriendShotTargetPos, m_LastPassagePos})
+    out->WriteVec3(value);
+  out->WriteBool(m_HasFriendShotTarget);
+  out->WriteBool(m_DangerCoinFlip);
+  out->WriteBool(m_EnemyInMeleeRange);
+  SgSaveObjectRef(chunk, dynamic_cast<ISaveGame*>(m_DangerousObject.Get()));
+  SgSaveObjectRef(chunk, dynamic_cast<ISaveGame*>(m_LastDeathSeen));
+  SgSaveObjectRef(chunk, dynamic_cast<ISaveGame*>(m_DeadFriendSeen));
+}
+
+void AIController::LoadReactions(FileChunk* chunk) {
+  ISGChunk* in = chunk->GetChunk();
+  for (float* value : {&m_LastSuspicionTime, &m_LastAlertTime, &m_LastDamageAmount, &m_LastEnemyShotNotice,
+                       &m_LastFriendShotNotice, &m_LastBulletHitNotice, &m_LastExplosionNotice, &m_LastStepsNotice,
+                       &m_LastScreamNotice, &m_LastDangerNotice, &m_LastSquadAlarmTime, &m_LastAlertActionsTime,
+                       &m_LastEnemyShotLoudness, &m_LastBulletHitLoudness, &m_LastExplosionLoudness, &m_LastDyingCheck,
+                       &m_LastPassageCheck, &m_LastPassageNotice, &m_LastMeleeRangeCheck})
+    *value = in->ReadFloat();
+  for (vec3* value : {&m_LastEnemyShotPos, &m_LastBulletHitPos, &m_LastNoisePos, &m_LastExplosionPos,
+                      &m_LastFriendShotPos, &m_FriendShotTargetPos, &m_LastPassagePos})
+    *value = in->ReadVec3();
+  m_HasFriendShotTarget = in->ReadBool();
+  m_DangerCoinFlip = in->ReadBool();
+  m_EnemyInMeleeRange = in->ReadBool();
+  m_DangerousObject = dynamic_cast<IGSObject*>(SgLoadObjectRef(chunk));
+  m_LastDeathSeen = dynamic_cast<IGSObject*>(SgLoadObjectRef(chunk));
+  m_DeadFriendSeen = dynamic_cast<IGSObject*>(SgLoadObjectRef(chunk));
+  for (const PendingReaction& reaction : m_PendingReactions) {
+    if (CKelvoScriptManager* scripts = GetScriptManager(); scripts && reaction.source)
+      scripts->RemoveGuardedPair(reaction.source, this);
+  }
+  m_PendingReactions.clear();
 }
 
 void AIController::Save(ISaveFile* file) {
@@ -152,6 +203,7 @@ void AIController::Save(ISaveFile* file) {
   SaveActivities(&chunk);
   SaveSenses(&chunk);
   SaveEnemies(&chunk);
+  m_FightData->Save(&chunk);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -181,6 +233,7 @@ void AIController::Load(ISaveFile* file) {
   if (in->DataRemaining() > 0) LoadActivities(&chunk);
   if (in->DataRemaining() > 0) LoadSenses(&chunk);
   if (in->DataRemaining() > 0) LoadEnemies(&chunk);
+  if (in->DataRemaining() > 0) m_FightData->Load(&chunk);
 }
 
 void AIController::PostLoad() {

@@ -21,6 +21,8 @@ constexpr int kRifleIndianHitsRow = 9;
 constexpr int kRifleHitsRow = 10;
 constexpr int kPistolHitsRow = 11;
 constexpr int kDetectionDelayRow = 12;
+// The line the body says as it goes for a detected enemy.
+constexpr int kEnemyDetectedSpeech = 3;
 
 float ShotsDifficultyValue(int row) {
   const int difficulty = g_pSettings ? std::clamp(g_pSettings->GetDifficulty(), 0, 2) : 1;
@@ -99,4 +101,5 @@ void AIController::CallOnEnemyDetectedActions() {
   DisableCallMethod(&g_AICCallOnEnemyDetectedActions);
   if (!m_Pawn || m_Pawn->IsDead()) return;
   if (!m_Pawn->aOnEnemyDetected.empty()) RunActionChain(m_Pawn->aOnEnemyDetected);
+  m_Pawn->PlayScreamEvent(kEnemyDetectedSpeech, false);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Params/ParamFaces.h"
@@ -15,7 +16,6 @@
 
 class CannonController;
 class ICannonController;
-class Pawn;
 
 class StationaryCannon : public BrimelActor,
                          public ISeatVehicle,
