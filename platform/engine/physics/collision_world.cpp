@@ -581,6 +581,8 @@ void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeo
   }
   for (const SFixedGroup& group : fixedGroups_) {
     for (const SSweepBox& live : liveBoxes_) {
+      // Most live geoms are nowhere near most groups: the group's own box rules them out.
+      if (!group.tree->Reaches(live.box)) continue;
       ForSlotsNear(*group.slots, group.tree, live.box, [&](dxGeom* fixedGeom) {
         if (!dGeomIsEnabled(fixedGeom)) return;
         if ((dGeomGetCategoryBits(fixedGeom) & liveCollides) == 0 && (liveCategories & dGeomGetCollideBits(fixedGeom)) == 0) return;
