@@ -581,6 +581,8 @@ void CCollisionWorld::CollideLiveWithFixed(void* data, void (*near)(void*, dxGeo
   }
   for (const SFixedGroup& group : fixedGroups_) {
     for (const SSweepBox& live : liveBoxes_) {
+      // Most live geoms are nowhere near most groups: the group's own box rules them out.
+      if (!group.tree->Reaches(live.box)) continue;
       ForSlotsNear(*group.slots, group.tree, live.box, [&](dxGeom* fixedGeom) {
         if (!dGeomIsEnabled(fixedGeom)) return;
         if ((dGeomGetCategoryBits(fixedGeom) & liveCollides) == 0 && (liveCategories & dGeomGetCollideBits(fixedGeom)) == 0) return;
@@ -874,6 +876,14 @@ bool CCollisionWorld::IsMember(const IControlObject* object, const SControlGeoms
 }
 
 namespace {
+// A box outside the ray's: none of the geoms inside it could pass the walk's box test.
+bool OuterBoxMisses(const double* outer, const double* ray) {
+  return outer && (outer[0] > ray[1] || outer[1] < ray[0] || outer[2] > ray[3] || outer[3] < ray[2] ||
+                   outer[4] > ray[5] || outer[5] < ray[4]);
+}
+}  // namespace
+
+namespace {
 // Whether a trace's start lies inside the geom it hit: ODE's rays report the
 // far side of a body they start in.
 bool StartsInside(dxGeom* geom, const vec3& from) {
@@ -912,6 +922,11 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
     ++regionTraces_;
     for (const SRegionGeom& taken : region_.geoms) {
       if (taken.holder && !search.Walks(taken.holder)) continue;
+      // Looked at all the same: the geom's own box test would fail on it.
+      if (OuterBoxMisses(taken.box, search.rayBox)) {
+        ++search.looked;
+        continue;
+      }
       search.Meet(taken.geom);
     }
   } else {
@@ -946,14 +961,6 @@ bool CCollisionWorld::Trace(const ILevel& level, const vec3& from, vec3& to, uin
   }
   return true;
 }
-
-namespace {
-// A box outside the ray's: none of the geoms inside it could pass the walk's box test.
-bool OuterBoxMisses(const double* outer, const double* ray) {
-  return outer && (outer[0] > ray[1] || outer[1] < ray[0] || outer[2] > ray[3] || outer[3] < ray[2] ||
-                   outer[4] > ray[5] || outer[5] < ray[4]);
-}
-}  // namespace
 
 void CCollisionWorld::TraceGeoms(STraceSearch& search) const {
   ForgetMovedRiders();
@@ -1045,9 +1052,9 @@ void CCollisionWorld::TakeRegion(const double* rayBox) {
   region.geoms.clear();
   ForgetMovedRiders();
   const auto take = [&](dxGeom* geom, const IControlObject* holder) {
-    double geomBox[6];
-    dGeomGetAABB(geom, geomBox);
-    if (BoxesMeet(geomBox, region.box)) region.geoms.push_back(SRegionGeom{geom, holder});
+    SRegionGeom& taken = region.geoms.emplace_back(SRegionGeom{geom, holder, {}});
+    dGeomGetAABB(geom, taken.box);
+    if (!BoxesMeet(taken.box, region.box)) region.geoms.pop_back();
   };
   if ((region.flags & kTraceStatic) != 0) {
     if (terrainSlot_) take(terrainSlot_->geom, nullptr);

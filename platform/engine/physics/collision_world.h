@@ -358,6 +358,9 @@ class CCollisionWorld {
     dxGeom* geom;
     // The object the walk met it through, null for the level's own geometry.
     const IControlObject* holder;
+    // The geom's box as it was taken: nothing it stands on moves while the
+    // region holds, so a trace reads it here before going to the geom.
+    double box[6];
   };
   struct STraceRegion {
     bool on = false;

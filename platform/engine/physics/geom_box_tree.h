@@ -26,6 +26,14 @@ class CGeomBoxTree {
   // Appends the items whose boxes meet `box` (touching counts, as in ODE)
   // to `out`, in item order.
   void Query(const double* box, std::vector<uint32_t>& out) const;
+  // Whether a query for `box` could find anything at all: it meets the box
+  // around every item. Read inline, where many boxes ask many trees.
+  bool Reaches(const double* box) const {
+    if (nodes_.empty()) return false;
+    const double* all = nodes_.front().box;
+    return !(all[0] > box[1] || all[1] < box[0] || all[2] > box[3] || all[3] < box[2] || all[4] > box[5] ||
+             all[5] < box[4]);
+  }
   // Whatever stands for the geoms' places when the tree was built.
   uint64_t stamp = 0;
 

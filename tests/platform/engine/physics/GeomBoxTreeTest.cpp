@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -17,8 +18,20 @@ std::vector<uint32_t> BruteForce(const std::vector<CGeomBoxTree::SBox>& boxes, c
   return out;
 }
 
+CGeomBoxTree::SBox Around(const std::vector<CGeomBoxTree::SBox>& boxes) {
+  CGeomBoxTree::SBox around = boxes.front();
+  for (const auto& box : boxes) {
+    for (int axis = 0; axis < 3; ++axis) {
+      around.v[2 * axis] = std::min(around.v[2 * axis], box.v[2 * axis]);
+      around.v[2 * axis + 1] = std::max(around.v[2 * axis + 1], box.v[2 * axis + 1]);
+    }
+  }
+  return around;
+}
+
 // Whatever the boxes (spread, stacked on one spot, touching the query at an
-// edge), a query finds exactly the boxes a test of every one finds, in order.
+// edge), a query finds exactly the boxes a test of every one finds, in order,
+// and the tree reaches just the queries that meet the box around them all.
 TEST(GeomBoxTreeTest, AQueryFindsExactlyTheBoxesATestOfEveryOneFinds) {
   std::mt19937 random(7);
   std::uniform_real_distribution<double> place(-100.0, 100.0), size(0.0, 6.0);
@@ -58,6 +71,8 @@ TEST(GeomBoxTreeTest, AQueryFindsExactlyTheBoxesATestOfEveryOneFinds) {
       const std::vector<uint32_t> brute = BruteForce(c.boxes, query.v);
       expected.insert(expected.end(), brute.begin(), brute.end());
       ASSERT_EQ(found, expected) << c.name << ": what was in the list stays first";
+      // The tree reaches a query exactly when the box around all its boxes meets it.
+      ASSERT_EQ(tree.Reaches(query.v), !c.boxes.empty() && !BruteForce({Around(c.boxes)}, query.v).empty()) << c.name;
     }
   }
 }
