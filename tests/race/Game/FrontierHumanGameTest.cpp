@@ -24,10 +24,10 @@ namespace {
 
 class FrontierHumanGameTest : public FrontierGameFixture {};
 
-TEST_F(FrontierHumanGameTest, TheStorekeeperStandsInTheHumanSetsStandAndTheOthersKeepThePlainBody) {
+TEST_F(FrontierHumanGameTest, TheStorekeeperStandsInTheHumanSetsStandAndTheBankerKeepsThePlainBody) {
   BootFrontier(600);
   const auto humans = Lines("NewAIHuman");
-  ASSERT_EQ(humans.size(), 1u);
+  ASSERT_EQ(humans.size(), 4u) << "the storekeeper, the sheriff, the bartender and the posse's deputy";
   const std::string& storekeeper = humans.at("Storekeeper");
   EXPECT_EQ(storekeeper.rfind("NewAIHuman ", 0), 0u) << storekeeper;
   EXPECT_TRUE(Has(storekeeper, " anim=C_N_W_Stand3 ")) << "the calm stand by its packed id: " << storekeeper;
@@ -41,8 +41,9 @@ TEST_F(FrontierHumanGameTest, TheStorekeeperStandsInTheHumanSetsStandAndTheOther
   EXPECT_TRUE(set->WasPropertiesStepRun()) << "the mesh's animation-id table was built or loaded";
   EXPECT_EQ(body->GetStandingPoseClip(), body->IModelObject::GetAnimID("u_p_h_stand"));
   EXPECT_GE(body->GetHumanData()->BoneElements[10], 0) << "the head bone";
-  EXPECT_EQ(Find<NewAIHuman>("Sheriff"), nullptr) << "the others are plain bodies yet";
-  EXPECT_EQ(Lines("NewAI").at("Sheriff").rfind("NewAI ", 0), 0u) << Lines("NewAI").at("Sheriff");
+  EXPECT_NE(Find<NewAIHuman>("Sheriff"), nullptr);
+  EXPECT_EQ(Find<NewAIHuman>("Banker"), nullptr) << "the others are plain bodies yet";
+  EXPECT_EQ(Lines("NewAI").at("Banker").rfind("NewAI ", 0), 0u) << Lines("NewAI").at("Banker");
 }
 
 TEST_F(FrontierHumanGameTest, ALookAtInstantNamingThePlayerTurnsTheStorekeepersHeadAfterIt) {

@@ -226,6 +226,21 @@ void NewAIHuman::UpdateWeaponDirections() {
   }
 }
 
+int NewAIHuman::GetArmedKind() const {
+  const int stance = GetWeaponStance();
+  if (stance >= 0) return stance;
+  const Weapon* right = GetHandSlotWeapon(0);
+  if (!right) return -1;
+  if (GetHandSlotWeapon(1)) return 2;
+  switch (right->GetWeaponAnimType()) {
+    case 0: return 0;
+    case 1: return 1;
+    case 6: return 3;
+    case 11: return 4;
+    default: return -1;
+  }
+}
+
 bool NewAIHuman::CanShootAtDistanceSq(float distanceSq) const {
   if (distanceSq < 0.0f || !GetTrackedObject() || !GetHandWeapon(0)) return false;
   return std::sqrt(distanceSq) <= kMaxShootDistance;
@@ -287,7 +302,7 @@ bool HumanTraceBlocked(ILevel* level, const vec3& from, const vec3& to, const IC
 
 bool NewAIHuman::CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
                                    const vec3& standPoint, bool onlyAvailability) {
-  const int kind = GetWeaponStance();
+  const int kind = GetArmedKind();
   const int offset = pose - kFirstFightPose;
   if ((side == 1 && kind != 2) || side < 0 || side > 1 || offset < 0 || offset >= kFightPoses || kind < 0 ||
       !m_HumanData)
@@ -546,7 +561,7 @@ bool NewAIHuman::MeleeHit() {
 
 bool NewAIHuman::DecideFuryMode() {
   const auto* enemy = dynamic_cast<const IControlObject*>(GetMeleeTarget());
-  if (!enemy || GetWeaponStance() == 1) return false;
+  if (!enemy || GetArmedKind() == 1) return false;
   if (HumanArmsDistanceSq(enemy->GetWorldPosition(), GetWorldPosition()) >= 500.0f * 500.0f) return false;
   return RandomFloat(1.0f) < fFuryModeProb;
 }
