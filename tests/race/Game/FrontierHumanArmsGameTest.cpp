@@ -36,24 +36,24 @@ TEST_F(FrontierHumanArmsGameTest, TheSheriffHolstersDrawsAndHolstersAgainWithHis
   EXPECT_EQ(sheriff->GetHandSlotWeapon(0), gun);
   ASSERT_NE(sheriff->GetHeldObject(), nullptr);
   EXPECT_TRUE(sheriff->IsTorchLit());
-  EXPECT_FALSE(Has(Line("Bartender"), " hit=")) << "the blow comes at 10 s";
+  EXPECT_TRUE(Has(Line("Bartender"), " hit=A_TAKE_HIT_TORSO_FRONT1 health=70.0"))
+      << "a front blow of 30 three seconds in: " << Line("Bartender");
 
   Frames(300);
   line = Line("Sheriff");
   EXPECT_TRUE(Has(line, " weapon=drawn")) << line;
   EXPECT_TRUE(Has(line, " right=SheriffsGun ")) << line;
   EXPECT_TRUE(sheriff->IsWeaponInHand(0));
-  const std::string bartender = Line("Bartender");
-  EXPECT_TRUE(Has(bartender, " hit=A_TAKE_HIT_TORSO_FRONT1 health=70.0")) << "a front blow of 30: " << bartender;
+  NewAIHuman* hurt = Find<NewAIHuman>("Bartender");
+  ASSERT_NE(hurt, nullptr);
+  EXPECT_GT(hurt->fHealth, 70.0f) << "four seconds unhurt, he heals";
+  EXPECT_LT(hurt->fHealth, 100.0f) << "three hundredths of his health a second";
 
   Frames(600);
   line = Line("Sheriff");
   EXPECT_TRUE(Has(line, " weapon=holstered")) << line;
   EXPECT_FALSE(sheriff->IsWeaponInHand(0));
-  NewAIHuman* hurt = Find<NewAIHuman>("Bartender");
-  ASSERT_NE(hurt, nullptr);
-  EXPECT_GT(hurt->fHealth, 70.0f) << "four seconds unhurt, he heals";
-  EXPECT_LT(hurt->fHealth, 100.0f) << "three hundredths of his health a second";
+  EXPECT_FLOAT_EQ(hurt->fHealth, 100.0f) << "healed whole, and no further";
   EXPECT_EQ(hurt->GetLastHitReaction(), 225);
 }
 

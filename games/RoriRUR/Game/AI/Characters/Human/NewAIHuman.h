@@ -66,6 +66,8 @@ class NewAIHuman : public NewAI,
   // Chunk 1080 around the body's chunk 1079: the hands, the blows and the hits.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // A lit torch's light comes on again once every object is loaded.
+  void PostLoad() override;
 
   // ---- head and eyes (NewAIHumanTracking.cpp) ----
   static constexpr float kHeadLimit = 45.0f;
@@ -249,6 +251,10 @@ class NewAIHuman : public NewAI,
   float RegenerationDelay() const { return 4.0f; }
   float RegenerationRate() const { return 0.03f; }
   void UpdateRegeneration(float step);
+  // A hurt starts the delay anew; then the health comes back tick by tick.
+  void ScheduleRegeneration();
+  void StartRegeneration();
+  void RegenerationTick();
   bool IsGunOperatorActive() const { return m_AIDataActive; }
   void UpdateGunOperatorAnimation(float yaw);
   static float AngleToFrame30(float angle);
@@ -392,6 +398,7 @@ class NewAIHuman : public NewAI,
   LiveObjectRef<IGSObject> m_MeleeTarget;
   // The torch in the hand.
   LiveObjectRef<IGSObject> m_HeldObject;
+  bool m_TorchLit = false;
   float m_LastOperatorFrame = -1.0f;
   // Hits.
   bool m_Evading = false;
@@ -413,6 +420,7 @@ class NewAIHuman : public NewAI,
   float m_StoredMorphTime = -1.0f;
   // The health healing goes back to: what the AI had before its first hurt.
   float m_HealthBeforeHurt = -1.0f;
+  float m_HealthAfterHurt = 0.0f;
 };
 
 class NewAIHumanBoss : public NewAIHuman {

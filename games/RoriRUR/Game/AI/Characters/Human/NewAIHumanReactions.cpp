@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
+#include "games/RoriRUR/Game/Props/Fire/Torch.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti.h"
@@ -119,6 +120,8 @@ float NewAIHuman::ApplyDamage(float amount, int type, int element, IGSObject* at
   if (type == static_cast<int>(EDamageType::BULLET) && shooter && AreConflictAllies(this, shooter)) amount = 0.0f;
   const bool wasDead = IsDead();
   const float dealt = NewAI::ApplyDamage(amount, type, element, attacker);
+  m_HealthAfterHurt = fHealth;
+  if (dealt > 0.0f) ScheduleRegeneration();
   const auto* actor = dynamic_cast<const BrimelActor*>(attacker);
   if (!wasDead && IsDead()) {
     if (m_HumanData && actor) m_HumanData->KilledBy = attacker;
@@ -354,6 +357,8 @@ void NewAIHuman::Save(ISaveFile* file) {
   out->WriteFloat(m_LastClearShotTime);
   out->WriteVec3(m_HitVelocity);
   out->WriteFloat(m_HealthBeforeHurt);
+  out->WriteBool(m_TorchLit);
+  out->WriteFloat(m_HealthAfterHurt);
 }
 
 void NewAIHuman::Load(ISaveFile* file) {
@@ -390,4 +395,11 @@ void NewAIHuman::Load(ISaveFile* file) {
   m_LastClearShotTime = in->ReadFloat();
   m_HitVelocity = in->ReadVec3();
   m_HealthBeforeHurt = in->ReadFloat();
+  m_TorchLit = in->ReadBool();
+  m_HealthAfterHurt = in->ReadFloat();
+}
+
+void NewAIHuman::PostLoad() {
+  NewAI::PostLoad();
+  if (auto* torch = dynamic_cast<Torch*>(m_HeldObject.Get()); torch && m_TorchLit) torch->LightOn();
 }

@@ -64,6 +64,11 @@ const CRTTIVoidMethod g_NewAIHumanMovieWeaponInHolderMethod(
     &NewAIHuman::s_RTTI, "MovieWeaponInHolder", &ScriptMethod<NewAIHuman, &NewAIHuman::MovieWeaponInHolder>);
 const CRTTIVoidMethod g_NewAIHumanMovieShootMethod(&NewAIHuman::s_RTTI, "MovieShoot",
                                                    &ScriptMethod<NewAIHuman, &NewAIHuman::MovieShoot>);
+constexpr float kHumanRegenerationTick = 0.1f;
+const CRTTIVoidMethod g_NewAIHumanRegenerationTickMethod(&NewAIHuman::s_RTTI, "RegenerationTick",
+                                                         &ScriptMethod<NewAIHuman, &NewAIHuman::RegenerationTick>);
+const CRTTIVoidMethod g_NewAIHumanStartRegenerationMethod(
+    &NewAIHuman::s_RTTI, "StartRegeneration", &ScriptMethod<NewAIHuman, &NewAIHuman::StartRegeneration>);
 const CRTTIVoidMethod g_NewAIHumanSetDefaultExtentsMethod(
     &NewAIHuman::s_RTTI, "SetDefaultExtents", &ScriptMethod<NewAIHuman, &NewAIHuman::SetDefaultExtents>);
 
@@ -98,10 +103,12 @@ void NewAIHuman::PutWeaponInHand(Weapon* weapon, int hand) {
   if (!weapon || (weapon != GetHandSlotWeapon(hand) && weapon != GetPreviousWeapon(hand))) {
     PawnArmed::PutWeaponInHand(weapon, hand);
     m_WeaponInHand[hand] = weapon != nullptr && GetHandWeapon(hand) == weapon;
+    m_WeaponDrawn = m_WeaponInHand[0] || m_WeaponInHand[1];
     return;
   }
   PawnArmed::PutWeaponInHand(weapon, hand);
   m_WeaponInHand[hand] = GetHandWeapon(hand) == weapon;
+  m_WeaponDrawn = m_WeaponInHand[0] || m_WeaponInHand[1];
   if (IsRiding()) UpdateMotion();
 }
 
@@ -575,7 +582,6 @@ void NewAIHuman::OnFrame() {
   UpdateAimDirection(0);
   UpdateWeaponDirections();
   PlaceHeldObject();
-  UpdateRegeneration(step);
 }
 
 // ---- the torch ----
@@ -586,7 +592,7 @@ IAITorchController* NewAIHuman::GetTorchController() const {
 
 bool NewAIHuman::IsTorchLit() const {
   const auto* torch = dynamic_cast<const Torch*>(m_HeldObject.Get());
-  return torch && torch->IsLightOn() && torch->IsRenderingEnabled();
+  return torch && m_TorchLit && torch->IsRenderingEnabled();
 }
 
 void NewAIHuman::TakeTorch(float burnTime) {
@@ -605,12 +611,14 @@ void NewAIHuman::TakeTorch(float burnTime) {
   }
   // The light, not the flame: a flame in the hand would set its carrier alight.
   torch->LightOn();
+  m_TorchLit = true;
   PlaceHeldObject();
   if (burnTime != -1.0f) torch->SetLightRange(burnTime);
 }
 
 void NewAIHuman::TorchAction() {
   if (auto* torch = dynamic_cast<Torch*>(m_HeldObject.Get())) torch->LightOff();
+  m_TorchLit = false;
 }
 
 void NewAIHuman::DropTorch() {
@@ -619,6 +627,7 @@ void NewAIHuman::DropTorch() {
   torch->DetachFromParent();
   torch->RecreatePhysics();
   m_HeldObject = nullptr;
+  m_TorchLit = false;
 }
 
 void NewAIHuman::PlaceHeldObject() {
@@ -637,14 +646,28 @@ void NewAIHuman::PlaceHeldObject() {
 // ---- healing and the operated gun ----
 
 void NewAIHuman::UpdateRegeneration(float step) {
-  const float delay = RegenerationDelay();
-  const float rate = RegenerationRate();
   // Only a hurt AI heals, and no further than it was before it was hurt.
   const float whole = std::min(fMaxHealth, m_HealthBeforeHurt);
-  if (delay < 0.0f || rate <= 0.0f || m_HealthBeforeHurt < 0.0f || fHealth >= whole || IsDead()) return;
-  if (static_cast<float>(GetTime()) - m_fLastHitTime < delay) return;
-  fHealth = std::min(whole, fHealth + whole * rate * step);
+  if (RegenerationRate() <= 0.0f || m_HealthBeforeHurt < 0.0f || IsDead() || fHealth >= whole) {
+    DisableCallMethod(&g_NewAIHumanRegenerationTickMethod);
+    return;
+  }
+  fHealth = std::min(whole, fHealth + whole * RegenerationRate() * step);
 }
+
+void NewAIHuman::ScheduleRegeneration() {
+  DisableCallMethod(&g_NewAIHumanRegenerationTickMethod);
+  DisableCallMethod(&g_NewAIHumanStartRegenerationMethod);
+  if (RegenerationDelay() >= 0.0f && !IsDead())
+    CallMethodIn(&g_NewAIHumanStartRegenerationMethod, RegenerationDelay());
+}
+
+void NewAIHuman::StartRegeneration() {
+  // On the scheduler, whose calls a save carries with their time left.
+  CallMethodEvery(&g_NewAIHumanRegenerationTickMethod, kHumanRegenerationTick, 0.0f);
+}
+
+void NewAIHuman::RegenerationTick() { UpdateRegeneration(kHumanRegenerationTick); }
 
 float NewAIHuman::AngleToFrame30(float angle) {
   if (angle <= -30.0f) return 30.0f;
