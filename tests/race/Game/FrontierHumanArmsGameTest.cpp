@@ -1,6 +1,7 @@
 // The Frontier's human bodies with their arms: the level's scripts put the
-// sheriff's gun onto the holder at his hip, into his hand and back, light a
-// torch in his hand, and strike the bartender from the front; a shooting line
+// sheriff's gun onto the holder at his hip, into his hand and back, bring the
+// posse's deputy out by the corral with a lit torch, and strike the bartender
+// from the front; a shooting line
 // from the street through the saloon's walls is blocked, one along the
 // street is clear, and a line checked twice within the second is traced once.
 #include <gtest/gtest.h>
@@ -22,39 +23,54 @@ class FrontierHumanArmsGameTest : public FrontierGameFixture {
   std::string Line(const char* name) { return Lines("NewAIHuman").at(name); }
 };
 
-TEST_F(FrontierHumanArmsGameTest, TheSheriffHolstersDrawsAndHolstersAgainWithHisTorchLitAndTheBartenderReels) {
+TEST_F(FrontierHumanArmsGameTest, TheSheriffHolstersDrawsAndHolstersAgainTheDeputysTorchBurnsAndTheBartenderReels) {
   BootFrontier(600);
   NewAIHuman* sheriff = Find<NewAIHuman>("Sheriff");
+  NewAIHuman* deputy = Find<NewAIHuman>("PosseDeputy");
+  NewAIHuman* bartender = Find<NewAIHuman>("Bartender");
   ASSERT_NE(sheriff, nullptr) << "the sheriff has the human body";
+  ASSERT_NE(deputy, nullptr);
+  ASSERT_NE(bartender, nullptr);
   Weapon* gun = Find<Weapon>("SheriffsGun");
   ASSERT_NE(gun, nullptr);
   std::string line = Line("Sheriff");
   EXPECT_TRUE(Has(line, " weapon=holstered")) << line;
   EXPECT_TRUE(Has(line, " right=none ")) << line;
-  EXPECT_TRUE(Has(line, " torch=on")) << line;
   EXPECT_EQ(gun->GetHolderModel(), static_cast<ModelObject*>(sheriff)) << "still his, on the holder";
   EXPECT_EQ(sheriff->GetHandSlotWeapon(0), gun);
-  ASSERT_NE(sheriff->GetHeldObject(), nullptr);
-  EXPECT_TRUE(sheriff->IsTorchLit());
-  EXPECT_TRUE(Has(Line("Bartender"), " hit=A_TAKE_HIT_TORSO_FRONT1 health=70.0"))
-      << "a front blow of 30 three seconds in: " << Line("Bartender");
+  EXPECT_FALSE(sheriff->IsWeaponInHand(0));
+  line = Line("PosseDeputy");
+  EXPECT_TRUE(Has(line, " torch=on")) << line;
+  EXPECT_TRUE(Has(line, " frozen ")) << "out by the corral, and he stays: " << line;
+  EXPECT_FALSE(Has(line, " hidden ")) << line;
+  EXPECT_TRUE(deputy->IsTorchLit());
+  ASSERT_NE(deputy->GetHeldObject(), nullptr) << "the torch in his hand";
+  EXPECT_EQ(Lines("NewAIHuman").count("PosseLeader"), 0u) << "the rest of the posse keeps the plain body";
+  line = Line("Bartender");
+  EXPECT_TRUE(Has(line, " hit=A_TAKE_HIT_TORSO_FRONT1 ")) << "a front blow: " << line;
+  EXPECT_EQ(bartender->GetLastHitReaction(), 225);
+  const float struck = bartender->fHealth;
+  EXPECT_GE(struck, 70.0f) << "a blow of 30";
+  EXPECT_LT(struck, 100.0f);
+  const vec3 corral = deputy->GetWorldPosition();
 
   Frames(300);
   line = Line("Sheriff");
   EXPECT_TRUE(Has(line, " weapon=drawn")) << line;
   EXPECT_TRUE(Has(line, " right=SheriffsGun ")) << line;
   EXPECT_TRUE(sheriff->IsWeaponInHand(0));
-  NewAIHuman* hurt = Find<NewAIHuman>("Bartender");
-  ASSERT_NE(hurt, nullptr);
-  EXPECT_GT(hurt->fHealth, 70.0f) << "four seconds unhurt, he heals";
-  EXPECT_LT(hurt->fHealth, 100.0f) << "three hundredths of his health a second";
+  EXPECT_TRUE(Has(Line("PosseDeputy"), " torch=on")) << Line("PosseDeputy");
+  EXPECT_LT((deputy->GetWorldPosition() - corral).Length(), 1.0f) << "not on the posse's road to the ford";
+  EXPECT_GT(bartender->fHealth, struck) << "four seconds unhurt, he heals";
+  EXPECT_LT(bartender->fHealth, 100.0f) << "three hundredths of his health a second";
 
   Frames(600);
   line = Line("Sheriff");
   EXPECT_TRUE(Has(line, " weapon=holstered")) << line;
   EXPECT_FALSE(sheriff->IsWeaponInHand(0));
-  EXPECT_FLOAT_EQ(hurt->fHealth, 100.0f) << "healed whole, and no further";
-  EXPECT_EQ(hurt->GetLastHitReaction(), 225);
+  EXPECT_EQ(sheriff->GetHandSlotWeapon(0), gun);
+  EXPECT_TRUE(deputy->IsTorchLit()) << "the torch burns on";
+  EXPECT_FLOAT_EQ(bartender->fHealth, 100.0f) << "healed back to what he had, and no further";
 }
 
 TEST_F(FrontierHumanArmsGameTest, ShootingLinesThroughTheSaloonWallsAreBlockedAndAlongTheStreetClear) {

@@ -5,6 +5,7 @@
 // tracking use, and its eyes follow the player (the camera without one).
 // NewAIHumanBoss is the same body whose boss flag is on.
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "scripting/LevelScript/Dialogs/MissionActions.h"
@@ -62,6 +63,11 @@ class NewAIHuman : public NewAI,
   virtual vec3 GetAuxVector() const { return m_AuxVector; }
   // The brain as a human brain; none until one of that class is attached.
   virtual IGSObject* GetHumanController() const { return m_HumanController; }
+  // The body's own draws (its walk's and stand's variants, its reactions'
+  // choices): a townsperson walking never moves the stream the race's riders
+  // share, and a quick save carries where it stands. Started from the name,
+  // so every body of a level draws its own and alike in every run.
+  RandomStream& OwnRandom() { return m_OwnRandom; }
   void DescribeState(std::string& out) override;
   // Chunk 1080 around the body's chunk 1079: the hands, the blows and the hits.
   void Save(ISaveFile* file) override;
@@ -80,6 +86,9 @@ class NewAIHuman : public NewAI,
   IGSObject* GetHeadTrackObject() const { return m_HeadTrackObject.Get(); }
   virtual void HeadTrackActiveCameraStart();
   virtual void HeadTrackActiveCameraStop() { StopHeadTracking(); }
+  // The head after the level's player (nothing without one), and back.
+  void HeadTrackPlayerStart() override;
+  void HeadTrackPlayerStop() override { StopHeadTracking(); }
   virtual void ResetHeadTracking();
   virtual vec3 GetHeadTrackTargetPosition() const;
   virtual void UpdateHeadTracking();
@@ -421,6 +430,7 @@ class NewAIHuman : public NewAI,
   // The health healing goes back to: what the AI had before its first hurt.
   float m_HealthBeforeHurt = -1.0f;
   float m_HealthAfterHurt = 0.0f;
+  mutable RandomStream m_OwnRandom;
 };
 
 class NewAIHumanBoss : public NewAIHuman {

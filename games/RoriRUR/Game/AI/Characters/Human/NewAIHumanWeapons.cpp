@@ -570,7 +570,7 @@ bool NewAIHuman::DecideFuryMode() {
   const auto* enemy = dynamic_cast<const IControlObject*>(GetMeleeTarget());
   if (!enemy || GetArmedKind() == 1) return false;
   if (HumanArmsDistanceSq(enemy->GetWorldPosition(), GetWorldPosition()) >= 500.0f * 500.0f) return false;
-  return RandomFloat(1.0f) < fFuryModeProb;
+  return m_OwnRandom.Float(1.0f) < fFuryModeProb;
 }
 
 void NewAIHuman::OnFrame() {
