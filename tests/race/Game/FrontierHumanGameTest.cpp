@@ -8,8 +8,11 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/Game/Game.h"
@@ -87,6 +90,35 @@ TEST_F(FrontierHumanGameTest, TheLevelsScriptTurnsTheBartendersHeadAfterThePlaye
   Frames(30);
   EXPECT_FALSE(bartender->IsHeadTracking()) << "stopped, it blends out and clears";
   EXPECT_TRUE(Has(Lines("NewAIHuman").at("Bartender"), " head-track=none")) << Lines("NewAIHuman").at("Bartender");
+}
+
+// A townsperson choosing a step draws from its own stream, never the one the
+// race's riders share; each body's stream starts from its name, and a save
+// carries where it stands into a new game.
+TEST_F(FrontierHumanGameTest, EachTownspersonDrawsItsStepsFromItsOwnStreamWhichASaveCarries) {
+  BootFrontier(600);
+  NewAIHuman* banker = Find<NewAIHuman>("Banker");
+  NewAIHuman* courier = Find<NewAIHuman>("Courier");
+  ASSERT_NE(banker, nullptr);
+  ASSERT_NE(courier, nullptr);
+  EXPECT_NE(banker->OwnRandom().GetState(), courier->OwnRandom().GetState()) << "two bodies, two streams";
+  const uint64_t shared = rnd::GetState();
+  const uint64_t own = banker->OwnRandom().GetState();
+  AIMotionState back;
+  back.Z = -1;
+  back.SpeedKind = 4;
+  EXPECT_GE(banker->ChooseMotionAnim(back), 0) << "a step back, of its variants";
+  EXPECT_EQ(rnd::GetState(), shared) << "the riders' stream is untouched";
+  EXPECT_NE(banker->OwnRandom().GetState(), own) << "the body drew its variant";
+
+  Frames(120);
+  const uint64_t saved = banker->OwnRandom().GetState();
+  const std::vector<uint8_t> bytes = SaveToBytes("own_stream");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("own_stream", bytes));
+  NewAIHuman* loaded = Find<NewAIHuman>("Banker");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->OwnRandom().GetState(), saved) << "not the name's start again";
 }
 
 TEST_F(FrontierHumanGameTest, ALookAtInstantNamingThePlayerTurnsTheStorekeepersHeadAfterIt) {
