@@ -99,7 +99,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ThePropsFilmRecordsTheBlastAndPlaysItBackFro
   EXPECT_EQ(film->GetActorCount(), 42) << "every single-body prop of the level, the river's barrel, the ford's keg, the water "
                                           "tower's footing, the stable's mine and kegs, the trough's barrel, the "
                                           "town's three doors, the three items in the sheriff's locker, the "
-                                          "hostler's box (the second poured into it), the saloon's ammunition boxes, the water wagon's wheels and the shooting yard's crates and keg, the hill gun, the sheriff's gun and the rifle on his desk, the porch's lamps, the stable gate's torches, the bank shooter's gun, the saloon's windows, the corral's gun, the town's two gatlings and the torch in the sheriff's hand";
+                                          "hostler's box (the second poured into it), the saloon's ammunition boxes, the water wagon's wheels and the shooting yard's crates and keg, the hill gun, the sheriff's gun and the rifle on his desk, the porch's lamps, the stable gate's torches, the bank shooter's gun, the saloon's windows, the corral's gun, the town's two gatlings and the torch in the posse's deputy's hand";
   const vec3 before = crate->GetWorldPosition();
 
   Until(17.1);
