@@ -49,12 +49,13 @@ save_load_runs() {
   # A dump holds at most 64 frames.
   window=63
 }
-# Each dump of OUTPUT into DIR/FRAME, the compared class's lines only.
+# Each dump of OUTPUT into DIR/FRAME, the compared class's lines only (an
+# AI body's class takes in the human bodies too).
 split_dumps() {
   rm -rf "$2"
   mkdir "$2"
   awk -v dir="$2" -v cls="$dump_class" '/^World at frame /{f = $4; sub(":", "", f); printf "" > (dir "/" f); next}
-                   $1 == cls {print > (dir "/" f)}' "$1"
+                   $1 == cls || $1 == cls "Human" {print > (dir "/" f)}' "$1"
 }
 same() { cmp -s "$1" "$2"; }
 # save_load_saving_run RECORDING FRAME: the run that presses F5 in FRAME,

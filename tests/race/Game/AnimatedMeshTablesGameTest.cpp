@@ -5,6 +5,8 @@
 // by packed id through that table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +55,8 @@ class AnimatedMeshTablesGameTest : public ai_test::OvalRaceFixture {
     for (const auto& entry : std::filesystem::directory_iterator(CacheFolder())) {
       files.push_back(entry.path().filename().string());
     }
+    // A folder lists in no set order.
+    std::sort(files.begin(), files.end());
     return files;
   }
   // Every rider of the running race: the models wearing the rider's mesh.
@@ -84,8 +88,9 @@ TEST_F(AnimatedMeshTablesGameTest, SecondStartLoadsTheFileTheFirstBuilt) {
     EXPECT_EQ(LinesWith(log, "animation-id table loaded"), 0u) << log.text();
     first = Bytes(CacheFolder() / "quad_male_01.aid");
     // Only meshes with an animation list have a table: the rider's and the
-    // town's human body's.
-    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"frontier_human.aid", "quad_male_01.aid"}));
+    // town's two human bodies'.
+    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"frontier_human.aid", "frontier_townsman_human.aid",
+                                                      "quad_male_01.aid"}));
     EndGame();
   }
   ASSERT_GT(first.size(), 24u);

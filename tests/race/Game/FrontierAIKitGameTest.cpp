@@ -91,9 +91,11 @@ TEST_F(FrontierAIKitGameTest, TheLevelScriptHandsTheSheriffHisRackedGunInTheRace
   EXPECT_EQ(gun->GetHolderModel(), nullptr);
   EXPECT_NE(AILines().at("Sheriff").find(" right=none left=none"), std::string::npos) << AILines().at("Sheriff");
   Frames(300);
-  EXPECT_EQ(sheriff->GetHandWeapon(0), gun);
+  // His from then on; half a second after he takes it the level hangs it on his hip.
   EXPECT_EQ(gun->GetHolderModel(), sheriff);
-  EXPECT_NE(AILines().at("Sheriff").find(" right=SheriffsGun left=none"), std::string::npos) << AILines().at("Sheriff");
+  EXPECT_EQ(sheriff->GetHandWeapon(0), nullptr);
+  EXPECT_NE(AILines().at("Sheriff").find(" right=none left=none"), std::string::npos) << AILines().at("Sheriff");
+  EXPECT_NE(AILines().at("Sheriff").find(" weapon=holstered"), std::string::npos) << AILines().at("Sheriff");
   // Only the sheriff is armed by it.
   for (const auto& [name, line] : AILines()) {
     if (name == "Sheriff") continue;

@@ -110,8 +110,8 @@ TEST_F(FrontierBreakPanesGameTest, ATownsmanBreaksEachPaneOnHisBlowAndTheClipsSe
   BreakPanes(*bartender, panes);
   EXPECT_STREQ(bartender->GetAnimName(), "A_BREAK_PANES");
   Frames(1);
-  EXPECT_NE(Line("NewAI", "Bartender").find(" task BreakPanes queue 0"), std::string::npos)
-      << Line("NewAI", "Bartender");
+  EXPECT_NE(Line("NewAIHuman", "Bartender").find(" task BreakPanes queue 0"), std::string::npos)
+      << Line("NewAIHuman", "Bartender");
 
   Seconds(0.4);
   EXPECT_EQ(PaneHealth(), std::vector<float>({kPaneHealth, kPaneHealth})) << "nothing breaks before the blow";
@@ -120,9 +120,9 @@ TEST_F(FrontierBreakPanesGameTest, ATownsmanBreaksEachPaneOnHisBlowAndTheClipsSe
   EXPECT_EQ(Find<DamageReceiver>("PaneLeft")->GetHitsTaken(), 1);
   Seconds(0.5);
   EXPECT_EQ(PaneHealth(), std::vector<float>({kOneBlow, kOneBlow})) << "the knock at 1.0 s is past";
-  EXPECT_NE(Line("NewAI", "Bartender").find(" task BreakPanes queue 0"), std::string::npos) << "the clip lasts 1.6 s";
+  EXPECT_NE(Line("NewAIHuman", "Bartender").find(" task BreakPanes queue 0"), std::string::npos) << "the clip lasts 1.6 s";
   Seconds(0.6);
-  EXPECT_NE(Line("NewAI", "Bartender").find(" task none queue 0"), std::string::npos) << Line("NewAI", "Bartender");
+  EXPECT_NE(Line("NewAIHuman", "Bartender").find(" task none queue 0"), std::string::npos) << Line("NewAIHuman", "Bartender");
 }
 
 TEST_F(FrontierBreakPanesGameTest, ATownswomanWithoutTheClipEndsAtOnceAndBreaksNothing) {
@@ -135,8 +135,8 @@ TEST_F(FrontierBreakPanesGameTest, ATownswomanWithoutTheClipEndsAtOnceAndBreaksN
   brain->AppendTask(new TaskWait(5.0f, 0, 0.2f));
   brain->PerformNextTask();
   Frames(1);
-  EXPECT_NE(Line("NewAI", "Courier").find(" task TaskWait(5.00) queue 0"), std::string::npos)
-      << "the next task runs: " << Line("NewAI", "Courier");
+  EXPECT_NE(Line("NewAIHuman", "Courier").find(" task TaskWait(5.00) queue 0"), std::string::npos)
+      << "the next task runs: " << Line("NewAIHuman", "Courier");
   EXPECT_STRNE(courier->GetAnimName(), "A_BREAK_PANES");
   Seconds(2.0);
   EXPECT_EQ(PaneHealth(), std::vector<float>({kPaneHealth, kPaneHealth}));
@@ -158,12 +158,12 @@ TEST_F(FrontierBreakPanesGameTest, ASaveBeforeOrAfterTheBlowLoadsIntoAFreshFront
   // Loaded between the blow and the knock: the knock still comes, and the
   // loaded task knows its panes are broken.
   LoadIntoAFreshFrontier("panes_after");
-  EXPECT_NE(Line("NewAI", "Bartender").find(" task BreakPanes queue 0"), std::string::npos)
-      << Line("NewAI", "Bartender");
+  EXPECT_NE(Line("NewAIHuman", "Bartender").find(" task BreakPanes queue 0"), std::string::npos)
+      << Line("NewAIHuman", "Bartender");
   EXPECT_EQ(PaneHealth(), std::vector<float>({kOneBlow, kOneBlow}));
   Seconds(1.0);
   EXPECT_EQ(PaneHealth(), std::vector<float>({kOneBlow, kOneBlow})) << "broken once, not again";
-  EXPECT_NE(Line("NewAI", "Bartender").find(" task none queue 0"), std::string::npos) << Line("NewAI", "Bartender");
+  EXPECT_NE(Line("NewAIHuman", "Bartender").find(" task none queue 0"), std::string::npos) << Line("NewAIHuman", "Bartender");
 
   // Loaded before the blow: the loaded clip strikes it, once.
   LoadIntoAFreshFrontier("panes_before");

@@ -54,7 +54,8 @@ class FrontierCourierTasksGameTest : public ai_test::OvalRaceFixture {
       if (line.rfind(key, 0) == 0) return line;
     return "";
   }
-  std::string Courier() const { return Line("NewAI", "Courier"); }
+  // She has the human body.
+  std::string Courier() const { return Line("NewAIHuman", "Courier"); }
   NewAI* courier = nullptr;
   AIController* brain = nullptr;
 };
@@ -78,7 +79,7 @@ TEST_F(FrontierCourierTasksGameTest, SheWalksToTheTroughTurnsToTheStableAndWaits
   EXPECT_NE(line.find(" task GoToPos("), std::string::npos) << line;
   EXPECT_NE(line.find(",100.0,true) queue 2"), std::string::npos) << line;
   EXPECT_LT(vec3::DistanceXZ(courier->GetWorldPosition(), kTrough), vec3::DistanceXZ(start, kTrough) - 600.0f);
-  EXPECT_NE(Line("AIController", "Controller_of_Courier").find(" task TaskGoToPos queue 2"), std::string::npos);
+  EXPECT_NE(Line("AIControllerHuman", "Controller_of_Courier").find(" task TaskGoToPos queue 2"), std::string::npos);
 
   // 16.6 m at 1.6 m/s: there within two minutes, then the turn and the wait.
   bool sawTurn = false;
@@ -113,14 +114,14 @@ TEST_F(FrontierCourierTasksGameTest, ALevelScriptsFreezeHoldsHerBrainAndItsWait)
   script.push_back(freeze);
   ASSERT_TRUE(RunActionChain(script));
   Frames(1);
-  EXPECT_NE(Line("AIController", "Controller_of_Courier").find(" task TaskWait queue 0 frozen"), std::string::npos)
-      << Line("AIController", "Controller_of_Courier");
+  EXPECT_NE(Line("AIControllerHuman", "Controller_of_Courier").find(" task TaskWait queue 0 frozen"), std::string::npos)
+      << Line("AIControllerHuman", "Controller_of_Courier");
   Seconds(3.0);
   EXPECT_NE(Courier().find(" task TaskWait(2.00) queue 0"), std::string::npos) << "held: " << Courier();
   freeze->cType = EFreeze::_UNFREEZE;
   ASSERT_TRUE(RunActionChain(script));
   Frames(1);
-  EXPECT_EQ(Line("AIController", "Controller_of_Courier").find(" frozen"), std::string::npos);
+  EXPECT_EQ(Line("AIControllerHuman", "Controller_of_Courier").find(" frozen"), std::string::npos);
   Seconds(0.9);
   EXPECT_NE(Courier().find(" task TaskWait(2.00) queue 0"), std::string::npos) << Courier();
   Seconds(0.2);
@@ -128,15 +129,14 @@ TEST_F(FrontierCourierTasksGameTest, ALevelScriptsFreezeHoldsHerBrainAndItsWait)
 }
 
 TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime) {
-  const std::string sheriff = Line("NewAI", "Sheriff");
+  const std::string sheriff = Line("NewAIHuman", "Sheriff");
   EXPECT_NE(sheriff.find(" task GoToPos("), std::string::npos) << sheriff;
   // His round's corners are walked through: no turn on the spot follows.
   EXPECT_NE(sheriff.find(" queue 1"), std::string::npos) << "then the change of waypoint";
-  for (const char* standing : {"Bartender", "Banker"})
-    EXPECT_NE(Line("NewAI", standing).find(" task none queue 0"), std::string::npos) << Line("NewAI", standing);
-  // The storekeeper stands in the human body.
-  EXPECT_NE(Line("NewAIHuman", "Storekeeper").find(" task none queue 0"), std::string::npos)
-      << Line("NewAIHuman", "Storekeeper");
+  // The town's people stand in the human body.
+  for (const char* standing : {"Bartender", "Banker", "Storekeeper"})
+    EXPECT_NE(Line("NewAIHuman", standing).find(" task none queue 0"), std::string::npos)
+        << Line("NewAIHuman", standing);
 }
 
 }  // namespace

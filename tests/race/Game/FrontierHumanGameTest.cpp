@@ -1,13 +1,18 @@
-// The storekeeper of the bundled Frontier has the human body: placed by the
-// level as one, standing in her mesh's calm stand through the human animation
-// set, and a scripted look-at turns her head after the player.
+// The townspeople of the bundled Frontier have the human body: placed by the
+// level as such, standing or walking in their meshes' clips through the human
+// animation set; the level's script turns the bartender's head after the
+// player, and a scripted look-at the storekeeper's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/Game/Game.h"
@@ -24,25 +29,96 @@ namespace {
 
 class FrontierHumanGameTest : public FrontierGameFixture {};
 
-TEST_F(FrontierHumanGameTest, TheStorekeeperStandsInTheHumanSetsStandAndTheOthersKeepThePlainBody) {
+TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAndThePlainBodiesStayPlain) {
   BootFrontier(600);
   const auto humans = Lines("NewAIHuman");
-  ASSERT_EQ(humans.size(), 1u);
-  const std::string& storekeeper = humans.at("Storekeeper");
-  EXPECT_EQ(storekeeper.rfind("NewAIHuman ", 0), 0u) << storekeeper;
-  EXPECT_TRUE(Has(storekeeper, " anim=C_N_W_Stand3 ")) << "the calm stand by its packed id: " << storekeeper;
-  EXPECT_TRUE(Has(storekeeper, " head-track=none")) << storekeeper;
-  NewAIHuman* body = Find<NewAIHuman>("Storekeeper");
-  ASSERT_NE(body, nullptr);
-  AIAnimationsHuman* set = body->GetHumanAnimations();
-  ASSERT_NE(set, nullptr);
-  EXPECT_TRUE(set->HasNoWeaponFamily());
-  EXPECT_FALSE(set->HasRifleFamily());
-  EXPECT_TRUE(set->WasPropertiesStepRun()) << "the mesh's animation-id table was built or loaded";
-  EXPECT_EQ(body->GetStandingPoseClip(), body->IModelObject::GetAnimID("u_p_h_stand"));
-  EXPECT_GE(body->GetHumanData()->BoneElements[10], 0) << "the head bone";
-  EXPECT_EQ(Find<NewAIHuman>("Sheriff"), nullptr) << "the others are plain bodies yet";
-  EXPECT_EQ(Lines("NewAI").at("Sheriff").rfind("NewAI ", 0), 0u) << Lines("NewAI").at("Sheriff");
+  struct Person {
+    const char* name;
+    const char* clip;  // the standing ones' calm stand, the walkers' step
+  };
+  const Person people[] = {{"Sheriff", "C_N_W_Forward1"},   {"Bartender", "C_N_W_Stand3"},
+                           {"Courier", "C_N_W_Stand3"},     {"Banker", "C_N_W_Stand3"},
+                           {"Storekeeper", "C_N_W_Stand3"}, {"StableHand", "C_N_W_Forward1"},
+                           {"PosseDeputy", "C_N_W_Stand3"}};
+  ASSERT_EQ(humans.size(), std::size(people)) << "the six townspeople and the posse's deputy";
+  for (const Person& p : people) {
+    const std::string& line = humans.at(p.name);
+    EXPECT_EQ(line.rfind("NewAIHuman ", 0), 0u) << line;
+    EXPECT_TRUE(Has(line, (std::string(" anim=") + p.clip + " ").c_str())) << "by its packed id: " << line;
+    EXPECT_TRUE(Has(line, " controller AIControllerHuman ")) << "the human brain: " << line;
+    NewAIHuman* body = Find<NewAIHuman>(p.name);
+    ASSERT_NE(body, nullptr) << p.name;
+    AIAnimationsHuman* set = body->GetHumanAnimations();
+    ASSERT_NE(set, nullptr) << p.name;
+    EXPECT_TRUE(set->HasNoWeaponFamily()) << p.name;
+    EXPECT_FALSE(set->HasRifleFamily()) << p.name;
+    EXPECT_TRUE(set->WasPropertiesStepRun()) << p.name << ": the mesh's animation-id table was built or loaded";
+    EXPECT_EQ(body->GetStandingPoseClip(), body->IModelObject::GetAnimID("u_p_h_stand")) << p.name;
+    EXPECT_GE(body->GetHumanData()->BoneElements[10], 0) << p.name << ": the head bone";
+  }
+  EXPECT_TRUE(Has(humans.at("Storekeeper"), " head-track=none")) << humans.at("Storekeeper");
+  // The townsmen who are no townspeople keep the plain body and its clips.
+  const auto all = Lines("NewAI");
+  for (const char* plain : {"Hostler", "PosseLeader", "PosseTracker", "Paddler", "SquareGunner"}) {
+    EXPECT_EQ(Find<NewAIHuman>(plain), nullptr) << plain;
+    EXPECT_EQ(all.at(plain).rfind("NewAI ", 0), 0u) << all.at(plain);
+  }
+}
+
+// The level's script turns the bartender's head after the player's quad three
+// and a half seconds in, through the head-track operation a level calls by
+// name: the dump names the quad from then on, and only his.
+TEST_F(FrontierHumanGameTest, TheLevelsScriptTurnsTheBartendersHeadAfterThePlayersQuad) {
+  BootFrontier(300);
+  auto* player = dynamic_cast<ControlObject*>(Module()->GetPlayer());
+  ASSERT_NE(player, nullptr) << "the race's player quad";
+  NewAIHuman* bartender = Find<NewAIHuman>("Bartender");
+  ASSERT_NE(bartender, nullptr);
+  EXPECT_EQ(bartender->GetHeadTrackObject(), nullptr) << "not before the script's time";
+  EXPECT_TRUE(Has(Lines("NewAIHuman").at("Bartender"), " head-track=none")) << Lines("NewAIHuman").at("Bartender");
+  Frames(300);
+  EXPECT_EQ(bartender->GetHeadTrackObject(), player);
+  EXPECT_TRUE(bartender->IsHeadTracking());
+  const auto humans = Lines("NewAIHuman");
+  const std::string wanted = std::string(" head-track=") + player->GetName() + " ";
+  for (const auto& [name, line] : humans)
+    EXPECT_EQ(Has(line, wanted.c_str()), name == "Bartender") << line;
+  // Blended in only near the camera: the start's camera is beyond his detail distance.
+  EXPECT_FLOAT_EQ(bartender->GetHeadTrackWeight(), 0.0f);
+  bartender->HeadTrackPlayerStop();
+  bartender->m_TwistBodyLODDist = -1.0f;
+  Frames(30);
+  EXPECT_FALSE(bartender->IsHeadTracking()) << "stopped, it blends out and clears";
+  EXPECT_TRUE(Has(Lines("NewAIHuman").at("Bartender"), " head-track=none")) << Lines("NewAIHuman").at("Bartender");
+}
+
+// A townsperson choosing a step draws from its own stream, never the one the
+// race's riders share; each body's stream starts from its name, and a save
+// carries where it stands into a new game.
+TEST_F(FrontierHumanGameTest, EachTownspersonDrawsItsStepsFromItsOwnStreamWhichASaveCarries) {
+  BootFrontier(600);
+  NewAIHuman* banker = Find<NewAIHuman>("Banker");
+  NewAIHuman* courier = Find<NewAIHuman>("Courier");
+  ASSERT_NE(banker, nullptr);
+  ASSERT_NE(courier, nullptr);
+  EXPECT_NE(banker->OwnRandom().GetState(), courier->OwnRandom().GetState()) << "two bodies, two streams";
+  const uint64_t shared = rnd::GetState();
+  const uint64_t own = banker->OwnRandom().GetState();
+  AIMotionState back;
+  back.Z = -1;
+  back.SpeedKind = 4;
+  EXPECT_GE(banker->ChooseMotionAnim(back), 0) << "a step back, of its variants";
+  EXPECT_EQ(rnd::GetState(), shared) << "the riders' stream is untouched";
+  EXPECT_NE(banker->OwnRandom().GetState(), own) << "the body drew its variant";
+
+  Frames(120);
+  const uint64_t saved = banker->OwnRandom().GetState();
+  const std::vector<uint8_t> bytes = SaveToBytes("own_stream");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("own_stream", bytes));
+  NewAIHuman* loaded = Find<NewAIHuman>("Banker");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->OwnRandom().GetState(), saved) << "not the name's start again";
 }
 
 TEST_F(FrontierHumanGameTest, ALookAtInstantNamingThePlayerTurnsTheStorekeepersHeadAfterIt) {

@@ -34,7 +34,8 @@ struct Placed {
 };
 // Where the level file stands each of them.
 constexpr Placed kPeople[] = {
-    {"Sheriff", 36000, 34000, "150.0", true},     {"Bartender", 36100, 18400, "100.0", false},
+    // The bartender takes the level's blow of 30 three seconds in.
+    {"Sheriff", 36000, 34000, "150.0", true},     {"Bartender", 36100, 18400, "70.0", false},
     {"Courier", 36200, 41400, "100.0", false},    {"Banker", 36000, 27000, "100.0", false},
     {"Storekeeper", 36000, 40600, "100.0", false}, {"StableHand", 23600, 24000, "100.0", true},
     {"Hostler", 21900, 25400, "100.0", false}};
@@ -77,9 +78,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   ASSERT_NE(module, nullptr);
   Frames(600);
   std::map<std::string, std::string> lines = PeopleLines();
-  // The posse waits hidden at the corral as a group of its own (FrontierPosseGameTest).
+  // The posse waits hidden at the corral as a group of its own (FrontierPosseGameTest),
+  // but for its deputy, whom the level's script brings out there, frozen, with his torch.
   for (const char* posse : {"PosseLeader", "PosseTracker", "PosseDeputy"}) {
-    EXPECT_NE(lines[posse].find(" hidden "), std::string::npos) << lines[posse];
+    const bool deputy = std::string(posse) == "PosseDeputy";
+    EXPECT_EQ(lines[posse].find(" hidden ") != std::string::npos, !deputy) << lines[posse];
+    EXPECT_EQ(lines[posse].find(" frozen ") != std::string::npos, deputy) << lines[posse];
     lines.erase(posse);
   }
   ASSERT_EQ(lines.size(), std::size(kPeople));

@@ -29,9 +29,11 @@ class FrontierVoicesAndSkillsGameTest : public ai_test::OvalRaceFixture {
   static std::string Line(const char* name) {
     const CRTTI* record = engine::rtti::FindClassByName("NewAI");
     std::istringstream in(engine::world::DumpObjects(*engine::world::RunningLevel(), {record}));
-    const std::string key = std::string("NewAI \"") + name + "\"";
+    // A plain body's line or a human body's.
+    const std::string key = std::string(" \"") + name + "\"";
     for (std::string line; std::getline(in, line);)
-      if (line.rfind(key, 0) == 0) return line;
+      if ((line.rfind("NewAI ", 0) == 0 || line.rfind("NewAIHuman ", 0) == 0) && line.find(key) == line.find(' '))
+        return line;
     return "";
   }
   static size_t Voices(int event, const char* voice) {

@@ -40,9 +40,11 @@ class FrontierWalkGameTest : public ai_test::OvalRaceFixture {
   static std::string Line(const char* name) {
     const CRTTI* record = engine::rtti::FindClassByName("NewAI");
     std::istringstream in(engine::world::DumpObjects(*engine::world::RunningLevel(), {record}));
-    const std::string key = std::string("NewAI \"") + name + "\"";
+    // A plain body's line or a human body's.
+    const std::string key = std::string(" \"") + name + "\"";
     for (std::string line; std::getline(in, line);)
-      if (line.rfind(key, 0) == 0) return line;
+      if ((line.rfind("NewAI ", 0) == 0 || line.rfind("NewAIHuman ", 0) == 0) && line.find(key) == line.find(' '))
+        return line;
     return "";
   }
   static std::string Field(const std::string& line, const char* word) {
@@ -162,12 +164,16 @@ float Phase(const std::string& line) {
   return at == std::string::npos ? -1.0f : std::stof(line.substr(at + 7));
 }
 
+// The townspeople's human bodies: the human set's calm stand and step.
+constexpr const char* kStandClip = "C_N_W_Stand3";
+constexpr const char* kStepClip = "C_N_W_Forward1";
+
 TEST_F(FrontierWalkGameTest, TheTownspeopleStandAndWalkInTheirOwnClipsKeepingStepWithTheirPace) {
   NewAI* banker = Person("Banker");
   ASSERT_NE(banker, nullptr);
   PastTheOpening();
   std::string line = Line("Banker");
-  EXPECT_EQ(Clip(line), "A_STAND") << line;
+  EXPECT_EQ(Clip(line), kStandClip) << line;
   const float standing = Phase(line);
   Frames(30);
   EXPECT_NE(Phase(Line("Banker")), standing) << "the stand plays on";
@@ -177,7 +183,7 @@ TEST_F(FrontierWalkGameTest, TheTownspeopleStandAndWalkInTheirOwnClipsKeepingSte
                      true, false);
   Frames(120);
   line = Line("Banker");
-  ASSERT_EQ(Clip(line), "A_FORWARD1") << line;
+  ASSERT_EQ(Clip(line), kStepClip) << line;
   ASSERT_NEAR(Walk(line), 160.0f, 0.5f) << line;
   EXPECT_NEAR(banker->GetAnimSpeed(), 1.0f, 0.01f) << "at its full walk the step plays as made";
   // Half a second later the 1.2 s step is 0.42 of a turn further on.
@@ -188,9 +194,9 @@ TEST_F(FrontierWalkGameTest, TheTownspeopleStandAndWalkInTheirOwnClipsKeepingSte
   Frames(60 * 12);
   line = Line("Banker");
   EXPECT_NE(line.find(" destination none"), std::string::npos) << line;
-  EXPECT_EQ(Clip(line), "A_STAND") << "stands in the standing clip again";
+  EXPECT_EQ(Clip(line), kStandClip) << "stands in the standing clip again";
   // The stable hand on his street walks in his step too.
-  EXPECT_EQ(Clip(Line("StableHand")) == "A_FORWARD1", Walk(Line("StableHand")) > 0.0f) << Line("StableHand");
+  EXPECT_EQ(Clip(Line("StableHand")) == kStepClip, Walk(Line("StableHand")) > 0.0f) << Line("StableHand");
 }
 
 TEST_F(FrontierWalkGameTest, TheAlarmScriptHurriesTheSheriffOnHisRoundThroughHisMotionSpeed) {

@@ -711,8 +711,8 @@ class NewAI : public PawnArmed,
   void AppearWithGroupSettings() { Appear(nullptr); }
   void PostDisappearReleasing() { PostDisappear(true); }
   void UnfreezeMethod() { Unfreeze(); }
-  void HeadTrackPlayerStart() {}
-  void HeadTrackPlayerStop() {}
+  virtual void HeadTrackPlayerStart() {}
+  virtual void HeadTrackPlayerStop() {}
   void StartDeadlyDistanceChase() {}
   void StopDeadlyDistanceChase() {}
 

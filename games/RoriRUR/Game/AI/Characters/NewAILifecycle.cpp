@@ -529,6 +529,10 @@ void NewAI::Save(ISaveFile* file) {
   SaveWalk(&chunk);
   SaveInventoryAndVoice(&chunk);
   SaveMoveSettings(&chunk);
+  ISGChunk* out = chunk.GetChunk();
+  out->WriteBool(m_Frozen);
+  out->WriteBool(m_PhysicsActiveWhenFrozen);
+  out->WriteBool(m_TimersFrozen);
 }
 
 void NewAI::Load(ISaveFile* file) {
@@ -547,4 +551,19 @@ void NewAI::Load(ISaveFile* file) {
   if (chunk.GetChunk()->DataRemaining() > 0) LoadWalk(&chunk);
   if (chunk.GetChunk()->DataRemaining() > 0) LoadInventoryAndVoice(&chunk);
   if (chunk.GetChunk()->DataRemaining() > 0) LoadMoveSettings(&chunk);
+  // A level script's freeze holds across a load: its timers stay stopped and
+  // its body still, and an unfreeze brings back what the freeze took.
+  ISGChunk* in = chunk.GetChunk();
+  if (in->DataRemaining() <= 0) return;
+  const bool frozen = in->ReadBool();
+  const bool physicsActive = in->ReadBool();
+  const bool timersFrozen = in->ReadBool();
+  if (frozen) {
+    m_Frozen = false;
+    Freeze();
+  } else {
+    Unfreeze();
+  }
+  m_PhysicsActiveWhenFrozen = physicsActive;
+  m_TimersFrozen = timersFrozen;
 }

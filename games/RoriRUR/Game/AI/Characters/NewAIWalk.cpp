@@ -80,8 +80,11 @@ void NewAI::StopGoTo(bool notify) {
   }
   m_Walk.ended = true;
   if (notify) UpdateMotionIfChanged();
-  // Its own clips follow the motion it holds now, told or not.
+  // Its own clips follow the motion it holds now, told or not; a body that
+  // plays through an animation set asks its set for the stand (the motion
+  // it holds was reset with the request, so no change would be seen).
   PlayOwnMotionClip();
+  if (m_Animations && wasMoving) UpdateMotion();
   // The body holds still: it keeps no speed of its own.
   m_Walk.keptSpeed = 0.0f;
   m_BodyVelocity = vec3();
@@ -245,10 +248,13 @@ void NewAI::UpdateWalk() {
   if (angleFactor < 0.9f) angleFactor /= m;
   if (cornerFactor < 0.9f) cornerFactor /= (m - 1.0f) * (m - 1.0f) * 0.2f + 1.0f;
   if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, HorizontalDistanceTo(m_Walk.destination));
-  // The clip keeps step with the pace.
+  // The clip keeps step with the pace, the skill's quicker alarmed walk too:
+  // a body its clip carries would otherwise walk at the table's pace.
   const float frequency = GetAnimFreq(m_CurrentAnimId);
   if (frequency > 0.0f && baseSpeed > 0.0f) {
-    const float rate = m_Walk.keptSpeed / std::max(baseSpeed, 0.1f) * frequency * m;
+    const bool skilled = GetSpeedRow(m_RequestedMotion.SpeedKind) == 2 && m_SkillPreset;
+    const float skill = skilled ? m_SkillPreset->m_MovementSpeedMod : 1.0f;
+    const float rate = m_Walk.keptSpeed / std::max(baseSpeed, 0.1f) * frequency * m * skill;
     SetAnimSpeedFast(rate == 0.0f ? 1.0f : rate);
   }
   if (!m_AnimDrivesBody) m_BodyVelocity = (FaceTheWay() ? facing : error) * m_Walk.keptSpeed;
@@ -283,7 +289,8 @@ bool NewAI::IsTurning() const {
 
 void NewAI::OnPostUpdate() {
   const float dt = GetTimeDelta();
-  if (dt <= 0.0f || !m_AIDataActive || m_Frozen) return;
+  if (dt <= 0.0f || !m_AIDataActive) return;
+  // A frozen body's clip plays on too: a load lets it go like any other.
   if (m_ClipHeldForLoad) {
     m_ClipHeldForLoad = false;
     // This frame's animation update came before the level stepped the body.
@@ -291,6 +298,7 @@ void NewAI::OnPostUpdate() {
     PauseAnim(0, false, true);
     RestoreAnimPlace(at, GetAnimSpeed(), at);
   }
+  if (m_Frozen) return;
   // A body with walker physics took its walk step before the physics step.
   const bool stepped = HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0 &&
                        GetWorkingPhysicsType() == kWalkerPhysicsType;

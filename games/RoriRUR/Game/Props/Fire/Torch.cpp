@@ -249,6 +249,7 @@ void Torch::Save(ISaveFile* file) {
   c->WriteInt64(static_cast<int64_t>(m_Flicker.random.GetState()));
   c->WriteVec3(m_Flicker.m_vLightBasePos);
   c->WriteVec3(m_Flicker.m_vLightBaseColor);
+  c->WriteBool(IsLightOn());
 }
 
 void Torch::Load(ISaveFile* file) {
@@ -262,6 +263,7 @@ void Torch::Load(ISaveFile* file) {
   m_Flicker.random = RandomStream(static_cast<uint64_t>(c->ReadInt64()));
   m_Flicker.m_vLightBasePos = c->ReadVec3();
   m_Flicker.m_vLightBaseColor = c->ReadVec3();
+  m_LoadedLightOn = c->DataRemaining() > 0 ? (c->ReadBool() ? 1 : 0) : -1;
 }
 
 void Torch::PostLoad() {
@@ -269,7 +271,7 @@ void Torch::PostLoad() {
   if (!m_Flicker.m_pLight) {
     SetupLight();
     if (bLighted) LightOn();
-  } else if (bLighted && !IsDead()) {
+  } else if ((bLighted || m_LoadedLightOn == 1) && !IsDead()) {
     // The flicker's pending calls come back with the save.
     m_Flicker.m_pLight->EnableDynLight(true);
   } else {

@@ -62,4 +62,7 @@ class Torch : public ActorSinglePhysics {
   int m_BurningElement = -1;
   float m_fLightRange = 173.20508f;
   SFlickerLight m_Flicker;
+  // Read from a save: its light shone, though the torch itself was not lit
+  // (a carrier's torch gives light without a flame). -1 for an older save.
+  int m_LoadedLightOn = -1;
 };

@@ -176,7 +176,7 @@ void NewAIHuman::InitAI(bool full) {
   UpdateMotion();
   if (bEyesLookAtPlayer) StartEyesLookingAtPlayer();
   if (!bAlwaysRunToMeleeAttack) {
-    m_RunToMeleeDistance = RandomFloatInRange(fRunToMeleeAttackDistanceMin, fRunToMeleeAttackDistanceMax);
+    m_RunToMeleeDistance = m_OwnRandom.FloatInRange(fRunToMeleeAttackDistanceMin, fRunToMeleeAttackDistanceMax);
   }
   OnHumanInitAI();
 }
@@ -205,6 +205,11 @@ void NewAIHuman::DestroyAIController() {
 void NewAIHuman::OnPostCreate() {
   // The level's value is not the body's: burning bodies wallow after a second.
   fTimeToWallowAfterStartBurning = 1.0f;
+  // FNV-1a of the name: two bodies of a level draw apart, one body alike in
+  // every run; a copy spawned under a new name draws its own.
+  uint64_t seed = 14695981039346656037ULL;
+  for (const char* c = GetName(); c && *c; ++c) seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
+  m_OwnRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed & rnd::kMask)));
   NewAI::OnPostCreate();
 }
 

@@ -5,6 +5,7 @@
 // tracking use, and its eyes follow the player (the camera without one).
 // NewAIHumanBoss is the same body whose boss flag is on.
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "scripting/LevelScript/Dialogs/MissionActions.h"
@@ -62,10 +63,17 @@ class NewAIHuman : public NewAI,
   virtual vec3 GetAuxVector() const { return m_AuxVector; }
   // The brain as a human brain; none until one of that class is attached.
   virtual IGSObject* GetHumanController() const { return m_HumanController; }
+  // The body's own draws (its walk's and stand's variants, its reactions'
+  // choices): a townsperson walking never moves the stream the race's riders
+  // share, and a quick save carries where it stands. Started from the name,
+  // so every body of a level draws its own and alike in every run.
+  RandomStream& OwnRandom() { return m_OwnRandom; }
   void DescribeState(std::string& out) override;
   // Chunk 1080 around the body's chunk 1079: the hands, the blows and the hits.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  // A lit torch's light comes on again once every object is loaded.
+  void PostLoad() override;
 
   // ---- head and eyes (NewAIHumanTracking.cpp) ----
   static constexpr float kHeadLimit = 45.0f;
@@ -78,6 +86,9 @@ class NewAIHuman : public NewAI,
   IGSObject* GetHeadTrackObject() const { return m_HeadTrackObject.Get(); }
   virtual void HeadTrackActiveCameraStart();
   virtual void HeadTrackActiveCameraStop() { StopHeadTracking(); }
+  // The head after the level's player (nothing without one), and back.
+  void HeadTrackPlayerStart() override;
+  void HeadTrackPlayerStop() override { StopHeadTracking(); }
   virtual void ResetHeadTracking();
   virtual vec3 GetHeadTrackTargetPosition() const;
   virtual void UpdateHeadTracking();
@@ -185,6 +196,9 @@ class NewAIHuman : public NewAI,
   vec3 GetMuzzleDirection() override;
   int GetWeaponControllerKind() const override { return 2; }
   bool CanShootAtDistanceSq(float distanceSq) const;
+  // The weapon kind of the body's stance, read off the gun in its hand when
+  // a script handed it one; -1 unarmed.
+  int GetArmedKind() const;
   virtual bool CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
                                  const vec3& standPoint, bool onlyAvailability);
   int GetCoverPoseTableEntry(int n) const;
@@ -246,6 +260,10 @@ class NewAIHuman : public NewAI,
   float RegenerationDelay() const { return 4.0f; }
   float RegenerationRate() const { return 0.03f; }
   void UpdateRegeneration(float step);
+  // A hurt starts the delay anew; then the health comes back tick by tick.
+  void ScheduleRegeneration();
+  void StartRegeneration();
+  void RegenerationTick();
   bool IsGunOperatorActive() const { return m_AIDataActive; }
   void UpdateGunOperatorAnimation(float yaw);
   static float AngleToFrame30(float angle);
@@ -389,6 +407,7 @@ class NewAIHuman : public NewAI,
   LiveObjectRef<IGSObject> m_MeleeTarget;
   // The torch in the hand.
   LiveObjectRef<IGSObject> m_HeldObject;
+  bool m_TorchLit = false;
   float m_LastOperatorFrame = -1.0f;
   // Hits.
   bool m_Evading = false;
@@ -410,6 +429,8 @@ class NewAIHuman : public NewAI,
   float m_StoredMorphTime = -1.0f;
   // The health healing goes back to: what the AI had before its first hurt.
   float m_HealthBeforeHurt = -1.0f;
+  float m_HealthAfterHurt = 0.0f;
+  mutable RandomStream m_OwnRandom;
 };
 
 class NewAIHumanBoss : public NewAIHuman {

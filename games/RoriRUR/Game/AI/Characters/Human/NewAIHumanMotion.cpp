@@ -97,18 +97,18 @@ int NewAIHuman::ChooseMotionAnim(const AIMotionState& state) {
       if (below < -kHumanStairsHeight) return A_STAIRS_DOWN;
     }
     if (playedIsCurrent && HumanIsKeptVariant(played, A_FORWARD1, kHumanForwardVariants, aiming)) return played;
-    return A_FORWARD1 + 2 * (RandomInt(kHumanForwardVariants)) + (aiming ? 1 : 0);
+    return A_FORWARD1 + 2 * m_OwnRandom.Int(kHumanForwardVariants) + (aiming ? 1 : 0);
   }
   if (state.Z == -1) {
     SetTwistSpeedTarget(state.SpeedKind >= 4 ? state.X / 2.0f : 0.0f);
     if (playedIsCurrent && HumanIsKeptVariant(played, A_BACKWARD1, kHumanSideVariants, aiming)) return played;
-    return A_BACKWARD1 + 2 * RandomInt(kHumanSideVariants) + (aiming ? 1 : 0);
+    return A_BACKWARD1 + 2 * m_OwnRandom.Int(kHumanSideVariants) + (aiming ? 1 : 0);
   }
   if (state.Z == 0) {
     const int g = state.X > 0 ? 3 : 4;
     SetTwistSpeedTarget(state.SpeedKind == 5 ? -static_cast<float>(state.X) : 0.0f);
     if (playedIsCurrent && HumanIsKeptVariant(played, 6 * g, kHumanSideVariants, aiming)) return played;
-    return 6 * g + 2 * RandomInt(kHumanSideVariants) + (aiming ? 1 : 0);
+    return 6 * g + 2 * m_OwnRandom.Int(kHumanSideVariants) + (aiming ? 1 : 0);
   }
   return -1;
 }
@@ -130,7 +130,8 @@ float NewAIHuman::PlayStandMotion(const AIMotionState& state) {
   (void)state;
   if (m_HumanData && m_HumanData->CurrentAnimation >= 0) return 0.0f;
   SetTwistSpeedTarget(0.0f);
-  const int chosen = HasHorse() ? static_cast<int>(A_STAND) : GetRandomAnimVariant(A_STAND);
+  const int chosen =
+      HasHorse() ? static_cast<int>(A_STAND) : m_OwnRandom.Run([] { return GetRandomAnimVariant(A_STAND); });
   const int clip = AnimIdOf(this, chosen);
   if (clip < 0) return 0.0f;
   if (clip == m_PlayedMotionClip && IsPlayingAnimOnElement(0, clip)) return 0.0f;

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
+#include "games/RoriRUR/Game/Props/Fire/Torch.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti.h"
@@ -92,7 +93,7 @@ void NewAIHuman::OnTakeDamage(float amount, int damageType, IGSObject* attacker,
     }
     m_PunchLastHit[kind] = now;
   }
-  if (!IsDestroyed()) StartMimic(RandomInt(2) == 0 ? "pain1" : "pain2", 1.0f, 0.1f, 0.3f, 0.3f, 0.0f);
+  if (!IsDestroyed()) StartMimic(m_OwnRandom.Int(2) == 0 ? "pain1" : "pain2", 1.0f, 0.1f, 0.3f, 0.3f, 0.0f);
 }
 
 float NewAIHuman::GetDamageMultiplier(int element, int type) const {
@@ -119,6 +120,8 @@ float NewAIHuman::ApplyDamage(float amount, int type, int element, IGSObject* at
   if (type == static_cast<int>(EDamageType::BULLET) && shooter && AreConflictAllies(this, shooter)) amount = 0.0f;
   const bool wasDead = IsDead();
   const float dealt = NewAI::ApplyDamage(amount, type, element, attacker);
+  m_HealthAfterHurt = fHealth;
+  if (dealt > 0.0f) ScheduleRegeneration();
   const auto* actor = dynamic_cast<const BrimelActor*>(attacker);
   if (!wasDead && IsDead()) {
     if (m_HumanData && actor) m_HumanData->KilledBy = attacker;
@@ -147,7 +150,7 @@ int NewAIHuman::PickHitReactionVariant(bool withoutStopping) {
   if (GetSlotAnimId(base + 1) < 0 || GetSlotAnimId(base + 2) < 0) return base;
   int variant = base;
   do {
-    variant = base + RandomInt(3);
+    variant = base + m_OwnRandom.Int(3);
   } while (variant == m_LastTorsoVariant);
   return variant;
 }
@@ -309,7 +312,7 @@ void NewAIHuman::ClearEvadingFlag() {
 vec3 NewAIHuman::GetDropPosition() const {
   const int pelvis = m_HumanData ? m_HumanData->BoneElements[5] : -1;
   if (pelvis < 0) return NewAI::GetDropPosition();
-  const bool left = ((RandomInt(0x10000) >> 1) & 1) != 0;
+  const bool left = ((m_OwnRandom.Int(0x10000) >> 1) & 1) != 0;
   return GetElementWorldPos(pelvis) + GetLeftVector() * (left ? 30.0f : -30.0f) + vec3(0.0f, -20.0f, 0.0f);
 }
 
@@ -354,6 +357,21 @@ void NewAIHuman::Save(ISaveFile* file) {
   out->WriteFloat(m_LastClearShotTime);
   out->WriteVec3(m_HitVelocity);
   out->WriteFloat(m_HealthBeforeHurt);
+  out->WriteBool(m_TorchLit);
+  out->WriteFloat(m_HealthAfterHurt);
+  out->WriteInt64(static_cast<int64_t>(m_OwnRandom.GetState()));
+  // Where the head looks, and how far it has turned there.
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_HeadTrackObject.Get()));
+  out->WriteBool(m_HeadTrackCamera);
+  out->WriteBool(m_HeadTrackStopping);
+  out->WriteVec3(m_HeadTrackTarget);
+  out->WriteVec3(m_HeadTrackLook);
+  for (float value : {m_HeadTrackStartTime, m_HeadTrackWeight, m_HeadTrackBlendTime, m_HeadTrackPrevTime, m_EyeYaw,
+                      m_EyePitch, m_HeadYaw, m_HeadPitch, m_EyeYawTarget, m_EyePitchTarget, m_HeadYawTarget,
+                      m_HeadPitchTarget})
+    out->WriteFloat(value);  // The clip its motion plays, so a loaded walk goes on in step, not from its start.
+  out->WriteInt(m_PlayedMotionClip);
+  out->WriteInt(m_PlayedMotionIndex);
 }
 
 void NewAIHuman::Load(ISaveFile* file) {
@@ -390,4 +408,27 @@ void NewAIHuman::Load(ISaveFile* file) {
   m_LastClearShotTime = in->ReadFloat();
   m_HitVelocity = in->ReadVec3();
   m_HealthBeforeHurt = in->ReadFloat();
+  m_TorchLit = in->ReadBool();
+  m_HealthAfterHurt = in->ReadFloat();
+  // A save from before the body drew on its own stream keeps the name's start.
+  if (in->DataRemaining() <= 0) return;
+  m_OwnRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
+  m_HeadTrackObject = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_HeadTrackCamera = in->ReadBool();
+  m_HeadTrackStopping = in->ReadBool();
+  m_HeadTrackTarget = in->ReadVec3();
+  m_HeadTrackLook = in->ReadVec3();
+  for (float* value : {&m_HeadTrackStartTime, &m_HeadTrackWeight, &m_HeadTrackBlendTime, &m_HeadTrackPrevTime,
+                       &m_EyeYaw, &m_EyePitch, &m_HeadYaw, &m_HeadPitch, &m_EyeYawTarget, &m_EyePitchTarget,
+                       &m_HeadYawTarget, &m_HeadPitchTarget})
+    *value = in->ReadFloat();
+  m_PlayedMotionClip = in->ReadInt();
+  m_PlayedMotionIndex = in->ReadInt();
+}
+
+void NewAIHuman::PostLoad() {
+  NewAI::PostLoad();
+  // A torch saved with its light on comes back shining; an older save's is lit again here.
+  auto* torch = dynamic_cast<Torch*>(m_HeldObject.Get());
+  if (torch && m_TorchLit && !torch->IsLightOn()) torch->LightOn();
 }

@@ -54,6 +54,11 @@ void NewAIHuman::SetHeadTrackAngles(float yaw, float pitch) {
   split(pitch, m_HeadPitchTarget, m_EyePitchTarget);
 }
 
+void NewAIHuman::HeadTrackPlayerStart() {
+  const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
+  if (IGSObject* player = module ? module->GetPlayer() : nullptr) HeadTrackObject(player);
+}
+
 void NewAIHuman::HeadTrackObject(IGSObject* object) {
   if (!object) return;
   m_HeadTrackObject = object;

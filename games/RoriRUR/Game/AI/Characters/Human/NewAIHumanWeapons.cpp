@@ -64,6 +64,11 @@ const CRTTIVoidMethod g_NewAIHumanMovieWeaponInHolderMethod(
     &NewAIHuman::s_RTTI, "MovieWeaponInHolder", &ScriptMethod<NewAIHuman, &NewAIHuman::MovieWeaponInHolder>);
 const CRTTIVoidMethod g_NewAIHumanMovieShootMethod(&NewAIHuman::s_RTTI, "MovieShoot",
                                                    &ScriptMethod<NewAIHuman, &NewAIHuman::MovieShoot>);
+constexpr float kHumanRegenerationTick = 0.1f;
+const CRTTIVoidMethod g_NewAIHumanRegenerationTickMethod(&NewAIHuman::s_RTTI, "RegenerationTick",
+                                                         &ScriptMethod<NewAIHuman, &NewAIHuman::RegenerationTick>);
+const CRTTIVoidMethod g_NewAIHumanStartRegenerationMethod(
+    &NewAIHuman::s_RTTI, "StartRegeneration", &ScriptMethod<NewAIHuman, &NewAIHuman::StartRegeneration>);
 const CRTTIVoidMethod g_NewAIHumanSetDefaultExtentsMethod(
     &NewAIHuman::s_RTTI, "SetDefaultExtents", &ScriptMethod<NewAIHuman, &NewAIHuman::SetDefaultExtents>);
 
@@ -98,10 +103,12 @@ void NewAIHuman::PutWeaponInHand(Weapon* weapon, int hand) {
   if (!weapon || (weapon != GetHandSlotWeapon(hand) && weapon != GetPreviousWeapon(hand))) {
     PawnArmed::PutWeaponInHand(weapon, hand);
     m_WeaponInHand[hand] = weapon != nullptr && GetHandWeapon(hand) == weapon;
+    m_WeaponDrawn = m_WeaponInHand[0] || m_WeaponInHand[1];
     return;
   }
   PawnArmed::PutWeaponInHand(weapon, hand);
   m_WeaponInHand[hand] = GetHandWeapon(hand) == weapon;
+  m_WeaponDrawn = m_WeaponInHand[0] || m_WeaponInHand[1];
   if (IsRiding()) UpdateMotion();
 }
 
@@ -226,6 +233,21 @@ void NewAIHuman::UpdateWeaponDirections() {
   }
 }
 
+int NewAIHuman::GetArmedKind() const {
+  const int stance = GetWeaponStance();
+  if (stance >= 0) return stance;
+  const Weapon* right = GetHandSlotWeapon(0);
+  if (!right) return -1;
+  if (GetHandSlotWeapon(1)) return 2;
+  switch (right->GetWeaponAnimType()) {
+    case 0: return 0;
+    case 1: return 1;
+    case 6: return 3;
+    case 11: return 4;
+    default: return -1;
+  }
+}
+
 bool NewAIHuman::CanShootAtDistanceSq(float distanceSq) const {
   if (distanceSq < 0.0f || !GetTrackedObject() || !GetHandWeapon(0)) return false;
   return std::sqrt(distanceSq) <= kMaxShootDistance;
@@ -287,7 +309,7 @@ bool HumanTraceBlocked(ILevel* level, const vec3& from, const vec3& to, const IC
 
 bool NewAIHuman::CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
                                    const vec3& standPoint, bool onlyAvailability) {
-  const int kind = GetWeaponStance();
+  const int kind = GetArmedKind();
   const int offset = pose - kFirstFightPose;
   if ((side == 1 && kind != 2) || side < 0 || side > 1 || offset < 0 || offset >= kFightPoses || kind < 0 ||
       !m_HumanData)
@@ -546,9 +568,9 @@ bool NewAIHuman::MeleeHit() {
 
 bool NewAIHuman::DecideFuryMode() {
   const auto* enemy = dynamic_cast<const IControlObject*>(GetMeleeTarget());
-  if (!enemy || GetWeaponStance() == 1) return false;
+  if (!enemy || GetArmedKind() == 1) return false;
   if (HumanArmsDistanceSq(enemy->GetWorldPosition(), GetWorldPosition()) >= 500.0f * 500.0f) return false;
-  return RandomFloat(1.0f) < fFuryModeProb;
+  return m_OwnRandom.Float(1.0f) < fFuryModeProb;
 }
 
 void NewAIHuman::OnFrame() {
@@ -560,7 +582,6 @@ void NewAIHuman::OnFrame() {
   UpdateAimDirection(0);
   UpdateWeaponDirections();
   PlaceHeldObject();
-  UpdateRegeneration(step);
 }
 
 // ---- the torch ----
@@ -571,7 +592,7 @@ IAITorchController* NewAIHuman::GetTorchController() const {
 
 bool NewAIHuman::IsTorchLit() const {
   const auto* torch = dynamic_cast<const Torch*>(m_HeldObject.Get());
-  return torch && torch->IsLightOn() && torch->IsRenderingEnabled();
+  return torch && m_TorchLit && torch->IsRenderingEnabled();
 }
 
 void NewAIHuman::TakeTorch(float burnTime) {
@@ -590,12 +611,14 @@ void NewAIHuman::TakeTorch(float burnTime) {
   }
   // The light, not the flame: a flame in the hand would set its carrier alight.
   torch->LightOn();
+  m_TorchLit = true;
   PlaceHeldObject();
   if (burnTime != -1.0f) torch->SetLightRange(burnTime);
 }
 
 void NewAIHuman::TorchAction() {
   if (auto* torch = dynamic_cast<Torch*>(m_HeldObject.Get())) torch->LightOff();
+  m_TorchLit = false;
 }
 
 void NewAIHuman::DropTorch() {
@@ -604,6 +627,7 @@ void NewAIHuman::DropTorch() {
   torch->DetachFromParent();
   torch->RecreatePhysics();
   m_HeldObject = nullptr;
+  m_TorchLit = false;
 }
 
 void NewAIHuman::PlaceHeldObject() {
@@ -622,14 +646,28 @@ void NewAIHuman::PlaceHeldObject() {
 // ---- healing and the operated gun ----
 
 void NewAIHuman::UpdateRegeneration(float step) {
-  const float delay = RegenerationDelay();
-  const float rate = RegenerationRate();
   // Only a hurt AI heals, and no further than it was before it was hurt.
   const float whole = std::min(fMaxHealth, m_HealthBeforeHurt);
-  if (delay < 0.0f || rate <= 0.0f || m_HealthBeforeHurt < 0.0f || fHealth >= whole || IsDead()) return;
-  if (static_cast<float>(GetTime()) - m_fLastHitTime < delay) return;
-  fHealth = std::min(whole, fHealth + whole * rate * step);
+  if (RegenerationRate() <= 0.0f || m_HealthBeforeHurt < 0.0f || IsDead() || fHealth >= whole) {
+    DisableCallMethod(&g_NewAIHumanRegenerationTickMethod);
+    return;
+  }
+  fHealth = std::min(whole, fHealth + whole * RegenerationRate() * step);
 }
+
+void NewAIHuman::ScheduleRegeneration() {
+  DisableCallMethod(&g_NewAIHumanRegenerationTickMethod);
+  DisableCallMethod(&g_NewAIHumanStartRegenerationMethod);
+  if (RegenerationDelay() >= 0.0f && !IsDead())
+    CallMethodIn(&g_NewAIHumanStartRegenerationMethod, RegenerationDelay());
+}
+
+void NewAIHuman::StartRegeneration() {
+  // On the scheduler, whose calls a save carries with their time left.
+  CallMethodEvery(&g_NewAIHumanRegenerationTickMethod, kHumanRegenerationTick, 0.0f);
+}
+
+void NewAIHuman::RegenerationTick() { UpdateRegeneration(kHumanRegenerationTick); }
 
 float NewAIHuman::AngleToFrame30(float angle) {
   if (angle <= -30.0f) return 30.0f;
