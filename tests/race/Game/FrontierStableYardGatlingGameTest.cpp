@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "games/RoriRUR/Game/Weapons/Cannons/CannonController.h"
@@ -97,6 +98,28 @@ TEST_F(FrontierStableYardGatlingGameTest, TheRideUpMainStreetIsFiredOnInSightAnd
   Frames(180);
   EXPECT_EQ(Gun()->GetShotsLeftTheBarrel(), shotsSilent);
   EXPECT_TRUE(Has(GunLine(), "target=none")) << GunLine();
+}
+
+// The rounds that strike something stop there and say what they struck: the
+// quad they were fired at, or the ground ("world"); none lands unnamed.
+TEST_F(FrontierStableYardGatlingGameTest, ARoundThatStrikesTheRiddenQuadSaysItHitThePlayersQuad) {
+  RideUpMainStreet();
+  int onQuad = 0, onGround = 0, unnamed = 0;
+  std::string seen;
+  for (int frame = 0; frame < 1800; ++frame) {
+    Frames(1);
+    std::istringstream in(Missiles());
+    for (std::string line; std::getline(in, line);) {
+      if (!Has(line, " landed ")) continue;
+      onQuad += Has(line, "landed hit=PlayerQuad ") ? 1 : 0;
+      onGround += Has(line, "landed hit=world ") ? 1 : 0;
+      unnamed += Has(line, "landed hit=- ") ? 1 : 0;
+      if (seen.size() < 2000) seen += line + "\n";
+    }
+  }
+  EXPECT_GT(onQuad, 0) << seen;
+  EXPECT_GT(onGround, 0) << seen;
+  EXPECT_EQ(unnamed, 0) << seen;
 }
 
 TEST_F(FrontierStableYardGatlingGameTest, AMovingQuadIsLedByItsSpeedOverTheRoundsFlightTime) {
