@@ -39,6 +39,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
+#include "race/RaceCar/RaceCarParams.h"
 #include "ui/Menus/Dashboard/MenuDashboardSignIn.h"
 
 CRTTIGameScript<KelvoGame> KelvoGame::s_RTTI("KelvoGame", KelvoGame::kClassId, &NoRTTIFields, &BrimelGame::s_RTTI,
@@ -389,4 +390,10 @@ void KelvoGame::OnDestroy() {
     *owned = nullptr;
   }
   SoundClearAll();
+  // The vehicle parameters are read once, by the game's first car, from the
+  // game's data. The program runs one game, so the record lives as long as
+  // it does; a game after this one in the same process (an engine reset)
+  // reads its own data as a new program would, not what this one read or
+  // left at the defaults because its data had no such file.
+  ResetVehicleParams();
 }

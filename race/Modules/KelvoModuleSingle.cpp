@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/ForceFeedbackManager.h"
+#include "games/RoriRUR/Game/World/Sounds/SoundEmittersInBuilding.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
@@ -176,6 +177,9 @@ void KelvoModuleSingle::OnDestroy() {
 
 void KelvoModuleSingle::OnFrame() {
   BrimelModuleSingle::OnFrame();
+  // The race has no pawn to say where the listener stands: the player's quad
+  // is inside a building while it is in one of the level's halls.
+  ListenerInBuilding = RaceGameMode() && FindAcousticRoom(GetPlayerPosition()) ? 1 : 0;
   RunInstrumentationStep(false);
 }
 

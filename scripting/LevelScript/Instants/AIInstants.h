@@ -65,6 +65,8 @@ class IStationaryCannon {
   virtual ~IStationaryCannon() = default;
   virtual void SetFireParams(int shots, float rateOfFire, float longDelay, float range, float damage) = 0;
   virtual void SetUnlimitedClip(bool unlimited) = 0;
+  // On: the drum refills at once instead of playing its reload.
+  virtual void SetReloadingOff(bool off) = 0;
 };
 
 // A transport that can be sent for the player; false when it finds no route.

@@ -184,6 +184,13 @@ class ISplineSpeedTarget {
   virtual void SetSplineSpeed(float speed) = 0;
   virtual void SetSplineAcceleration(float acceleration) = 0;
 };
+// A wagon whose wheels throw dirt and spray while it runs fast.
+class IWagonWheelFX {
+ public:
+  virtual ~IWagonWheelFX() = default;
+  virtual void SetShowWheelFX(bool show) = 0;
+  virtual bool GetShowWheelFX() const = 0;
+};
 class ICowTarget {
  public:
   static constexpr const char* kClass = "Cow";

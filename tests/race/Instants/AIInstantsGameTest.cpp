@@ -115,6 +115,7 @@ class CannonDouble : public ModelObject, public IStationaryCannon {
                   std::to_string(range) + " " + std::to_string(damage));
   }
   void SetUnlimitedClip(bool unlimited) override { log.push_back(unlimited ? "unlimited" : "limited"); }
+  void SetReloadingOff(bool off) override { log.push_back(off ? "reload off" : "reload on"); }
   std::vector<std::string> log;
 };
 CRTTIGameScript<CannonDouble> CannonDouble::s_RTTI("AIInstantsCannonDouble", 0x2FC64, &CannonDouble::RegisterFields,

@@ -543,6 +543,8 @@ class BrimelModule : public Level,
   virtual IGSObject* FindAcousticRoom(const vec3& point) const;
   virtual void PauseAllAI();
   virtual void ResumeAllAI();
+  // The level's AI characters that are switched on, in the level's order.
+  virtual std::vector<IGSObject*> GetEnabledAICharacters() const;
   virtual void ResetRaceCarPhysics();
   void AddAutoAimingBinder(IGSObject* binder);
   void RemoveAutoAimingBinder(IGSObject* binder);

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/World/Nature/Nature.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
 #include "games/RoriRUR/Game/World/Sounds/AcusticRoom.h"
 #include "platform/engine/level/base_camera.h"
@@ -224,6 +225,15 @@ void BrimelModule::ResumeAllAI() {
   for (IGSObject* object : ObjectsOfNamedClass(*this, "NewAI")) {
     if (auto* ai = dynamic_cast<IModuleAIPause*>(object)) ai->ResumeController();
   }
+}
+
+std::vector<IGSObject*> BrimelModule::GetEnabledAICharacters() const {
+  std::vector<IGSObject*> enabled;
+  for (IGSObject* object : ObjectsOfNamedClass(*this, "NewAI")) {
+    const auto* ai = dynamic_cast<const TriggerObject*>(object);
+    if (ai && ai->IsEnabled() && object->IsActiveOnModule()) enabled.push_back(object);
+  }
+  return enabled;
 }
 
 void BrimelModule::ResetRaceCarPhysics() {

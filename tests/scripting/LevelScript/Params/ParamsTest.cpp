@@ -12,7 +12,9 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/ObjectMovedAlongSpline.h"
 #include "scripting/LevelScript/Params/BodyParams.h"
+#include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Params/FightParams.h"
+#include "scripting/LevelScript/Params/GunAndWagonParams.h"
 #include "scripting/LevelScript/Params/MoveParams.h"
 #include "scripting/LevelScript/Params/WorldParams.h"
 #include "games/RoriRUR/Game/World/Fauna/Cow.h"
@@ -42,7 +44,8 @@ class ParamTargetDouble : public GameObject,
                           public ipar_CanThrowLamp,
                           public ipar_ForcedStationaryCannonTarget,
                           public ipar_DamageMultipliers,
-                          public ipar_WeaponParams {
+                          public ipar_WeaponParams,
+                          public IStationaryCannon {
  public:
   static CRTTIGameScript<ParamTargetDouble> s_RTTI;
   static void RegisterFields() {
@@ -54,7 +57,7 @@ class ParamTargetDouble : public GameObject,
           &ipar_CanEngageFight::s_RTTI, &ipar_MaxDistToEnemyToAttack::s_RTTI, &ipar_ShotDeviation::s_RTTI,
           &ipar_HitReaction::s_RTTI, &ipar_ExtinguishFire::s_RTTI, &ipar_SightRange::s_RTTI,
           &ipar_HearingRange::s_RTTI, &ipar_CanThrowLamp::s_RTTI, &ipar_ForcedStationaryCannonTarget::s_RTTI,
-          &ipar_DamageMultipliers::s_RTTI, &ipar_WeaponParams::s_RTTI}) {
+          &ipar_DamageMultipliers::s_RTTI, &ipar_WeaponParams::s_RTTI, &IStationaryCannon::s_RTTI}) {
       fields.Interface(*face);
     }
     fields.Value<CRTTIFieldFloat>(&ParamTargetDouble::defaultOffset, "defaultOffset", "f:EDIT;");
@@ -90,6 +93,11 @@ class ParamTargetDouble : public GameObject,
   void SetDamageMultiplier(int p, float v) override { Log("DamageMultiplier", p, v); }
   float GetDamageMultiplier(int) const override { return 1.0f; }
   void SetWeaponDamageMultiplier(float v) override { Log("WeaponDamage", v); }
+  void SetFireParams(int shots, float rate, float delay, float range, float damage) override {
+    Log("FireParams", shots, rate, delay, range, damage);
+  }
+  void SetUnlimitedClip(bool v) override { Log("UnlimitedClip", v); }
+  void SetReloadingOff(bool v) override { Log("ReloadingOff", v); }
 
   float defaultOffset = 0.0f;
 
@@ -262,6 +270,9 @@ TEST_F(ParamsTest, TheSingleTargetGoesFirstThenTheListInOrderSkippingEmptyEntrie
       {L"ParamCanThrowLamp", L"cTarget", L"aTargets", L"", {"A ThrowLamp 1", "A ThrowLamp 1", "B ThrowLamp 1"}},
       {L"ParamForcedStationaryCannonTarget", L"m_Cannon", L"", L"  bool(\"m_ForceShoot\", 1)\n",
        {"A ForcedTarget none 1"}},
+      {L"ParamGatling", L"m_Target", L"m_Targets", L"  bool(\"m_ReloadOff\", 1)\n",
+       {"A ReloadingOff 1", "A ReloadingOff 1", "B ReloadingOff 1"}},
+      {L"ParamGatling", L"m_Target", L"m_Targets", L"", {"A ReloadingOff 0", "A ReloadingOff 0", "B ReloadingOff 0"}},
       // A weapon target reads the multiplier out of the object it is handed.
       {L"ParamWeaponParams", L"cTarget", L"cTargets", L"  float(\"fDamageMult\", 2.5)\n",
        {"A WeaponDamage 2.5", "A WeaponDamage 2.5", "B WeaponDamage 2.5"}},
@@ -322,6 +333,19 @@ TEST_F(ParamsTest, RunningTwiceSetsTheSameValuesAgainAndATargetlessParamDoesNoth
   engine::UnloadLevel(level);
   level = nullptr;
   EXPECT_TRUE(Apply(Doubles(), Param(L"ParamCanBleed", L"", L"", L"")).empty());
+}
+
+// A gun list keeps a place for an object that is no gun, and skips it.
+TEST_F(ParamsTest, AGatlingListEntryOfAnotherClassStaysEmptyAndIsSkipped) {
+  const std::wstring objects = Doubles() + L"object(\"WorldTargetDouble\", \"W\")\n";
+  const std::wstring param =
+      L"object(\"ParamGatling\", \"P\") {\n  ref(\"m_Targets\", \"W\")\n  ref(\"m_Targets\", \"B\")\n"
+      L"  ref(\"m_Targets\", \"B\")\n  bool(\"m_ReloadOff\", 1)\n}\n";
+  EXPECT_EQ(Apply(objects, param), (std::vector<std::string>{"B ReloadingOff 1", "B ReloadingOff 1"}));
+  const auto* gatling = Find<ParamGatling>("P");
+  ASSERT_NE(gatling, nullptr);
+  ASSERT_EQ(gatling->m_Targets.size(), 3u);
+  EXPECT_EQ(gatling->m_Targets[0], nullptr);
 }
 
 TEST_F(ParamsTest, SplineMoversCowsAndChasersFollowTheirOwnRules) {

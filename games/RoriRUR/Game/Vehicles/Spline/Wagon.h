@@ -13,6 +13,7 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/ObjectMovedAlongSpline.h"
+#include "scripting/LevelScript/Params/ParamFaces.h"
 
 class BrimelModuleSingle;
 class HorseWagon;
@@ -20,7 +21,7 @@ class MeshCloth;
 class ModelObject;
 class NewAI;
 
-class Wagon : public ObjectMovedAlongSpline {
+class Wagon : public ObjectMovedAlongSpline, public IWagonWheelFX {
  public:
   static constexpr int kClassId = 0x224CF;
   static constexpr int kSaveChunkId = 1298;
@@ -175,6 +176,9 @@ class Wagon : public ObjectMovedAlongSpline {
   void SetDriver(NewAI* driver) { m_Driver = driver; }
   // The wagon that holds this one in its group, if any.
   Wagon* FindGroupLeader() const;
+  // IWagonWheelFX: the level's switch for the dust and the spray.
+  void SetShowWheelFX(bool show) override { m_ShowWheelEffects = show; }
+  bool GetShowWheelFX() const override { return m_ShowWheelEffects; }
 
   // Registered fields.
   float m_CheckForObjectInFrontAngle = 40.0f;

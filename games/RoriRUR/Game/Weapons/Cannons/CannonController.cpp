@@ -420,6 +420,9 @@ void CannonController::Save(ISaveFile* file) {
   c->WriteVec3(m_LastPosition);
   c->WriteVec3(m_AimPoint);
   c->WriteInt64(static_cast<int64_t>(m_Random.GetState()));
+  // The targets of the last search: the next choice is made among them.
+  c->WriteInt(static_cast<int>(m_Targets.size()));
+  for (Actor* listed : m_Targets) SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(listed));
 }
 
 void CannonController::Load(ISaveFile* file) {
@@ -448,6 +451,12 @@ void CannonController::Load(ISaveFile* file) {
   m_LastPosition = c->ReadVec3();
   m_AimPoint = c->ReadVec3();
   m_Random = RandomStream(static_cast<uint64_t>(c->ReadInt64()));
+  m_Targets.clear();
+  if (c->DataRemaining() > 0) {
+    const int listed = std::clamp(c->ReadInt(), 0, kMaxTargets + 1);
+    for (int i = 0; i < listed; ++i) m_Targets.push_back(dynamic_cast<Actor*>(SgLoadObjectRef(&chunk)));
+    for (Actor* target : m_Targets) Guard(dynamic_cast<IGSObject*>(target));
+  }
   for (IGSObject* kept : {dynamic_cast<IGSObject*>(m_Cannon), dynamic_cast<IGSObject*>(m_Operator),
                           dynamic_cast<IGSObject*>(m_Target), static_cast<IGSObject*>(m_MuzzleObject)})
     Guard(kept);
@@ -489,5 +498,8 @@ void CannonController::DescribeState(std::string& out) {
                 m_Mode, static_cast<double>(m_Yaw), static_cast<double>(m_Pitch), static_cast<double>(m_Heat),
                 m_ShotsInBurst, m_iShotsPerBurst, target ? target->GetName() : "none", nAmmo, m_ShotsTotal,
                 m_Reloading ? " reloading" : "");
+  out += text;
+  std::snprintf(text, sizeof text, " cand=%d chosen=%s aim=%d fire=%d", static_cast<int>(m_Targets.size()),
+                target ? target->GetName() : "none", m_AimState, m_FireMode != kModeNone ? 1 : 0);
   out += text;
 }

@@ -106,6 +106,7 @@ class CannonController : public WeaponBullet, public ICannonController {
   virtual bool IsInCone(const IControlObject* object, float cosine) const;
   virtual float ScoreTarget(const Actor* target, const vec3& forward, const vec3& barrel, const vec3& from) const;
   virtual void CollectTargets();
+  virtual bool IsPlayerCandidate(const Actor* player) const;
   virtual void ResumeAutomatic();
   virtual void Reloaded();
   virtual void DrawRandomOffsets();
@@ -146,6 +147,7 @@ class CannonController : public WeaponBullet, public ICannonController {
   void DescribeState(std::string& out) override;
 
   int GetMode() const { return m_Mode; }
+  int GetAimState() const { return m_AimState; }
   float GetYaw() const { return m_Yaw; }
   float GetTargetYawValue() const { return m_TargetYaw; }
   float GetTargetPitchValue() const { return m_TargetPitch; }

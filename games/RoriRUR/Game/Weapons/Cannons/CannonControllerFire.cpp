@@ -7,6 +7,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/CannonController.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 extern const CRTTIVoidMethod g_CannonAdjustOrientation;
 extern const CRTTIVoidMethod g_CannonAdjustPosition;
@@ -295,28 +297,39 @@ float CannonController::ScoreTarget(const Actor* target, const vec3& forward, co
   return std::clamp(score, 0.0f, 1.0f);
 }
 
+// The player's quad has no side of its own: to a gun of any side it is
+// neither neutral nor a friend.
+bool CannonController::IsPlayerCandidate(const Actor* player) const {
+  if (!player || player->IsDead() || player == static_cast<const Actor*>(m_Cannon)) return false;
+  const auto* sided = dynamic_cast<const BrimelActor*>(player);
+  if (!sided) return true;
+  return !IsConflictNeutral(sided, m_ConflictSide) && sided->GetConflictSide() != m_ConflictSide;
+}
+
 void CannonController::CollectTargets() {
   m_Targets.clear();
-  ILevel* level = GetLevel();
-  if (!level || !m_Cannon) return;
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  if (!module || !m_Cannon) return;
   std::vector<Actor*> candidates;
-  for (IGSObject* object : level->FindObjectsInRadius(&BrimelActor::s_RTTI, m_SearchCentre, m_fRange)) {
+  const auto within = [this](const Actor* actor) {
+    return (actor->GetWorldPosition() - m_SearchCentre).Length() <= m_fRange;
+  };
+  auto* player = dynamic_cast<Actor*>(module->GetPlayer());
+  if (IsPlayerCandidate(player) && within(player)) candidates.push_back(player);
+  for (IGSObject* object : module->GetEnabledAICharacters()) {
     auto* actor = dynamic_cast<BrimelActor*>(object);
-    if (!actor || actor == m_Cannon || actor->IsDead() || actor == static_cast<BrimelActor*>(m_Operator)) continue;
-    if (dynamic_cast<StationaryCannon*>(actor)) continue;
-    // A target a script has switched off is no target.
-    if (!actor->IsEnabled() || !actor->IsActiveOnModule()) continue;
+    if (!actor || actor == player || actor->IsDead() || actor == static_cast<BrimelActor*>(m_Operator)) continue;
+    // The gun's own side and the level's bystanders are no targets.
     if (IsConflictNeutral(actor, m_ConflictSide) || actor->GetConflictSide() == m_ConflictSide) continue;
-    candidates.push_back(actor);
+    if (within(actor)) candidates.push_back(actor);
   }
   if (Actor* forced = m_Cannon->GetForcedTarget()) {
     m_Targets.push_back(forced);
     candidates.erase(std::remove(candidates.begin(), candidates.end(), forced), candidates.end());
   }
-  for (Actor* candidate : candidates) {
-    if (static_cast<int>(m_Targets.size()) >= kMaxTargets) break;
-    if (IsInCone(candidate, m_ConeCosine)) m_Targets.push_back(candidate);
-  }
+  const size_t tested = std::min<size_t>(candidates.size(), kMaxTargets);
+  for (size_t i = 0; i < tested; ++i)
+    if (IsInCone(candidates[i], m_ConeCosine)) m_Targets.push_back(candidates[i]);
   for (Actor* listed : m_Targets) Guard(dynamic_cast<IGSObject*>(listed));
 }
 
@@ -370,9 +383,23 @@ void CannonController::RecalculateTargets() {
   CallMethodIn(&g_CannonRecalculateTargets, choice ? r + 0.5f : r);
 }
 
+namespace cannon_fire {
+vec3 BodyVelocity(IControlObject* object) {
+  if (!object || !object->HasPhysicsBind()) return vec3();
+  const IOdePhysicsBind* bind = object->OdePhysicsBind();
+  return bind && bind->GetBodyCount() > 0 ? bind->GetBodyVelocity(0) : vec3();
+}
+}  // namespace cannon_fire
+
+// Aim where the target will be when the round gets there.
 vec3 CannonController::LeadTarget(Actor* target) const {
   if (!target) return vec3();
-  return target->GetReferencePosition(false);
+  vec3 aim = target->GetReferencePosition(false);
+  const auto* attack = dynamic_cast<const WpnAttackFire*>(GetAttack(false, kGatlingAttackIndex));
+  if (!attack || !attack->IsFireAttack() || attack->GetMissileSpeed() <= 0.0f) return aim;
+  const float factor = attack->AsksForSlowMissiles() ? 0.2f : 1.0f;
+  const float t = (aim - GetMuzzlePosition()).Length() / (factor * attack->GetMissileSpeed());
+  return aim + (cannon_fire::BodyVelocity(target) - cannon_fire::BodyVelocity(m_Cannon)) * t;
 }
 
 void CannonController::AutomaticAimStep() {

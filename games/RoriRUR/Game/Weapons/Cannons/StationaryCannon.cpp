@@ -33,6 +33,8 @@ const CRTTIVoidMethod g_StationaryCannonDetachFXes(
 const CRTTIVoidMethod g_StationaryCannonAdjustCannonPosition(
     &StationaryCannon::s_RTTI, "AdjustCannonPosition",
     &ScriptMethod<StationaryCannon, &StationaryCannon::AdjustCannonPosition>);
+const CRTTIVoidMethod g_StationaryCannonStartAutomatic(
+    &StationaryCannon::s_RTTI, "StartAutomatic", &ScriptMethod<StationaryCannon, &StationaryCannon::StartOwnAutomatic>);
 
 float StationaryCannon::s_BarrelSpinAcceleration = 1550.0f;
 float StationaryCannon::s_MaxBarrelSpinSpeed = 1080.0f;
@@ -177,6 +179,11 @@ void StationaryCannon::BuildSeat() {
   m_GunnerElementId = m_GunnerElement.empty() ? -1 : GetElementID(m_GunnerElement.c_str());
   // Without its gunner's place the gun is only ever mounted by scripts.
   m_HasSeat = m_GunnerElementId >= 0;
+}
+
+// A gun nobody mans fights for the side the level gave the gun itself.
+void StationaryCannon::StartOwnAutomatic() {
+  if (m_Controller && !m_Operator) m_Controller->StartAutomatic(GetConflictSide());
 }
 
 void StationaryCannon::AdjustCannonPosition() {

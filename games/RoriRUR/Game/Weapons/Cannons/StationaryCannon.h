@@ -53,6 +53,7 @@ class StationaryCannon : public BrimelActor,
   // The level's scripts name the gun, never its controller (made after the
   // level's references are bound): its look-over is started through here.
   virtual void AdjustCannonPosition();
+  virtual void StartOwnAutomatic();
   virtual void MountAI(Pawn* pawn);
   virtual void DismountAI();
   virtual bool HasFreeSeat() const { return m_HasSeat && !m_SeatOccupant && !m_Occupied; }

@@ -107,6 +107,10 @@ void WeaponBullet::OnShotSegment(const SShotHit* hit, int response, const vec3& 
                                  bool applyDamage, bool noEffects) {
   (void)response, (void)attack, (void)applyDamage;
   if (!hit) return;
+  // A gun of this kind that fires missiles (a cannon's tracer rounds) hits
+  // as a bullet does, and the round remembers what it struck as every
+  // weapon's missiles do.
+  NoteMissileHit(tracedMissile, hit->object);
   const vec3 along = to - from;
   const float length = along.Length();
   const vec3 direction = length > 0.0f ? along * (1.0f / length) : along;

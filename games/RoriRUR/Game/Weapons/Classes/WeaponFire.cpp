@@ -503,10 +503,7 @@ void WeaponFire::OnProjectileHit(Missile* missile, IControlObject* object, int e
                hitType, flags, nullptr, true, true);
     }
     ++projectileHits;
-    if (missile) {
-      auto* named = dynamic_cast<IGSObject*>(object);
-      missile->NoteHit(named && named->GetName() ? named->GetName() : "world");
-    }
+    NoteMissileHit(missile, object);
     // A shell bursts a little short of what it struck, so the blast is not
     // buried in the surface; its damage is this weapon's, hit by hit.
     if (WpnAttackExplode* burst = attack->GetExplodeAttack()) {
@@ -521,6 +518,12 @@ void WeaponFire::OnProjectileHit(Missile* missile, IControlObject* object, int e
   controller = ownController;
   carrier = ownCarrier;
   instigator = ownInstigator;
+}
+
+void WeaponFire::NoteMissileHit(Missile* missile, IControlObject* object) {
+  if (!missile) return;
+  auto* named = dynamic_cast<IGSObject*>(object);
+  missile->NoteHit(named && named->GetName() ? named->GetName() : "world");
 }
 
 void WeaponFire::OnMissileDeactivated(Missile* missile) {

@@ -108,6 +108,8 @@ class WeaponFire : public WeaponMelee {
   int launched = 0;
   int projectileHits = 0;
   Missile* tracedMissile = nullptr;
+  // The missile remembers the first thing it struck, by name.
+  static void NoteMissileHit(Missile* missile, IControlObject* object);
   int emergencyEffect = 0;
   int fadingEmergency = 0;
   int emergencySound = -1;

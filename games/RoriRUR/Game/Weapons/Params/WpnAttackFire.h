@@ -51,6 +51,9 @@ class WpnAttackFire : public WpnAttack {
   float GetMissileSpeed() const { return m_fSpeed; }
   WpnFXFire* GetFireFX() const;
   WpnFXMissile* GetMissileFX() const;
+  // A missile with a flight effect of its own is a rocket, not a round: a
+  // gun leads it as the slow thing it is.
+  bool AsksForSlowMissiles() const { return GetMissileFX() != nullptr; }
   WpnAttackExplode* GetExplodeAttack() const;
   // Reads the behaviour script over the values held; what it leaves out
   // keeps its value.

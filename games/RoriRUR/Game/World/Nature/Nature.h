@@ -341,6 +341,8 @@ class Nature : public GameObject,
   GameObject* GetDryCameraFxSystem() const;
   static constexpr const char* kDryNearFX = "TD_DustSmoke";
   static constexpr const char* kDryFarFX = "TD_DustSmokeFar";
+  // The splashes a rain camera system scatters ahead of the view.
+  static std::vector<std::string> RainSplashNames() { return {"RainSplashSmall", "RainSplashWide"}; }
   // The nature's own chances (its trees' and creatures'): apart from the
   // race's stream and the props', so that nothing a tree or a bird does
   // moves a race or a crate. Started anew with each level's nature.

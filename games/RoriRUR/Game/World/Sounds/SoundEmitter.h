@@ -133,13 +133,13 @@ class SoundEmitterSimple : public SoundEmitter, public IResourceUser {
 
  protected:
   bool IsSoundPlaying() const override;
+  void StopPlayback();
 
  private:
   void UpdateRepeatMode() { m_RepeatMode = fRepeatDelayMin <= fRepeatDelayMax && fRepeatDelayMax > 0.0f; }
   void UpdateFadeAndMaxDistance();
   void DetachCurrentSound();
   int StartSound(bool loop);
-  void StopPlayback();
 
   int m_SoundHandle = 0;
   bool m_HandleIsWave = false;
@@ -178,7 +178,6 @@ class SoundEmitterRandom : public SoundEmitter, public IResourceUser {
  protected:
   bool IsSoundPlaying() const override;
 
- private:
   qrv::vector<qrv::string> m_SoundList;
   int m_CurrentSound = 0;
 };

@@ -1,0 +1,1 @@
+// RainSplashSmall_emiter.fx: a raindrop's small splash on the ground ahead of the camera; the headless engine does not draw it
