@@ -89,7 +89,9 @@ void RailTrolley::PostAtFrameEnd(const CRTTIVoidMethod* method) {
 void RailTrolley::OnCreate() {
   ActiveElement = qrv::string("");
   m_Rng = RandomStream(static_cast<uint64_t>(GetID()) * 0x9E3779B97F4A7C15ULL + 0x224C0ULL);
-  ODEVehicle::OnCreate();
+  // The actor's creation draws chances: from the trolley's own stream, so
+  // that a trolley in a level moves no racer.
+  m_Rng.Run([this] { ODEVehicle::OnCreate(); });
   CallMethodEvery(&g_RailTrolleyUpdateSoundsMethod, 0.2f, 0.0f);
   if (bStaticOnStart) {
     m_eMode = kStatic;
