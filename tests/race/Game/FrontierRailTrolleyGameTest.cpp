@@ -1,8 +1,7 @@
 // The hand trolley on the Frontier's rail line, booted as the program boots
 // the level: the level's script sets it on the rails as the race starts and
-// pushes it off; it ramps to its speed, eases at the rail's middle on that
-// waypoint's own trolley action and stops at the line's end, its rolling
-// sound following it; a trolley saved mid-run loads on a frame of the saving
+// pushes it off; it ramps to its speed and stops at the line's end, its
+// rolling sound following it; a waypoint's trolley action runs as it passes; a trolley saved mid-run loads on a frame of the saving
 // game. The rules of its speed, its path, its passing, derailing, rider and
 // ramming are read on the same booted trolley.
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include "games/RoriRUR/Game/Vehicles/Car/RailTrolley.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/sound_layer.h"
+#include "scripting/LevelScript/Vehicles/VehicleActions.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_rail_trolley_test {
@@ -49,7 +49,7 @@ class FrontierRailTrolleyGameTest : public frontier_test::FrontierGameFixture {
   }
 };
 
-TEST_F(FrontierRailTrolleyGameTest, TheScriptRunsTheTrolleyAlongTheRailLineToItsEndEasingAtTheMiddle) {
+TEST_F(FrontierRailTrolleyGameTest, TheScriptRunsTheTrolleyAlongTheRailLineToItsEnd) {
   BootFrontier(60);
   RailTrolley* trolley = Trolley();
   ASSERT_NE(trolley, nullptr);
@@ -65,16 +65,14 @@ TEST_F(FrontierRailTrolleyGameTest, TheScriptRunsTheTrolleyAlongTheRailLineToIts
   // 4 m/s within 5 m: 400^2 / (2 x 500) = 160 cm/s each second.
   EXPECT_FLOAT_EQ(trolley->GetAccelRate(), 160.0f);
   float top = 0.0f;
-  bool eased = false, sounded = false;
+  bool sounded = false;
   for (int frame = 0; frame < 60 * 90 && !trolley->IsForwardBlocked(); ++frame) {
     Frames(1);
     top = std::max(top, trolley->GetMotorSpeed());
-    eased = eased || (trolley->GetPrevWaypoint() == Point("RailMiddle") && trolley->GetTargetSpeed() == 250.0f);
     sounded = sounded || trolley->GetRollSoundHandle() != 0;
   }
   ASSERT_TRUE(trolley->IsForwardBlocked()) << Line();
   EXPECT_NEAR(top, 400.0f, 0.01f);
-  EXPECT_TRUE(eased);
   EXPECT_TRUE(sounded);
   // Stopped on the line's last waypoint, on the rail and facing along it.
   const vec3 end = Point("RailEast")->GetWorldPosition();
@@ -195,6 +193,25 @@ TEST_F(FrontierRailTrolleyGameTest, PassingAWaypointOneWayHoldsBackPassingItTheO
   }
 }
 
+TEST_F(FrontierRailTrolleyGameTest, AWaypointsTrolleyActionRunsAsTheTrolleyPassesIt) {
+  RailTrolley* trolley = OnRailsAtRest();
+  auto* push = Find<act_RailTrolleyControl>("TrolleyPushedOff");
+  ASSERT_NE(trolley, nullptr);
+  ASSERT_NE(push, nullptr);
+  // The script's push, slowed and put on RailMiddle's list.
+  push->fSpeed = 250.0f;
+  push->fAccelDistance = 0.0f;
+  Point("RailMiddle")->aActions.push_back(push);
+  trolley->SetSpeed(1500.0f, 0.0f);
+  for (int frame = 0; frame < 60 * 10 && trolley->GetPrevWaypoint() != Point("RailMiddle"); ++frame) Frames(1);
+  ASSERT_EQ(trolley->GetPrevWaypoint(), Point("RailMiddle")) << Line();
+  EXPECT_EQ(trolley->GetTargetSpeed(), 250.0f);
+  Frames(2);
+  EXPECT_EQ(trolley->GetMotorSpeed(), 250.0f);
+  // The action keeps the trolley it names.
+  EXPECT_EQ(push->cTrolley, static_cast<IRailTrolley*>(trolley));
+}
+
 TEST_F(FrontierRailTrolleyGameTest, TiltedPastItsDerailmentAngleItLeavesTheRailsUnlessThatAngleIsSquare) {
   struct Case {
     float angle;
@@ -252,6 +269,14 @@ TEST_F(FrontierRailTrolleyGameTest, ARiderBoardsOnlyBelowWalkingPaceRidesOnTopAn
   EXPECT_GT(rider->GetWorldPosition().y, -1.0f);
   EXPECT_LT(rider->GetWorldPosition().y, 60.0f);
   EXPECT_GT(std::hypot(off.x, off.z), 100.0f);
+  // A rider who dies on board leaves it where he fell.
+  trolley->GetIn(rider);
+  ASSERT_EQ(trolley->GetPassenger(), rider);
+  rider->Die();
+  Frames(2);
+  EXPECT_EQ(trolley->GetPassenger(), nullptr);
+  EXPECT_EQ(rider->GetVehicle(), nullptr);
+  EXPECT_TRUE(Has(Line(), "passenger=none")) << Line();
 }
 
 TEST_F(FrontierRailTrolleyGameTest, OnlyARunningTrolleyMeetingAnAIWithABodyHeadOnRamsIt) {

@@ -127,7 +127,9 @@ vec3 RailTrolley::FindExitPosition(Actor* pawn) {
 
 void RailTrolley::UpdatePassenger() {
   if (!m_Passenger) return;
-  if (!IsLive(m_Passenger, m_PassengerId)) {
+  // A rider who died has left the trolley on his own (his vehicle cleared):
+  // it holds him no more.
+  if (!IsLive(m_Passenger, m_PassengerId) || m_Passenger->GetVehicle() != this) {
     m_Passenger = nullptr;
     m_PassengerId = -1;
     return;
