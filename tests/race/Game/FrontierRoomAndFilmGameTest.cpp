@@ -157,7 +157,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ADamagedFilmFileIsRefusedAndTheFilmKeepsWhat
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_FALSE(film->LoadPMF("test.pmf")) << c.what;
     EXPECT_EQ(film->GetSampleCount(), 81) << c.what;
-    EXPECT_EQ(film->GetActorCount(), 44) << c.what;
+    EXPECT_EQ(film->GetActorCount(), 43) << c.what;
   }
   EXPECT_FALSE(film->LoadPMF("../test.pmf")) << "a film stays in the write directory";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;

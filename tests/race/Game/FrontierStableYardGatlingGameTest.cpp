@@ -105,7 +105,7 @@ TEST_F(FrontierStableYardGatlingGameTest, TheRideUpMainStreetIsFiredOnInSightAnd
 TEST_F(FrontierStableYardGatlingGameTest, ARoundThatStrikesTheRiddenQuadSaysItHitThePlayersQuad) {
   RideUpMainStreet();
   int onQuad = 0, onGround = 0, unnamed = 0;
-  std::string seen;
+  std::string seen, unnamedSeen;
   for (int frame = 0; frame < 1800; ++frame) {
     Frames(1);
     std::istringstream in(Missiles());
@@ -113,13 +113,16 @@ TEST_F(FrontierStableYardGatlingGameTest, ARoundThatStrikesTheRiddenQuadSaysItHi
       if (!Has(line, " landed ")) continue;
       onQuad += Has(line, "landed hit=PlayerQuad ") ? 1 : 0;
       onGround += Has(line, "landed hit=world ") ? 1 : 0;
-      unnamed += Has(line, "landed hit=- ") ? 1 : 0;
+      if (Has(line, "landed hit=- ")) {
+        ++unnamed;
+        unnamedSeen += line + "\n";
+      }
       if (seen.size() < 2000) seen += line + "\n";
     }
   }
   EXPECT_GT(onQuad, 0) << seen;
   EXPECT_GT(onGround, 0) << seen;
-  EXPECT_EQ(unnamed, 0) << seen;
+  EXPECT_EQ(unnamed, 0) << unnamedSeen;
 }
 
 TEST_F(FrontierStableYardGatlingGameTest, AMovingQuadIsLedByItsSpeedOverTheRoundsFlightTime) {
