@@ -64,9 +64,10 @@ vec3 AimPointOf(const IGSObject* object) {
 
 // A record's pawn while it still exists: records hold plain references, and
 // an object deleted without telling the brain is never reached through one.
+// The address is asked of the manager before anything is read through it.
 IGSObject* LiveReference(const IGSObject* pawn) {
-  if (!pawn || !g_pObjectManager) return nullptr;
-  IGSObject* found = g_pObjectManager->FindObjectByID(const_cast<IGSObject*>(pawn)->GetID());
+  if (!pawn || !engine::ObjectManager().IsOwned(pawn)) return nullptr;
+  IGSObject* found = engine::ObjectManager().FindObjectByID(pawn->GetID());
   return found == pawn ? found : nullptr;
 }
 

@@ -57,8 +57,12 @@ RailTrolley::RailTrolley() {
 
 RailTrolley::~RailTrolley() = default;
 
+// The id finds the object first: a deleted actor's pointer is only compared,
+// never converted, since reaching its engine base would read through it.
 bool RailTrolley::IsLive(const Actor* actor, int id) {
-  return actor && engine::ObjectManager().FindObjectByID(id) == actor;
+  if (!actor) return false;
+  IGSObject* found = engine::ObjectManager().FindObjectByID(id);
+  return found && dynamic_cast<const Actor*>(found) == actor;
 }
 
 IOdePhysicsBind* RailTrolley::Bind() { return OdePhysicsBind(); }
