@@ -75,13 +75,23 @@ bool Dispatch(IGSObject& target, const Event& event) {
   return false;
 }
 
+unsigned long long g_EventSerial = 0;
+bool g_Delivering = false;
+
 }  // namespace
+
+unsigned long long DeliveringEventSerial() { return g_Delivering ? g_EventSerial : 0; }
 
 int DeliverPending() {
   CDevices& devices = Devices();
   const std::vector<Event> events = devices.TakePending();
   engine::capture::NoteDeliveredEvents(events);
   for (const Event& event : events) {
+    ++g_EventSerial;
+    g_Delivering = true;
+    struct DeliveryEnd {
+      ~DeliveryEnd() { g_Delivering = false; }
+    } deliveryEnd;
     if (engine::ui::RouteInput(event)) continue;
     // Taken afresh for each event: a handler may ask for input or stop asking.
     for (int id : devices.TargetsOf(RequestOf(event.kind))) {

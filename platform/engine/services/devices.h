@@ -83,6 +83,12 @@ struct RumbleCall {
 // loop calls this in its input stage.
 int DeliverPending();
 
+// The number of the event being delivered now, counted from 1 over the
+// process; 0 between deliveries. One key goes to every screen that asked for
+// keys, so a dialog answered by a key lets the screens after it know that
+// this key is spent.
+unsigned long long DeliveringEventSerial();
+
 }  // namespace engine::input
 
 class CDevices {

@@ -629,6 +629,15 @@ TEST_F(MenuSingleplayerGameTest, TheExtraMissionsMapChoiceAsksBeforeItsSaveIsOve
   }
   extra->m_ContinueIndex = 0;
   extra->m_ContinueUnusable = false;
+  // Escape answers No, and only the question: the map choice under it stays.
+  extra->StartSelected();
+  ASSERT_NE(VisibleDialog(), nullptr);
+  PressKey(kEscape);
+  ASSERT_TRUE(StepUntil([] { return VisibleDialog() == nullptr; }));
+  Frames(120);
+  EXPECT_TRUE(SaveExists(autosave));
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.chooseMapExtra));
+  EXPECT_FALSE(IsUIScreenVisibleAndIdle(g_MainMenuScreenIds.singleplayerHub));
   extra->StartSelected();
   ASSERT_NE(VisibleDialog(), nullptr);
   AnswerDialog(true);

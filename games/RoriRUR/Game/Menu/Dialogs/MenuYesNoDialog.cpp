@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 
+#include "platform/engine/services/devices.h"
+
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
@@ -186,19 +188,33 @@ void MenuYesNoDialog::UpdateButtonsPositions() {
 
 void MenuYesNoDialog::ResetWindow() { JumpTo(FindElement("DialogWindow", true), "Idle"); }
 
+namespace {
+// The input event that answered the last dialog (0: none, or an answer given
+// outside the input stage).
+unsigned long long g_AnsweringEvent = 0;
+void NoteAnsweringEvent() { g_AnsweringEvent = engine::input::DeliveringEventSerial(); }
+}  // namespace
+
+bool MenuYesNoDialog::IsAnswerOfThisInput() {
+  return g_AnsweringEvent != 0 && g_AnsweringEvent == engine::input::DeliveringEventSerial();
+}
+
 void MenuYesNoDialog::OnYes() {
+  NoteAnsweringEvent();
   StopCountdown();
   if (m_pOwner) m_pOwner->OnYesNoDialogYes(m_nType, this);
   ResetWindow();
 }
 
 void MenuYesNoDialog::OnNo() {
+  NoteAnsweringEvent();
   StopCountdown();
   if (m_pOwner) m_pOwner->OnYesNoDialogNo(m_nType, this);
   ResetWindow();
 }
 
 void MenuYesNoDialog::OnCancel() {
+  NoteAnsweringEvent();
   StopCountdown();
   if (m_pOwner) m_pOwner->OnYesNoDialogCancel(m_nType, this);
   ResetWindow();

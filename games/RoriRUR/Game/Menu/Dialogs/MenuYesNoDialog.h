@@ -107,6 +107,10 @@ class MenuYesNoDialog : public UIMenuScreen, public MenuYesNoDialogInfo {
   void OnKeyEscape() override;
   std::string GetDebugStateText() const override;
 
+  // True while the input that answered a dialog is still being handed on:
+  // the screens after the dialog must not take the same key a second time.
+  static bool IsAnswerOfThisInput();
+
   // The process-wide mark of an open pad-disconnected dialog.
   static bool IsPadDialogShown();
   static void SetPadDialogShown(bool shown);

@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputActions.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_classes.h"
@@ -98,6 +99,8 @@ void MenuBreakGameBase::OnButtonPressed(UIButton* button, int parameter) {
 }
 
 bool MenuBreakGameBase::OnKeyPressed(int key, wchar_t) {
+  // A dialog over this menu answered by this very key has closed already.
+  if (MenuYesNoDialog::IsAnswerOfThisInput()) return false;
   if (key == kKeyEscape || key == kPadBack) ScheduleBack();
   if (m_CloseAction && ActionMatchesKey(m_CloseAction, key)) ScheduleBack();
   return false;

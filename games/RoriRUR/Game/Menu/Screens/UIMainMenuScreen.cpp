@@ -309,6 +309,7 @@ bool UIMainMenuScreen::OnKeyPressed(int key, wchar_t character) {
   if (!IsActuallyVisible() || HasModalDialog()) return false;
   // A dialog answered by this very key is still leaving the screen.
   if (MenuModule* module = GetMenuModule(); module && module->IsYesNoDialogVisible()) return false;
+  if (MenuYesNoDialog::IsAnswerOfThisInput()) return false;
   if (IMainMenuScreenHost* host = GetMainMenuHost(); host && host->IsInputBlocked()) return false;
   // The profile dashboard over the menu takes its keys: its Escape closes
   // the dashboard, not this screen as well.
