@@ -5,6 +5,8 @@
 // where they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -80,6 +82,45 @@ TEST_F(FrontierButterfliesGameTest, FlutterAndLandByTheCottonwoodNeverBelowTheWa
   bool described = false;
   for (const std::string& line : BugLines()) described |= frontier_test::FrontierGameFixture::Has(line, "butterfly=");
   EXPECT_TRUE(described);
+}
+
+// A butterfly diving at the ground that takes off again turns onto its new
+// line over a second while still flying on along the dive: whatever way it
+// draws, it must come out of the turn above the ground and the water.
+TEST_F(FrontierButterfliesGameTest, TurningOutOfADiveNeverTakesItThroughTheGround) {
+  BootFrontier(600);
+  Nature* nature = TheNature();
+  ASSERT_NE(nature, nullptr);
+  const float water = Module()->GetWaterLevel();
+  for (int spot = 0; spot < 8; ++spot) {
+    // The pool lends out a free butterfly as it stands: one is made, freed
+    // and turned nose down before it is sent out.
+    nature->StartFlyingBug(vec3(31900.0f, 300.0f, 7900.0f));
+    for (FlyingBug* bug : Bugs())
+      if (bug->IsActive()) bug->Vanish();
+    const float angle = 0.785398f * static_cast<float>(spot);
+    const float x = 31900.0f + 600.0f * std::cos(angle), z = 7900.0f + 600.0f * std::sin(angle);
+    const vec3 start(x, std::max(Module()->TerrainHeight(x, z), water) + 3.0f, z);
+    // Facing straight down, as at the end of a dive.
+    for (FlyingBug* bug : Bugs()) bug->FromUpForwardPos(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, -1.0f, 0.0f), start);
+    nature->StartFlyingBug(start);
+    FlyingBug* diver = nullptr;
+    for (FlyingBug* bug : Bugs())
+      if (bug->IsActive() && (bug->GetHome() - start).Length() < 0.01f) diver = bug;
+    ASSERT_NE(diver, nullptr);
+    ASSERT_LT(diver->GetForwardVector().y, -0.99f);
+    diver->TakeOff(1, 1.0f, 1.0f);
+    float travelled = 0.0f;
+    for (int frame = 0; frame < 120 && diver->IsActive(); ++frame) {
+      Frames(1);
+      const vec3 p = diver->GetWorldPosition();
+      ASSERT_GE(p.y, water) << "spot " << spot << " frame " << frame;
+      ASSERT_GE(p.y, Module()->TerrainHeight(p.x, p.z) - 0.5f) << "through the ground: spot " << spot << " frame "
+                                                                  << frame;
+      travelled = std::max(travelled, (p - start).Length());
+    }
+    EXPECT_GT(travelled, 5.0f) << "spot " << spot << ": it flew on out of the turn";
+  }
 }
 
 TEST_F(FrontierButterfliesGameTest, ANoiseWithinFiveMetresStartlesAPerchedOne) {

@@ -146,6 +146,12 @@ bool FlyingBug::Blocked(const vec3& from, const vec3& to) const {
   return level && level->Raytest(kFlyingBugPathKind, from, to, kFlyingBugTraces, this, 0, 0);
 }
 
+bool FlyingBug::StepClear(const vec3& from, const vec3& to) const {
+  const ILevel* level = GetLevel();
+  if (level && to.y < level->GetWaterLevel()) return false;
+  return !Blocked(from, to);
+}
+
 void FlyingBug::AimAt(const vec3& point) {
   vec3 d = point - GetWorldPosition();
   m_DistanceLeft = d.Length();
@@ -382,7 +388,27 @@ void FlyingBug::Move(float dt) {
     } else {
       m_DistanceLeft -= step;
     }
-    SetWorldPosition(GetWorldPosition() + m_Current * step);
+    const vec3 from = GetWorldPosition();
+    vec3 to = from + m_Current * step;
+    // A take-off checks the straight line along its new direction, but the
+    // turn onto it still carries the butterfly along the old one: heading
+    // down, that dips it through the ground or under the water. A free
+    // flight therefore checks each step; a bent step ends the turn at once,
+    // and when even the checked line is shut the butterfly stops and
+    // chooses again. Landing flights fly straight at a checked point.
+    if (m_DistanceLeft == FLT_MAX && step > 0.0f && !StepClear(from, to)) {
+      m_Current = m_Desired;
+      m_BlendTime = 0.0f;
+      to = from + m_Current * step;
+      if (!StepClear(from, to)) {
+        m_Speed = 0.0f;
+        m_SpeedChange = 0.0f;
+        m_SpeedChangeTime = 0.0f;
+        m_ActionTimer = -1.0f;
+        return;
+      }
+    }
+    SetWorldPosition(to);
     if (land) Land();
   }
 }

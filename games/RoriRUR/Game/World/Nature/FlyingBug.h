@@ -82,6 +82,8 @@ class FlyingBug : public Destroyable, public INatureFlyingBug {
   // The player's weapons in both hands (null where a hand is empty).
   bool PlayerWeapons(Weapon*& first, Weapon*& second) const;
   bool Blocked(const vec3& from, const vec3& to) const;
+  // A step of a free flight neither ends under the water nor crosses a wall.
+  bool StepClear(const vec3& from, const vec3& to) const;
   void AimAt(const vec3& point);
 
   vec3 m_Home;
