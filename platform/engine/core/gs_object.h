@@ -224,6 +224,10 @@ class IGSObject : public CRTTIObject {
   // An object that stops and starts its level's timer from its own frame
   // (a replay's playback) still hears its frames while the level stands.
   virtual bool HearsFramesWhileLevelStands() const { return false; }
+  // An object that answers for what a film does to the world while the
+  // film holds the game (a wheel rolling as the film carries it) hears its
+  // OnFrame in the held frames too; its OnPostUpdate waits for the game.
+  virtual bool HearsHeldFrames() const { return false; }
   // Debug drawing for this frame, while the game asked for visualisation.
   virtual void OnRenderVis() {}
   // A network message for this object; read it through engine::Network()

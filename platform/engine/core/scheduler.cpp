@@ -287,17 +287,20 @@ void CFrameHandlers::RunPass(bool uiElementsOnly) {
   const std::vector<Handler> snapshot = handlers_;
   const uint64_t removals = removals_;
   const auto current = [&](const Handler& handler) { return removals_ == removals || IsCurrent(handler); };
-  const auto skipped = [&](const Handler& handler) {
-    return (uiElementsOnly && !handler.uiElement) || !current(handler) || InStandingLevel(handler.object);
+  // Asked only of a handler still there: the answer is the object's own.
+  const auto skipped = [&](const Handler& handler, bool frame) {
+    if (!current(handler)) return true;
+    if (uiElementsOnly && !handler.uiElement && !(frame && handler.object->HearsHeldFrames())) return true;
+    return InStandingLevel(handler.object);
   };
   for (const Handler& handler : snapshot) {
     if ((handler.mask & (kPostUpdateClass | kFrameClass)) == kPostUpdateClass) continue;
-    if (skipped(handler)) continue;
+    if (skipped(handler, true)) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnFrame();
   }
   for (const Handler& handler : snapshot) {
-    if (skipped(handler)) continue;
+    if (skipped(handler, false)) continue;
     if (!handler.object->HearsPostUpdate()) continue;
     engine::CObjectNetworkScope scope(handler.object);
     handler.object->OnPostUpdate();

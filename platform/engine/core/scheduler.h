@@ -148,6 +148,8 @@ class CFrameHandlers {
   void Run();
   // The same pass over the UI elements' handlers alone: while a film holds
   // the game's logic the player still works the menus and sees the HUD.
+  // Objects that hear held frames (IGSObject::HearsHeldFrames) get their
+  // OnFrame in it too.
   void RunUiElements();
   void Reset() {
     handlers_.clear();

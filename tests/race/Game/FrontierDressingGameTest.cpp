@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/Props/Dressing/PuzzleBlock.h"
 #include "games/RoriRUR/Game/Props/Dressing/SmallProps.h"
 #include "games/RoriRUR/Game/World/Barriers/AIVisBarrier.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
@@ -76,8 +77,21 @@ TEST_F(FrontierDressingGameTest, TheIntroFilmDrawsTheWaterWagonAndItsWheelsRollB
   Frames(30);
   const std::string before = Line("MovieWheel", "WaterWagonWheelRearLeft");
   EXPECT_NE(before.find("started=yes"), std::string::npos) << before;
-  EXPECT_FLOAT_EQ(Number(before, "rolled="), 0.0f);
-  Frames(400);
+  // The film holds the game while it draws the wagon; the wheels roll as it goes.
+  const auto* wagon = Find<IControlObject>("WaterWagon");
+  ASSERT_NE(wagon, nullptr);
+  EXPECT_GT(wagon->GetWorldPosition().z, 20000.0f) << "the film is under way";
+  EXPECT_NEAR(Number(before, "rolled="), wagon->GetWorldPosition().z - 20000.0f, 0.5f) << before;
+  int held = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    Frames(1);
+    const float drawn = wagon->GetWorldPosition().z - 20000.0f;
+    if (!engine::FrameLoop().IsHoldInForce() || drawn <= 0.0f || drawn >= 6000.0f) continue;
+    ++held;
+    const std::string line = Line("MovieWheel", "WaterWagonWheelFrontLeft");
+    ASSERT_NEAR(Number(line, "rolled="), drawn, 0.5f) << "frame " << frame << ": " << line;
+  }
+  EXPECT_GT(held, 60) << "the film held the game while it drew the wagon";
   // 60 m up the street: 19.1 turns of a wheel a metre across.
   for (const char* name : {"WaterWagonWheelFrontLeft", "WaterWagonWheelFrontRight", "WaterWagonWheelRearLeft",
                            "WaterWagonWheelRearRight"}) {

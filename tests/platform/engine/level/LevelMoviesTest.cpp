@@ -205,6 +205,37 @@ TEST_F(LevelMoviesTest, AFilmWithTheLogicOffHoldsTheGameForItsLength) {
   level->MovieStopAll(false);
 }
 
+// While a film holds the game an object that asks for them hears the held
+// frames' OnFrame (a wheel rolls as the film carries it) but not their
+// OnPostUpdate; any other object hears neither until the game goes on.
+TEST_F(LevelMoviesTest, AFilmHoldingTheGameStillFramesWhoAsksForHeldFrames) {
+  struct Counter : IGSObject {
+    explicit Counter(bool hears) : hears(hears) {}
+    bool HearsHeldFrames() const override { return hears; }
+    void OnFrame() override { ++frames; }
+    void OnPostUpdate() override { ++postUpdates; }
+    bool hears;
+    int frames = 0, postUpdates = 0;
+  } wheel(true), other(false);
+  engine::FrameHandlers().Register(&wheel, CFrameHandlers::kFrameClass);
+  engine::FrameHandlers().Register(&other, CFrameHandlers::kFrameClass);
+  level->MovieEnableLevelLogic(false);
+  ASSERT_NE(level->MoviePlay("Film07", false, true, crane, 0.0f, 0.0f, 1.0f, true), 0);
+  for (int frame = 1; frame < 8; ++frame) engine::FrameLoop().RunFrame(nullptr);
+  ASSERT_TRUE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_EQ(wheel.frames, 7);
+  EXPECT_EQ(wheel.postUpdates, 0);
+  EXPECT_EQ(other.frames, 0);
+  EXPECT_EQ(other.postUpdates, 0);
+  engine::FrameLoop().RunFrame(nullptr);
+  ASSERT_FALSE(engine::FrameLoop().IsLogicHeld());
+  EXPECT_EQ(other.frames, 1) << "the frame the film stopped goes on for everyone";
+  EXPECT_EQ(other.postUpdates, 1);
+  EXPECT_EQ(wheel.postUpdates, 1);
+  engine::FrameHandlers().Unregister(&wheel);
+  engine::FrameHandlers().Unregister(&other);
+}
+
 // A level whose timer stops (behind the loading screen) keeps its film where
 // it stands: the hold waits and the rest of the game runs whole frames on a
 // running clock; once the timer runs again the film holds the game for what

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/save/save_chunks.h"
 
 CRTTIGameScript<Glass> Glass::s_RTTI("Glass", Glass::kClassId, &NoRTTIFields, &BrimelActor::s_RTTI);
@@ -91,7 +92,8 @@ void MovieWheel::Toggle() {
 }
 
 void MovieWheel::OnFrame() {
-  BrimelASP::OnFrame();
+  // In a held frame the wheel only rolls: its body's own work waits with the game.
+  if (!engine::FrameLoop().IsHoldInForce()) BrimelASP::OnFrame();
   if (m_Started) Roll();
 }
 

@@ -57,6 +57,8 @@ class MovieWheel : public BrimelASP, public iact_StartStop {
 
   void OnCreate() override;
   void OnFrame() override;
+  // A film holding the game carries the wagon: its wheels roll meanwhile.
+  bool HearsHeldFrames() const override { return true; }
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
