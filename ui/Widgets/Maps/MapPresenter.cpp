@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/scheduler.h"
@@ -75,6 +77,15 @@ void MapPresenter::ComputeWorldBounds() {
   s_WorldBounds.minimum = vec3(std::min(first.x, second.x), std::min(first.y, second.y), std::min(first.z, second.z));
   s_WorldBounds.extent =
       vec3(std::fabs(first.x - second.x), std::fabs(first.y - second.y), std::fabs(first.z - second.z));
+}
+
+std::string MapPresenter::GetDebugStateText() const {
+  const vec3& low = s_WorldBounds.minimum;
+  const vec3 high = low + s_WorldBounds.extent;
+  char text[96];
+  std::snprintf(text, sizeof text, "area=(%.0f,%.0f)-(%.0f,%.0f)", static_cast<double>(low.x), static_cast<double>(low.z),
+                static_cast<double>(high.x), static_cast<double>(high.z));
+  return text;
 }
 
 void MapPresenter::SetZoom(float zoom) {

@@ -31,6 +31,8 @@ class MapPresenter : public UILocationMap {
   void OnInit() override;
   void OnActivateOnModule() override;
   void OnPostUpdate() override;
+  // The dump's "area=(x,z)-(x,z)": the level's stretch the picture covers.
+  std::string GetDebugStateText() const override;
 
   // A negative shown size means the texture's; a negative world size the
   // terrain's.

@@ -402,6 +402,9 @@ TEST_F(LocationMapGameTest, ThePresenterStretchesTheMinimapBetweenTheCornersAndP
             std::string::npos)
       << dump;
   EXPECT_NE(dump.find("rotation=-90.00"), std::string::npos) << dump;
+  // The dump names the stretch of the level between the two corners.
+  EXPECT_NE(dump.find("MapPresenter \"Minimap\" visible=1"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("state=\"area=(-10000,-10000)-(30000,30000)\""), std::string::npos) << dump;
 }
 
 TEST_F(LocationMapGameTest, ADeletedMapLeavesTheManagerWithItsMarkers) {
