@@ -13,7 +13,10 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Props/Physics/MeshCloth.h"
@@ -27,9 +30,50 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
+#include "race/Cameras/CameraShake.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace wagon_test {
+
+// No racer of this game rides a wagon as an action-framework player with a
+// look yet: one stands in, its camera's shakes in a list of its own.
+class WagonStandInRider : public Actor, public iact_PlatformMountedObject, public IPlayerLook {
+ public:
+  static CRTTIGameScript<WagonStandInRider> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsPlayer() const override { return true; }
+  IGSObject* GetPlatformObject() const override { return mount.platform ? mount.platform->GetPlatformObject() : nullptr; }
+  void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                       bool setPositionAndDirection) override {
+    platform_mount::Mount(mount, *this, *this, platform, element, updateFromPlatform, setPositionAndDirection);
+  }
+  void UpdateOnPlatform() override { platform_mount::Follow(mount, *this); }
+  iact_Platform* GetPlatform() const override { return mount.platform; }
+  IGSObject* GetMountedObject() override { return this; }
+  vec3 GetLookDirection() const override { return vec3(0.0f, 0.0f, 1.0f); }
+  vec3 GetEyePosition() const override { return GetWorldPosition(); }
+  vec3 GetLookUpVector() const override { return vec3(0.0f, 1.0f, 0.0f); }
+  void AddLoopedShake(float amplitude, float noiseInterval) override {
+    shakes.Add()->InitLooped(amplitude, noiseInterval);
+  }
+  void AddTimedShake(float amplitude, float duration, float rumble, bool withRumble, float interval) override {
+    shakes.AddShakeEx(amplitude, duration, rumble, withRumble, interval);
+    timedDurations.push_back(duration);
+  }
+  void RemoveFinishedShakes() override { shakes.RemoveFinished(); }
+  int Looped() const {
+    int count = 0;
+    for (const CameraShake& shake : shakes.GetShakes()) count += shake.IsLooped() ? 1 : 0;
+    return count;
+  }
+
+  SPlatformMount mount;
+  CameraShakeList shakes;
+  std::vector<float> timedDurations;
+};
+CRTTIGameScript<WagonStandInRider> WagonStandInRider::s_RTTI("WagonStandInRider", 0x2FD93, &NoRTTIFields,
+                                                             &Actor::s_RTTI);
+
 namespace {
 
 class FrontierWagonsGameTest : public frontier_test::FrontierGameFixture {
@@ -566,6 +610,63 @@ TEST_F(FrontierWagonCaseGameTest, AWheelPastALedgeSinksByItsGrowingFallStepNotAt
     EXPECT_GE(heights[i - 1] - heights[i], heights[left - 1] - heights[left] - 1e-3f) << "the fall grows: " << i;
   }
   EXPECT_NEAR(heights.back(), wheel, 0.01f) << "and stays on it";
+}
+
+// A player riding a wagon feels it through his camera: one looped shake
+// while it runs faster than 50 (not at 50), a jolt now and then on top, the
+// looped shake taken away when it slows to 50 and nothing more once he is off.
+TEST_F(FrontierWagonCaseGameTest, ARiderCameraShakesOnlyWhileTheWagonRunsFasterThan50) {
+  BootFrontier();
+  Frames(400);
+  Wagon* wagon = MakeWagon("ShakeCoach", vec3(8000.0f, 0.0f, 45000.0f), true);
+  ASSERT_NE(wagon, nullptr);
+  wagon->m_CheckForObjectInFrontDistance = 0.0f;
+  wagon->SetSplineAcceleration(100000.0f);
+  auto* rider = dynamic_cast<WagonStandInRider*>(Module()->CreateObjectUncreated(&WagonStandInRider::s_RTTI, "ShakeRider"));
+  ASSERT_NE(rider, nullptr);
+  rider->SetWorldPosition(wagon->PointLocalToWorld(vec3(0.0f, 200.0f, 0.0f)));
+  rider->CompleteCreation(false);
+  rider->ActivateOnModule();
+  auto* platform = dynamic_cast<iact_Platform*>(wagon);
+  ASSERT_NE(platform, nullptr);
+  rider->MountOnPlatform(platform, nullptr, true, false);
+  ASSERT_EQ(rider->GetPlatformObject(), wagon);
+
+  wagon->SetSplineSpeed(50.0f);
+  Frames(300);
+  ASSERT_FLOAT_EQ(wagon->GetCurrentSpeed(), 50.0f);
+  EXPECT_FALSE(wagon->IsShaking());
+  EXPECT_EQ(rider->shakes.GetCount(), 0u) << "at exactly 50 nothing shakes";
+
+  wagon->SetSplineSpeed(51.0f);
+  Frames(2);
+  EXPECT_TRUE(wagon->IsShaking());
+  EXPECT_EQ(rider->Looped(), 1);
+  // The jolts come every one to four seconds, each half a second or a little more.
+  Frames(600);
+  EXPECT_EQ(rider->Looped(), 1) << "one looped shake for the whole run";
+  EXPECT_GE(rider->timedDurations.size(), 2u);
+  EXPECT_LE(rider->timedDurations.size(), 10u);
+  for (float duration : rider->timedDurations) {
+    EXPECT_GE(duration, 0.5f);
+    EXPECT_LT(duration, 0.7f);
+  }
+
+  wagon->SetSplineSpeed(50.0f);
+  Frames(2);
+  EXPECT_FALSE(wagon->IsShaking());
+  EXPECT_EQ(rider->Looped(), 0) << "slowed to 50, the rattle stops";
+
+  wagon->SetSplineSpeed(300.0f);
+  Frames(2);
+  EXPECT_EQ(rider->Looped(), 1) << "and starts again when it speeds up";
+  rider->MountOnPlatform(nullptr, nullptr, false, false);
+  EXPECT_EQ(rider->Looped(), 0) << "getting off takes the rattle away";
+  const size_t jolts = rider->timedDurations.size();
+  Frames(600);
+  EXPECT_EQ(rider->shakes.GetCount(), jolts);
+  EXPECT_EQ(rider->timedDurations.size(), jolts) << "off the wagon, no more jolts";
+  EXPECT_FALSE(wagon->IsShaking());
 }
 
 // A player standing in front of a wagon is shoved aside only when the wagon
