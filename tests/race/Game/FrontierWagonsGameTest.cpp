@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
@@ -118,7 +119,7 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   BootFrontier();
   auto* coach = Find<Wagon>("StageCoach");
   auto* freight = Find<Wagon>("FreightWagon");
-  auto* driver = Find<NewAI>("CoachDriver");
+  auto* driver = Find<NewAIHuman>("CoachDriver");
   auto* crate = Find<ModelObject>("StreetCrate");
   ASSERT_NE(coach, nullptr);
   ASSERT_NE(freight, nullptr);
