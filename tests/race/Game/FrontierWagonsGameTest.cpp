@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ class FrontierWagonsGameTest : public frontier_test::FrontierGameFixture {
     level = engine::world::RunningLevel();
     ASSERT_NE(level, nullptr);
   }
+  // The object's line in the world dump the program prints at a frame
+  // given to -dump-world-at.
+  std::string DumpLine(IGSObject* object) const {
+    const CRTTI* type = object->GetRTTI();
+    std::istringstream in(engine::world::DumpObjects(*level, {type}));
+    const std::string key = std::string(type->GetClassNameA()) + " \"" + object->GetName() + "\" ";
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) return line;
+    return "";
+  }
   std::string Line(IGSObject* object) const {
     std::string out;
     if (auto* game = dynamic_cast<GameObject*>(object)) game->DescribeState(out);
@@ -135,11 +146,11 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   EXPECT_FLOAT_EQ(coach->GetHorseRows()[0].key, 740.0f) << "front row first";
 
   Frames(600);
-  std::string line = Line(coach);
+  std::string line = DumpLine(coach);
   EXPECT_TRUE(Has(line, "speed=300.0 target=300.0 riders=CoachDriver way=clear horses=4 rows=2")) << line;
   EXPECT_TRUE(Has(line, "driver=CoachDriver")) << line;
-  EXPECT_TRUE(Has(Line(driver), "platform=StageCoach")) << Line(driver);
-  EXPECT_TRUE(Has(Line(freight), "leader=StageCoach")) << Line(freight);
+  EXPECT_TRUE(Has(DumpLine(driver), "platform=StageCoach")) << DumpLine(driver);
+  EXPECT_TRUE(Has(DumpLine(freight), "leader=StageCoach")) << DumpLine(freight);
   // The level's trigger put the reins that hung on the hook in the driver's
   // hands, the pair's first horse's in the right.
   int inHand = 0;
@@ -156,27 +167,32 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   EXPECT_GT(z600, 15300.0f);
   for (HorseWagon* horse : coach->GetHorses()) {
     EXPECT_EQ(horse->GetGait(), 2) << "trotting at 3 m/s";
+    EXPECT_TRUE(Has(DumpLine(horse), " gait=Wagon_Trot ")) << DumpLine(horse);
     const float ahead = horse->GetWorldPosition().z - z600;
     EXPECT_GT(ahead, 400.0f);
     EXPECT_LT(ahead, 800.0f);
   }
 
   Frames(600);
-  line = Line(coach);
+  line = DumpLine(coach);
   EXPECT_TRUE(Has(line, "speed=0.0 target=0.0")) << line;
   EXPECT_TRUE(Has(line, "way=blocked")) << line;
-  EXPECT_TRUE(Has(Line(freight), "way=held")) << Line(freight);
+  EXPECT_TRUE(Has(DumpLine(freight), "way=held")) << DumpLine(freight);
   EXPECT_NEAR(crate->GetWorldPosition().x, 33500.0f, 1.0f) << "the crate stands in the street";
-  for (HorseWagon* horse : coach->GetHorses()) EXPECT_EQ(horse->GetGait(), 0) << "the team stands";
+  for (HorseWagon* horse : coach->GetHorses()) {
+    EXPECT_EQ(horse->GetGait(), 0) << "the team stands";
+    EXPECT_TRUE(Has(DumpLine(horse), " gait=Wagon_Stand ")) << DumpLine(horse);
+  }
   const float z1200 = coach->GetWorldPosition().z;
   EXPECT_LT(coach->GetHorseRows()[0].items[0].lastPlaced.z + 110.0f, crate->GetWorldPosition().z - 40.0f)
       << "the front horses stop short of the crate";
 
   Frames(600);
-  line = Line(coach);
+  line = DumpLine(coach);
   EXPECT_TRUE(Has(line, "way=clear")) << line;
   EXPECT_TRUE(Has(line, "speed=300.0")) << line;
-  EXPECT_TRUE(Has(Line(freight), "way=clear")) << Line(freight);
+  EXPECT_TRUE(Has(DumpLine(freight), "way=clear")) << DumpLine(freight);
+  for (HorseWagon* horse : coach->GetHorses()) EXPECT_TRUE(Has(DumpLine(horse), " gait=Wagon_Trot ")) << DumpLine(horse);
   EXPECT_GT(coach->GetWorldPosition().z, z1200 + 300.0f) << "it went on after the crate went";
   EXPECT_GT(freight->GetCurrentSpeed(), 0.0f);
 }
