@@ -8,7 +8,8 @@
 // walked level falls below 20x real time), and how many bodies walked. Arguments: the number of
 // walkers (default 40) and the game seconds (default 60). With "humans"
 // first it runs the human AIs' bench instead (frontier_ai_humans_bench.h),
-// the game seconds (default 60) after it.
+// the game seconds (default 60) after it. The bundled run also says how
+// many of its wagons drove.
 #include <unistd.h>
 
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
+#include "games/RoriRUR/Game/Vehicles/Spline/Wagon.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
 
@@ -111,6 +113,8 @@ struct RunResult {
   int walked = 0;
   int loops = 0;   // walk-turn-wait loops the walkers began
   int waited = 0;  // walkers that came to their wait
+  int wagons = 0;
+  int wagonsDrove = 0;  // wagons more than 1 m from where they stood
   std::string error;
 };
 
@@ -130,6 +134,10 @@ RunResult RunFrontier(int walkers, double seconds, bool human) {
   std::vector<NewAI*> bodies;
   for (IGSObject* object : engine::world::RunningLevel()->GetObjects())
     if (auto* ai = dynamic_cast<NewAI*>(object)) bodies.push_back(ai), starts.push_back(ai->GetWorldPosition());
+  std::vector<vec3> wagonStarts;
+  std::vector<Wagon*> wagons;
+  for (IGSObject* object : engine::world::RunningLevel()->GetObjects())
+    if (auto* wagon = dynamic_cast<Wagon*>(object)) wagons.push_back(wagon), wagonStarts.push_back(wagon->GetWorldPosition());
   std::vector<Walker> loops = BenchWalkers();
   const int frames = bench::FrontierBenchRace::FramesOf(seconds);
   const auto start = std::chrono::steady_clock::now();
@@ -142,6 +150,9 @@ RunResult RunFrontier(int walkers, double seconds, bool human) {
   result.bodies = static_cast<int>(bodies.size());
   for (size_t i = 0; i < bodies.size(); ++i)
     if (vec3::DistanceXZ(bodies[i]->GetWorldPosition(), starts[i]) > 100.0f) ++result.walked;
+  result.wagons = static_cast<int>(wagons.size());
+  for (size_t i = 0; i < wagons.size(); ++i)
+    if (vec3::DistanceXZ(wagons[i]->GetWorldPosition(), wagonStarts[i]) > 100.0f) ++result.wagonsDrove;
   return result;
 }
 
@@ -172,6 +183,7 @@ int main(int argc, char** argv) {
   }
   std::printf("Frontier as bundled, %d AI bodies: %.1f game s per wall s (%d walked over %.0f s)\n", bare.bodies,
               bare.speed, bare.walked, seconds);
+  std::printf("its wagons: %d, %d drove over %.0f s\n", bare.wagons, bare.wagonsDrove, seconds);
   std::printf("Frontier with %d more walking:   %.1f game s per wall s (%d of %d walked over %.0f s, %d walk-turn-wait "
               "loops begun, %d waited)\n",
               walkers, people.speed, people.walked, people.bodies, seconds, people.loops, people.waited);

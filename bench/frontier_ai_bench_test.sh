@@ -5,13 +5,16 @@
 # spawners and the posse's three for the script that calls them) with its
 # five on their way (the bartender on his errand), and with a few more
 # bodies every added walker through its walk, turn and wait and on into the
-# next loop. Its times are not looked at.
+# next loop; the stagecoach and the freight wagon drive up Main Street.
+# Its times are not looked at.
 #   frontier_ai_bench_test.sh PROGRAM
 set -u
 out=$("$1" 4 20) || { echo "$1 4 20 failed: $out" >&2; exit 1; }
 echo "$out"
 echo "$out" | grep -q 'Frontier as bundled, 14 AI bodies: .* (5 walked over 20 s)' ||
   { echo "the bundled Frontier's sheriff, stable hand, paddler, coach driver and bartender did not all move" >&2; exit 1; }
+echo "$out" | grep -q '^its wagons: 2, 2 drove over 20 s$' ||
+  { echo "the bundled Frontier's stagecoach and freight wagon did not both drive" >&2; exit 1; }
 echo "$out" | grep -q 'Frontier with 4 more walking: .* (9 of 18 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
   { echo "not every added walker walked, turned, waited and set off again" >&2; exit 1; }
 echo "$out" | grep -q 'Frontier with 4 more humans walking: .* (9 of 18 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||

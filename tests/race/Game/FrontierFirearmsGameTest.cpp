@@ -191,6 +191,35 @@ TEST_F(FrontierFirearmsGameTest, TheHillGunsTracersFlyLandOnThePlankWallAndFadeB
   gun->SetController(nullptr);
 }
 
+// A round that lands on an object without a name says what kind of object
+// it struck, never a bare dash.
+TEST_F(FrontierFirearmsGameTest, ATracerLandingOnAnUnnamedObjectNamesItsClass) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(540);
+  auto* gun = dynamic_cast<WeaponStationary*>(Named("HillGun"));
+  auto* place = dynamic_cast<IControlObject*>(Named("PropsGunPlace"));
+  IGSObject* wall = Named("PropsPlankWall");
+  ASSERT_TRUE(gun && place && wall);
+  wall->SetName("");
+  FirearmsYardAim aim;
+  aim.from = place->GetWorldPosition();
+  gun->SetController(&aim);
+  auto* attack = dynamic_cast<WpnAttackFire*>(gun->GetAttack(false, 11));
+  ASSERT_NE(attack, nullptr);
+  attack->m_iAmmoIdx = 0;
+  gun->StartAttack(false, 11, false);
+  const std::string expected = std::string("landed hit=") + wall->GetRTTI()->GetClassNameA() + " ";
+  std::vector<std::string> landed;
+  for (int frame = 0; frame < 60 && CountContaining(landed, " landed ") == 0; ++frame) {
+    Frames(1);
+    landed = DumpLines("Missile");
+  }
+  EXPECT_EQ(CountContaining(landed, expected), 1) << testing::PrintToString(landed);
+  EXPECT_EQ(CountContaining(landed, "landed hit=- "), 0) << testing::PrintToString(landed);
+  EXPECT_EQ(gun->GetProjectileHits(), 1) << "it struck the wall, not the ground";
+}
+
 TEST_F(FrontierFirearmsGameTest, AmmunitionClampsAndThePoolGrowsBeyondSixteenAndKeepsTheNewMissile) {
   CopyBundledData();
   BootWithLevel("Frontier");

@@ -34,7 +34,8 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
   ASSERT_FALSE(handing.empty()) << "no AI of the Frontier carries a sight";
   ASSERT_TRUE(handing.count("Sight_of_Storekeeper"));
   // The lap rides up Main Street past the bank and the store: those who stand
-  // there see it; the others' sights look, but the quad never comes by them.
+  // there see it, and so does the coach's driver on his way up the street;
+  // the others' sights look, but the quad never comes by them.
   std::set<std::string> handers;
   for (const auto& [name, frames] : handing) {
     if (frames.empty()) continue;
@@ -42,7 +43,8 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
     EXPECT_GT(*frames.begin(), 900) << name << " handed the player over before the quad came near";
     EXPECT_LT(*frames.rbegin(), 2700) << name << " still hands the player over after the quad has gone";
   }
-  EXPECT_EQ(handers, (std::set<std::string>{"Sight_of_Banker", "Sight_of_Courier", "Sight_of_Storekeeper"}));
+  EXPECT_EQ(handers, (std::set<std::string>{"Sight_of_Banker", "Sight_of_CoachDriver", "Sight_of_Courier",
+                                            "Sight_of_Storekeeper"}));
   EXPECT_GE(handing.size(), 7u) << "each townsperson's human brain carries a sight";
   // Half a minute in the quad passes the store.
   EXPECT_TRUE(Has(at1800["Sight_of_Storekeeper"], "handed=1")) << at1800["Sight_of_Storekeeper"];

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Props/Physics/MeshCloth.h"
@@ -27,9 +32,50 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
+#include "race/Cameras/CameraShake.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace wagon_test {
+
+// No racer of this game rides a wagon as an action-framework player with a
+// look yet: one stands in, its camera's shakes in a list of its own.
+class WagonStandInRider : public Actor, public iact_PlatformMountedObject, public IPlayerLook {
+ public:
+  static CRTTIGameScript<WagonStandInRider> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  bool IsPlayer() const override { return true; }
+  IGSObject* GetPlatformObject() const override { return mount.platform ? mount.platform->GetPlatformObject() : nullptr; }
+  void MountOnPlatform(iact_Platform* platform, const char* element, bool updateFromPlatform,
+                       bool setPositionAndDirection) override {
+    platform_mount::Mount(mount, *this, *this, platform, element, updateFromPlatform, setPositionAndDirection);
+  }
+  void UpdateOnPlatform() override { platform_mount::Follow(mount, *this); }
+  iact_Platform* GetPlatform() const override { return mount.platform; }
+  IGSObject* GetMountedObject() override { return this; }
+  vec3 GetLookDirection() const override { return vec3(0.0f, 0.0f, 1.0f); }
+  vec3 GetEyePosition() const override { return GetWorldPosition(); }
+  vec3 GetLookUpVector() const override { return vec3(0.0f, 1.0f, 0.0f); }
+  void AddLoopedShake(float amplitude, float noiseInterval) override {
+    shakes.Add()->InitLooped(amplitude, noiseInterval);
+  }
+  void AddTimedShake(float amplitude, float duration, float rumble, bool withRumble, float interval) override {
+    shakes.AddShakeEx(amplitude, duration, rumble, withRumble, interval);
+    timedDurations.push_back(duration);
+  }
+  void RemoveFinishedShakes() override { shakes.RemoveFinished(); }
+  int Looped() const {
+    int count = 0;
+    for (const CameraShake& shake : shakes.GetShakes()) count += shake.IsLooped() ? 1 : 0;
+    return count;
+  }
+
+  SPlatformMount mount;
+  CameraShakeList shakes;
+  std::vector<float> timedDurations;
+};
+CRTTIGameScript<WagonStandInRider> WagonStandInRider::s_RTTI("WagonStandInRider", 0x2FD93, &NoRTTIFields,
+                                                             &Actor::s_RTTI);
+
 namespace {
 
 class FrontierWagonsGameTest : public frontier_test::FrontierGameFixture {
@@ -38,6 +84,16 @@ class FrontierWagonsGameTest : public frontier_test::FrontierGameFixture {
     FrontierGameFixture::BootFrontier();
     level = engine::world::RunningLevel();
     ASSERT_NE(level, nullptr);
+  }
+  // The object's line in the world dump the program prints at a frame
+  // given to -dump-world-at.
+  std::string DumpLine(IGSObject* object) const {
+    const CRTTI* type = object->GetRTTI();
+    std::istringstream in(engine::world::DumpObjects(*level, {type}));
+    const std::string key = std::string(type->GetClassNameA()) + " \"" + object->GetName() + "\" ";
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key, 0) == 0) return line;
+    return "";
   }
   std::string Line(IGSObject* object) const {
     std::string out;
@@ -74,7 +130,7 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   BootFrontier();
   auto* coach = Find<Wagon>("StageCoach");
   auto* freight = Find<Wagon>("FreightWagon");
-  auto* driver = Find<NewAI>("CoachDriver");
+  auto* driver = Find<NewAIHuman>("CoachDriver");
   auto* crate = Find<ModelObject>("StreetCrate");
   ASSERT_NE(coach, nullptr);
   ASSERT_NE(freight, nullptr);
@@ -90,11 +146,11 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   EXPECT_FLOAT_EQ(coach->GetHorseRows()[0].key, 740.0f) << "front row first";
 
   Frames(600);
-  std::string line = Line(coach);
+  std::string line = DumpLine(coach);
   EXPECT_TRUE(Has(line, "speed=300.0 target=300.0 riders=CoachDriver way=clear horses=4 rows=2")) << line;
   EXPECT_TRUE(Has(line, "driver=CoachDriver")) << line;
-  EXPECT_TRUE(Has(Line(driver), "platform=StageCoach")) << Line(driver);
-  EXPECT_TRUE(Has(Line(freight), "leader=StageCoach")) << Line(freight);
+  EXPECT_TRUE(Has(DumpLine(driver), "platform=StageCoach")) << DumpLine(driver);
+  EXPECT_TRUE(Has(DumpLine(freight), "leader=StageCoach")) << DumpLine(freight);
   // The level's trigger put the reins that hung on the hook in the driver's
   // hands, the pair's first horse's in the right.
   int inHand = 0;
@@ -111,27 +167,32 @@ TEST_F(FrontierWagonsGameTest, TheStagecoachDrivesUpMainStreetStopsForTheCrateAn
   EXPECT_GT(z600, 15300.0f);
   for (HorseWagon* horse : coach->GetHorses()) {
     EXPECT_EQ(horse->GetGait(), 2) << "trotting at 3 m/s";
+    EXPECT_TRUE(Has(DumpLine(horse), " gait=Wagon_Trot ")) << DumpLine(horse);
     const float ahead = horse->GetWorldPosition().z - z600;
     EXPECT_GT(ahead, 400.0f);
     EXPECT_LT(ahead, 800.0f);
   }
 
   Frames(600);
-  line = Line(coach);
+  line = DumpLine(coach);
   EXPECT_TRUE(Has(line, "speed=0.0 target=0.0")) << line;
   EXPECT_TRUE(Has(line, "way=blocked")) << line;
-  EXPECT_TRUE(Has(Line(freight), "way=held")) << Line(freight);
+  EXPECT_TRUE(Has(DumpLine(freight), "way=held")) << DumpLine(freight);
   EXPECT_NEAR(crate->GetWorldPosition().x, 33500.0f, 1.0f) << "the crate stands in the street";
-  for (HorseWagon* horse : coach->GetHorses()) EXPECT_EQ(horse->GetGait(), 0) << "the team stands";
+  for (HorseWagon* horse : coach->GetHorses()) {
+    EXPECT_EQ(horse->GetGait(), 0) << "the team stands";
+    EXPECT_TRUE(Has(DumpLine(horse), " gait=Wagon_Stand ")) << DumpLine(horse);
+  }
   const float z1200 = coach->GetWorldPosition().z;
   EXPECT_LT(coach->GetHorseRows()[0].items[0].lastPlaced.z + 110.0f, crate->GetWorldPosition().z - 40.0f)
       << "the front horses stop short of the crate";
 
   Frames(600);
-  line = Line(coach);
+  line = DumpLine(coach);
   EXPECT_TRUE(Has(line, "way=clear")) << line;
   EXPECT_TRUE(Has(line, "speed=300.0")) << line;
-  EXPECT_TRUE(Has(Line(freight), "way=clear")) << Line(freight);
+  EXPECT_TRUE(Has(DumpLine(freight), "way=clear")) << DumpLine(freight);
+  for (HorseWagon* horse : coach->GetHorses()) EXPECT_TRUE(Has(DumpLine(horse), " gait=Wagon_Trot ")) << DumpLine(horse);
   EXPECT_GT(coach->GetWorldPosition().z, z1200 + 300.0f) << "it went on after the crate went";
   EXPECT_GT(freight->GetCurrentSpeed(), 0.0f);
 }
@@ -566,6 +627,63 @@ TEST_F(FrontierWagonCaseGameTest, AWheelPastALedgeSinksByItsGrowingFallStepNotAt
     EXPECT_GE(heights[i - 1] - heights[i], heights[left - 1] - heights[left] - 1e-3f) << "the fall grows: " << i;
   }
   EXPECT_NEAR(heights.back(), wheel, 0.01f) << "and stays on it";
+}
+
+// A player riding a wagon feels it through his camera: one looped shake
+// while it runs faster than 50 (not at 50), a jolt now and then on top, the
+// looped shake taken away when it slows to 50 and nothing more once he is off.
+TEST_F(FrontierWagonCaseGameTest, ARiderCameraShakesOnlyWhileTheWagonRunsFasterThan50) {
+  BootFrontier();
+  Frames(400);
+  Wagon* wagon = MakeWagon("ShakeCoach", vec3(8000.0f, 0.0f, 45000.0f), true);
+  ASSERT_NE(wagon, nullptr);
+  wagon->m_CheckForObjectInFrontDistance = 0.0f;
+  wagon->SetSplineAcceleration(100000.0f);
+  auto* rider = dynamic_cast<WagonStandInRider*>(Module()->CreateObjectUncreated(&WagonStandInRider::s_RTTI, "ShakeRider"));
+  ASSERT_NE(rider, nullptr);
+  rider->SetWorldPosition(wagon->PointLocalToWorld(vec3(0.0f, 200.0f, 0.0f)));
+  rider->CompleteCreation(false);
+  rider->ActivateOnModule();
+  auto* platform = dynamic_cast<iact_Platform*>(wagon);
+  ASSERT_NE(platform, nullptr);
+  rider->MountOnPlatform(platform, nullptr, true, false);
+  ASSERT_EQ(rider->GetPlatformObject(), wagon);
+
+  wagon->SetSplineSpeed(50.0f);
+  Frames(300);
+  ASSERT_FLOAT_EQ(wagon->GetCurrentSpeed(), 50.0f);
+  EXPECT_FALSE(wagon->IsShaking());
+  EXPECT_EQ(rider->shakes.GetCount(), 0u) << "at exactly 50 nothing shakes";
+
+  wagon->SetSplineSpeed(51.0f);
+  Frames(2);
+  EXPECT_TRUE(wagon->IsShaking());
+  EXPECT_EQ(rider->Looped(), 1);
+  // The jolts come every one to four seconds, each half a second or a little more.
+  Frames(600);
+  EXPECT_EQ(rider->Looped(), 1) << "one looped shake for the whole run";
+  EXPECT_GE(rider->timedDurations.size(), 2u);
+  EXPECT_LE(rider->timedDurations.size(), 10u);
+  for (float duration : rider->timedDurations) {
+    EXPECT_GE(duration, 0.5f);
+    EXPECT_LT(duration, 0.7f);
+  }
+
+  wagon->SetSplineSpeed(50.0f);
+  Frames(2);
+  EXPECT_FALSE(wagon->IsShaking());
+  EXPECT_EQ(rider->Looped(), 0) << "slowed to 50, the rattle stops";
+
+  wagon->SetSplineSpeed(300.0f);
+  Frames(2);
+  EXPECT_EQ(rider->Looped(), 1) << "and starts again when it speeds up";
+  rider->MountOnPlatform(nullptr, nullptr, false, false);
+  EXPECT_EQ(rider->Looped(), 0) << "getting off takes the rattle away";
+  const size_t jolts = rider->timedDurations.size();
+  Frames(600);
+  EXPECT_EQ(rider->shakes.GetCount(), jolts);
+  EXPECT_EQ(rider->timedDurations.size(), jolts) << "off the wagon, no more jolts";
+  EXPECT_FALSE(wagon->IsShaking());
 }
 
 // A player standing in front of a wagon is shoved aside only when the wagon

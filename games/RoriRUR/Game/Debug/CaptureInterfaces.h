@@ -32,6 +32,16 @@ class IPlayerLook {
   // A blast went off this far away, this strong for the senses (blur and
   // the like); a look that shows nothing of it leaves it alone.
   virtual void ReactToBlast(float distance, float power) { (void)distance, (void)power; }
+  // The look's camera-shake list, for what the player rides (a wagon's
+  // rattle): a looped shake of this amplitude and noise interval, a timed
+  // one, and dropping the finished and looped ones. A look without a
+  // shaking camera leaves them alone.
+  virtual void AddLoopedShake(float amplitude, float noiseInterval) { (void)amplitude, (void)noiseInterval; }
+  virtual void AddTimedShake(float amplitude, float duration, float rumbleStrength, bool withRumble,
+                             float noiseInterval) {
+    (void)amplitude, (void)duration, (void)rumbleStrength, (void)withRumble, (void)noiseInterval;
+  }
+  virtual void RemoveFinishedShakes() {}
 };
 
 // The player pawn's cheat switch.

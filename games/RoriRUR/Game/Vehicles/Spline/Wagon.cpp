@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
@@ -266,22 +267,34 @@ void Wagon::OnPlayerMounted(IGSObject* object) {
 }
 
 void Wagon::OnPlayerDismounted(IGSObject* object) {
-  (void)object;
+  if (auto* look = dynamic_cast<IPlayerLook*>(object)) look->RemoveFinishedShakes();
   m_fShakeTimer = 0.0f;
   m_bShaking = false;
 }
 
-// No player class offers a look with a shake list yet: the shake has no
-// camera to go to, and only its timer runs.
+IPlayerLook* Wagon::GetRiderLook() const {
+  iact_PlatformMountedObject* mounted = GetMountedPlayer();
+  return mounted ? dynamic_cast<IPlayerLook*>(mounted->GetMountedObject()) : nullptr;
+}
+
+// The rattle goes to the rider's look: one looped shake while the wagon runs
+// faster than a walk, and now and then a jolt on top of it.
 void Wagon::UpdateCameraShake() {
   if (!IsPlayerMounted()) return;
+  IPlayerLook* look = GetRiderLook();
   if (!(m_fCurrentSpeed > kShakeSpeed)) {
     m_bShaking = false;
+    if (look) look->RemoveFinishedShakes();
     return;
   }
+  if (!m_bShaking && look) look->AddLoopedShake(m_PlayerCamShakeMultipl * 0.1f, 0.5f);
   m_bShaking = true;
   m_fShakeTimer -= GetTimeDelta();
-  if (m_fShakeTimer < 0.0f) m_fShakeTimer = 1.0f + 3.0f * WagonDraw01();
+  if (m_fShakeTimer >= 0.0f) return;
+  m_fShakeTimer = 1.0f + 3.0f * WagonDraw01();
+  const float amplitude = m_PlayerCamShakeMultipl * (0.1f + 0.1f * WagonDraw01());
+  const float duration = 0.5f + 0.2f * WagonDraw01();
+  if (look) look->AddTimedShake(amplitude, duration, 0.1f, false, 0.25f);
 }
 
 void Wagon::SignalDriver() {

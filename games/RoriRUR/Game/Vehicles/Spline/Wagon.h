@@ -17,6 +17,7 @@
 
 class BrimelModuleSingle;
 class HorseWagon;
+class IPlayerLook;
 class MeshCloth;
 class ModelObject;
 class NewAI;
@@ -163,6 +164,7 @@ class Wagon : public ObjectMovedAlongSpline, public IWagonWheelFX {
   const vec3& GetBumpForce() const { return m_vBumpForce; }
   float GetNextBumpTime() const { return m_fNextBump; }
   bool IsBlocked() const { return m_bBlocked; }
+  bool IsShaking() const { return m_bShaking; }
   bool IsAtPathEnd() const { return m_bAtPathEnd; }
   bool IsHeldByLeader() const { return m_bHeldByLeader; }
   bool HorsesAreChildren() const { return m_bHorsesAreChildren; }
@@ -195,6 +197,8 @@ class Wagon : public ObjectMovedAlongSpline, public IWagonWheelFX {
   bool TraceGroundPoint(vec3& point, int lineIndex, bool force);
   void UpdateDoor();
   void UpdateCameraShake();
+  // The look of the player riding the wagon, or null.
+  IPlayerLook* GetRiderLook() const;
   vec3 CarrierForward() const;
   void LiftOwnCollisions();
   void RestoreOwnCollisions();

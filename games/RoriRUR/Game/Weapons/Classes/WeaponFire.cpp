@@ -523,7 +523,13 @@ void WeaponFire::OnProjectileHit(Missile* missile, IControlObject* object, int e
 void WeaponFire::NoteMissileHit(Missile* missile, IControlObject* object) {
   if (!missile) return;
   auto* named = dynamic_cast<IGSObject*>(object);
-  missile->NoteHit(named && named->GetName() ? named->GetName() : "world");
+  if (!named) {
+    missile->NoteHit("world");
+    return;
+  }
+  // An object placed or made without a name is told by its class.
+  const char* name = named->GetName();
+  missile->NoteHit(name && *name ? name : named->GetRTTI()->GetClassNameA());
 }
 
 void WeaponFire::OnMissileDeactivated(Missile* missile) {
