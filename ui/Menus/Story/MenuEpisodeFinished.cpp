@@ -4,6 +4,7 @@
 
 #include "foundation/Random.h"
 #include "foundation/TextUtils.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Campaign/DuelChallenge.h"
 #include "games/RoriRUR/Game/Campaign/DuelChallengeManager.h"
@@ -39,8 +40,8 @@ EPISODE_FINISHED_METHOD(GoToNextLevel);
 
 namespace {
 
-constexpr int kStartModePlain = 0;
-constexpr int kStartModeNextLevel = 3;
+constexpr int kEpisodeStartModePlain = 0;
+constexpr int kEpisodeStartModeNextLevel = 3;
 
 BrimelModuleSingle* FinishedModule() { return dynamic_cast<BrimelModuleSingle*>(g_BrimelGameState.activeGameModule); }
 
@@ -57,7 +58,7 @@ DuelChallenge* FinishedDuel() {
   return duels && level ? duels->FindChallenge(level->GetMapBaseName()) : nullptr;
 }
 
-void SetVisibleIf(IUIElement* element, bool visible) {
+void SetEpisodeElementVisible(IUIElement* element, bool visible) {
   if (element) element->SetVisible(visible);
 }
 
@@ -96,8 +97,8 @@ void MenuEpisodeFinished::Show(void* data) {
   if (FadeOutWindow* fade = GetFadeWindow(0)) {
     for (int i = 0; i < 2; ++i) fade->FadeOut(CRTTIVoidFunctor(), "", kQuickFadeSeconds, true);
   }
-  SetVisibleIf(m_pEpisodeEndText, false);
-  SetVisibleIf(m_pGameEndText, false);
+  SetEpisodeElementVisible(m_pEpisodeEndText, false);
+  SetEpisodeElementVisible(m_pGameEndText, false);
   const int kind = GetEpisodeEndKind();
   if (kind != kNothing) {
     StartEnd(kind);
@@ -149,9 +150,9 @@ void MenuEpisodeFinished::StartEnd(int kind) {
   m_EndKind = kind;
   const LevelContent* level = FinishedModule() ? FinishedLevel() : nullptr;
   const std::string episode = level ? level->m_EpisodeName : std::string();
-  SetVisibleIf(m_pEpisodeEndText, false);
-  SetVisibleIf(m_pGameEndText, false);
-  SetVisibleIf(m_pDuelGroup, false);
+  SetEpisodeElementVisible(m_pEpisodeEndText, false);
+  SetEpisodeElementVisible(m_pGameEndText, false);
+  SetEpisodeElementVisible(m_pDuelGroup, false);
   switch (kind) {
     case kSublevel:
     case kSublevelContinued: CallAtFrameEnd(g_MenuEpisodeFinishedOnSublevelFinishedMethod); break;
@@ -170,7 +171,7 @@ void MenuEpisodeFinished::StartEnd(int kind) {
         }
         if (m_pDuelKeyText) m_pDuelKeyText->SetTextExplicit(TranslateKeyWide("&PressAnyKeyToContinue&").c_str());
       }
-      SetVisibleIf(m_pDuelGroup, true);
+      SetEpisodeElementVisible(m_pDuelGroup, true);
       break;
     }
     default: break;
@@ -178,8 +179,8 @@ void MenuEpisodeFinished::StartEnd(int kind) {
 }
 
 void MenuEpisodeFinished::OnLevelFinished() {
-  SetVisibleIf(m_pEpisodeEndText, m_EndKind == kEpisode);
-  SetVisibleIf(m_pGameEndText, m_EndKind == kGame);
+  SetEpisodeElementVisible(m_pEpisodeEndText, m_EndKind == kEpisode);
+  SetEpisodeElementVisible(m_pGameEndText, m_EndKind == kGame);
   FadeOutGameMusic(MusicFadeSeconds());
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kScreenFadeInSeconds, true);
   CallMethodIn(&g_MenuEpisodeFinishedOnLevelFinishedAutoContinueMethod, kTextSeconds);
@@ -196,6 +197,12 @@ void MenuEpisodeFinished::OnLevelFinishedAutoContinue() {
 
 void MenuEpisodeFinished::OnLevelFinishedAutoContinueFade() {
   auto* module = dynamic_cast<MainMenuModule*>(GetLevel());
+  // The campaign's closing pictures come first; the credits follow them.
+  const int artworks = module ? module->IdIfShowable(g_MainMenuScreenIds.finalArtworks, kArtworksLayout) : -1;
+  if (m_EndKind == kGame && artworks >= 0) {
+    SwitchToUI(artworks, nullptr, 0, false, true);
+    return;
+  }
   const int credits = module ? module->IdIfShowable(g_MainMenuScreenIds.credits, kCreditsLayout) : -1;
   if (m_EndKind == kGame && credits >= 0) {
     SwitchToUIOwned(credits, new UIDataInt(1), 0, false, true);
@@ -219,7 +226,7 @@ void MenuEpisodeFinished::OnDuelChallengeFinishedContinueFade() {
   if (m_EndKind != kDuel) return;
   auto* module = dynamic_cast<MainMenuModule*>(GetLevel());
   if (!module) return;
-  module->SetEntryMode(kStartModePlain);
+  module->SetEntryMode(kEpisodeStartModePlain);
   module->Activate(false);
   module->ShowMenuScreen(-1, nullptr, false, -1);
   module->Activate(true);
@@ -235,10 +242,10 @@ void MenuEpisodeFinished::ShowMainMenuWithStartMode(int mode) {
   module->Activate(true);
 }
 
-void MenuEpisodeFinished::ReturnToMainMenu() { ShowMainMenuWithStartMode(kStartModePlain); }
+void MenuEpisodeFinished::ReturnToMainMenu() { ShowMainMenuWithStartMode(kEpisodeStartModePlain); }
 
 void MenuEpisodeFinished::GoToNextLevel() {
-  ShowMainMenuWithStartMode(kStartModeNextLevel);
+  ShowMainMenuWithStartMode(kEpisodeStartModeNextLevel);
   if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kQuickFadeSeconds, true);
 }
 

@@ -25,6 +25,7 @@ class MenuEpisodeFinished : public UIMainMenuScreen {
   static constexpr const char* kGameEndText = "&Game_End&";
   static constexpr const char* kCampaignLevelsFile = "data/LevelsSingle.scr";
   static constexpr const char* kLayout = "MenuEpisodeFinished.xui";
+  static constexpr const char* kArtworksLayout = "MenuFinalArtworks.xui";
   static constexpr const char* kCreditsLayout = "GameCreditsMenu.xui";
   static constexpr int kVideoModeDialog = 27;
   static constexpr int kRestartEndDialog = 47;

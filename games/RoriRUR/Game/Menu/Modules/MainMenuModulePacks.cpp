@@ -233,6 +233,7 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuChooseMapExtra.xui", "", 1, 1, &MainMenuScreenIds::chooseMapExtra},
     // What follows a finished campaign level.
     {"MenuEpisodeFinished.xui", "", 1, 4, &MainMenuScreenIds::episodeFinished},
+    {"MenuFinalArtworks.xui", "", 1, 4, &MainMenuScreenIds::finalArtworks},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
