@@ -43,8 +43,8 @@ class MenuEpisodeFinishedGameTest : public MenuSingleplayerGameTest {
     return screen && screen->IsVisible();
   }
   // New game on medium from the hub: the campaign's first level races.
-  GameModeKelvo* StartCampaign() {
-    MenuSingleplayer* hub = WalkToHub();
+  GameModeKelvo* StartCampaign(const std::string& switches = "-nologos") {
+    MenuSingleplayer* hub = WalkToHub("!UseDeveloperKeys()\nUseDeveloperKeys()\n", switches);
     if (!hub) return nullptr;
     g_pSettings->m_Difficulty = 1;
     PressKey(kEnter);
@@ -112,11 +112,10 @@ TEST_F(MenuEpisodeFinishedGameTest, TheFrontiersRaceRiddenToItsEndShowsTheEpisod
 }
 
 TEST_F(MenuEpisodeFinishedGameTest, TheOvalAsTheCampaignsLastRaceEndsWithTheClosingPicturesOneFadeAndTheCredits) {
-  // A campaign of the Oval alone: its first race is its last.
+  // A campaign of the Oval alone, with no episode name: its first race is
+  // its last.
   ForgetLevelsSingleScriptTree();
-  WriteDataFile("Data/LevelsSingle.scr",
-                "!LevelMap(s)\n!EpisodeName(s)\n"
-                "LevelMap(\"Data/Maps/Oval/Oval.exp\") {\n  EpisodeName(\"&Episode_Oval&\")\n}\n");
+  WriteDataFile("Data/LevelsSingle.scr", "!LevelMap(s)\nLevelMap(\"Data/Maps/Oval/Oval.exp\") {\n}\n");
   test_support::OvalAutopilot oval(BundledLevelText("Data/Maps/Oval/Oval.exp"));
   ASSERT_TRUE(oval.HasLine());
   GameModeKelvo* mode = StartCampaign();
@@ -135,6 +134,7 @@ TEST_F(MenuEpisodeFinishedGameTest, TheOvalAsTheCampaignsLastRaceEndsWithTheClos
   ASSERT_TRUE(StepUntil([gameEnd] { return gameEnd->IsVisible(); }, 30));
   EXPECT_STREQ(gameEnd->GetText(), "&Game_End&");
   EXPECT_FALSE(episode->IsVisible());
+  EXPECT_STREQ(episode->GetText(), "&MissionEnd_SuccessComment&") << "the words for an episode without a name";
 
   // Eight seconds of the text and four of the fade: the closing pictures.
   const int artworksId = g_MainMenuScreenIds.finalArtworks;

@@ -76,9 +76,10 @@ class MenuSingleplayerGameTest : public FrontEndFixture {
   // The player's path with the developer keys: Right and Enter on the race's
   // main menu, Enter on the framework's single player, No to the sign-in
   // question; the hub once it stands.
-  MenuSingleplayer* WalkToHub(const std::string& debugconf = "!UseDeveloperKeys()\nUseDeveloperKeys()\n") {
+  MenuSingleplayer* WalkToHub(const std::string& debugconf = "!UseDeveloperKeys()\nUseDeveloperKeys()\n",
+                              const std::string& switches = "-nologos") {
     WriteDataFile("debugconf.scr", debugconf);
-    KelvoMainMenu* main = BootToMainMenu();
+    KelvoMainMenu* main = BootToMainMenu(switches);
     if (!main) return Fail("no main menu");
     PressKey(kRight);
     PressKey(kEnter);
