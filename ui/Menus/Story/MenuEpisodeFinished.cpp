@@ -95,7 +95,7 @@ void MenuEpisodeFinished::OnInit() {
 void MenuEpisodeFinished::Show(void* data) {
   UIMainMenuScreen::Show(data);
   if (FadeOutWindow* fade = GetFadeWindow(0)) {
-    for (int i = 0; i < 2; ++i) fade->FadeOut(CRTTIVoidFunctor(), "", kQuickFadeSeconds, true);
+    for (int i = 0; i < 2; ++i) fade->FadeOutDefault(CRTTIVoidFunctor(), "", true);
   }
   SetEpisodeElementVisible(m_pEpisodeEndText, false);
   SetEpisodeElementVisible(m_pGameEndText, false);
@@ -217,8 +217,8 @@ void MenuEpisodeFinished::OnSublevelFinished() {
 
 void MenuEpisodeFinished::OnDuelChallengeFinishedContinue() {
   if (FadeOutWindow* fade = GetFadeWindow(0)) {
-    fade->FadeOut(CRTTIVoidFunctor(this, &g_MenuEpisodeFinishedOnDuelChallengeFinishedContinueFadeMethod), "",
-                  kQuickFadeSeconds, true);
+    fade->FadeOutDefault(CRTTIVoidFunctor(this, &g_MenuEpisodeFinishedOnDuelChallengeFinishedContinueFadeMethod), "",
+                         true);
   }
 }
 
@@ -230,7 +230,7 @@ void MenuEpisodeFinished::OnDuelChallengeFinishedContinueFade() {
   module->Activate(false);
   module->ShowMenuScreen(-1, nullptr, false, -1);
   module->Activate(true);
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kQuickFadeSeconds, true);
+  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeInDefault(CRTTIVoidFunctor(), true);
 }
 
 void MenuEpisodeFinished::ShowMainMenuWithStartMode(int mode) {
@@ -246,7 +246,7 @@ void MenuEpisodeFinished::ReturnToMainMenu() { ShowMainMenuWithStartMode(kEpisod
 
 void MenuEpisodeFinished::GoToNextLevel() {
   ShowMainMenuWithStartMode(kEpisodeStartModeNextLevel);
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kQuickFadeSeconds, true);
+  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeInDefault(CRTTIVoidFunctor(), true);
 }
 
 void MenuEpisodeFinished::CallAtFrameEnd(const CRTTIVoidMethod& method) {

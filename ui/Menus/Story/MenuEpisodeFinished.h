@@ -29,7 +29,6 @@ class MenuEpisodeFinished : public UIMainMenuScreen {
   static constexpr const char* kCreditsLayout = "GameCreditsMenu.xui";
   static constexpr int kVideoModeDialog = 27;
   static constexpr int kRestartEndDialog = 47;
-  static constexpr float kQuickFadeSeconds = 0.2f;
   static constexpr float kTextSeconds = 8.0f;
 
   MenuEpisodeFinished();

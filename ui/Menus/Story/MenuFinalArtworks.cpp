@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<MenuFinalArtworks> MenuFinalArtworks::s_RTTI("MenuFinalArtworks", MenuFinalArtworks::kClassId,
                                                              &NoRTTIFields, &UIMainMenuScreen::s_RTTI);
@@ -125,9 +126,12 @@ void MenuFinalArtworks::OnFadeOutEnd() {
   if (!module) return;
   // The campaign's credits follow its closing pictures.
   const int credits = module->IdIfShowable(g_MainMenuScreenIds.credits, "GameCreditsMenu.xui");
-  static UIDataInt s_fromCampaign(1);
-  module->ShowMenuScreen(credits, credits >= 0 ? &s_fromCampaign : nullptr, false, -1);
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), 0.2f, true);
+  if (credits >= 0) {
+    module->ShowMenuScreenOwned(credits, new UIDataInt(1), false, -1);
+  } else {
+    module->ShowMenuScreen(-1, nullptr, false, -1);
+  }
+  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeInDefault(CRTTIVoidFunctor(), true);
 }
 
 void MenuFinalArtworks::HideScreen(bool immediate) {
@@ -147,6 +151,19 @@ void MenuFinalArtworks::HideScreen(bool immediate) {
     }
   }
   m_Description.reset();
+}
+
+// A screen destroyed while its pictures run must not be asked for its speech.
+void MenuFinalArtworks::OnDestroy() {
+  BackgroundLoadingModule* module = ArtworksLoadingModule();
+  if (BackgroundLoadingScreen* screen = module ? module->GetLoadingScreen() : nullptr) {
+    if (screen->GetSpeechStarter() == this) screen->SetSpeechStarter(nullptr);
+    if (screen->GetOwnerScreen() == this) {
+      screen->SetOwnerScreen(nullptr);
+      screen->SetArtworks(nullptr);
+    }
+  }
+  UIMainMenuScreen::OnDestroy();
 }
 
 void MenuFinalArtworks::StartSpeechFade() {

@@ -32,6 +32,7 @@ class MenuFinalArtworks : public UIMainMenuScreen, public ISpeechStarterScreen {
   using UIMainMenuScreen::Show;
   void Show(void* data) override;
   void HideScreen(bool immediate) override;
+  void OnDestroy() override;
   bool OnKeyPressed(int key, wchar_t character) override;
   bool OnKeyPressedUnfocused(int key, wchar_t character) override { return OnKeyPressed(key, character); }
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
