@@ -9,6 +9,8 @@
 #include "race/HUD/HUDManager.h"
 #include "race/Menus/FrontEnd/KelvoMenuBackground.h"
 #include "race/Menus/Results/MenuInGameResultBase.h"
+#include "race/Modules/KelvoModuleSingle.h"
+#include "ui/Menus/Story/MenuEpisodeFinished.h"
 #include "ui/Widgets/UIData.h"
 
 CRTTIGameScript<KelvoMenu> KelvoMenu::s_RTTI("KelvoMenu", KelvoMenu::kClassId, &NoRTTIFields, &MainMenuModule::s_RTTI);
@@ -119,7 +121,7 @@ void KelvoMenu::LoadUITextureDefinitions() {
 
 bool KelvoMenu::IsExclusiveScreen(int id) const {
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
-  for (int exclusive : {ids._UI_MAIN, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint}) {
+  for (int exclusive : {ids._UI_MAIN, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint, ids.episodeFinished}) {
     if (exclusive >= 0 && id == exclusive) return true;
   }
   return id == -1;
@@ -185,7 +187,16 @@ void KelvoMenu::ClearBackgroundImage() {
   if (KelvoMenuBackground* background = KelvoMenuBackground::Current()) background->ClearCustomPicture();
 }
 
+bool KelvoMenu::ShowEpisodeFinishedAfterRace() {
+  if (m_bInGameMenuFlag || !LocalRacerFinished() || !MenuEpisodeFinished::IsCampaignLevelRunning()) return false;
+  const int id = IdIfShowable(g_MainMenuScreenIds.episodeFinished, MenuEpisodeFinished::kLayout);
+  if (id < 0) return false;
+  if (!IsModuleActive()) Activate(true);
+  return ShowMenuScreenWith(id, nullptr, false, -1);
+}
+
 void KelvoMenu::MenuInGame_QuitFade() {
+  if (ShowEpisodeFinishedAfterRace()) return;
   const bool inGameMenu = m_bInGameMenuFlag;
   const int current = m_nCurrentScreen;
   m_nCurrentScreen = -1;

@@ -55,6 +55,9 @@ class KelvoMenu : public MainMenuModule, public IMenuStartAction, public IKelvoM
   void ClearBackgroundImage() override;
   void GatherUIResources(std::vector<std::string>& list, int kind) override;
   void MenuInGame_QuitFade() override;
+  // A campaign race the player rode to its end leads, once its results are
+  // left, to the episode's end over the finished level; false otherwise.
+  bool ShowEpisodeFinishedAfterRace();
   bool IsGameOwnScreen(int id) const override;
   // A race's result screens stand in for the player's controller screen.
   bool IsCurrentScreenResultScreen() const override;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "games/RoriRUR/Game/Campaign/SaveSlots.h"
+#include "platform/filesystem/fs.h"
 #include "ui/Menus/MenuPictureDisplay.h"
 
 class UIButton;

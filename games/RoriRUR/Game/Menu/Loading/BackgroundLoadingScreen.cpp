@@ -1,9 +1,11 @@
 #include "games/RoriRUR/Game/Menu/Loading/BackgroundLoadingScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/ScriptCache.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "platform/engine/ui/ui_element.h"
 #include "platform/filesystem/crash_log.h"
@@ -69,6 +71,7 @@ void BackgroundLoadingScreen::HideScreen(bool immediate) {
 
 void BackgroundLoadingScreen::OnPostUpdate() {
   UpdateLoading(false);
+  StepArtworks();
   UIScreen::OnPostUpdate();
 }
 
@@ -94,6 +97,39 @@ void BackgroundLoadingScreen::SetLoadingReason(int reason) {
     if (m_pLoadingText) m_pLoadingText->SetVisible(kReasons[reason].showsText);
   }
   SetDebugLine("debugtext", Widen(GetReasonName(reason)));
+}
+
+void BackgroundLoadingScreen::SetArtworks(const LevelContent* description) {
+  m_ArtworkFiles.clear();
+  m_nArtworkIndex = -1;
+  m_ArtworksStart = -1.0;
+  m_bArtworkSpeechAsked = false;
+  if (description) {
+    for (const LevelArtworkImage& image : description->m_ArtworkImages) m_ArtworkFiles.push_back(image.file);
+    m_fArtworkSpeechDelay = static_cast<float>(description->m_SpeechDelay) / 1000.0f;
+  }
+  auto* element = dynamic_cast<IUIImage*>(FindElement("I_ARTWORK", true));
+  if (element && m_ArtworkFiles.empty()) element->Hide();
+}
+
+void BackgroundLoadingScreen::StepArtworks() {
+  if (m_ArtworkFiles.empty() || m_nReason != _PAUSE_LOADING_FINISHED || !IsVisible()) return;
+  const double now = GetTime();
+  if (m_ArtworksStart < 0.0) m_ArtworksStart = now;
+  const float elapsed = static_cast<float>(now - m_ArtworksStart);
+  const int last = static_cast<int>(m_ArtworkFiles.size()) - 1;
+  const int index = std::min(last, static_cast<int>(elapsed / kArtworkSeconds));
+  if (index != m_nArtworkIndex) {
+    m_nArtworkIndex = index;
+    if (auto* element = dynamic_cast<IUIImage*>(FindElement("I_ARTWORK", true))) {
+      element->SetTexture(m_ArtworkFiles[static_cast<size_t>(index)].c_str());
+      element->Show();
+    }
+  }
+  if (!m_bArtworkSpeechAsked && elapsed >= m_fArtworkSpeechDelay && m_pSpeechStarter) {
+    m_bArtworkSpeechAsked = true;
+    m_pSpeechStarter->StartSpeech();
+  }
 }
 
 void BackgroundLoadingScreen::SetDebugLine(const char* name, const std::wstring& text) {

@@ -11,6 +11,7 @@
 #include "ui/Screens/UIScreen.h"
 
 class BackgroundLoadingModule;
+class LevelContent;
 class IUIText;
 
 // A screen that plays a briefing speech when asked.
@@ -71,6 +72,17 @@ class BackgroundLoadingScreen : public UIScreen {
   const std::wstring& GetLoadingText() const { return m_LoadingText; }
   bool IsPrepared() const { return m_bPrepared; }
   const std::map<int, std::string>& GetHints() const { return m_Hints; }
+  // The closing slide show: the description's pictures one after another
+  // in "I_ARTWORK" while the screen stands finished, and its speech asked
+  // for once, its delay after the first picture. Null ends it.
+  void SetArtworks(const LevelContent* description);
+  bool ShowsArtworks() const { return !m_ArtworkFiles.empty(); }
+  // The picture shown now; -1 before the first.
+  int GetArtworkIndex() const { return m_nArtworkIndex; }
+  // The screen the slide show plays for; null when none.
+  void SetOwnerScreen(IGSObject* owner) { m_pOwnerScreen = owner; }
+  IGSObject* GetOwnerScreen() const { return m_pOwnerScreen; }
+  static constexpr float kArtworkSeconds = 6.0f;
   std::vector<LoadingPicture>& GetLoadingPictures() { return m_LoadingPictures; }
 
  protected:
@@ -82,8 +94,15 @@ class BackgroundLoadingScreen : public UIScreen {
   std::map<int, std::string> m_Hints;
   std::wstring m_LoadingText;
   std::vector<LoadingPicture> m_LoadingPictures;
+  std::vector<std::string> m_ArtworkFiles;
+  float m_fArtworkSpeechDelay = 0.0f;
+  double m_ArtworksStart = -1.0;
+  int m_nArtworkIndex = -1;
+  bool m_bArtworkSpeechAsked = false;
+  IGSObject* m_pOwnerScreen = nullptr;
 
  private:
   void SetDebugLine(const char* name, const std::wstring& text);
+  void StepArtworks();
   static std::string PictureTextureName(size_t index);
 };

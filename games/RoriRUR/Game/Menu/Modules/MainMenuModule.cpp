@@ -301,7 +301,8 @@ IUIElementControl* MainMenuModule::GetCurrentMenuScreen(bool force) {
 
 bool MainMenuModule::IsExclusiveScreen(int id) const {
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
-  for (int exclusive : {ids._UI_MAIN, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint, ids.displayDevice}) {
+  for (int exclusive : {ids._UI_MAIN, ids.inGame, ids.loading, ids.cheat, ids.logs, ids.hint, ids.displayDevice,
+                        ids.episodeFinished}) {
     if (exclusive >= 0 && id == exclusive) return true;
   }
   return id == -1;

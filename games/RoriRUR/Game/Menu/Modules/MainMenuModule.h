@@ -61,6 +61,10 @@ struct MainMenuScreenIds {
   int singleplayerHub = -1, selectDifficulty = -1, loadEpisode = -1;
   // The campaign's map choice for story levels and for extra missions.
   int chooseMap = -1, chooseMapExtra = -1;
+  // The screen after a finished campaign level.
+  int episodeFinished = -1;
+  // The campaign's closing slide show after its last level.
+  int finalArtworks = -1;
   // Registered by the race game's module.
   int _UI_MENU_BACKGROUND = -1, _UI_MENU_FOREGROUND = -1;
 };

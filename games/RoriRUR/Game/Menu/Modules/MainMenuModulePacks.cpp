@@ -231,6 +231,9 @@ constexpr ScreenRow kScreenRows[] = {
     // The map choice the story screen and the hub lead to.
     {"GameSelectMapMenu.xui", "", 1, 1, &MainMenuScreenIds::chooseMap},
     {"MenuChooseMapExtra.xui", "", 1, 1, &MainMenuScreenIds::chooseMapExtra},
+    // What follows a finished campaign level.
+    {"MenuEpisodeFinished.xui", "", 1, 4, &MainMenuScreenIds::episodeFinished},
+    {"MenuFinalArtworks.xui", "", 1, 4, &MainMenuScreenIds::finalArtworks},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
