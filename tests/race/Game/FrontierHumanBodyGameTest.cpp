@@ -16,11 +16,16 @@ namespace {
 
 class FrontierHumanBodyGameTest : public FrontierGameFixture {
  protected:
-  NewAIHuman* Kill(const char* name) {
+  // The Frontier five seconds in and the townsperson killed by a hit; none
+  // when it did not die. `keepBody` as a level would set it for the body.
+  NewAIHuman* BootAndKill(const char* name, bool keepBody = false) {
+    BootFrontier(300);
     NewAIHuman* human = Find<NewAIHuman>(name);
     if (!human) return nullptr;
+    if (keepBody) human->bCanBodyDisappearAfterDeath = false;
     human->TakeDamage(100000.0f, 0, nullptr, human->GetAimPoint(), vec3(1, 0, 0), -1);
-    return human;
+    Frames(1);
+    return human->IsDead() ? human : nullptr;
   }
   // Steps frames until the body is hidden or the seconds pass; whether it was
   // seen or near the player at its last shown frame.
@@ -54,11 +59,8 @@ class FrontierHumanBodyGameTest : public FrontierGameFixture {
 };
 
 TEST_F(FrontierHumanBodyGameTest, AKilledTownspersonsBodyGoesOnceUnseenAndFarOrTwoMinutesAfterTheDeath) {
-  BootFrontier(300);
-  NewAIHuman* banker = Kill("Banker");
+  NewAIHuman* banker = BootAndKill("Banker");
   ASSERT_NE(banker, nullptr);
-  Frames(1);
-  ASSERT_TRUE(banker->IsDead());
   const float death = banker->m_fDeathTime;
   EXPECT_TRUE(Has(Lines("NewAIHuman").at("Banker"), " body removed in 120 s")) << Lines("NewAIHuman").at("Banker");
   banker->Die();
@@ -73,13 +75,8 @@ TEST_F(FrontierHumanBodyGameTest, AKilledTownspersonsBodyGoesOnceUnseenAndFarOrT
 }
 
 TEST_F(FrontierHumanBodyGameTest, ABodyTheLevelKeepsStaysPastTwoMinutes) {
-  BootFrontier(300);
-  NewAIHuman* courier = Find<NewAIHuman>("Courier");
+  NewAIHuman* courier = BootAndKill("Courier", true);
   ASSERT_NE(courier, nullptr);
-  courier->bCanBodyDisappearAfterDeath = false;
-  Kill("Courier");
-  Frames(1);
-  ASSERT_TRUE(courier->IsDead());
   EXPECT_TRUE(Has(Lines("NewAIHuman").at("Courier"), " body kept")) << Lines("NewAIHuman").at("Courier");
   const BodyWatch watch = StepUntilHidden(courier, NewAIHuman::kBodyKeptAtMost + 5.0);
   EXPECT_LT(watch.hiddenAfter, 0.0) << "kept for ever, yet hidden after " << watch.hiddenAfter << " s";
@@ -87,11 +84,8 @@ TEST_F(FrontierHumanBodyGameTest, ABodyTheLevelKeepsStaysPastTwoMinutes) {
 }
 
 TEST_F(FrontierHumanBodyGameTest, AQuickLoadCarriesThePendingRemovalOfABody) {
-  BootFrontier(300);
-  NewAIHuman* banker = Kill("Banker");
+  NewAIHuman* banker = BootAndKill("Banker");
   ASSERT_NE(banker, nullptr);
-  Frames(1);
-  ASSERT_TRUE(banker->IsDead());
   const float death = banker->m_fDeathTime;
   const std::vector<uint8_t> bytes = SaveToBytes("bodies");
   ASSERT_FALSE(bytes.empty());
