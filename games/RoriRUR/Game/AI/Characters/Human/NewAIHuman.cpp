@@ -215,6 +215,7 @@ void NewAIHuman::OnPostCreate() {
 
 void NewAIHuman::OnDestroy() {
   SetAnimations(nullptr);
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->RemoveAutoAimingBinder(this);
   NewAI::OnDestroy();
 }
 
@@ -226,6 +227,7 @@ void NewAIHuman::OnCreateEditor() {
 void NewAIHuman::OnDeactivateOnModule() {
   NewAI::OnDeactivateOnModule();
   DisableEyesControl();
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->RemoveAutoAimingBinder(this);
 }
 
 void NewAIHuman::Appear(IGSObject* reference) {
@@ -261,4 +263,5 @@ void NewAIHuman::DescribeState(std::string& out) {
   }
   if (CanUseStairsNow()) out += " stairs";
   DescribeArms(out);
+  DescribeBody(out);
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/Modules/AutoAiming.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "scripting/LevelScript/Dialogs/MissionActions.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
@@ -21,7 +22,8 @@ class Weapon;
 class NewAIHuman : public NewAI,
                    public IAIScripted,
                    public INewAIHuman,
-                   public IMovieDeathTarget {
+                   public IMovieDeathTarget,
+                   public IAutoAiming {
  public:
   static constexpr int kClassId = 0x2234D;
   static constexpr int kSaveChunkId = 1080;
@@ -74,6 +76,39 @@ class NewAIHuman : public NewAI,
   void Load(ISaveFile* file) override;
   // A lit torch's light comes on again once every object is loaded.
   void PostLoad() override;
+
+  // ---- the player's aim assistance (NewAIHumanAiming.cpp) ----
+  // The pelvis and, a little above it, the head; the mesh's centre for a
+  // skeleton without them.
+  vec3 GetAimPoint() const override;
+  vec3 GetSecondaryAimPoint() const override;
+  float GetAimSizeNear() const override { return 50.0f; }
+  float GetAimSizeFar() const override { return 100.0f; }
+  float GetAimSizeNear2() const override { return 25.0f; }
+  float GetAimSizeFar2() const override { return 125.0f; }
+  // A living, shown enemy of the player may be chosen; any living, shown
+  // human may stay aimed at.
+  bool IsAimableStrict() const override;
+  bool IsAimable() const override;
+  IGSObject* GetAimObject() const override { return const_cast<NewAIHuman*>(this); }
+  void OnActivateOnModule() override;
+  // In the level module's list exactly while active in the level.
+  void UpdateAutoAimingMembership();
+
+  // ---- the dead body (NewAIHumanDeath.cpp) ----
+  static constexpr float kBodyKeptAtMost = 120.0f;
+  static constexpr float kBodyCheckPeriod = 0.3f;
+  // A body is removed once nobody sees it: checked from a short while after
+  // the death, and at the latest two minutes after it.
+  void Die() override;
+  virtual void StartDisappearCheck();
+  virtual void DisappearAfterDeathCheck();
+  // The player's choice of quick removal; quick without settings.
+  static bool UseShortBodyRemoval();
+  static float DisappearDelay() { return UseShortBodyRemoval() ? 3.0f : 10.0f; }
+  static float DisappearDistance() { return UseShortBodyRemoval() ? 1000.0f : 2000.0f; }
+  // The dump's words for the body: how long it is kept at most.
+  void DescribeBody(std::string& out) const;
 
   // ---- head and eyes (NewAIHumanTracking.cpp) ----
   static constexpr float kHeadLimit = 45.0f;

@@ -428,6 +428,7 @@ void NewAIHuman::Load(ISaveFile* file) {
 
 void NewAIHuman::PostLoad() {
   NewAI::PostLoad();
+  UpdateAutoAimingMembership();
   // A torch saved with its light on comes back shining; an older save's is lit again here.
   auto* torch = dynamic_cast<Torch*>(m_HeldObject.Get());
   if (torch && m_TorchLit && !torch->IsLightOn()) torch->LightOn();
