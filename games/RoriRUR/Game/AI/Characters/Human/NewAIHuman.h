@@ -14,6 +14,7 @@
 
 class NewAIHumanData;
 class AIAnimationsHuman;
+class FileChunk;
 class FirePoseTable;
 class InvObject;
 class Weapon;
@@ -107,6 +108,40 @@ class NewAIHuman : public NewAI,
   const vec3& GetHeadTrackTarget() const { return m_HeadTrackTarget; }
   void OnPostUpdate() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
+
+  // ---- the spine after an object, the body's twist and lean, the arms' aim
+  // blend (NewAIHumanBodyTwist.cpp) ----
+  static constexpr float kSpineTrackMin = -90.0f;
+  static constexpr float kSpineTrackMax = 90.0f;
+  // base^(50 x min(dt, 0.5)): the fraction of the old value a step keeps,
+  // alike at any frame rate.
+  static float DampingPow(float base, float dt);
+  static float NormalizeAngleDeg(float angle);
+  // Adds a turn by degrees about a world axis to the element (a valid one).
+  void RotateElementAboutWorldAxis(int element, const vec3& axis, float degrees);
+  // Each frame's turns start from the animation again.
+  virtual void ResetTrackedBones();
+  void ClearHeadTrackObject() { m_HeadTrackObject = nullptr; }
+  virtual void StartAnimTrackingObject(IGSObject* object, float time);
+  virtual void StopAnimTrackingObject();
+  virtual void UpdateAnimTracking();
+  virtual void TwistSpineForTracking(float angle);
+  bool IsAnimTrackingFinished() const { return m_AnimTrackFinished; }
+  IGSObject* GetAnimTrackObject() const { return m_AnimTrackObject.Get(); }
+  float GetAnimTrackTurn() const { return m_AnimTrackTurn; }
+  virtual void UpdateLookDirection();
+  virtual void UpdateBodyTwist(float yaw, float pitch, bool aiming);
+  virtual void ApplyBodyTwist();
+  void StartAimBlend();
+  void StopAimBlend() { m_AimBlend = false; }
+  void UpdateAimBlend();
+  float GetAimBlendWeight() const { return m_AimBlendWeight; }
+  float GetHeadTwist() const { return m_HeadTwist; }
+  float GetSpineTwist() const { return m_SpineTwist; }
+  float GetSpineLean() const { return m_SpineLean; }
+  float GetAimWeight() const { return m_AimWeight; }
+  // The element of a bone slot of the record, -1 without one.
+  int GetHumanBoneElement(int slot) const;
 
   // ---- what level scripts set (NewAIHumanTracking.cpp) ----
   IAIScriptedController* GetScriptedController() const override;
@@ -376,6 +411,24 @@ class NewAIHuman : public NewAI,
   float m_HeadPitchOffset = -18.0f;
   vec3 m_HeadTrackLook;
   float m_HeadTrackPrevTime = -1.0f;
+  // ---- spine tracking and body twist (kept in chunk 1080's tracking block) ----
+  LiveObjectRef<IGSObject> m_AnimTrackObject;
+  float m_AnimTrackStart = 0.0f;
+  float m_AnimTrackPrevTime = -1.0f;
+  bool m_AnimTrackFinished = true;
+  float m_AnimTrackWanted = 0.0f;
+  float m_AnimTrackTurn = 0.0f;
+  vec3 m_AnimTrackPrevDir;
+  float m_TwistLastTime = -1.0f;
+  float m_TwistSpeed = 0.0f;
+  float m_AimWeight = 0.0f;
+  float m_HeadTwist = 0.0f, m_HeadLean = 0.0f, m_SpineTwist = 0.0f, m_SpineLean = 0.0f;
+  bool m_AimBlend = false;
+  float m_AimBlendWeight = 0.0f;
+  float m_AimBlendClock = -1.0f;
+  bool m_LookTracksObject = false;
+  void SaveBodyTwist(FileChunk& chunk) const;
+  void LoadBodyTwist(FileChunk& chunk);
   bool m_PicksOwnEnemy = true;
   bool m_HighPriorityTarget = false;
 
