@@ -179,6 +179,21 @@ class NewAIHuman : public NewAI,
   // The number the played motion clip was chosen as, -1 before any.
   int GetPlayedMotionIndex() const { return m_PlayedMotionIndex; }
 
+  // ---- starts, stops and run-walk changes of walks (NewAIHumanTransitions.cpp) ----
+  // True while a start, stop or transition clip runs: the walk clip waits.
+  virtual bool StartTransitionAnim();
+  // The start clip (374 to 381) towards the destination, -1 for none.
+  virtual int ChooseStartAnim(const vec3& destination, bool checkDistance, bool notWhileTracking, bool strict);
+  // Something within 180 cm towards the destination at 80 cm up.
+  virtual bool IsPathBlockedAhead(const vec3& destination);
+  virtual void PlayStopAnim(int animation, float startFrame, float yawFactor);
+  void StopAnimEnded();
+  // A motion update that replays the clip even when the motion is unchanged.
+  void ForceUpdateMotion();
+  bool IsForcedMotionPending() const { return m_ForcedMotionPending; }
+  // The riding body's clip change; false when it plays nothing.
+  virtual bool PlayMotionAnim(int animationId, bool withSpineBlock);
+
   // ---- footsteps (NewAIHumanSteps.cpp) ----
   void OnAnimEvent(const char* animation, const char* event) override;
   // A walk clip's step: the surface under the feet, the step's noise and sound.
@@ -394,6 +409,7 @@ class NewAIHuman : public NewAI,
   // The motion clip last played, and the number it was chosen as.
   int m_PlayedMotionClip = -1;
   int m_PlayedMotionIndex = -1;
+  bool m_ForcedMotionPending = false;
   // Steps made near the camera, for the dump; nothing else reads them.
   int m_StepsTaken = 0;
   int m_LastStepSurface = -1;
