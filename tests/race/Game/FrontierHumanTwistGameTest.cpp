@@ -34,13 +34,13 @@ class FrontierHumanTwistGameTest : public FrontierGameFixture {
     const float a = degrees / 57.295776f;
     const vec3 local(std::sin(a) * distance, 0.0f, std::cos(a) * distance);
     vec3 point = body->GetWorldPosition() + body->VectorLocalToWorld(local);
-    point.y = body->GetElementWorldPos(Bone(body, 10)).y;
+    point.y = body->GetElementWorldPos(Bone(body, NewAIHuman::kBoneHead)).y;
     return point;
   }
 };
 
-constexpr int kSpine = 6;
-constexpr int kSpine1 = 7;
+constexpr int kSpine = NewAIHuman::kBoneSpine;
+constexpr int kSpine1 = NewAIHuman::kBoneSpine1;
 
 TEST_F(FrontierHumanTwistGameTest, ALookAtAPointAsideTwistsSpineAndHeadTowardsItWithinTheLimit) {
   BootFrontier(600);

@@ -111,6 +111,9 @@ class NewAIHuman : public NewAI,
 
   // ---- the spine after an object, the body's twist and lean, the arms' aim
   // blend (NewAIHumanBodyTwist.cpp) ----
+  // The record's bone element slots the tracking turns.
+  static constexpr int kBoneRightUpperArm = 3, kBoneLeftUpperArm = 4, kBoneSpine = 6, kBoneSpine1 = 7,
+                       kBoneBip01 = 8, kBoneNeck = 9, kBoneHead = 10;
   static constexpr float kSpineTrackMin = -90.0f;
   static constexpr float kSpineTrackMax = 90.0f;
   // base^(50 x min(dt, 0.5)): the fraction of the old value a step keeps,
@@ -191,11 +194,19 @@ class NewAIHuman : public NewAI,
   // A motion update that replays the clip even when the motion is unchanged.
   void ForceUpdateMotion();
   bool IsForcedMotionPending() const { return m_ForcedMotionPending; }
+  // The human brain takes its shooting decision once (after a stop, say).
+  void UpdateShootDecisionOnce();
   // The riding body's clip change; false when it plays nothing.
   virtual bool PlayMotionAnim(int animationId, bool withSpineBlock);
 
   // ---- footsteps (NewAIHumanSteps.cpp) ----
   void OnAnimEvent(const char* animation, const char* event) override;
+  // The clips' numbered events: the feet (128, 129), a stop clip's moving
+  // spans (130, 131), the second state (132), the end of a requested clip
+  // (666). False for a code the body leaves to the plain AI.
+  static constexpr int kFootEventLeft = 128, kFootEventRight = 129, kMovingSpanStart = 130, kMovingSpanEnd = 131,
+                       kSecondStateEvent = 132, kEndRequestedEvent = 666;
+  bool OnHumanAnimCode(const char* animation, int code);
   // A walk clip's step: the surface under the feet, the step's noise and sound.
   virtual void StepDone();
   virtual void PlayStepSound(const AIMotionState& motion, int surface);

@@ -15,13 +15,6 @@
 
 namespace {
 constexpr float kTwistDegrees = 57.295776f;
-constexpr int kTwistBoneRightUpperArm = 3;
-constexpr int kTwistBoneLeftUpperArm = 4;
-constexpr int kTwistBoneSpine = 6;
-constexpr int kTwistBoneSpine1 = 7;
-constexpr int kTwistBoneBip01 = 8;
-constexpr int kTwistBoneNeck = 9;
-constexpr int kTwistBoneHead = 10;
 constexpr float kSpineTrackSpeed = 100.0f;  // degrees a second
 constexpr float kTwistSpeedRate = 2.0f;
 constexpr float kAimWeightAiming = 0.7f;
@@ -78,8 +71,8 @@ void NewAIHuman::RotateElementAboutWorldAxis(int element, const vec3& axis, floa
 }
 
 void NewAIHuman::ResetTrackedBones() {
-  for (int bone : {kTwistBoneHead, kTwistBoneSpine, kTwistBoneSpine1, kTwistBoneBip01, kTwistBoneNeck,
-                   kTwistBoneRightUpperArm, kTwistBoneLeftUpperArm})
+  for (int bone : {kBoneHead, kBoneSpine, kBoneSpine1, kBoneBip01, kBoneNeck,
+                   kBoneRightUpperArm, kBoneLeftUpperArm})
     ElementRotate(GetHumanBoneElement(bone), vec3(0.0f, 1.0f, 0.0f), 0.0f);
 }
 
@@ -129,8 +122,8 @@ void NewAIHuman::UpdateAnimTracking() {
 }
 
 void NewAIHuman::TwistSpineForTracking(float angle) {
-  const int spine = GetHumanBoneElement(kTwistBoneSpine);
-  const int spine1 = GetHumanBoneElement(kTwistBoneSpine1);
+  const int spine = GetHumanBoneElement(kBoneSpine);
+  const int spine1 = GetHumanBoneElement(kBoneSpine1);
   if (spine < 0 || spine1 < 0) return;
   const float half = std::clamp(angle, kSpineTrackMin, kSpineTrackMax) * 0.5f;
   RotateElementAboutWorldAxis(spine1, vec3(0.0f, -1.0f, 0.0f), half);
@@ -149,8 +142,8 @@ void NewAIHuman::UpdateLookDirection() {
     const vec3 target = tracked ? TwistReferenceOf(tracked) : m_TrackedPosition;
     // The head's joint; a mesh whose bones carry no ids has its head element.
     vec3 head = GetBoneJointPos(7);
-    if (head == vec3() && GetHumanBoneElement(kTwistBoneHead) >= 0)
-      head = GetElementWorldPos(GetHumanBoneElement(kTwistBoneHead));
+    if (head == vec3() && GetHumanBoneElement(kBoneHead) >= 0)
+      head = GetElementWorldPos(GetHumanBoneElement(kBoneHead));
     if (head == vec3()) head = GetWorldPosition();
     const bool near = (target - head).Length() < 120.0f && GetTargetMotion().SpeedKind == 3;
     wanted = target - (near ? GetWorldPosition() : head);
@@ -226,11 +219,11 @@ void NewAIHuman::UpdateBodyTwist(float yaw, float pitch, bool aiming) {
 void NewAIHuman::ApplyBodyTwist() {
   if (IsDead()) return;
   const vec3 up(0.0f, 1.0f, 0.0f);
-  const int head = GetHumanBoneElement(kTwistBoneHead);
-  const int spine = GetHumanBoneElement(kTwistBoneSpine);
-  const int spine1 = GetHumanBoneElement(kTwistBoneSpine1);
-  const int bip01 = GetHumanBoneElement(kTwistBoneBip01);
-  const int neck = GetHumanBoneElement(kTwistBoneNeck);
+  const int head = GetHumanBoneElement(kBoneHead);
+  const int spine = GetHumanBoneElement(kBoneSpine);
+  const int spine1 = GetHumanBoneElement(kBoneSpine1);
+  const int bip01 = GetHumanBoneElement(kBoneBip01);
+  const int neck = GetHumanBoneElement(kBoneNeck);
   RotateElementAboutWorldAxis(head, up, m_HeadTwist);
   float spine1Angle = 0.0f;
   if (!(GetFlags() & 4u)) {
@@ -249,7 +242,7 @@ void NewAIHuman::ApplyBodyTwist() {
   RotateElementAboutWorldAxis(head, TwistTurnAboutUp(leanAxis, m_HeadTwist), m_HeadLean);
   if (m_AimBlend || m_AimBlendWeight > 0.0f) {
     UpdateAimBlend();
-    for (int arm : {kTwistBoneRightUpperArm, kTwistBoneLeftUpperArm})
+    for (int arm : {kBoneRightUpperArm, kBoneLeftUpperArm})
       RotateElementAboutWorldAxis(GetHumanBoneElement(arm), leanAxis, -(m_AimBlendWeight * m_SpineLean));
   }
 }

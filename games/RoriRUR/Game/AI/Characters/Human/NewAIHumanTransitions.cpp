@@ -21,6 +21,8 @@ constexpr float kHumanStopMoveTimeout = 3.0f;
 constexpr int kHumanWalkType = 4;
 const CRTTIVoidMethod g_NewAIHumanStopAnimEndedMethod(&NewAIHuman::s_RTTI, "StopAnimEnded",
                                                       &ScriptMethod<NewAIHuman, &NewAIHuman::StopAnimEnded>);
+const CRTTIVoidMethod g_NewAIHumanUpdateShootDecisionOnceMethod(
+    &NewAIHuman::s_RTTI, "UpdateShootDecisionOnce", &ScriptMethod<NewAIHuman, &NewAIHuman::UpdateShootDecisionOnce>);
 const CRTTIVoidMethod g_NewAIHumanForceUpdateMotionMethod(&NewAIHuman::s_RTTI, "ForceUpdateMotion",
                                                           &ScriptMethod<NewAIHuman, &NewAIHuman::ForceUpdateMotion>);
 
@@ -119,4 +121,11 @@ bool NewAIHuman::PlayMotionAnim(int animationId, bool withSpineBlock) {
   SetDefaultMorphTime(morph);
   m_PlayedMotionClip = animationId;
   return true;
+}
+
+void NewAIHuman::UpdateShootDecisionOnce() {
+  // The human brain's own decision; a brain of another kind has none to take.
+  IGSObject* brain = m_HumanController;
+  if (!GetAIControllerObject() || !brain) return;
+  if (const CRTTIVoidMethod* decide = brain->GetRTTI()->FindMethod("UpdateShootDecision")) decide->Invoke(brain);
 }

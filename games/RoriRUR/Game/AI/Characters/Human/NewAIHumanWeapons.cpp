@@ -378,6 +378,7 @@ bool NewAIHuman::CheckShootingLine(int side, int pose, IGSObject* target, const 
       obstacle = nullptr;
       m_LastClearShotTarget = target;
       m_LastClearShotTime = now;
+      if (auto* brain = dynamic_cast<AIController*>(GetAIControllerObject())) brain->NoteClearShot(now, target);
     } else {
       const auto* actor = dynamic_cast<const BrimelActor*>(hitObject);
       const auto* game = dynamic_cast<const GameObject*>(hitObject);
