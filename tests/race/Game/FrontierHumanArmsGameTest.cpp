@@ -11,6 +11,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "tests/race/Game/FrontierGameFixture.h"
@@ -118,6 +119,24 @@ TEST_F(FrontierHumanArmsGameTest, ShootingLinesThroughTheSaloonWallsAreBlockedAn
   EXPECT_GT(sheriff->GetShootingLineTraces(), traced) << "after a second the line is traced again";
   EXPECT_EQ(sheriff->GetCoverPoseTableEntry(0), 1) << "the aim poses' values of the level's table";
   EXPECT_EQ(sheriff->GetCoverPoseTableEntry(9), -1);
+
+  // A clear line at his brain's enemy is noted there with where the enemy stood.
+  auto* brain = dynamic_cast<AIController*>(sheriff->GetAIControllerObject());
+  ASSERT_NE(brain, nullptr);
+  auto* player = dynamic_cast<IControlObject*>(Module()->GetPlayer());
+  ASSERT_NE(player, nullptr);
+  const float before = brain->GetClearShotTime();
+  EXPECT_TRUE(sheriff->CheckShootingLine(0, 70, Module()->GetPlayer(), downTheStreet, street, false));
+  EXPECT_EQ(brain->GetClearShotTime(), before) << "the quad is no enemy of his yet";
+  brain->SetActiveEnemy(Module()->GetPlayer());
+  Frames(70);
+  EXPECT_TRUE(sheriff->CheckShootingLine(0, 70, Module()->GetPlayer(), downTheStreet, street, false));
+  EXPECT_FLOAT_EQ(brain->GetClearShotTime(), static_cast<float>(sheriff->GetTime()));
+  EXPECT_EQ(brain->GetClearShotPosition(), player->GetWorldPosition());
+  const float noted = brain->GetClearShotTime();
+  Frames(10);
+  EXPECT_FALSE(sheriff->CheckShootingLine(0, 70, Module()->GetPlayer(), behindTheSaloon, street, false));
+  EXPECT_FLOAT_EQ(brain->GetClearShotTime(), noted) << "a blocked line notes nothing new";
 }
 
 TEST_F(FrontierHumanArmsGameTest, RepeatedPunchesArmTheirKindForTwoSecondsAndHitsReactBySide) {

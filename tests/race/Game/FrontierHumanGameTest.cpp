@@ -219,6 +219,9 @@ TEST_F(FrontierHumanGameTest, AGoToUpTheSaloonStairsClimbsThemAndHerStepsSoundNe
   bool walked = false;
   bool climbed = false;
   float ramp = 0.0f;
+  // The feet's events are the phase a next walk clip takes up.
+  data->LastAnimEvent = -1;
+  bool leftFoot = false, rightFoot = false;
   std::string climbing;
   for (int frame = 0; frame < 60 * 4; ++frame) {
     watchFrom(1500.0f, 1);
@@ -231,6 +234,8 @@ TEST_F(FrontierHumanGameTest, AGoToUpTheSaloonStairsClimbsThemAndHerStepsSoundNe
       climbing = Lines("NewAIHuman").at("Storekeeper");
     }
     ramp = std::max(ramp, data->StairsRamp);
+    leftFoot = leftFoot || data->LastAnimEvent == NewAIHuman::kFootEventLeft;
+    rightFoot = rightFoot || data->LastAnimEvent == NewAIHuman::kFootEventRight;
   }
   EXPECT_TRUE(walked) << "the walk plays the mesh's walk clip, not its stand";
   EXPECT_TRUE(climbed) << "on the stairs, with the destination 2 m up";
@@ -239,6 +244,9 @@ TEST_F(FrontierHumanGameTest, AGoToUpTheSaloonStairsClimbsThemAndHerStepsSoundNe
   EXPECT_FLOAT_EQ(ramp, 25.0f) << "the step support of the climb";
   const int steps = storekeeper->GetStepsTaken();
   EXPECT_GE(steps, 6) << "two steps a second for four seconds, the camera 15 m off";
+  EXPECT_TRUE(leftFoot && rightFoot) << "each foot's event kept as it landed";
+  EXPECT_GE(data->LastAnimEventFrame, 0.0f);
+  EXPECT_LE(data->LastAnimEventFrame, 1.2f * 30.0f) << "a frame within the clip";
   EXPECT_GE(storekeeper->GetLastStepSurface(), 0);
   EXPECT_EQ(storekeeper->GetLastStepSoundKind(), 0) << "a plain walking step";
   EXPECT_EQ(std::string(storekeeper->GetStepSoundName().c_str()).rfind("Data/Sounds/Pawn/Steps/Step", 0), 0u)

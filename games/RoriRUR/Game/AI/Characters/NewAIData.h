@@ -226,6 +226,12 @@ class NewAIHumanData : public NewAIData {
   bool StairsZone = false;
   float StairsCheckTime = -100.0f;
   float StairsRamp = 0.0f;
+  // Starts and stops of walks: a start clip may play (set by a stand), in
+  // its crouched form, a stop clip plays, and a stop is about to start.
+  bool StartAnimAllowed = false;
+  bool CrouchedStart = false;
+  bool StopAnimPlaying = false;
+  bool StopAnimStarting = false;
   // The actor whose hit killed the AI; none while it lives.
   IGSObject* KilledBy = nullptr;
 

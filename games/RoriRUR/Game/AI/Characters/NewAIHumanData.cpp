@@ -61,6 +61,7 @@ void NewAIHumanData::ResetHuman() {
   SavedInt = 0;
   StairsCheckTime = -100.0f;
   StairsRamp = 0.0f;
+  StartAnimAllowed = CrouchedStart = StopAnimPlaying = StopAnimStarting = false;
   KilledBy = nullptr;
 }
 
@@ -110,6 +111,7 @@ void NewAIHumanData::Write(ISGChunk* chunk) const {
   chunk->WriteBool(StairsZone);
   chunk->WriteFloat(StairsCheckTime);
   chunk->WriteFloat(StairsRamp);
+  for (bool flag : {StartAnimAllowed, CrouchedStart, StopAnimPlaying, StopAnimStarting}) chunk->WriteBool(flag);
 }
 
 void NewAIHumanData::Read(ISGChunk* chunk) {
@@ -138,4 +140,6 @@ void NewAIHumanData::Read(ISGChunk* chunk) {
   StairsZone = chunk->ReadBool();
   StairsCheckTime = chunk->ReadFloat();
   StairsRamp = chunk->ReadFloat();
+  if (chunk->DataRemaining() <= 0) return;
+  for (bool* flag : {&StartAnimAllowed, &CrouchedStart, &StopAnimPlaying, &StopAnimStarting}) *flag = chunk->ReadBool();
 }

@@ -319,6 +319,10 @@ class AIController : public GameObject,
   // ---- faces the scripts and the body use ----
   bool CanSee(IGSObject* target, float range) override;
   IGSObject* GetEnemy() const override { return GetActiveEnemy(); }
+  // A clear line to the object at the time: for the current enemy, where it stood then.
+  virtual void NoteClearShot(float time, IGSObject* object);
+  float GetClearShotTime() const { return m_ClearShotTime; }
+  const vec3& GetClearShotPosition() const { return m_ClearShotPosition; }
   float GetLastSeenTime(IGSObject* enemy) const override;
   IGSObject* GetCurrentStep() const override { return nullptr; }
   bool HasEnemyInfo(IGSObject* enemy) const override;
@@ -606,6 +610,9 @@ class AIController : public GameObject,
   vec3 m_LastKnownEnemyPos;
   float m_LastKnownEnemyPosTime = -100.0f;
   LiveObjectRef<IGSObject> m_ActiveEnemy;
+  // The last clear shot at the enemy; a second's note the body renews as it aims, not saved.
+  float m_ClearShotTime = -100.0f;
+  vec3 m_ClearShotPosition;
   LiveObjectRef<IGSObject> m_PrevActiveEnemy;
   float m_ActiveEnemyLostTime = -100.0f;
   IGSObject* m_Player = nullptr;

@@ -103,3 +103,9 @@ void AIController::CallOnEnemyDetectedActions() {
   if (!m_Pawn->aOnEnemyDetected.empty()) RunActionChain(m_Pawn->aOnEnemyDetected);
   m_Pawn->PlayScreamEvent(kEnemyDetectedSpeech, false);
 }
+
+void AIController::NoteClearShot(float time, IGSObject* object) {
+  if (!object || object != GetActiveEnemy()) return;
+  m_ClearShotTime = time;
+  m_ClearShotPosition = ShotsPositionOf(object);
+}

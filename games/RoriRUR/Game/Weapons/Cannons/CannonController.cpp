@@ -25,21 +25,21 @@ CRTTIGameScript<CannonControllerOnWagon> CannonControllerOnWagon::s_RTTI("Cannon
                                                                          CannonControllerOnWagon::kClassId,
                                                                          &NoRTTIFields, &CannonController::s_RTTI);
 
-const CRTTIVoidMethod g_CannonAdjustOrientation(&CannonController::s_RTTI, "AdjustOrientation",
+extern const CRTTIVoidMethod g_CannonAdjustOrientation(&CannonController::s_RTTI, "AdjustOrientation",
                                                 &ScriptMethod<CannonController, &CannonController::AdjustOrientation>);
-const CRTTIVoidMethod g_CannonAdjustPosition(&CannonController::s_RTTI, "AdjustCannonPosition",
+extern const CRTTIVoidMethod g_CannonAdjustPosition(&CannonController::s_RTTI, "AdjustCannonPosition",
                                              &ScriptMethod<CannonController, &CannonController::AdjustCannonPosition>);
-const CRTTIVoidMethod g_CannonStartFireModeAuto(&CannonController::s_RTTI, "StartFireModeAuto",
+extern const CRTTIVoidMethod g_CannonStartFireModeAuto(&CannonController::s_RTTI, "StartFireModeAuto",
                                                 &ScriptMethod<CannonController, &CannonController::StartFireModeAuto>);
-const CRTTIVoidMethod g_CannonStopDelayedFire(&CannonController::s_RTTI, "StopDelayedFire",
+extern const CRTTIVoidMethod g_CannonStopDelayedFire(&CannonController::s_RTTI, "StopDelayedFire",
                                               &ScriptMethod<CannonController, &CannonController::StopDelayedFire>);
-const CRTTIVoidMethod g_CannonReloaded(&CannonController::s_RTTI, "Reloaded",
+extern const CRTTIVoidMethod g_CannonReloaded(&CannonController::s_RTTI, "Reloaded",
                                        &ScriptMethod<CannonController, &CannonController::Reloaded>);
-const CRTTIVoidMethod g_CannonGetAllTargets(&CannonController::s_RTTI, "GetAllTargets",
+extern const CRTTIVoidMethod g_CannonGetAllTargets(&CannonController::s_RTTI, "GetAllTargets",
                                             &ScriptMethod<CannonController, &CannonController::GetAllTargets>);
-const CRTTIVoidMethod g_CannonRecalculateTargets(&CannonController::s_RTTI, "RecalculateTargets",
+extern const CRTTIVoidMethod g_CannonRecalculateTargets(&CannonController::s_RTTI, "RecalculateTargets",
                                                  &ScriptMethod<CannonController, &CannonController::RecalculateTargets>);
-const CRTTIVoidMethod g_CannonUpdateOverheat(&CannonController::s_RTTI, "UpdateOverheat",
+extern const CRTTIVoidMethod g_CannonUpdateOverheat(&CannonController::s_RTTI, "UpdateOverheat",
                                              &ScriptMethod<CannonController, &CannonController::UpdateOverheat>);
 
 void CannonController::RegisterFields() {

@@ -234,6 +234,7 @@ void NewAIHuman::Appear(IGSObject* reference) {
   NewAI::Appear(reference);
   if (bEyesLookAtPlayer) StartEyesLookingAtPlayer();
   RememberFacing();
+  m_TwistLastTime = -1.0f;
 }
 
 NewAI* NewAIHuman::CreateSameClassObject() { return NewAI::CreateSameClassObject(); }

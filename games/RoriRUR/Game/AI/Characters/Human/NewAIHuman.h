@@ -15,6 +15,7 @@
 
 class NewAIHumanData;
 class AIAnimationsHuman;
+class FileChunk;
 class FirePoseTable;
 class InvObject;
 class Weapon;
@@ -143,6 +144,43 @@ class NewAIHuman : public NewAI,
   void OnPostUpdate() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
 
+  // ---- the spine after an object, the body's twist and lean, the arms' aim
+  // blend (NewAIHumanBodyTwist.cpp) ----
+  // The record's bone element slots the tracking turns.
+  static constexpr int kBoneRightUpperArm = 3, kBoneLeftUpperArm = 4, kBoneSpine = 6, kBoneSpine1 = 7,
+                       kBoneBip01 = 8, kBoneNeck = 9, kBoneHead = 10;
+  static constexpr float kSpineTrackMin = -90.0f;
+  static constexpr float kSpineTrackMax = 90.0f;
+  // base^(50 x min(dt, 0.5)): the fraction of the old value a step keeps,
+  // alike at any frame rate.
+  static float DampingPow(float base, float dt);
+  static float NormalizeAngleDeg(float angle);
+  // Adds a turn by degrees about a world axis to the element (a valid one).
+  void RotateElementAboutWorldAxis(int element, const vec3& axis, float degrees);
+  // Each frame's turns start from the animation again.
+  virtual void ResetTrackedBones();
+  void ClearHeadTrackObject() { m_HeadTrackObject = nullptr; }
+  virtual void StartAnimTrackingObject(IGSObject* object, float time);
+  virtual void StopAnimTrackingObject();
+  virtual void UpdateAnimTracking();
+  virtual void TwistSpineForTracking(float angle);
+  bool IsAnimTrackingFinished() const { return m_AnimTrackFinished; }
+  IGSObject* GetAnimTrackObject() const { return m_AnimTrackObject.Get(); }
+  float GetAnimTrackTurn() const { return m_AnimTrackTurn; }
+  virtual void UpdateLookDirection();
+  virtual void UpdateBodyTwist(float yaw, float pitch, bool aiming);
+  virtual void ApplyBodyTwist();
+  void StartAimBlend();
+  void StopAimBlend() { m_AimBlend = false; }
+  void UpdateAimBlend();
+  float GetAimBlendWeight() const { return m_AimBlendWeight; }
+  float GetHeadTwist() const { return m_HeadTwist; }
+  float GetSpineTwist() const { return m_SpineTwist; }
+  float GetSpineLean() const { return m_SpineLean; }
+  float GetAimWeight() const { return m_AimWeight; }
+  // The element of a bone slot of the record, -1 without one.
+  int GetHumanBoneElement(int slot) const;
+
   // ---- what level scripts set (NewAIHumanTracking.cpp) ----
   IAIScriptedController* GetScriptedController() const override;
   bool IsCounted() const override { return m_Counted; }
@@ -179,8 +217,31 @@ class NewAIHuman : public NewAI,
   // The number the played motion clip was chosen as, -1 before any.
   int GetPlayedMotionIndex() const { return m_PlayedMotionIndex; }
 
+  // ---- starts, stops and run-walk changes of walks (NewAIHumanTransitions.cpp) ----
+  // True while a start, stop or transition clip runs: the walk clip waits.
+  virtual bool StartTransitionAnim();
+  // The start clip (374 to 381) towards the destination, -1 for none.
+  virtual int ChooseStartAnim(const vec3& destination, bool checkDistance, bool notWhileTracking, bool strict);
+  // Something within 180 cm towards the destination at 80 cm up.
+  virtual bool IsPathBlockedAhead(const vec3& destination);
+  virtual void PlayStopAnim(int animation, float startFrame, float yawFactor);
+  void StopAnimEnded();
+  // A motion update that replays the clip even when the motion is unchanged.
+  void ForceUpdateMotion();
+  bool IsForcedMotionPending() const { return m_ForcedMotionPending; }
+  // The human brain takes its shooting decision once (after a stop, say).
+  void UpdateShootDecisionOnce();
+  // The riding body's clip change; false when it plays nothing.
+  virtual bool PlayMotionAnim(int animationId, bool withSpineBlock);
+
   // ---- footsteps (NewAIHumanSteps.cpp) ----
   void OnAnimEvent(const char* animation, const char* event) override;
+  // The clips' numbered events: the feet (128, 129), a stop clip's moving
+  // spans (130, 131), the second state (132), the end of a requested clip
+  // (666). False for a code the body leaves to the plain AI.
+  static constexpr int kFootEventLeft = 128, kFootEventRight = 129, kMovingSpanStart = 130, kMovingSpanEnd = 131,
+                       kSecondStateEvent = 132, kEndRequestedEvent = 666;
+  bool OnHumanAnimCode(const char* animation, int code);
   // A walk clip's step: the surface under the feet, the step's noise and sound.
   virtual void StepDone();
   virtual void PlayStepSound(const AIMotionState& motion, int surface);
@@ -394,6 +455,7 @@ class NewAIHuman : public NewAI,
   // The motion clip last played, and the number it was chosen as.
   int m_PlayedMotionClip = -1;
   int m_PlayedMotionIndex = -1;
+  bool m_ForcedMotionPending = false;
   // Steps made near the camera, for the dump; nothing else reads them.
   int m_StepsTaken = 0;
   int m_LastStepSurface = -1;
@@ -411,6 +473,24 @@ class NewAIHuman : public NewAI,
   float m_HeadPitchOffset = -18.0f;
   vec3 m_HeadTrackLook;
   float m_HeadTrackPrevTime = -1.0f;
+  // ---- spine tracking and body twist (kept in chunk 1080's tracking block) ----
+  LiveObjectRef<IGSObject> m_AnimTrackObject;
+  float m_AnimTrackStart = 0.0f;
+  float m_AnimTrackPrevTime = -1.0f;
+  bool m_AnimTrackFinished = true;
+  float m_AnimTrackWanted = 0.0f;
+  float m_AnimTrackTurn = 0.0f;
+  vec3 m_AnimTrackPrevDir;
+  float m_TwistLastTime = -1.0f;
+  float m_TwistSpeed = 0.0f;
+  float m_AimWeight = 0.0f;
+  float m_HeadTwist = 0.0f, m_HeadLean = 0.0f, m_SpineTwist = 0.0f, m_SpineLean = 0.0f;
+  bool m_AimBlend = false;
+  float m_AimBlendWeight = 0.0f;
+  float m_AimBlendClock = -1.0f;
+  bool m_LookTracksObject = false;
+  void SaveBodyTwist(FileChunk& chunk) const;
+  void LoadBodyTwist(FileChunk& chunk);
   bool m_PicksOwnEnemy = true;
   bool m_HighPriorityTarget = false;
 

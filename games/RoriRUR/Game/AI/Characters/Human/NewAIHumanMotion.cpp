@@ -114,11 +114,21 @@ int NewAIHuman::ChooseMotionAnim(const AIMotionState& state) {
 }
 
 float NewAIHuman::PlayMoveMotion(const AIMotionState& state) {
-  if (m_HumanData && m_HumanData->CurrentAnimation >= 0) return 0.0f;
+  if (StartTransitionAnim()) return 0.0f;
   const int chosen = ChooseMotionAnim(state);
   const int clip = AnimIdOf(this, chosen);
   if (chosen < 0 || clip < 0) return 0.0f;
-  if (clip == m_PlayedMotionClip && IsPlayingAnimOnElement(0, clip)) return 0.0f;
+  if (!m_ForcedMotionPending && clip == m_PlayedMotionClip && IsPlayingAnimOnElement(0, clip)) return 0.0f;
+  m_ForcedMotionPending = false;
+  if (HasHorse()) {
+    PlayMotionAnim(clip, false);
+    m_PlayedMotionIndex = chosen;
+    return GetDefaultMorphTime();
+  }
+  if (m_HumanData && state.HasDirection()) {
+    m_HumanData->StartAnimAllowed = false;
+    m_HumanData->CrouchedStart = state.SpeedKind == 3;
+  }
   SetDefaultMorphTime(kHumanMoveMorphTime);
   PlayLoopedByIndex(chosen, 0.0f, -1, nullptr);
   m_PlayedMotionClip = clip;
@@ -127,14 +137,19 @@ float NewAIHuman::PlayMoveMotion(const AIMotionState& state) {
 }
 
 float NewAIHuman::PlayStandMotion(const AIMotionState& state) {
-  (void)state;
-  if (m_HumanData && m_HumanData->CurrentAnimation >= 0) return 0.0f;
+  if (StartTransitionAnim()) return 0.0f;
   SetTwistSpeedTarget(0.0f);
   const int chosen =
       HasHorse() ? static_cast<int>(A_STAND) : m_OwnRandom.Run([] { return GetRandomAnimVariant(A_STAND); });
   const int clip = AnimIdOf(this, chosen);
   if (clip < 0) return 0.0f;
-  if (clip == m_PlayedMotionClip && IsPlayingAnimOnElement(0, clip)) return 0.0f;
+  if (!m_ForcedMotionPending && clip == m_PlayedMotionClip && IsPlayingAnimOnElement(0, clip)) return 0.0f;
+  m_ForcedMotionPending = false;
+  // From a stand the next walk may begin with its start clip.
+  if (m_HumanData && !HasHorse()) {
+    m_HumanData->StartAnimAllowed = true;
+    m_HumanData->CrouchedStart = state.SpeedKind == 3;
+  }
   PlayLoopedByIndex(chosen, 0.0f, -1, nullptr);
   m_PlayedMotionClip = clip;
   m_PlayedMotionIndex = chosen;
@@ -153,7 +168,7 @@ void NewAIHuman::UpdateMotion() {
   CopyMotionState(&m_RequestedMotion, &m_TargetMotion);
   // A walk asks every frame: the set resolves its ids again only when the
   // motion changed or its clip ended, not 245 lookups a frame a walker.
-  const bool unchanged = m_TargetMotion == m_AppliedMotion && m_PlayedMotionClip >= 0 &&
+  const bool unchanged = !m_ForcedMotionPending && m_TargetMotion == m_AppliedMotion && m_PlayedMotionClip >= 0 &&
                          IsPlayingAnimOnElement(0, m_PlayedMotionClip);
   if (!unchanged)
     if (AIAnimationsHuman* set = GetHumanAnimations()) set->PrepareAnimations(m_TargetMotion);

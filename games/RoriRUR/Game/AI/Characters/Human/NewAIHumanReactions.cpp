@@ -369,9 +369,13 @@ void NewAIHuman::Save(ISaveFile* file) {
   for (float value : {m_HeadTrackStartTime, m_HeadTrackWeight, m_HeadTrackBlendTime, m_HeadTrackPrevTime, m_EyeYaw,
                       m_EyePitch, m_HeadYaw, m_HeadPitch, m_EyeYawTarget, m_EyePitchTarget, m_HeadYawTarget,
                       m_HeadPitchTarget})
-    out->WriteFloat(value);  // The clip its motion plays, so a loaded walk goes on in step, not from its start.
+    out->WriteFloat(value);
+  // The clip its motion plays, so a loaded walk goes on in step, not from its start.
   out->WriteInt(m_PlayedMotionClip);
   out->WriteInt(m_PlayedMotionIndex);
+  // ---- the spine's tracking and the body's twist ----
+  SaveBodyTwist(chunk);
+  // ---- end of the tracking block ----
 }
 
 void NewAIHuman::Load(ISaveFile* file) {
@@ -424,6 +428,9 @@ void NewAIHuman::Load(ISaveFile* file) {
     *value = in->ReadFloat();
   m_PlayedMotionClip = in->ReadInt();
   m_PlayedMotionIndex = in->ReadInt();
+  // ---- the spine's tracking and the body's twist ----
+  if (in->DataRemaining() > 0) LoadBodyTwist(chunk);
+  // ---- end of the tracking block ----
 }
 
 void NewAIHuman::PostLoad() {

@@ -3,6 +3,8 @@
 // listens and play the surface's step sound. Only within 16 m of the camera:
 // nobody hears a step farther off, and the trace is not free.
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "games/GameEngine/ClassRegistration.h"
@@ -33,7 +35,46 @@ void NewAIHuman::OnAnimEvent(const char* animation, const char* event) {
     if (const CRTTIVoidMethod* method = GetRTTI()->FindMethod(event)) method->Invoke(this);
     return;
   }
+  if (event && OnHumanAnimCode(animation, std::atoi(event))) return;
   NewAI::OnAnimEvent(animation, event);
+}
+
+bool NewAIHuman::OnHumanAnimCode(const char* animation, int code) {
+  if (!m_HumanData) return false;
+  switch (code) {
+    case kFootEventLeft:
+    case kFootEventRight: {
+      // A foot of the clip that plays now: the phase the next clip takes up, and the step.
+      const char* playing = IModelObject::GetAnimName();
+      if (IsFrozen() || !animation || !playing || std::strcmp(animation, playing) != 0) return true;
+      m_HumanData->LastAnimEvent = code;
+      // A looping walk's clock runs on past its end: the frame is the one within the clip.
+      const int clip = GetAnimID(animation);
+      const float frames = clip >= 0 ? GetLastFrame(clip) - GetFirstFrame(clip) : 0.0f;
+      const float frame = GetAnimTime() * IModelObject::kAnimFramesPerSecond;
+      m_HumanData->LastAnimEventFrame = frames > 0.0f ? std::fmod(frame, frames) : frame;
+      StepDone();
+      return true;
+    }
+    case kMovingSpanStart:
+    case kMovingSpanEnd: {
+      // A stop clip's moving spans run at the pace that covers what is left of the way.
+      const int clip = animation ? GetAnimID(animation) : -1;
+      if (clip >= 0) SetAnimSpeed(clip, code == kMovingSpanStart ? m_HumanData->AnimSpeedFactor : 1.0f, true);
+      return true;
+    }
+    case kSecondStateEvent:
+      if (m_HumanData->StateFlags[4]) m_HumanData->StateFlags[1] = true;
+      return true;
+    case kEndRequestedEvent:
+      if (m_HumanData->CurrentAnimation >= 0) {
+        m_HumanData->CurrentAnimation = -1;
+        StopCurrentAnimation(true);
+      }
+      return true;
+    default:
+      return false;
+  }
 }
 
 void NewAIHuman::StepDone() {

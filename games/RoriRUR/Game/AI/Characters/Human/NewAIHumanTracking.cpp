@@ -18,14 +18,6 @@ namespace {
 constexpr float kHumanEyesSpeed = 360.0f;  // degrees a second
 constexpr float kHumanHeadSpeed = 180.0f;
 constexpr float kHumanDegrees = 57.295776f;
-// The record's bone elements the tracking turns.
-constexpr int kHumanBoneRightUpperArm = 3;
-constexpr int kHumanBoneLeftUpperArm = 4;
-constexpr int kHumanBoneSpine = 6;
-constexpr int kHumanBoneSpine1 = 7;
-constexpr int kHumanBoneBip01 = 8;
-constexpr int kHumanBoneNeck = 9;
-constexpr int kHumanBoneHead = 10;
 
 float HumanClampAngle(float value, float limit) { return std::clamp(value, -limit, limit); }
 }  // namespace
@@ -122,8 +114,8 @@ void NewAIHuman::UpdateHeadTracking() {
     return;
   }
   if (m_HeadTrackObject.Get() || m_HeadTrackCamera) m_HeadTrackTarget = GetHeadTrackTargetPosition();
-  const int head = m_HumanData ? m_HumanData->BoneElements[kHumanBoneHead] : -1;
-  const int spine = m_HumanData ? m_HumanData->BoneElements[kHumanBoneSpine] : -1;
+  const int head = m_HumanData ? m_HumanData->BoneElements[kBoneHead] : -1;
+  const int spine = m_HumanData ? m_HumanData->BoneElements[kBoneSpine] : -1;
   if (m_HeadTrackPrevTime >= 0.0f && head >= 0 && spine >= 0) {
     // The target as the body sees it: x to its left, y up, z ahead.
     const vec3 d = m_HeadTrackTarget - GetElementWorldPos(head);
@@ -164,10 +156,11 @@ void NewAIHuman::OnPostUpdate() {
     }
   }
   if (m_RequestedMotion.SpeedKind == 7 || far || !m_HumanData || IsDead()) return;
-  // Each frame's turns start from the animation again.
-  for (int bone : {kHumanBoneHead, kHumanBoneSpine, kHumanBoneSpine1, kHumanBoneBip01, kHumanBoneNeck,
-                   kHumanBoneRightUpperArm, kHumanBoneLeftUpperArm})
-    ElementRotate(m_HumanData->BoneElements[bone], vec3(0.0f, 1.0f, 0.0f), 0.0f);
+  ResetTrackedBones();
+  if (!m_AnimTrackFinished)
+    UpdateAnimTracking();
+  else
+    UpdateLookDirection();
   UpdateHeadTracking();
 }
 

@@ -40,6 +40,9 @@ constexpr float kHumanOperatorStep = 15.0f;
 constexpr int kHumanOperatorAnimLeft = 57;
 constexpr int kHumanOperatorAnimRight = 58;
 constexpr int kHumanIgnoredMost = 5;
+// A walk's way is looked along at the height of the hips, a stride and more.
+constexpr float kHumanPathTraceHeight = 80.0f;
+constexpr float kHumanPathTraceLength = 180.0f;
 // Steps past an ignored object before tracing on.
 constexpr float kHumanTraceStepPast = 1.0f;
 constexpr int kHumanTraceHops = 8;
@@ -307,6 +310,20 @@ bool HumanTraceBlocked(ILevel* level, const vec3& from, const vec3& to, const IC
 
 }  // namespace
 
+bool NewAIHuman::IsPathBlockedAhead(const vec3& destination) {
+  vec3 way = destination - GetWorldPosition();
+  way.y = 0.0f;
+  if (way.Normalize() <= 0.0f) return false;
+  const vec3 from = GetWorldPosition() + vec3(0.0f, kHumanPathTraceHeight, 0.0f);
+  const IControlObject* ignored[kHumanIgnoredMost] = {};
+  int count = 0;
+  ignored[count++] = this;
+  for (int hand = 0; hand < kHands; ++hand)
+    if (Weapon* weapon = GetHandSlotWeapon(hand)) ignored[count++] = dynamic_cast<const IControlObject*>(weapon);
+  IGSObject* hitObject = nullptr;
+  return HumanTraceBlocked(GetLevel(), from, from + way * kHumanPathTraceLength, ignored, count, hitObject);
+}
+
 bool NewAIHuman::CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
                                    const vec3& standPoint, bool onlyAvailability) {
   const int kind = GetArmedKind();
@@ -361,6 +378,7 @@ bool NewAIHuman::CheckShootingLine(int side, int pose, IGSObject* target, const 
       obstacle = nullptr;
       m_LastClearShotTarget = target;
       m_LastClearShotTime = now;
+      if (auto* brain = dynamic_cast<AIController*>(GetAIControllerObject())) brain->NoteClearShot(now, target);
     } else {
       const auto* actor = dynamic_cast<const BrimelActor*>(hitObject);
       const auto* game = dynamic_cast<const GameObject*>(hitObject);

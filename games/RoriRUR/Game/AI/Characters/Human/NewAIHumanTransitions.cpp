@@ -1,0 +1,131 @@
+// The clips between a stand and a walk: a start clip turns the body onto
+// its way, a walk-to-run or run-to-walk clip bridges a change of pace, and
+// a stop clip holds the brain until it ends. While one runs (the record's
+// current animation is set) the walk clip waits.
+
+#include <algorithm>
+#include <cmath>
+
+#include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
+#include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+
+extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
+
+namespace {
+constexpr float kHumanStartTravel = 160.0f;
+constexpr float kHumanTransitionMorph = 0.4f;
+constexpr float kHumanStopMoveTimeout = 3.0f;
+constexpr int kHumanWalkType = 4;
+const CRTTIVoidMethod g_NewAIHumanStopAnimEndedMethod(&NewAIHuman::s_RTTI, "StopAnimEnded",
+                                                      &ScriptMethod<NewAIHuman, &NewAIHuman::StopAnimEnded>);
+const CRTTIVoidMethod g_NewAIHumanUpdateShootDecisionOnceMethod(
+    &NewAIHuman::s_RTTI, "UpdateShootDecisionOnce", &ScriptMethod<NewAIHuman, &NewAIHuman::UpdateShootDecisionOnce>);
+const CRTTIVoidMethod g_NewAIHumanForceUpdateMotionMethod(&NewAIHuman::s_RTTI, "ForceUpdateMotion",
+                                                          &ScriptMethod<NewAIHuman, &NewAIHuman::ForceUpdateMotion>);
+
+// 0 ahead, 1 left, 2 behind, 3 right: the quarter a direction lies in
+// seen along `facing`, left being the positive turn.
+int HumanQuarter(const vec3& facing, const vec3& direction) {
+  const float angle = std::atan2(facing.z * direction.x - facing.x * direction.z,
+                                 facing.x * direction.x + facing.z * direction.z) *
+                      57.295776f;
+  if (std::fabs(angle) <= 45.0f) return 0;
+  if (std::fabs(angle) >= 135.0f) return 2;
+  return angle > 0.0f ? 1 : 3;
+}
+
+float HumanDistanceXZ(const vec3& a, const vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+}  // namespace
+
+int NewAIHuman::ChooseStartAnim(const vec3& destination, bool checkDistance, bool notWhileTracking, bool strict) {
+  if (!m_HumanData || !m_HumanData->StartAnimAllowed) return -1;
+  if (strict && GetTargetMotion().SpeedKind < 3) return -1;
+  if (destination == vec3() || (notWhileTracking && IsTracking())) return -1;
+  const bool crouched = m_HumanData->CrouchedStart && (!strict || AnimIdOf(this, A_DUCK_START_FORWARD) >= 0);
+  const int base = crouched ? A_DUCK_START_FORWARD : A_START_FORWARD;
+  const int start = base + HumanQuarter(GetForwardVector(), destination - GetWorldPosition());
+  if (strict && AnimIdOf(this, start) < 0) return -1;
+  if (checkDistance && HumanDistanceXZ(destination, GetWorldPosition()) < kHumanStartTravel) return -1;
+  if (IsPathBlockedAhead(destination)) return -1;
+  return start;
+}
+
+bool NewAIHuman::StartTransitionAnim() {
+  if (!m_HumanData || HasHorse()) return false;
+  if (m_HumanData->CurrentAnimation >= 0) return true;
+  const int start = ChooseStartAnim(m_Walk.destination, m_Walk.stopAtDestination, true, true);
+  if (start >= 0) {
+    const vec3 way = m_Walk.destination - GetWorldPosition();
+    const vec3 facing = GetForwardVector();
+    float d = std::atan2(facing.z * way.x - facing.x * way.z, facing.x * way.x + facing.z * way.z);
+    // A start clip without a turn of its own keeps the factor 1.
+    const float ownTurn = 0.0f;
+    if ((start == A_START_BACKWARD || start == A_DUCK_START_BACKWARD) && ownTurn * d > 0.0f)
+      d = 6.2831855f - std::fabs(d);
+    const float yawFactor = ownTurn > 0.0f ? std::fabs(d) / ownTurn : 1.0f;
+    m_HumanData->CurrentAnimation = start;
+    PlayAnimByIndex(start, 1, false, -1, nullptr, 0.0f, true, yawFactor);
+    m_HumanData->StartAnimAllowed = false;
+    m_HumanData->CrouchedStart = false;
+    return true;
+  }
+  // A change of pace between walking and running.
+  const int from = m_AppliedMotion.SpeedKind, to = GetTargetMotion().SpeedKind;
+  if (from == to || m_HumanData->StartAnimAllowed || !GetTargetMotion().HasDirection()) return false;
+  int transition = -1;
+  if ((from == 5 || from == 6) && to == kHumanWalkType) transition = A_RUN_TO_WALK;
+  if (from == kHumanWalkType && (to == 5 || to == 6)) transition = A_WALK_TO_RUN;
+  if (transition < 0 || AnimIdOf(this, transition) < 0) return false;
+  m_HumanData->CurrentAnimation = transition;
+  PlayAnimByIndex(transition, 1, false, -1, nullptr, 0.0f, true, 1.0f);
+  return true;
+}
+
+void NewAIHuman::PlayStopAnim(int animation, float startFrame, float yawFactor) {
+  if (!m_HumanData) return;
+  if (auto* brain = dynamic_cast<AIController*>(GetAIControllerObject()); brain && !brain->IsFrozen()) brain->Freeze();
+  m_HumanData->StopAnimPlaying = true;
+  DisableCallMethod(&g_NewAIHumanStopAnimEndedMethod);
+  CallMethodIn(&g_NewAIHumanStopAnimEndedMethod, animation >= 0 ? GetAnimIndexDuration(animation, startFrame) : 0.0f);
+  PlayAnimByIndex(animation, 1, false, -1, nullptr, startFrame, false, yawFactor);
+  m_HumanData->StopAnimStarting = false;
+}
+
+void NewAIHuman::StopAnimEnded() {
+  DisableCallMethod(&g_NewAIHumanStopAnimEndedMethod);
+  auto* brain = dynamic_cast<AIController*>(GetAIControllerObject());
+  if (brain && brain->IsFrozen()) brain->Unfreeze();
+  if (!m_HumanData) return;
+  m_HumanData->StopAnimPlaying = m_HumanData->StopAnimStarting = false;
+  m_HumanData->MoveTimeout = static_cast<float>(GetTime()) + kHumanStopMoveTimeout;
+  if (auto* tasks = dynamic_cast<IAITaskBrain*>(brain)) tasks->OnNotice(AIController::kNoticeDestPos);
+  m_HumanData->CurrentAnimation = -1;
+  CallMethodIn(&g_NewAICallUpdateMotionMethod, 0.0f);
+}
+
+void NewAIHuman::ForceUpdateMotion() {
+  m_ForcedMotionPending = true;
+  UpdateMotion();
+}
+
+bool NewAIHuman::PlayMotionAnim(int animationId, bool withSpineBlock) {
+  (void)withSpineBlock;
+  if (!HasHorse() || animationId < 0 || m_Drawing || m_Holstering) return false;
+  const auto* horse = dynamic_cast<const IModelObject*>(cHorse);
+  const float morph = GetDefaultMorphTime();
+  SetDefaultMorphTime(kHumanTransitionMorph);
+  PlayAnim(animationId, horse && horse->IsAnimLooping() ? -1 : 1, true, 0.0f, -1.0f);
+  SetDefaultMorphTime(morph);
+  m_PlayedMotionClip = animationId;
+  return true;
+}
+
+void NewAIHuman::UpdateShootDecisionOnce() {
+  // The human brain's own decision; a brain of another kind has none to take.
+  IGSObject* brain = m_HumanController;
+  if (!GetAIControllerObject() || !brain) return;
+  if (const CRTTIVoidMethod* decide = brain->GetRTTI()->FindMethod("UpdateShootDecision")) decide->Invoke(brain);
+}
