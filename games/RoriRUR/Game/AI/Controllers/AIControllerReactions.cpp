@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "foundation/Random.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
@@ -26,6 +27,7 @@
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
 #include "scripting/LevelScript/Action.h"
 
 extern const CRTTIVoidMethod g_AICProcessPendingReactions;
