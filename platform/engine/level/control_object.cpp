@@ -75,9 +75,12 @@ IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>
 
 void IControlObject::SetFlags(uint32_t flags) {
   const bool collisionChanged = ((flags ^ flags_) & kControlFlagCollision) != 0;
+  if ((flags ^ flags_) & kControlFlagWaterVolume) engine::PhysicsWorld().NoteQuietClassChange();
   flags_ = flags;
   if (!collisionChanged) return;
-  engine::PhysicsWorld().NoteCollisionClassChange();
+  // Only this object's class can follow from its own flag.
+  engine::PhysicsWorld().NoteCollisionFlagFlip();
+  if (!geoms_->world || !geoms_->world->NoteFlagFlip(this, *geoms_)) engine::PhysicsWorld().NoteCollisionClassChange();
   // Traces and contacts meet only objects whose collision flag is set. A
   // cleared flag takes the geoms out of the sweep at once: a trace's walk of
   // the space passes over a geom out of the sweep at the least cost (one it
