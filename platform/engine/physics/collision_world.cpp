@@ -787,15 +787,15 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
 void CCollisionWorld::ClassifyControlObjects() {
   const CPhysicsWorld& physics = engine::PhysicsWorld();
   const uint64_t generation = physics.GetCollisionClassGeneration();
-  const uint64_t flips = physics.GetCollisionFlagFlips();
+  const uint64_t flips = physics.GetObjectClassChanges();
   const uint64_t quiet = physics.GetQuietClassChanges();
   const bool same = classified_ && !flippedAll_ && classifiedOf_ == membersOf_ &&
                     classifiedMembers_ == membersGeneration_ && classifiedGeneration_ == generation;
   if (same && classifiedFlips_ == flips) return;
   if (same && classifiedQuiet_ == quiet) {
-    // Only flags flipped (here or in another level's world): what else a
-    // class stands on tells when it changes, so the flipped ones are all
-    // whose class can differ. In member order, as a walk meets them.
+    // Only single objects changed (here or in another level's world): what
+    // else a class stands on tells when it changes, so the ones noted are
+    // all whose class can differ. In member order, as a walk meets them.
     std::sort(flipped_.begin(), flipped_.end(),
               [](const SFlipped& a, const SFlipped& b) { return a.index < b.index; });
     uint32_t last = UINT32_MAX;
@@ -817,7 +817,7 @@ void CCollisionWorld::ClassifyControlObjects() {
   classifiedQuiet_ = quiet;
 }
 
-bool CCollisionWorld::NoteFlagFlip(IControlObject* object, const SControlGeoms& geoms) {
+bool CCollisionWorld::NoteClassChangeOf(IControlObject* object, const SControlGeoms& geoms) {
   if (!IsMember(object, geoms)) return false;
   // A world nobody classes for a while keeps no more than a walk's worth.
   if (flipped_.size() >= members_.size()) {
@@ -1043,7 +1043,7 @@ CCollisionWorld::SWalkStamp CCollisionWorld::WalkStamp() const {
                     changes_,
                     engine::ObjectManager().GetGeneration(),
                     engine::PhysicsWorld().GetStepCount(),
-                    engine::PhysicsWorld().GetCollisionClassGeneration() + engine::PhysicsWorld().GetCollisionFlagFlips(),
+                    engine::PhysicsWorld().GetCollisionClassGeneration() + engine::PhysicsWorld().GetObjectClassChanges(),
                     IControlObject::GetTraceSteps(),
                     engine::ode::BodyMoveCount()};
 }

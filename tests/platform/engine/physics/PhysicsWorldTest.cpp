@@ -700,6 +700,41 @@ TEST_F(PhysicsWorldTest, AFlippedCollisionFlagReclassesItsObjectAndBringsChanges
   EXPECT_TRUE(BroadPhasePairs(*level).empty()) << "fixed meets fixed never";
 }
 
+TEST_F(PhysicsWorldTest, HungOnALiveBodyAnObjectAndWhatHangsOnItRideAlongUntilTakenOff) {
+  // A box with a pack hung on it, neither with a body; a live box apart.
+  TestPlaced live, rider, pack;
+  Live(live, vec3(30, 51, 30), 5.0f);
+  Place(rider, vec3(60, 50, 60), 2.0f);
+  Place(pack, vec3(60, 50, 64), 1.0f);
+  ASSERT_TRUE(rider.AttachChild(&pack));
+  Frames(2);
+  CCollisionWorld& world = level->GetCollisionWorld();
+  const auto categoriesOf = [&](const IControlObject& object) {
+    std::vector<unsigned long> bits;
+    for (int i = 0; i < dSpaceGetNumGeoms(world.GetFixedSpace()); ++i) {
+      dGeomID geom = dSpaceGetGeom(world.GetFixedSpace(), i);
+      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
+      if (tag && tag->object == &object) bits.push_back(dGeomGetCategoryBits(geom));
+    }
+    return bits;
+  };
+  const std::vector<unsigned long> standing = categoriesOf(rider);
+  ASSERT_FALSE(standing.empty());
+  ASSERT_EQ(categoriesOf(pack), standing) << "nothing carries either: both fixed";
+
+  // Hung on the live box, the rider and the pack two levels down ride along:
+  // the live box's bodies meet the world for them.
+  ASSERT_TRUE(live.AttachChild(&rider));
+  Frames(1);
+  const std::vector<unsigned long> riding = categoriesOf(rider);
+  EXPECT_NE(riding, standing);
+  EXPECT_EQ(categoriesOf(pack), riding) << "what hangs on a rider rides too";
+  rider.DetachFromParent();
+  Frames(1);
+  EXPECT_EQ(categoriesOf(rider), standing);
+  EXPECT_EQ(categoriesOf(pack), standing);
+}
+
 // Stepped out and back in with no trace or step between, as the quads'
 // ground traces step the racers, an object meets the world again at the
 // next step; while its flag is clear it pairs with nothing.
