@@ -75,9 +75,10 @@ IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>
 
 void IControlObject::SetFlags(uint32_t flags) {
   const bool collisionChanged = ((flags ^ flags_) & kControlFlagCollision) != 0;
+  if ((flags ^ flags_) & kControlFlagWaterVolume) engine::PhysicsWorld().NoteQuietClassChange();
   flags_ = flags;
   if (!collisionChanged) return;
-  engine::PhysicsWorld().NoteCollisionClassChange();
+  NoteOwnClassChange();
   // Traces and contacts meet only objects whose collision flag is set. A
   // cleared flag takes the geoms out of the sweep at once: a trace's walk of
   // the space passes over a geom out of the sweep at the least cost (one it
@@ -259,7 +260,7 @@ void IControlObject::SetParent(IControlObject* parent, const char* elementName, 
   // its model part, and only another element needs its index found again.
   if (parent != parent_) parentModelKnown_ = false;
   // A body of its own or its owner's: riding along changes how it meets the world.
-  if ((parent != nullptr) != (parent_ != nullptr)) engine::PhysicsWorld().NoteCollisionClassChange();
+  if ((parent != nullptr) != (parent_ != nullptr)) NoteClassChangeBelow();
   const std::string element = parent && elementName ? elementName : "";
   if (element != parentElement_) parentMesh_ = nullptr;
   parent_ = parent;
@@ -378,9 +379,23 @@ void IControlObject::ForgetCollision() {
   DropCollisionGeoms();
 }
 
+void IControlObject::NoteOwnClassChange() {
+  engine::PhysicsWorld().NoteObjectClassChange();
+  // Outside its world's member list, everyone's class is taken again.
+  if (!geoms_->world || !geoms_->world->NoteClassChangeOf(this, *geoms_)) {
+    engine::PhysicsWorld().NoteCollisionClassChange();
+  }
+}
+
+// Whether an object rides along stands on its parents.
+void IControlObject::NoteClassChangeBelow() {
+  NoteOwnClassChange();
+  for (IControlObject* child : children_) child->NoteClassChangeBelow();
+}
+
 void IControlObject::DropCollisionGeoms() {
   // Geoms made anew after this have no class yet.
-  engine::PhysicsWorld().NoteCollisionClassChange();
+  NoteOwnClassChange();
   if (geoms_->world) geoms_->world->KeepHolder(this, *geoms_, false);
   DestroyGeomSlots(geoms_->slots);
   ++geoms_->placements;
@@ -429,6 +444,8 @@ void IControlObject::PlaceCollision(CCollisionWorld* world) {
   }
   DropCollisionGeoms();
   geoms_->world = world;
+  // Its new world classes it too.
+  NoteOwnClassChange();
   // Held from now, traced once it has geoms (its sync's end sees to it).
   world->KeepHolder(this, *geoms_, true);
   geoms_->dirty = false;

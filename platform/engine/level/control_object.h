@@ -370,6 +370,8 @@ class IControlObject {
   bool MakeCollisionBoxes(CCollisionWorld& world);
   // Drops the geoms without asking for a new sync (ForgetCollision does).
   void DropCollisionGeoms();
+  void NoteOwnClassChange();
+  void NoteClassChangeBelow();
   void SetGeomsInSweep(bool enabled);
   std::unique_ptr<IOdePhysicsBind> physics_;
   CPhysicsBind* engineBind_ = nullptr;

@@ -785,16 +785,47 @@ void CCollisionWorld::SyncControlObjects(const ILevel& level) {
 }
 
 void CCollisionWorld::ClassifyControlObjects() {
-  const uint64_t generation = engine::PhysicsWorld().GetCollisionClassGeneration();
-  if (classified_ && classifiedOf_ == membersOf_ && classifiedMembers_ == membersGeneration_ &&
-      classifiedGeneration_ == generation) {
-    return;
+  const CPhysicsWorld& physics = engine::PhysicsWorld();
+  const uint64_t generation = physics.GetCollisionClassGeneration();
+  const uint64_t flips = physics.GetObjectClassChanges();
+  const uint64_t quiet = physics.GetQuietClassChanges();
+  const bool same = classified_ && !flippedAll_ && classifiedOf_ == membersOf_ &&
+                    classifiedMembers_ == membersGeneration_ && classifiedGeneration_ == generation;
+  if (same && classifiedFlips_ == flips) return;
+  if (same && classifiedQuiet_ == quiet) {
+    // Only single objects changed (here or in another level's world): what
+    // else a class stands on tells when it changes, so the ones noted are
+    // all whose class can differ. In member order, as a walk meets them.
+    std::sort(flipped_.begin(), flipped_.end(),
+              [](const SFlipped& a, const SFlipped& b) { return a.index < b.index; });
+    uint32_t last = UINT32_MAX;
+    for (const SFlipped& entry : flipped_) {
+      if (entry.index == last || entry.index >= members_.size() || members_[entry.index] != entry.object) continue;
+      last = entry.index;
+      entry.object->ClassifyCollision();
+    }
+  } else {
+    for (IControlObject* member : members_) member->ClassifyCollision();
   }
-  for (IControlObject* member : members_) member->ClassifyCollision();
+  flipped_.clear();
+  flippedAll_ = false;
   classified_ = true;
   classifiedOf_ = membersOf_;
   classifiedMembers_ = membersGeneration_;
   classifiedGeneration_ = generation;
+  classifiedFlips_ = flips;
+  classifiedQuiet_ = quiet;
+}
+
+bool CCollisionWorld::NoteClassChangeOf(IControlObject* object, const SControlGeoms& geoms) {
+  if (!IsMember(object, geoms)) return false;
+  // A world nobody classes for a while keeps no more than a walk's worth.
+  if (flipped_.size() >= members_.size()) {
+    flippedAll_ = true;
+    flipped_.clear();
+  }
+  if (!flippedAll_) flipped_.push_back(SFlipped{geoms.memberIndex, object});
+  return true;
 }
 
 void CCollisionWorld::SyncMembers(const ILevel& level, bool forTrace) {
@@ -1012,7 +1043,7 @@ CCollisionWorld::SWalkStamp CCollisionWorld::WalkStamp() const {
                     changes_,
                     engine::ObjectManager().GetGeneration(),
                     engine::PhysicsWorld().GetStepCount(),
-                    engine::PhysicsWorld().GetCollisionClassGeneration(),
+                    engine::PhysicsWorld().GetCollisionClassGeneration() + engine::PhysicsWorld().GetObjectClassChanges(),
                     IControlObject::GetTraceSteps(),
                     engine::ode::BodyMoveCount()};
 }

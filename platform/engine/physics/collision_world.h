@@ -181,6 +181,10 @@ class CCollisionWorld {
   // after a sync, before the space collides. Nothing a class stands on
   // changed since the last time: the walk over every member is skipped.
   void ClassifyControlObjects();
+  // What the member's own class stands on changed: the next classing takes
+  // it (and, when nothing else changed, only the members noted since).
+  // False when it is no member here.
+  bool NoteClassChangeOf(IControlObject* object, const SControlGeoms& geoms);
   // Keeps the object among the holders of this world's geoms (its geoms'
   // world is this one) while held; not held, it leaves.
   void KeepHolder(IControlObject* object, SControlGeoms& geoms, bool held);
@@ -259,6 +263,17 @@ class CCollisionWorld {
   const ILevel* classifiedOf_ = nullptr;
   uint64_t classifiedMembers_ = 0;
   uint64_t classifiedGeneration_ = 0;
+  uint64_t classifiedFlips_ = 0;
+  uint64_t classifiedQuiet_ = 0;
+  // Members noted since the last classing, with their place in
+  // members_ then: an entry is read only while members_ still holds the
+  // object there, and a new member list walks everyone instead.
+  struct SFlipped {
+    uint32_t index;
+    IControlObject* object;
+  };
+  std::vector<SFlipped> flipped_;
+  bool flippedAll_ = false;
   const ILevel* scannedOf_ = nullptr;
   uint64_t boxesMade_ = 0;
   uint64_t syncs_ = 0;

@@ -34,6 +34,12 @@ CPhysicsBind::CPhysicsBind(IControlObject* owner) : owner_(owner) {}
 
 CPhysicsBind::~CPhysicsBind() { ClearBodies(); }
 
+// The object's class (live or fixed) stands on it, and nothing else tells.
+void CPhysicsBind::SetObjectFollowsBodies(bool follows) {
+  if (follows != objectFollows_) engine::PhysicsWorld().NoteQuietClassChange();
+  objectFollows_ = follows;
+}
+
 void CPhysicsBind::Enable(bool enable) {
   if (enable != enabled_) engine::PhysicsWorld().NoteLiveChange();
   enabled_ = enable;

@@ -259,7 +259,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool SetWorldJointParam(int param, float value) override;
   float GetWorldJointParam(int param) const override;
   bool SetWorldJointFrame(const vec3& anchor, const vec3& axis, const vec3& axis2) override;
-  void SetObjectFollowsBodies(bool follows) override { objectFollows_ = follows; }
+  void SetObjectFollowsBodies(bool follows) override;
   bool DoesObjectFollowBodies() const override { return objectFollows_; }
   void SetVolumeType(int type) override;
   int GetVolumeType() const override { return volumeType_; }

@@ -143,6 +143,18 @@ class CPhysicsWorld : public IOdeManagerBind {
   // live list, all an object's broad-phase class stands on.
   void NoteCollisionClassChange() { ++classGeneration_; }
   uint64_t GetCollisionClassGeneration() const { return classGeneration_; }
+  // What one object's own class stands on changed (its collision flag, its
+  // geoms made anew, its parent): the collision world holding its geoms is
+  // told which one (CCollisionWorld::NoteClassChangeOf). The racers' ground
+  // traces step every quad out and back in several times a step, and a
+  // change counted for everyone walked every object of the level each time.
+  void NoteObjectClassChange() { ++objectClassChanges_; }
+  uint64_t GetObjectClassChanges() const { return objectClassChanges_; }
+  // What a class stands on changed without telling anyone (a water-volume
+  // flag, whether an object follows its bodies): the next walk any change
+  // brings about takes every object, as it always did.
+  void NoteQuietClassChange() { ++quietChanges_; }
+  uint64_t GetQuietClassChanges() const { return quietChanges_; }
   // Back to a fresh start (engine reset): gravity, time, phase, generator.
   void Reset();
 
@@ -198,6 +210,8 @@ class CPhysicsWorld : public IOdeManagerBind {
   std::unordered_map<const IControlObject*, IGSObject*> knownObjectOf_;
   uint64_t liveGeneration_ = 0;
   uint64_t classGeneration_ = 0;
+  uint64_t objectClassChanges_ = 0;
+  uint64_t quietChanges_ = 0;
   bool liveValid_ = false;
   uint64_t liveKnownGeneration_ = 0;
   uint64_t liveTakenGeneration_ = 0;

@@ -644,6 +644,97 @@ TEST_F(PhysicsWorldTest, OnlyPairsThatCanMakeAContactLeaveTheBroadPhaseAndTraces
   EXPECT_NEAR(hit.position.y, 85.0f, 1e-3f);
 }
 
+TEST_F(PhysicsWorldTest, AFlippedCollisionFlagReclassesItsObjectAndBringsChangesNobodyToldOf) {
+  // A fixed box under a live one, and a far box that will turn into water.
+  TestPlaced fixedA, live, pond;
+  Place(fixedA, vec3(30, 50, 30), 5.0f);
+  Live(live, vec3(30, 51, 30), 5.0f);
+  Place(pond, vec3(60, 50, 60), 5.0f);
+  Frames(2);
+  CCollisionWorld& world = level->GetCollisionWorld();
+  const int a = fixedA.GetID(), l = live.GetID();
+  const std::vector<std::pair<int, int>> touching{{std::min(a, l), std::max(a, l)}};
+  ASSERT_EQ(BroadPhasePairs(*level), touching);
+  // The categories the space gives the object's geoms, one per geom.
+  const auto categoriesOf = [&](const IControlObject& object) {
+    std::vector<unsigned long> bits;
+    for (dxSpace* space : {world.GetLiveSpace(), world.GetFixedSpace()}) {
+      for (int i = 0; i < dSpaceGetNumGeoms(space); ++i) {
+        dGeomID geom = dSpaceGetGeom(space, i);
+        const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
+        if (tag && tag->object == &object) bits.push_back(dGeomGetCategoryBits(geom));
+      }
+    }
+    return bits;
+  };
+  const std::vector<unsigned long> liveBits = categoriesOf(live), fixedBits = categoriesOf(fixedA);
+  ASSERT_FALSE(liveBits.empty());
+  ASSERT_NE(liveBits, fixedBits);
+
+  // Its own flag off and on again: the step after each takes it out and back.
+  for (int round = 0; round < 2; ++round) {
+    fixedA.ClearFlag(kControlFlagCollision);
+    Frames(1);
+    EXPECT_TRUE(BroadPhasePairs(*level).empty()) << round;
+    fixedA.SetFlag(kControlFlagCollision);
+    Frames(1);
+    EXPECT_EQ(BroadPhasePairs(*level), touching) << round;
+  }
+
+  // The live box stops following its bodies and the far box becomes water:
+  // neither says so, and a step alone leaves their classes as they were...
+  live.OdePhysicsBind()->SetObjectFollowsBodies(false);
+  pond.SetFlag(kControlFlagWaterVolume);
+  const std::vector<unsigned long> pondBits = categoriesOf(pond);
+  Frames(1);
+  EXPECT_EQ(categoriesOf(live), liveBits);
+  EXPECT_EQ(categoriesOf(pond), pondBits);
+  // ...but the next change anyone makes brings them, though only another
+  // object's flag flipped.
+  fixedA.ClearFlag(kControlFlagCollision);
+  fixedA.SetFlag(kControlFlagCollision);
+  Frames(1);
+  EXPECT_EQ(categoriesOf(live), std::vector<unsigned long>(liveBits.size(), fixedBits.front()))
+      << "no longer following its bodies, the box is fixed";
+  EXPECT_NE(categoriesOf(pond), pondBits) << "water is never a wall";
+  EXPECT_TRUE(BroadPhasePairs(*level).empty()) << "fixed meets fixed never";
+}
+
+TEST_F(PhysicsWorldTest, HungOnALiveBodyAnObjectAndWhatHangsOnItRideAlongUntilTakenOff) {
+  // A box with a pack hung on it, neither with a body; a live box apart.
+  TestPlaced live, rider, pack;
+  Live(live, vec3(30, 51, 30), 5.0f);
+  Place(rider, vec3(60, 50, 60), 2.0f);
+  Place(pack, vec3(60, 50, 64), 1.0f);
+  ASSERT_TRUE(rider.AttachChild(&pack));
+  Frames(2);
+  CCollisionWorld& world = level->GetCollisionWorld();
+  const auto categoriesOf = [&](const IControlObject& object) {
+    std::vector<unsigned long> bits;
+    for (int i = 0; i < dSpaceGetNumGeoms(world.GetFixedSpace()); ++i) {
+      dGeomID geom = dSpaceGetGeom(world.GetFixedSpace(), i);
+      const auto* tag = static_cast<const SGeomTag*>(dGeomGetData(geom));
+      if (tag && tag->object == &object) bits.push_back(dGeomGetCategoryBits(geom));
+    }
+    return bits;
+  };
+  const std::vector<unsigned long> standing = categoriesOf(rider);
+  ASSERT_FALSE(standing.empty());
+  ASSERT_EQ(categoriesOf(pack), standing) << "nothing carries either: both fixed";
+
+  // Hung on the live box, the rider and the pack two levels down ride along:
+  // the live box's bodies meet the world for them.
+  ASSERT_TRUE(live.AttachChild(&rider));
+  Frames(1);
+  const std::vector<unsigned long> riding = categoriesOf(rider);
+  EXPECT_NE(riding, standing);
+  EXPECT_EQ(categoriesOf(pack), riding) << "what hangs on a rider rides too";
+  rider.DetachFromParent();
+  Frames(1);
+  EXPECT_EQ(categoriesOf(rider), standing);
+  EXPECT_EQ(categoriesOf(pack), standing);
+}
+
 // Stepped out and back in with no trace or step between, as the quads'
 // ground traces step the racers, an object meets the world again at the
 // next step; while its flag is clear it pairs with nothing.
