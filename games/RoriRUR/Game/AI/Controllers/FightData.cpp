@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/gs_object.h"
@@ -22,8 +23,11 @@ IGSObject* FightLoadNode(FileChunk* chunk) {
 }  // namespace
 
 void FightData::SetFightNode(IGSObject* node) {
+  if (auto* old = dynamic_cast<FightNode*>(m_FightNode)) old->Release(nullptr);
   m_pFiringPosition.reset();
   m_FightNode = node;
+  // The new node works its spot out afresh for this fight.
+  if (auto* fresh = dynamic_cast<FightNode*>(node)) fresh->ResetDestination();
 }
 
 bool FightData::SetFiringPositionFresh(bool fresh) {
