@@ -273,5 +273,54 @@ TEST_F(FrontierFightNodesGameTest, TheEditorBridgesARemovedNeighbourAndCoopNodes
   EXPECT_TRUE(c->IsPlainNode());
 }
 
+TEST_F(FrontierFightNodesGameTest, AnUnmannedGunIsAWideSpotToReachAndAFarEnemyWatchedLongFromTheLeanSendsTheAIOn) {
+  BootFrontier(620);
+  auto* yardGun = Find<ModelObject>("StableYardGatling");
+  auto* squareGun = Find<ModelObject>("SquareGatling");
+  auto* banker = Find<NewAI>("Banker");
+  auto* sheriff = Find<NewAI>("Sheriff");
+  auto* brain = banker ? dynamic_cast<AIController*>(banker->GetAIControllerObject()) : nullptr;
+  ASSERT_TRUE(yardGun && squareGun && brain && sheriff);
+  ASSERT_TRUE(Has(Lines("StationaryCannon")["SquareGatling"], "SquareGunner")) << "the square's gun is manned";
+  FightNode* atYard = MakeNode<FightNode>("AtYardGun", yardGun->GetWorldPosition() + vec3(150, 0, 0),
+                                          [&](FightNode& n) { n.aHideouts.push_back(yardGun); });
+  FightNode* atSquare = MakeNode<FightNode>("AtSquareGun", squareGun->GetWorldPosition() + vec3(150, 0, 0),
+                                            [&](FightNode& n) { n.aHideouts.push_back(squareGun); });
+  FightNode* wall = Node("FightNodePlankWall");
+  ASSERT_TRUE(atYard && atSquare && wall);
+  EXPECT_EQ(atYard->GetUsableCannon(), yardGun);
+  EXPECT_EQ(atYard->GetArrivalRadius(brain), 100.0f);
+  EXPECT_EQ(atSquare->GetUsableCannon(), nullptr);
+  EXPECT_EQ(atSquare->GetArrivalRadius(brain), 25.0f);
+  DataOf(banker)->m_MarkedNode = atSquare;
+  EXPECT_EQ(atSquare->GetArrivalRadius(brain), 50.0f) << "the marked node";
+  // Far too long: only at his own node, leaning, with a far enemy, 8 s after the lean's last shot.
+  Take(wall, banker);
+  sheriff->SetWorldPosition(banker->GetWorldPosition() + vec3(3000, 0, 0));
+  brain->SetActiveEnemy(sheriff);
+  FightData* data = DataOf(banker);
+  const float now = static_cast<float>(Module()->GetTime());
+  data->m_fLeanFireTime = now - 9.0f;
+  EXPECT_FALSE(wall->IsEnemyFarTooLong(brain)) << "no lean chosen";
+  data->SetChosenLean(vec3(), vec3(1, 0, 0), true);
+  EXPECT_TRUE(wall->IsEnemyFarTooLong(brain));
+  EXPECT_FALSE(Node("FightNodeCrates")->IsEnemyFarTooLong(brain)) << "not his node";
+  data->m_fLeanFireTime = now - 7.0f;
+  EXPECT_FALSE(wall->IsEnemyFarTooLong(brain));
+  data->m_fLeanFireTime = now - 9.0f;
+  sheriff->SetWorldPosition(banker->GetWorldPosition() + vec3(500, 0, 0));
+  EXPECT_FALSE(wall->IsEnemyFarTooLong(brain)) << "the enemy within 600";
+  // No chance given: no draw and no overthrow; the wall is no barrel to push.
+  EXPECT_FALSE(wall->RollOverthrowHideout());
+  wall->nOverthrowHideoutProb = 100;
+  EXPECT_FALSE(wall->RollOverthrowHideout());
+  FightNode* atTrough = Node("FightNodeTrough");
+  ASSERT_NE(atTrough, nullptr);
+  atTrough->RemoveHideout(Find<ModelObject>("WaterTrough"));
+  ASSERT_EQ(atTrough->CountActiveHideouts(), 1) << "the barrel is left, first";
+  atTrough->nOverthrowHideoutProb = 100;
+  EXPECT_TRUE(atTrough->RollOverthrowHideout());
+}
+
 }  // namespace
 }  // namespace frontier_fight_nodes_test

@@ -16,6 +16,9 @@
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
+#include "games/RoriRUR/Game/Actors/BrimelASP.h"
+#include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
 #include "foundation/Math/WorldGeometry.h"
 #include "games/GameEngine/GameClassLookup.h"
@@ -257,8 +260,29 @@ bool FightNode::IsFireNearCached(const NewAI* pawn) {
 }
 
 float FightNode::GetArrivalRadius(const AIController* controller) const {
+  if (GetUsableCannon()) return 100.0f;
   const FightData* data = controller ? controller->GetFightData() : nullptr;
   return data && data->m_MarkedNode == this ? 50.0f : 25.0f;
+}
+
+ControlObject* FightNode::GetUsableCannon() const {
+  auto* cannon = dynamic_cast<StationaryCannon*>(GetFirstHideout());
+  return cannon && cannon->IsEmpty() && cannon->IsActiveOnModule() ? cannon : nullptr;
+}
+
+// The engagement is the lean chosen at this node; its last shot starts the 8 s.
+bool FightNode::IsEnemyFarTooLong(const AIController* controller) const {
+  const FightData* data = controller ? controller->GetFightData() : nullptr;
+  if (!data || data->GetFightNode() != this || !data->GetChosenLean()) return false;
+  const auto* enemy = dynamic_cast<const IControlObject*>(controller->GetActiveEnemy());
+  const NewAI* pawn = controller->GetPawn();
+  if (!enemy || !pawn || (enemy->GetWorldPosition() - pawn->GetWorldPosition()).Length() < 600.0f) return false;
+  return Now(*this) - data->m_fLeanFireTime >= 8.0f;
+}
+
+bool FightNode::RollOverthrowHideout() const {
+  if (!HasHideouts() || nOverthrowHideoutProb <= 0 || !dynamic_cast<BrimelASP*>(GetFirstHideout())) return false;
+  return RandomInt(100) < nOverthrowHideoutProb;
 }
 
 // ---- hideouts -------------------------------------------------------------------------

@@ -62,9 +62,15 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   virtual float GetHeight() const { return GetWorldPosition().y; }
   virtual vec3 GetHideoutsCentre();
   virtual ControlObject* GetFirstHideout() const { return HasHideouts() ? m_ActiveHideouts.front() : nullptr; }
+  // The first hideout when it is a mounted gun free to be manned.
+  virtual ControlObject* GetUsableCannon() const;
+  // The AI has watched an enemy too far to reach from here long enough to move on.
+  virtual bool IsEnemyFarTooLong(const AIController* controller) const;
+  // Draws from the shared random stream: only when the designer gave a chance.
+  virtual bool RollOverthrowHideout() const;
   virtual bool HasHideouts() const { return !m_ActiveHideouts.empty() && m_ActiveHideouts.front(); }
   virtual int CountActiveHideouts() const;
-  // Where the AI counts as arrived: wider at the node its fight data marks.
+  // Where the AI counts as arrived: widest at a gun, wider at the node its fight data marks.
   virtual float GetArrivalRadius(const AIController* controller) const;
   virtual void SetVisibleInGame(bool visible);
   static vec3 GetBoxCentre(const std::vector<ControlObject*>& objects);
