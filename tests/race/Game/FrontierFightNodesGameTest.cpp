@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <map>
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
@@ -320,6 +323,33 @@ TEST_F(FrontierFightNodesGameTest, AnUnmannedGunIsAWideSpotToReachAndAFarEnemyWa
   ASSERT_EQ(atTrough->CountActiveHideouts(), 1) << "the barrel is left, first";
   atTrough->nOverthrowHideoutProb = 100;
   EXPECT_TRUE(atTrough->RollOverthrowHideout());
+}
+
+TEST_F(FrontierFightNodesGameTest, TheNearestEnemyWorthFightingIsTheClosestLivingOneAheadOfTheFirstWithoutPriority) {
+  BootFrontier(60);
+  FightNode* wall = Node("FightNodePlankWall");
+  auto* sheriff = Find<NewAI>("Sheriff");
+  auto* bartender = Find<NewAI>("Bartender");
+  auto* banker = Find<NewAI>("Banker");
+  auto* courier = Find<NewAI>("Courier");
+  ASSERT_TRUE(wall && sheriff && bartender && banker && courier);
+  const vec3 at = wall->GetWorldPosition();
+  sheriff->SetWorldPosition(at + vec3(0, 0, 3000));
+  bartender->SetWorldPosition(at + vec3(0, 0, 1000));
+  banker->SetWorldPosition(at + vec3(0, 0, 200));
+  courier->SetWorldPosition(at + vec3(0, 0, 100));
+  banker->TakeDamage(100000.0f, static_cast<int>(EDamageType::BULLET), nullptr, banker->GetWorldPosition(),
+                     vec3(-1, 0, 0), 0);
+  Frames(1);
+  ASSERT_TRUE(banker->IsDead());
+  EnemyInfo far(sheriff), dead(banker), near(bartender), unranked(courier);
+  unranked.m_fPriority = 0.0f;
+  const std::vector<EnemyInfo*> ranked = {&far, &dead, &near, &unranked};
+  EXPECT_NEAR(std::sqrt(wall->GetDistanceToNearest(ranked)), 1000.0f, 1.0f)
+      << "the dead and those past the first without priority do not count";
+  EXPECT_EQ(wall->GetDistanceToNearest({}), FLT_MAX);
+  unranked.m_fPriority = 1.0f;
+  EXPECT_NEAR(std::sqrt(wall->GetDistanceToNearest(ranked)), 100.0f, 1.0f);
 }
 
 }  // namespace

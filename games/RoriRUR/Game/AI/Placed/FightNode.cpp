@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/PlacedMarker.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeRoutines.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
@@ -41,7 +42,6 @@ constexpr float kFireNearRadius = 250.0f, kFireNearCachedRadius = 350.0f;
 // An enemy this close sees through any step behind cover: keep the spot.
 constexpr float kKeepDestinationDistanceSq = 400.0f * 400.0f;
 constexpr float kCentreDriftSq = 100.0f;
-constexpr float kOnTerrainTolerance = 30.0f;
 const vec4 kHideoutRadiusColour(0.0f, 0.0f, 1.0f, 1.0f);
 const vec4 kKeepRadiusColour(0.0f, 1.0f, 0.0f, 1.0f);
 
@@ -285,6 +285,13 @@ bool FightNode::RollOverthrowHideout() const {
   return RandomInt(100) < nOverthrowHideoutProb;
 }
 
+float FightNode::GetDistanceToNearest(const std::vector<EnemyInfo*>& ranked) const {
+  const auto* nearest = dynamic_cast<const IControlObject*>(FindNearestEnemyOfList(GetWorldPosition(), ranked));
+  if (!nearest) return FLT_MAX;
+  const vec3 apart = nearest->GetWorldPosition() - GetWorldPosition();
+  return Dot(apart, apart);
+}
+
 // ---- hideouts -------------------------------------------------------------------------
 
 void FightNode::AddHideout(ModelObject* hideout) {
@@ -416,17 +423,6 @@ vec3 FightNode::GetDestination(const AIController* controller, bool useStored) {
   if (length > 0.000001f) away = away * (1.0f / length);
   m_Destination = SnapNodePointToGround(*this, centre + away * (GetHideoutRadius() + fRadius));
   return m_Destination;
-}
-
-vec3 SnapNodePointToGround(const FightNode& node, const vec3& point) {
-  ILevel* level = node.GetLevel();
-  vec3 snapped = point;
-  snapped.y = node.GetHeight();
-  if (!level) return snapped;
-  const vec3 at = node.GetWorldPosition();
-  if (std::fabs(at.y - level->TerrainHeight(at.x, at.z)) <= kOnTerrainTolerance)
-    snapped.y = level->TerrainHeight(point.x, point.z);
-  return snapped;
 }
 
 // ---- editor ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "scripting/LevelScript/Instants/AIInstants.h"
 
 class AIController;
+class EnemyInfo;
 class ModelObject;
 class NewAI;
 
@@ -51,6 +52,9 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   virtual bool IsFree() const { return !GetOccupantPawn() && !GetReservedFor(); }
   virtual bool IsFireNear(const NewAI* pawn) const;
   virtual bool IsFireNearCached(const NewAI* pawn);
+  // The squared distance to the nearest enemy of a ranked list worth
+  // fighting; the largest float when there is none.
+  virtual float GetDistanceToNearest(const std::vector<EnemyInfo*>& ranked) const;
   virtual float GetHideoutRadius() const { return HasHideouts() ? m_HideoutRadius : 0.0f; }
   virtual const std::vector<ControlObject*>& GetActiveHideouts() const { return m_ActiveHideouts; }
   virtual void AddHideout(ModelObject* hideout);
@@ -156,7 +160,3 @@ class CoopFightNode : public FightNode {
  protected:
   bool AcceptsNeighbour(const FightNode* node) const override;
 };
-
-// The ground under a point of a node: the terrain's height there when the
-// node itself stands on the terrain (within 30), else the node's height.
-vec3 SnapNodePointToGround(const FightNode& node, const vec3& point);
