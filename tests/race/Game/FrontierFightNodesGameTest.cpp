@@ -92,6 +92,15 @@ TEST_F(FrontierFightNodesGameTest, TheTownsNodesStandBehindTheirCoverChainedBoth
   }
   EXPECT_EQ(Node("FightNodeCrates")->CountActiveHideouts(), 2);
   EXPECT_EQ(Node("FightNodeTrough")->CountActiveHideouts(), 2);
+  // A crate cleared away is no cover any more; the node never reads it again.
+  auto* far = Find<ModelObject>("PropsCrateFar");
+  ASSERT_NE(far, nullptr);
+  far->DeleteThis();
+  Frames(2);
+  ASSERT_EQ(Find<ModelObject>("PropsCrateFar"), nullptr);
+  const std::string crates = Lines("FightNode")["FightNodeCrates"];
+  EXPECT_TRUE(Has(crates, "hideouts 1 PropsCrateNear neighbours")) << crates;
+  EXPECT_EQ(Node("FightNodeCrates")->GetFirstHideout(), Find<ModelObject>("PropsCrateNear"));
 }
 
 TEST_F(FrontierFightNodesGameTest, ANodeMadeInTheLevelShortensUntouchedStayTimesWithoutCoverAndThrowersNeverLean) {

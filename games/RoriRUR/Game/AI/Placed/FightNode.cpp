@@ -154,6 +154,7 @@ bool CoopFightNode::AcceptsNeighbour(const FightNode* node) const { return dynam
 void FightNode::OnCreate() {
   EditorRenderableObject::OnCreate();
   ClearFlag(0x100000 | 0x10000000);
+  RememberHideouts();
   if (!aHideouts.empty()) UpdateHideouts();
   // A node without cover is a poor place to linger.
   if (!HasHideouts()) {
@@ -170,16 +171,19 @@ void FightNode::OnCreate() {
 
 void FightNode::OnCreateEditor() {
   EditorRenderableObject::OnCreateEditor();
+  RememberHideouts();
   if (!aHideouts.empty()) UpdateHideouts();
 }
 
 void FightNode::OnUpdateEditorAttributes() {
   EditorRenderableObject::OnUpdateEditorAttributes();
+  RememberHideouts();
   UpdateHideouts();
 }
 
 void FightNode::PostLoad() {
   EditorRenderableObject::PostLoad();
+  RememberHideouts();
   if (!aHideouts.empty()) UpdateHideouts();
 }
 
@@ -297,6 +301,7 @@ float FightNode::GetDistanceToNearest(const std::vector<EnemyInfo*>& ranked) con
 void FightNode::AddHideout(ModelObject* hideout) {
   if (!hideout) return;
   aHideouts.push_back(hideout);
+  RememberHideouts();
   UpdateHideouts();
 }
 
@@ -304,22 +309,54 @@ void FightNode::RemoveHideout(ModelObject* hideout) {
   auto found = std::find(aHideouts.begin(), aHideouts.end(), hideout);
   if (found == aHideouts.end()) return;
   aHideouts.remove_at(static_cast<uint32_t>(found - aHideouts.begin()));
+  RememberHideouts();
   UpdateHideouts();
 }
 
 void FightNode::ClearHideouts() {
   aHideouts.clear();
+  RememberHideouts();
   UpdateHideouts();
 }
 
-void FightNode::RebuildActiveHideouts() {
-  m_ActiveHideouts.clear();
-  const bool editor = g_pGame && g_pGame->IsGameInEditor();
+void FightNode::RememberHideouts() {
+  m_Listed.clear();
   for (ModelObject* hideout : aHideouts) {
-    if (hideout && (editor || hideout->IsActiveOnModule())) m_ActiveHideouts.push_back(hideout);
+    m_Listed.emplace_back();
+    m_Listed.back() = hideout;
+  }
+}
+
+void FightNode::RebuildActiveHideouts() {
+  if (m_Listed.size() != aHideouts.size()) RememberHideouts();
+  m_ActiveHideouts.clear();
+  m_ActiveRefs.clear();
+  const bool editor = g_pGame && g_pGame->IsGameInEditor();
+  for (const LiveObjectRef<ModelObject>& listed : m_Listed) {
+    ModelObject* hideout = listed.Get();
+    if (!hideout || !(editor || hideout->IsActiveOnModule())) continue;
+    m_ActiveHideouts.push_back(hideout);
+    m_ActiveRefs.emplace_back();
+    m_ActiveRefs.back() = hideout;
   }
   m_HideoutsCentre = GetBoxCentre(m_ActiveHideouts);
 }
+
+const std::vector<ControlObject*>& FightNode::GetActiveHideouts() const {
+  for (size_t i = m_ActiveRefs.size(); i-- > 0;) {
+    if (m_ActiveRefs[i].Get()) continue;
+    m_ActiveRefs.erase(m_ActiveRefs.begin() + static_cast<std::ptrdiff_t>(i));
+    m_ActiveHideouts.erase(m_ActiveHideouts.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  return m_ActiveHideouts;
+}
+
+bool FightNode::HasHideouts() const {
+  const std::vector<ControlObject*>& active = GetActiveHideouts();
+  return !active.empty() && active.front();
+}
+
+ControlObject* FightNode::GetFirstHideout() const { return HasHideouts() ? m_ActiveHideouts.front() : nullptr; }
 
 void FightNode::UpdateHideouts() {
   RebuildActiveHideouts();
@@ -339,23 +376,25 @@ vec3 FightNode::GetBoxCentre(const std::vector<ControlObject*>& objects) {
 }
 
 vec3 FightNode::GetHideoutsCentre() {
-  const vec3 centre = GetBoxCentre(m_ActiveHideouts);
+  const vec3 centre = GetBoxCentre(GetActiveHideouts());
   if (LengthSq(centre - m_HideoutsCentre) > kCentreDriftSq) UpdateHideouts();
   return HasHideouts() ? m_HideoutsCentre : GetWorldPosition();
 }
 
 int FightNode::CountActiveHideouts() const {
-  return static_cast<int>(std::count_if(m_ActiveHideouts.begin(), m_ActiveHideouts.end(),
+  const std::vector<ControlObject*>& active = GetActiveHideouts();
+  return static_cast<int>(std::count_if(active.begin(), active.end(),
                                         [](ControlObject* hideout) { return hideout != nullptr; }));
 }
 
 void FightNode::BuildCoverEdges() {
   m_CoverEdges.reset();
+  const std::vector<ControlObject*>& active = GetActiveHideouts();
   CRTTI* dummy = FindGameClass("HideoutDummy");
-  if (!dummy || m_ActiveHideouts.size() != 1 || !m_ActiveHideouts.front() ||
-      !m_ActiveHideouts.front()->GetRTTI()->FromClass(dummy))
+  if (!dummy || active.size() != 1 || !active.front() ||
+      !active.front()->GetRTTI()->FromClass(dummy))
     return;
-  const std::array<vec3, 8> corners = GetPawnBoxCornersWorld(m_ActiveHideouts.front());
+  const std::array<vec3, 8> corners = GetPawnBoxCornersWorld(active.front());
   float lowest = corners[0].y;
   for (const vec3& corner : corners) lowest = std::min(lowest, corner.y);
   std::vector<vec3> outline;
@@ -367,7 +406,7 @@ void FightNode::BuildCoverEdges() {
     middle = middle + point;
   }
   middle = middle * (1.0f / static_cast<float>(outline.size()));
-  std::vector<IControlObject*> ignored(m_ActiveHideouts.begin(), m_ActiveHideouts.end());
+  std::vector<IControlObject*> ignored(active.begin(), active.end());
   const vec3 raise(0.0f, 120.0f, 0.0f);
   for (size_t i = 0; i < outline.size(); ++i) {
     const vec3& previous = outline[i == 0 ? outline.size() - 1 : i - 1];
@@ -441,8 +480,7 @@ void FightNode::OnEditorObjectClone(IGSObject* source, IGSObject* copy, bool fla
   if (!clone) return;
   if (!flag) clone->aNeighbours.clear();
   clone->AddNeighbour(dynamic_cast<FightNode*>(source));
-  clone->aHideouts.clear();
-  clone->UpdateHideouts();
+  clone->ClearHideouts();
   clone->EditorMarkAttributeToSave("aNeighbours");
   clone->EditorMarkAttributeToSave("aHideouts");
 }
@@ -455,6 +493,7 @@ void FightNode::OnEditorObjectDel(IGSObject* deleted, const char* field, bool fl
     if (found == aHideouts.end()) return;
     *found = aHideouts[aHideouts.size() - 1];
     aHideouts.remove_at(aHideouts.size() - 1);
+    RememberHideouts();
     EditorMarkAttributeToSave("aHideouts");
     UpdateHideouts();
     return;
@@ -539,7 +578,7 @@ void FightNode::DescribeState(std::string& out) {
                 occupant && occupant->GetName()[0] ? occupant->GetName() : "none", m_Disabled ? "yes" : "no",
                 m_DeathCount, CountActiveHideouts());
   out += text;
-  for (ControlObject* hideout : m_ActiveHideouts) {
+  for (ControlObject* hideout : GetActiveHideouts()) {
     if (!hideout) continue;
     out += ' ';
     out += hideout->GetName()[0] ? hideout->GetName() : "(unnamed)";

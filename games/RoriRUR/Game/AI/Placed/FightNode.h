@@ -56,7 +56,8 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   // fighting; the largest float when there is none.
   virtual float GetDistanceToNearest(const std::vector<EnemyInfo*>& ranked) const;
   virtual float GetHideoutRadius() const { return HasHideouts() ? m_HideoutRadius : 0.0f; }
-  virtual const std::vector<ControlObject*>& GetActiveHideouts() const { return m_ActiveHideouts; }
+  // Hideouts deleted since (a crate smashed and cleared away) drop out.
+  virtual const std::vector<ControlObject*>& GetActiveHideouts() const;
   virtual void AddHideout(ModelObject* hideout);
   virtual void RemoveHideout(ModelObject* hideout);
   virtual void ClearHideouts();
@@ -65,14 +66,14 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   virtual vec3 GetDestination(const AIController* controller, bool useStored);
   virtual float GetHeight() const { return GetWorldPosition().y; }
   virtual vec3 GetHideoutsCentre();
-  virtual ControlObject* GetFirstHideout() const { return HasHideouts() ? m_ActiveHideouts.front() : nullptr; }
+  virtual ControlObject* GetFirstHideout() const;
   // The first hideout when it is a mounted gun free to be manned.
   virtual ControlObject* GetUsableCannon() const;
   // The AI has watched an enemy too far to reach from here long enough to move on.
   virtual bool IsEnemyFarTooLong(const AIController* controller) const;
   // Draws from the shared random stream: only when the designer gave a chance.
   virtual bool RollOverthrowHideout() const;
-  virtual bool HasHideouts() const { return !m_ActiveHideouts.empty() && m_ActiveHideouts.front(); }
+  virtual bool HasHideouts() const;
   virtual int CountActiveHideouts() const;
   // Where the AI counts as arrived: widest at a gun, wider at the node its fight data marks.
   virtual float GetArrivalRadius(const AIController* controller) const;
@@ -133,7 +134,12 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   virtual bool AcceptsNeighbour(const FightNode* node) const { return node != nullptr; }
 
  private:
-  std::vector<ControlObject*> m_ActiveHideouts;
+  // The level's list as it was last set, each entry asked whether it still
+  // lives before the node reads it again.
+  void RememberHideouts();
+  std::vector<LiveObjectRef<ModelObject>> m_Listed;
+  mutable std::vector<ControlObject*> m_ActiveHideouts;
+  mutable std::vector<LiveObjectRef<ControlObject>> m_ActiveRefs;
   LiveObjectRef<NewAI> m_Occupant;
   LiveObjectRef<NewAI> m_ReservedFor;
   vec3 m_HideoutsCentre;
