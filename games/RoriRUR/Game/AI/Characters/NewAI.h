@@ -606,6 +606,7 @@ class NewAI : public PawnArmed,
   };
   const SpareSettings& GetSpareSettings() const { return m_Spare; }
   const SkillPreset* GetSkillPreset() const { return m_SkillPreset; }
+  const BehaviorPreset* GetBehaviorPreset() const { return m_BehaviorPreset; }
 
   // ---- voice (the scream table is the single-player module's; NewAISpeech.cpp) ----
   virtual void InitScreams();

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
@@ -172,6 +174,24 @@ void AIControllerHuman::Unfreeze() {
   m_NextShootTime = 0.0f;
 }
 
+// A body that dies holding a node gives it up, and the node remembers the
+// death so that the next fighter thinks twice before taking it.
+void AIControllerHuman::SetDead() {
+  FightData* data = IsDead() ? nullptr : GetFightData();
+  if (data) {
+    for (IGSObject* step : data->m_Route) {
+      if (auto* node = dynamic_cast<FightNode*>(step)) node->Release(m_Pawn);
+    }
+    data->m_Route.clear();
+    if (auto* node = dynamic_cast<FightNode*>(data->GetFightNode())) {
+      node->AddDeath();
+      node->Release(m_Pawn);
+      data->m_FightNode = nullptr;
+    }
+  }
+  AIController::SetDead();
+}
+
 void AIControllerHuman::Save(ISaveFile* file) {
   AIController::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
@@ -254,4 +274,6 @@ void AIControllerHuman::PostLoad() {
 void AIControllerHuman::DescribeState(std::string& out) {
   AIController::DescribeState(out);
   if (m_InVehicle) out += " in-vehicle";
+  const IGSObject* node = GetFightData() ? GetFightData()->GetFightNode() : nullptr;
+  if (node) out += std::string(" fightnode ") + node->GetName();
 }

@@ -50,6 +50,7 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void ProcessSeenObjects(const std::vector<IGSObject*>& objects) override;
   void SetConfusionState(int state) override;
   void Unfreeze() override;
+  void SetDead() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;

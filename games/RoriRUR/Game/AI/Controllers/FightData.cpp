@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/gs_object.h"
@@ -21,9 +22,31 @@ IGSObject* FightLoadNode(FileChunk* chunk) {
 
 }  // namespace
 
+void SaveObjectList(const std::vector<IGSObject*>& list, FileChunk* chunk) {
+  ISGChunk* out = chunk ? chunk->GetChunk() : nullptr;
+  if (!out) return;
+  out->WriteInt(static_cast<int>(list.size()));
+  for (IGSObject* object : list) FightSaveRef(chunk, object);
+}
+
+bool LoadNodeList(FileChunk* chunk, std::vector<IGSObject*>& list) {
+  ISGChunk* in = chunk ? chunk->GetChunk() : nullptr;
+  if (!in) return false;
+  const int count = in->ReadInt();
+  if (count < 0 || count > in->DataRemaining()) return false;
+  list.clear();
+  for (int i = 0; i < count && !in->Failed(); ++i) {
+    if (IGSObject* node = FightLoadNode(chunk)) list.push_back(node);
+  }
+  return true;
+}
+
 void FightData::SetFightNode(IGSObject* node) {
+  if (auto* old = dynamic_cast<FightNode*>(m_FightNode)) old->Release(nullptr);
   m_pFiringPosition.reset();
   m_FightNode = node;
+  // The new node works its spot out afresh for this fight.
+  if (auto* fresh = dynamic_cast<FightNode*>(node)) fresh->ResetDestination();
 }
 
 bool FightData::SetFiringPositionFresh(bool fresh) {
@@ -86,8 +109,7 @@ void FightData::Save(FileChunk* chunk) const {
   out->WriteBool(m_bGrenadeDecision);
   out->WriteFloat(m_fNextThrowableCheck);
   out->WriteBool(m_bFreshFight);
-  out->WriteInt(static_cast<int>(m_Route.size()));
-  for (IGSObject* node : m_Route) FightSaveRef(chunk, node);
+  SaveObjectList(m_Route, chunk);
   out->WriteFloat(m_fLeanTime);
   FightSaveRef(chunk, m_LeanNode);
   FightSaveRef(chunk, m_LeanRequestNode);
@@ -146,10 +168,7 @@ void FightData::Load(FileChunk* chunk) {
   m_bGrenadeDecision = in->ReadBool();
   m_fNextThrowableCheck = in->ReadFloat();
   m_bFreshFight = in->ReadBool();
-  const int route = in->ReadInt();
-  if (route < 0 || route > in->DataRemaining()) return;
-  m_Route.clear();
-  for (int i = 0; i < route && !in->Failed(); ++i) m_Route.push_back(FightLoadNode(chunk));
+  if (!LoadNodeList(chunk, m_Route)) return;
   m_fLeanTime = in->ReadFloat();
   m_LeanNode = FightLoadRef(chunk);
   m_LeanRequestNode = FightLoadRef(chunk);

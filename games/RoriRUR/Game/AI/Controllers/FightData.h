@@ -96,6 +96,11 @@ class FightData {
   std::unique_ptr<vec3> m_pFiringPosition;
 };
 
+// A list of objects in a chunk: a count and one reference each. Loading
+// keeps only the entries that are fight nodes; false for a broken count.
+void SaveObjectList(const std::vector<IGSObject*>& list, FileChunk* chunk);
+bool LoadNodeList(FileChunk* chunk, std::vector<IGSObject*>& list);
+
 // The percent chance that a body waiting for its enemy goes looking for it:
 // half by default, scaled by the behaviour preset's seek factor, within 0..100.
 int GetSeekEnemyChance(const BehaviorPreset* preset);

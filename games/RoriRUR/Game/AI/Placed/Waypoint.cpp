@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/AI/Placed/PlacedMarker.h"
 #include "games/RoriRUR/Game/Debug/DebugRenderer.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -92,16 +93,7 @@ void Waypoint::OnCreate() {
   if (game && game->IsDebugVisualisation()) SetVisibleInGame(true);
 }
 
-void Waypoint::SetVisibleInGame(bool visible) {
-  if (g_pGame) g_pGame->SetRenderDebugVis(visible);
-  if (g_pGame && g_pGame->IsGameInEditor()) return;
-  if (!visible) {
-    DeactivateOnModule();
-    return;
-  }
-  ActivateOnModule();
-  ClearFlag(kControlFlagCollision);
-}
+void Waypoint::SetVisibleInGame(bool visible) { SetMarkerVisibleInGame(*this, visible); }
 
 void Waypoint::SetShowPath(bool show) {
   if (show == m_ShowPath) return;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "platform/engine/save/save_chunks.h"
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 
@@ -113,16 +114,21 @@ TEST(FightDataTest, TheFireAnimationCountsFourAKindWithTheSecondAndTheAlternateB
 TEST(FightDataTest, TakingANodeDropsTheFiringPositionAndAFreshPositionIsNoLongerStale) {
   FightData data;
   data.SetFiringPosition(vec3(1, 2, 3));
-  int node = 0;
-  data.SetFightNode(reinterpret_cast<IGSObject*>(&node));
+  FightNode fightNode;
+  fightNode.SetWorldPosition(vec3(40, 0, 50));
+  IGSObject* const node = &fightNode;
+  data.SetFightNode(node);
   EXPECT_EQ(data.GetFiringPosition(), nullptr);
-  EXPECT_EQ(data.GetFightNode(), reinterpret_cast<IGSObject*>(&node));
+  EXPECT_EQ(data.GetFightNode(), node);
+  // The node works its spot out afresh: its own place, computed long ago.
+  EXPECT_EQ(fightNode.GetStoredDestination().z, 50.0f);
+  EXPECT_EQ(fightNode.GetDestinationTime(), -100.0f);
   EXPECT_FALSE(data.SetFiringPositionFresh(true));
   EXPECT_FALSE(data.m_bNeedNewFiringPosition);
   EXPECT_TRUE(data.SetFiringPositionFresh(false));
-  data.m_ObjectSlots[4] = reinterpret_cast<IGSObject*>(&node);
-  data.m_Route = {reinterpret_cast<IGSObject*>(&node), nullptr};
-  data.ForgetObject(reinterpret_cast<IGSObject*>(&node));
+  data.m_ObjectSlots[4] = node;
+  data.m_Route = {node, nullptr};
+  data.ForgetObject(node);
   EXPECT_EQ(data.m_ObjectSlots[4], nullptr);
   EXPECT_EQ(data.GetFightNode(), nullptr);
   EXPECT_EQ(data.m_Route, (std::vector<IGSObject*>{nullptr, nullptr})) << "the route keeps its length";
