@@ -5,6 +5,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerGunStateMashine.h"
 #include "games/RoriRUR/Game/Being/BeingStates/PlayerStates.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
