@@ -18,7 +18,10 @@ constexpr const char* kBrain = "Controller_of_Storekeeper";
 class FrontierStorekeeperWatchGameTest : public frontier_test::FrontierGameFixture {
  protected:
   void BootRide() {
-    levelSwitch = "-input=Data/Recordings/frontier_store_ride.rec -play -level";
+    // Alone against the clock: in a full race an AI quad can ram the ridden
+    // one off the recorded way past the store, and where the AI quads ride
+    // moves with every other object the level holds.
+    levelSwitch = "-gamemode TimeAttack -input=Data/Recordings/frontier_store_ride.rec -play -level";
     BootFrontier();
   }
   static std::string Brain() {
