@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -22,6 +23,19 @@
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_test {
+
+// The coordinates of a dump line's " pos=(x,y,z)"; false, and nothing
+// written, for a line without them.
+inline bool ReadPos(const std::string& line, float& x, float& y, float& z) {
+  const size_t at = line.find(" pos=(");
+  if (at == std::string::npos) return false;
+  float rx = 0, ry = 0, rz = 0;
+  if (std::sscanf(line.c_str() + at, " pos=(%f,%f,%f)", &rx, &ry, &rz) != 3) return false;
+  x = rx;
+  y = ry;
+  z = rz;
+  return true;
+}
 
 class FrontierGameFixture : public ai_test::OvalRaceFixture {
  protected:

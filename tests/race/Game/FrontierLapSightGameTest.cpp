@@ -20,10 +20,11 @@ class FrontierLapSightGameTest : public frontier_test::FrontierGameFixture {};
 
 // The (x, z) of a dump line's "pos=(x,y,z)"; false for a line without one.
 bool GroundPos(const std::string& line, double& x, double& z) {
-  const size_t at = line.find("pos=(");
-  if (at == std::string::npos) return false;
-  double y = 0.0;
-  return std::sscanf(line.c_str() + at, "pos=(%lf,%lf,%lf)", &x, &y, &z) == 3;
+  float px = 0, py = 0, pz = 0;
+  if (!frontier_test::ReadPos(line, px, py, pz)) return false;
+  x = px;
+  z = pz;
+  return true;
 }
 
 double GroundDistance(const std::string& a, const std::string& b) {

@@ -90,9 +90,7 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];
     float x = 0, y = 0, z = 0;
-    const size_t pos = line.find(" pos=(");
-    ASSERT_NE(pos, std::string::npos) << line;
-    ASSERT_EQ(std::sscanf(line.c_str() + pos, " pos=(%f,%f,%f)", &x, &y, &z), 3) << line;
+    ASSERT_TRUE(ReadPos(line, x, y, z)) << line;
     if (p.walks) {
       EXPECT_GT(std::hypot(x - p.x, z - p.z), 400.0f) << line;
     } else {

@@ -44,10 +44,8 @@ class FrontierPropsGameTest : public frontier_test::FrontierGameFixture {
       const std::string name = line.substr(open + 1, line.find('"', open + 1) - open - 1);
       PropLine p;
       p.line = line;
-      const size_t pos = line.find(" pos=(");
       const size_t speed = line.find(" speed=");
-      if (pos == std::string::npos || speed == std::string::npos) continue;
-      std::sscanf(line.c_str() + pos, " pos=(%f,%f,%f)", &p.x, &p.y, &p.z);
+      if (speed == std::string::npos || !ReadPos(line, p.x, p.y, p.z)) continue;
       std::sscanf(line.c_str() + speed, " speed=%f", &p.speed);
       props[name] = p;
     }

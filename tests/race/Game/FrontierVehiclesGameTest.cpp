@@ -18,6 +18,7 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
 namespace {
@@ -56,8 +57,7 @@ class FrontierVehiclesGameTest : public ai_test::OvalRaceFixture {
       const size_t open = text.find('"');
       if (open == std::string::npos) continue;
       DumpLine line{text};
-      const size_t pos = text.find(" pos=(");
-      if (pos != std::string::npos) std::sscanf(text.c_str() + pos, " pos=(%f,%f,%f)", &line.x, &line.y, &line.z);
+      frontier_test::ReadPos(text, line.x, line.y, line.z);
       lines[text.substr(open + 1, text.find('"', open + 1) - open - 1)] = line;
     }
     return lines;

@@ -19,6 +19,7 @@
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/services/tools.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_water_test {
 namespace {
@@ -50,9 +51,7 @@ class FrontierWaterGameTest : public ai_test::OvalRaceFixture {
       DumpLine d;
       d.line = text;
       std::sscanf(text.c_str() + text.find(" id="), " id=%d", &d.id);
-      if (const size_t pos = text.find(" pos=("); pos != std::string::npos) {
-        std::sscanf(text.c_str() + pos, " pos=(%f,%f,%f)", &d.x, &d.y, &d.z);
-      }
+      frontier_test::ReadPos(text, d.x, d.y, d.z);
       lines[text.substr(open + 1, text.find('"', open + 1) - open - 1)] = d;
     }
     return lines;

@@ -13,6 +13,7 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/save/save_manager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
 namespace {
@@ -40,9 +41,8 @@ class FrontierWorldDumpGameTest : public ai_test::OvalRaceFixture {
       QuadLine q;
       const size_t open = line.find('"');
       q.name = line.substr(open + 1, line.find('"', open + 1) - open - 1);
-      const size_t pos = line.find(" pos=(");
       float x = 0, y = 0;
-      if (pos == std::string::npos || std::sscanf(line.c_str() + pos, " pos=(%f,%f,%f)", &x, &y, &q.z) != 3) continue;
+      if (!frontier_test::ReadPos(line, x, y, q.z)) continue;
       q.line = line;
       quads.push_back(q);
     }
