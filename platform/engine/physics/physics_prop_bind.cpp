@@ -43,6 +43,30 @@ vec3 AcrossAxis(const vec3& axis) {
   return across;
 }
 
+// True for axes along one line, or either of no length.
+bool Parallel(const vec3& a, const vec3& b) {
+  const float la = a.Length(), lb = b.Length();
+  return la < 1e-6f || lb < 1e-6f || Cross(a, b).Length() < 1e-3f * la * lb;
+}
+
+// Each axis the joint is handed is measured against the other one it holds
+// at that moment: an axis along the joint's standing second axis (its
+// default at creation) would leave no rotation between them, so that case
+// first turns the second axis out of the way. The joint ends with the same
+// two axes either way.
+void SetUniversalAxes(dJointID id, const vec3& axis1, const vec3& axis2) {
+  dVector3 held1, held2;
+  dJointGetUniversalAxis1(id, held1);
+  dJointGetUniversalAxis2(id, held2);
+  if (Parallel(axis1, vec3(held2[0], held2[1], held2[2]))) {
+    vec3 out = Cross(axis1, vec3(held1[0], held1[1], held1[2]));
+    out.Normalize();
+    dJointSetUniversalAxis2(id, out.x, out.y, out.z);
+  }
+  dJointSetUniversalAxis1(id, axis1.x, axis1.y, axis1.z);
+  dJointSetUniversalAxis2(id, axis2.x, axis2.y, axis2.z);
+}
+
 bool SoundJoint(const SWorldJoint& joint) {
   const float values[] = {joint.anchor.x, joint.anchor.y, joint.anchor.z, joint.axis.x,  joint.axis.y,
                           joint.axis.z,   joint.low,      joint.high,     joint.springiness, joint.motorVelocity,
@@ -166,13 +190,13 @@ void CPhysicsBind::MakeWorldJoint() {
       dJointSetFixedParam(id, dParamERP, StopErp(j.springiness));
       break;
     case SWorldJoint::kUniversal: {
-      vec3 y = j.axis2.Length() > 1e-6f ? j.axis2 : AcrossAxis(x);
+      vec3 y = j.axis2;
+      if (Parallel(x, y)) y = AcrossAxis(x);
       y.Normalize();
       id = dJointCreateUniversal(world, nullptr);
       dJointAttach(id, body, nullptr);
       dJointSetUniversalAnchor(id, a.x, a.y, a.z);
-      dJointSetUniversalAxis1(id, x.x, x.y, x.z);
-      dJointSetUniversalAxis2(id, y.x, y.y, y.z);
+      SetUniversalAxes(id, x, y);
       SetAxisParams(dJointSetUniversalParam, id, j, false, 0);
       SetAxisParams(dJointSetUniversalParam, id, j, false, dParamGroup2);
       break;
@@ -418,8 +442,7 @@ bool CPhysicsBind::SetWorldJointFrame(const vec3& anchor, const vec3& axis, cons
   // The library keeps the joint's rest as the bodies' turn when the axes
   // are given: the anchor first, then both axes.
   dJointSetUniversalAnchor(worldJoint_, anchor.x, anchor.y, anchor.z);
-  dJointSetUniversalAxis1(worldJoint_, x.x, x.y, x.z);
-  dJointSetUniversalAxis2(worldJoint_, y.x, y.y, y.z);
+  SetUniversalAxes(worldJoint_, x, y);
   worldJointSpec_.anchor = anchor;
   worldJointSpec_.axis = x;
   worldJointSpec_.axis2 = y;

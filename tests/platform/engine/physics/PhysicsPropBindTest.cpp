@@ -163,6 +163,32 @@ TEST_F(PhysicsPropBindTest, RemovedTheBodyFallsAndBodiesMadeAnewKeepTheJoint) {
   EXPECT_FALSE(bind.HasWorldJoint()) << "a removed joint does not come back";
 }
 
+// The physics library says on standard error when it is handed two axes
+// along one line; a joint set up on any axis, with a second axis of its
+// own, none, or one along the first, gives it no cause.
+TEST_F(PhysicsPropBindTest, AUniversalJointOnAnyAxisIsSetUpWithoutALibraryComplaint) {
+  const vec3 axes[] = {vec3(1, 0, 0), vec3(0, 1, 0), vec3(0, 0, 1), vec3(0, 0.6f, 0.8f)};
+  for (const vec3& axis : axes) {
+    for (const vec3& second : {vec3(), axis, axis * -2.0f}) {
+      SCOPED_TRACE(testing::Message() << "axis (" << axis.x << "," << axis.y << "," << axis.z << ") second ("
+                                      << second.x << "," << second.y << "," << second.z << ")");
+      TestPlaced box;
+      CPhysicsBind& bind = Live(box, vec3(0, 200, 0), 10.0f);
+      SWorldJoint joint = Joint(SWorldJoint::kUniversal, vec3(0, 230, 0), axis);
+      joint.axis2 = second;
+      testing::internal::CaptureStderr();
+      const bool set = bind.SetWorldJoint(joint);
+      const vec3 across = Cross(axis, std::fabs(axis.x) < 0.9f ? vec3(1, 0, 0) : vec3(0, 0, 1));
+      const bool reframed = bind.SetWorldJointFrame(vec3(0, 230, 0), across, axis);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_TRUE(set);
+      EXPECT_TRUE(reframed);
+      Frames(20);
+      EXPECT_NEAR(bind.GetBodyPosition(0).y, 200.0f, 2.0f) << "the joint holds the body where it hangs";
+    }
+  }
+}
+
 TEST_F(PhysicsPropBindTest, AJointWithoutABodyOrOfNoKnownKindIsRefused) {
   CPhysicsBind bare;
   EXPECT_FALSE(bare.SetWorldJoint(Joint(SWorldJoint::kFixed, vec3())));
