@@ -232,6 +232,8 @@ void NewBoidsFlock::SnapshotTransform() {
 // ---- population ----
 
 void NewBoidsFlock::SetPopulation(int count) {
+  // The worker steers the brains this changes: it finishes first.
+  WaitForJob();
   count = std::max(0, count);
   if (static_cast<int>(m_Brains.size()) < count) {
     while (static_cast<int>(m_Brains.size()) < count && SpawnBoid()) {
@@ -299,6 +301,7 @@ void NewBoidsFlock::ActivateBrain(BoidBrain& brain, const vec3& position, const 
 }
 
 void NewBoidsFlock::PlaceBoids() {
+  WaitForJob();
   m_Brains.reserve(static_cast<size_t>(std::max(0, m_Population)));
   for (BoidBrain& brain : m_Brains) ActivateBrain(brain, GetRandomSpawnPoint(), vec3(0, 0, 1), vec3(0, 1, 0));
   m_ActiveNoises.clear();
@@ -309,6 +312,7 @@ void NewBoidsFlock::PlaceBoids() {
 }
 
 void NewBoidsFlock::RespawnBoidsInPlace() {
+  WaitForJob();
   for (BoidBrain& brain : m_Brains) {
     if (!brain.body) continue;
     ActivateBrain(brain, brain.body->GetBodyPosition(), brain.body->GetBodyForward(), brain.body->GetBodyUp());

@@ -132,8 +132,16 @@ class NewBoidsFlock : public EditorRenderableObject {
 
   // ---- what the game and the tests read ----
   int GetFlockFlags() const { return m_Flags; }
-  const std::vector<BoidBrain>& GetBrains() const { return m_Brains; }
-  std::vector<BoidBrain>& Brains() { return m_Brains; }
+  // The main thread sees the brains only between jobs: a running job is
+  // waited for first.
+  const std::vector<BoidBrain>& GetBrains() const {
+    WaitForJob();
+    return m_Brains;
+  }
+  std::vector<BoidBrain>& Brains() {
+    WaitForJob();
+    return m_Brains;
+  }
   int CountLeaders() const;
   // Whether the body's brain leads, once the job is done with the brains.
   bool IsBodyLeader(const IBoidBody* body) const;
