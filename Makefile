@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 RUN_ARGS ?= -seconds 180 -level Oval
 
-.PHONY: all deps build build-game build-asan run test test-release test-asan bench clean
+.PHONY: all deps build build-game build-asan run test test-release test-asan test-tsan bench clean
 
 all: build
 
@@ -36,6 +36,14 @@ test-asan: build-asan
 	ctest --preset asan -j $(JOBS)
 
 test: test-release test-asan fuzz
+
+# The flocks' worker threads under ThreadSanitizer: their booted tests, run
+# by hand when the steering's threading changes (a report fails the run).
+test-tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS) --target race_tests
+	cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ./bin/race_tests \
+	  --gtest_filter='FrontierNewFlocksGameTest.*:FrontierFlocksGameTest.*:*NatureFlocks*'
 
 bench: build
 	./build/release/bin/zephyrix_bench
