@@ -47,9 +47,9 @@ class MenuNetObjectivesMap : public MenuNetMap {
   // Script method "UpdateObjectivesInfo".
   virtual void UpdateObjectivesInfo();
 
-  // 0 none, 1 blue, 2 red: the team whose objectives are listed.
+  // 0 none, 1 blue, 2 red: the team whose objectives are listed; the team
+  // choice sets it.
   int32_t GetViewTeam() const { return m_ViewTeam; }
-  void SetViewTeam(int32_t team) { m_ViewTeam = team; }
   IUIHtml* GetBlueInfo() const { return m_BlueInfo; }
   IUIHtml* GetRedInfo() const { return m_RedInfo; }
   IUIText* GetMapDescription() const { return m_MapDescription; }

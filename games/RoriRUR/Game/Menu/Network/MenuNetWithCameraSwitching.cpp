@@ -24,13 +24,6 @@ const CRTTIVoidMethod g_MenuNetWithCameraSwitchingCheckSpectatedPawnMethod(
     &MenuNetWithCameraSwitching::s_RTTI, "CheckSpectatedPawn",
     &ScriptMethod<MenuNetWithCameraSwitching, &MenuNetWithCameraSwitching::CheckSpectatedPawn>);
 
-MenuNetWithCameraSwitching::~MenuNetWithCameraSwitching() {
-  // No guarded pair may name a screen that is gone.
-  if (m_SpectatedPawn) {
-    if (CKelvoScriptManager* scripts = GetScriptManager()) scripts->RemoveGuardedPair(m_SpectatedPawn, this);
-  }
-}
-
 void MenuNetWithCameraSwitching::OnInit() {
   MenuNetInGameBase::OnInit();
   IUIElement* buttons = GetButtonBar();

@@ -21,8 +21,6 @@ class MenuNetWithCameraSwitching : public MenuNetInGameBase {
   static CRTTIGameScript<MenuNetWithCameraSwitching> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
-  ~MenuNetWithCameraSwitching() override;
-
   void OnInit() override;
   using MenuNetInGameBase::Show;
   void Show(void* data) override;
