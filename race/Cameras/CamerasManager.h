@@ -12,7 +12,7 @@
 class SimpleCamera;
 class BrimelModule;
 
-class CamerasManager : public GameObject, public IActiveCameraSource {
+class CamerasManager : public GameObject, public IActiveCameraSource, public ICameraActivation {
  public:
   static constexpr int kClassId = 0x222AE;
   static constexpr uint8_t kFlagDeactivate = 1;
@@ -47,7 +47,7 @@ class CamerasManager : public GameObject, public IActiveCameraSource {
   IBaseCamera* GetActiveBaseCamera() const override;
   virtual void DeleteCameras();
   virtual void ActivateByIndex(int number) { ActivateCamera(number, m_ViewedBeing); }
-  virtual void ActivateCamera(int number, IGSObject* being);
+  void ActivateCamera(int number, IGSObject* being) override;
   virtual void ActivateNextCamera();
   virtual int GetCameraCount() const { return static_cast<int>(m_Cameras.size()); }
   virtual SimpleCamera* GetCamera(int number) const;

@@ -21,18 +21,10 @@
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"
 #include "race/Game/KelvoGame.h"
-#include "tests/race/Game/KelvoGameFixture.h"
-
-extern "C" IScriptManager* InitializeGameScriptDLL();
-extern "C" void ShutdownGameScriptDLL();
+#include "tests/race/Network/HostedFrontierFixture.h"
 
 namespace net_weapons_table_test {
 namespace {
-
-using kelvo_test::KelvoGameFixture;
-
-// A discovery range of this process, away from the program tests' servers.
-int OwnDiscoveryPort() { return 37000 + (static_cast<int>(::getpid()) % 500) * 8; }
 
 size_t Occurrences(const std::string& text, const std::string& what) {
   size_t count = 0;
@@ -40,41 +32,7 @@ size_t Occurrences(const std::string& text, const std::string& what) {
   return count;
 }
 
-class NetWeaponsTableGameTest : public KelvoGameFixture {
- protected:
-  void SetUp() override {
-    KelvoGameFixture::SetUp();
-    ASSERT_TRUE(fs::add_source(ZX_TEST_DATA_DIR "/../../data/Zephyrix", 2));
-    engine::Discovery().SetPortRange(OwnDiscoveryPort(), 4);
-    fs::crashlog::set_sink([this](std::string_view text) { log_ += text; });
-  }
-  void TearDown() override {
-    fs::crashlog::set_sink({});
-    engine::CloseProgramNetwork();
-    if (booted_) UninitializeGameScript();
-    KelvoGameFixture::TearDown();
-  }
-  IGame* Boot(const char* commandLine) {
-    EXPECT_TRUE(InitializeGameScriptFn(&InitializeGameScriptDLL, &ShutdownGameScriptDLL));
-    booted_ = true;
-    BindServices();
-    IGame* created = CreateGame("KelvoGame", nullptr, 1, "");
-    if (created) {
-      EXPECT_EQ(created->Initialize(commandLine, 1, nullptr, 0, 0), 0);
-    }
-    return created;
-  }
-  IGame* HostFrontier() {
-    IGame* created = Boot("--wd -server -level Frontier -port 0");
-    if (!created) return nullptr;
-    for (int frame = 0; frame < 600 && !g_BrimelGameState.activeGameModule; ++frame) {
-      engine::FrameLoop().RunFrame(created);
-    }
-    return g_BrimelGameState.activeGameModule ? created : nullptr;
-  }
-  std::string log_;
-  bool booted_ = false;
-};
+using NetWeaponsTableGameTest = hosted_frontier_test::HostedFrontierFixture;
 
 TEST_F(NetWeaponsTableGameTest, AFrontierHostedFromTheCommandLineReadsBothWeaponScriptsOnce) {
   IGame* created = Boot("--wd -server -level Frontier -port 0");

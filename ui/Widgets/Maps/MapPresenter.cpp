@@ -6,6 +6,7 @@
 #include <string>
 
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
@@ -22,6 +23,12 @@ namespace {
 // A level without terrain is mapped as a cube of this side.
 constexpr float kNoTerrainSize = 100.0f;
 constexpr float kRadiansToDegrees = 57.29577951308232f;
+
+// The level the map pictures: the game's level, also for a presenter on a
+// menu's screen; its own level when no game level runs.
+ILevel* MappedLevel(ILevel* own) {
+  return g_BrimelGameState.activeGameModule ? g_BrimelGameState.activeGameModule : own;
+}
 
 // Locations of these icon types point somewhere: their icon turns with them.
 bool IsHeadingIcon(int iconType) { return iconType >= 9 && iconType <= 12; }
@@ -40,7 +47,8 @@ void MapPresenter::SetMap(const std::string& textureName, float textureWidth, fl
                           float shownHeight, float worldWidth, float worldDepth) {
   const std::string name = textureName.empty() ? "empty.dds" : textureName;
   if (ILevel* level = GetLevel()) {
-    m_TerrainSize = level->HasTerrain() ? level->GetTerrainSize() : vec3(kNoTerrainSize, kNoTerrainSize, kNoTerrainSize);
+    const ILevel* mapped = MappedLevel(level);
+    m_TerrainSize = mapped->HasTerrain() ? mapped->GetTerrainSize() : vec3(kNoTerrainSize, kNoTerrainSize, kNoTerrainSize);
     if (name != m_TextureName) {
       if (m_Map) m_Map->SetTexture("");
       level->UnloadUITexture(kMinimapTexture);
@@ -64,7 +72,7 @@ void MapPresenter::ComputeWorldBounds() {
   vec3 first, second = m_TerrainSize;
   std::vector<IGSObject*> corners;
   if (CRTTI* record = FindGameClass("MinimapLocalizator"); record && GetLevel()) {
-    corners = GetLevel()->GetObjectsOfClass(record);
+    corners = MappedLevel(GetLevel())->GetObjectsOfClass(record);
   }
   if (corners.size() >= 2) {
     const auto* a = dynamic_cast<const IControlObject*>(corners[0]);

@@ -125,6 +125,13 @@ class IActiveCameraSource {
   virtual IBaseCamera* GetActiveBaseCamera() const = 0;
 };
 
+// The same manager asked to show one of its cameras, by number, on a being.
+class ICameraActivation {
+ public:
+  virtual ~ICameraActivation() = default;
+  virtual void ActivateCamera(int number, IGSObject* being) = 0;
+};
+
 // A camera that chases one object (the race's vehicle camera), for code
 // that cannot know its class: a boat hands it the hull to follow.
 class IChaseCamera {

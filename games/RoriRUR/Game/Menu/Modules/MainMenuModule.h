@@ -65,6 +65,8 @@ struct MainMenuScreenIds {
   int episodeFinished = -1;
   // The campaign's closing slide show after its last level.
   int finalArtworks = -1;
+  // The network match's map and objectives, of the network in-game pack.
+  int netObjectivesMap = -1;
   // Registered by the race game's module.
   int _UI_MENU_BACKGROUND = -1, _UI_MENU_FOREGROUND = -1;
 };

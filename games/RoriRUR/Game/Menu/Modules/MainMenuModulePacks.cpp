@@ -234,6 +234,8 @@ constexpr ScreenRow kScreenRows[] = {
     // What follows a finished campaign level.
     {"MenuEpisodeFinished.xui", "", 1, 4, &MainMenuScreenIds::episodeFinished},
     {"MenuFinalArtworks.xui", "", 1, 4, &MainMenuScreenIds::finalArtworks},
+    // The network match's screens.
+    {"MenuNetObjectivesMap.xui", "", 1, 5, &MainMenuScreenIds::netObjectivesMap},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",

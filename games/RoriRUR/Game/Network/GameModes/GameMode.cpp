@@ -49,6 +49,7 @@ constexpr const char* kGameModeStateNames[] = {
 // The screen-group kind of a mode's screens.
 constexpr int kModeScreenGroup = 6;
 constexpr const char* kResultInfoLayout = "MenuInGameResultInfo.xui";
+constexpr const char* kObjectivesMapLayout = "MenuNetObjectivesMap.xui";
 // The key that ends the session when the debug keys are on.
 constexpr int kEndSessionDebugKey = 18;
 // The network voice action of the input map.
@@ -189,6 +190,9 @@ GameMode::GameMode() {
   // modes with a screen of their own replace it.
   if (const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule)) {
     m_ScreenIds[4] = menus->GetMenuScreenId(kResultInfoLayout);
+    // The game mode's menu is the match's map with its objectives until a
+    // mode brings a menu of its own.
+    m_ScreenIds[2] = menus->GetMenuScreenId(kObjectivesMapLayout);
   }
 }
 
