@@ -184,6 +184,52 @@ TEST_F(FrontierFightNodeChoiceGameTest, ACandidateWalkStopsFourStepsOutAndARoute
   EXPECT_FALSE(FindFightNodeRoute(chain[0], chain[5], route, RouteFilter{keeper, vec3(), 0, brain}));
   EXPECT_TRUE(route.empty());
   brain->GetFightData()->m_Route.clear();
+  // The nearest free node for a pawn skips the held and the vaults.
+  chain[3]->SetReservedFor(nullptr);
+  keeper->SetWorldPosition(chain[2]->GetWorldPosition() + vec3(0, 0, 50));
+  chain[2]->bJumpOver = true;
+  chain[1]->SetReservedFor(Find<NewAI>("Sheriff"));
+  FightNode* nearest = FindNearestFreeFightNode(chain[0], keeper);
+  EXPECT_EQ(nearest, chain[3]) << (nearest ? nearest->GetName() : "none");
+  EXPECT_EQ(FindNearestFreeFightNode(nullptr, keeper), nullptr);
+}
+
+// The keep-away rule of a route past the enemy: near the point the route
+// heads for, a node keeps the whole minimal fight distance from the enemy;
+// farther from it, only a part of it.
+TEST_F(FrontierFightNodeChoiceGameTest, ARouteKeptAwayFromTheEnemyRefusesNodesWithinItsReachByHowNearTheyLieToTheTarget) {
+  BootFrontier(60);
+  auto* keeper = Find<NewAI>("Storekeeper");
+  auto* sheriff = Find<NewAI>("Sheriff");
+  AIController* brain = BrainOf(keeper);
+  ASSERT_TRUE(keeper && sheriff && brain);
+  // A minimal fight distance of 100, whatever her preset scales it by.
+  keeper->fMinOptimalDistToEnemy *= 100.0f / keeper->GetMinOptimalDistToEnemy();
+  ASSERT_NEAR(keeper->GetMinOptimalDistToEnemy(), 100.0f, 0.01f);
+  const vec3 enemyAt(23000, 0, 36000);
+  sheriff->SetWorldPosition(enemyAt);
+  brain->SetActiveEnemy(sheriff);
+  ASSERT_EQ(brain->GetActiveEnemy(), sheriff);
+  auto* node = dynamic_cast<FightNode*>(Module()->CreateObjectUncreated(&FightNode::s_RTTI, "KeepAway"));
+  ASSERT_NE(node, nullptr);
+  node->CompleteCreation(true);
+  struct Case {
+    float fromEnemy;
+    float fromTarget;
+    int keepAway;
+    bool allowed;
+  } cases[] = {
+      {90, 50, 1, false},  {90, 150, 1, true},  {60, 150, 1, false}, {65, 150, 1, true},
+      {110, 50, 1, true},  {90, 50, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fromEnemy << " from the enemy, " << c.fromTarget << " from the target");
+    node->SetWorldPosition(enemyAt + vec3(c.fromEnemy, 0, 0));
+    const vec3 target = node->GetWorldPosition() + vec3(0, 0, c.fromTarget);
+    EXPECT_EQ(IsRouteStepAllowed(RouteFilter{keeper, target, c.keepAway, brain}, node), c.allowed);
+  }
+  node->SetDisabled(true);
+  EXPECT_FALSE(IsRouteStepAllowed(RouteFilter{keeper, vec3(), 0, brain}, node)) << "a closed node is no step";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/Routines/FightNodeChoice.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/profiler.h"
 
 bool FightNodeOrder::operator()(const FightNode* a, const FightNode* b) const { return a->GetID() < b->GetID(); }
@@ -73,6 +74,13 @@ bool IsSteep(const vec3& pawn, const vec3& node) {
   return rise > kSteepHeight && rise * rise > dx * dx + dz * dz;
 }
 
+// A node the level deleted since (a generated one handed back) is never
+// read through the cache: the manager is asked before the set is compared.
+bool AllAlive(const FightNodeSet& nodes) {
+  return std::all_of(nodes.begin(), nodes.end(),
+                     [](const FightNode* node) { return engine::ObjectManager().IsOwned(node); });
+}
+
 FightNode* RouteStart(AIController* controller) {
   FightData* data = controller->GetFightData();
   if (auto* held = data ? dynamic_cast<FightNode*>(data->GetFightNode()) : nullptr) return held;
@@ -99,7 +107,7 @@ void ResetFightNodeSearches() {
 const FightNodeSet* GetConnectedFightNodes(FightNode* node) {
   if (!node) return nullptr;
   ConnectedCache& cache = Connected();
-  if (cache.level == node->GetLevel() && cache.nodes.count(node)) return &cache.nodes;
+  if (cache.level == node->GetLevel() && AllAlive(cache.nodes) && cache.nodes.count(node)) return &cache.nodes;
   ProfileScope profile(FindNodesCounter());
   cache.nodes.clear();
   cache.level = node->GetLevel();
