@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
 #include "scripting/LevelScript/Instants/PlayerInstants.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeChoice.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -230,6 +231,49 @@ TEST_F(FrontierFightNodeChoiceGameTest, ARouteKeptAwayFromTheEnemyRefusesNodesWi
   }
   node->SetDisabled(true);
   EXPECT_FALSE(IsRouteStepAllowed(RouteFilter{keeper, vec3(), 0, brain}, node)) << "a closed node is no step";
+}
+
+// A flank: a node to the side of the enemy, within the pawn's band of
+// fight distances, never one within 45 degrees of the pawn's own side.
+TEST_F(FrontierFightNodeChoiceGameTest, AFlankIsSoughtBesideTheEnemyAndNeverOnThePawnsOwnSideOfIt) {
+  BootFrontier(60);
+  auto* keeper = Find<NewAI>("Storekeeper");
+  auto* sheriff = Find<NewAI>("Sheriff");
+  AIController* brain = BrainOf(keeper);
+  ASSERT_TRUE(keeper && sheriff && brain);
+  const float mod = keeper->GetMinOptimalDistToEnemy() / keeper->fMinOptimalDistToEnemy;
+  keeper->fMinOptimalDistToEnemy = 800.0f / mod;
+  keeper->fMaxOptimalDistToEnemy = 2000.0f / mod;
+  ASSERT_NEAR(keeper->GetMaxOptimalDistToEnemy(), 2000.0f, 0.1f);
+  std::vector<FightNode*> chain;
+  const vec3 at(23000, 0, 30000);
+  for (int i = 0; i < 6; ++i) {
+    auto* node = dynamic_cast<FightNode*>(
+        Module()->CreateObjectUncreated(&FightNode::s_RTTI, ("Flank" + std::to_string(i)).c_str()));
+    ASSERT_NE(node, nullptr);
+    node->SetWorldPosition(at + vec3(300.0f * static_cast<float>(i), 0, 0));
+    node->CompleteCreation(true);
+    chain.push_back(node);
+  }
+  for (int i = 0; i + 1 < 6; ++i) chain[i]->AddNeighbour(chain[i + 1]), chain[i + 1]->AddNeighbour(chain[i]);
+  keeper->SetWorldPosition(at);
+  brain->GetFightData()->SetFightNode(chain[0]);
+  // The enemy straight ahead of the pawn along +z: the nodes 1200 and 1500
+  // aside lie more than 45 degrees off, within the band.
+  sheriff->SetWorldPosition(at + vec3(0, 0, 1000));
+  brain->SetActiveEnemy(sheriff);
+  ASSERT_TRUE(FindFlankNode(brain));
+  const std::vector<IGSObject*>& route = brain->GetFightData()->m_Route;
+  ASSERT_FALSE(route.empty());
+  for (IGSObject* step : route) EXPECT_EQ(dynamic_cast<FightNode*>(step)->GetReservedFor(), keeper) << step->GetName();
+  ReleaseReservedObjects(brain);
+  EXPECT_TRUE(route.empty());
+  for (FightNode* node : chain) EXPECT_TRUE(node->IsFree()) << node->GetName();
+  // The enemy at the chain's end: every node lies on the pawn's side of it.
+  sheriff->SetWorldPosition(at + vec3(-1000, 0, 0));
+  EXPECT_FALSE(FindFlankNode(brain));
+  brain->GetFightData()->SetFightNode(nullptr);
+  EXPECT_FALSE(FindFlankNode(brain)) << "no node held, no flank";
 }
 
 }  // namespace
