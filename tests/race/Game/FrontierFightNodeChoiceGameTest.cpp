@@ -48,8 +48,8 @@ class FrontierFightNodeChoiceGameTest : public frontier_test::FrontierGameFixtur
     Frames(2);
     return pawn->IsWeaponDrawn(0);
   }
-  NewAI* PlaceGunman(const vec3& at, int side) {
-    auto* ai = dynamic_cast<NewAI*>(Module()->CreateObjectUncreated(&NewAI::s_RTTI, "Gunman"));
+  NewAI* PlaceGunman(const vec3& at, int side, const char* name = "Gunman") {
+    auto* ai = dynamic_cast<NewAI*>(Module()->CreateObjectUncreated(&NewAI::s_RTTI, name));
     if (!ai) return nullptr;
     ai->m_sMeshName = "frontier_townsman.msh";
     ai->m_sSkinName = "duster";
@@ -274,6 +274,62 @@ TEST_F(FrontierFightNodeChoiceGameTest, AFlankIsSoughtBesideTheEnemyAndNeverOnTh
   EXPECT_FALSE(FindFlankNode(brain));
   brain->GetFightData()->SetFightNode(nullptr);
   EXPECT_FALSE(FindFlankNode(brain)) << "no node held, no flank";
+}
+
+// A node's score by its distance to the nearest enemy against the pawn's
+// band of fight distances, its rating and the deaths it has seen; a node
+// beyond the enemy is worth nothing to a pawn fighting alone.
+TEST_F(FrontierFightNodeChoiceGameTest, ANodeScoresByTheBandOfFightDistancesItsRatingAndDeathsAndNothingBeyondTheEnemy) {
+  BootFrontier(60);
+  auto* keeper = Find<NewAI>("Storekeeper");
+  AIController* brain = BrainOf(keeper);
+  ASSERT_TRUE(keeper && brain);
+  const float mod = keeper->GetMinOptimalDistToEnemy() / keeper->fMinOptimalDistToEnemy;
+  keeper->fMinOptimalDistToEnemy = 800.0f / mod;
+  keeper->fMaxOptimalDistToEnemy = 2000.0f / mod;
+  const vec3 enemyAt(23000, 0, 36000);
+  NewAI* gunman = PlaceGunman(enemyAt, static_cast<int>(EConflictSide::_PRO_PLAYER));
+  ASSERT_NE(gunman, nullptr);
+  keeper->SetWorldPosition(enemyAt + vec3(3000, 0, 0));
+  // A script's named enemy ranks first whatever the pawn has seen of it.
+  brain->AddEnemyFlagged(gunman, true);
+  brain->SetActiveEnemy(gunman);
+  // A second enemy's record, far off and unseen, ranks the records again.
+  NewAI* far = PlaceGunman(enemyAt + vec3(0, 0, 20000), static_cast<int>(EConflictSide::_PRO_PLAYER), "FarGunman");
+  ASSERT_NE(far, nullptr);
+  ASSERT_NE(brain->GetEnemyInfo(far), nullptr);
+  Frames(2);
+  ASSERT_EQ(brain->GetActiveEnemy(), gunman);
+  auto* node = dynamic_cast<FightNode*>(Module()->CreateObjectUncreated(&FightNode::s_RTTI, "Scored"));
+  ASSERT_NE(node, nullptr);
+  node->CompleteCreation(true);
+  struct Case {
+    const char* what;
+    float offset;  // along the pawn's side of the enemy; negative: beyond it
+    int rating;
+    int deaths;
+    float score;
+  } cases[] = {
+      // In the band: +3 at its near end down to +1.5 at its far end, and
+      // +2.5 for a node the pawn does not hold yet.
+      {"at the minimal distance", 800, 0, 0, 5.5f},
+      {"at the maximal distance", 2000, 0, 0, 4.0f},
+      {"half way", 1400, 0, 0, 4.75f},
+      {"too close", 400, 0, 0, -3.5f},
+      {"a good node", 800, 3, 0, 8.5f},
+      {"two deaths there", 800, 0, 2, 3.5f},
+      {"beyond the enemy", -800, 8, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    node->SetWorldPosition(enemyAt + vec3(c.offset, 0, 0));
+    node->eFightworthiness = c.rating;
+    while (node->GetDeathCount() < c.deaths) node->AddDeath();
+    ASSERT_NEAR(std::sqrt(node->GetDistanceToNearest(brain->GetRankedEnemies())), std::fabs(c.offset), 1.0f);
+    EXPECT_NEAR(ScoreFightNode(node, brain, nullptr, 1e9f), c.score, 0.001f);
+  }
+  node->SetDisabled(true);
+  EXPECT_EQ(ScoreFightNode(node, brain, nullptr, 1e9f), -10000.0f) << "a closed node is out of the choice";
 }
 
 }  // namespace
