@@ -2,6 +2,7 @@
 // what it creates when the level loads, what it does when the level starts
 // and when it goes, its activation, its screens and its resource list.
 
+#include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
 #include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 
@@ -221,6 +222,7 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   ClearBehaviorPresetCache();
   ClearSkillPresetCache();
   AIController::DeleteScenarios();
+  ResetFightNodeSearches();
   Task::ReleaseTaskPools();
   DestroyScreamTable();
   AIAnimations::ClearAnimCache();

@@ -37,6 +37,7 @@ class IWaypoint;
 class InvObject;
 class NewAIData;
 class AIController;
+class FightNode;
 class IAIHearingSense;
 class IAIPainSense;
 class SkillPreset;
@@ -390,6 +391,10 @@ class NewAI : public PawnArmed,
   // True when nothing stands within 50 of the point; else `out` (when
   // given) is the point stepped off the first wall met, and false.
   static bool PushOutOfObstacles(const vec3& position, vec3* out);
+  // Whether the AI can stand at `standAt` for the fight node, reached from
+  // `from`: inside the node's cover, a clear way there, head room; a point
+  // too close to a wall answers false with `out` stepped off it.
+  static bool CanStandAtFightNode(const FightNode& node, const vec3& standAt, const vec3& from, vec3* out);
   virtual void CheckStandingInFireAndSmoke();
   virtual bool IsFireNear(const vec3& position, float radius) const;
   virtual void LockBody(bool lock);
@@ -649,6 +654,12 @@ class NewAI : public PawnArmed,
   virtual Weapon* GetActiveLeftWeapon() const;
   virtual int GetWeaponStance() const;
   virtual bool HasLongWeapon() const;
+  // The band of distances to its enemy the AI tries to fight from, scaled
+  // by its behaviour preset; a long weapon widens the far end.
+  virtual float GetMinOptimalDistToEnemy() const;
+  virtual float GetMaxOptimalDistToEnemy() const;
+  float GetMinOptimalDistToEnemySq() const { return GetMinOptimalDistToEnemy() * GetMinOptimalDistToEnemy(); }
+  float GetMaxOptimalDistToEnemySq() const { return GetMaxOptimalDistToEnemy() * GetMaxOptimalDistToEnemy(); }
   virtual qrv::string GetWeaponAnimPrefix() const;
   virtual bool IsWeaponDrawn(int hand) const;
   virtual float GetWeaponReach() const;

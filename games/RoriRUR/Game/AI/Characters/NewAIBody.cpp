@@ -7,6 +7,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
@@ -196,6 +197,14 @@ bool NewAI::PushOutOfObstacles(const vec3& p, vec3* out) {
     return false;
   }
   return true;
+}
+
+bool NewAI::CanStandAtFightNode(const FightNode& node, const vec3& s, const vec3& from, vec3* out) {
+  if (!node.IsBehindCoverEdge(s)) return false;
+  const vec3 knee(0.0f, 40.0f, 0.0f);
+  if (StandTestHits(from + knee, s + knee)) return false;
+  if (StandTestHits(s, s + vec3(0.0f, 150.0f, 0.0f))) return false;
+  return PushOutOfObstacles(s + vec3(0.0f, 50.0f, 0.0f), out);
 }
 
 // ---- fire ----

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
@@ -249,6 +250,16 @@ bool NewAI::HasLongWeapon() const {
   const Weapon* right = GetActiveRightWeapon();
   const int type = right ? right->GetWeaponType() : -1;
   return type == 3 || type == 5 || type == 12;
+}
+
+float NewAI::GetMinOptimalDistToEnemy() const {
+  const float mod = m_BehaviorPreset ? m_BehaviorPreset->m_OptimalDistanceMod : 1.0f;
+  return mod * fMinOptimalDistToEnemy;
+}
+
+float NewAI::GetMaxOptimalDistToEnemy() const {
+  const float mod = m_BehaviorPreset ? m_BehaviorPreset->m_OptimalDistanceMod : 1.0f;
+  return mod * fMaxOptimalDistToEnemy * (HasLongWeapon() ? 1.5f : 1.0f);
 }
 
 qrv::string NewAI::GetWeaponAnimPrefix() const {

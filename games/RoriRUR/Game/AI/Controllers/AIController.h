@@ -28,6 +28,8 @@ class Condition;
 class EnemyInfo;
 class FileChunk;
 class FightData;
+class FightNode;
+class ControlObject;
 class FriendInfo;
 class IAIHearingSense;
 class IAIPainSense;
@@ -521,6 +523,24 @@ class AIController : public GameObject,
   // When the enemy-shot and bullet-hit events last went out.
   float GetLastEnemyShotNotice() const { return m_LastEnemyShotNotice; }
   float GetLastBulletHitNotice() const { return m_LastBulletHitNotice; }
+
+  // ---- fighting from fight nodes (AIControllerFight.cpp) ----
+  IGSObject* GetPlayerReference() const { return m_Player; }
+  // Whether the fight is making progress, as its stuck detection last judged.
+  virtual bool GetFightDataFlag() const;
+  // Whether the leg from one node to the next passes the enemy, or ends near it.
+  virtual bool IsInFireLine(const FightNode* from, const FightNode* to) const;
+  // The controller's line of fire at the enemy, passing through the cover given.
+  bool IsLineOfFireClear(const vec3& from, const vec3& to, IGSObject* enemy,
+                         const std::vector<ControlObject*>& through) const;
+  virtual vec3 GetAimPoint(vec3& out) const;
+  bool WasEnemySeenRecently(const IGSObject* pawn) const;
+  // The tasks that take the body to a fight node: where it stands there, at
+  // what pace, facing where.
+  void PlanMoveToFightNode(FightNode* node);
+  // The sight's refresh: an alarmed body with an enemy takes a fight node
+  // and walks its route there; a calm one gives its node up.
+  virtual void UpdateFightNode() {}
 
  protected:
   void OnPassageNoise(IGSObject* source, float now);

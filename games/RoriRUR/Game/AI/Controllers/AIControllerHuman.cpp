@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
@@ -179,10 +180,7 @@ void AIControllerHuman::Unfreeze() {
 void AIControllerHuman::SetDead() {
   FightData* data = IsDead() ? nullptr : GetFightData();
   if (data) {
-    for (IGSObject* step : data->m_Route) {
-      if (auto* node = dynamic_cast<FightNode*>(step)) node->Release(m_Pawn);
-    }
-    data->m_Route.clear();
+    ReleaseReservedObjects(this);
     if (auto* node = dynamic_cast<FightNode*>(data->GetFightNode())) {
       node->AddDeath();
       node->Release(m_Pawn);
@@ -276,4 +274,5 @@ void AIControllerHuman::DescribeState(std::string& out) {
   if (m_InVehicle) out += " in-vehicle";
   const IGSObject* node = GetFightData() ? GetFightData()->GetFightNode() : nullptr;
   if (node) out += std::string(" fightnode ") + node->GetName();
+  DescribeFightRoute(out);
 }

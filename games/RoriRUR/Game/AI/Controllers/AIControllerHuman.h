@@ -55,6 +55,7 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void Load(ISaveFile* file) override;
   void PostLoad() override;
   void DescribeState(std::string& out) override;
+  void UpdateFightNode() override;
 
   virtual void ApplySightRange();
   virtual void ApplyMinRecognitionRange();
@@ -84,6 +85,15 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void DisableTorch() override { StopUsingTorch(); }
 
  private:
+  // ---- taking and walking fight nodes (AIControllerHumanFight.cpp) ----
+  void TakeFightNode();
+  void MoveOnToFightNode(FightNode* node);
+  void HoldFightNode(FightNode* node);
+  void LeaveFightNodes();
+  bool IsWalkingToFightNode() const;
+  // " route <node> <node> ...": the nodes the brain has reserved on its way.
+  void DescribeFightRoute(std::string& out) const;
+
   void CreateSenses();
   void FindBodyFields();
 

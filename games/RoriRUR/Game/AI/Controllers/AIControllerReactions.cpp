@@ -471,6 +471,7 @@ void AIController::UpdateSenses() {
   // The fight's own update comes with the fights; its calm-down step runs here meanwhile.
   CalmDown();
   UpdateMeleeRange();
+  UpdateFightNode();
 }
 
 // ---- delayed reactions ----

@@ -46,6 +46,7 @@ class FightData {
   const Lean* GetChosenLean() const { return m_pChosenLean.get(); }
   void SetFiringPosition(const vec3& position);
   const vec3* GetFiringPosition() const { return m_pFiringPosition.get(); }
+  void ClearFiringPosition() { m_pFiringPosition.reset(); }
   // The brain's guard: every reference naming the object goes.
   void ForgetObject(const IGSObject* object);
 

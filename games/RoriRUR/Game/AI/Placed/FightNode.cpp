@@ -10,6 +10,9 @@
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Routines/AILineTests.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/PlacedMarker.h"
@@ -460,8 +463,84 @@ vec3 FightNode::GetDestination(const AIController* controller, bool useStored) {
   away.y = 0.0f;
   const float length = away.Length();
   if (length > 0.000001f) away = away * (1.0f / length);
-  m_Destination = SnapNodePointToGround(*this, centre + away * (GetHideoutRadius() + fRadius));
+  const vec3 spot = SnapNodePointToGround(*this, centre + away * (GetHideoutRadius() + fRadius));
+  m_Destination = CheckCoverDestination(controller, spot, centre);
   return m_Destination;
+}
+
+// The spot behind the cover must be one the AI can stand on and walk to from
+// the cover's side; one against a wall is stepped off it, one it cannot
+// stand on gives the node's own position.
+vec3 FightNode::CheckCoverDestination(const AIController* controller, const vec3& spot, const vec3& centre) {
+  std::vector<IControlObject*> ignored(GetActiveHideouts().begin(), GetActiveHideouts().end());
+  if (NewAI* pawn = controller ? controller->GetPawn() : nullptr) ignored.push_back(pawn);
+  SetWayIgnoreList(ignored);
+  vec3 pushed;
+  const bool free = NewAI::CanStandAtFightNode(*this, spot, centre, &pushed);
+  SetWayIgnoreList({});
+  if (free) return spot;
+  if (LengthSq(pushed) == 0.0f) return GetWorldPosition();
+  return SnapNodePointToGround(*this, pushed);
+}
+
+// ---- firing positions ------------------------------------------------------------------
+
+bool FightNode::FindFiringPosition(AIController* controller, const vec3& aimPoint, vec3& out) {
+  NewAI* pawn = controller ? controller->GetPawn() : nullptr;
+  auto* enemy = controller ? dynamic_cast<IControlObject*>(controller->GetActiveEnemy()) : nullptr;
+  FightData* data = controller ? controller->GetFightData() : nullptr;
+  if (!pawn || !enemy || !data) return false;
+  const vec3 at = pawn->GetWorldPosition();
+  const vec3 spot = GetDestination(controller, false);
+  vec3 facing = enemy->GetWorldPosition() - spot;
+  facing.y = 0.0f;
+  if (facing.Length() > 0.000001f) facing.Normalize();
+  const vec3 side = vec3(facing.z, 0.0f, -facing.x) * static_cast<float>(data->m_SideSign);
+  float radius = GetHideoutRadius();
+  if (radius == 0.0f) radius = 120.0f - fRadius;
+  const vec3 step = spot + side * (fRadius + radius);
+  const vec3 goal = step + side * GetArrivalRadius(controller);
+  if (IsSegmentBlocked(goal, controller, at, 0.0f)) return false;
+  auto* human = dynamic_cast<NewAIHuman*>(pawn);
+  if (!human) return false;
+  human->SetSideStepPoint(step);
+  const Weapon* weapon = pawn->GetHandWeapon(0);
+  const int pose = weapon && weapon->GetWeaponType() == 5 ? 70 : 85;
+  IGSObject* target = controller->GetActiveEnemy();
+  if (!human->CheckShootingLine(0, pose, target, aimPoint, at, false) &&
+      !human->CheckShootingLine(1, pose, target, aimPoint, at, false))
+    return false;
+  out = goal;
+  return true;
+}
+
+bool FightNode::ChooseFiringPosition(AIController* controller) {
+  FightData* data = controller ? controller->GetFightData() : nullptr;
+  if (!data || !controller->GetActiveEnemy() || !controller->GetPawn()) return false;
+  if (data->GetFiringPosition()) {
+    const vec3 spot = GetDestination(controller, false);
+    if (data->m_bNeedNewFiringPosition || LengthSq(controller->GetPawn()->GetWorldPosition() - spot) < 150.0f * 150.0f) {
+      data->ClearFiringPosition();
+      return false;
+    }
+  } else {
+    data->m_SideSign = -data->m_SideSign;
+  }
+  vec3 aim;
+  controller->GetAimPoint(aim);
+  vec3 found;
+  bool ok = FindFiringPosition(controller, aim, found);
+  if (!ok) {
+    data->m_SideSign = -data->m_SideSign;
+    ok = FindFiringPosition(controller, aim, found);
+  }
+  if (!ok) {
+    data->ClearFiringPosition();
+    return false;
+  }
+  data->SetFiringPositionFresh(true);
+  data->SetFiringPosition(found);
+  return true;
 }
 
 // ---- editor ---------------------------------------------------------------------------
@@ -589,4 +668,6 @@ void FightNode::DescribeState(std::string& out) {
     out += ' ';
     out += node->GetName();
   }
+  const NewAI* reserved = GetReservedFor();
+  if (reserved && reserved->GetName()[0]) out += std::string(" reserved ") + reserved->GetName();
 }

@@ -64,6 +64,11 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   virtual void UpdateHideouts();
   virtual void RebuildActiveHideouts();
   virtual vec3 GetDestination(const AIController* controller, bool useStored);
+  // Where to stand to fire round the cover, on the fight data's side: false
+  // when the way back to the pawn is blocked or the pawn cannot shoot from there.
+  virtual bool FindFiringPosition(AIController* controller, const vec3& aimPoint, vec3& out);
+  // Keeps the fight data's firing position fresh, trying both sides.
+  virtual bool ChooseFiringPosition(AIController* controller);
   virtual float GetHeight() const { return GetWorldPosition().y; }
   virtual vec3 GetHideoutsCentre();
   virtual ControlObject* GetFirstHideout() const;
@@ -137,6 +142,7 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   // The level's list as it was last set, each entry asked whether it still
   // lives before the node reads it again.
   void RememberHideouts();
+  vec3 CheckCoverDestination(const AIController* controller, const vec3& spot, const vec3& centre);
   std::vector<LiveObjectRef<ModelObject>> m_Listed;
   mutable std::vector<ControlObject*> m_ActiveHideouts;
   mutable std::vector<LiveObjectRef<ControlObject>> m_ActiveRefs;

@@ -307,6 +307,9 @@ class NewAIHuman : public NewAI,
   IGSObject* GetLastClearShotTarget() const { return m_LastClearShotTarget.Get(); }
   long long GetShootingLineTraces() const { return m_ShootingLineTraces; }
   bool IsScriptedShot() const { return m_ScriptedShot; }
+  // Where the body steps out beside its cover to fire; a fight node's firing position sets it.
+  void SetSideStepPoint(const vec3& point) { m_SideStepPoint = point; }
+  const vec3& GetSideStepPoint() const { return m_SideStepPoint; }
   void NoteWeaponShot() { m_ScriptedShot = false; }
   // Drawing and holstering, played as reactions on the spine.
   virtual void ReadyWeapons(int index);
@@ -501,6 +504,7 @@ class NewAIHuman : public NewAI,
   vec3 m_WeaponForward[2];
   vec3 m_WeaponAttackPoint[2];
   bool m_ScriptedShot = false;
+  vec3 m_SideStepPoint;
   int m_DrawIndex = -1;
   bool m_Drawing = false;
   bool m_Holstering = false;

@@ -1,0 +1,104 @@
+// An alarmed, armed human takes the fight node nearest to it, picks the
+// best node round it and walks the route of nodes there, one leg at a
+// time, each leg on a refresh of its sight; at the last node it holds,
+// stepping out beside the cover where it can fire. Calm again, it gives
+// its nodes up and goes back to its own business.
+#include <string>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
+
+namespace {
+// How far an alarmed body looks for a node to fight from.
+constexpr float kNodeSearchRadius = 1500.0f;
+// Room round the spot the walk may stop short by.
+constexpr float kArrivalSlack = 60.0f;
+}  // namespace
+
+void AIControllerHuman::UpdateFightNode() {
+  if (IsDead() || IsFrozen() || !m_Pawn || !m_FightData) return;
+  auto* held = dynamic_cast<FightNode*>(m_FightData->GetFightNode());
+  if (GetAlarmLevel() == 0) {
+    if (held || !m_FightData->m_Route.empty()) LeaveFightNodes();
+    return;
+  }
+  if (GetAlarmLevel() < 2 || !GetActiveEnemy() || !m_Pawn->IsWeaponDrawn(0)) return;
+  if (!held) return TakeFightNode();
+  const float reach = held->GetArrivalRadius(this) + kArrivalSlack;
+  if (m_Pawn->HorizontalDistanceTo(held->GetDestination(this, true)) > reach) {
+    if (!IsWalkingToFightNode()) MoveOnToFightNode(held);
+    return;
+  }
+  if (!IsLastRouteNode(this, held)) {
+    if (FightNode* next = GetNextRouteNode(this, held); next && next != held) return MoveOnToFightNode(next);
+  }
+  HoldFightNode(held);
+}
+
+void AIControllerHuman::TakeFightNode() {
+  FightNode* nearest = FindNearestFightNode(m_Pawn, kNodeSearchRadius);
+  if (!nearest) return;
+  nearest->SetOccupant(m_Pawn);
+  m_FightData->SetFightNode(nearest);
+  if (!m_FightData->m_InitialNode) m_FightData->m_InitialNode = nearest;
+  m_FightData->m_bFreshFight = true;
+  // The route to the best node round it, the nearest first.
+  AdvanceToBestFightNode(this, nearest);
+  MoveOnToFightNode(nearest);
+}
+
+void AIControllerHuman::MoveOnToFightNode(FightNode* node) {
+  auto* held = dynamic_cast<FightNode*>(m_FightData->GetFightNode());
+  if (held != node) {
+    node->SetOccupant(m_Pawn);
+    m_FightData->m_PreviousNode = held;
+    m_FightData->SetFightNode(node);
+    m_FightData->m_bMovedOn = true;
+  }
+  ClearTasks(0);
+  PlanMoveToFightNode(node);
+  PerformNextTask();
+}
+
+void AIControllerHuman::HoldFightNode(FightNode* node) {
+  if (dynamic_cast<TaskWait*>(GetCurrentTask())) return;
+  ClearTasks(0);
+  // Beside the cover, where the gun reaches the enemy; the walk there
+  // comes with the next refresh.
+  node->ChooseFiringPosition(this);
+  vec3 aim;
+  AddTask(new TaskTurnAtPos(GetAimPoint(aim), -1.0f, false));
+  AddTask(new TaskWait(node->GetStayTimeMax(this)));
+  PerformNextTask();
+}
+
+void AIControllerHuman::LeaveFightNodes() {
+  ReleaseReservedObjects(this);
+  if (auto* held = dynamic_cast<FightNode*>(m_FightData->GetFightNode())) {
+    held->Release(m_Pawn);
+    m_FightData->m_PreviousNode = held;
+  }
+  m_FightData->SetFightNode(nullptr);
+  m_FightData->ClearFiringPosition();
+  ClearTasks(0);
+  PerformNextTask();
+}
+
+bool AIControllerHuman::IsWalkingToFightNode() const {
+  Task* task = GetCurrentTask();
+  return dynamic_cast<TaskGoToPos*>(task) || dynamic_cast<TaskTurnAtPos*>(task);
+}
+
+void AIControllerHuman::DescribeFightRoute(std::string& out) const {
+  if (!m_FightData || m_FightData->m_Route.empty()) return;
+  out += " route";
+  for (const IGSObject* step : m_FightData->m_Route) {
+    out += ' ';
+    out += step && step->GetName()[0] ? step->GetName() : "(unnamed)";
+  }
+}
