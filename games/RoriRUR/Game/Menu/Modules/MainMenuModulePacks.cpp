@@ -234,6 +234,8 @@ constexpr ScreenRow kScreenRows[] = {
     // What follows a finished campaign level.
     {"MenuEpisodeFinished.xui", "", 1, 4, &MainMenuScreenIds::episodeFinished},
     {"MenuFinalArtworks.xui", "", 1, 4, &MainMenuScreenIds::finalArtworks},
+    // The shop the framework's main menu opens.
+    {"MenuUnlock.xui", "", 1, 1, &MainMenuScreenIds::unlock},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
