@@ -64,6 +64,17 @@ std::wstring TranslateKeyWide(const char* key) {
   return std::wstring(text.c_str(), text.length());
 }
 
+std::wstring FillTextPlaceholders(std::wstring text, const std::vector<std::wstring>& values) {
+  size_t from = 0;
+  for (const std::wstring& value : values) {
+    const size_t at = text.find(L"%s", from);
+    if (at == std::wstring::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
 qrv::wstring FormatTimeInfo(unsigned int seconds, int style) {
   const TimeInfoKeys& keys = style == 1 ? kTimeInfoLong : style == 2 ? kTimeInfoShort : kTimeInfoSymbol;
   const unsigned int hours = seconds / 3600;

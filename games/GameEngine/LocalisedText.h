@@ -5,6 +5,7 @@
 // bound the library a key stands for itself.
 
 #include <string>
+#include <vector>
 
 #include "foundation/qrv_string.h"
 
@@ -12,6 +13,9 @@
 qrv::wstring TranslateKey(const char* key);
 // The same as a standard wide string, for texts built up piece by piece.
 std::wstring TranslateKeyWide(const char* key);
+// Each "%s" of a translated text by the next value, in order; a text with
+// fewer keeps the rest unused.
+std::wstring FillTextPlaceholders(std::wstring text, const std::vector<std::wstring>& values);
 
 // Style 1: long words, 2: short words, anything else: symbols.
 qrv::wstring FormatTimeInfo(unsigned int seconds, int style);

@@ -39,17 +39,6 @@ std::string TranslatedItem(const std::string& key) {
   return Narrow(TranslateKeyWide(key.find('&') == std::string::npos ? ("&" + key + "&").c_str() : key.c_str()));
 }
 
-// "%s" by "%s", in order; a text with fewer keeps the rest unused.
-std::wstring FillPlaceholders(std::wstring text, const std::vector<std::wstring>& values) {
-  size_t from = 0;
-  for (const std::wstring& value : values) {
-    const size_t at = text.find(L"%s", from);
-    if (at == std::wstring::npos) break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
-}
 
 void SetShown(IUIElement* element, bool shown) {
   if (element) element->SetVisible(shown);
@@ -242,7 +231,7 @@ void MenuAchivments::ShowCounterProgress(const AchievementEntry& entry, const CA
   if (achievement.IsUnlocked()) current = maximum;
   int second = 0, secondMaximum = 0;
   const bool twoCounters = achievement.GetSecondCounter(second, secondMaximum);
-  const std::wstring text = FillPlaceholders(
+  const std::wstring text = FillTextPlaceholders(
       entry.progressText, {std::to_wstring(current), std::to_wstring(twoCounters ? second : maximum)});
   if (m_pProgress) m_pProgress->SetTextExplicit(text.c_str());
   if (m_pProgressBar) {

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/ui_timeline.h"
 #include "platform/filesystem/fs.h"
 #include "ui/Menus/MenuInGame.h"
+#include "ui/Menus/Story/MenuUnlock.h"
 #include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/UIData.h"
 #include "ui/Widgets/Controls/UIOptionTextSelect.h"
@@ -185,6 +186,10 @@ void MenuMain::OnButtonPressed(UIButton* button, int parameter) {
     OnOptions();
   } else if (IsButtonNamed(name, "B_Achievements")) {
     OnAchievements(true, 1);
+  } else if (IsButtonNamed(name, "B_UnlockCharacters")) {
+    OpenUnlock(MenuUnlock::kCharacters);
+  } else if (IsButtonNamed(name, "B_UnlockWeapons")) {
+    OpenUnlock(MenuUnlock::kWeapons);
   } else if (IsButtonNamed(name, "B_SelectProfile", "ButtonLogOut")) {
     // The full profile dashboard comes with its own module; without it the
     // button has nothing to open. Signed in, the player's own page opens;
@@ -205,6 +210,12 @@ void MenuMain::OnButtonPressed(UIButton* button, int parameter) {
 }
 
 void MenuMain::OnKeyEscape() { ShowExitDialog(); }
+
+void MenuMain::OpenUnlock(int itemKind) {
+  MainMenuModule* module = Module();
+  const int id = module ? module->GetMenuScreenId(MenuUnlock::kLayout) : -1;
+  if (id >= 0) SwitchToUIOwned(id, new UIDataInt(itemKind), kSwitchMode, false, true);
+}
 
 void MenuMain::ShowExitDialog() {
   ShowYesNoDialog(kDlgExit, MenuYesNoDialogInfo::kTwoButtons, "&MenuMain_ExitDlgTitle&",

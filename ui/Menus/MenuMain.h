@@ -73,6 +73,8 @@ class MenuMain : public MenuQuickLoadShortcut,
   virtual void OnMultiplayer(bool checkSignIn, int padIndex);
   virtual void OnOptions() {}
   virtual void OnAchievements(bool checkSignIn, int padIndex);
+  // The shop, listing characters (0) or weapons (1).
+  virtual void OpenUnlock(int itemKind);
   void ShowExitDialog() override;
   // Script methods: a new single-player game from the level list.
   virtual void OnStartGameFade();

@@ -55,6 +55,8 @@ struct MainMenuScreenIds {
   // The notice of a newly found secret.
   int newSecret = -1;
   int storyMode = -1;
+  // The shop of characters and weapons.
+  int unlock = -1;
   // The single-player save and load screens.
   int saveGame = -1, loadGame = -1;
   // The framework's single-player hub and the difficulty choice it leads to.

@@ -236,6 +236,8 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuFinalArtworks.xui", "", 1, 4, &MainMenuScreenIds::finalArtworks},
     // The network match's screens.
     {"MenuNetObjectivesMap.xui", "", 1, 5, &MainMenuScreenIds::netObjectivesMap},
+    // The shop the framework's main menu opens.
+    {"MenuUnlock.xui", "", 1, 1, &MainMenuScreenIds::unlock},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
