@@ -3,6 +3,8 @@
 // the pending removal; a body the level keeps stays.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -62,7 +64,9 @@ TEST_F(FrontierHumanBodyGameTest, AKilledTownspersonsBodyGoesOnceUnseenAndFarOrT
   NewAIHuman* banker = BootAndKill("Banker");
   ASSERT_NE(banker, nullptr);
   const float death = banker->m_fDeathTime;
-  EXPECT_TRUE(Has(Lines("NewAIHuman").at("Banker"), " body removed in 120 s")) << Lines("NewAIHuman").at("Banker");
+  char removal[48];
+  std::snprintf(removal, sizeof removal, " body removed by %.1f s", static_cast<double>(death + 120.0f));
+  EXPECT_TRUE(Has(Lines("NewAIHuman").at("Banker"), removal)) << Lines("NewAIHuman").at("Banker");
   banker->Die();
   EXPECT_FLOAT_EQ(banker->m_fDeathTime, death) << "a second death changes nothing";
 

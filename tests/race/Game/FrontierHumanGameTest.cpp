@@ -31,7 +31,9 @@ class FrontierHumanGameTest : public FrontierGameFixture {};
 
 TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAndThePlainBodiesStayPlain) {
   BootFrontier(600);
-  const auto humans = Lines("NewAIHuman");
+  auto humans = Lines("NewAIHuman");
+  // The stranger at the corral catches fire (FrontierBurningDrifterGameTest).
+  ASSERT_EQ(humans.erase("CorralDrifter"), 1u);
   struct Person {
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step

@@ -153,7 +153,7 @@ class Actor : public TriggerObject,
   virtual void Extinguish(bool withEffect);
   virtual void StopBurning() { Extinguish(true); }
   // Sets the actor burning as fire reaching it at a world point does.
-  void IgniteAt(const vec3& point);
+  virtual void IgniteAt(const vec3& point);
   // Heat from nearby fire can no longer set the actor burning.
   void ClearFireHeat() { m_fFlammability = 0.0f, ignition = 0.0f; }
   virtual bool IsFireOut() const { return !burning; }

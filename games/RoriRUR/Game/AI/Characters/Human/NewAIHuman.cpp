@@ -90,6 +90,10 @@ NewAIHuman::NewAIHuman() {
   m_sMeshName = kNoMesh;
   sDefaultSoundsPaths = "bandit1;bandit2;bandit3";
   bHitReactionAllowed = true;
+  m_fFlammability = 0.6f;
+  // A dead man lies as his last clip left him, his body's physics switched
+  // off: the pawn's ragdoll is not the human skeleton's.
+  m_bRagdollOnDeath = false;
 }
 
 NewAIHuman::~NewAIHuman() {
@@ -228,6 +232,8 @@ void NewAIHuman::OnDeactivateOnModule() {
   NewAI::OnDeactivateOnModule();
   DisableEyesControl();
   if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->RemoveAutoAimingBinder(this);
+  // The parts' fires go with the body; a burning body lit again makes new ones.
+  DeleteBurningEffects();
 }
 
 void NewAIHuman::Appear(IGSObject* reference) {
@@ -264,5 +270,6 @@ void NewAIHuman::DescribeState(std::string& out) {
   }
   if (CanUseStairsNow()) out += " stairs";
   DescribeArms(out);
+  DescribeBurning(out);
   DescribeBody(out);
 }

@@ -5,7 +5,11 @@
 // tracking use, and its eyes follow the player (the camera without one).
 // NewAIHumanBoss is the same body whose boss flag is on.
 
+#include <memory>
+#include <vector>
+
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/BurningElement.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Modules/AutoAiming.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
@@ -103,6 +107,8 @@ class NewAIHuman : public NewAI,
   // the death, and at the latest two minutes after it.
   void Die() override;
   virtual void StartDisappearCheck();
+  // The dying is over: the body's clip stops.
+  void DyingEnd();
   virtual void DisappearAfterDeathCheck();
   // The player's choice of quick removal; quick without settings.
   static bool UseShortBodyRemoval();
@@ -110,6 +116,28 @@ class NewAIHuman : public NewAI,
   static float DisappearDistance() { return UseShortBodyRemoval() ? 1000.0f : 2000.0f; }
   // The dump's words for the body: how long it is kept at most.
   void DescribeBody(std::string& out) const;
+
+  // ---- burning body part by body part (NewAIHumanBurning.cpp) ----
+  static constexpr int kBurningParts = 10;
+  static constexpr int kWallowAnim = 196;
+  // Fire reaching the body catches at the part nearest to where it came from.
+  void Heat(float amount, int value, bool force, IGSObject* source) override;
+  void Ignite(int value) override;
+  void IgniteAt(const vec3& point) override;
+  void UpdateFire() override;
+  void StopBurning() override;
+  bool IsFireOut() const override;
+  void TakeFireDamage(float amount, int damageType) override;
+  virtual void BuildBurningElements();
+  void ScheduleWallowNow() { m_WallowStart = static_cast<float>(GetTime()); }
+  virtual void StartWallow();
+  void EndWallow();
+  bool IsWallowing() const { return m_Wallowing; }
+  bool DiesAfterWallow() const { return m_DiesAfterWallow; }
+  float GetWallowStart() const { return m_WallowStart; }
+  int GetBurningElementCount() const { return static_cast<int>(m_BurningElements.size()); }
+  const BurningElement* GetBurningElement(int index) const;
+  void DescribeBurning(std::string& out) const;
 
   // ---- head and eyes (NewAIHumanTracking.cpp) ----
   static constexpr float kHeadLimit = 45.0f;
@@ -550,6 +578,19 @@ class NewAIHuman : public NewAI,
   float m_HealthBeforeHurt = -1.0f;
   float m_HealthAfterHurt = 0.0f;
   mutable RandomStream m_OwnRandom;
+  // Burning.
+  std::vector<std::unique_ptr<BurningElement>> m_BurningElements;
+  vec3 m_HeatPoint;
+  float m_WallowStart = -1.0f;
+  float m_WallowDelayMin = 0.5f, m_WallowDelayMax = 1.0f;
+  bool m_Wallowing = false;
+  bool m_DiesAfterWallow = false;
+  float m_SpreadHeat = 1.0f;
+  float m_ExtinguishRate = 1.0f;
+  float m_FireDamageFactor = 0.4f;
+  void SaveBurning(FileChunk& chunk) const;
+  void LoadBurning(FileChunk& chunk);
+  void DeleteBurningEffects();
 };
 
 class NewAIHumanBoss : public NewAIHuman {

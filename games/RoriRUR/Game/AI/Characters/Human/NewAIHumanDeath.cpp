@@ -1,7 +1,6 @@
 // A dead human's body stays where it fell while the camera sees it or the
 // player stands near; out of sight and far enough it goes, and two minutes
 // after the death it goes even under the player's eyes.
-#include <algorithm>
 #include <cstdio>
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
@@ -12,10 +11,27 @@
 const CRTTIVoidMethod g_NewAIHumanDisappearAfterDeathCheckMethod(
     &NewAIHuman::s_RTTI, "DisappearAfterDeathCheck", &ScriptMethod<NewAIHuman, &NewAIHuman::DisappearAfterDeathCheck>);
 
+const CRTTIVoidMethod g_NewAIHumanDyingEndMethod(&NewAIHuman::s_RTTI, "DyingEnd",
+                                                 &ScriptMethod<NewAIHuman, &NewAIHuman::DyingEnd>);
+extern const CRTTIVoidMethod g_NewAIHumanStopBurningMethod;
+extern const CRTTIVoidMethod g_NewAIHumanUpdateFireMethod;
+
 void NewAIHuman::Die() {
   const bool wasDead = IsDead();
   NewAI::Die();
-  if (!wasDead && IsDead()) StartDisappearCheck();
+  if (wasDead || !IsDead()) return;
+  // The body stops where its last clip left it.
+  CallMethodIn(&g_NewAIHumanDyingEndMethod, 0.0f);
+  // The body burns on where it fell, and is put out a moment later.
+  if (!IsFireOut())
+    CallMethodEveryMinMax(&g_NewAIHumanUpdateFireMethod, 0.3f, 0.6f, m_OwnRandom.FloatInRange(0.0f, 0.3f));
+  StartDisappearCheck();
+  CallMethodIn(&g_NewAIHumanStopBurningMethod, 1.0f);
+}
+
+void NewAIHuman::DyingEnd() {
+  StopCurrentAnimation(false);
+  DisableCallMethod(&g_NewAIHumanDyingEndMethod);
 }
 
 bool NewAIHuman::UseShortBodyRemoval() { return !g_pSettings || g_pSettings->m_HumanAIOption != 0; }
@@ -47,8 +63,9 @@ void NewAIHuman::DescribeBody(std::string& out) const {
     out += " body kept";
     return;
   }
-  const double left = std::max(0.0, kBodyKeptAtMost - (GetTime() - m_fDeathTime));
+  // The latest time, not the time left: the dump of a loaded level that
+  // stands behind its loading screen while the clock runs shows the save's.
   char text[48];
-  std::snprintf(text, sizeof text, " body removed in %.0f s", left);
+  std::snprintf(text, sizeof text, " body removed by %.1f s", static_cast<double>(m_fDeathTime + kBodyKeptAtMost));
   out += text;
 }

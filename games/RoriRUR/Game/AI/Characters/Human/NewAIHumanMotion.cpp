@@ -164,7 +164,8 @@ bool NewAIHuman::CopyMotionState(const AIMotionState* from, AIMotionState* to) c
 
 void NewAIHuman::UpdateMotion() {
   DisableCallMethod(&g_NewAICallUpdateMotionMethod);
-  if (!IsAIDataActive()) return;
+  // A dead body plays no walk or stand again: it lies as its dying left it.
+  if (!IsAIDataActive() || IsDead()) return;
   CopyMotionState(&m_RequestedMotion, &m_TargetMotion);
   // A walk asks every frame: the set resolves its ids again only when the
   // motion changed or its clip ended, not 245 lookups a frame a walker.

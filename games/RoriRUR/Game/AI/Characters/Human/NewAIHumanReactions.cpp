@@ -376,6 +376,9 @@ void NewAIHuman::Save(ISaveFile* file) {
   // ---- the spine's tracking and the body's twist ----
   SaveBodyTwist(chunk);
   // ---- end of the tracking block ----
+  // ---- the burning parts and the wallow ----
+  SaveBurning(chunk);
+  // ---- end of the burning block ----
 }
 
 void NewAIHuman::Load(ISaveFile* file) {
@@ -431,6 +434,9 @@ void NewAIHuman::Load(ISaveFile* file) {
   // ---- the spine's tracking and the body's twist ----
   if (in->DataRemaining() > 0) LoadBodyTwist(chunk);
   // ---- end of the tracking block ----
+  // ---- the burning parts and the wallow ----
+  if (in->DataRemaining() > 0) LoadBurning(chunk);
+  // ---- end of the burning block ----
 }
 
 void NewAIHuman::PostLoad() {
