@@ -156,6 +156,8 @@ void Jeep::OnPostUpdate() {
   m_Rng.Run([this] { CarWithFX::OnPostUpdate(); });
   m_fPostUpdateTime = Now();
   HoldOccupantsOnSeats();
+  // A sleeping jeep meets nothing: the nature round it stays as it is.
+  if (IsPhysicsOff()) return;
   vec3 lo, hi;
   GetMeshExtentsLocal(lo, hi);
   const vec3 size = hi - lo;
