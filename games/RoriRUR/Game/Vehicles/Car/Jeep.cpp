@@ -170,10 +170,21 @@ void Jeep::OnPostUpdate() {
 
 // A seated pawn sits where its seat holds it, whatever its own update or a
 // load made of its place in the seat's frame.
+// The seat's occupant while it sits on the jeep: a pawn the level removed
+// meanwhile is no child any more, and is only compared, never read.
+Pawn* Jeep::SeatedOccupant(const SeatInfo* seat) const {
+  Pawn* occupant = seat ? seat->GetOccupant() : nullptr;
+  if (!occupant) return nullptr;
+  for (IControlObject* child : GetChildren()) {
+    if (dynamic_cast<Pawn*>(child) == occupant) return occupant;
+  }
+  return nullptr;
+}
+
 void Jeep::HoldOccupantsOnSeats() {
   for (SeatInfo* seat : m_Seats) {
-    Pawn* occupant = seat->GetOccupant();
-    if (!occupant || occupant->GetParent() != static_cast<IControlObject*>(this)) continue;
+    Pawn* occupant = SeatedOccupant(seat);
+    if (!occupant) continue;
     mtx43 local;
     local.SetFromDirectionUp(vec3(0.0f, 0.0f, 1.0f), vec3(0.0f, 1.0f, 0.0f), seat->m_vOccupantLocalPos);
     occupant->SetLocalMatrix(local);
@@ -250,7 +261,7 @@ void Jeep::Appear(IGSObject* source) {
   SetEngineStopped(m_bEngineStopped);
   for (ModelObject* model : m_ChildModels) model->ActivateOnModule();
   for (SeatInfo* seat : m_Seats) {
-    if (auto* occupant = seat->GetOccupant()) occupant->Appear(source);
+    if (Pawn* occupant = SeatedOccupant(seat)) occupant->Appear(source);
   }
 }
 
@@ -258,7 +269,7 @@ void Jeep::Disappear(IGSObject* source) {
   CarWithSounds::Disappear(source);
   for (ModelObject* model : m_ChildModels) model->DeactivateOnModule();
   for (SeatInfo* seat : m_Seats) {
-    if (auto* occupant = seat->GetOccupant()) occupant->Disappear(source);
+    if (Pawn* occupant = SeatedOccupant(seat)) occupant->Disappear(source);
   }
 }
 

@@ -216,6 +216,7 @@ class Jeep : public CarWithSounds,
   void PostAtFrameEnd(const CRTTIVoidMethod* method);
   void ReadParamKeywords();
   void HoldOccupantsOnSeats();
+  Pawn* SeatedOccupant(const SeatInfo* seat) const;
   void ApplyTuning();
   void ReleaseCarControls();
   Pawn* FirstDriverSeatOccupant() const;

@@ -109,7 +109,7 @@ void Jeep::DescribeState(std::string& out) {
   auto name = [](const IGSObject* object) { return object && *object->GetName() ? object->GetName() : "none"; };
   std::string seats;
   for (SeatInfo* seat : m_Seats) {
-    const IGSObject* occupant = seat->GetOccupant();
+    const IGSObject* occupant = SeatedOccupant(seat);
     seats += std::string(seats.empty() ? "" : ",") + (seat->GetRole() == kRoleDriver ? "driver:" : "pilot:") +
              name(occupant);
   }
