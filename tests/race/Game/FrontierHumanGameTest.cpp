@@ -41,8 +41,10 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   const Person people[] = {{"Sheriff", "C_N_W_Forward1"},   {"Bartender", "C_N_W_Stand3"},
                            {"Courier", "C_N_W_Stand3"},     {"Banker", "C_N_W_Stand3"},
                            {"Storekeeper", "C_N_W_Stand3"}, {"StableHand", "C_N_W_Forward1"},
-                           {"PosseDeputy", "C_N_W_Stand3"}, {"CoachDriver", "C_N_W_Stand3"}};
-  ASSERT_EQ(humans.size(), std::size(people)) << "the six townspeople, the posse's deputy and the coach's driver";
+                           {"PosseDeputy", "C_N_W_Stand3"}, {"CoachDriver", "C_N_W_Stand3"},
+                           {"JeepCarter", "C_N_W_Stand3"}};
+  ASSERT_EQ(humans.size(), std::size(people))
+      << "the six townspeople, the posse's deputy, the coach's driver and the jeep's carter";
   for (const Person& p : people) {
     const std::string& line = humans.at(p.name);
     EXPECT_EQ(line.rfind("NewAIHuman ", 0), 0u) << line;
