@@ -290,7 +290,7 @@ TEST_F(FrontierBreakMenusGameTest, RidingIntoTownPutsTheTownsLineInTheLogOnce) {
   quad->SetWorldPosition(sensor->GetWorldPosition() + vec3(0.0f, 20.0f, 0.0f));
   Frames(30);
   const int said = static_cast<int>(logs->GetItems().size());
-  ASSERT_GT(said, before) << "the town's line is logged as the quad rides in";
+  ASSERT_EQ(said, before + 1) << "the town's line is logged once as the quad rides in";
   EXPECT_EQ(logs->GetItems().back()->m_Text, L"The first houses of town: the stable, the saloon and the forge line Main Street.");
   quad->SetWorldPosition(grid);
   Frames(30);
