@@ -449,9 +449,11 @@ TEST_F(FrontierIngameDialogGameTest, NoReachesTheLevelOnceAfterTheMenuClosed) {
   EXPECT_GT(LevelTime(), stopped + 0.9);
 }
 
-// The ford's question in the level file: a rider who makes straight for the
-// ford is not asked; one who came up Main Street past the first houses is,
-// in the simple frame with No focused. Enter on No closes it and logs
+// The ford's question in the level file, on the river's bank off the race's
+// line: a rider who makes straight for the bank is not asked, nor one who
+// keeps to the race's line over the ford; one who came up Main Street past
+// the first houses and turns off to the bank is, in the simple frame with
+// No focused. Enter on No closes it and logs
 // nothing; Yes has the crier's ford line logged. The race runs on after
 // either answer.
 class FrontierFordQuestionGameTest : public FrontierBreakMenusGameTest {
@@ -477,10 +479,12 @@ TEST_F(FrontierFordQuestionGameTest, OnlyARiderComingThroughTownIsAskedAndEachAn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.yes ? "yes" : "no");
     BootFrontier(60 * 10);
-    ASSERT_NO_FATAL_FAILURE(RideTo("FordSensor"));
-    EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "straight to the ford: no question";
+    ASSERT_NO_FATAL_FAILURE(RideTo("FordQuestionSensor"));
+    EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "straight to the bank: no question";
     ASSERT_NO_FATAL_FAILURE(RideTo("FirstHousesSensor"));
     Frames(240);  // the crier has said his line
+    ASSERT_NO_FATAL_FAILURE(RideTo("FordSensor"));
+    EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "the race's line over the ford: no question";
     ASSERT_NO_FATAL_FAILURE(RideTo("FordQuestionSensor"));
     Frames(2);
     MenuIngameDialog* screen = Question();

@@ -2,7 +2,8 @@
 // game records its own input while a rider at the keyboard rides the whole
 // lap of the race's line, up Main Street past the saloon (the crier's town
 // line goes into the log), opens the log with its key (I, as the controls
-// file ships it) and closes it again, answers the ford's question with
+// file ships it) and closes it again, turns off to the river's bank by the
+// ford, answers the level's question there with
 // Enter on No, pauses (Escape), asks for the quick load (F6) and answers
 // No (Right, Enter), and rides on to the finish. It is disabled:
 // run it by hand after a change that moves the player's quad or the
@@ -23,6 +24,7 @@
 #include "platform/engine/services/devices.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_break_menus_tool {
@@ -30,10 +32,12 @@ namespace {
 
 constexpr float kTopSpeedKmh = 60.0f;
 constexpr float kReachedCm = 900.0f;
-// The race's path points round the lap, then on over the finish line.
+// The race's path points round the lap, with a turn off the ford road to
+// the river's bank north-west of the ford, then on over the finish line.
 constexpr vec3 kTargets[] = {
     {30000.0f, 0.0f, 14500.0f}, {30000.0f, 0.0f, 59500.0f}, {28500.0f, 0.0f, 62598.1f}, {24000.0f, 0.0f, 63000.0f},
-    {-3000.0f, 0.0f, 63000.0f}, {-6000.0f, 0.0f, 60000.0f}, {-6000.0f, 0.0f, 10500.0f}, {-5598.1f, 0.0f, 6500.0f},
+    {-3000.0f, 0.0f, 63000.0f}, {-6000.0f, 0.0f, 60000.0f}, {-6000.0f, 0.0f, 42000.0f}, {-10000.0f, 0.0f, 34000.0f},
+    {-6000.0f, 0.0f, 26000.0f}, {-6000.0f, 0.0f, 10500.0f}, {-5598.1f, 0.0f, 6500.0f},
     {-1500.0f, 0.0f, 5000.0f},  {25500.0f, 0.0f, 5000.0f},  {29598.1f, 0.0f, 6500.0f},  {30000.0f, 0.0f, 9000.0f},
     {30000.0f, 0.0f, 20000.0f}};
 
@@ -115,15 +119,7 @@ TEST_F(FrontierBreakMenusRecordingTool, DISABLED_WritesTheRecordingOfTheLapThrou
   EXPECT_TRUE(player->HasFinishTime()) << "the rider finished";
   std::printf("finished at frame %d\n", frame_);
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "FrontierBreakMenus.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/FrontierBreakMenus.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "FrontierBreakMenus.rec"));
 }
 
 }  // namespace
