@@ -271,7 +271,7 @@ TEST_F(FrontierBreakMenusGameTest, TheControlsFilesKeysOpenTheObjectivesAndTheLo
   }
 }
 
-// Riding in past the town's first houses, the level's crier says the
+// Riding in past the town's first houses, the bartender says the
 // town's line once: it stands in the log, and the log key (I, as the
 // controls file ships it) shows it as the list's last row over the stopped
 // race.
@@ -454,7 +454,7 @@ TEST_F(FrontierIngameDialogGameTest, NoReachesTheLevelOnceAfterTheMenuClosed) {
 // keeps to the race's line over the ford; one who came up Main Street past
 // the first houses and turns off to the bank is, in the simple frame with
 // No focused. Enter on No closes it and logs
-// nothing; Yes has the crier's ford line logged. The race runs on after
+// nothing; Yes has the bartender's ford line logged. The race runs on after
 // either answer.
 class FrontierFordQuestionGameTest : public FrontierBreakMenusGameTest {
  protected:
@@ -482,7 +482,7 @@ TEST_F(FrontierFordQuestionGameTest, OnlyARiderComingThroughTownIsAskedAndEachAn
     ASSERT_NO_FATAL_FAILURE(RideTo("FordQuestionSensor"));
     EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "straight to the bank: no question";
     ASSERT_NO_FATAL_FAILURE(RideTo("FirstHousesSensor"));
-    Frames(240);  // the crier has said his line
+    Frames(240);  // the bartender has said his line
     ASSERT_NO_FATAL_FAILURE(RideTo("FordSensor"));
     EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "the race's line over the ford: no question";
     ASSERT_NO_FATAL_FAILURE(RideTo("FordQuestionSensor"));
@@ -493,7 +493,7 @@ TEST_F(FrontierFordQuestionGameTest, OnlyARiderComingThroughTownIsAskedAndEachAn
     ASSERT_TRUE(screen->IsActuallyVisible()) << "asked at the ford after the town";
     ASSERT_NE(screen->GetActiveLayout(), nullptr);
     EXPECT_EQ(screen->GetActiveLayout(), &screen->GetLayout(0)) << "the simple frame";
-    EXPECT_EQ(screen->GetActiveLayout()->infoText->GetShownText(), L"Ask the crier where the river runs shallow?");
+    EXPECT_EQ(screen->GetActiveLayout()->infoText->GetShownText(), L"Ask the bartender where the river runs shallow?");
     const double stopped = LevelTime();
     Frames(30);
     EXPECT_EQ(LevelTime(), stopped) << "the race stands under the question";

@@ -1,6 +1,6 @@
 // Makes the bundled recording Data/Recordings/FrontierBreakMenus.rec: the
 // game records its own input while a rider at the keyboard rides the whole
-// lap of the race's line, up Main Street past the saloon (the crier's town
+// lap of the race's line, up Main Street past the saloon (the bartender's town
 // line goes into the log), opens the log with its key (I, as the controls
 // file ships it) and closes it again, turns off to the river's bank by the
 // ford, answers the level's question there with
