@@ -244,7 +244,8 @@ bool Dialog::IsCurrentLineTextShown() const {
 
 void Dialog::ShowSubtitle(const std::string& text) {
   if (text.empty()) return;
-  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->OnShowSubtitle(text.c_str(), 0, nullptr);
+  // The speaker's own subtitle has already reached the module and its log.
+  if (auto* module = dynamic_cast<BrimelModule*>(GetLevel())) module->PresentSubtitle(text.c_str(), 0, nullptr);
 }
 
 void Dialog::OnDestroy() {

@@ -22,6 +22,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/level_world.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "platform/engine/ui/ui_element.h"
@@ -270,6 +271,45 @@ TEST_F(FrontierBreakMenusGameTest, TheControlsFilesKeysOpenTheObjectivesAndTheLo
   }
 }
 
+// Riding in past the town's first houses, the bartender says the
+// town's line once: it stands in the log, and the log key (I, as the
+// controls file ships it) shows it as the list's last row over the stopped
+// race.
+TEST_F(FrontierBreakMenusGameTest, RidingIntoTownPutsTheTownsLineInTheLogOnce) {
+  BootFrontier(60 * 10);
+  LogsManager* logs = Logs();
+  ASSERT_NE(logs, nullptr);
+  const int before = static_cast<int>(logs->GetItems().size());
+  auto* sensor = Find<IControlObject>("FirstHousesSensor");
+  auto* quad = Find<IControlObject>("PlayerQuad");
+  ASSERT_NE(sensor, nullptr);
+  ASSERT_NE(quad, nullptr);
+  Frames(60);
+  EXPECT_EQ(static_cast<int>(logs->GetItems().size()), before) << "nothing logged before the town";
+  const vec3 grid = quad->GetWorldPosition();
+  quad->SetWorldPosition(sensor->GetWorldPosition() + vec3(0.0f, 20.0f, 0.0f));
+  Frames(30);
+  const int said = static_cast<int>(logs->GetItems().size());
+  ASSERT_EQ(said, before + 1) << "the town's line is logged once as the quad rides in";
+  EXPECT_EQ(logs->GetItems().back()->m_Text, L"The first houses of town: the stable, the saloon and the forge line Main Street.");
+  quad->SetWorldPosition(grid);
+  Frames(30);
+  quad->SetWorldPosition(sensor->GetWorldPosition() + vec3(0.0f, 20.0f, 0.0f));
+  Frames(240);
+  EXPECT_EQ(static_cast<int>(logs->GetItems().size()), said) << "said once";
+
+  Press(kKeyI);
+  ASSERT_NE(LogsScreen(), nullptr);
+  ASSERT_TRUE(LogsScreen()->IsActuallyVisible());
+  std::wstring shown;
+  for (const std::wstring& row : Rows(LogsScreen()->GetListBox())) shown += row + L" ";
+  EXPECT_NE(shown.find(L"The first houses of town"), std::wstring::npos) << "the log shows the line";
+  EXPECT_NE(shown.find(L"Main Street."), std::wstring::npos);
+  Press(kKeyI);
+  UntilHidden(LogsScreen());
+  EXPECT_FALSE(LogsScreen()->IsActuallyVisible());
+}
+
 class FrontierIngameDialogGameTest : public FrontierBreakMenusGameTest {
  protected:
   void SetUp() override {
@@ -407,6 +447,77 @@ TEST_F(FrontierIngameDialogGameTest, NoReachesTheLevelOnceAfterTheMenuClosed) {
   EXPECT_EQ(Module()->GetYesNoDialog(), nullptr);
   Frames(60);
   EXPECT_GT(LevelTime(), stopped + 0.9);
+}
+
+// The ford's question in the level file, on the river's bank off the race's
+// line: a rider who makes straight for the bank is not asked, nor one who
+// keeps to the race's line over the ford; one who came up Main Street past
+// the first houses and turns off to the bank is, in the simple frame with
+// No focused. Enter on No closes it and logs
+// nothing; Yes has the bartender's ford line logged. The race runs on after
+// either answer.
+class FrontierFordQuestionGameTest : public FrontierBreakMenusGameTest {
+ protected:
+  void RideTo(const char* sensorName) {
+    auto* sensor = Find<IControlObject>(sensorName);
+    auto* quad = Find<IControlObject>("PlayerQuad");
+    ASSERT_NE(sensor, nullptr);
+    ASSERT_NE(quad, nullptr);
+    quad->SetWorldPosition(sensor->GetWorldPosition() + vec3(0.0f, 20.0f, 0.0f));
+    Frames(30);
+  }
+  MenuIngameDialog* Question() { return Screen<MenuIngameDialog>(g_MainMenuScreenIds.inGameDialog); }
+};
+
+TEST_F(FrontierFordQuestionGameTest, OnlyARiderComingThroughTownIsAskedAndEachAnswerReachesTheLevel) {
+  constexpr int kKeyEnter = 28;
+  const struct Case {
+    bool yes;
+    const wchar_t* lastLog;
+  } cases[] = {{false, L"The first houses of town: the stable, the saloon and the forge line Main Street."},
+               {true, L"The river runs shallow on the ford's downstream side."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yes ? "yes" : "no");
+    BootFrontier(60 * 10);
+    ASSERT_NO_FATAL_FAILURE(RideTo("FordQuestionSensor"));
+    EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "straight to the bank: no question";
+    ASSERT_NO_FATAL_FAILURE(RideTo("FirstHousesSensor"));
+    Frames(240);  // the bartender has said his line
+    ASSERT_NO_FATAL_FAILURE(RideTo("FordSensor"));
+    EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "the race's line over the ford: no question";
+    ASSERT_NO_FATAL_FAILURE(RideTo("FordQuestionSensor"));
+    Frames(2);
+    MenuIngameDialog* screen = Question();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Module()->IsYesNoDialogOpen());
+    ASSERT_TRUE(screen->IsActuallyVisible()) << "asked at the ford after the town";
+    ASSERT_NE(screen->GetActiveLayout(), nullptr);
+    EXPECT_EQ(screen->GetActiveLayout(), &screen->GetLayout(0)) << "the simple frame";
+    EXPECT_EQ(screen->GetActiveLayout()->infoText->GetShownText(), L"Ask the bartender where the river runs shallow?");
+    const double stopped = LevelTime();
+    Frames(30);
+    EXPECT_EQ(LevelTime(), stopped) << "the race stands under the question";
+    // Enter takes the focused answer; Yes is clicked.
+    if (c.yes) {
+      screen->OnButtonPressed(screen->GetActiveLayout()->yesButton, 0);
+      Frames(2);
+    } else {
+      Press(kKeyEnter);
+    }
+    Frames(3);
+    EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "answered";
+    UntilHidden(screen);
+    EXPECT_FALSE(screen->IsActuallyVisible());
+    Frames(240);
+    EXPECT_GT(LevelTime(), stopped + 3.0) << "the race runs on";
+    ASSERT_NE(Logs(), nullptr);
+    ASSERT_FALSE(Logs()->GetItems().empty());
+    EXPECT_EQ(Logs()->GetItems().back()->m_Text, c.lastLog);
+    ASSERT_NO_FATAL_FAILURE(RideTo("FordQuestionSensor"));
+    EXPECT_FALSE(Module()->IsYesNoDialogOpen()) << "asked once";
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

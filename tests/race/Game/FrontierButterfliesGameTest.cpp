@@ -109,7 +109,10 @@ TEST_F(FrontierButterfliesGameTest, TurningOutOfADiveNeverTakesItThroughTheGroun
       if (bug->IsActive() && (bug->GetHome() - start).Length() < 0.01f) diver = bug;
     ASSERT_NE(diver, nullptr);
     ASSERT_LT(diver->GetForwardVector().y, -0.99f);
-    diver->TakeOff(1, 1.0f, 1.0f);
+    // Several batches of tries: a bug's stream is seeded by its id, which
+    // moves with every object the level gains, and one batch of five
+    // blocked tries leaves it hovering where it stands.
+    diver->TakeOff(4, 1.0f, 1.0f);
     float travelled = 0.0f;
     for (int frame = 0; frame < 120 && diver->IsActive(); ++frame) {
       Frames(1);

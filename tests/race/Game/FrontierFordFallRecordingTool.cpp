@@ -16,6 +16,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "race/RaceCar/RaceCar.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_ford_tool {
@@ -59,15 +60,7 @@ TEST_F(FrontierFordFallRecordingTool, DISABLED_WritesTheRecordingOfTheRiderLeavi
   const vec3 end = player->GetWorldPosition();
   ASSERT_TRUE(hurt) << "the rider never reached the zone; he stopped at " << end.x << ", " << end.z;
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "FrontierFordFall.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/FrontierFordFall.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "FrontierFordFall.rec"));
 }
 
 }  // namespace

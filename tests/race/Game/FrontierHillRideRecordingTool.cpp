@@ -25,6 +25,7 @@
 #include "platform/engine/level/world_dump.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_hill_ride_tool {
@@ -85,15 +86,7 @@ TEST_F(FrontierHillRideRecordingTool, DISABLED_WritesTheRecordingOfTheRideUpTheH
                                                           << player->GetWorldPosition().x << ", "
                                                           << player->GetWorldPosition().z;
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "frontier_hill_ride.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/frontier_hill_ride.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "frontier_hill_ride.rec"));
 }
 
 }  // namespace

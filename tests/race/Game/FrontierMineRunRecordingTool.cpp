@@ -19,6 +19,7 @@
 #include "platform/engine/services/devices.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_mine_tool {
@@ -61,15 +62,7 @@ TEST_F(FrontierMineRunRecordingTool, DISABLED_WritesTheRecordingOfTheRiderOverTh
   ASSERT_TRUE(mine->IsClicked()) << "the mine never clicked; the quad stopped at " << end.x << ", " << end.z;
   std::printf("clicked at frame %d\n", frame);
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "mine_run.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/mine_run.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "mine_run.rec"));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/engine/level/level.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_snake_stop_tool {
@@ -72,15 +73,7 @@ TEST_F(FrontierSnakeStopRecordingTool, DISABLED_WritesTheRecordingOfTheStopByThe
   ASSERT_LT(d.Length(), 200.0f) << "the quad stopped out of the snake's reach";
   EXPECT_LT((snake->GetWorldPosition() - lies).Length(), 1.0f) << "the quad shoved the snake";
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "stop_by_snake.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/stop_by_snake.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "stop_by_snake.rec"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/engine/level/level.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_store_ride_tool {
@@ -57,15 +58,7 @@ TEST_F(FrontierStoreRideRecordingTool, DISABLED_WritesTheRecordingOfTheRidePastT
   ASSERT_GE(end.z, kPastTheStoreZ) << "the quad stopped at " << end.x << ", " << end.z;
   std::printf("past the store at frame %d\n", frame);
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "frontier_store_ride.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/frontier_store_ride.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "frontier_store_ride.rec"));
 }
 
 }  // namespace

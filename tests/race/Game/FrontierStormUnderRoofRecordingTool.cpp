@@ -16,6 +16,7 @@
 #include "platform/engine/level/level.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_storm_tool {
@@ -56,15 +57,7 @@ TEST_F(FrontierStormUnderRoofRecordingTool, DISABLED_WritesTheRecordingOfTheRide
   ASSERT_GT(end.z, 5200.0f);
   ASSERT_LT(end.z, 7200.0f);
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "under_roof.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/under_roof.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "under_roof.rec"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/engine/level/level.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
 
 namespace frontier_tower_ride_tool {
@@ -73,15 +74,7 @@ TEST_F(FrontierTowerRideRecordingTool, DISABLED_WritesTheRecordingOfTheRidePastT
   ASSERT_EQ(PerchesScared(), 3) << "the vultures stayed; the quad stopped at " << end.x << ", " << end.z;
   std::printf("all scared by frame %d\n", frame);
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "frontier_tower_ride.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/frontier_tower_ride.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "frontier_tower_ride.rec"));
 }
 
 }  // namespace

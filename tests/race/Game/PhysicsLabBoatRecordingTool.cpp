@@ -20,6 +20,7 @@
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/services/devices.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 
 namespace boat_tool {
 namespace {
@@ -59,15 +60,7 @@ TEST_F(PhysicsLabBoatRecordingTool, DISABLED_WritesTheRecordingOfTheBoatTurningT
   engine::Devices().InjectKey(kUpKey, false);
   Frames(120);
 
-  std::filesystem::path made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == "boat.rec" && entry.path().parent_path().filename() != "Recordings") {
-      made = entry.path();
-    }
-  }
-  ASSERT_FALSE(made.empty());
-  const std::filesystem::path shipped = ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings/boat.rec";
-  std::filesystem::copy_file(made, shipped, std::filesystem::copy_options::overwrite_existing);
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "boat.rec"));
 }
 
 }  // namespace

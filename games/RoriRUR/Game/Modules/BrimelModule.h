@@ -427,6 +427,9 @@ class BrimelModule : public Level,
   virtual void OnFadeToBlackDone();
   virtual void ShowInfoScreen(const std::string& text, const std::string& text2);
   virtual void OnShowSubtitle(const char* text, int speaker, IGSObject* speakerObject);
+  // Shows the line without logging it: for a line its speaker has already
+  // handed over (and so logged) once.
+  void PresentSubtitle(const char* text, int speaker, IGSObject* speakerObject);
   virtual void OnHideSubtitle(int speaker);
   virtual void ShowTextLine(const char* text) { OnShowSubtitle(text, -2, nullptr); }
   virtual void HideTextLine() { OnHideSubtitle(-2); }

@@ -404,13 +404,18 @@ void BrimelModule::ShowInfoScreen(const std::string& text, const std::string& te
 // ---- subtitles ---------------------------------------------------------------------------------
 
 void BrimelModule::OnShowSubtitle(const char* text, int speaker, IGSObject* speakerObject) {
+  const std::string line = text ? text : "";
+  // What is said stays in the level's log for the logs screen.
+  if (speaker != -2 && !line.empty()) {
+    if (auto* logs = dynamic_cast<LogsManager*>(m_LogsManager)) logs->AddLog(line.c_str());
+  }
+  PresentSubtitle(text, speaker, speakerObject);
+}
+
+void BrimelModule::PresentSubtitle(const char* text, int speaker, IGSObject* speakerObject) {
   m_SubtitleSpeaker = speaker;
   const std::string line = text ? text : "";
   const bool realSpeaker = speaker != -2;
-  // What is said stays in the level's log for the logs screen.
-  if (realSpeaker && !line.empty()) {
-    if (auto* logs = dynamic_cast<LogsManager*>(m_LogsManager)) logs->AddLog(line.c_str());
-  }
   const bool option = g_pSettings && g_pSettings->m_Subtitles != 0;
   if (option && m_SubtitlesShown && GetUIScreen(m_MovieBackgroundScreen)) {
     // Translations carry accented and non-Latin text: the line stays wide.
