@@ -80,6 +80,8 @@ void NewAIData::ResetTransient() {
   LastContact.other = nullptr;
   LastContact.time = -100.0f;
   ChaseRoute = nullptr;
+  m_GoToObject = nullptr;
+  m_fGoToTargetTime = -100.0f;
 }
 
 void NewAIData::Write(ISGChunk* chunk) const {

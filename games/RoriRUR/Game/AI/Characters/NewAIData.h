@@ -130,6 +130,14 @@ class NewAIData {
   bool ControllerFlagD = true;
   int ControllerIntB = -1;
   ContactRecord LastContact;
+  // The walk order the body was last given, and since when it holds; only
+  // compared, never followed (the object may be gone).
+  vec3 m_vGoToTarget;
+  IGSObject* m_GoToObject = nullptr;
+  float m_fGoToTargetTime = -100.0f;
+  // The ground just past the current waypoint is blocked or falls away: the
+  // body stops on the waypoint instead of running out beyond it.
+  bool m_bBlockedBeyondWaypoint = false;
   IGSObject* ClimbObject = nullptr;
   IGSObject* JumpDownObject = nullptr;
   float ClimbValue = -1.0f;

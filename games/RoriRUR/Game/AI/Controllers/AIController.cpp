@@ -342,4 +342,5 @@ void AIController::DescribeState(std::string& out) {
   out += m_CurrActivity ? m_CurrActivity->GetRTTI()->GetClassNameA() : "none";
   DescribeEnemies(out);
   DescribeReactions(out);
+  DescribeWalk(out);
 }

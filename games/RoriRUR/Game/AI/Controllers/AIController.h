@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/TaskList.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "platform/engine/physics/collision_world.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
@@ -541,6 +542,27 @@ class AIController : public GameObject,
   // The sight's refresh: an alarmed body with an enemy takes a fight node
   // and walks its route there; a calm one gives its node up.
   virtual void UpdateFightNode() {}
+  // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
+  IWaypoint* GetCurrWaypoint() const;
+  // The arrival distance of the current waypoint's motion; -1 without one.
+  float GetActivityRadius() const;
+  bool IsAtActivityPlace() const;
+  // Whether a go-to task may judge and redirect the walk now (not while
+  // the body rides).
+  virtual bool CanBeInterrupted() const;
+  // What the obstacle check of the walking tasks keeps between calls.
+  int m_AvoidanceStage = 0;
+  SCollision m_ObstacleHit{};
+  float m_ObstacleDistance = 0.0f;
+  bool m_ObstacleRetry = true;
+  float m_LastAvoidanceCheck = -100.0f;
+  bool m_Avoiding = false;
+  bool m_AvoidanceOff = false;
+  void SaveAvoidance(ISaveFile* file);
+  // The waypoint walked to and the obstacle stage, for the world dump.
+  void DescribeWalk(std::string& out) const;
+  void LoadAvoidance(ISaveFile* file);
+  // ---- end of walking the chain ----
 
  protected:
   void OnPassageNoise(IGSObject* source, float now);

@@ -204,6 +204,7 @@ void AIController::Save(ISaveFile* file) {
   SaveSenses(&chunk);
   SaveEnemies(&chunk);
   m_FightData->Save(&chunk);
+  SaveAvoidance(&chunk);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -234,6 +235,7 @@ void AIController::Load(ISaveFile* file) {
   if (in->DataRemaining() > 0) LoadSenses(&chunk);
   if (in->DataRemaining() > 0) LoadEnemies(&chunk);
   if (in->DataRemaining() > 0) m_FightData->Load(&chunk);
+  if (in->DataRemaining() > 0) LoadAvoidance(&chunk);
 }
 
 void AIController::PostLoad() {

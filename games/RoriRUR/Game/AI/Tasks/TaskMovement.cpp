@@ -6,6 +6,8 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Routines/ObstacleAvoidance.h"
+#include "games/RoriRUR/Game/AI/Routines/ProgressChecks.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/scheduler.h"
@@ -56,9 +58,32 @@ float TaskGoToPos::ComputeTimeLimit(const vec3& forward, const vec3& toDestinati
 }
 
 void TaskGoToPos::IssueMove() {
-  // Both ways of moving end in the body's own walk until paths come.
-  m_Owner->GoToPos(m_Destination, m_Offset, m_Direction, nullptr, m_Radius, m_Smooth, m_StopWhenReached,
-                   m_UpdateMotionWhenReached);
+  // Both ways of moving end in the body's own walk until paths come; a walk
+  // that checks its way also keeps track of since when it heads there.
+  if (m_AvoidanceOff) {
+    m_Owner->GoToPos(m_Destination, m_Offset, m_Direction, nullptr, m_Radius, m_Smooth, m_StopWhenReached,
+                     m_UpdateMotionWhenReached);
+    return;
+  }
+  GoToAndTrackTarget(m_Owner, m_Destination, nullptr, m_Offset, m_Direction, m_Radius, m_Smooth, m_StopWhenReached,
+                     m_UpdateMotionWhenReached);
+}
+
+bool TaskGoToPos::CheckTheWay() {
+  AIController* brain = GetController();
+  if (!brain) return false;
+  if (m_ApproachRetry && AdvanceApproachPoint(brain, m_Destination)) {
+    if (brain->StepCount() >= ai_progress::kLastApproachStep) {
+      brain->OnNotice(AIController::kNoticeEndTask);
+      return true;
+    }
+    m_TimeLimit = ComputeTimeLimit(m_Owner->GetForwardVector(), m_Destination - m_Owner->GetWorldPosition(),
+                                   m_Owner->GetMotionSpeed(m_Owner->RequestedMotion()));
+    m_StartTime = Task::LevelTimeOf(*brain);
+    brain->SetTaskTimer(m_TimeLimit);
+  }
+  UpdateProgressCheck(brain, m_StartTime + m_TimeLimit - Task::LevelTimeOf(*brain));
+  return !m_AvoidanceOff && UpdateObstacleAvoidance(brain, m_Destination, false);
 }
 
 void TaskGoToPos::Perform() {
@@ -70,6 +95,7 @@ void TaskGoToPos::Perform() {
   }
   m_StartTime = Task::LevelTimeOf(*brain);
   brain->SetUseOwnMove(m_UseOwnMove);
+  brain->m_AvoidanceOff = m_AvoidanceOff;
   Task::Perform();
   const float distance = m_Owner->HorizontalDistanceTo(m_Destination);
   if (m_Radius > distance) {
@@ -86,9 +112,10 @@ void TaskGoToPos::Perform() {
 
 void TaskGoToPos::Update() {
   if (!m_Owner) return;
+  if (CheckTheWay()) return;
   // A walk the body is still on needs nothing; one it lost (a stop, an
   // arrival outside the radius) is asked again.
-  if ((m_Owner->GetDestination() - m_Destination).Length() <= kSameTarget) return;
+  if (vec3::IsNearlyEqual(m_Owner->GetDestination(), m_Destination, kSameTarget)) return;
   IssueMove();
 }
 
@@ -117,7 +144,10 @@ void TaskGoToPos::Cancel(int reason) {
 
 void TaskGoToPos::Stop() {
   Task::Stop();
-  if (AIController* brain = GetController()) brain->StepCount() = 0;
+  if (AIController* brain = GetController()) {
+    brain->StepCount() = 0;
+    brain->m_AvoidanceStage = ai_avoid::kStageNone;
+  }
 }
 
 void TaskGoToPos::GetDescription(std::string& out) const {
@@ -133,6 +163,8 @@ Task* TaskGoToPos::Clone() const {
   if (!copy) return nullptr;
   copy->CopyBaseFrom(*this);
   copy->m_StartTime = m_StartTime;
+  copy->m_AvoidanceOff = m_AvoidanceOff;
+  copy->m_ApproachRetry = m_ApproachRetry;
   return copy;
 }
 
@@ -148,6 +180,8 @@ void TaskGoToPos::Save(ISaveFile* file) {
     out.WriteBool(m_StopWhenReached);
     out.WriteBool(m_UpdateMotionWhenReached);
     out.WriteBool(m_Smooth);
+    out.WriteBool(m_AvoidanceOff);
+    out.WriteBool(m_ApproachRetry);
   });
 }
 
@@ -163,6 +197,10 @@ void TaskGoToPos::Load(ISaveFile* file) {
     m_StopWhenReached = in.ReadBool();
     m_UpdateMotionWhenReached = in.ReadBool();
     m_Smooth = in.ReadBool();
+    if (in.DataRemaining() > 0) {
+      m_AvoidanceOff = in.ReadBool();
+      m_ApproachRetry = in.ReadBool();
+    }
   });
 }
 

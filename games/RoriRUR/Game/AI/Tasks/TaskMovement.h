@@ -34,9 +34,17 @@ class TaskGoToPos : public Task {
   const vec3& GetDestination() const { return m_Destination; }
   float GetTimeLimit() const { return m_TimeLimit; }
   bool GetReplan() const { return m_Replan; }
+  void SetDestination(const vec3& destination) { m_Destination = destination; }
+
+  // A detour leg is walked straight: no obstacle check of its own.
+  bool m_AvoidanceOff = false;
+  // A blocked leg is pulled step by step toward the next queued leg's goal.
+  bool m_ApproachRetry = false;
 
  private:
   void IssueMove();
+  // The walk's own checks on every update; true when it handed over to a detour.
+  bool CheckTheWay();
 
   vec3 m_Destination;
   vec3 m_Offset;

@@ -39,7 +39,7 @@ TEST_F(AIControllerTest, EveryBodyGetsABrainNamedAfterItAndAnUnnamedBodyGivesThe
   EXPECT_STREQ(unnamed->GetName(), "Controller_of_");
   std::string line;
   brain->DescribeState(line);
-  EXPECT_EQ(line, "alarm calm scenario none task none queue 0 activity none enemy none enemies 0 friends 0");
+  EXPECT_EQ(line, "alarm calm scenario none task none queue 0 activity none enemy none enemies 0 friends 0 waypoint none avoidance 0");
 }
 
 TEST_F(AIControllerTest, AnAwakeBrainKeepsTheAlarmLevelAndASleepingOneTakesAScriptsLevelWhenItWakes) {
