@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Animation/HumanAIAnimationList.h"
@@ -154,6 +155,35 @@ TEST_F(FrontierHumanStridesGameTest, AWalkSetsOffWithItsStartClipAndStopsOnItsDe
   EXPECT_LE(data->AnimSpeedFactor, 1.4f);
   EXPECT_FALSE(brain->IsFrozen());
   EXPECT_EQ(data->CurrentAnimation, -1);
+  EXPECT_EQ(Playing(banker), "C_N_W_Stand3");
+  EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), destination), 150.0f);
+}
+
+TEST_F(FrontierHumanStridesGameTest, AQuickLoadInTheMiddleOfAStopEndsItAndLetsTheBrainGoOn) {
+  BootFrontier(600);
+  NewAIHuman* banker = Find<NewAIHuman>("Banker");
+  ASSERT_NE(banker, nullptr);
+  const vec3 destination = banker->GetWorldPosition() + banker->GetForwardVector() * 1200.0f;
+  banker->RequestedMotion().SpeedKind = 4;
+  banker->GoToPos(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
+  for (int frame = 0; frame < 60 * 12 && Playing(banker) != "C_N_W_stop_forward"; ++frame) Frames(1);
+  ASSERT_EQ(Playing(banker), "C_N_W_stop_forward");
+  Frames(20);
+  const std::vector<uint8_t> bytes = SaveToBytes("stopping");
+  ASSERT_FALSE(bytes.empty());
+
+  ASSERT_TRUE(LoadInFreshGame("stopping", bytes));
+  banker = Find<NewAIHuman>("Banker");
+  ASSERT_NE(banker, nullptr);
+  auto* brain = dynamic_cast<AIController*>(banker->GetAIControllerObject());
+  ASSERT_NE(brain, nullptr);
+  EXPECT_EQ(banker->GetHumanData()->CurrentAnimation, A_STOP_FORWARD) << "still stopping";
+  EXPECT_TRUE(brain->IsFrozen()) << "the brain still waits for the stop";
+  EXPECT_EQ(Playing(banker), "C_N_W_stop_forward");
+  Frames(120);
+  EXPECT_FALSE(brain->IsFrozen()) << "the stop's end came after the load";
+  EXPECT_EQ(banker->GetHumanData()->CurrentAnimation, -1);
+  EXPECT_FALSE(banker->GetHumanData()->StopAnimPlaying);
   EXPECT_EQ(Playing(banker), "C_N_W_Stand3");
   EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), destination), 150.0f);
 }
