@@ -46,6 +46,7 @@ float HumanDistanceXZ(const vec3& a, const vec3& b) { return std::hypot(a.x - b.
 constexpr float kHumanStopMinDistance = 50.0f;
 constexpr float kHumanStopLongWalk = 160.0f;
 constexpr float kHumanStopFightNodeTolerance = 200.0f;
+constexpr float kHumanStopReach = 2.0f;
 constexpr float kTwoPi = 6.2831855f;
 
 // How the moving spans of a stop clip entered at `frame` must be paced to
@@ -147,6 +148,9 @@ bool NewAIHuman::StartStopAnim() {
 
   const float radius = m_Walk.radius;
   const float left = HumanDistanceXZ(destination, here) - radius + 5.0f;
+  // Asked every frame of a walk: far from its end no pace the stop may take
+  // stretches its strides that far, and the step marks need not be read.
+  if (left > kHumanStopReach * GetAnimTravelDistance(clip, this, 0.0f, 0.0f)) return false;
   float tolerance = 2.0f * radius;
   if (dynamic_cast<const FightNode*>(m_Walk.destinationObject)) tolerance = kHumanStopFightNodeTolerance;
   const float low = radius <= 50.0f ? 0.6f : radius <= 90.0f ? 0.7f : 0.8f;
