@@ -95,7 +95,8 @@ bool CAnimationPlayer::Advance(IModelObject& model, double now) {
     }
   }
   // The blend into this animation is over.
-  if (model.animMorphTime_ > 0.0f && from < model.animMorphTime_ && end >= model.animMorphTime_) {
+  const float morphEnds = model.animEntry_ + model.animMorphTime_;
+  if (model.animMorphTime_ > 0.0f && from < morphEnds && end >= morphEnds) {
     model.OnAnimMorph(name.c_str());
     if (!stillPlaying()) return model.animIndex_ >= 0;
   }

@@ -399,6 +399,14 @@ class IModelObject {
   // as pose layers ask per element. False for an element without keys.
   bool GetAnimXform(int id, const char* element, float frame, mtx43& out) const;
   bool GetAnimXform(int packedId, float frame, mtx43& out) const;
+  // A clip's numbered events (those whose name is a number, as the AI's
+  // step and travel marks are), by frame at the clip's own rate; empty for
+  // a clip the mesh lacks.
+  struct SAnimEventMark {
+    float frame = 0.0f;
+    int type = 0;
+  };
+  std::vector<SAnimEventMark> GetAnimEvents(int id) const;
   // Half the scaled mesh extents along each axis (the zero vector without a mesh).
   vec3 GetEllipsoid() const;
   // The element that is the skeleton bone, -1 when no element is.
@@ -456,6 +464,8 @@ class IModelObject {
   bool animLoop_ = false;
   float animRangeFrom_ = 0.0f;
   float animRangeTo_ = -1.0f;
+  // Where in the clip a loop entered part-way began (seconds, 0 from the start).
+  float animEntry_ = 0.0f;
   std::string animElement_;
   float animMorphTime_ = 0.0f;
   std::string morphElement_;

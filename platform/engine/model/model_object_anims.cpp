@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,21 @@ float IModelObject::GetLastFrame(int id) const {
 
 bool IModelObject::PlayAnim(int id, const char* element, bool loop, float startFrame, float endFrame) {
   if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return false;
+  // A loop entered part-way, with no end asked for, plays on from there and
+  // then loops the whole clip, as a walk taken up in mid-stride does; any
+  // other start frame is where the played part of the clip begins.
+  const float length = mesh_->animations[static_cast<size_t>(id)].length;
+  const bool entered = loop && endFrame < 0.0f && startFrame > 0.0f && length > 0.0f;
+  animEntry_ = entered ? std::fmod(startFrame / kAnimFramesPerSecond, length) : 0.0f;
   animIndex_ = id;
-  animStart_ = engine::Tools().GetTime();
+  animStart_ = engine::Tools().GetTime() - animEntry_;
   animSpeed_ = 1.0f;
   animLoop_ = loop;
-  animRangeFrom_ = std::max(startFrame, 0.0f) / kAnimFramesPerSecond;
+  animRangeFrom_ = entered ? 0.0f : std::max(startFrame, 0.0f) / kAnimFramesPerSecond;
   animRangeTo_ = endFrame < 0.0f ? -1.0f : endFrame / kAnimFramesPerSecond;
   animElement_ = element ? element : "";
-  animLastTime_ = -1.0f;
+  // Just short of the entry, so that an event right on it fires in the first update.
+  animLastTime_ = animEntry_ > 0.0f ? std::nextafter(animEntry_, 0.0f) : -1.0f;
   animPaused_ = false;
   animEndedIndex_ = -1;
   engine::AnimationPlayer().Add(this);

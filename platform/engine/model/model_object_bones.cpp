@@ -4,7 +4,9 @@
 
 #include <strings.h>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/model/mesh_description.h"
@@ -62,6 +64,21 @@ bool IModelObject::GetBoneTransformAtFrame(int id, const char* bone, float frame
   transform.SetRow(3, BoneKeyAt(keys, std::fmin(time, clip.length)) + carried);
   out = transform;
   return true;
+}
+
+std::vector<IModelObject::SAnimEventMark> IModelObject::GetAnimEvents(int id) const {
+  std::vector<SAnimEventMark> marks;
+  const SMeshDescription* mesh = GetMeshDescription();
+  if (!mesh || id < 0 || id >= static_cast<int>(mesh->animations.size())) return marks;
+  for (const SMeshAnimEvent& event : mesh->animations[static_cast<size_t>(id)].events) {
+    int type = 0;
+    const char* first = event.name.data();
+    const char* last = first + event.name.size();
+    const auto [end, error] = std::from_chars(first, last, type);
+    if (event.name.empty() || error != std::errc() || end != last) continue;
+    marks.push_back({event.time * kAnimFramesPerSecond, type});
+  }
+  return marks;
 }
 
 vec3 IModelObject::GetEllipsoid() const {

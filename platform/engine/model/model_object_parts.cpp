@@ -190,6 +190,7 @@ bool IModelObject::PlayAnim(const char* name, float speed) {
     animLoop_ = mesh_->animations[i].loop;
     animRangeFrom_ = 0.0f;
     animRangeTo_ = -1.0f;
+    animEntry_ = 0.0f;
     animElement_.clear();
     // Below 0 until the first update, which also fires the events at time 0.
     animLastTime_ = -1.0f;

@@ -75,7 +75,10 @@ TEST_F(FrontierCourierTasksGameTest, SheWalksToTheTroughTurnsToTheStableAndWaits
   const vec3 start = courier->GetWorldPosition();
   Seconds(5.0);
   std::string line = Courier();
-  EXPECT_NE(line.find(" motion _WALK walk=160.0"), std::string::npos) << line;
+  // Set off by her start stride, she may still be squaring up to the way.
+  const size_t walking = line.find(" motion _WALK walk=");
+  ASSERT_NE(walking, std::string::npos) << line;
+  EXPECT_NEAR(std::stof(line.substr(walking + 19)), 160.0f, 0.5f) << line;
   EXPECT_NE(line.find(" task GoToPos("), std::string::npos) << line;
   EXPECT_NE(line.find(",100.0,true) queue 2"), std::string::npos) << line;
   EXPECT_LT(vec3::DistanceXZ(courier->GetWorldPosition(), kTrough), vec3::DistanceXZ(start, kTrough) - 600.0f);

@@ -186,3 +186,28 @@ TEST_F(PhysicsAnimTest, ModelSkinsClothsBonesAndHiddenElements) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsAnimTest, ALoopEnteredPartWayPlaysOnFromThereAndThenLoopsTheWholeClip) {
+  RecordingModel walker;
+  walker.SetMeshName("rider.msh");
+  ASSERT_TRUE(walker.LoadMesh());
+  const int walk = walker.GetAnimID("walk");
+  // In mid-stride, right on the right foot: that foot lands in the first frame.
+  ASSERT_TRUE(walker.PlayAnim(walk, "", true, 15.0f, -1.0f));
+  engine::FrameLoop().RunFrames(1, nullptr);  // clock 0.25
+  EXPECT_FLOAT_EQ(walker.GetAnimFrame(walk), 22.5f) << "the clip's own frame";
+  engine::FrameLoop().RunFrames(2, nullptr);  // clock 0.75
+  EXPECT_EQ(walker.log, (std::vector<std::string>{"walk:stepRight@0.250000", "cycle:walk@0.500000",
+                                                  "walk:stepLeft@0.500000"}))
+      << "the first half of the clip plays on the second turn";
+  EXPECT_FLOAT_EQ(walker.GetAnimFrame(walk), 7.5f);
+  // An end asked for keeps the played part to the frames between.
+  walker.log.clear();
+  ASSERT_TRUE(walker.PlayAnim(walk, "", true, 15.0f, 30.0f));
+  engine::FrameLoop().RunFrames(4, nullptr);
+  for (const std::string& line : walker.log) EXPECT_EQ(line.find("stepLeft"), std::string::npos) << line;
+}
+
+}  // namespace

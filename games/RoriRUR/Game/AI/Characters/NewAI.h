@@ -931,6 +931,8 @@ class NewAI : public PawnArmed,
     bool accelerating = false;
     bool ended = false;
     bool arrivalDue = false;
+    // Whether the walk may end with a stop clip (the move tasks may say no).
+    bool stopAnimAllowed = true;
   };
   Walk m_Walk;
   AIMotionState m_RequestedMotion;

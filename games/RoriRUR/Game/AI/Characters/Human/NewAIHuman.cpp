@@ -192,6 +192,19 @@ void NewAIHuman::StartEyesLookingAtPlayer() {
   if (player) StartLookingAtObject("eyes", player, "eyes", kEyesFirst, kEyesSecond, kEyesThird);
 }
 
+void NewAIHuman::UpdateEyeContact() {
+  if (bEyesLookAtPlayer) StartEyesLookingAtPlayer();
+  // A start or a change of pace that has played out lets the walk go on.
+  if (!m_HumanData || m_HumanData->CurrentAnimation < 0) return;
+  const int clip = AnimIdOf(this, m_HumanData->CurrentAnimation);
+  if (clip < 0 || !IsPlayingAnimOnElement(0, clip)) m_HumanData->CurrentAnimation = -1;
+}
+
+void NewAIHuman::StartEyeContact() {
+  DisableEyesControl();
+  if (bEyesLookAtPlayer) StartEyesLookingAtPlayer();
+}
+
 void NewAIHuman::RememberFacing() { m_LookDirection = GetForwardVector(); }
 
 void NewAIHuman::CreateAIController() {

@@ -254,6 +254,10 @@ class NewAIHuman : public NewAI,
   virtual bool IsPathBlockedAhead(const vec3& destination);
   virtual void PlayStopAnim(int animation, float startFrame, float yawFactor);
   void StopAnimEnded();
+  // The stop clip that ends a straight walk on its destination: the clip
+  // towards the brain's target, entered in step with the walk, its moving
+  // spans paced to cover the way that is left. False when none fits.
+  bool StartStopAnim();
   // A motion update that replays the clip even when the motion is unchanged.
   void ForceUpdateMotion();
   bool IsForcedMotionPending() const { return m_ForcedMotionPending; }
@@ -465,6 +469,11 @@ class NewAIHuman : public NewAI,
   const vec3& GetLookDirection() const { return m_LookDirection; }
   // The clip InitAI set the standing pose from, -1 when the mesh has none.
   int GetStandingPoseClip() const { return m_StandingPoseClip; }
+  // Every frame: the eyes meet the player's (`bEyesLookAtPlayer`), and a
+  // requested clip that no longer plays is let go. StartEyeContact takes the
+  // eyes off whatever they followed first.
+  void UpdateEyeContact();
+  void StartEyeContact();
   AIAnimationsHuman* GetHumanAnimations() const;
 
  protected:

@@ -7,6 +7,7 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
+#include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
@@ -130,7 +131,9 @@ float NewAIHuman::PlayMoveMotion(const AIMotionState& state) {
     m_HumanData->CrouchedStart = state.SpeedKind == 3;
   }
   SetDefaultMorphTime(kHumanMoveMorphTime);
-  PlayLoopedByIndex(chosen, 0.0f, -1, nullptr);
+  // The new stride takes up the step the body is in.
+  const int foot = m_HumanData ? m_HumanData->LastAnimEvent : kAnimEventFootRight;
+  PlayLoopedByIndex(chosen, std::max(0.0f, FindFootPhaseFrame(this, clip, foot, 0.0f, true)), -1, nullptr);
   m_PlayedMotionClip = clip;
   m_PlayedMotionIndex = chosen;
   return kHumanMoveMorphTime;

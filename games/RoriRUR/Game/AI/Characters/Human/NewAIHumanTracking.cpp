@@ -147,6 +147,7 @@ void NewAIHuman::OnPostUpdate() {
   NewAI::OnPostUpdate();
   if (GetTimeDelta() <= 0.0f || !GetAIControllerObject()) return;
   if (!IsDead()) UpdateStairs(GetTimeDelta());
+  UpdateEyeContact();
   bool far = false;
   if (m_TwistBodyLODDist >= 0.0f) {
     const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
