@@ -343,3 +343,6 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
 
   IGSObject* carrier = nullptr;
 };
+
+// Scheduled by the body's state handling as well as by the body itself.
+extern const CRTTIVoidMethod g_ActorSinglePhysicsCheckDisableSoundsMethod;
