@@ -1,4 +1,5 @@
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/GameEngine/FrameEndCall.h"
 
 #include <cstring>
 
@@ -28,14 +29,7 @@ bool IsOfClass(const IGSObject* object, const char* className) {
 }
 
 // The game's end-of-frame queue; the engine's own when no game runs (tools, tests).
-void PawnPostAtFrameEnd(Pawn* pawn, const CRTTIVoidMethod* method) {
-  const CRTTIVoidFunctor call(pawn, method);
-  if (g_pGame) {
-    g_pGame->CallOnFrameEnd(call);
-  } else {
-    engine::FrameEndQueue().Post(call);
-  }
-}
+void PawnPostAtFrameEnd(Pawn* pawn, const CRTTIVoidMethod* method) { CallAtFrameEnd(pawn, method); }
 
 void PawnRemoveFromFrameEnd(Pawn* pawn, const CRTTIVoidMethod* method) {
   const CRTTIVoidFunctor call(pawn, method);

@@ -6,6 +6,7 @@
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/FrameEndCall.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/media/fx_manager.h"
@@ -45,12 +46,7 @@ void Pawn::OnCreate() {
   SetTraceCollType(3);
   ClearFlag(kPawnCreateClearedFlags);
   if (IsNetGame()) {
-    const CRTTIVoidFunctor call(this, &g_PawnInitFXsMethod);
-    if (g_pGame) {
-      g_pGame->CallOnFrameEnd(call);
-    } else {
-      engine::FrameEndQueue().Post(call);
-    }
+    CallAtFrameEnd(this, &g_PawnInitFXsMethod);
     return;
   }
   InitFXs();

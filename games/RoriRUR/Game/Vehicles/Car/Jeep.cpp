@@ -1,4 +1,5 @@
 #include "games/RoriRUR/Game/Vehicles/Car/Jeep.h"
+#include "games/GameEngine/FrameEndCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,12 +86,7 @@ CarDriverParams& Jeep::DriverParams() {
 }
 
 void Jeep::PostAtFrameEnd(const CRTTIVoidMethod* method) {
-  const CRTTIVoidFunctor call(this, method);
-  if (g_pGame) {
-    g_pGame->CallOnFrameEnd(call);
-  } else {
-    engine::FrameEndQueue().Post(call);
-  }
+  CallAtFrameEnd(this, method);
 }
 
 // ---- life ----

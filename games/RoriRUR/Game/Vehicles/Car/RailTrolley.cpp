@@ -1,4 +1,5 @@
 #include "games/RoriRUR/Game/Vehicles/Car/RailTrolley.h"
+#include "games/GameEngine/FrameEndCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,12 +81,7 @@ int RailTrolley::WheelBody(int wheel) {
 bool RailTrolley::HasChassis() { return ChassisBody() >= 0; }
 
 void RailTrolley::PostAtFrameEnd(const CRTTIVoidMethod* method) {
-  const CRTTIVoidFunctor call(this, method);
-  if (g_pGame) {
-    g_pGame->CallOnFrameEnd(call);
-  } else {
-    engine::FrameEndQueue().Post(call);
-  }
+  CallAtFrameEnd(this, method);
 }
 
 // ---- life ----
