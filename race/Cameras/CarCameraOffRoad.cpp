@@ -224,6 +224,10 @@ void CarCameraOffRoad::Update() {
 
 void CarCameraOffRoad::LateUpdate() {
   if (!m_Target && m_View != 5) return;
+  // The viewed car may be a view the camera hooks made for the target and
+  // drop once the target's id no longer names it (a save loaded over the
+  // level gives its objects their saved ids): asked for again each frame.
+  m_ViewedCar = camera_hooks::AsCameraTarget(m_Target);
   const float dt = FrameStep();
   m_AirBlend = std::clamp(m_AirBlend + (m_AirTime > 0.0f ? dt : -2.0f * dt), 0.0f, m_AirBlendMax);
   if (m_ViewedCar) m_TargetBoosting = m_ViewedCar->GetBoostState() >= 1 && m_ViewedCar->GetBoostState() <= 4;
