@@ -2,13 +2,15 @@
 // it: tasks appended, kept and cleared; she walks to the trough, turns to
 // the stable and waits, and the world dump tells each step. A level
 // script's freeze holds her brain, and the people on paths walk them as
-// queued tasks.
+// queued tasks. A save taken on her way to the trough, loaded into a fresh
+// game, walks, turns and waits on as the saving game did.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/level/world_dump.h"
 #include "scripting/LevelScript/ObjectActions.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_courier_test {
 namespace {
@@ -140,6 +143,82 @@ TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime
   for (const char* standing : {"Bartender", "Banker", "Storekeeper"})
     EXPECT_NE(Line("NewAIHuman", standing).find(" task none queue 0"), std::string::npos)
         << Line("NewAIHuman", standing);
+}
+
+
+// Booted without the walk queued, so that a fresh game can load the save.
+class FrontierCourierSaveGameTest : public frontier_test::FrontierGameFixture {
+ protected:
+  static std::string CourierLine() { return WalkPart(Lines("NewAIHuman")["Courier"]); }
+  // What her walk is made of in her dump line: place and heading, motion,
+  // pace and destination, and her task with the queue behind it. Her alarm
+  // is left out: what startles her is not the walk's.
+  static std::string WalkPart(const std::string& line) {
+    auto span = [&line](const char* from, const char* to) {
+      const size_t at = line.find(from);
+      if (at == std::string::npos) return std::string("<no") + from + ">";
+      const size_t end = line.find(to, at + 1);
+      return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    };
+    const size_t queue = line.find(" queue ", line.find(" task "));
+    const size_t queueEnd = queue == std::string::npos ? queue : line.find(' ', queue + 7);
+    return span(" pos=(", " speed=") + span(" motion ", " animation ") + span(" task ", " queue ") +
+           (queue == std::string::npos ? "<no queue>" : line.substr(queue, queueEnd - queue));
+  }
+  // Her dump lines, one a frame, until her queue has run dry and she stands.
+  std::vector<std::string> FramesUntilSheStands(int limit) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < limit; ++i) {
+      Frames(1);
+      lines.push_back(CourierLine());
+      if (Has(lines.back(), " task none queue 0")) break;
+    }
+    return lines;
+  }
+};
+
+TEST_F(FrontierCourierSaveGameTest, ASaveOnHerWayToTheTroughLoadsIntoAFreshGameThatFinishesTheWalkAlike) {
+  BootFrontier(600);
+  auto* courier = Find<NewAI>("Courier");
+  ASSERT_NE(courier, nullptr);
+  auto* brain = dynamic_cast<AIController*>(courier->GetAIControllerObject());
+  ASSERT_NE(brain, nullptr);
+  brain->AppendKeptTask(new TaskGoToPos(vec3(), vec3(), kTrough, 0.0f, 100.0f, false, true, true, false, true));
+  brain->AppendKeptTask(new TaskTurnAtPos(kStable, 180.0f, false));
+  brain->AppendKeptTask(new TaskWait(2.0f, 0, 0.2f));
+  courier->RequestedMotion().SpeedKind = 4;  // _WALK
+  ASSERT_TRUE(brain->PerformNextTask());
+  Seconds(4.0);
+  ASSERT_TRUE(Has(CourierLine(), " task GoToPos(")) << CourierLine();
+  ASSERT_TRUE(Has(CourierLine(), " queue 2")) << CourierLine();
+
+  const std::vector<uint8_t> bytes = SaveToBytes("courier_walk");
+  ASSERT_FALSE(bytes.empty());
+  const std::vector<std::string> saving = FramesUntilSheStands(150 * 60);
+  ASSERT_TRUE(Has(saving.back(), " task none queue 0")) << saving.back();
+  bool turned = false;
+  bool waited = false;
+  for (const std::string& line : saving) {
+    turned = turned || Has(line, " task TaskTurnAtPos() {generic info} queue 1");
+    waited = waited || Has(line, " task TaskWait(2.00) queue 0");
+  }
+  ASSERT_TRUE(turned && waited) << "the saving game walks, turns and waits";
+
+  ASSERT_TRUE(LoadInFreshGame("courier_walk", bytes));
+  ASSERT_NE(Find<NewAI>("Courier"), nullptr);
+  // The loaded level may stand a few frames behind its loading screen; from
+  // the frame it shows the saving game's next line it must go on alike.
+  size_t at = 0;
+  std::string line = CourierLine();
+  for (int i = 0; i < 120 && line != saving[0]; ++i) {
+    Frames(1);
+    line = CourierLine();
+  }
+  ASSERT_EQ(line, saving[0]) << "the loaded game never came to the saving game's first frame after the save";
+  for (at = 1; at < saving.size(); ++at) {
+    Frames(1);
+    ASSERT_EQ(CourierLine(), saving[at]) << "frame " << at << " after the save";
+  }
 }
 
 }  // namespace
