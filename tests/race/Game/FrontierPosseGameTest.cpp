@@ -2,8 +2,10 @@
 // AI group waiting hidden at the corral with the ford as their first
 // waypoint. A copy of the level with a script of its own shows them, freezes
 // them and shoots the group down, read through the world dump; the last
-// death runs the group's lists once. Then the group's answers on the running
-// level and its save into a fresh game.
+// death runs the group's lists once. The bundled FrontierPosseTest does the
+// same on the word of a sensor the player's quad crosses on its first lap,
+// ridden by its recording. Then the group's answers on the running level and
+// its save into a fresh game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
@@ -165,6 +168,29 @@ TEST_F(FrontierPosseGameTest, TheScriptShowsFreezesAndShootsThePosseAndTheLastDe
   Frames(5);
   EXPECT_EQ(single->runs, 3);
   EXPECT_EQ(all->runs, 1);
+}
+
+TEST_F(FrontierPosseGameTest, TheBundledPosseTestCallsThePosseOutAsThePlayerRidesIntoMainStreetAndBringsItDown) {
+  levelSwitch = " -input=Data/Recordings/FrontierPosseTest.rec -play -level";
+  CopyBundledData();
+  ASSERT_NE(BootWithLevel("FrontierPosseTest"), nullptr);
+  auto toFrame = [this](int frame) { Frames(frame - static_cast<int>(engine::FrameLoop().GetFrameCount())); };
+  toFrame(30);
+  EXPECT_EQ(HiddenMembers(), 3) << "hidden at frame 30";
+  // The recording's quad reaches the sensor across the foot of Main Street
+  // a little after frame 800; until then the posse waits.
+  toFrame(780);
+  auto lines = Lines("NewAI");
+  // The Frontier's own script brings the deputy out by the corral earlier.
+  EXPECT_TRUE(Has(lines["PosseLeader"], " hidden ")) << lines["PosseLeader"];
+  EXPECT_TRUE(Has(lines["PosseTracker"], " hidden ")) << lines["PosseTracker"];
+  EXPECT_FALSE(Has(Lines("AIGroup")["Posse"], ", frozen")) << Lines("AIGroup")["Posse"];
+  toFrame(900);
+  EXPECT_EQ(HiddenMembers(), 0) << "called out by the sensor";
+  EXPECT_TRUE(Has(Lines("AIGroup")["Posse"], "dead 0, frozen")) << Lines("AIGroup")["Posse"];
+  toFrame(1500);
+  const std::string line = Lines("AIGroup")["Posse"];
+  EXPECT_TRUE(Has(line, "members 3 [PosseLeader,PosseTracker,PosseDeputy] dead 3, frozen, all dead")) << line;
 }
 
 TEST_F(FrontierPosseGameTest, TheGroupForwardsToItsMembersAndANonMembersDeathRunsNothing) {
