@@ -291,6 +291,33 @@ TEST_F(FrontierWaypointWalkGameTest, AnApproachRetryPullsTheWalkTowardTheNextGoa
   EXPECT_EQ(brain->StepCount(), 0);
 }
 
+TEST_F(FrontierWaypointWalkGameTest, AWalkBuiltToReplanTakesItsWayOnTowardTheNextLegsGoalAndOneBuiltWithoutKeepsIt) {
+  BootPasture();
+  auto* brain = Find<AIController>("Controller_of_Banker");
+  ASSERT_TRUE(brain && brain->GetPawn());
+  const vec3 here = brain->GetPawn()->GetWorldPosition();
+  const vec3 first = here + vec3(-200.0f, 0.0f, 0.0f), goal = here + vec3(-200.0f, 0.0f, 400.0f);
+  for (bool replan : {true, false}) {
+    SCOPED_TRACE(replan ? "built to re-plan" : "built without");
+    brain->ClearTasks(0);
+    brain->AddTask(new TaskGoToPos(vec3(), vec3(), first, 20.0f, 10.0f, false, true, false, replan, true));
+    brain->AddTask(new TaskGoToPos(vec3(), vec3(), goal, 20.0f, 10.0f, false, true, false, false, true));
+    ASSERT_TRUE(brain->PerformNextTask());
+    auto* running = dynamic_cast<TaskGoToPos*>(brain->GetCurrentTask());
+    ASSERT_TRUE(running);
+    Frames(15);  // two of the walk's updates
+    ASSERT_EQ(brain->GetCurrentTask(), running);
+    if (replan) {
+      EXPECT_GE(brain->StepCount(), 1);
+      EXPECT_NEAR(running->GetDestination().x, first.x, 0.01f);
+      EXPECT_GT(running->GetDestination().z, first.z + 50.0f) << "on the way from its goal to the next leg's";
+    } else {
+      EXPECT_EQ(brain->StepCount(), 0);
+      EXPECT_EQ(running->GetDestination(), first);
+    }
+  }
+}
+
 TEST_F(FrontierWaypointWalkGameTest, TheRunOutCheckAndTheWalkOrderTrackingFollowTheWaypointAndTheTarget) {
   BootPasture();
   AIController* brain = Drover();

@@ -72,7 +72,9 @@ void TaskGoToPos::IssueMove() {
 bool TaskGoToPos::CheckTheWay() {
   AIController* brain = GetController();
   if (!brain) return false;
-  if (m_ApproachRetry && AdvanceApproachPoint(brain, m_Destination)) {
+  // A walk built to re-plan, or a detour leg that retries its approach,
+  // takes the way on toward the next queued leg's goal while it is clear.
+  if ((m_Replan || m_ApproachRetry) && AdvanceApproachPoint(brain, m_Destination)) {
     if (brain->StepCount() >= ai_progress::kLastApproachStep) {
       brain->OnNotice(AIController::kNoticeEndTask);
       return true;
