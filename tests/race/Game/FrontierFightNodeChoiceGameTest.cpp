@@ -33,20 +33,7 @@ class FrontierFightNodeChoiceGameTest : public frontier_test::FrontierGameFixtur
   // The level script's way of handing a townsman a gun: a pistol placed
   // at him and added to his inventory, in his right hand.
   bool Arm(NewAI* pawn) {
-    auto* gun = dynamic_cast<WeaponStationary*>(Module()->CreateObjectUncreated(&WeaponStationary::s_RTTI, "KeepersGun"));
-    auto* give = dynamic_cast<InstantAddToInventory*>(
-        Module()->CreateObjectUncreated(&InstantAddToInventory::s_RTTI, "KeeperTakesTheGun"));
-    if (!gun || !give) return false;
-    gun->SetWorldPosition(pawn->GetWorldPosition() + vec3(0, 120, 0));
-    gun->CompleteCreation(true);
-    give->cTarget = pawn;
-    give->aItemsToAdd.push_back(gun);
-    give->bSilent = true;
-    give->eInvHand = InstantAddToInventory::_RIGHT;
-    give->CompleteCreation(true);
-    give->Execute();
-    Frames(2);
-    return pawn->IsWeaponDrawn(0);
+    return HandGunTo<WeaponStationary>(pawn, "KeepersGun", "KeeperTakesTheGun") && pawn->IsWeaponDrawn(0);
   }
   NewAI* PlaceGunman(const vec3& at, int side, const char* name = "Gunman") {
     auto* ai = dynamic_cast<NewAI*>(Module()->CreateObjectUncreated(&NewAI::s_RTTI, name));

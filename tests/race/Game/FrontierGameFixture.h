@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/rtti.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/save/save_manager.h"
 #include "platform/filesystem/fs_file.h"
+#include "scripting/LevelScript/Instants/PlayerInstants.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 
 namespace frontier_test {
@@ -54,6 +56,26 @@ class FrontierGameFixture : public ai_test::OvalRaceFixture {
     BootWithLevel("Frontier");
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());
     if (settleFrames > 0) Frames(settleFrames);
+  }
+  // The level script's way of handing a townsman a gun: the gun placed at
+  // him and added to his inventory, in his right hand; the gun once it is
+  // there, else null.
+  template <class Gun>
+  Gun* HandGunTo(NewAI* pawn, const char* gunName, const char* actionName) {
+    auto* gun = dynamic_cast<Gun*>(Module()->CreateObjectUncreated(&Gun::s_RTTI, gunName));
+    auto* give = dynamic_cast<InstantAddToInventory*>(
+        Module()->CreateObjectUncreated(&InstantAddToInventory::s_RTTI, actionName));
+    if (!pawn || !gun || !give) return nullptr;
+    gun->SetWorldPosition(pawn->GetWorldPosition() + vec3(0, 120, 0));
+    gun->CompleteCreation(true);
+    give->cTarget = pawn;
+    give->aItemsToAdd.push_back(gun);
+    give->bSilent = true;
+    give->eInvHand = InstantAddToInventory::_RIGHT;
+    give->CompleteCreation(true);
+    give->Execute();
+    Frames(2);
+    return pawn->GetHandWeapon(0) == gun ? gun : nullptr;
   }
   // Saves the running game under the name; the save file's bytes.
   std::vector<uint8_t> SaveToBytes(const char* name) {

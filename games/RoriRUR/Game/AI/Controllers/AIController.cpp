@@ -77,7 +77,13 @@ extern const CRTTIVoidMethod g_AICCallOnEnemyDetectedActions(&AIController::s_RT
 const CRTTIVoidMethod g_AICMissionFailed(&AIController::s_RTTI, "MissionFailed", &NoBodyYet);
 extern const CRTTIVoidMethod g_AICDelFinishedTasks(&AIController::s_RTTI, "DelFinishedTasks", &CallDelFinishedTasks);
 extern const CRTTIVoidMethod g_AICPerformNextTask(&AIController::s_RTTI, "PerformNextTask", &CallPerformNextTask);
-const CRTTIVoidMethod g_AICSetCanFire(&AIController::s_RTTI, "SetCanFire", &NoBodyYet);
+// A script's "fire at will" holds only for a body with a gun in its hand.
+static void CallSetCanFire(CRTTIObject* object) {
+  auto* self = dynamic_cast<AIController*>(object);
+  NewAI* pawn = self ? self->GetPawn() : nullptr;
+  if (pawn && pawn->GetHandWeapon(0)) self->EnableFiring(true);
+}
+const CRTTIVoidMethod g_AICSetCanFire(&AIController::s_RTTI, "SetCanFire", &CallSetCanFire);
 extern const CRTTIVoidMethod g_AICProcessPendingReactions(&AIController::s_RTTI, "ProcessPendingReactions",
                                                           &Call<&AIController::ProcessPendingReactions>);
 

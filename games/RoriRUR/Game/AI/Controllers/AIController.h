@@ -316,7 +316,10 @@ class AIController : public GameObject,
   virtual void UpdateRandomSpeech() {}
   virtual void UpdateNpcEnemiesRecognition();
   virtual void UpdatePlayerEnemiesRecognition();
-  virtual void UpdateStopAndWait() {}
+  // Ten times a second: whether the walk along the waypoints halts for the
+  // player standing in its way; the event goes out once as the halt begins.
+  virtual void UpdateStopAndWait();
+  bool ShouldStopAndWait() const { return m_ShouldStopAndWait; }
   void UpdateObjectToThrowBack() {}
 
   // ---- faces the scripts and the body use ----
@@ -388,6 +391,8 @@ class AIController : public GameObject,
   virtual void StoreSighting(EnemyInfo* record, float time, const vec3& position);
   bool CheckSightOfObject(IGSObject* object);
   bool IsLineToObjectClear(IGSObject* object, const vec3& from, const vec3& to);
+  // Where the eyes look for an object: a pawn's eyes, else a little above its place.
+  static vec3 SightPointOf(const IGSObject* object);
   void RefreshEnemies();
   void ScoreEnemies();
   virtual float GetExtraEnemyScore(EnemyInfo* record) { return (void)record, 0.0f; }
@@ -542,6 +547,36 @@ class AIController : public GameObject,
   // The sight's refresh: an alarmed body with an enemy takes a fight node
   // and walks its route there; a calm one gives its node up.
   virtual void UpdateFightNode() {}
+  // ---- lines of fire per hand and the firing switch (AIControllerFireLines.cpp) ----
+  // The sight's refresh: both hands' lines to the active enemy, then the
+  // choice of the enemy again.
+  virtual void UpdateFight();
+  void UpdateFireLines();
+  // Whether the hand's gun reaches the active enemy from the eyes; traced
+  // again only once the target's shot reaction delay has passed.
+  bool UpdateFireLine(int hand);
+  bool UpdateThrowLine(int hand) { return UpdateFireLine(hand); }
+  bool HasFireLine() { return UpdateFireLine(0) || UpdateFireLine(1); }
+  bool CanAttackTarget() { return HasFireLine(); }
+  void OnFireLineClear(float time, IGSObject* object);
+  bool IsFireLineClear(int hand) const { return hand >= 0 && hand < 2 && m_FireLineClear[hand]; }
+  float GetFireLineChangeTime(int hand) const { return hand >= 0 && hand < 2 ? m_FireLineChangeTime[hand] : -100.0f; }
+  // The brain with guns starts and stops its shot decisions here; a plain brain only keeps the flag.
+  virtual void EnableFiring(bool enable) { m_CanFire = enable; }
+  bool IsFiringEnabled() const { return m_CanFire; }
+  bool IsShotBlocked(int hand) const { return hand >= 0 && hand < 2 && m_ShotBlocked[hand]; }
+  bool IsOutOfFireCone(int hand) const { return hand >= 0 && hand < 2 && m_OutOfFireCone[hand]; }
+  void SetScatterAim(bool scatter) { m_ScatterAim = scatter; }
+  bool GetScatterAim() const { return m_ScatterAim; }
+  // " fireline r:clear|blocked l:clear|blocked".
+  void DescribeFireLines(std::string& out) const;
+  float m_FireLineCheckTime[2] = {-100.0f, -100.0f};
+  float m_FireLineChangeTime[2] = {-100.0f, -100.0f};
+  bool m_FireLineClear[2] = {false, false};
+  bool m_ShotBlocked[2] = {false, false};
+  bool m_OutOfFireCone[2] = {false, false};
+  bool m_ScatterAim = false;
+  // ---- end of lines of fire ----
   // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
   IWaypoint* GetCurrWaypoint() const;
   // The arrival distance of the current waypoint's motion; -1 without one.
@@ -558,6 +593,8 @@ class AIController : public GameObject,
   float m_LastAvoidanceCheck = -100.0f;
   bool m_Avoiding = false;
   bool m_AvoidanceOff = false;
+  bool m_ShouldStopAndWait = false;
+  bool IsPlayerInTheWay();
   void SaveAvoidance(ISaveFile* file);
   // The waypoint walked to and the obstacle stage, for the world dump.
   void DescribeWalk(std::string& out) const;

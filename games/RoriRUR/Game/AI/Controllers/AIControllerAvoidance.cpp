@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Routines/ObstacleAvoidance.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include <string>
 
@@ -96,4 +97,37 @@ void AIController::LoadAvoidance(ISaveFile* file) {
   if (in->Failed() || m_AvoidanceStage < 0 || m_AvoidanceStage > 3 ||
       (!m_ObstacleHit.object && m_ObstacleHit.simpleObjectId == 0))
     m_AvoidanceStage = 0;
+}
+
+namespace {
+constexpr int kEventShouldStopAndWait = 32;
+constexpr float kStopAndWaitReach = 250.0f;
+constexpr float kStopAndWaitBeside = 100.0f;
+}  // namespace
+
+void AIController::UpdateStopAndWait() {
+  const bool before = m_ShouldStopAndWait;
+  m_ShouldStopAndWait = IsPlayerInTheWay();
+  if (m_ShouldStopAndWait && !before) RequestEvent(kEventShouldStopAndWait, true);
+}
+
+bool AIController::IsPlayerInTheWay() {
+  IGSObject* player = GetPlayer();
+  if (!m_Pawn || !m_Pawn->bCanStopAndWait || !player) return false;
+  auto* move = dynamic_cast<mt_Move*>(GetCurrActivity());
+  if (!move || move->bJumpOver) return false;
+  auto* standing = dynamic_cast<IControlObject*>(player);
+  const auto* waypoint = dynamic_cast<const IControlObject*>(GetCurrWaypoint());
+  if (!standing || !waypoint) return false;
+  const vec3 p = m_Pawn->GetWorldPosition(), q = standing->GetWorldPosition(), w = waypoint->GetWorldPosition();
+  if ((q - p).Length() > kStopAndWaitReach) return false;
+  vec3 along(w.x - p.x, 0.0f, w.z - p.z);
+  if (along.Normalize() <= 0.0f) return false;
+  const float ahead = (q.x - p.x) * along.x + (q.z - p.z) * along.z;
+  if (ahead <= 0.0f) return false;
+  if ((q - (p + along * ahead)).Length() >= kStopAndWaitBeside) return false;
+  if (!move->bAvoidObstacles) return true;
+  // The race's player offers no stop query of its own: the walk halts only
+  // where no way leads round him.
+  return PlanDetourAroundObject(standing, this, p, w, 0, false, nullptr) == 0;
 }

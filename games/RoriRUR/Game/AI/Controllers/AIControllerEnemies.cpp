@@ -56,12 +56,6 @@ float DifficultyValue(int row) {
   return AIDifficultyTable[static_cast<size_t>(row)][static_cast<size_t>(difficulty)];
 }
 
-// Where the eyes aim at an object: a pawn's eyes, anything else a little above its origin.
-vec3 AimPointOf(const IGSObject* object) {
-  if (const auto* pawn = dynamic_cast<const Pawn*>(object)) return pawn->GetEyePosition();
-  return EnemiesPositionOf(object) + vec3(0.0f, 60.0f, 0.0f);
-}
-
 // A record's pawn while it still exists: records hold plain references, and
 // an object deleted without telling the brain is never reached through one.
 // The address is asked of the manager before anything is read through it.
@@ -437,6 +431,11 @@ bool AIController::IsInViewCone(EnemyInfo* record) {
   return false;
 }
 
+vec3 AIController::SightPointOf(const IGSObject* object) {
+  if (const auto* pawn = dynamic_cast<const Pawn*>(object)) return pawn->GetEyePosition();
+  return EnemiesPositionOf(object) + vec3(0.0f, 60.0f, 0.0f);
+}
+
 bool AIController::IsLineToObjectClear(IGSObject* object, const vec3& from, const vec3& to) {
   IControlObject* ignored[2] = {dynamic_cast<IControlObject*>(object), m_Pawn};
   return !RaytestIgnoringList(ignored, from, to, 0, 0);
@@ -451,7 +450,7 @@ bool TraceSight(AIController& brain, EnemyInfo* record, float period) {
   if (!(now - record->m_fLastTraceTimeCheck > period)) return record->m_bTraceVisible;
   record->m_fLastTraceTimeCheck = now;
   if (!enemy || !pawn) return record->m_bTraceVisible = false;
-  const vec3 aim = AimPointOf(enemy);
+  const vec3 aim = AIController::SightPointOf(enemy);
   if (brain.IsLineToObjectClear(enemy, pawn->GetEyePosition(), aim)) {
     brain.StoreSighting(record, now, aim);
   } else {
@@ -490,7 +489,7 @@ void AIController::StoreSighting(EnemyInfo* record, float time, const vec3& posi
 }
 
 bool AIController::CheckSightOfObject(IGSObject* object) {
-  return object && m_Pawn && IsLineToObjectClear(object, m_Pawn->GetEyePosition(), AimPointOf(object));
+  return object && m_Pawn && IsLineToObjectClear(object, m_Pawn->GetEyePosition(), SightPointOf(object));
 }
 
 bool AIController::IsInMissGracePeriod(const IGSObject* target) const {

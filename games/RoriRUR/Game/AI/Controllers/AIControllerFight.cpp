@@ -56,9 +56,8 @@ vec3 AIController::GetAimPoint(vec3& out) const {
   IGSObject* target = GetActiveEnemy();
   out = vec3();
   if (!target) return out;
-  if (const auto* pawn = dynamic_cast<const Pawn*>(target)) return out = pawn->GetEyePosition();
-  if (const auto* control = dynamic_cast<const ControlObject*>(target)) out = control->GetReferencePosition(false);
-  return out;
+  // Where the sight saw it: a shot goes where the eyes found the enemy.
+  return out = SightPointOf(target);
 }
 
 bool AIController::WasEnemySeenRecently(const IGSObject* pawn) const {

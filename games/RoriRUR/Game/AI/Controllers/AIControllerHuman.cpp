@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <string>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
@@ -63,7 +65,10 @@ void AIControllerHuman::OnDestroy() {
 void AIControllerHuman::SetPawn(NewAI* pawn) {
   AIController::SetPawn(pawn);
   m_Body = pawn;
+  // Each body's shots keep their own rhythm, the same in every run.
+  m_ShotRandom = RandomStream(std::hash<std::string>{}(pawn ? pawn->GetName() : ""));
   FindBodyFields();
+  UpdateWeaponParams();
   CreateSenses();
 }
 
@@ -222,6 +227,7 @@ void AIControllerHuman::Save(ISaveFile* file) {
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_HintPoint.Get()));
   SgSaveObjectRef(&chunk, m_Body);
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ReservedRef.Get()));
+  SaveShooting(*out);
 }
 
 void AIControllerHuman::Load(ISaveFile* file) {
@@ -260,6 +266,8 @@ void AIControllerHuman::Load(ISaveFile* file) {
   m_HintPoint = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
   if (auto* body = dynamic_cast<NewAI*>(SgLoadObjectRef(&chunk))) m_Body = body;
   m_ReservedRef = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  // A save from before the firing ends here.
+  if (in->DataRemaining() > 0) LoadShooting(*in);
 }
 
 void AIControllerHuman::PostLoad() {
@@ -275,4 +283,6 @@ void AIControllerHuman::DescribeState(std::string& out) {
   const IGSObject* node = GetFightData() ? GetFightData()->GetFightNode() : nullptr;
   if (node) out += std::string(" fightnode ") + node->GetName();
   DescribeFightRoute(out);
+  DescribeFireLines(out);
+  DescribeShooting(out);
 }

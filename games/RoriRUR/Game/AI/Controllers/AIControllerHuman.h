@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 
 class IGSObject;
+class ISGChunk;
+class NewAIHuman;
+class Weapon;
 template <typename T>
 class CRTTIFieldTyped;
 
@@ -84,6 +88,32 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void EnableTorch(float lightSize) override { UseTorch(lightSize); }
   void DisableTorch() override { StopUsingTorch(); }
 
+  // ---- firing (AIControllerHumanShoot.cpp) ----
+  // On: the shot decision runs now and every 0.2 s; off: it stops and both
+  // hands' timers start again.
+  void EnableFiring(bool enable) override;
+  void UpdateShootDecision();
+  void UpdateShootDecisionOnce();
+  bool ShootOnce(int hand);
+  // One shot attempt: the aim inside the hand's cone and, when asked, the
+  // line from the muzzle free up to the aim point.
+  bool TryShoot(int hand, bool force, bool checkFireLine);
+  bool IsInFireCone(int hand, const vec3& point) const;
+  void ResetShootTimer(int hand);
+  void UpdateWeaponParams() override;
+  void ReloadHand(int hand);
+  void OnWeaponNotify(int ignored, uint8_t flags);
+  float GetShotDeviation(const IGSObject* target) const override;
+  float GetTargetDeviationFactor(const IGSObject* target) const override;
+  float GetDeviationDifficultyFactor(const IGSObject* target) const;
+  int GetShootHand() const { return m_ShootHand; }
+  float GetNextShootTime() const { return m_NextShootTime; }
+  int GetShotsFired() const { return m_ShotsFired; }
+  bool IsShootingBusy() const { return m_ShootingBusy; }
+  float GetShotDelay() const { return m_ShotDelay; }
+  float GetShotDelayRandom() const { return m_ShotDelayRandom; }
+  float GetFiringDeviation() const { return m_FiringDeviation; }
+
  private:
   // ---- taking and walking fight nodes (AIControllerHumanFight.cpp) ----
   void TakeFightNode();
@@ -96,6 +126,20 @@ class AIControllerHuman : public AIController, public IAITorchController {
 
   void CreateSenses();
   void FindBodyFields();
+  NewAIHuman* HumanBody() const;
+  Weapon* HandWeapon(int hand) const;
+  bool IsShotLineClear(Weapon* weapon, const vec3& aim, bool hasAim);
+  static void StartFiring(Weapon* weapon);
+  static void StopFiring(Weapon* weapon);
+  // " shots <n> hand r|l next <t>[ dry]".
+  void DescribeShooting(std::string& out) const;
+  // What the firing keeps beyond the human chunk's own values.
+  void SaveShooting(ISGChunk& out) const;
+  void LoadShooting(ISGChunk& in);
+  int m_ShotsFired = 0;
+  float m_LastShotStamp = -100.0f;
+  bool m_LastQuickShot = false;
+  RandomStream m_ShotRandom;
 
   // Looked up once per body, not per noise.
   const CRTTIFieldTyped<float>* m_BodyFields[kRanges] = {};

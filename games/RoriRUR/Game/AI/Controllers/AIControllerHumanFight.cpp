@@ -5,11 +5,13 @@
 // its nodes up and goes back to its own business.
 #include <string>
 
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 
@@ -27,7 +29,14 @@ void AIControllerHuman::UpdateFightNode() {
     if (held || !m_FightData->m_Route.empty()) LeaveFightNodes();
     return;
   }
-  if (GetAlarmLevel() < 2 || !GetActiveEnemy() || !m_Pawn->IsWeaponDrawn(0)) return;
+  if (GetAlarmLevel() < 2 || !GetActiveEnemy()) return;
+  if (!m_Pawn->IsWeaponDrawn(0)) {
+    // An armed body draws before it looks for cover; the node comes on the
+    // refresh after the gun is in its hand.
+    NewAIHuman* body = HumanBody();
+    if (body && body->GetActiveRightWeapon() && !body->IsDrawing()) body->ReadyWeapons(-1);
+    return;
+  }
   if (!held) return TakeFightNode();
   const float reach = held->GetArrivalRadius(this) + kArrivalSlack;
   if (m_Pawn->HorizontalDistanceTo(held->GetDestination(this, true)) > reach) {
@@ -73,6 +82,9 @@ void AIControllerHuman::HoldFightNode(FightNode* node) {
   node->ChooseFiringPosition(this);
   vec3 aim;
   AddTask(new TaskTurnAtPos(GetAimPoint(aim), -1.0f, false));
+  // Held, the node is where the body fires from, its eyes on the enemy.
+  HeadTrackObject(GetActiveEnemy());
+  AddTask(new TaskSetCanFire(true));
   AddTask(new TaskWait(node->GetStayTimeMax(this)));
   PerformNextTask();
 }

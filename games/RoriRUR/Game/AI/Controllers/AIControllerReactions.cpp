@@ -468,8 +468,7 @@ void AIController::UpdateMeleeRange() {
 
 void AIController::UpdateSenses() {
   CheckForAnyDying();
-  // The fight's own update comes with the fights; its calm-down step runs here meanwhile.
-  CalmDown();
+  UpdateFight();
   UpdateMeleeRange();
   UpdateFightNode();
 }

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/control_object.h"
 #include "scripting/LevelScript/Action.h"
@@ -108,4 +109,10 @@ void AIController::NoteClearShot(float time, IGSObject* object) {
   if (!object || object != GetActiveEnemy()) return;
   m_ClearShotTime = time;
   m_ClearShotPosition = ShotsPositionOf(object);
+}
+
+// Faster than a brisk walk: a target the shots have to lead.
+bool AIController::IsMovingFast(const IGSObject* object) {
+  const auto* body = dynamic_cast<const ActorSinglePhysics*>(object);
+  return body && body->GetAverageLinearVelocity().Length() > 100.0f;
 }

@@ -142,7 +142,7 @@ void TaskSetConfusionState::Load(ISaveFile* file) {
 
 void TaskSetCanFire::Perform() {
   Task::Perform();
-  if (AIController* brain = GetController()) brain->SetCanFireFlag(m_CanFire);
+  if (AIController* brain = GetController()) brain->EnableFiring(m_CanFire);
   EndTask();
 }
 

@@ -211,11 +211,11 @@ void NewAIHuman::UpdateAimDirection(int hand) {
   if (!weapon) return;
   vec3 direction = weapon->GetBarrelDirection();
   if (!m_ScriptedShot) {
-    // The brain's aim point: the enemy it fights, where it has one.
+    // The brain's aim point on the enemy it fights, where it has one.
     const AIController* brain = GetBrain();
-    const auto* enemy = dynamic_cast<const IControlObject*>(brain ? brain->GetEnemy() : nullptr);
-    if (enemy) {
-      vec3 towards = enemy->GetWorldPosition() - GetAttackOrigin(weapon);
+    vec3 aim;
+    if (brain && !(brain->GetAimPoint(aim) == vec3())) {
+      vec3 towards = aim - GetAttackOrigin(weapon);
       if (towards.Normalize() > 0.0f) direction = towards;
     }
   }

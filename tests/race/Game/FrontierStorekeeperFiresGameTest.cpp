@@ -1,0 +1,206 @@
+// The storekeeper of the bundled Frontier with a revolver in her hand, as a
+// level script hands one over: the store ride's recording rides the
+// player's quad up Main Street past her store; she recognises it, is alarmed with it as her
+// enemy, takes cover at the fight node by the store's door and fires from
+// there, and a quick save taken while she fights loads into a fresh game
+// that dumps her brain's line as the saving game did.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
+#include "tests/race/Game/FrontierGameFixture.h"
+
+namespace frontier_storekeeper_fires_test {
+namespace {
+
+class FrontierStorekeeperFiresGameTest : public frontier_test::FrontierGameFixture {
+ protected:
+  static AIControllerHuman* Brain() { return Find<AIControllerHuman>("Controller_of_Storekeeper"); }
+  static NewAIHuman* Body() { return Find<NewAIHuman>("Storekeeper"); }
+  static std::string BrainLine() { return Lines("AIControllerHuman")["Controller_of_Storekeeper"]; }
+  static int RevolverShots() {
+    const auto* gun = Find<WeaponBullet>("KeepersRevolver");
+    return gun ? gun->GetShotsFired() : -1;
+  }
+  // The level script's way of handing her a gun: a revolver placed at her
+  // and added to her inventory, in her right hand.
+  bool ArmTheStorekeeper() {
+    return HandGunTo<WeaponBullet>(Body(), "KeepersRevolver", "KeeperTakesTheRevolver") != nullptr;
+  }
+  // Steps until the brain has pulled the trigger `shots` times; false when
+  // it had not by `limit`.
+  bool FramesUntilShots(int shots, int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+      if (Brain() && Brain()->GetShotsFired() >= shots) return true;
+      Frames(1);
+    }
+    return Brain() && Brain()->GetShotsFired() >= shots;
+  }
+  // Steps until she is alarmed with the player as her enemy; the frames
+  // stepped, or -1 when she was not by `limit`.
+  int FramesUntilAlarmedAtThePlayer(int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+      if (Brain()->GetAlarmLevel() == 2 && Brain()->GetActiveEnemy() == Module()->GetPlayer()) return frame;
+      Frames(1);
+    }
+    return -1;
+  }
+  void RideTheLap() {
+    levelSwitch = "-input=Data/Recordings/frontier_store_ride.rec -play -level";
+    BootFrontier();
+    ASSERT_NE(Brain(), nullptr);
+    ASSERT_TRUE(ArmTheStorekeeper());
+  }
+  void ArmedAtTheStart() {
+    BootFrontier(60);
+    ASSERT_TRUE(Brain() && Body());
+    ASSERT_TRUE(ArmTheStorekeeper());
+  }
+};
+
+TEST_F(FrontierStorekeeperFiresGameTest, TheRideFindsHerCalmThenAlarmedThenFiringFromCoverByHerStore) {
+  RideTheLap();
+  Frames(900);
+  const std::string calm = BrainLine();
+  EXPECT_TRUE(Has(calm, "enemy none")) << calm;
+  EXPECT_TRUE(Has(calm, " shots 0 ")) << calm;
+  EXPECT_EQ(Brain()->GetShotsFired(), 0);
+
+  // The quad rides up the street into her sight: she recognises it and is
+  // alarmed with it as her enemy.
+  ASSERT_GT(FramesUntilAlarmedAtThePlayer(1800), 0) << BrainLine();
+  EXPECT_TRUE(Has(BrainLine(), "enemy PlayerQuad recognised")) << BrainLine();
+
+  // Behind cover, firing: the brain pulls the trigger and the revolver fires.
+  ASSERT_TRUE(FramesUntilShots(1, 60 * 10)) << BrainLine();
+  const std::string firing = BrainLine();
+  EXPECT_TRUE(Has(firing, " fightnode FightNode")) << firing;
+  EXPECT_TRUE(Has(firing, "fireline r:")) << firing;
+  EXPECT_TRUE(Has(firing, " shots 1 hand r next ")) << firing;
+  EXPECT_GE(RevolverShots(), 1) << "the trigger pulled fires the gun in her hand";
+  // Every shot sets the next decision after the weapon's pause, drawn anew.
+  const float now = static_cast<float>(Brain()->GetTime());
+  EXPECT_GE(Brain()->GetNextShootTime(), now);
+  EXPECT_LE(Brain()->GetNextShootTime(), now + Brain()->GetShotDelay() + Brain()->GetShotDelayRandom());
+}
+
+TEST_F(FrontierStorekeeperFiresGameTest, TheShotTimerWaitsTheWeaponsPauseAndOneSecondWithoutAWeapon) {
+  BootFrontier(60);
+  AIControllerHuman* brain = Brain();
+  NewAIHuman* body = Body();
+  ASSERT_TRUE(brain && body);
+  ASSERT_EQ(body->GetHandWeapon(0), nullptr);
+  brain->ResetShootTimer(0);
+  EXPECT_FLOAT_EQ(brain->GetNextShootTime(), static_cast<float>(brain->GetTime()) + 1.0f)
+      << "an empty hand waits one second";
+  ASSERT_TRUE(ArmTheStorekeeper());
+  const float now = static_cast<float>(brain->GetTime());
+  brain->UpdateWeaponParams();
+  ASSERT_GT(brain->GetShotDelay(), 0.0f);
+  ASSERT_GT(brain->GetShotDelayRandom(), 0.0f);
+  // The pause spreads over [delay, delay + random): a few draws stay inside
+  // and are not all alike.
+  float lowest = 1e9f, highest = -1e9f;
+  for (int draw = 0; draw < 20; ++draw) {
+    brain->ResetShootTimer(0);
+    const float wait = brain->GetNextShootTime() - now;
+    lowest = std::min(lowest, wait);
+    highest = std::max(highest, wait);
+  }
+  EXPECT_GE(lowest, brain->GetShotDelay());
+  EXPECT_LT(highest, brain->GetShotDelay() + brain->GetShotDelayRandom());
+  EXPECT_GT(highest, lowest);
+}
+
+TEST_F(FrontierStorekeeperFiresGameTest, TheFireConeTakesTwentyDegreesAsideAndNarrowsUpAndDownWithTheDistance) {
+  ArmedAtTheStart();
+  AIControllerHuman* brain = Brain();
+  NewAIHuman* body = Body();
+  Weapon* gun = body->GetHandWeapon(0);
+  ASSERT_NE(gun, nullptr);
+  body->UpdateHandPosition(0);
+  body->UpdateAimDirection(0);
+  const vec3 muzzle = body->GetAttackOrigin(gun);
+  vec3 ahead = body->GetAttackDirection(gun);
+  ahead.y = 0.0f;
+  ASSERT_GT(ahead.Normalize(), 0.0f);
+  // A direction `degrees` to the side of the gun's, `rise` up per unit.
+  auto point = [&](float degrees, float rise, float distance) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    vec3 dir(ahead.x * std::cos(a) - ahead.z * std::sin(a), rise, ahead.x * std::sin(a) + ahead.z * std::cos(a));
+    dir.Normalize();
+    return muzzle + dir * distance;
+  };
+  const struct {
+    float degrees, rise, distance;
+    bool inside;
+  } cases[] = {
+      {25.0f, 0.0f, 301.0f, false}, {15.0f, 0.0f, 301.0f, true},  {-15.0f, 0.0f, 301.0f, true},
+      {15.0f, 0.3f, 301.0f, true},  {0.0f, 0.5f, 1000.0f, false}, {0.0f, 0.5f, 50.0f, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(brain->IsInFireCone(0, point(c.degrees, c.rise, c.distance)), c.inside)
+        << c.degrees << " degrees aside, rise " << c.rise << ", at " << c.distance;
+  }
+  EXPECT_FALSE(brain->IsInFireCone(1, point(0.0f, 0.0f, 301.0f))) << "no gun in the left hand";
+}
+
+// A hand's line of fire is traced again only once the target could have
+// reacted to a shot; in between the brain answers what it found last.
+TEST_F(FrontierStorekeeperFiresGameTest, AHandsLineOfFireIsKeptUntilTheTargetsReactionDelayHasPassed) {
+  BootFrontier(60);
+  AIControllerHuman* brain = Brain();
+  NewAIHuman* body = Body();
+  ASSERT_TRUE(brain && body);
+  IGSObject* player = Module()->GetPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_FALSE(brain->UpdateFireLine(0)) << "no line without an enemy";
+  brain->SetActiveEnemy(player);
+  EXPECT_FALSE(brain->UpdateFireLine(0)) << "no line without a gun in the hand";
+  EXPECT_FLOAT_EQ(brain->m_FireLineCheckTime[0], -100.0f) << "nothing was traced";
+  ASSERT_TRUE(ArmTheStorekeeper());
+  const float delay = brain->GetShotReactionDelay(player);
+  ASSERT_GT(delay, 0.05f);
+  brain->UpdateFireLine(0);
+  const float traced = brain->m_FireLineCheckTime[0];
+  EXPECT_FLOAT_EQ(traced, static_cast<float>(brain->GetTime()));
+  Frames(1);
+  const bool kept = brain->m_FireLineClear[0];
+  EXPECT_EQ(brain->UpdateFireLine(0), kept);
+  EXPECT_FLOAT_EQ(brain->m_FireLineCheckTime[0], traced) << "traced again within the delay";
+  for (int frame = 0; frame < 60 * 10 && brain->GetTime() <= traced + delay + 0.05; ++frame) Frames(1);
+  brain->UpdateFireLine(0);
+  EXPECT_GT(brain->m_FireLineCheckTime[0], traced) << "the delay passed: traced again";
+  EXPECT_FALSE(brain->UpdateFireLine(1)) << "the left hand holds nothing";
+}
+
+TEST_F(FrontierStorekeeperFiresGameTest, AQuickSaveWhileSheFightsLoadsIntoAFreshFrontierWithTheSameBrainLine) {
+  RideTheLap();
+  Frames(900);
+  ASSERT_GT(FramesUntilAlarmedAtThePlayer(1800), 0) << BrainLine();
+  ASSERT_TRUE(FramesUntilShots(1, 60 * 10)) << BrainLine();
+  // Saved while her gun reaches the quad.
+  for (int frame = 0; frame < 60 * 5 && !Brain()->IsFireLineClear(0); ++frame) Frames(1);
+  ASSERT_TRUE(Brain()->IsFireLineClear(0)) << BrainLine();
+  const int shots = Brain()->GetShotsFired();
+  const std::vector<uint8_t> bytes = SaveToBytes("keeper_fighting");
+  ASSERT_FALSE(bytes.empty());
+  Frames(1);
+  const std::string saving = BrainLine();
+
+  ASSERT_TRUE(LoadInFreshGame("keeper_fighting", bytes));
+  ASSERT_NE(Brain(), nullptr);
+  Frames(1);
+  EXPECT_EQ(BrainLine(), saving);
+  EXPECT_EQ(Brain()->GetShotsFired(), shots);
+  EXPECT_TRUE(Brain()->IsFiringEnabled());
+}
+
+}  // namespace
+}  // namespace frontier_storekeeper_fires_test
