@@ -4,6 +4,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
 extern const CRTTIVoidMethod g_NewAITurnDoneMethod;
@@ -91,6 +92,13 @@ void NewAI::DestinationPosReached() {
     return;
   }
   IGSObject* reached = m_Walk.destinationObject;
+  // What the walk went for becomes the brain's once the body stands by it.
+  if (const auto* placed = dynamic_cast<const IControlObject*>(reached);
+      placed && vec3::DistanceXZ(placed->GetWorldPosition(), m_Walk.destination) <= m_Walk.radius) {
+    ClearDestinationTarget();
+    SetControllerTarget(reached);
+  }
+  if (AIController* brain = GetBrain()) brain->SetLastDestination(m_Walk.destination);
   // A behaviour acting on arrival takes over from the walk without the
   // motion being told.
   if (m_Walk.stopAtDestination && !KeepsMoving()) StopGoTo(m_Walk.thirdFlag && !WaypointActionCheck());
