@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ TEST_F(FrontierBodyHandoversGameTest, TheFaceIsNeutralWhileCalmAngryOnceTheTrigg
   ASSERT_EQ(sheriff->GetBrain()->GetAlarmLevel(), 2);
   EXPECT_EQ(Face(sheriff), "anger");
   EXPECT_EQ(Face(banker), "neutral") << "the others keep their calm faces";
+  const std::map<std::string, std::string> lines = Lines("NewAI");
+  EXPECT_TRUE(Has(lines.at("Sheriff"), " face=anger")) << lines.at("Sheriff");
+  EXPECT_TRUE(Has(lines.at("Banker"), " face=neutral")) << lines.at("Banker");
   const std::vector<uint8_t> saved = SaveToBytes("face");
   ASSERT_FALSE(saved.empty());
 
