@@ -263,6 +263,12 @@ class IControlObject {
     (void)position, (void)normal, (void)speed, (void)other, (void)first, (void)second, (void)material, (void)third;
   }
   virtual void OnODEPostUpdate() {}
+  // A body joint of the object's physics went because the body it held on
+  // to went (its handle, as the joint's maker returned it).
+  virtual void OnODEObjectDestroy(int joint) { (void)joint; }
+  // The object whose distance from the views sets the level of detail of
+  // this object's physics (a rider answers with its mount).
+  virtual IControlObject* GetPLODSourceObject() { return this; }
   // The engine built the bodies of a vehicle (physics type 6).
   virtual void OnPhysicsCreated() {}
   // The engine asks an object met by a hard contact to fall limp; an object

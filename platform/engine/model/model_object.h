@@ -543,8 +543,17 @@ class IModelObject {
   }
   const std::string& GetLastMimic() const { return lastMimic_; }
   int GetMimicCount() const { return mimicCount_; }
+  // The face's running expression, the one a mood keeps on it until it is
+  // stopped: the preset names the expression the next start plays.
+  void SetFaceMimicPreset(const char* name) { faceMimicPreset_ = name ? name : ""; }
+  const std::string& GetFaceMimicPreset() const { return faceMimicPreset_; }
+  void StartFaceMimic() { faceMimicRunning_ = !faceMimicPreset_.empty(); }
+  void StopFaceMimic() { faceMimicRunning_ = false; }
+  bool IsFaceMimicRunning() const { return faceMimicRunning_; }
 
  private:
+  std::string faceMimicPreset_;
+  bool faceMimicRunning_ = false;
   std::string lastMimic_;
   float mimicParams_[5] = {};
   int mimicCount_ = 0;

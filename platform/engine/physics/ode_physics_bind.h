@@ -201,6 +201,10 @@ class IOdePhysicsBind {
   virtual float GetDetailFar() const = 0;
   virtual float GetDetailOutside() const = 0;
   virtual float GetDetailThird() const = 0;
+  // The bodies' level of detail as of now: 0 within the far distance of whom
+  // the level is drawn for, 1 within the outside distance, 2 beyond. The
+  // owner's detail source (a rider's mount) is what is measured.
+  virtual int GetDetailLevel() const { return 0; }
 
   // Riding on another binding's first body (none to get off).
   virtual void AttachTo(IOdePhysicsBind* carrier) = 0;

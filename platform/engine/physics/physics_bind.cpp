@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/engine/level/control_object.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/physics/physics_guard.h"
@@ -116,6 +118,7 @@ void CPhysicsBind::ClearBodies() {
   CPhysicsWorld& world = engine::PhysicsWorld();
   DropWorldJoint();
   DropBodyJoints();
+  ReleaseJointHolders();
   for (dxJoint* joint : joints_) dJointDestroy(joint);
   joints_.clear();
   if (vehicle_) {
@@ -544,6 +547,17 @@ void CPhysicsBind::SetDetailDistances(float far, float outside, float third) {
   detailFar_ = far;
   detailOutside_ = outside;
   detailThird_ = third;
+}
+
+int CPhysicsBind::GetDetailLevel() const {
+  IControlObject* source = owner_ ? owner_->GetPLODSourceObject() : nullptr;
+  const IGSObject* object = source ? source->GetGSObject() : nullptr;
+  const ILevel* level = object ? object->GetLevel() : nullptr;
+  if (!level) return 0;
+  const float distance2 = level->GetViewerDistance2(source->GetWorldPosition());
+  // Drawn for no one, the simulation is all there is: full detail.
+  if (distance2 == std::numeric_limits<float>::max() || distance2 <= detailFar_ * detailFar_) return 0;
+  return distance2 <= detailOutside_ * detailOutside_ ? 1 : 2;
 }
 
 float CPhysicsBind::GetBodyParam(int param, int body) const {

@@ -155,6 +155,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   float GetDetailFar() const override { return detailFar_; }
   float GetDetailOutside() const override { return detailOutside_; }
   float GetDetailThird() const override { return detailThird_; }
+  int GetDetailLevel() const override;
 
   void AttachTo(IOdePhysicsBind* carrier) override { carrier_ = carrier; }
   IOdePhysicsBind* GetCarrier() const override { return carrier_; }
@@ -388,10 +389,19 @@ class CPhysicsBind : public IOdePhysicsBind {
     int handle = 0;
     int body = -1;
     dxJoint* joint = nullptr;
+    CPhysicsBind* partner = nullptr;
   };
   std::vector<SBodyJoint> bodyJoints_;
   int nextBodyJoint_ = 1;
+  // The bindings whose body joints hold on to this one's bodies, once per joint.
+  std::vector<CPhysicsBind*> jointHolders_;
   void DropBodyJoints();
+  void ForgetHolder(CPhysicsBind* holder);
+  // This binding's bodies go: the joints of others that held them go too,
+  // and their owners hear of each (a joint left hanging from one side only
+  // would drag its body towards where the other was).
+  void ReleaseJointHolders();
+  void LoseJointsTo(const CPhysicsBind* partner);
   // The world joint and what it was made from, kept so bodies made anew
   // get it again; the brake of a dig-in joint rides along.
   SWorldJoint worldJointSpec_;

@@ -286,6 +286,8 @@ const CRTTIVoidMethod g_NewAIHeadTrackPlayerStartMethod(&NewAI::s_RTTI, "HeadTra
                                                         &ScriptMethod<NewAI, &NewAI::HeadTrackPlayerStart>);
 const CRTTIVoidMethod g_NewAIHeadTrackPlayerStopMethod(&NewAI::s_RTTI, "HeadTrackPlayerStop",
                                                        &ScriptMethod<NewAI, &NewAI::HeadTrackPlayerStop>);
+const CRTTIVoidMethod g_NewAIStopFaceMimicMethod(&NewAI::s_RTTI, "StopFaceMimic",
+                                                 &ScriptMethod<NewAI, &NewAI::StopFaceMimic>);
 const CRTTIVoidMethod g_NewAIPostDisappearMethod(&NewAI::s_RTTI, "PostDisappear",
                                                  &ScriptMethod<NewAI, &NewAI::PostDisappearReleasing>);
 const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod(&NewAI::s_RTTI, "AppearWithGroupSettings",
@@ -323,6 +325,8 @@ const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod(&NewAI::s_RTTI, "Call
                                                            &ScriptMethod<NewAI, &NewAI::CallDecreaseShakingBush>);
 const CRTTIVoidMethod g_NewAIJumpOverEndMethod(&NewAI::s_RTTI, "JumpOverEnd",
                                                &ScriptMethod<NewAI, &NewAI::JumpOverEnd>);
+// Cancelled from the other files of the body by name of the global.
+extern const CRTTIVoidMethod g_NewAIDisjoinLegMethod;
 const CRTTIVoidMethod g_NewAIDisjoinLegMethod(&NewAI::s_RTTI, "DisjoinLeg", &ScriptMethod<NewAI, &NewAI::DisjoinLeg>);
 
 // ---- weapons, skin, alarm ----

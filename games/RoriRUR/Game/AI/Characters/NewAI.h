@@ -377,6 +377,40 @@ class NewAI : public PawnArmed,
   void SetShotDeviationMultiplier(float value) { ShotDeviationMultiplier = value; }
   float GetShotDeviationMultiplier() const { return ShotDeviationMultiplier; }
 
+  // ---- the face, the brain's targets, vehicles, scripted death (NewAIFace.cpp) ----
+  // The face follows the mood: "anger" while the brain is not calm,
+  // "neutral" when it is; no mood without the flag or without a brain.
+  virtual void SetUseMoodMimic(bool use);
+  virtual void UpdateFaceMimic();
+  void StartFaceMimic();
+  void StopFaceMimic();
+  // What the walk reached becomes the brain's: a fight node its node to
+  // fight from, a waypoint the one it walks.
+  virtual void SetControllerTarget(IGSObject* object);
+  // Another hands the AI an object and a value to act on: the brain keeps
+  // them and hears of it.
+  bool ForwardToObject(IGSObject* object, int value) override { return HandleActorRequest(object, value); }
+  virtual bool HandleActorRequest(IGSObject* object, int value);
+  // Sitting in a vehicle the body does not hold the vehicle back.
+  void SetVehicle(GameObject* vehicle) override { GetInVehicle(vehicle); }
+  void ClearVehicle(GameObject* vehicle) override { GetOutOfVehicle(vehicle); }
+  virtual void GetInVehicle(GameObject* vehicle);
+  virtual void GetOutOfVehicle(GameObject* vehicle);
+  // A scripted scene's death: more damage than the AI can take, from no one.
+  void MovieDie();
+  // The horse the AI just got off lets it go, and the AI forgets it.
+  virtual void ClearLeftHorse();
+  bool HasHorseToMount() const { return IsMounting(); }
+  bool HasLeftHorse() const { return IsDismounting(); }
+  bool IsHorseToMount(IHorse* horse) const { return IsMountingHorse(horse); }
+  bool IsLeftHorse(IHorse* horse) const { return IsDismountingHorse(horse); }
+  // Where the physics of the AI takes its level of detail from: the horse
+  // while it rides, else itself.
+  IControlObject* GetPLODSourceObject() override;
+  // A physics joint of the AI went with the body it held: the stirrup
+  // lets the foot go.
+  void OnODEObjectDestroy(int joint) override;
+
   // ---- the physical body and its surroundings (NewAIBody.cpp) ----
   void OnODEPreStep(float step) override;
   void OnODECollision(const vec3& position, const vec3& normal, float strength, IControlObject* other, int first,
@@ -989,6 +1023,8 @@ class NewAI : public PawnArmed,
   float m_MaxMoveSpeed = 600.0f;
   float ShotDeviationMultiplier = 1.0f;
   bool m_HorseRearing = false;
+  // The pawn's top speed while it sits in a vehicle, given back on leaving.
+  float m_MaxMoveSpeedOutside = -1.0f;
   float m_DefaultMorphTime = 0.0f;
   // The body's surroundings, hurt and riding; saved with the walk.
   void SaveBodyState(ISaveFile* file) const;

@@ -293,4 +293,6 @@ void NewAI::DescribeBody(std::string& out) const {
     std::snprintf(text, sizeof text, " dropped %d items", m_DroppedItems);
     out += text;
   }
+  // The mood on a living face.
+  if (!IsDead() && IsFaceMimicRunning()) out += " face=" + GetFaceMimicPreset();
 }

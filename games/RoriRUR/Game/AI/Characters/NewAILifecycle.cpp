@@ -168,6 +168,8 @@ void NewAI::AdoptAIController(IGSObject* brain) {
   DestroyAIController();
   brain->MakePrivate(this);
   m_AIController = brain;
+  // A loaded brain brings the mood the face shows.
+  if (!IsDead()) UpdateFaceMimic();
 }
 
 void NewAI::DestroyAIController() {
@@ -211,6 +213,7 @@ void NewAI::InitAI(bool full) {
     ScheduleSurroundingsChecks();
     GiveDefaultItems();
     SetupWeapons();
+    UpdateFaceMimic();
     ScheduleFollowOnWaypoints();
   }
   if (full) {

@@ -109,10 +109,7 @@ void NewAI::DismountHorse(bool notify, bool placeBeside) {
   CreatePhysics();
   if (placeBeside) SetLocalPosition(GetWorldPosition() + GetLeftVector() * kDismountStep);
   if (notify) UpdateMotion();
-  if (placeBeside && m_PreviousHorse) {
-    m_PreviousHorse->DismountComplete(this);
-    m_PreviousHorse = nullptr;
-  }
+  if (placeBeside) ClearLeftHorse();
 }
 
 void NewAI::PauseRiding() {

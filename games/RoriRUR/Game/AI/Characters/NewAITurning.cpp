@@ -4,6 +4,8 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 
 extern const CRTTIVoidMethod g_NewAITurnDoneMethod;
@@ -91,13 +93,24 @@ void NewAI::DestinationPosReached() {
     return;
   }
   IGSObject* reached = m_Walk.destinationObject;
+  // What the walk went for becomes the brain's: the target its move is
+  // after at once, anything else once the body stands by it.
+  AIController* brain = GetBrain();
+  const auto* move = brain ? dynamic_cast<const mt_Move*>(brain->GetCurrActivity()) : nullptr;
+  const auto* placed = dynamic_cast<const IControlObject*>(reached);
+  if (reached && ((move && reached == dynamic_cast<const IGSObject*>(move->cForcedTarget)) ||
+                  (placed && vec3::DistanceXZ(placed->GetWorldPosition(), m_Walk.destination) <= m_Walk.radius))) {
+    ClearDestinationTarget();
+    SetControllerTarget(reached);
+  }
+  if (brain) brain->SetLastDestination(m_Walk.destination);
   // A behaviour acting on arrival takes over from the walk without the
   // motion being told.
   if (m_Walk.stopAtDestination && !KeepsMoving()) StopGoTo(m_Walk.thirdFlag && !WaypointActionCheck());
   if (m_AIData) m_AIData->MoveTimeout = static_cast<float>(GetTime()) + 3.0f;
   m_Walk.destination = vec3();
-  if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) {
-    brain->OnNotice(kNoticeDestPos);
+  if (auto* tasks = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) {
+    tasks->OnNotice(kNoticeDestPos);
     return;
   }
   // A body without a brain goes on along its chain: it faces the next

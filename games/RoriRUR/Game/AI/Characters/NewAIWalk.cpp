@@ -356,6 +356,9 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   SaveVoiceAndClip(*out);
   SavePlatformMount(file);
   SaveBodyState(file);
+  // The walking limit kept while seated: a body loaded in its seat walks
+  // at its own pace again once it gets out.
+  out->WriteFloat(m_MaxMoveSpeedOutside);
 }
 
 // Its voice and the clip it plays, where in it and how fast: a loaded body
@@ -397,6 +400,8 @@ void NewAI::LoadVoiceAndClip(ISGChunk& in) {
 
 void NewAI::PostLoad() {
   PawnArmed::PostLoad();
+  // The face is the renderer's, not the save's: it takes up the loaded mood.
+  if (!IsDead()) UpdateFaceMimic();
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
   if (clip.id < 0) return;
@@ -431,6 +436,7 @@ void NewAI::LoadWalk(ISaveFile* file) {
   if (in->DataRemaining() > 0) LoadPlatformMount(file);
   // And from before bodies kept their hurt, drops and saddle.
   if (in->DataRemaining() > 0) LoadBodyState(file);
+  m_MaxMoveSpeedOutside = in->ReadFloat();
 }
 
 // The platform it rides (a canoe, a wagon) and its place there: the platform

@@ -78,6 +78,7 @@ class AIController : public GameObject,
     kNoticeDestPos = 103,
     kNoticeTaskTimePassed = 105,
     kNoticeWaitForExternal = 107,
+    kNoticeActorRequest = 108,
     kNoticeAnimStopped = 110,
     kNoticeObstacleAvoiding = 118,
   };
@@ -280,6 +281,18 @@ class AIController : public GameObject,
   virtual bool ShouldStopAtWaypoint() const;
   // Whether the body may be put back at a position recorded for it.
   virtual bool AcceptsReturnPosition(const vec3& position) const;
+
+  // ---- what the body's walks and requests leave with the brain ----
+  // Where the body's last walk ended.
+  void SetLastDestination(const vec3& position) { m_LastDestination = position; }
+  const vec3& GetLastDestination() const { return m_LastDestination; }
+  // An object and a value another actor handed the body (notice 108 follows).
+  void StoreActorRequest(IGSObject* object, int value) {
+    m_RequestObject = object;
+    m_RequestValue = value;
+  }
+  IGSObject* GetRequestObject() const { return m_RequestObject.Get(); }
+  int GetRequestValue() const { return m_RequestValue; }
 
   // ---- what tasks ask; the senses and fights that answer otherwise come later ----
   int GetAlarmLevel() const override { return m_AlarmLevel; }
@@ -749,6 +762,9 @@ class AIController : public GameObject,
   bool m_HeadTrackingPoint = false;
   float m_LastShotTime = -100.0f;
   IWaypoint* m_WaypointInProcess = nullptr;
+  vec3 m_LastDestination;
+  LiveObjectRef<IGSObject> m_RequestObject;
+  int m_RequestValue = 0;
   float m_TaskTimerStart = -1.0f;
   float m_TaskTimerDuration = -1.0f;
   float m_TaskTimerScale = -1.0f;

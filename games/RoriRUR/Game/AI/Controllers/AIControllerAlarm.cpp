@@ -62,6 +62,8 @@ void AIController::SetAlarmLevel(int level) {
       m_Pawn->bCanForgetAboutEnemy = false;
     }
   }
+  // The face shows the mood the level leaves.
+  if (m_Pawn) m_Pawn->UpdateFaceMimic();
 }
 
 void AIController::SetAlarmLevelRaw(int level) {
