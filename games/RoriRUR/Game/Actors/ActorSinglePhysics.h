@@ -346,3 +346,4 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
 
 // Scheduled by the body's state handling as well as by the body itself.
 extern const CRTTIVoidMethod g_ActorSinglePhysicsCheckDisableSoundsMethod;
+extern const CRTTIVoidMethod g_ActorSinglePhysicsDeactivateMeMethod;
