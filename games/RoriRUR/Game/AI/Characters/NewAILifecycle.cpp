@@ -209,8 +209,7 @@ void NewAI::InitAI(bool full) {
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
     ScheduleSurroundingsChecks();
-    GiveDefaultItems();
-    SetupWeapons();
+    HandOutKit();
     ScheduleFollowOnWaypoints();
   }
   if (full) {
