@@ -397,6 +397,9 @@ void NewAI::LoadVoiceAndClip(ISGChunk& in) {
 
 void NewAI::PostLoad() {
   PawnArmed::PostLoad();
+  // What only a running level knows (the guarded object, the last contact's
+  // other, the chase road, the progress check's object) is not carried over.
+  if (m_AIDataActive && m_AIData) m_AIData->ResetTransient();
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
   if (clip.id < 0) return;
