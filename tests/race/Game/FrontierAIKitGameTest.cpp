@@ -7,12 +7,21 @@
 #include <sstream>
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
+#include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/level_module_services.h"
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/save/save_manager.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -24,6 +33,8 @@ class FrontierAIKitGameTest : public ai_test::OvalRaceFixture {
  protected:
   void SetUp() override {
     OvalRaceFixture::SetUp();
+    // The screams scripts are listed by the first resource query of a process.
+    NewAI::ListScreamFilesAgain();
     UseTheProgramsGame();
     CopyBundledData();
     ASSERT_NE(BootWithLevel("Frontier"), nullptr);
@@ -101,6 +112,130 @@ TEST_F(FrontierAIKitGameTest, TheLevelScriptHandsTheSheriffHisRackedGunInTheRace
     if (name == "Sheriff") continue;
     EXPECT_EQ(line.find("SheriffsGun"), std::string::npos) << line;
   }
+}
+
+TEST_F(FrontierAIKitGameTest, TheLevelsPrecacheListsEachAIsSkinsOnceAndTheScreamFilesOnceForTheProcess) {
+  const std::vector<std::string>& list = engine::LevelServices().lastPrecacheResources;
+  ASSERT_FALSE(list.empty());
+  auto count = [&](const std::string& entry) { return std::count(list.begin(), list.end(), entry); };
+  // Each AI lists its own skin's highlight and mark; without spawn data, no other skin.
+  EXPECT_GE(count("frontier_townsman_human.msh;skins=sheriff_highlight"), 1);
+  EXPECT_GE(count("frontier_townsman_human.msh;skins=sheriff_marked"), 1);
+  EXPECT_GE(count("frontier_townsman.msh;skins=duster_highlight"), 1) << "the hostler";
+  EXPECT_EQ(count("frontier_townsman_human.msh;skins=sheriff"), 0) << "no spawn data, no skin of its list";
+  EXPECT_GE(count("AmmoShort.msh;skins=default,open"), 1);
+  // The screams scripts' files come with the first AI asked only.
+  int deaths = 0;
+  int sounds = 0;
+  for (const std::string& entry : list) {
+    if (entry.size() < 15 || entry.compare(entry.size() - 15, 15, ";type=sfx_local") != 0) continue;
+    ++sounds;
+    if (entry == "Sounds/AI/man_death_00.wav;type=sfx_local") ++deaths;
+  }
+  EXPECT_EQ(deaths, 1);
+  EXPECT_GT(sounds, 5);
+  // Listing them leaves the running level's own table for its AIs to speak from.
+  EXPECT_TRUE(HasScreamTable());
+}
+
+TEST_F(FrontierAIKitGameTest, TheRackedGunSitsInItsWeaponSlotTheHostlersBoxAmongTheRestAndTheDumpSaysWhatIsCarried) {
+  auto* sheriff = dynamic_cast<NewAI*>(Module()->GetObjectByName("Sheriff"));
+  auto* hostler = dynamic_cast<NewAI*>(Module()->GetObjectByName("Hostler"));
+  auto* gun = dynamic_cast<Weapon*>(Module()->GetObjectByName("SheriffsGun"));
+  ASSERT_TRUE(sheriff && hostler && gun);
+  ASSERT_LT(engine::FrameLoop().GetFrameCount(), 600u);
+  Frames(static_cast<int>(600 - engine::FrameLoop().GetFrameCount()));
+  auto slotKindOf = [](const NewAI& ai, const InvObject* item) {
+    for (const auto& slot : ai.GetSlots())
+      if (slot.item == item) return slot.type;
+    return -1;
+  };
+  // Three weapon slots, then seven for anything.
+  ASSERT_EQ(sheriff->GetSlots().size(), 10u);
+  EXPECT_EQ(slotKindOf(*sheriff, gun), gun->GetInvIndex() < 0 ? 10 : gun->GetInvIndex());
+  int boxes = 0;
+  for (const auto& slot : hostler->GetSlots()) {
+    if (!dynamic_cast<const Ammo*>(slot.item)) continue;
+    ++boxes;
+    EXPECT_EQ(slot.type, 10) << "a box leaves the weapon slots free";
+  }
+  EXPECT_EQ(boxes, 1) << "the second box poured into the first";
+  // Holstered, the gun is carried, not in his hand.
+  EXPECT_NE(AILines().at("Sheriff").find(" right=none left=none carries=SheriffsGun ammo=0"), std::string::npos)
+      << AILines().at("Sheriff");
+}
+
+TEST_F(FrontierAIKitGameTest, TheSheriffsWeaponQueriesFollowTheGunFromHolsterToHand) {
+  auto* sheriff = dynamic_cast<NewAI*>(Module()->GetObjectByName("Sheriff"));
+  auto* gun = dynamic_cast<Weapon*>(Module()->GetObjectByName("SheriffsGun"));
+  auto* office = dynamic_cast<ControlObject*>(Module()->GetObjectByName("SheriffsOffice"));
+  ASSERT_TRUE(sheriff && gun && office);
+  Frames(static_cast<int>(600 - engine::FrameLoop().GetFrameCount()));
+  ASSERT_FALSE(sheriff->IsWeaponDrawn(0));
+  EXPECT_FLOAT_EQ(sheriff->GetMissileSpeed(0), 10000.0f) << "nothing in the hand";
+  EXPECT_FLOAT_EQ(sheriff->GetWeaponReach(), sheriff->GetAIData()->UnarmedMeleeReach);
+  EXPECT_FALSE(sheriff->GetWeaponParamFlag()) << "no active weapon";
+  // A target that stands still is aimed at where it stands.
+  vec3 aim;
+  sheriff->PredictTargetPosition(aim, office);
+  EXPECT_LT((aim - office->GetReferencePosition(false)).Length(), 0.01f);
+  // The script draws it at 9.5 s.
+  Frames(300);
+  ASSERT_EQ(sheriff->GetHandWeapon(0), gun);
+  ASSERT_TRUE(sheriff->IsWeaponDrawn(0));
+  EXPECT_GT(sheriff->GetMissileSpeed(0), 0.0f);
+}
+
+TEST_F(FrontierAIKitGameTest, APointOfTheSheriffsBodyTurnsWithHimToFaceWhatHeShootsAt) {
+  auto* sheriff = dynamic_cast<NewAI*>(Module()->GetObjectByName("Sheriff"));
+  ASSERT_NE(sheriff, nullptr);
+  const vec3 pivot = sheriff->GetWorldPosition();
+  vec3 forward = sheriff->GetForwardVector();
+  forward.y = 0.0f;
+  forward.Normalize();
+  const vec3 side(-forward.z, 0.0f, forward.x);
+  const vec3 point = pivot + forward * 100.0f + vec3(0.0f, 150.0f, 0.0f);
+  struct Case {
+    const char* name;
+    vec3 towards;
+  };
+  for (const Case& c : {Case{"ahead", forward}, Case{"one side", side}, Case{"the other side", side * -1.0f},
+                        Case{"half left", (forward + side) * 0.70710678f}, Case{"behind", forward * -1.0f}}) {
+    // A target at the point's height: the point swings round level.
+    const vec3 target = pivot + c.towards * 1000.0f + vec3(0.0f, 150.0f, 0.0f);
+    vec3 out;
+    sheriff->RotatePointTowards(out, point, pivot, target);
+    const vec3 expected = pivot + c.towards * 100.0f + vec3(0.0f, 150.0f, 0.0f);
+    EXPECT_LT((out - expected).Length(), 0.5f) << c.name << ": " << out.x << "," << out.y << "," << out.z;
+  }
+  // A target above tips the point up towards it.
+  vec3 out;
+  sheriff->RotatePointTowards(out, point, pivot, pivot + forward * 1000.0f + vec3(0.0f, 1150.0f, 0.0f));
+  EXPECT_NEAR(out.y, point.y + 70.71f, 0.5f) << "tipped up by the 45 degrees to the target";
+  EXPECT_LT((vec3(out.x - pivot.x, 0.0f, out.z - pivot.z) - forward * 70.71f).Length(), 0.5f) << "and still straight ahead";
+}
+
+TEST_F(FrontierAIKitGameTest, ACryOfAlarmHoldsTheBrainsOtherAlarmCriesBackForThreeSeconds) {
+  // She stands against the player, so her screams are on.
+  auto* storekeeper = dynamic_cast<NewAI*>(Module()->GetObjectByName("Storekeeper"));
+  ASSERT_NE(storekeeper, nullptr);
+  Frames(120);
+  AIController* brain = storekeeper->GetBrain();
+  ASSERT_NE(brain, nullptr);
+  ASSERT_TRUE(brain->CanSpeak(8));
+  // She spots an enemy and says so.
+  storekeeper->PlayScreamEvent(3, true);
+  ASSERT_EQ(storekeeper->GetLastScreamEvent(), 3);
+  for (const int alarm : {8, 9, 10}) EXPECT_FALSE(brain->CanSpeak(alarm)) << alarm;
+  EXPECT_TRUE(brain->CanSpeak(14)) << "a cough is no cry of alarm";
+  const double spoken = storekeeper->GetTime();
+  auto stepUntil = [&](double seconds) {
+    for (int i = 0; i < 1000 && storekeeper->GetTime() < spoken + seconds; ++i) Frames(1);
+  };
+  stepUntil(2.5);
+  EXPECT_FALSE(brain->CanSpeak(8)) << "two and a half seconds on";
+  stepUntil(3.2);
+  EXPECT_TRUE(brain->CanSpeak(8)) << "more than three seconds on";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
@@ -228,23 +229,13 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   AIAnimations::ClearAnimCache();
 }
 
-namespace {
-// The level's name as the screams script's level blocks match it: the
-// file name of its map without folder or extension.
-std::string ScreamLevelName(const ILevel* level) {
-  std::string path = level ? level->GetLevelFileName() : "";
-  while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-  if (const size_t slash = path.find_last_of("/\\"); slash != std::string::npos) path.erase(0, slash + 1);
-  if (const size_t dot = path.rfind('.'); dot != std::string::npos) path.erase(dot);
-  return path;
-}
-}  // namespace
-
 // ---- creation ----------------------------------------------------------------------
 
 void BrimelModuleSingle::OnCreate() {
   m_NewAIs.clear();
   ai_shared::ResetSharedAIState();
+  // The level's clock starts again: a hit remembered from the last level is none of this one's.
+  NewAI::ResetLastPlayerDamageTime();
   ai_shared::RegisterAIProfiling();
   static bool s_TimersRegistered = false;
   if (!s_TimersRegistered) {
@@ -257,7 +248,8 @@ void BrimelModuleSingle::OnCreate() {
   m_TeamScreamManager = CreateChild("TeamScreamManager", true);
   // The module is the level it runs.
   const ILevel* level = dynamic_cast<const ILevel*>(static_cast<IGSObject*>(this));
-  BuildScreamTable(ScreamLevelName(level ? level : GetLevel()), std::string());
+  const ILevel* running = level ? level : GetLevel();
+  BuildScreamTable(ScreamLevelName(running ? running->GetLevelFileName() : ""), std::string());
   BrimelModule::OnCreate();
   g_pLevelStartMemoryState = this;
   m_CreationTime = GetLevelTime();

@@ -95,6 +95,13 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   // The weapon name, else the class name.
   virtual qrv::string GetWeaponName() const;
   void SetWeaponName(const char* name) { weaponName = name ? name : ""; }
+  // Lets the parameters of the present definition go and takes those of the
+  // named one (none: the class's own).
+  void UseDefinition(const char* name) {
+    SetWeaponName(name);
+    FindModule();
+    PrefetchComponents();
+  }
   virtual CRTTI* GetDefaultLogicClass() const;
   virtual CRTTI* GetDefaultVisualClass() const;
   virtual CRTTI* GetDefaultAIClass() const;

@@ -45,6 +45,27 @@ void ReadEvents(const ScriptRef& block) {
 
 }  // namespace
 
+std::string ScreamLevelName(std::string path) {
+  while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  if (const size_t slash = path.find_last_of("/\\"); slash != std::string::npos) path.erase(0, slash + 1);
+  if (const size_t dot = path.rfind('.'); dot != std::string::npos) path.erase(dot);
+  return path;
+}
+
+void ListScreamTableSounds(std::vector<std::string>& list) {
+  GatherScreamTableSounds(list);
+  DestroyScreamTable();
+}
+
+void GatherScreamTableSounds(std::vector<std::string>& list) {
+  if (!g_Table) return;
+  for (const auto& group : *g_Table) {
+    if (!group) continue;
+    for (const auto& entry : group->GetSounds())
+      for (const std::string& file : entry.second.GetAll()) list.push_back(file + ";type=sfx_local");
+  }
+}
+
 const char* GetScreamEventKeyword(int event) {
   return event >= 0 && event < kAIScreamEvents ? kEventKeywords[event] : nullptr;
 }

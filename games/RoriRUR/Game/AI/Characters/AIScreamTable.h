@@ -6,12 +6,21 @@
 // recorded files.
 
 #include <string>
+#include <vector>
 
 class SoundsGroup;
 
 inline constexpr int kAIScreamEvents = 25;
 // The event that plays a given file: it never has a group of its own.
 inline constexpr int kAIScreamFileEvent = 5;
+
+// The level's name as the screams script's level blocks match it: the
+// file name of its map without folder or extension.
+std::string ScreamLevelName(std::string levelPath);
+// Every file of every group, each as a sound of the level's own, into the
+// list; the table goes after it, unless only gathered.
+void GatherScreamTableSounds(std::vector<std::string>& list);
+void ListScreamTableSounds(std::vector<std::string>& list);
 
 // The keyword of an event in the screams scripts; null for 0 and 5.
 const char* GetScreamEventKeyword(int event);

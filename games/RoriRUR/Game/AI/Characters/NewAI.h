@@ -19,7 +19,9 @@
 #include "games/RoriRUR/Game/Inventory/PlatformMount.h"
 #include "games/RoriRUR/Game/Modules/ModuleGameModeSetup.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 #include "games/RoriRUR/Game/Props/AnimPoseBlender.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
 #include "scripting/LevelScript/Params/FightParams.h"
@@ -91,7 +93,9 @@ class NewAI : public PawnArmed,
               public ipar_FollowPlayer,
               public ipar_FollowOffset,
               public IAISpawnTemplate,
-              public IChaseDistanceTarget {
+              public IChaseDistanceTarget,
+              public ipar_WeaponParams,
+              public IResourceUser {
  public:
   static constexpr int kClassId = 0x22140;
   static constexpr int kSaveChunkId = 1079;
@@ -698,6 +702,39 @@ class NewAI : public PawnArmed,
   virtual bool IsWeaponDrawn(int hand) const;
   virtual float GetWeaponReach() const;
   virtual EGetInType GetGetInAs() const { return cGetInAs; }
+  // The weapon slots of kinds 1, 2 and 0, then seven slots for the rest.
+  virtual void InitInventorySlots();
+  void InitSlots() override { InitInventorySlots(); }
+  // What is not a weapon of a named slot kind goes among the rest first,
+  // leaving the weapon slots to the weapons that need theirs.
+  SSlot* FindFreeSlotFor(InvObject* item) override;
+  // Whether the weapon's second operation of a pair serves: asked for, or a
+  // weapon of type 5, which has only that one.
+  virtual bool SelectWeaponOperation(bool second, const Weapon* weapon) const;
+  // The special-handling mark of the active right weapon's AI parameters.
+  virtual bool GetWeaponParamFlag() const;
+  // The speed of the round the weapon in the hand fires; 10000 for a weapon
+  // that fires none, or none in the hand.
+  virtual float GetMissileSpeed(int hand) const;
+  // Where to aim so that a round fired now meets the target as it moves.
+  virtual vec3& PredictTargetPosition(vec3& out, IGSObject* target) const;
+  // Where `point` ends up once the AI, turning about `pivot`, faces `target`.
+  virtual vec3& RotatePointTowards(vec3& out, const vec3& point, const vec3& pivot, const vec3& target) const;
+  // ipar_WeaponParams: a level script's weapon settings go to the weapon in
+  // the right hand, and the brain reads its weapon's values again.
+  void SetWeaponDamageMultiplier(float multiplier) override;
+  // The items and weapons handed out as the AI is set up.
+  virtual void HandOutKit();
+  // What the level must load for the AI (NewAIResources.cpp): its meshes and
+  // skins, weapons and their variants, what it may drop, and the first time
+  // in a process every file of the screams scripts.
+  void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+  void AddWeaponResources(const Weapon* weapon, qrv::vector<qrv::string>& resources) const;
+  // The weapon swapped for one of its weighted variants, when the AI may and
+  // the level lists the weapon's class.
+  virtual void RandomizeWeaponClass(Weapon* weapon);
+  // Test seam: the next resource query lists the screams scripts again.
+  static void ListScreamFilesAgain();
   void SetSpareAmmoPool(int rounds) { m_SpareAmmoPool = rounds; }
   void SetPrimarySetActive(bool primary) { m_PrimarySetActive = primary; }
   bool IsPrimarySetActive() const { return m_PrimarySetActive; }
@@ -735,6 +772,9 @@ class NewAI : public PawnArmed,
   bool CountHit(IGSObject* victim);
   int GetShotsCounted() const { return m_ShotsCounted; }
   int GetHitsReported() const { return m_HitsReported; }
+  // A motion state as the debug info shows it: its type, its move, its turn
+  // and whether it fires.
+  virtual std::string& MotionStateDebugText(std::string& out, const AIMotionState& state) const;
   virtual void EnableDebugInfo();
   virtual void DisableDebugInfo();
   static bool IsAIDebugLogOn();

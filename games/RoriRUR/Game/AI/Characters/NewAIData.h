@@ -80,6 +80,8 @@ class NewAIData {
   int StirrupElement = -1;
   float MovementModeLimits[6] = {};
   float UnarmedMeleeReach = 100.0f;
+  // The grenades the AI may throw, as its placing set them (-1: as many as it has).
+  int Grenades = -1;
   bool StateFlags[kStateFlags] = {};
   vec3 ControllerPosition;
   IGSObject* ControllerObject = nullptr;

@@ -82,4 +82,27 @@ void NewAI::DescribeDebug(std::string& out) const {
     if (on) shown += std::string(shown.empty() ? "" : ",") + name;
   }
   if (!shown.empty()) out += " debug=" + shown;
+  if (m_DbgInfo) {
+    std::string motion;
+    out += " motion-debug={" + MotionStateDebugText(motion, m_RequestedMotion) + "}";
+  }
+}
+
+std::string& NewAI::MotionStateDebugText(std::string& out, const AIMotionState& state) const {
+  static constexpr const char* kTypes[kMotionTypes] = {
+      "SPEED_STILL",      "SPEED_SWIM",       "SPEED_CRAWL",       "SPEED_DUCK",         "SPEED_WALK",
+      "SPEED_RUN",        "SPEED_HIDEOUT_RUN", "SPEED_LAY",        "SPEED_HORSE_STILL",  "SPEED_HORSE_WALK",
+      "SPEED_HORSE_TROT", "SPEED_HORSE_GALLOP", "SPEED_HORSE_CANTER", "SPEED_LADDER"};
+  out = state.SpeedKind < kMotionTypes ? kTypes[state.SpeedKind] : "";
+  if (state.Z != 0 || state.X != 0) {
+    out += " move: ";
+    out += state.Z == 1 ? "Fwd" : state.Z == -1 ? "Bk" : "";
+    out += state.X == 1 ? "L" : state.X == -1 ? "R" : "";
+  } else {
+    out += " <stop>";
+  }
+  if (state.Values[0] < 0) out += " trnR";
+  if (state.Values[0] > 0) out += " trnL";
+  out += std::string(", fire = ") + (state.Flags[0] ? "true" : "false");
+  return out;
 }

@@ -16,6 +16,8 @@
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr const char* kInventoryDynamite = "WeaponDynamiteStick";
 // Kinds of ammunition a weapon slot may take: rifle, shotgun, pistol, arrows.
 constexpr int kInventoryAmmoKinds = 4;
+// The slots after the three weapon slots take anything.
+constexpr int kGeneralSlotKind = 10;
 
 bool InventoryIsSeparator(char c) { return c == ' ' || c == ',' || c == '+' || c == '%'; }
 
@@ -48,6 +52,25 @@ std::vector<std::string> InventoryTokens(const std::string& text) {
 int InventoryNumber(const std::string& token) { return std::atoi(token.c_str()); }
 
 }  // namespace
+
+void NewAI::InitInventorySlots() {
+  for (int kind : {1, 2, 0}) m_Slots.push_back(SSlot{kind, nullptr});
+  for (int i = 0; i < 7; ++i) m_Slots.push_back(SSlot{kGeneralSlotKind, nullptr});
+}
+
+PawnInventory::SSlot* NewAI::FindFreeSlotFor(InvObject* item) {
+  const auto* weapon = dynamic_cast<const Weapon*>(item);
+  if (item && (!weapon || weapon->GetInvIndex() < 0) && GetSlotMode() < 0) {
+    for (SSlot& slot : m_Slots)
+      if (!slot.item && slot.type == kGeneralSlotKind) return &slot;
+  }
+  return PawnArmed::FindFreeSlotFor(item);
+}
+
+void NewAI::HandOutKit() {
+  GiveDefaultItems();
+  SetupWeapons();
+}
 
 void NewAI::OnItemGiven(InvObject* item) {
   m_PendingInventoryItem = item;
@@ -162,12 +185,14 @@ void NewAI::SetupWeapons() {
   for (WeaponSlot slot : {kPrimaryRight, kPrimaryLeft, kSecondaryRight}) {
     Weapon* weapon = GetWeapon(slot);
     if (!weapon) continue;
+    RandomizeWeaponClass(weapon);
     weapon->MakePrivate(this);
     weapon->TakeIntoDefault(this);
     GiveAmmoForWeapon(weapon);
     if (slot == kPrimaryRight) FillWeaponFromPool(0, -1);
     if (slot == kPrimaryLeft) FillWeaponFromPool(1, -1);
   }
+  if (m_AIData) m_AIData->Grenades = nGrenades;
   s_SettingUpWeapons = wasSettingUp;
 }
 
@@ -272,8 +297,29 @@ qrv::string NewAI::GetWeaponAnimPrefix() const {
 bool NewAI::IsWeaponDrawn(int hand) const { return GetHandWeapon(hand) != nullptr; }
 
 float NewAI::GetWeaponReach() const {
+  if (IsWeaponDrawn(0)) {
+    if (const auto* ai = dynamic_cast<const WpnAI*>(GetHandWeapon(0)->GetAIComponent())) return ai->m_fMeleeAttackRange;
+  }
   // Without a drawn weapon the AI reaches as far as its record says.
   return m_AIData ? m_AIData->UnarmedMeleeReach : 100.0f;
+}
+
+bool NewAI::SelectWeaponOperation(bool second, const Weapon* weapon) const {
+  return second || (weapon && weapon->GetWeaponType() == 5);
+}
+
+bool NewAI::GetWeaponParamFlag() const {
+  const Weapon* right = GetActiveRightWeapon();
+  const auto* ai = right ? dynamic_cast<const WpnAI*>(right->GetAIComponent()) : nullptr;
+  return ai && ai->m_Special;
+}
+
+void NewAI::SetWeaponDamageMultiplier(float multiplier) {
+  if (!m_AIDataActive) return;
+  Weapon* right = GetHandWeapon(0);
+  if (!right) return;
+  right->SetWeaponDamageMultiplier(multiplier);
+  if (AIController* brain = GetBrain()) brain->RefreshWeaponParams();
 }
 
 void NewAI::DescribeInventory(std::string& out) const {
@@ -282,6 +328,15 @@ void NewAI::DescribeInventory(std::string& out) const {
     out += hand == 0 ? " right=" : " left=";
     out += weapon && *weapon->GetName() ? weapon->GetName() : (weapon ? weapon->GetClassNameA() : "none");
   }
+  // What it carries besides: the weapons not in a hand.
+  std::string carried;
+  for (const SSlot& slot : GetSlots()) {
+    const auto* weapon = dynamic_cast<const Weapon*>(slot.item);
+    if (!weapon || weapon == GetHandWeapon(0) || weapon == GetHandWeapon(1)) continue;
+    carried += carried.empty() ? "" : ",";
+    carried += *weapon->GetName() ? weapon->GetName() : weapon->GetClassNameA();
+  }
+  if (!carried.empty()) out += " carries=" + carried;
   int rounds = 0;
   int boxes = 0;
   for (const SSlot& slot : GetSlots())

@@ -211,8 +211,7 @@ void NewAI::InitAI(bool full) {
     ApplyDefaultAlarmLevel();
     ScheduleTimers();
     ScheduleSurroundingsChecks();
-    GiveDefaultItems();
-    SetupWeapons();
+    HandOutKit();
     UpdateFaceMimic();
     ScheduleFollowOnWaypoints();
   }

@@ -72,6 +72,9 @@ float NewAI::PlayScream(int event, bool force, const char* file, float fadeStart
     }
     if (!speaking || m_CurrentSpeechEvent != kSpeechDeathEvent || event == kSpeechDeathEvent) {
       m_AIData->LastScream = event;
+      if (AIController::IsAlarmSpeechEvent(event)) {
+        if (auto* brain = dynamic_cast<AIController*>(m_AIController.Get())) brain->NoteAlarmSpeech(now);
+      }
       if (g_pTeamScreamManager) g_pTeamScreamManager->SetScreamTime(event, now);
       if (noise > 0.0f) MakeNoise(m_ScreamNoiseFactor * noise, SpeechNoiseKind(event), nullptr);
       duration = GetWaveDuration(chosen.c_str());

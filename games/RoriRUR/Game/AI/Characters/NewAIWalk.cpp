@@ -402,6 +402,9 @@ void NewAI::PostLoad() {
   PawnArmed::PostLoad();
   // The face is the renderer's, not the save's: it takes up the loaded mood.
   if (!IsDead()) UpdateFaceMimic();
+  // What only a running level knows (the guarded object, the last contact's
+  // other, the chase road, the progress check's object) is not carried over.
+  if (m_AIDataActive && m_AIData) m_AIData->ResetTransient();
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
   if (clip.id < 0) return;

@@ -297,8 +297,12 @@ class AIController : public GameObject,
   // ---- what tasks ask; the senses and fights that answer otherwise come later ----
   int GetAlarmLevel() const override { return m_AlarmLevel; }
   virtual bool WasHurtRecently() const;
-  // Whether the pawn may speak the sound event now: the squad's pause for it is over.
+  // Whether the pawn may speak the sound event now: the squad's pause for it
+  // is over and, for a cry of alarm, 3 s have passed since the last one.
   virtual bool CanSpeak(int event) const;
+  // The body cried out in alarm (an enemy spotted, a noise or a sight that raises it).
+  void NoteAlarmSpeech(float time) { m_LastAlarmSpeechTime = time; }
+  static bool IsAlarmSpeechEvent(int event) { return event == 3 || (event >= 8 && event <= 10); }
   virtual IGSObject* GetActiveEnemy() const { return m_ActiveEnemy.Get(); }
   virtual bool ActiveEnemyVisibleFromGun() const { return false; }
   virtual bool IsAtWaypoint() const;
@@ -613,6 +617,9 @@ class AIController : public GameObject,
   void DescribeWalk(std::string& out) const;
   void LoadAvoidance(ISaveFile* file);
   // ---- end of walking the chain ----
+
+  // When the body last cried out in alarm; long ago at the start and after a load.
+  float m_LastAlarmSpeechTime = -1.0e6f;
 
  protected:
   void OnPassageNoise(IGSObject* source, float now);

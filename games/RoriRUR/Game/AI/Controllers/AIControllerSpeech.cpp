@@ -5,5 +5,7 @@
 
 bool AIController::CanSpeak(int event) const {
   if (!g_pTeamScreamManager) return false;
-  return g_pTeamScreamManager->CanScream(event, static_cast<float>(GetTime()));
+  const float now = static_cast<float>(GetTime());
+  if (!g_pTeamScreamManager->CanScream(event, now)) return false;
+  return !IsAlarmSpeechEvent(event) || now - m_LastAlarmSpeechTime > 3.0f;
 }

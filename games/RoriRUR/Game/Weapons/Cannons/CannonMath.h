@@ -42,3 +42,10 @@ inline mtx43 RestFrame(const ModelObject* model, int element) {
 inline vec3 RestPivot(const ModelObject* model, int element) { return RestFrame(model, element).GetRow(3); }
 
 }  // namespace cannon_math
+
+class IControlObject;
+
+namespace cannon_fire {
+// The velocity of the object's first physics body; zero without one.
+vec3 BodyVelocity(IControlObject* object);
+}  // namespace cannon_fire

@@ -75,6 +75,10 @@ class NewAIHuman : public NewAI,
   // share, and a quick save carries where it stands. Started from the name,
   // so every body of a level draws its own and alike in every run.
   RandomStream& OwnRandom() { return m_OwnRandom; }
+  // Its kit's chances (spare rounds, default items, weapon variants) are its own draws too.
+  void HandOutKit() override {
+    m_OwnRandom.Run([this] { NewAI::HandOutKit(); });
+  }
   void DescribeState(std::string& out) override;
   // Chunk 1080 around the body's chunk 1079: the hands, the blows and the hits.
   void Save(ISaveFile* file) override;
