@@ -236,7 +236,7 @@ void MenuSecrets::OnKeyCombination() {
     manager->SetAllFound(false);
     // A few come back at once, so the gallery is never left empty.
     const int count = manager->GetCount();
-    if (count > 0) manager->MarkFoundRange(RandomInt(count), 1);
+    if (count > 0) manager->MarkRange(RandomInt(count), 1);
   } else {
     manager->SetAllFound(true);
   }
@@ -332,9 +332,8 @@ void MenuSecrets::LinkColumnNavigation() {
 
 void MenuSecrets::ShowNextSecret() {
   DisableCallMethod(&g_MenuSecretsShowNextSecretMethod);
-  if (m_RevealIndex >= kPageSize || m_RevealIndex >= static_cast<int>(m_Slots.size())) return;
-  UiSecretInfo* slot = m_Slots[m_RevealIndex];
-  if (!slot->GetButton()) return;
+  UiSecretInfo* slot = m_RevealIndex < kPageSize ? GetSlot(m_RevealIndex) : nullptr;
+  if (!slot || !slot->GetButton()) return;
   slot->SetVisible(true);
   if (m_Selected && slot->GetSecret() == m_Selected) {
     slot->Focus();

@@ -46,9 +46,10 @@ class MenuSecretsGameTest : public MenuSingleplayerGameTest {
   static MenuSecret* Viewer() { return ScreenOf<MenuSecret>(g_MainMenuScreenIds.secretViewer); }
   // The hub with `earlier` cards found before and `fresh` found since the
   // player last looked.
-  MenuSingleplayer* HubWithFound(int earlier, int fresh) {
+  MenuSingleplayer* HubWithFound(int earlier, int fresh,
+                                 const std::string& debugconf = "!UseDeveloperKeys()\nUseDeveloperKeys()\n") {
     WriteDataFile("Data/Secrets.scr", SecretsFile());
-    MenuSingleplayer* hub = WalkToHub();
+    MenuSingleplayer* hub = WalkToHub(debugconf);
     SecretsManager* manager = Manager();
     if (!hub || !manager) return nullptr;
     for (int i = 0; i < earlier; ++i) manager->SetFound(manager->FindById(101 + i), true);
@@ -146,6 +147,28 @@ TEST_F(MenuSecretsGameTest, WithNothingFoundTheGallerySaysSoAndGoesBack) {
   ASSERT_TRUE(StepUntil([] { return VisibleDialog() != nullptr; }, 60));
   CloseDialog();
   EXPECT_TRUE(WaitForScreen(g_MainMenuScreenIds.singleplayerHub));
+}
+
+// With the developers' cheats the pad's hidden combination in the gallery
+// marks every card found, and a second time all lost but one.
+TEST_F(MenuSecretsGameTest, TheHiddenCombinationFindsEveryCardAndThenLosesAllButOne) {
+  MenuSingleplayer* hub = HubWithFound(
+      3, 0, "!UseDeveloperKeys()\nUseDeveloperKeys()\n!UseDeveloperCheats()\nUseDeveloperCheats()\n");
+  ASSERT_NE(hub, nullptr);
+  const auto combination = [this] {
+    for (int button : {0xF0A, 0xF10, 0xF11}) engine::Devices().InjectJoyButton(0, button, true);
+    Frames(2);
+    for (int button : {0xF0A, 0xF10, 0xF11}) engine::Devices().InjectJoyButton(0, button, false);
+    Frames(2);
+  };
+  ASSERT_NE(OpenGallery(hub), nullptr);
+  combination();
+  EXPECT_EQ(Manager()->CountFound(-1), 15);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.singleplayerHub)) << "the gallery goes back";
+  ASSERT_NE(OpenGallery(hub), nullptr);
+  EXPECT_EQ(TextOf(Gallery()->GetProgressText()), L"Secrets found 15 of 15");
+  combination();
+  EXPECT_EQ(Manager()->CountFound(-1), 1) << "never an empty gallery";
 }
 
 TEST_F(MenuSecretsGameTest, TheViewerPlaysAMemoriesCardsRecordingsWithSubtitlesAndShowsAPicturesTexts) {
