@@ -1,6 +1,7 @@
 #!/bin/sh
 # The Frontier's break menus over a whole lap, played by a recording: past
-# the saloon the bartender's town line goes into the log, and the logs key opens
+# the saloon the bartender's town line goes into the log with the HUD's tip of
+# the logs key, and the logs key opens
 # it over the stopped race; on the river's bank by the ford the level asks its question in the
 # simple frame with No focused, and Enter on No lets the race run on; the
 # pause menu's quick-load key asks first, and No resumes the race without
@@ -12,14 +13,17 @@ fail() { echo "frontier_break_menus_run: $*" >&2; exit 1; }
 rm -rf frontier-break-menus && cp -r "$data" frontier-break-menus && cd frontier-break-menus || exit 1
 mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
 "$program" --wd -seconds 150 -level Frontier -input=Data/Recordings/FrontierBreakMenus.rec -play \
-  -dump-ui-at 1060,1100,1160,5045,5135,5309,5334,5439,5539 >out.txt 2>err.txt || fail "the run ended with $?"
+  -dump-ui-at 1000,1060,1100,1160,5045,5135,5309,5334,5439,5539 >out.txt 2>err.txt || fail "the run ended with $?"
 at() { sed -n "/^UI at frame $1:/,/^UI at frame $2:/p" out.txt >"$1.txt"; }
-at 1060 1100; at 1100 1160; at 1160 5045; at 5045 5135; at 5135 5309; at 5309 5334; at 5334 5439; at 5439 5539
+at 1000 1060; at 1060 1100; at 1100 1160; at 1160 5045; at 5045 5135; at 5135 5309; at 5309 5334; at 5334 5439; at 5439 5539
 sed -n '/^UI at frame 5539:/,$p' out.txt >5539.txt
 # The race clock's minutes, seconds and hundredths as the HUD shows them.
 clock() { sed -n 's/^ *IUIText "RaceTimer_Pos_\([123]\)" visible=1 text="\([0-9]*\)".*/\2/p' "$1.txt" | tr -d '\n'; }
 shown() { grep -q "^screen [0-9]* level \"KelvoMenu\" .* class $2 .*state=\"Shown" "$1.txt"; }
 
+tip='IUIText "ID_TEXT" visible=1 text="Press I to show the logs"'
+grep -q "$tip" 1000.txt && fail "a logs tip before the town's line"
+grep -q "$tip" 1100.txt || fail "no logs tip with the town's line"
 shown 1100 MenuLogs || fail "the logs key did not open the log"
 [ "$(grep -c 'IUIText "Label" visible=1 text="The first houses of town: the stable, the saloon and the forge line Main Street."' 1100.txt)" = 1 ] ||
   fail "the log does not hold the town's line once"

@@ -292,6 +292,9 @@ class IUIImage : public IUIElementView {
   // turned (radians); an untouched mask covers the picture as it is.
   void SetMaskPosition(float x, float y) { maskX_ = x, maskY_ = y; }
   void SetMaskScale(float x, float y) { maskScaleX_ = x, maskScaleY_ = y; }
+  // The same, under the names the menus call them by.
+  void MaskSetPosition(float x, float y) { SetMaskPosition(x, y); }
+  void MaskSetScale(float x, float y) { SetMaskScale(x, y); }
   void SetMaskRotation(float radians) { maskRotation_ = radians; }
   float GetMaskX() const { return maskX_; }
   float GetMaskY() const { return maskY_; }

@@ -21,10 +21,11 @@ class IInstantYesNoDialog : public IModuleYesNoDialog {
   virtual qrv::string GetInfoKey() const = 0;
   virtual qrv::string GetYesText() const = 0;
   virtual qrv::string GetNoText() const = 0;
-  virtual bool CanAnswerYes() const = 0;
-  virtual bool CanAnswerNo() const = 0;
-  virtual bool IsYesDefault() const = 0;
-  virtual EInstantYesNoDialog GetType() const = 0;
+  virtual bool HasYes() const = 0;
+  virtual bool HasNo() const = 0;
+  virtual bool IsYesFocused() const = 0;
+  // Which layout the in-game dialog tries first: 1 medium, 2 simple.
+  virtual int GetLayoutKind() const = 0;
 };
 
 class InstantYesNoDialog : public InstantAction, public IInstantYesNoDialog {
@@ -43,10 +44,10 @@ class InstantYesNoDialog : public InstantAction, public IInstantYesNoDialog {
   qrv::string GetInfoKey() const override { return m_DialogInfo; }
   qrv::string GetYesText() const override { return m_ButtonYesText; }
   qrv::string GetNoText() const override { return m_ButtonNoText; }
-  bool CanAnswerYes() const override { return true; }
-  bool CanAnswerNo() const override { return true; }
-  bool IsYesDefault() const override { return m_DefaultOptionYes; }
-  EInstantYesNoDialog GetType() const override { return m_Type; }
+  bool HasYes() const override { return true; }
+  bool HasNo() const override { return true; }
+  bool IsYesFocused() const override { return m_DefaultOptionYes; }
+  int GetLayoutKind() const override { return static_cast<int>(m_Type); }
   void OnYes() override { RunActionChain(m_ActionsOnYes); }
   void OnNo() override { RunActionChain(m_ActionsOnNo); }
 

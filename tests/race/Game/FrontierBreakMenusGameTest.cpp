@@ -392,10 +392,10 @@ class YesOnlyQuestion : public IInstantYesNoDialog {
   qrv::string GetInfoKey() const override { return qrv::string(); }
   qrv::string GetYesText() const override { return qrv::string("&MenuYes&"); }
   qrv::string GetNoText() const override { return qrv::string("&MenuNo&"); }
-  bool CanAnswerYes() const override { return true; }
-  bool CanAnswerNo() const override { return false; }
-  bool IsYesDefault() const override { return false; }
-  EInstantYesNoDialog GetType() const override { return EInstantYesNoDialog::Simple; }
+  bool HasYes() const override { return true; }
+  bool HasNo() const override { return false; }
+  bool IsYesFocused() const override { return false; }
+  int GetLayoutKind() const override { return static_cast<int>(EInstantYesNoDialog::Simple); }
   void OnYes() override {}
   void OnNo() override {}
 };

@@ -183,7 +183,7 @@ TEST_F(FrontierNewSecretGameTest, TheRecordsTellThePlacedSecretsWhetherTheyWereF
   EXPECT_FALSE(scroll->IsTaken());
   EXPECT_TRUE(scroll->IsActiveOnModule()) << "lost again, it is back in its place";
 
-  // The notice's screen names every secret's picture and thumbnail for the menus to load.
+  // The notice's screen names every secret's picture and thumbnail for the menus to load,
   std::vector<std::string> sounds;
   auto* menu = dynamic_cast<ILevel*>(g_GameMenuModules.mainMenuModule);
   ASSERT_NE(menu, nullptr);
@@ -193,7 +193,8 @@ TEST_F(FrontierNewSecretGameTest, TheRecordsTellThePlacedSecretsWhetherTheyWereF
                               "secret_store_scroll.tga_thumb"}) {
     EXPECT_NE(std::find(textures.begin(), textures.end(), texture), textures.end()) << texture;
   }
-  EXPECT_TRUE(sounds.empty()) << "our secrets carry no sound";
+  // and the memories card's recording for the viewer to play.
+  EXPECT_EQ(sounds, std::vector<std::string>{"Data/Sounds/Speech/Secrets/Dace_01.wav"});
 }
 
 }  // namespace

@@ -721,8 +721,8 @@ TEST_F(DialogsGameTest, AYesNoQuestionOpensTheModulesDialogAndNoRunsOnlyItsList)
   EXPECT_STREQ(view->GetTitleKey().c_str(), "&Ask_Title&");
   EXPECT_STREQ(view->GetYesText().c_str(), "&MenuYes&");
   EXPECT_STREQ(view->GetNoText().c_str(), "&MenuNo&");
-  EXPECT_TRUE(view->IsYesDefault());
-  EXPECT_EQ(view->GetType(), EInstantYesNoDialog::Normal);
+  EXPECT_TRUE(view->IsYesFocused());
+  EXPECT_EQ(view->GetLayoutKind(), static_cast<int>(EInstantYesNoDialog::Normal));
   EXPECT_TRUE(TrackLog().empty()) << "nothing runs before the answer";
   module->OnNoFromYesNoDialog();
   EXPECT_EQ(TrackLog(), (std::vector<std::string>{"SaidNo by nobody", "SaidNoToo by nobody"}));

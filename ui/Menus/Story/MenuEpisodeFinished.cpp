@@ -94,8 +94,8 @@ void MenuEpisodeFinished::OnInit() {
 
 void MenuEpisodeFinished::Show(void* data) {
   UIMainMenuScreen::Show(data);
-  if (FadeOutWindow* fade = GetFadeWindow(0)) {
-    for (int i = 0; i < 2; ++i) fade->FadeOutDefault(CRTTIVoidFunctor(), "", true);
+  if (FadeOutWindow* fade = GetFadeOutWindow()) {
+    for (int i = 0; i < 2; ++i) fade->FadeOutQuick(CRTTIVoidFunctor(), true);
   }
   SetEpisodeElementVisible(m_pEpisodeEndText, false);
   SetEpisodeElementVisible(m_pGameEndText, false);
@@ -182,12 +182,12 @@ void MenuEpisodeFinished::OnLevelFinished() {
   SetEpisodeElementVisible(m_pEpisodeEndText, m_EndKind == kEpisode);
   SetEpisodeElementVisible(m_pGameEndText, m_EndKind == kGame);
   FadeOutGameMusic(MusicFadeSeconds());
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kScreenFadeInSeconds, true);
+  if (FadeOutWindow* fade = GetFadeOutWindow()) fade->FadeIn(CRTTIVoidFunctor(), kScreenFadeInSeconds, true);
   CallMethodIn(&g_MenuEpisodeFinishedOnLevelFinishedAutoContinueMethod, kTextSeconds);
 }
 
 void MenuEpisodeFinished::OnLevelFinishedAutoContinue() {
-  if (FadeOutWindow* fade = GetFadeWindow(0)) {
+  if (FadeOutWindow* fade = GetFadeOutWindow()) {
     fade->FadeOut(CRTTIVoidFunctor(this, &g_MenuEpisodeFinishedOnLevelFinishedAutoContinueFadeMethod), "",
                   ScreenFadeOutSeconds(), true);
     return;
@@ -216,9 +216,8 @@ void MenuEpisodeFinished::OnSublevelFinished() {
 }
 
 void MenuEpisodeFinished::OnDuelChallengeFinishedContinue() {
-  if (FadeOutWindow* fade = GetFadeWindow(0)) {
-    fade->FadeOutDefault(CRTTIVoidFunctor(this, &g_MenuEpisodeFinishedOnDuelChallengeFinishedContinueFadeMethod), "",
-                         true);
+  if (FadeOutWindow* fade = GetFadeOutWindow()) {
+    fade->FadeOutQuick(CRTTIVoidFunctor(this, &g_MenuEpisodeFinishedOnDuelChallengeFinishedContinueFadeMethod), true);
   }
 }
 
@@ -230,7 +229,7 @@ void MenuEpisodeFinished::OnDuelChallengeFinishedContinueFade() {
   module->Activate(false);
   module->ShowMenuScreen(-1, nullptr, false, -1);
   module->Activate(true);
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeInDefault(CRTTIVoidFunctor(), true);
+  if (FadeOutWindow* fade = GetFadeOutWindow()) fade->FadeInQuick(CRTTIVoidFunctor(), true);
 }
 
 void MenuEpisodeFinished::ShowMainMenuWithStartMode(int mode) {
@@ -246,7 +245,7 @@ void MenuEpisodeFinished::ReturnToMainMenu() { ShowMainMenuWithStartMode(kEpisod
 
 void MenuEpisodeFinished::GoToNextLevel() {
   ShowMainMenuWithStartMode(kEpisodeStartModeNextLevel);
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeInDefault(CRTTIVoidFunctor(), true);
+  if (FadeOutWindow* fade = GetFadeOutWindow()) fade->FadeInQuick(CRTTIVoidFunctor(), true);
 }
 
 void MenuEpisodeFinished::CallAtFrameEnd(const CRTTIVoidMethod& method) {

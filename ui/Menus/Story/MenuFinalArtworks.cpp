@@ -82,7 +82,7 @@ void MenuFinalArtworks::StartArtworks() {
     module->Activate(true);
     m_bArtworksRunning = true;
   }
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeIn(CRTTIVoidFunctor(), kFadeInSeconds, true);
+  if (FadeOutWindow* fade = GetFadeOutWindow()) fade->FadeIn(CRTTIVoidFunctor(), kFadeInSeconds, true);
 }
 
 void MenuFinalArtworks::StartSpeech() {
@@ -113,7 +113,7 @@ void MenuFinalArtworks::EndArtworks() {
   m_bArtworksRunning = false;
   ReleaseInputCapture();
   StartSpeechFade();
-  if (FadeOutWindow* fade = GetFadeWindow(0)) {
+  if (FadeOutWindow* fade = GetFadeOutWindow()) {
     fade->FadeOut(CRTTIVoidFunctor(this, &g_MenuFinalArtworksOnFadeOutEndMethod), "", kEndSeconds, false);
     return;
   }
@@ -131,7 +131,7 @@ void MenuFinalArtworks::OnFadeOutEnd() {
   } else {
     module->ShowMenuScreen(-1, nullptr, false, -1);
   }
-  if (FadeOutWindow* fade = GetFadeWindow(0)) fade->FadeInDefault(CRTTIVoidFunctor(), true);
+  if (FadeOutWindow* fade = GetFadeOutWindow()) fade->FadeInQuick(CRTTIVoidFunctor(), true);
 }
 
 void MenuFinalArtworks::HideScreen(bool immediate) {

@@ -73,6 +73,10 @@ class UIListBox : public UIElementStateControl, public IListBox {
   // Rows shown at once, at least one; the list lays itself out again (its
   // rows resized to the page when asked).
   void SetVisibleRowCount(int count, bool relayout) { SetCapacity(count, relayout); }
+  int GetVisibleRowCount() const { return GetCapacity(); }
+  // An empty name is the list's own row template.
+  void FitVisibleRowsToTemplate(const char* templateName) { FitCapacityToTemplate(templateName); }
+  void ScrollBy(int rows) { Scroll(rows); }
   // Rows inserted from now on keep their text's size whatever the screen's
   // resolution (the HUD's lists are drawn at the layout's own scale).
   void SetItemsKeepTextScale(bool keep) { m_bItemsKeepTextScale = keep; }

@@ -139,6 +139,7 @@ class BrimelModuleSingle : public BrimelModule,
 
   // ---- in-game menus, logs, cheats and the yes/no dialog.
   virtual bool CanOpenIngameMenu(bool force) const;
+  bool CanShowInGameMenu() const { return CanOpenIngameMenu(false); }
   bool ClearMenuRequest() override { return ClearMenuRequestEx(false); }
   virtual bool ClearMenuRequestEx(bool force);
   virtual void ApplyIngameMenuOnFrameEnd();

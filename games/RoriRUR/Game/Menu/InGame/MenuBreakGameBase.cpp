@@ -139,9 +139,9 @@ void MenuBreakGameWithListBase::OnInit() {
     size.y *= 0.5f;
     dummy->SetSize(size);
   }
-  m_ListBox->FitCapacityToTemplate(kRowTemplate);
+  m_ListBox->FitVisibleRowsToTemplate("");
   m_ListBox->RemoveAllItems();
-  m_PageRows = m_ListBox->GetCapacity();
+  m_PageRows = m_ListBox->GetVisibleRowCount();
 }
 
 void MenuBreakGameWithListBase::Show(void* data) {
@@ -166,13 +166,13 @@ bool MenuBreakGameWithListBase::OnKeyPressed(int key, wchar_t character) {
   } else if (key == kBreakKeyDown || key == kBreakPadDown) {
     rows = 1;
   } else if (key == kBreakKeyPageUp || key == kBreakPadPageUp) {
-    rows = -m_ListBox->GetCapacity();
+    rows = -m_ListBox->GetVisibleRowCount();
   } else if (key == kBreakKeyPageDown || key == kBreakPadPageDown) {
-    rows = m_ListBox->GetCapacity();
+    rows = m_ListBox->GetVisibleRowCount();
   } else {
     return MenuBreakGameBase::OnKeyPressed(key, character);
   }
-  m_ListBox->Scroll(rows);
+  m_ListBox->ScrollBy(rows);
   return true;
 }
 
@@ -223,8 +223,8 @@ void MenuBreakGameWithListBase::FillList() {
 
 void MenuBreakGameWithListBase::SetupListMask(IUIImage* view) {
   if (!view) return;
-  view->SetMaskScale(1.0f, 1.0f);
-  view->SetMaskPosition(0.0f, 0.0f);
+  view->MaskSetScale(1.0f, 1.0f);
+  view->MaskSetPosition(0.0f, 0.0f);
   view->SetConst(5, vec4(0.05f, 0.05f, 0.0f, 0.0f));
   view->SetOpacity(0.75f);
 }

@@ -141,7 +141,7 @@ bool MenuIngameDialog::FillLayout(DialogLayout& layout, const IInstantYesNoDialo
     layout.noButton->SetEnable(m_HasNo);
     layout.noButton->SetVisible(m_HasNo);
   }
-  UIButton* focused = dialog.IsYesDefault() ? layout.yesButton : layout.noButton;
+  UIButton* focused = dialog.IsYesFocused() ? layout.yesButton : layout.noButton;
   if (focused) SetFocusElement(focused);
 
   if (layout.yesKeyText) {
@@ -171,11 +171,11 @@ void MenuIngameDialog::LayOut(const IInstantYesNoDialog* dialog) {
     if (layout.group) layout.group->SetVisible(false);
   }
   m_ActiveLayout = nullptr;
-  m_HasYes = !dialog || dialog->CanAnswerYes();
-  m_HasNo = !dialog || dialog->CanAnswerNo();
+  m_HasYes = !dialog || dialog->HasYes();
+  m_HasNo = !dialog || dialog->HasNo();
   if (!dialog) return;
   std::vector<int> order;
-  switch (static_cast<int>(dialog->GetType())) {
+  switch (dialog->GetLayoutKind()) {
     case 1: order = {kDialogMedium, kDialogNormal}; break;
     case 2: order = {kDialogSimple, kDialogMedium, kDialogNormal}; break;
     default: order = {kDialogNormal}; break;
@@ -227,7 +227,7 @@ void MenuIngameDialog::OnNo() {
 
 void MenuIngameDialog::OnBackToIngameMenu() {
   BrimelModuleSingle* module = DialogModule();
-  if (!module || !IsActuallyVisible() || !module->CanOpenIngameMenu(false)) return;
+  if (!module || !IsActuallyVisible() || !module->CanShowInGameMenu()) return;
   OnBack();
   ScheduleModule("OnEscFromYesNoDialog");
 }

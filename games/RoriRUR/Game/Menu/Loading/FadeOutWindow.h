@@ -45,6 +45,9 @@ class FadeOutWindow : public UIScreen, public IFadeWindowLink {
   virtual float FadeOutDefault(const CRTTIVoidFunctor& callback, const char* textKey, bool fromCurrent) {
     return FadeOut(callback, textKey, kDefaultDuration, fromCurrent);
   }
+  // The short fade the screens use between two of theirs.
+  float FadeOutQuick(const CRTTIVoidFunctor& callback, bool fromCurrent) { return FadeOutDefault(callback, "", fromCurrent); }
+  float FadeInQuick(const CRTTIVoidFunctor& callback, bool fromCurrent) { return FadeInDefault(callback, fromCurrent); }
   virtual float FadeOutWithText(const CRTTIVoidFunctor& callback, const char* textKey) {
     return FadeOutDefault(callback, textKey, false);
   }

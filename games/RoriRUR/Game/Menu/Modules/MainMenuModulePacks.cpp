@@ -238,6 +238,9 @@ constexpr ScreenRow kScreenRows[] = {
     {"MenuNetObjectivesMap.xui", "", 1, 5, &MainMenuScreenIds::netObjectivesMap},
     // The shop the framework's main menu opens.
     {"MenuUnlock.xui", "", 1, 1, &MainMenuScreenIds::unlock},
+    // The secrets gallery of the single-player hub and its viewer.
+    {"MenuSecrets.xui", "", 1, 1, &MainMenuScreenIds::secrets},
+    {"MenuSecret.xui", "", 1, 1, &MainMenuScreenIds::secretViewer},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",

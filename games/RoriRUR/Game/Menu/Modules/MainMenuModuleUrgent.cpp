@@ -49,7 +49,7 @@ void MainMenuModule::TryToShowUrgentYesNoDialog() {
   DisableCallMethod(&g_MainMenuModuleTryToShowUrgentYesNoDialogMethod);
   auto* level = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
   auto* single = dynamic_cast<BrimelModuleSingle*>(level);
-  const bool pausable = !single || single->CanOpenIngameMenu(false);
+  const bool pausable = !single || single->CanShowInGameMenu();
   if (!IsModuleActive()) {
     if (!(m_bUrgentPauseRequested && !single) && level && pausable) {
       level->ClearMenuRequest();

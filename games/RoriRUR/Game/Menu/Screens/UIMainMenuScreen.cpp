@@ -58,7 +58,7 @@ constexpr int kFrontEndPackState = 2;
 
 bool g_bMenuWhooshPlayed = false;
 
-std::wstring TranslateKey(const char* key) {
+std::wstring MenuScreenTranslate(const char* key) {
   if (!key || !*key) return std::wstring();
   return g_pTools ? std::wstring(g_pTools->TranslateText(key).c_str()) : engine::texts::WidenUtf8(key);
 }
@@ -695,21 +695,21 @@ void UIMainMenuScreen::ShowDestructiveActionWarning(const char* levelName, bool 
                          : load && hasLevel    ? "&DestructActionLoadWarning_DlgInfo&"
                          : load                ? "&DestructActionLoadWarningShort_DlgInfo&"
                                                : "&X_DestructActionRestartWarning_DlgInfo&";
-  std::wstring text = TranslateKey(question);
+  std::wstring text = MenuScreenTranslate(question);
   if (hasLevel) {
-    if (const size_t at = text.find(L"%LEVEL"); at != std::wstring::npos) text.replace(at, 6, TranslateKey(levelName));
+    if (const size_t at = text.find(L"%LEVEL"); at != std::wstring::npos) text.replace(at, 6, MenuScreenTranslate(levelName));
   }
   ShowYesNoDialogExplicit(kCodeDestructive, MenuYesNoDialogInfo::kTwoButtons,
-                          TranslateKey("&X_DestructiveActionWarning_DlgTitle&"), text, L"", L"", "", L"", false);
+                          MenuScreenTranslate("&X_DestructiveActionWarning_DlgTitle&"), text, L"", L"", "", L"", false);
 }
 
 void UIMainMenuScreen::ShowServerNotAvailable(const std::wstring& reasonText, const char* reasonKey) {
-  std::wstring question = TranslateKey("&X_ServerNotAvailable_DlgInfo&");
+  std::wstring question = MenuScreenTranslate("&X_ServerNotAvailable_DlgInfo&");
   if (!reasonText.empty()) {
     question = reasonText;
   } else if (reasonKey && *reasonKey) {
-    question = TranslateKey("&X_ServerNotAvailable_DlgInfoReason&");
-    if (const size_t at = question.find(L"%s"); at != std::wstring::npos) question.replace(at, 2, TranslateKey(reasonKey));
+    question = MenuScreenTranslate("&X_ServerNotAvailable_DlgInfoReason&");
+    if (const size_t at = question.find(L"%s"); at != std::wstring::npos) question.replace(at, 2, MenuScreenTranslate(reasonKey));
   }
   ShowYesNoDialogExplicit(kCodeServerNotAvailable, MenuYesNoDialogInfo::kOneButton, L" ", question, L"", L"", "", L"",
                           false);
@@ -760,10 +760,10 @@ void UIMainMenuScreen::OnLoadingSaveErrorClosed() {
 void UIMainMenuScreen::BuildPressToContinueText(std::wstring& out, bool noKeyName) {
   const qrv::wstring key = noKeyName || !g_pTools ? qrv::wstring() : g_pTools->GetContinueKeyName();
   if (key.empty()) {
-    out = TranslateKey("&PressAnyKeyToContinue&");
+    out = MenuScreenTranslate("&PressAnyKeyToContinue&");
     return;
   }
-  out = TranslateKey("&PressXToContinue&");
+  out = MenuScreenTranslate("&PressXToContinue&");
   if (const size_t at = out.find(L"%s"); at != std::wstring::npos) out.replace(at, 2, key.c_str());
 }
 

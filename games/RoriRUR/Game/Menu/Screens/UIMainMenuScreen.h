@@ -83,6 +83,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void SetUIID(int id) { m_nUIID = id; }
   virtual bool IsScreenOptionSet() const { return m_bScreenOption; }
   virtual FadeOutWindow* GetFadeWindow(int index) const;
+  // The fade-out module's window, which the screens fade through.
+  FadeOutWindow* GetFadeOutWindow() const { return GetFadeWindow(0); }
   virtual void SetDialogsAlpha(float alpha) { (void)alpha; }
   virtual void DimFromYesNoDialog();
   virtual void DimFromProgressDialog();
