@@ -10,6 +10,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
 #include "games/RoriRUR/Game/Network/Framework/NetEventsObject.h"
+#include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
@@ -172,6 +173,59 @@ TEST_F(TeamRoundsGameTest, WaitingTextCountsTheMissingPlayers) {
   mode->m_PlayersToStart = ready;
   Seconds(3.0);
   EXPECT_TRUE(mode->IsRoundInProgress()) << "and one starts once they are there";
+}
+
+
+TEST_F(TeamRoundsGameTest, TheSwitchOfSidesReachesTheClientOnce) {
+  GameModeTeam* mode = BootTeamGame(-1.0f, -1);
+  ASSERT_NE(mode, nullptr);
+  Client& client = Join();
+  const auto copy = [&] { return On(client, [] { return dynamic_cast<GameModeTeam*>(CurrentGameMode()); }); };
+  ASSERT_NE(copy(), nullptr);
+  ASSERT_NE(copy(), mode);
+  EXPECT_EQ(mode->GetSwitchingTeamsText(), "");
+  mode->SetSwitchingTeamsState(1);
+  Frames(3);
+  EXPECT_EQ(copy()->GetSwitchingTeamsText(), "&NET_REVENGE_MATCH_TEAMS_SWITCHING_$&");
+  EXPECT_FALSE(copy()->HaveTeamsSwitched());
+  mode->SetSwitchingTeamsState(2);
+  Frames(3);
+  EXPECT_TRUE(mode->HaveTeamsSwitched());
+  EXPECT_TRUE(copy()->HaveTeamsSwitched()) << "the client follows the replicated state";
+  EXPECT_EQ(copy()->GetSwitchingTeamsText(), "&NET_REVENGE_MATCH_TEAMS_SWITCHED_$&");
+}
+
+// The gate a player opened in one round is shut again for the next: the
+// snapshot puts back its unperformed state on the server, the client's copy
+// follows, and the round restart runs its clean-up actions.
+TEST_F(TeamRoundsGameTest, AOneTimeGateOpenedInARoundIsFreshForTheNextOnBothMachines) {
+  clientsLoadLevelFile = true;
+  extraLevelObjects = "object(\"NetInvokeObject\", \"TownGate\") {\n}\n";
+  GameModeTeam* mode = BootTeamGame(2.0f, 3);
+  ASSERT_NE(mode, nullptr);
+  Client& client = Join();
+  const auto gateOn = [](IGSObject* level) {
+    auto* typed = dynamic_cast<ILevel*>(level);
+    return typed ? dynamic_cast<NetInvokeObject*>(typed->GetObjectByName("TownGate")) : nullptr;
+  };
+  ASSERT_NE(gateOn(ModeLevel()), nullptr);
+  ASSERT_NE(gateOn(client.level), nullptr);
+  RunUntil([&] { return mode->IsRoundInProgress(); }, 600);
+  ASSERT_TRUE(mode->IsRoundInProgress());
+  gateOn(ModeLevel())->Invoke();
+  Frames(5);
+  EXPECT_TRUE(gateOn(ModeLevel())->WasPerformed());
+  EXPECT_TRUE(gateOn(client.level)->WasPerformed()) << "the client saw the gate open";
+  RunUntil([&] { return mode->GetWorldLoads() >= 1 && mode->IsRoundInProgress(); }, 60 * 40);
+  ASSERT_TRUE(mode->IsRoundInProgress());
+  Frames(5);
+  NetInvokeObject* gate = gateOn(ModeLevel());
+  ASSERT_NE(gate, nullptr);
+  EXPECT_FALSE(gate->WasPerformed()) << "the second round starts with the gate shut";
+  EXPECT_FALSE(gateOn(client.level)->WasPerformed());
+  gate->Invoke();
+  Frames(5);
+  EXPECT_TRUE(gateOn(client.level)->WasPerformed()) << "and it opens again in the new round";
 }
 
 }  // namespace

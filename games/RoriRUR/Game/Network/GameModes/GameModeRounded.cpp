@@ -4,12 +4,15 @@
 #include <string>
 
 #include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
@@ -78,13 +81,13 @@ void GameModeRounded::RegisterFields() {
   s_RTTI.SetFlags(0x10);
 }
 
-GameModeRounded::GameModeRounded() { m_RoundObjects.reserve(100); }
+GameModeRounded::GameModeRounded() { RoundObjects.reserve(100); }
 
-GameModeRounded::~GameModeRounded() { m_WorldSnapshot.Free(); }
+GameModeRounded::~GameModeRounded() { WorldSnapshot.Free(); }
 
 void GameModeRounded::OnDestroy() {
-  m_WorldSnapshot.Free();
-  m_RoundObjects.clear();
+  WorldSnapshot.Free();
+  RoundObjects.clear();
   GameMode::OnDestroy();
 }
 
@@ -135,16 +138,16 @@ void GameModeRounded::InitGameMode() {
 void GameModeRounded::SaveWorldState() {
   auto* level = dynamic_cast<ILevel*>(GetLevel());
   if (!level) return;
-  SgController::GetInstance().SaveGame(level, "", &m_WorldSnapshot, nullptr, kSnapshotDescription, nullptr);
+  SgController::GetInstance().SaveGame(level, "", &WorldSnapshot, nullptr, kSnapshotDescription, nullptr);
 }
 
 void GameModeRounded::LoadWorldState() {
   auto* level = dynamic_cast<ILevel*>(GetLevel());
-  if (!level || m_WorldSnapshot.IsEmpty()) return;
+  if (!level || WorldSnapshot.IsEmpty()) return;
   ScheduleDisconnectTimeout(kDisconnectTimeoutAfterLoad);
   // The load puts back every saved object of the level; the mode itself is
   // not saved, so this call outlives it.
-  SgController::GetInstance().LoadGame("", &m_WorldSnapshot, level, false, false);
+  SgController::GetInstance().LoadGame("", &WorldSnapshot, level, false, false);
   ++m_WorldLoads;
   m_ReplicationLocked = false;
   CrashLog("[GameModeRounded] the level is put back for the next round at %.2f\n", Now());
@@ -228,8 +231,8 @@ bool GameModeRounded::HasRoundTimePassed() {
   if (Now() - m_fRoundStartTime <= fRoundInterval) return false;
   if (m_GameLength < 0.0f) m_GameLength = Now() - m_GameStartTime;
   m_fRoundStartTime = 0.0f;
-  m_RoundTimedOut = true;
-  m_RoundEndedByTime = true;
+  RoundTimedOut = true;
+  RoundEndedByTime = true;
   return true;
 }
 
@@ -243,7 +246,7 @@ void GameModeRounded::StartRoundPre() {
   m_RoundPreTimer = 0.0f;
   m_RoundPostTimer = 0.0f;
   m_fRoundStartTime = 0.0f;
-  m_RoundEndedByTime = false;
+  RoundEndedByTime = false;
   CloseRoundScreens();
 }
 
@@ -252,10 +255,9 @@ void GameModeRounded::ResetRound() {
   SetWinner(nullptr);
   m_PlayingCountdownSound = 0;
   auto* level = dynamic_cast<ILevel*>(GetLevel());
-  CRTTI* invokeClass = FindGameClass("NetInvokeObject");
-  if (!level || !invokeClass) return;
-  for (IGSObject* object : level->GetObjectsOfClass(invokeClass)) {
-    if (const CRTTIVoidMethod* restart = object->FindMethod("OnRestartRound")) restart->Invoke(object);
+  if (!level) return;
+  for (IGSObject* object : level->GetObjectsOfClass(&NetInvokeObject::s_RTTI)) {
+    if (auto* invoke = dynamic_cast<NetInvokeObject*>(object)) invoke->OnRestartRound();
   }
 }
 
@@ -302,8 +304,8 @@ void GameModeRounded::DisableLowReplicationFreq() {
 }
 
 void GameModeRounded::ClearRoundEndFlags() {
-  m_RoundTimedOut = false;
-  m_RoundEndedByTime = false;
+  RoundTimedOut = false;
+  RoundEndedByTime = false;
   ClearNetWarnings();
 }
 
@@ -345,12 +347,12 @@ void GameModeRounded::EndRoundDelayedDelete() {
 
 void GameModeRounded::RestoreRoundInterval() {
   fRoundInterval = ConfiguredRoundInterval;
-  m_RoundTimedOut = false;
+  RoundTimedOut = false;
 }
 
 void GameModeRounded::DeleteRoundObjects() {
   if (!IsAuthority()) {
-    m_RoundObjects.clear();
+    RoundObjects.clear();
     return;
   }
   // Gathered now rather than as they come: the level tells no one of a new
@@ -360,8 +362,8 @@ void GameModeRounded::DeleteRoundObjects() {
       if (object->GetID() >= m_RoundFirstId) OnObjectAdded(object);
     }
   }
-  const std::vector<RoundObject> doomed = std::move(m_RoundObjects);
-  m_RoundObjects.clear();
+  const std::vector<RoundObject> doomed = std::move(RoundObjects);
+  RoundObjects.clear();
   for (const RoundObject& entry : doomed) {
     // Asked by id: an object the round made and deleted itself is not
     // deleted again.
@@ -388,7 +390,7 @@ void GameModeRounded::OnReplicationLocked() {
 void GameModeRounded::NextRoundOrFinish() {
   if (!IsAuthority()) return;
   if (!m_LockResultsCounting && RoundsLeft != -1) --RoundsLeft;
-  if (RoundsLeft != 0 || (nRoundsResultLimit != -1 && !m_RoundEndedByTime)) {
+  if (RoundsLeft != 0 || (nRoundsResultLimit != -1 && !RoundEndedByTime)) {
     if (IsGameWinReached()) {
       FinishGame();
     } else {
@@ -401,7 +403,7 @@ void GameModeRounded::NextRoundOrFinish() {
 
 bool GameModeRounded::IsLastRound() const {
   const int left = !m_LockResultsCounting && RoundsLeft != -1 ? RoundsLeft - 1 : RoundsLeft;
-  if (left != 0 || (nRoundsResultLimit != -1 && !m_RoundEndedByTime)) return IsGameWinReached();
+  if (left != 0 || (nRoundsResultLimit != -1 && !RoundEndedByTime)) return IsGameWinReached();
   return true;
 }
 
@@ -427,16 +429,16 @@ void GameModeRounded::OnObjectAdded(IGSObject* object) {
   auto* made = dynamic_cast<GameObject*>(object);
   if (!made || (!IsRoundInProgress() && !IsRoundPost())) return;
   if (OutlivesRounds(object)) return;
-  for (const RoundObject& entry : m_RoundObjects) {
+  for (const RoundObject& entry : RoundObjects) {
     if (entry.object == made) return;
   }
-  m_RoundObjects.push_back({made, made->GetID()});
+  RoundObjects.push_back({made, made->GetID()});
 }
 
 void GameModeRounded::OnObjectRemoved(IGSObject* object) {
-  auto found = std::find_if(m_RoundObjects.begin(), m_RoundObjects.end(),
+  auto found = std::find_if(RoundObjects.begin(), RoundObjects.end(),
                             [object](const RoundObject& entry) { return entry.object == object; });
-  if (found != m_RoundObjects.end()) m_RoundObjects.erase(found);
+  if (found != RoundObjects.end()) RoundObjects.erase(found);
 }
 
 void GameModeRounded::OnObjectDeleted(IGSObject* object) {

@@ -33,7 +33,7 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   // ---- the level's snapshot ----
   virtual void SaveWorldState();
   virtual void LoadWorldState();
-  bool HasWorldSnapshot() const { return !m_WorldSnapshot.IsEmpty(); }
+  bool HasWorldSnapshot() const { return !WorldSnapshot.IsEmpty(); }
   int GetWorldLoads() const { return m_WorldLoads; }
 
   // ---- the round cycle ----
@@ -82,7 +82,7 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
     GameObject* object;
     int id;
   };
-  const std::vector<RoundObject>& GetRoundObjects() const { return m_RoundObjects; }
+  const std::vector<RoundObject>& GetRoundObjects() const { return RoundObjects; }
   // What replication or a load has told the mode: the replication of the
   // level is locked, the snapshot can be loaded.
   virtual void OnReplicationLocked();
@@ -101,6 +101,9 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   bool IsMatchInProgress() const;
   bool IsPastPreGame() const { return m_State != game_mode::kPre && m_State != game_mode::kRoundPre; }
   bool IsGameplayActive() const { return IsRoundInProgress(); }
+  bool IsRoundBased() const override { return true; }
+  // The console's end of the current round.
+  void EndRound() { FinishRound(); }
   bool CanRespawn(INetPlayer* player) const override;
   // A player is ready for a round once a participant holds its slot.
   bool IsPlayerReady(INetPlayer* player) const override { return player && player->GetAcquisition() != 0; }
@@ -117,7 +120,7 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   float GetRoundStartTime() const override { return m_fRoundStartTime; }
   float GetRoundTimeLimit() const override { return fRoundInterval; }
   void SetRoundTimeLimit(float seconds) override { ExtendRoundTime(seconds, false); }
-  bool RoundRanOutOfTime() const override { return m_RoundTimedOut; }
+  bool RoundRanOutOfTime() const override { return RoundTimedOut; }
 
   // ---- registered fields ----
   int nRoundsResultLimit = -1;
@@ -141,18 +144,18 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   // What the level holds as a round starts: anything newer is the round's.
   void MarkRoundStart();
 
-  SgMemory m_WorldSnapshot;
+  SgMemory WorldSnapshot;
   int m_WorldLoads = 0;
   float m_RoundPreTimer = 0.0f;
   float m_RoundPostTimer = 0.0f;
-  bool m_RoundTimedOut = false;
-  bool m_RoundEndedByTime = false;
+  bool RoundTimedOut = false;
+  bool RoundEndedByTime = false;
   float m_RoundStartDelay = 4.0f;
   float m_RoundStartRates[2] = {50.0f, 2.0f};
   float m_DeleteDelay = 2.0f;
   float m_ReloadDelay = 1.0f;
   float m_UnlockDelay = 2.0f;
-  std::vector<RoundObject> m_RoundObjects;
+  std::vector<RoundObject> RoundObjects;
   int m_RoundFirstId = 0;
   bool m_ReplicationLocked = false;
   int m_LastWatchedPlayerState = -1;

@@ -19,6 +19,10 @@ const CRTTIVoidMethod g_GameModeTeamCheckTeamBalance(&GameModeTeam::s_RTTI, "Che
 namespace {
 constexpr int kBlue = 1;
 constexpr int kRed = 2;
+// The notices of a player's team and the score kind of a team's bonus.
+constexpr int kNoticeTeamAssigned = 12;
+constexpr int kNoticeTeamChanged = 13;
+constexpr int kScoreTeamBonus = 8;
 // A ranked round closes team changes this long after it started.
 constexpr float kTeamChangeWindow = 10.0f;
 
@@ -244,7 +248,52 @@ IGSObject* GameModeTeam::GetDrawWinner() const {
   return GetWinningTeam(blueRounds, redRounds, blueTime, redTime);
 }
 
-bool GameModeTeam::CanRespawn(INetPlayer* player) const { return GameModeRounded::CanRespawn(player); }
+bool GameModeTeam::CanRespawn(INetPlayer* player) const {
+  return !IsRespawnBlocked() && GameModeRounded::CanRespawn(player);
+}
+
+void GameModeTeam::AnnounceTeamAssignment(INetPlayer* player, bool changed) {
+  if (!IsAuthority() || !player) return;
+  auto notice = MakeNotice(changed ? kNoticeTeamChanged : kNoticeTeamAssigned);
+  if (!notice) return;
+  const auto* object = dynamic_cast<const IGSObject*>(player);
+  NetTeam* none = GetTeamById(0);
+  notice->SetPlayers(object ? object->GetNetID() : -1, -1, none ? none->GetNetID() : -1);
+  AnnounceNotice(*notice);
+}
+
+void GameModeTeam::AwardTeamBonus(int team, float amount) {
+  if (!IsAuthority()) return;
+  if (NetTeam* found = GetTeamById(team)) AddScore(kScoreTeamBonus, found, amount);
+}
+
+// ---- the switch of sides -----------------------------------------------------------------------
+
+void GameModeTeam::SetSwitchingTeamsState(int state) {
+  if (!IsAuthority() || state == m_SwitchingTeamsState) return;
+  m_SwitchingTeamsState = state;
+  ApplySwitchingTeamsState(state);
+}
+
+void GameModeTeam::ApplySwitchingTeamsState(int state) {
+  if (state == m_AppliedSwitchingState) return;
+  m_AppliedSwitchingState = state;
+  if (state == 2) {
+    m_TeamsSwitched = true;
+    PlaySound2D("MP_FEinfo_04.ogg", false, 1.0f, 0.0f, 0.0f, 0);
+  }
+}
+
+std::string GameModeTeam::GetSwitchingTeamsText() const {
+  if (m_SwitchingTeamsState == 1) return "&NET_REVENGE_MATCH_TEAMS_SWITCHING_$&";
+  if (m_SwitchingTeamsState == 2) return "&NET_REVENGE_MATCH_TEAMS_SWITCHED_$&";
+  return std::string();
+}
+
+void GameModeTeam::OnReplicateResolve() {
+  GameModeRounded::OnReplicateResolve();
+  ApplySwitchingTeamsState(m_SwitchingTeamsState);
+}
 
 // ---- the HUD's texts ----------------------------------------------------------------------------
 

@@ -41,6 +41,20 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   virtual void CheckTeamBalance();
   virtual void StopTeamBalanceCheck();
 
+  // Server: posts that the player joined (or changed to) a team.
+  virtual void AnnounceTeamAssignment(INetPlayer* player, bool changed);
+  // Server: score for the team, counted while a round runs.
+  virtual void AwardTeamBonus(int team, float amount);
+  virtual bool IsRespawnBlocked() const { return false; }
+  virtual int GetVoiceTeam() const { return 0; }
+
+  // ---- the switch of sides (0 none, 1 switching, 2 switched) ----
+  virtual void SetSwitchingTeamsState(int state);
+  virtual void ApplySwitchingTeamsState(int state);
+  std::string GetSwitchingTeamsText() const;
+  bool HaveTeamsSwitched() const { return m_TeamsSwitched; }
+  void OnReplicateResolve() override;
+
   // ---- winners ----
   // The team with more rounds, or on equal rounds the faster last win; null
   // for a draw. The counts and (rounded) times come out for the results.
@@ -78,4 +92,6 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
  private:
   int TeamIdOf(const INetPlayer* player) const;
   std::vector<NetTeam*> m_Teams;
+  int m_AppliedSwitchingState = 0;
+  bool m_TeamsSwitched = false;
 };
