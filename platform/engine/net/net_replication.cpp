@@ -519,7 +519,9 @@ void CNetSession::Replicate() {
       if (entry.created) gone.push_back(netId);
       continue;
     }
-    if (entry.created) ReplicateObject(netId, entry, object, now);
+    // What the level file placed stands on every machine already; the
+    // server's changes to it travel like those to created objects.
+    if (entry.created || role_ == ERole::Server) ReplicateObject(netId, entry, object, now);
   }
   SendKeepAlive(now);
   SendTimeProbe(now);

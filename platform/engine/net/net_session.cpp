@@ -218,6 +218,8 @@ bool CNetSession::RegisterLevelNetObject(IGSObject* object, int index) {
   if (FindObjectByNetID(netId)) return false;
   netObjects_[netId] = MakeNetObject(object->GetID(), net::kServerOwnerID);
   object->SetNetID(netId);
+  // A client's copy of a placed object follows the server's, as a created one does.
+  if (role_ == ERole::Client) object->SetRole(kLevelCopyRole);
   return true;
 }
 

@@ -174,6 +174,8 @@ class CNetSession {
   // server owns it. False offline.
   static constexpr uint32_t kLevelNetClassFlag = 0x10;
   static constexpr int kLevelNetIdBase = 1 << 24;
+  // The role a client's copy of a placed object takes (a created copy's).
+  static constexpr int kLevelCopyRole = 2;
   bool RegisterLevelNetObject(IGSObject* object, int index);
   void ForgetNetObject(IGSObject* object);
   // Null for an unknown id and for an object that was destroyed since.

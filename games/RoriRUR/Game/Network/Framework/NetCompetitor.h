@@ -10,6 +10,7 @@
 #include "foundation/ConfigScriptParser.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
 
 class BrimelModule;
 class INetPlayer;
@@ -54,7 +55,7 @@ class NetCompetitor : public GameObject, public INetInfo {
   int m_ResolvedTeamId = 0;
 };
 
-class NetTeam : public NetCompetitor, public INetTeam, public INetTeamScore {
+class NetTeam : public NetCompetitor, public INetTeam, public INetTeamScore, public ITeamPoints {
  public:
   static constexpr int kClassId = 139632;
   static constexpr int kMessageName = 1;
@@ -91,6 +92,8 @@ class NetTeam : public NetCompetitor, public INetTeam, public INetTeamScore {
   int GetTeamId() const override { return m_nTeamId; }
   void AddReward(float amount) override { m_Reward += amount; }
   void AddRoundsWon(int rounds) override { m_nRoundsWon += rounds; }
+  // ITeamPoints: what the level's conditions read of the team.
+  int GetPoints() const override { return m_Points; }
 
   qrv::string GetDebugName() const override;
   void OnCreate() override;

@@ -234,6 +234,8 @@ class GameMode : public GameObject,
   virtual bool IsGameInProgress() const { return m_State == game_mode::kInProgress; }
   virtual bool IsGameRunning() const { return m_State == game_mode::kInProgress; }
   virtual bool IsGameNotOver() const { return m_State != game_mode::kPost && m_State != game_mode::kFinished; }
+  // Whether the game is played in rounds.
+  virtual bool IsRoundBased() const { return false; }
   virtual void CheckRankedStart();
   virtual void StartRankedGamePre();
   virtual bool HasArbitrationPassed();

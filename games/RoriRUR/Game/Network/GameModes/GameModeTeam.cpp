@@ -1,0 +1,328 @@
+#include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "games/GameEngine/ClassRegistration.h"
+#include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
+
+CRTTIGameScript<GameModeTeam> GameModeTeam::s_RTTI("GameModeTeam", GameModeTeam::kClassId, &GameModeTeam::RegisterFields,
+                                                   &GameModeRounded::s_RTTI);
+const CRTTIVoidMethod g_GameModeTeamCheckTeamBalance(&GameModeTeam::s_RTTI, "CheckTeamBalance",
+                                                     &ScriptMethod<GameModeTeam, &GameModeTeam::CheckTeamBalance>);
+
+namespace {
+constexpr int kBlue = 1;
+constexpr int kRed = 2;
+// The notices of a player's team and the score kind of a team's bonus.
+constexpr int kNoticeTeamAssigned = 12;
+constexpr int kNoticeTeamChanged = 13;
+constexpr int kScoreTeamBonus = 8;
+// A ranked round closes team changes this long after it started.
+constexpr float kTeamChangeWindow = 10.0f;
+
+int RoundedSeconds(float seconds) { return static_cast<int>(std::floor(seconds + 0.5f)); }
+
+std::wstring TeamValueText(const char* colour, int value) {
+  return L"<font color=\"" + std::wstring(colour, colour + std::char_traits<char>::length(colour)) + L"\">" +
+         std::to_wstring(value) + L" </font>";
+}
+}  // namespace
+
+void GameModeTeam::RegisterFields() {
+  RTTIFields<GameModeTeam> f(s_RTTI);
+  for (auto [member, name] : {std::pair{&GameModeTeam::aOnPlayerKilledBLUE, "aOnPlayerKilledBLUE"},
+                              std::pair{&GameModeTeam::aOnPlayerKilledRED, "aOnPlayerKilledRED"},
+                              std::pair{&GameModeTeam::aOnPlayerSuicideBLUE, "aOnPlayerSuicideBLUE"},
+                              std::pair{&GameModeTeam::aOnPlayerSuicideRED, "aOnPlayerSuicideRED"}}) {
+    f.Pointers<std::vector<GameObject*>, GameObject>(member, GameObject::s_RTTI, name,
+                                                     "f:EDIT;e:EXPANDABLE;c:GAMEMODE_TEAM;");
+  }
+  for (auto [member, name] : {std::pair{&GameModeTeam::fRespawnTimeRED, "fRespawnTimeRED"},
+                              std::pair{&GameModeTeam::fRespawnTimeBLUE, "fRespawnTimeBLUE"}}) {
+    f.Value<CRTTIFieldFloat>(member, name,
+                             "f:EDIT;e:EDIT;d:time that has to pass after player death to spawn, -1 -> no "
+                             "limit;c:GAMEMODE_TEAM;");
+  }
+  f.Value<CRTTIFieldBool>(&GameModeTeam::m_TeamBalance, "m_TeamBalance",
+                          "f:EDIT;e:CHECKBOX;d:Enables/disables team balance;c:GAMEMODE_TEAM;")
+      .Compress<bool>(4, false, true, 2, "bool");
+  f.Value<CRTTIFieldFloat>(&GameModeTeam::m_TeamBalanceTimeFromStartRound, "m_TeamBalanceTimeFromStartRound",
+                           "f:EDIT;e:EDIT;d:time from start round to force team balance, -1 -> team balance "
+                           "disabled;c:GAMEMODE_TEAM;");
+  f.Value<CRTTIFieldBool>(&GameModeTeam::bLockChangingTeam, "bLockChangingTeam", "f:S_REPLICATE;")
+      .Compress<bool>(4, false, true, 2, "bool");
+  f.Value<CRTTIFieldInt>(&GameModeTeam::eScoreToDisplay, "eScoreToDisplay",
+                         "f:EDIT;c:GAMEMODE_TEAM;d:Tells which value to display as score on HUD, team score or won "
+                         "rounds;");
+  f.Value<CRTTIFieldInt>(&GameModeTeam::m_SwitchingTeamsState, "m_SwitchingTeamsState", "f:S_REPLICATE;")
+      .Compress<int>(1, 0, 2, 0, "int");
+  f.Interface(IGameMode::s_RTTI);
+  s_RTTI.SetFlags(0x10);
+}
+
+GameModeTeam::GameModeTeam() {
+  m_Teams.reserve(128);
+  // The team modes pick sides on their own screen.
+  m_ScreenIds[0] = -1;
+}
+
+void GameModeTeam::OnDestroy() {
+  m_Teams.clear();
+  GameModeRounded::OnDestroy();
+}
+
+// ---- the teams ----------------------------------------------------------------------------------
+
+void GameModeTeam::RegisterTeam(IGSObject* team) {
+  if (auto* typed = dynamic_cast<NetTeam*>(team)) m_Teams.push_back(typed);
+}
+
+NetTeam* GameModeTeam::GetTeamById(int teamId) const {
+  for (NetTeam* team : m_Teams) {
+    if (team->GetTeamId() == teamId) return team;
+  }
+  return nullptr;
+}
+
+NetTeam* GameModeTeam::GetTeamByNetId(int netId) const {
+  for (NetTeam* team : m_Teams) {
+    if (team->GetNetID() == netId) return team;
+  }
+  return nullptr;
+}
+
+void GameModeTeam::CreateTeams() {
+  ILevel* level = dynamic_cast<ILevel*>(GetLevel());
+  if (!level) return;
+  const int numbers[] = {kRed, kBlue};
+  for (int number : numbers) {
+    IGSObject* made = level->CreateObjectNet(&NetTeam::s_RTTI, 0, nullptr);
+    if (!made) made = level->CreateObject(&NetTeam::s_RTTI, true, nullptr);
+    if (auto* team = dynamic_cast<NetTeam*>(made)) team->Init(number);
+  }
+}
+
+bool GameModeTeam::InitServer() {
+  const bool result = GameModeRounded::InitServer();
+  CreateTeams();
+  return result;
+}
+
+ITeamPoints* GameModeTeam::FindTeam(int team) const { return GetTeamById(team); }
+
+void GameModeTeam::AddTeamPoints(int team, float points) {
+  if (!IsAuthority()) return;
+  if (NetTeam* found = GetTeamById(team)) found->m_Points += static_cast<int>(points);
+}
+
+void GameModeTeam::ResetRound() {
+  GameModeRounded::ResetRound();
+  for (NetTeam* team : m_Teams) team->OnWorldReset();
+}
+
+// ---- changing sides and balance ----------------------------------------------------------------
+
+int GameModeTeam::TeamIdOf(const INetPlayer* player) const {
+  if (!player) return 0;
+  for (NetTeam* team : m_Teams) {
+    if (team->GetID() == player->GetTeamId()) return team->GetTeamId();
+  }
+  return 0;
+}
+
+bool GameModeTeam::ChangePlayerTeam(INetPlayer* player, int team, bool announce) {
+  (void)team, (void)announce;
+  return IsAuthority() && player;
+}
+
+bool GameModeTeam::CanChangeTeam() {
+  if (!IsAuthority()) return !bLockChangingTeam;
+  bool locked = false;
+  if (engine::Network().Host().IsRankedGame() && !m_LockResultsCounting) {
+    if (IsRoundInProgress()) locked = m_fRoundStartTime != 0.0f && Now() - m_fRoundStartTime > kTeamChangeWindow;
+    if (IsRoundPost()) locked = RoundsLeft == 1 || HasReachedRoundLimit();
+  }
+  bLockChangingTeam = locked;
+  return !locked;
+}
+
+bool GameModeTeam::IsTeamBalanced() const {
+  if (!IsAuthority()) return false;
+  if (!m_TeamBalance) return true;
+  NetTeam* blue = GetTeamById(kBlue);
+  NetTeam* red = GetTeamById(kRed);
+  if (!blue || !red) return false;
+  return std::abs(blue->GetMemberCount() - red->GetMemberCount()) < 2;
+}
+
+void GameModeTeam::BalanceTeams() {
+  NetTeam* blue = GetTeamById(kBlue);
+  NetTeam* red = GetTeamById(kRed);
+  if (!blue || !red) return;
+  const int a = blue->GetMemberCount();
+  const int b = red->GetMemberCount();
+  NetTeam* from = a - b >= 2 ? blue : b - a >= 2 ? red : nullptr;
+  if (!from) return;
+  const int moves = std::abs(a - b) / 2;
+  const int destination = from == blue ? kRed : kBlue;
+  std::vector<INetPlayer*> members;
+  from->GetMembers(members);
+  for (int i = 0; i < moves && i < static_cast<int>(members.size()); ++i) {
+    if (members[i]) ChangePlayerTeam(members[i], destination, true);
+  }
+}
+
+void GameModeTeam::CheckTeamBalance() {
+  CancelScriptMethod("CheckTeamBalance");
+  if (!IsAuthority() || !m_TeamBalance || IsTeamBalanced()) return;
+  if (auto notice = MakeNotice(game_mode::kNoticeGameText)) {
+    notice->SetTexts(L"&NetMsg_TeamBalancing&", std::wstring());
+    AnnounceNotice(*notice);
+  }
+  BalanceTeams();
+}
+
+void GameModeTeam::StopTeamBalanceCheck() { CancelScriptMethod("CheckTeamBalance"); }
+
+// ---- winners ------------------------------------------------------------------------------------
+
+NetTeam* GameModeTeam::GetWinningTeam(int& blueRounds, int& redRounds, float& blueTime, float& redTime) const {
+  NetTeam* blue = GetTeamById(kBlue);
+  NetTeam* red = GetTeamById(kRed);
+  blueRounds = blue ? blue->m_nRoundsWon : 0;
+  redRounds = red ? red->m_nRoundsWon : 0;
+  blueTime = -1.0f;
+  redTime = -1.0f;
+  if (blueRounds != redRounds) return blueRounds > redRounds ? blue : red;
+  const int blueSeconds = blue ? RoundedSeconds(blue->m_LastRoundWonTime) : -1;
+  const int redSeconds = red ? RoundedSeconds(red->m_LastRoundWonTime) : -1;
+  if (blueSeconds <= 0 || redSeconds <= 0 || blueSeconds == redSeconds) return nullptr;
+  blueTime = static_cast<float>(blueSeconds);
+  redTime = static_cast<float>(redSeconds);
+  return blueSeconds < redSeconds ? blue : red;
+}
+
+bool GameModeTeam::HasReachedRoundLimit() const {
+  if (nRoundsResultLimit == -1 || m_LockResultsCounting || m_Teams.empty()) return false;
+  for (NetTeam* team : m_Teams) {
+    if (team->m_nRoundsWon >= nRoundsResultLimit) return true;
+  }
+  return false;
+}
+
+void GameModeTeam::AwardRoundWinner() {
+  if (!m_LockResultsCounting && nRoundsResultLimit >= 0) {
+    for (NetTeam* team : m_Teams) {
+      if (team->m_nRoundsWon >= nRoundsResultLimit) m_cWinner = team;
+    }
+  }
+  GameModeRounded::AwardRoundWinner();
+}
+
+void GameModeTeam::FinishGame() {
+  if (IsAuthority() && !m_LockResultsCounting) {
+    m_GameWinner = nullptr;
+    int best = -1;
+    bool allEqual = true;
+    for (NetTeam* team : m_Teams) {
+      if (team->m_nRoundsWon != m_Teams.front()->m_nRoundsWon) allEqual = false;
+      if (team->m_nRoundsWon > best) {
+        best = team->m_nRoundsWon;
+        m_GameWinner = team;
+      }
+    }
+    if (allEqual && m_Teams.size() > 1) m_GameWinner = nullptr;
+  }
+  GameModeRounded::FinishGame();
+}
+
+IGSObject* GameModeTeam::GetDrawWinner() const {
+  int blueRounds = 0, redRounds = 0;
+  float blueTime = 0.0f, redTime = 0.0f;
+  return GetWinningTeam(blueRounds, redRounds, blueTime, redTime);
+}
+
+bool GameModeTeam::CanRespawn(INetPlayer* player) const {
+  return !IsRespawnBlocked() && GameModeRounded::CanRespawn(player);
+}
+
+void GameModeTeam::AnnounceTeamAssignment(INetPlayer* player, bool changed) {
+  if (!IsAuthority() || !player) return;
+  auto notice = MakeNotice(changed ? kNoticeTeamChanged : kNoticeTeamAssigned);
+  if (!notice) return;
+  const auto* object = dynamic_cast<const IGSObject*>(player);
+  NetTeam* none = GetTeamById(0);
+  notice->SetPlayers(object ? object->GetNetID() : -1, -1, none ? none->GetNetID() : -1);
+  AnnounceNotice(*notice);
+}
+
+void GameModeTeam::AwardTeamBonus(int team, float amount) {
+  if (!IsAuthority()) return;
+  if (NetTeam* found = GetTeamById(team)) AddScore(kScoreTeamBonus, found, amount);
+}
+
+// ---- the switch of sides -----------------------------------------------------------------------
+
+void GameModeTeam::SetSwitchingTeamsState(int state) {
+  if (!IsAuthority() || state == m_SwitchingTeamsState) return;
+  m_SwitchingTeamsState = state;
+  ApplySwitchingTeamsState(state);
+}
+
+void GameModeTeam::ApplySwitchingTeamsState(int state) {
+  if (state == m_AppliedSwitchingState) return;
+  m_AppliedSwitchingState = state;
+  if (state == 2) {
+    m_TeamsSwitched = true;
+    PlaySound2D("MP_FEinfo_04.ogg", false, 1.0f, 0.0f, 0.0f, 0);
+  }
+}
+
+std::string GameModeTeam::GetSwitchingTeamsText() const {
+  if (m_SwitchingTeamsState == 1) return "&NET_REVENGE_MATCH_TEAMS_SWITCHING_$&";
+  if (m_SwitchingTeamsState == 2) return "&NET_REVENGE_MATCH_TEAMS_SWITCHED_$&";
+  return std::string();
+}
+
+void GameModeTeam::OnReplicateResolve() {
+  GameModeRounded::OnReplicateResolve();
+  ApplySwitchingTeamsState(m_SwitchingTeamsState);
+}
+
+// ---- the HUD's texts ----------------------------------------------------------------------------
+
+std::wstring GameModeTeam::GetScoreText() const {
+  const NetTeam* blue = GetTeamById(kBlue);
+  const NetTeam* red = GetTeamById(kRed);
+  const auto value = [this](const NetTeam* team) {
+    if (!team) return 0;
+    return eScoreToDisplay == TEAM_SCORE ? team->m_Points : team->m_nRoundsWon;
+  };
+  const int blueValue = value(blue);
+  const int redValue = value(red);
+  std::wstring blueText = TeamValueText("blue", blueValue);
+  std::wstring redText = TeamValueText("red", redValue);
+  if (blueValue > redValue) blueText = L"<b>" + blueText + L"</b>";
+  if (redValue > blueValue) redText = L"<b>" + redText + L"</b>";
+  return L"<outline>" + blueText + L": " + redText + L"</outline>";
+}
+
+void GameModeTeam::UpdateHudScore(INetHudGameModePanel* panel) {
+  if (panel) panel->SetPointsText(GetScoreText());
+}
+
+void GameModeTeam::GetStatusText(std::wstring& text) const {
+  const auto* winner = dynamic_cast<const NetTeam*>(m_cWinner);
+  if (m_State != game_mode::kFinished && winner) {
+    text = TranslateKeyWide("&MP_the_winners_are&") + L" " +
+           TranslateKeyWide(winner->IsRed() ? "&TeamRed&" : "&TeamBlue&");
+    return;
+  }
+  GameModeRounded::GetStatusText(text);
+}

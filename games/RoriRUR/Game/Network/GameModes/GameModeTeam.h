@@ -1,0 +1,97 @@
+#pragma once
+// The rounds of a team game: blue (1) against red (2). The server makes the
+// two teams, keeps them balanced, decides who may change sides, and names
+// the round's and the match's winners; a tie on rounds goes to the team
+// that won its last round faster.
+
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/Network/GameModes/GameModeRounded.h"
+
+class NetTeam;
+
+class GameModeTeam : public GameModeRounded, public IGameModeTeam {
+ public:
+  static constexpr int kClassId = 140506;
+  static CRTTIGameScript<GameModeTeam> s_RTTI;
+  static void RegisterFields();
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  enum EScoreDisplay : int { WON_ROUNDS = 0, TEAM_SCORE = 1 };
+
+  GameModeTeam();
+
+  // ---- the teams ----
+  void RegisterTeam(IGSObject* team) override;
+  NetTeam* GetTeamById(int teamId) const;
+  NetTeam* GetTeamByNetId(int netId) const;
+  virtual void CreateTeams();
+  const std::vector<NetTeam*>& GetTeams() const { return m_Teams; }
+  // IGameModeTeam
+  ITeamPoints* FindTeam(int team) const override;
+  void AddTeamPoints(int team, float points) override;
+
+  // ---- changing sides and balance ----
+  virtual bool ChangePlayerTeam(INetPlayer* player, int team, bool announce);
+  virtual bool CanChangeTeam();
+  virtual bool IsTeamBalanced() const;
+  virtual void BalanceTeams();
+  // Script method "CheckTeamBalance".
+  virtual void CheckTeamBalance();
+  virtual void StopTeamBalanceCheck();
+
+  // Server: posts that the player joined (or changed to) a team.
+  virtual void AnnounceTeamAssignment(INetPlayer* player, bool changed);
+  // Server: score for the team, counted while a round runs.
+  virtual void AwardTeamBonus(int team, float amount);
+  virtual bool IsRespawnBlocked() const { return false; }
+  virtual int GetVoiceTeam() const { return 0; }
+
+  // ---- the switch of sides (0 none, 1 switching, 2 switched) ----
+  virtual void SetSwitchingTeamsState(int state);
+  virtual void ApplySwitchingTeamsState(int state);
+  std::string GetSwitchingTeamsText() const;
+  bool HaveTeamsSwitched() const { return m_TeamsSwitched; }
+  void OnReplicateResolve() override;
+
+  // ---- winners ----
+  // The team with more rounds, or on equal rounds the faster last win; null
+  // for a draw. The counts and (rounded) times come out for the results.
+  NetTeam* GetWinningTeam(int& blueRounds, int& redRounds, float& blueTime, float& redTime) const;
+  bool HasReachedRoundLimit() const;
+  bool IsGameWinReached() const override { return HasReachedRoundLimit(); }
+  void AwardRoundWinner() override;
+  void FinishGame() override;
+  IGSObject* GetDrawWinner() const override;
+
+  // ---- the generic mode's operations ----
+  bool InitServer() override;
+  void OnDestroy() override;
+  void ResetRound() override;
+  bool CanRespawn(INetPlayer* player) const override;
+  float GetRespawnTime(INetPlayer* player) const override { return (void)player, 0.0f; }
+  void UpdateHudScore(INetHudGameModePanel* panel) override;
+  void GetStatusText(std::wstring& text) const override;
+  // The score line the network HUD shows.
+  std::wstring GetScoreText() const;
+
+  // ---- registered fields ----
+  std::vector<GameObject*> aOnPlayerKilledBLUE;
+  std::vector<GameObject*> aOnPlayerKilledRED;
+  std::vector<GameObject*> aOnPlayerSuicideBLUE;
+  std::vector<GameObject*> aOnPlayerSuicideRED;
+  float fRespawnTimeRED = -1.0f;
+  float fRespawnTimeBLUE = -1.0f;
+  bool m_TeamBalance = false;
+  float m_TeamBalanceTimeFromStartRound = 1.0f;
+  bool bLockChangingTeam = false;
+  int eScoreToDisplay = WON_ROUNDS;
+  int m_SwitchingTeamsState = 0;
+
+ private:
+  int TeamIdOf(const INetPlayer* player) const;
+  std::vector<NetTeam*> m_Teams;
+  int m_AppliedSwitchingState = 0;
+  bool m_TeamsSwitched = false;
+};
