@@ -12,10 +12,10 @@ fail() { echo "frontier_break_menus_run: $*" >&2; exit 1; }
 rm -rf frontier-break-menus && cp -r "$data" frontier-break-menus && cd frontier-break-menus || exit 1
 mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
 "$program" --wd -seconds 150 -level Frontier -input=Data/Recordings/FrontierBreakMenus.rec -play \
-  -dump-ui-at 1060,1100,1160,5045,5135,5309,5334,5439,5539 >out.txt 2>err.txt || fail "the run ended with $?"
+  -dump-ui-at 1060,1100,1160,5045,5135,5325,5350,5455,5555 >out.txt 2>err.txt || fail "the run ended with $?"
 at() { sed -n "/^UI at frame $1:/,/^UI at frame $2:/p" out.txt >"$1.txt"; }
-at 1060 1100; at 1100 1160; at 1160 5045; at 5045 5135; at 5135 5309; at 5309 5334; at 5334 5439; at 5439 5539
-sed -n '/^UI at frame 5539:/,$p' out.txt >5539.txt
+at 1060 1100; at 1100 1160; at 1160 5045; at 5045 5135; at 5135 5325; at 5325 5350; at 5350 5455; at 5455 5555
+sed -n '/^UI at frame 5555:/,$p' out.txt >5555.txt
 # The race clock's minutes, seconds and hundredths as the HUD shows them.
 clock() { sed -n 's/^ *IUIText "RaceTimer_Pos_\([123]\)" visible=1 text="\([0-9]*\)".*/\2/p' "$1.txt" | tr -d '\n'; }
 shown() { grep -q "^screen [0-9]* level \"KelvoMenu\" .* class $2 .*state=\"Shown" "$1.txt"; }
@@ -30,13 +30,13 @@ grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "Men
 grep -q '^  IUIGroup "G_Simple" visible=1' 5045.txt || fail "the question is not in the simple frame"
 grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5045.txt || fail "not the ford's question"
 grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5135.txt || fail "No left the question up"
-shown 5309 MenuQuickLoadWarning || fail "the quick-load key did not ask"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5309.txt ||
+shown 5325 MenuQuickLoadWarning || fail "the quick-load key did not ask"
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5325.txt ||
   fail "the quick-load question does not open on Yes"
-[ -n "$(clock 5309)" ] && [ "$(clock 5309)" = "$(clock 5334)" ] || fail "the race ran on under the quick-load question"
-grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5439.txt || fail "No left the question up"
-grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5539.txt || fail "no HUD over the race after No"
-[ "$(clock 5439)" != "$(clock 5539)" ] || fail "the race stands after No"
+[ -n "$(clock 5325)" ] && [ "$(clock 5325)" = "$(clock 5350)" ] || fail "the race ran on under the quick-load question"
+grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5455.txt || fail "No left the question up"
+grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5555.txt || fail "no HUD over the race after No"
+[ "$(clock 5455)" != "$(clock 5555)" ] || fail "the race stands after No"
 grep -q '^Race results: 1 laps, 7 racers' out.txt || fail "no results table"
 grep -qE '^ +[0-9]  root +1 +[0-9]+[.][0-9]{3} ' out.txt || fail "the rider did not finish: $(grep root out.txt)"
 tail -n 1 out.txt | grep -q '^Zephyrix run ended: level Frontier, [0-9]* frames, 150.000 s of game time' || fail "no summary"
