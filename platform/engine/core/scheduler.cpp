@@ -252,7 +252,8 @@ void CFrameHandlers::Register(IGSObject* object, uint32_t mask) {
       return;
     }
   }
-  handlers_.push_back(Handler{object, mask, nextSerial_++, dynamic_cast<const IUIElement*>(object) != nullptr});
+  handlers_.push_back(Handler{object, mask, nextSerial_++, dynamic_cast<const IUIElement*>(object) != nullptr,
+                              dynamic_cast<const ILevel*>(object)});
 }
 
 void CFrameHandlers::Unregister(const IGSObject* object) {
@@ -272,10 +273,11 @@ bool CFrameHandlers::IsCurrent(const Handler& handler) const {
   return it != handlers_.end() && it->serial == handler.serial && it->object == handler.object;
 }
 
-bool CFrameHandlers::InStandingLevel(const IGSObject* object) {
+bool CFrameHandlers::InStandingLevel(const Handler& handler) {
+  const IGSObject* object = handler.object;
   if (object->HearsFramesWhileLevelStands()) return false;
   const ILevel* level = object->GetLevel();
-  if (!level) level = dynamic_cast<const ILevel*>(object);
+  if (!level) level = handler.ownLevel;
   return level && level->StandsStill();
 }
 
@@ -291,7 +293,7 @@ void CFrameHandlers::RunPass(bool uiElementsOnly) {
   const auto skipped = [&](const Handler& handler, bool frame) {
     if (!current(handler)) return true;
     if (uiElementsOnly && !handler.uiElement && !(frame && handler.object->HearsHeldFrames())) return true;
-    return InStandingLevel(handler.object);
+    return InStandingLevel(handler);
   };
   for (const Handler& handler : snapshot) {
     if ((handler.mask & (kPostUpdateClass | kFrameClass)) == kPostUpdateClass) continue;

@@ -162,10 +162,13 @@ class CFrameHandlers {
     uint32_t mask;
     uint64_t serial;  // tells a new registration at a reused address apart
     bool uiElement;   // taken once, at registration: no cast per frame
+    // The object itself when it is a level (cast once, as above): objects
+    // outside any level were cast twice a frame each to find out.
+    const ILevel* ownLevel;
   };
   void RunPass(bool uiElementsOnly);
   bool IsCurrent(const Handler& handler) const;
-  static bool InStandingLevel(const IGSObject* object);
+  static bool InStandingLevel(const Handler& handler);
 
   std::vector<Handler> handlers_;
   uint64_t nextSerial_ = 0;

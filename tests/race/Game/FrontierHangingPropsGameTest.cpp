@@ -105,6 +105,36 @@ TEST_F(FrontierHangingPropsGameTest, TheUndertakersCorpseHangsStillUntilTheLevel
   EXPECT_LT((corpse->GetRagdollBoneTransform(corpse->GetElementID("Bip01 Neck")).GetRow(3) - hung).Length(), 30.0f);
 }
 
+// Hung where nothing fixed holds its limbs, the corpse swings out and comes
+// to rest, and its bodies leave the solver: hung inside the store's box it
+// was pushed out of the wall and pulled back by its neck every step, and
+// tumbled on for the whole race.
+TEST_F(FrontierHangingPropsGameTest, TheStartedCorpseComesToRestClearOfTheStore) {
+  BootFrontier(600);
+  auto* corpse = Find<DeadRagdoll>("UndertakersCorpse");
+  auto* store = Find<ModelObject>("Undertakers");
+  ASSERT_NE(corpse, nullptr);
+  ASSERT_NE(store, nullptr);
+  int frames = 0;
+  while (frames < 30 * 60 && corpse->GetWorkingPhysicsType() != DeadRagdoll::kRagdollPhysicsType) Frames(1), ++frames;
+  ASSERT_EQ(corpse->GetWorkingPhysicsType(), DeadRagdoll::kRagdollPhysicsType);
+  ASSERT_TRUE(corpse->HasPhysicsBind());
+  frames = 0;
+  while (frames < 20 * 60 && !corpse->OdePhysicsBind()->IsAsleep()) Frames(1), ++frames;
+  EXPECT_TRUE(corpse->OdePhysicsBind()->IsAsleep()) << "still moving 20 s after it was started";
+  // Still asleep a while on, and no bone inside the store's box.
+  Frames(300);
+  EXPECT_TRUE(corpse->OdePhysicsBind()->IsAsleep());
+  vec3 lo, hi;
+  store->GetMeshExtentsLocal(lo, hi);
+  for (const char* bone : {"Bip01 Pelvis", "Bip01 Head", "Bip01 Neck"}) {
+    const vec3 local = store->PointWorldToLocal(corpse->GetRagdollBoneTransform(corpse->GetElementID(bone)).GetRow(3));
+    const bool inside = local.x > lo.x && local.x < hi.x && local.y > lo.y && local.y < hi.y && local.z > lo.z &&
+                        local.z < hi.z;
+    EXPECT_FALSE(inside) << bone << " inside the store at " << local.x << " " << local.y << " " << local.z;
+  }
+}
+
 TEST_F(FrontierHangingPropsGameTest, ACorpsesSettingsDecideItsPhysicsItsJointAndWhetherItShows) {
   BootFrontier(600);
   struct Expect {

@@ -104,5 +104,30 @@ TEST(SplineBisectionMemoTest, AStepAlongTheSegmentTakesItsFirstTurnsFromTheMemo)
   EXPECT_GE(memo.GetHits(), before + 5u);
 }
 
+// A segment's length is Simpson's rule over 64 intervals of the speed at each
+// point: whatever way the points are taken, each integral is the very float
+// of the point-by-point sum, so the movers' travel and the runs stay the same.
+TEST(SplineBisectionMemoTest, ALengthIsThePointByPointSimpsonSumToTheBit) {
+  const SSplineSegment bend{{-800, 0, -300}, {0, 10, 0}, {900, 40, 700}, {1000, 40, 1900}};
+  const SSplineSegment hairpin{{500, 0, -500}, {0, 0, 0}, {0, 0, 600}, {500, 0, 1100}};
+  const SSplineSegment still{{7, 7, 7}, {7, 7, 7}, {7, 7, 7}, {7, 7, 7}};
+  const SSplineSegment far{{1.0e5f, 0, 3.0e5f}, {1.00013e5f, 5, 3.0e5f}, {1.0e5f, 5, 3.00021e5f}, {0, 0, 0}};
+  struct SRange {
+    float t0, t1;
+  };
+  const SRange ranges[] = {{0.0f, 1.0f}, {0.0f, 0.3f}, {0.3f, 0.6f}, {0.6f, 1.0f}, {0.5f, 0.25f}, {0.123f, 0.1231f}};
+  for (const SSplineSegment& s : {bend, hairpin, still, far}) {
+    for (const SRange& r : ranges) {
+      const float h = (r.t1 - r.t0) / 64;
+      float sum = spline_curve::SegmentSpeed(r.t0, s) + spline_curve::SegmentSpeed(r.t1, s);
+      for (int i = 1; i < 64; ++i) sum += (i % 2 ? 4.0f : 2.0f) * spline_curve::SegmentSpeed(r.t0 + h * i, s);
+      const float expected = sum * h / 3.0f;
+      EXPECT_EQ(BisectionBits(spline_curve::IntegrateLength(r.t0, r.t1, s)), BisectionBits(expected))
+          << "from " << r.t0 << " to " << r.t1 << " of a segment from " << s.p1.x;
+    }
+  }
+  EXPECT_EQ(spline_curve::IntegrateLength(0.0f, 1.0f, still), 0.0f) << "a segment that goes nowhere";
+}
+
 }  // namespace
 }  // namespace vehicles_test

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/Math/MathHelpers.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Debug/DebugMarkers.h"
@@ -56,11 +60,40 @@ struct SpeedPolynomial {
   }
 };
 
+constexpr int kIntervals = 64;
+
+// The speeds at t0 + h * i for i below kIntervals, four points at a time:
+// each lane takes SpeedAt's own steps in SpeedAt's order, so every speed is
+// the float SpeedAt gives, and a wagon's bisections (a dozen integrals a
+// step) spend a quarter of the square roots' time.
+void SpeedsAlong(const SpeedPolynomial& speed, float t0, float h, float* out) {
+#if defined(__SSE2__)
+  const __m128 k4 = _mm_set1_ps(speed.t4), k3 = _mm_set1_ps(speed.t3), k2 = _mm_set1_ps(speed.t2);
+  const __m128 k1 = _mm_set1_ps(speed.t1), k0 = _mm_set1_ps(speed.t0);
+  const __m128 start = _mm_set1_ps(t0), step = _mm_set1_ps(h), zero = _mm_setzero_ps();
+  for (int i = 0; i < kIntervals; i += 4) {
+    const __m128 index = _mm_set_ps(static_cast<float>(i + 3), static_cast<float>(i + 2), static_cast<float>(i + 1),
+                                    static_cast<float>(i));
+    const __m128 t = _mm_add_ps(start, _mm_mul_ps(step, index));
+    __m128 r = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_mul_ps(k4, t), t), t), t);
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(k3, t), t), t));
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_mul_ps(k2, t), t));
+    r = _mm_add_ps(r, _mm_mul_ps(k1, t));
+    r = _mm_add_ps(r, k0);
+    // Not above zero (or not a number): no speed, as SpeedAt says.
+    _mm_storeu_ps(out + i, _mm_and_ps(_mm_sqrt_ps(r), _mm_cmpgt_ps(r, zero)));
+  }
+#else
+  for (int i = 0; i < kIntervals; ++i) out[i] = speed.SpeedAt(t0 + h * static_cast<float>(i));
+#endif
+}
+
 float IntegrateLength(float t0, float t1, const SpeedPolynomial& speed) {
-  constexpr int kIntervals = 64;
   const float h = (t1 - t0) / kIntervals;
+  float speeds[kIntervals];
+  SpeedsAlong(speed, t0, h, speeds);
   float sum = speed.SpeedAt(t0) + speed.SpeedAt(t1);
-  for (int i = 1; i < kIntervals; ++i) sum += (i % 2 ? 4.0f : 2.0f) * speed.SpeedAt(t0 + h * i);
+  for (int i = 1; i < kIntervals; ++i) sum += (i % 2 ? 4.0f : 2.0f) * speeds[i];
   return sum * h / 3.0f;
 }
 
