@@ -171,6 +171,10 @@ void Car::Save(ISaveFile* file) {
 
 void Car::PostLoad() {
   Actor::PostLoad();
+  // The curves are the program's, never saved: a car whose set-up ran only
+  // in the game that saved it (one asleep when this level was made) takes
+  // them now, with its loaded engine and gearbox.
+  if (!m_pCurveAirResistance) LoadCurves();
   ForgetBurning();
   if (ILevel* level = GetLevel()) {
     if (IFXManager* fx = level->GetFXManager()) fx->RefreshEffects();

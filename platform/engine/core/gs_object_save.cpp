@@ -244,7 +244,12 @@ bool IControlObject::LoadEngineState(ISGChunk* chunk) {
   physicsScript_ = std::move(physicsScript);
   surfaceMaterial_ = surface;
   auto* bind = hasBind ? dynamic_cast<CPhysicsBind*>(OdePhysicsBind()) : nullptr;
+  const bool hadRig = bind && (bind->IsVehicle() || bind->IsBoat());
   if (hasBind && (!bind || !bind->LoadState(chunk))) return false;
+  // A vehicle the load built where the level had none (a car asleep when the
+  // level was made): its object learns its bodies as at any making, or it
+  // would push its wheels' forces into whatever body its handles still name.
+  if (bind && !hadRig && (bind->IsVehicle() || bind->IsBoat())) OnPhysicsCreated();
   // Saves written before the mark leave the object to place its bodies.
   std::unique_ptr<ISGChunk> moved(chunk->OpenChunk());
   if (!moved) return !chunk->Failed();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,6 +28,27 @@ class FrontierJeepGameTest : public frontier_test::FrontierGameFixture {
   static Jeep* TheJeep() { return Find<Jeep>("TownJeep"); }
   static Waypoint* Point(const char* name) { return Find<Waypoint>(name); }
   static std::string Line() { return Lines("Jeep")["TownJeep"]; }
+  // The jeep as a frame of its drive: where it is, how fast, and the rest of
+  // its dump line (seats, waypoints, controls) with the numbers taken out.
+  struct DriveFrame {
+    vec3 at;
+    float speed = 0.0f;
+    std::string rest;
+  };
+  static DriveFrame Drive() {
+    DriveFrame frame;
+    Jeep* jeep = TheJeep();
+    if (!jeep) return frame;
+    frame.at = jeep->GetWorldPosition();
+    frame.speed = jeep->GetChassisSpeed();
+    const std::string line = Line();
+    for (size_t i = 0; i < line.size(); ++i) {
+      const bool number = std::isdigit(static_cast<unsigned char>(line[i])) || line[i] == '.' ||
+                          (line[i] == '-' && i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1])));
+      if (!number) frame.rest += line[i];
+    }
+    return frame;
+  }
   static SeatInfo* SeatOf(Jeep* jeep, int role) {
     for (SeatInfo* seat : jeep->Seats()) {
       if (seat->GetRole() == role) return seat;
@@ -110,6 +132,55 @@ TEST_F(FrontierJeepGameTest, TheLevelSeatsTheCarterAndItsStartDrivesTheJeepAlong
   EXPECT_TRUE(jeep->IsHandbrakeOn());
   EXPECT_EQ(jeep->GetMoveSpeed(), 0.0f);
   EXPECT_TRUE(Has(Line(), "waypoint=JeepLotEnd next=none")) << Line();
+}
+
+// A quick save taken mid-drive and loaded by a new program: the jeep goes on
+// from the saved frame with its wheels where they were on their springs.
+// (Its bodies are made by the load, the level having parked it asleep.)
+TEST_F(FrontierJeepGameTest, AJeepSavedMidDriveDrivesOnFromTheSavedFrameInANewGame) {
+  BootFrontier(620);
+  SendOff();
+  Jeep* jeep = TheJeep();
+  ASSERT_NE(jeep, nullptr);
+  for (int frame = 0; frame < 60 * 30 && jeep->GetChassisSpeed() < 300.0f; ++frame) Frames(1);
+  Frames(60);
+  ASSERT_GT(jeep->GetChassisSpeed(), 300.0f) << Line();
+  const std::vector<uint8_t> bytes = SaveToBytes("jeep_driving");
+  ASSERT_FALSE(bytes.empty());
+  // The frames a load may come back at (the save's own frame and the few
+  // after it that a game shows behind its loading), then the drive on.
+  std::vector<DriveFrame> saved;
+  for (int frame = 0; frame < 4 + 60 * 12; ++frame) {
+    saved.push_back(Drive());
+    Frames(1);
+  }
+  const std::string lastWaypoint = Find<Jeep>("TownJeep")->GetPrevWaypoint()->GetName();
+
+  ASSERT_TRUE(LoadInFreshGame("jeep_driving", bytes));
+  jeep = TheJeep();
+  ASSERT_NE(jeep, nullptr);
+  EXPECT_TRUE(jeep->IsStarted());
+  EXPECT_EQ(SeatOf(jeep, Jeep::kRoleDriver)->GetOccupant(), Find<Pawn>("JeepCarter"));
+  const DriveFrame loaded = Drive();
+  size_t at = 0;
+  while (at < 4 && (saved[at].at - loaded.at).Length() > 0.01f) ++at;
+  ASSERT_LT(at, 4u) << "loaded at z=" << loaded.at.z << ", saved at z=" << saved[0].at.z;
+  // Frame by frame the first second: a wheel put back at rest on its spring,
+  // a force meant for a wheel pushed into the chassis or a drag curve missing
+  // part the two by centimetres within a few steps.
+  for (size_t frame = at; frame < at + 60; ++frame) {
+    SCOPED_TRACE(frame);
+    const DriveFrame now = Drive();
+    EXPECT_LT((now.at - saved[frame].at).Length(), 0.5f);
+    EXPECT_NEAR(now.speed, saved[frame].speed, 1.0f);
+    EXPECT_EQ(now.rest, saved[frame].rest);
+    if (HasFailure()) return;
+    Frames(1);
+  }
+  // Then along the lot to where the saved drive pulled up.
+  Frames(static_cast<int>(saved.size() - at - 60 - 1));
+  EXPECT_LT((Drive().at - saved.back().at).Length(), 25.0f) << Line();
+  EXPECT_EQ(jeep->GetPrevWaypoint()->GetName(), lastWaypoint);
 }
 
 TEST_F(FrontierJeepGameTest, ItsPhysicsSleepsFarFromThePlayerAndWakesNearHimButNeverWhileStarted) {

@@ -278,7 +278,11 @@ void ActorSinglePhysics::PostLoad() {
   if (chunkInfo.empty()) ReadChunkScript(GetMeshName(), chunkInfo);
   // The save brings the bodies back but not the shape they collide with or
   // their rolling friction: without them a barrel in mid-roll lands a box.
+  // The shape set again is the one the body had: no move of the game's, so
+  // a body the save left at rest is not pulled to the object and woken.
+  const bool moved = TakeMovedByGame();
   if (HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0) ApplyVolumeAndFriction();
+  SetMovedByGame(moved);
   RestoreJointAfterLoad();
 }
 
@@ -292,6 +296,8 @@ void ActorSinglePhysics::RestoreJointAfterLoad() {
   if (!bind->HasBody(0) || bind->HasWorldJoint()) return;
   const mtx43 now = GetWorldMatrix();
   const mtx43 body = bind->GetBodyTransform(0);
+  // The object goes back where it stood: no move of the game's either.
+  const bool moved = TakeMovedByGame();
   mtx43 rest = m_PlacedFrame;
   rest.SetRow(3, m_PlacedFrame.TransformPoint(bind->GetCentreShift()));
   SetWorldMatrix(m_PlacedFrame);
@@ -299,6 +305,7 @@ void ActorSinglePhysics::RestoreJointAfterLoad() {
   ApplyJoint();
   bind->SetBodyTransform(0, body);
   SetWorldMatrix(now);
+  SetMovedByGame(moved);
 }
 
 void ActorSinglePhysics::DescribeState(std::string& out) {

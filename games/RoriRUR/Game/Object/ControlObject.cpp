@@ -151,14 +151,18 @@ void ControlObject::Load(ISaveFile* file) {
   auto* parent = dynamic_cast<IControlObject*>(SgLoadObjectRef(&chunk));
   const std::string element = chunk.GetChunk()->ReadString();
   if (GetParent()) DetachFromParent();
-  LoadLocalMatrix(chunk.GetChunk());
-  const auto flags = static_cast<uint32_t>(chunk.GetChunk()->ReadInt());
+  // Hung on its parent before its matrix is read: hanging it counts as a move
+  // by the game, which would pull a body in motion back to the object at the
+  // next step, while the matrix carries the saved word on whether the bodies
+  // still have to come to it.
   if (parent && element.empty()) {
     parent->AttachChildAt(this, nullptr, false);
   } else if (auto* model = dynamic_cast<IModelObject*>(parent)) {
     // An element the mesh no longer has leaves the object where it is, detached.
     model->AttachChildToMeshElement(this, model->GetElementID(element.c_str()), false);
   }
+  LoadLocalMatrix(chunk.GetChunk());
+  const auto flags = static_cast<uint32_t>(chunk.GetChunk()->ReadInt());
   SetFlags(flags);
 }
 

@@ -215,6 +215,7 @@ void Jeep::Init() {
 // The jeep's drivetrain and suspension over the car's defaults; a loaded
 // jeep, whose physics the load made anew, is tuned again.
 void Jeep::ApplyTuning() {
+  SetWheelsTyreIndex(20);
   if (Gearbox* gearbox = GetGearbox()) {
     gearbox->SetGearsNum(4);
     gearbox->SetGearRatio(0.4f);
@@ -232,12 +233,15 @@ void Jeep::ReadParamKeywords() {
   GetCarName(name);
   ScriptRef script = LoadScript((std::string(name.c_str()) + "_Params.scr").c_str());
   if (!script) return;
-  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) {
-    if (!keyword.IsKeyword("GotoPrecision")) continue;
-    const CWVPARSE_PARAM* param = keyword.Get()->Param(0);
-    m_fGotoPrecision = param && param->kind == CWVPARSE_KIND_FLOAT ? keyword.GetFloat(0) : 0.0f;
-  }
+  for (ScriptRef keyword = script; keyword; keyword = keyword.Next()) ParseParamKeyword(keyword);
   script.Release();
+}
+
+bool Jeep::ParseParamKeyword(ScriptRef& keyword) {
+  if (!keyword.IsKeyword("GotoPrecision")) return false;
+  const CWVPARSE_PARAM* param = keyword.Get()->Param(0);
+  m_fGotoPrecision = param && param->kind == CWVPARSE_KIND_FLOAT ? keyword.GetFloat(0) : 0.0f;
+  return true;
 }
 
 void Jeep::CreatePhysics() {

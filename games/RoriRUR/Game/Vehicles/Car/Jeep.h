@@ -31,6 +31,7 @@ class CarDriverParams;
 class ModelObject;
 class Pawn;
 class SeatInfo;
+class ScriptRef;
 class Waypoint;
 
 class Jeep : public CarWithSounds,
@@ -73,6 +74,9 @@ class Jeep : public CarWithSounds,
   void OnODEPreStep(float step) override;
   void OnODEPostUpdate() override;
   void Init() override;
+  // One keyword of the car's parameter file: the jeep takes "GotoPrecision"
+  // (its first float, 0 when it has none) and answers whether it took it.
+  virtual bool ParseParamKeyword(ScriptRef& keyword);
   void CreatePhysics() override;
   void ChangePhysicsType(int type) override;
   void Appear(IGSObject* source) override;

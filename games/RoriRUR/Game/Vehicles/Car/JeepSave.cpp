@@ -5,6 +5,7 @@
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "race/AI/CarDriverParams.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Vehicles/Car/Jeep.h"
 #include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
@@ -102,6 +103,11 @@ void Jeep::PostLoad() {
   m_DamageVictim = nullptr;
   m_bKillVictim = false;
   CarWithFX::PostLoad();
+  // The driving table is the program's, read by a jeep's set-up: one loaded
+  // asleep into a new program never ran it, and would drive at no speed.
+  CarDriverParams& params = DriverParams();
+  params.SetDefaults();
+  params.Load();
   HoldOccupantsOnSeats();
 }
 
