@@ -95,14 +95,14 @@ TEST_F(FrontierBodyHandoversGameTest, AWalkToAFightNodeOrAWaypointHandsItToTheBr
   // A walk that ends well short of the node leaves the brain's node alone.
   const vec3 nodeAt = node->GetWorldPosition();
   const vec3 short_ = banker->GetWorldPosition() + (nodeAt - banker->GetWorldPosition()) * 0.5f;
-  banker->GoToPos(short_, vec3(), vec3(), dynamic_cast<IGSObject*>(node), 50.0f, false, true, false);
+  banker->GoTo(short_, vec3(), vec3(), dynamic_cast<IGSObject*>(node), 50.0f, false, true, false);
   ASSERT_TRUE(WalkEnds(banker, 60 * 120));
   EXPECT_NE(brain->GetFightData()->GetFightNode(), dynamic_cast<IGSObject*>(node));
   EXPECT_LT(vec3::DistanceXZ(brain->GetLastDestination(), short_), 1.0f);
 
   // Walked to it, the node is the brain's (a calm brain may give it up at
   // its next look round, and then it is the one it left).
-  banker->GoToPos(nodeAt, vec3(), vec3(), dynamic_cast<IGSObject*>(node), 50.0f, false, true, false);
+  banker->GoTo(nodeAt, vec3(), vec3(), dynamic_cast<IGSObject*>(node), 50.0f, false, true, false);
   ASSERT_TRUE(WalkEnds(banker, 60 * 120));
   const FightData* fight = brain->GetFightData();
   EXPECT_TRUE(fight->GetFightNode() == dynamic_cast<IGSObject*>(node) ||

@@ -218,8 +218,8 @@ TEST_F(FrontierHumanGameTest, AGoToUpTheSaloonStairsClimbsThemAndHerStepsSoundNe
   ASSERT_EQ(Module()->GetActiveCamera(), camera);
 
   storekeeper->RequestedMotion().SpeedKind = 4;  // _WALK
-  storekeeper->GoToPos(stairs->GetWorldPosition() + vec3(0.0f, 200.0f, 250.0f), vec3(), vec3(), nullptr, 0.0f, false,
-                       true, false);
+  storekeeper->GoTo(stairs->GetWorldPosition() + vec3(0.0f, 200.0f, 250.0f), vec3(), vec3(), nullptr, 0.0f, false,
+                    true, false);
   bool walked = false;
   bool climbed = false;
   float ramp = 0.0f;
@@ -257,7 +257,7 @@ TEST_F(FrontierHumanGameTest, AGoToUpTheSaloonStairsClimbsThemAndHerStepsSoundNe
       << storekeeper->GetStepSoundName().c_str();
 
   // Watched from 17 m, walking back down: not one step.
-  storekeeper->GoToPos(foot, vec3(), vec3(), nullptr, 0.0f, false, true, false);
+  storekeeper->GoTo(foot, vec3(), vec3(), nullptr, 0.0f, false, true, false);
   watchFrom(1700.0f, 60 * 3);
   EXPECT_EQ(storekeeper->GetStepsTaken(), steps) << "beyond 16 m of the camera nobody hears a step";
   EXPECT_FLOAT_EQ(data->StairsRamp, 0.0f) << "off the climb the support falls again";

@@ -91,7 +91,7 @@ TEST_F(FrontierHumanStridesGameTest, ANewClipTakesUpTheStepOfTheWalkPlayingNow) 
 
   courier->RequestedMotion().SpeedKind = 4;
   const vec3 ahead = courier->GetWorldPosition() + courier->GetForwardVector() * 1200.0f;
-  courier->GoToPos(ahead, vec3(), vec3(), nullptr, 0.0f, false, false, false);
+  courier->GoTo(ahead, vec3(), vec3(), nullptr, 0.0f, false, false, false);
   for (int frame = 0; frame < 120 && Playing(courier) != "C_N_W_Forward1"; ++frame) Frames(1);
   ASSERT_EQ(Playing(courier), "C_N_W_Forward1");
   // Between the left foot (frame 9) and the right (27) of the walk, the
@@ -127,7 +127,7 @@ TEST_F(FrontierHumanStridesGameTest, AWalkSetsOffWithItsStartClipAndStopsOnItsDe
   const vec3 start = banker->GetWorldPosition();
   const vec3 destination = start + banker->GetForwardVector() * 1200.0f;
   banker->RequestedMotion().SpeedKind = 4;  // _WALK
-  banker->GoToPos(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
+  banker->GoTo(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
   bool setOff = false, walked = false, stopped = false, frozenInStop = false, walkedAfterStop = false;
   float stopLeft = -1.0f;
   for (int frame = 0; frame < 60 * 12; ++frame) {
@@ -165,7 +165,7 @@ TEST_F(FrontierHumanStridesGameTest, AQuickLoadInTheMiddleOfAStopEndsItAndLetsTh
   ASSERT_NE(banker, nullptr);
   const vec3 destination = banker->GetWorldPosition() + banker->GetForwardVector() * 1200.0f;
   banker->RequestedMotion().SpeedKind = 4;
-  banker->GoToPos(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
+  banker->GoTo(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
   for (int frame = 0; frame < 60 * 12 && Playing(banker) != "C_N_W_stop_forward"; ++frame) Frames(1);
   ASSERT_EQ(Playing(banker), "C_N_W_stop_forward");
   Frames(20);
@@ -194,7 +194,7 @@ TEST_F(FrontierHumanStridesGameTest, AWalkThatBreaksIntoARunGoesThroughTheWalkTo
   ASSERT_NE(banker, nullptr);
   const vec3 destination = banker->GetWorldPosition() + banker->GetForwardVector() * 3000.0f;
   banker->RequestedMotion().SpeedKind = 4;
-  banker->GoToPos(destination, vec3(), vec3(), nullptr, 50.0f, false, false, false);
+  banker->GoTo(destination, vec3(), vec3(), nullptr, 50.0f, false, false, false);
   for (int frame = 0; frame < 120 && Playing(banker) != "C_N_W_Forward1"; ++frame) Frames(1);
   ASSERT_EQ(Playing(banker), "C_N_W_Forward1");
   Frames(20);

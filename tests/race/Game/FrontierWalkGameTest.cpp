@@ -99,7 +99,7 @@ TEST_F(FrontierWalkGameTest, AGoToRequestWalksTheBankerThereAtWalkSpeedAndStands
   const vec3 start = banker->GetWorldPosition();
   const vec3 target = start + vec3(0.0f, 0.0f, 1600.0f);
   banker->RequestedMotion().SpeedKind = 4;  // _WALK
-  banker->GoToPos(target, vec3(), vec3(), nullptr, 0.0f, false, true, false);
+  banker->GoTo(target, vec3(), vec3(), nullptr, 0.0f, false, true, false);
   Frames(120);
   std::string line = Line("Banker");
   EXPECT_EQ(Field(line, "motion"), "_WALK") << line;
@@ -137,7 +137,7 @@ TEST_F(FrontierWalkGameTest, ArrivalIsDueAtOnceInsideTheRadiusAndAnArrivalOutsid
   banker->RequestedMotion().SpeedKind = 4;
   const vec3 start = banker->GetWorldPosition();
   // 40 cm with no radius given: inside the 50 cm default, so it never walks.
-  banker->GoToPos(start + vec3(40.0f, 0.0f, 0.0f), vec3(), vec3(), nullptr, 0.0f, false, true, false);
+  banker->GoTo(start + vec3(40.0f, 0.0f, 0.0f), vec3(), vec3(), nullptr, 0.0f, false, true, false);
   EXPECT_EQ(banker->GetDestination(), start + vec3(40.0f, 0.0f, 0.0f)) << "not finished inside the call";
   Frames(1);
   EXPECT_EQ(banker->GetDestination(), vec3());
@@ -146,7 +146,7 @@ TEST_F(FrontierWalkGameTest, ArrivalIsDueAtOnceInsideTheRadiusAndAnArrivalOutsid
   // Told it arrived while still 60 cm out of a 50 cm radius: the same walk starts again.
   const vec3 far = start + vec3(0.0f, 0.0f, 110.0f);
   banker->RequestedMotion().SpeedKind = 4;
-  banker->GoToPos(far, vec3(), vec3(), nullptr, 50.0f, false, true, false);
+  banker->GoTo(far, vec3(), vec3(), nullptr, 50.0f, false, true, false);
   banker->DestinationPosReached();
   EXPECT_EQ(banker->GetDestination(), far);
   Frames(120);
@@ -179,7 +179,7 @@ TEST_F(FrontierWalkGameTest, TheTownspeopleStandAndWalkInTheirOwnClipsKeepingSte
   EXPECT_NE(Phase(Line("Banker")), standing) << "the stand plays on";
 
   banker->RequestedMotion().SpeedKind = 4;  // _WALK
-  banker->GoToPos(banker->GetWorldPosition() + vec3(0.0f, 0.0f, 1600.0f), vec3(), vec3(), nullptr, 0.0f, false,
+  banker->GoTo(banker->GetWorldPosition() + vec3(0.0f, 0.0f, 1600.0f), vec3(), vec3(), nullptr, 0.0f, false,
                      true, false);
   Frames(120);
   line = Line("Banker");

@@ -300,7 +300,7 @@ const CRTTIVoidMethod g_NewAICallUpdateMotionMethod(&NewAI::s_RTTI, "CallUpdateM
 const CRTTIVoidMethod g_NewAIForceUpdateMotionMethod(&NewAI::s_RTTI, "ForceUpdateMotionAndPositioningOnHorse",
                                                      &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
 const CRTTIVoidMethod g_NewAIGoToFinishedMethod(&NewAI::s_RTTI, "GoToFinished",
-                                                &ScriptMethod<NewAI, &NewAI::GoToFinished>);
+                                                &ScriptMethod<NewAI, &NewAI::GoToFinishedMethod>);
 const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod(&NewAI::s_RTTI, "DestinationPosReached",
                                                          &ScriptMethod<NewAI, &NewAI::DestinationPosReached>);
 const CRTTIVoidMethod g_NewAITurnDoneMethod(&NewAI::s_RTTI, "TurnDone", &ScriptMethod<NewAI, &NewAI::TurnDone>);

@@ -219,11 +219,10 @@ class NewAI : public PawnArmed,
   // ---- walking and turning (NewAIWalk.cpp, NewAITurning.cpp) ----
   // The motion request a go-to task makes: walk to `destination`, arriving
   // within `radius` (50 when not above 0), towards `nextPoint` beyond it.
-  virtual void GoToPos(const vec3& destination, const vec3& nextPoint, const vec3& second,
-                       IGSObject* destinationObject, float radius, bool faceTheWay, bool stopAtDestination,
-                       bool thirdFlag);
-  virtual void StopGoTo(bool notify);
-  void GoToFinished() { StopGoTo(true); }
+  virtual void GoTo(const vec3& destination, const vec3& nextPoint, const vec3& second,
+                    IGSObject* destinationObject, float radius, bool faceTheWay, bool stopAtDestination,
+                    bool thirdFlag);
+  virtual void GoToFinished(bool updateMotion = true);
   virtual void UpdateWalk();
   virtual bool CanMoveNow() const;
   // The brain as its own class; null without one.
@@ -244,7 +243,7 @@ class NewAI : public PawnArmed,
   AIMotionState& RequestedMotion() { return m_RequestedMotion; }
   const AIMotionState& GetTargetMotion() const { return m_TargetMotion; }
   AIMoveSpeeds& MoveSpeeds() { return m_MoveSpeeds; }
-  virtual float HorizontalDistanceTo(const vec3& position) const;
+  virtual float GetHorizontalDistance(const vec3& position) const;
   virtual void DestinationPosReached();
   // Seconds the turn takes; 0 when there is none to make.
   virtual float TurnTo(const vec3& direction, float turnSpeed, bool finishTask);
@@ -797,6 +796,7 @@ class NewAI : public PawnArmed,
   void AppearWithGroupSettings() { Appear(nullptr); }
   void PostDisappearReleasing() { PostDisappear(true); }
   void UnfreezeMethod() { Unfreeze(); }
+  void GoToFinishedMethod() { GoToFinished(true); }
   virtual void HeadTrackPlayerStart() {}
   virtual void HeadTrackPlayerStop() {}
   void StartDeadlyDistanceChase() {}

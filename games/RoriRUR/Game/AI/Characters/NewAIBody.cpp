@@ -100,7 +100,7 @@ void NewAI::OnODEPreStep(float step) {
   else
     m_BodyTurnSpeed = GetTurnSpeed(m_RequestedMotion, FaceTheWay());
   UpdateWalk();
-  if (m_Walk.destination != vec3() && HorizontalDistanceTo(m_Walk.destination) <= m_Walk.radius)
+  if (m_Walk.destination != vec3() && GetHorizontalDistance(m_Walk.destination) <= m_Walk.radius)
     DestinationPosReached();
   auto* module = dynamic_cast<BrimelModule*>(GetLevel());
   if (auto* nature = dynamic_cast<INatureTreeActivation*>(module ? module->GetNature() : nullptr))

@@ -140,7 +140,7 @@ void NewAI::Die() {
   if (!ScreamsOwnDeath()) PlayScreamEvent(2, false);
   if (cHorse) PauseRiding();
   if (m_PlatformMount.platform) MountOnPlatform(nullptr, nullptr, false, false);
-  StopGoTo(false);
+  GoToFinished(false);
   CancelTimers();
   if (m_AIData->ControllerFlagD) DropItemsOnDeath();
   SetMeshAttribute(2, vec4(0.0f, 0.0f, 0.0f, 0.0f));

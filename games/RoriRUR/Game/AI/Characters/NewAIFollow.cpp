@@ -91,7 +91,7 @@ void NewAI::ChangeWaypoint(IWaypoint* waypoint, bool resetBehavior, bool immedia
     return;
   }
   if (!CanUseWaypoint(waypoint)) return;
-  StopGoTo(false);
+  GoToFinished(false);
   auto* brain = dynamic_cast<AIController*>(m_AIController.Get());
   if (!immediate) {
     // The path's own next waypoint does not displace one a script asked for.

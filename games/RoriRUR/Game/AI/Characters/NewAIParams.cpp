@@ -70,7 +70,7 @@ void NewAI::FinishInterpolation(bool apply) {
 
 float NewAI::HorizontalDistanceToObject(IGSObject* object) const {
   const auto* placed = dynamic_cast<const IControlObject*>(object);
-  return placed ? HorizontalDistanceTo(placed->GetWorldPosition()) : 0.0f;
+  return placed ? GetHorizontalDistance(placed->GetWorldPosition()) : 0.0f;
 }
 
 void NewAI::ClearDestinationTarget() {

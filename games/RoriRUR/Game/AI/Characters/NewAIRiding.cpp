@@ -205,7 +205,7 @@ void NewAI::UpdateHorseChaseSpeed() {
 void NewAI::MountedTurnStep() {
   if (!cHorse) return;
   const float need = cHorse->GetTurnValue(m_RequestedMotion.SpeedKind) * 180.0f / (100.0f * kPi);
-  const float d = m_Walk.destination == vec3() ? 0.0f : HorizontalDistanceTo(m_Walk.destination);
+  const float d = m_Walk.destination == vec3() ? 0.0f : GetHorizontalDistance(m_Walk.destination);
   float turnRate = 100.0f;
   if (d < need && std::fabs(d) > 0.001f)
     turnRate = 100.0f * (need / d) * 1.5f;

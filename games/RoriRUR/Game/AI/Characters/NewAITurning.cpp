@@ -86,10 +86,10 @@ void NewAI::StopTurning() {
 void NewAI::DestinationPosReached() {
   m_Walk.arrivalDue = false;
   if (m_Walk.destination == vec3()) return;
-  if (HorizontalDistanceTo(m_Walk.destination) > m_Walk.radius) {
+  if (GetHorizontalDistance(m_Walk.destination) > m_Walk.radius) {
     const Walk again = m_Walk;
-    GoToPos(again.destination, again.nextPoint, again.second, again.destinationObject, again.radius,
-            again.faceTheWay, again.stopAtDestination, again.thirdFlag);
+    GoTo(again.destination, again.nextPoint, again.second, again.destinationObject, again.radius,
+         again.faceTheWay, again.stopAtDestination, again.thirdFlag);
     return;
   }
   IGSObject* reached = m_Walk.destinationObject;
@@ -106,7 +106,7 @@ void NewAI::DestinationPosReached() {
   if (brain) brain->SetLastDestination(m_Walk.destination);
   // A behaviour acting on arrival takes over from the walk without the
   // motion being told.
-  if (m_Walk.stopAtDestination && !KeepsMoving()) StopGoTo(m_Walk.thirdFlag && !WaypointActionCheck());
+  if (m_Walk.stopAtDestination && !KeepsMoving()) GoToFinished(m_Walk.thirdFlag && !WaypointActionCheck());
   if (m_AIData) m_AIData->MoveTimeout = static_cast<float>(GetTime()) + 3.0f;
   m_Walk.destination = vec3();
   if (auto* tasks = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) {
@@ -126,6 +126,6 @@ void NewAI::WalkOnWithoutBrain() {
   if (m_AIController.Get() || !m_AIDataActive || !cWaypoint || m_Walk.destination != vec3()) return;
   const IWaypoint* after = cWaypoint->GetNextWaypoint();
   m_RequestedMotion.SpeedKind = static_cast<int>(EMotionSpeeds::_WALK);
-  GoToPos(cWaypoint->GetWaypointPosition(), after ? after->GetWaypointPosition() : vec3(), vec3(),
-          dynamic_cast<IGSObject*>(cWaypoint), 0.0f, false, true, false);
+  GoTo(cWaypoint->GetWaypointPosition(), after ? after->GetWaypointPosition() : vec3(), vec3(),
+       dynamic_cast<IGSObject*>(cWaypoint), 0.0f, false, true, false);
 }

@@ -38,8 +38,8 @@ vec3 TurnTowards(const vec3& from, const vec3& to, float maxDegrees) {
 }
 }  // namespace
 
-void NewAI::GoToPos(const vec3& destination, const vec3& nextPoint, const vec3& second, IGSObject* destinationObject,
-                    float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag) {
+void NewAI::GoTo(const vec3& destination, const vec3& nextPoint, const vec3& second, IGSObject* destinationObject,
+                 float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag) {
   for (int lock : {12, 20, 19}) SetActivityLock(0, lock);
   m_Walk.start = GetWorldPosition();
   m_Walk.destination = destination;
@@ -51,7 +51,7 @@ void NewAI::GoToPos(const vec3& destination, const vec3& nextPoint, const vec3& 
   m_Walk.stopAtDestination = stopAtDestination;
   m_Walk.thirdFlag = thirdFlag;
   m_Walk.arrivalDue = false;
-  if (HorizontalDistanceTo(destination) < m_Walk.radius) {
+  if (GetHorizontalDistance(destination) < m_Walk.radius) {
     ScheduleArrival();
     return;
   }
@@ -64,7 +64,7 @@ void NewAI::ScheduleArrival() {
   CallMethodIn(&g_NewAIDestinationPosReachedMethod, 0.0f);
 }
 
-void NewAI::StopGoTo(bool notify) {
+void NewAI::GoToFinished(bool updateMotion) {
   const bool wasMoving = m_TargetMotion.IsMoving();
   m_Walk.start = vec3();
   m_Walk.destination = vec3();
@@ -79,7 +79,7 @@ void NewAI::StopGoTo(bool notify) {
     SetActivityLock(0, 0);
   }
   m_Walk.ended = true;
-  if (notify) UpdateMotionIfChanged();
+  if (updateMotion) UpdateMotionIfChanged();
   // Its own clips follow the motion it holds now, told or not; a body that
   // plays through an animation set asks its set for the stand (the motion
   // it holds was reset with the request, so no change would be seen).
@@ -97,7 +97,7 @@ void NewAI::StopGoTo(bool notify) {
   if (animation > 373 && animation <= 377 && m_Walk.stopAtDestination) {
     m_AIData->CurrentAnimation = -1;
     m_AnimDrivesBody = false;
-    if (notify) UpdateMotionIfChanged();
+    if (updateMotion) UpdateMotionIfChanged();
   }
 }
 
@@ -197,7 +197,7 @@ void NewAI::UpdateMotionIfChanged() {
   UpdateMotion();
 }
 
-float NewAI::HorizontalDistanceTo(const vec3& position) const {
+float NewAI::GetHorizontalDistance(const vec3& position) const {
   return vec3::DistanceXZ(position, GetWorldPosition());
 }
 
@@ -247,7 +247,7 @@ void NewAI::UpdateWalk() {
     cornerFactor = aimotion::CornerFactor(aimotion::HorizontalCosine(ahead, m_Walk.destination - position), false);
   if (angleFactor < 0.9f) angleFactor /= m;
   if (cornerFactor < 0.9f) cornerFactor /= (m - 1.0f) * (m - 1.0f) * 0.2f + 1.0f;
-  if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, HorizontalDistanceTo(m_Walk.destination));
+  if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, GetHorizontalDistance(m_Walk.destination));
   // The clip keeps step with the pace, the skill's quicker alarmed walk too:
   // a body its clip carries would otherwise walk at the table's pace.
   const float frequency = GetAnimFreq(m_CurrentAnimId);
@@ -278,7 +278,7 @@ void NewAI::MoveBody(float dt) {
   const vec3 position = GetWorldPosition() + m_BodyVelocity * dt;
   if (facing == forward && m_BodyVelocity == vec3()) return;
   FromUpForwardPos(kWorldUp, facing, position);
-  if (m_Walk.destination != vec3() && !m_Walk.arrivalDue && HorizontalDistanceTo(m_Walk.destination) < m_Walk.radius)
+  if (m_Walk.destination != vec3() && !m_Walk.arrivalDue && GetHorizontalDistance(m_Walk.destination) < m_Walk.radius)
     ScheduleArrival();
 }
 

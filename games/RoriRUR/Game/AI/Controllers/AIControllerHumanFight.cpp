@@ -39,7 +39,7 @@ void AIControllerHuman::UpdateFightNode() {
   }
   if (!held) return TakeFightNode();
   const float reach = held->GetArrivalRadius(this) + kArrivalSlack;
-  if (m_Pawn->HorizontalDistanceTo(held->GetDestination(this, true)) > reach) {
+  if (m_Pawn->GetHorizontalDistance(held->GetDestination(this, true)) > reach) {
     if (!IsWalkingToFightNode()) MoveOnToFightNode(held);
     return;
   }

@@ -170,7 +170,7 @@ void AIController::CheckCurrActivityCnd() {
 
 void AIController::StopCurrentBehavior() {
   ClearTasks(0);
-  if (m_Pawn) m_Pawn->StopGoTo(false);
+  if (m_Pawn) m_Pawn->GoToFinished(false);
 }
 
 void AIController::RestartDefaultBehavior() {
@@ -274,13 +274,13 @@ bool AIController::IsAtWaypoint() const {
   if (!waypoint) return false;
   const auto* placed = dynamic_cast<const Waypoint*>(waypoint);
   const float radius = placed ? placed->GetRenderRadius() : Waypoint::kDefaultRadius;
-  return m_Pawn->HorizontalDistanceTo(waypoint->GetWaypointPosition()) <= radius;
+  return m_Pawn->GetHorizontalDistance(waypoint->GetWaypointPosition()) <= radius;
 }
 
 bool AIController::IsAtDestination() const {
   if (!m_Pawn) return false;
   const vec3& destination = m_Pawn->GetDestination();
-  return destination == vec3() || m_Pawn->HorizontalDistanceTo(destination) <= kDefaultArrival;
+  return destination == vec3() || m_Pawn->GetHorizontalDistance(destination) <= kDefaultArrival;
 }
 
 // ---- the designer's targets ----

@@ -33,7 +33,7 @@ constexpr uint32_t kAnyCollision = 0;
 
 }  // namespace
 
-void UpdateProgressCheck(AIController* controller, float timeLeft) {
+void CheckMoveProgress(AIController* controller, float timeLeft) {
   NewAI* body = controller ? controller->GetPawn() : nullptr;
   FightData* fight = controller ? controller->GetFightData() : nullptr;
   if (!body || !fight) return;
@@ -66,7 +66,7 @@ void UpdateProgressCheck(AIController* controller, float timeLeft) {
   fight->m_fLastProgressCheck = now;
 }
 
-bool AdvanceApproachPoint(AIController* controller, const vec3& goToPoint) {
+bool AdvanceDestination(AIController* controller, const vec3& goToPoint) {
   if (!controller || !controller->GetPawn()) return false;
   TaskList& tasks = controller->GetTasks();
   int& step = controller->StepCount();
@@ -118,8 +118,8 @@ void ResetGoToTracking(NewAI* body) {
 void GoToAndTrackTarget(NewAI* body, const vec3& point, IGSObject* object, const vec3& look, const vec3& follow,
                         float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag) {
   if (!body) return;
-  const float distance = body->HorizontalDistanceTo(point);
-  body->GoToPos(point, look, follow, object, radius, faceTheWay, stopAtDestination, thirdFlag);
+  const float distance = body->GetHorizontalDistance(point);
+  body->GoTo(point, look, follow, object, radius, faceTheWay, stopAtDestination, thirdFlag);
   if (radius > distance) {
     ResetGoToTracking(body);
     return;

@@ -61,8 +61,8 @@ void TaskGoToPos::IssueMove() {
   // Both ways of moving end in the body's own walk until paths come; a walk
   // that checks its way also keeps track of since when it heads there.
   if (m_AvoidanceOff) {
-    m_Owner->GoToPos(m_Destination, m_Offset, m_Direction, nullptr, m_Radius, m_Smooth, m_StopWhenReached,
-                     m_UpdateMotionWhenReached);
+    m_Owner->GoTo(m_Destination, m_Offset, m_Direction, nullptr, m_Radius, m_Smooth, m_StopWhenReached,
+                  m_UpdateMotionWhenReached);
     return;
   }
   GoToAndTrackTarget(m_Owner, m_Destination, nullptr, m_Offset, m_Direction, m_Radius, m_Smooth, m_StopWhenReached,
@@ -74,7 +74,7 @@ bool TaskGoToPos::CheckTheWay() {
   if (!brain) return false;
   // A walk built to re-plan, or a detour leg that retries its approach,
   // takes the way on toward the next queued leg's goal while it is clear.
-  if ((m_Replan || m_ApproachRetry) && AdvanceApproachPoint(brain, m_Destination)) {
+  if ((m_Replan || m_ApproachRetry) && AdvanceDestination(brain, m_Destination)) {
     if (brain->StepCount() >= ai_progress::kLastApproachStep) {
       brain->OnNotice(AIController::kNoticeEndTask);
       return true;
@@ -84,8 +84,8 @@ bool TaskGoToPos::CheckTheWay() {
     m_StartTime = Task::LevelTimeOf(*brain);
     brain->SetTaskTimer(m_TimeLimit);
   }
-  UpdateProgressCheck(brain, m_StartTime + m_TimeLimit - Task::LevelTimeOf(*brain));
-  return !m_AvoidanceOff && UpdateObstacleAvoidance(brain, m_Destination, false);
+  CheckMoveProgress(brain, m_StartTime + m_TimeLimit - Task::LevelTimeOf(*brain));
+  return !m_AvoidanceOff && AvoidObstacles(brain, m_Destination, false);
 }
 
 void TaskGoToPos::Perform() {
@@ -99,7 +99,7 @@ void TaskGoToPos::Perform() {
   brain->SetUseOwnMove(m_UseOwnMove);
   brain->m_AvoidanceOff = m_AvoidanceOff;
   Task::Perform();
-  const float distance = m_Owner->HorizontalDistanceTo(m_Destination);
+  const float distance = m_Owner->GetHorizontalDistance(m_Destination);
   if (m_Radius > distance) {
     EndTask();
     return;
@@ -127,7 +127,7 @@ void TaskGoToPos::OnNotice(int notice) {
       EndTask();
       break;
     case AIController::kNoticeTaskTimePassed:
-      if (m_Owner) m_Owner->StopGoTo(true);
+      if (m_Owner) m_Owner->GoToFinished(true);
       EndTask();
       break;
     case AIController::kNoticeObstacleAvoiding:
@@ -140,7 +140,7 @@ void TaskGoToPos::OnNotice(int notice) {
 
 void TaskGoToPos::Cancel(int reason) {
   (void)reason;
-  if (m_Owner) m_Owner->StopGoTo(true);
+  if (m_Owner) m_Owner->GoToFinished(true);
   Stop();
 }
 
@@ -210,7 +210,7 @@ void TaskGoToPos::Load(ISaveFile* file) {
 
 void TaskGoToFinished::Perform() {
   Task::Perform();
-  if (m_Owner) m_Owner->StopGoTo(update_motion);
+  if (m_Owner) m_Owner->GoToFinished(update_motion);
   EndTask();
 }
 

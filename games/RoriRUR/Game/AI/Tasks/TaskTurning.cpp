@@ -36,7 +36,7 @@ void TaskTurnAtPos::Perform() {
     return;
   }
   const vec3 direction = UnitToward(m_Owner->GetWorldPosition(), m_Position);
-  m_Owner->StopGoTo(false);
+  m_Owner->GoToFinished(false);
   if (m_Owner->TurnTo(direction, m_Speed, m_EarlyFinish) == 0.0f) EndTask();
 }
 
@@ -135,7 +135,7 @@ void TaskTurnAtObject::Perform() {
     EndTask();
     return;
   }
-  m_Owner->StopGoTo(false);
+  m_Owner->GoToFinished(false);
   float seconds = m_Owner->TurnTo(direction, -1.0f, m_EarlyFinish);
   if (!m_sSeqName.empty()) {
     const float length = m_Owner->GetAnimLength(m_sSeqName.c_str());

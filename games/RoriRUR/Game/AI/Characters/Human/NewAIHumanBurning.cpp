@@ -208,7 +208,7 @@ void NewAIHuman::StartWallow() {
   m_WallowStart = -1.0f;
   m_Wallowing = true;
   if (AIController* brain = GetBrain(); brain && !brain->IsFrozen()) brain->Freeze();
-  StopGoTo(true);
+  GoToFinished(true);
   CallUpdateMotion();
   StopCurrentAnimation(false);
   PlayAnimByIndex(kWallowAnim, 1, false, -1, "", 0.0f, false, 0.0f);

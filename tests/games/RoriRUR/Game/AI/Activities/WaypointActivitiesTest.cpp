@@ -379,13 +379,13 @@ TEST_F(WaypointActivitiesTest, AWalkThroughAWaypointKeepsItsPaceAndTheForcedStop
   bool reachedThird = false;
   for (int i = 0; i < 60 * 20 && !reachedThird; ++i) {
     Frames(1);
-    const float toSecond = walker->HorizontalDistanceTo(second->GetWaypointPosition());
+    const float toSecond = walker->GetHorizontalDistance(second->GetWaypointPosition());
     if (toSecond < 120.0f) slowestNearSecond = std::min(slowestNearSecond, walker->GetKeptSpeed());
     std::string tasks;
     Brain()->DescribeTasks(tasks);
     turnedOnTheSpot = turnedOnTheSpot || tasks.find("TaskTurnAtPos") != std::string::npos;
     // Arrived, the path's end leaves it without a waypoint.
-    reachedThird = walker->HorizontalDistanceTo(third->GetWaypointPosition()) < 60.0f &&
+    reachedThird = walker->GetHorizontalDistance(third->GetWaypointPosition()) < 60.0f &&
                    walker->GetDestination() == vec3() && !walker->GetCurrentWaypoint();
   }
   ASSERT_TRUE(reachedThird);

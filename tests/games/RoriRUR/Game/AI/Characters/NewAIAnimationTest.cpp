@@ -180,7 +180,7 @@ TEST_F(NewAIAnimationTest, TrackingKeepsNoObjectThatIsGoneAndLocksAtTwoAnswerTwo
   EXPECT_EQ(ai.GetActivityLock(), 1) << "the highest of the rest";
   // A go-to releases the walk's locks 12, 19 and 20.
   for (int lock : {12, 19, 20}) ai.SetActivityLock(2, lock);
-  ai.GoToPos(ai.GetWorldPosition() + vec3(0.0f, 0.0f, 500.0f), vec3(), vec3(), nullptr, 0.0f, false, true, false);
+  ai.GoTo(ai.GetWorldPosition() + vec3(0.0f, 0.0f, 500.0f), vec3(), vec3(), nullptr, 0.0f, false, true, false);
   EXPECT_EQ(ai.GetActivityLock(), 1);
   vec3 back;
   EXPECT_EQ(ai.PointBack(back, vec3(0, 0, 100), vec3(0, 0, 90), vec3(0, 0, 1), 0), vec3(0, 0, 50)) << "at least 50";

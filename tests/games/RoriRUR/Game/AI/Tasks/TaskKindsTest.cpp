@@ -190,8 +190,8 @@ TEST_F(TaskKindsTest, TheConditionPicksTheThenOrElseTasksAndTheyRunBeforeWhatWas
   };
   // Mask 0 always holds; a body that rides nothing fails 0x100; away from
   // its walk's end, 0x200000 fails whatever else is asked.
-  walker->GoToPos(walker->GetWorldPosition() + walker->GetForwardVector() * 1000.0f, vec3(), vec3(), nullptr, 0.0f,
-                  false, true, false);
+  walker->GoTo(walker->GetWorldPosition() + walker->GetForwardVector() * 1000.0f, vec3(), vec3(), nullptr, 0.0f,
+               false, true, false);
   for (const Case& c : {Case{0, true}, Case{TaskConditionalAddTask::kRiding, false},
                         Case{TaskConditionalAddTask::kAtDestination, false},
                         Case{TaskConditionalAddTask::kAtDestination | TaskConditionalAddTask::kNotRiding, false}}) {
