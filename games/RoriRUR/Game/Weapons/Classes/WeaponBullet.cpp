@@ -149,7 +149,14 @@ void WeaponBullet::Load(ISaveFile* file) {
   if (chunk.GetID() != kSaveChunkId) return;
   WeaponOld::Load(&chunk);
   m_KeptActor = dynamic_cast<BrimelActor*>(SgLoadObjectRef(&chunk));
-  if (auto* light = dynamic_cast<WeaponDynLight*>(chunk.GetChunk()->ReadObjectRef())) m_MuzzleLight = light;
+  auto* light = dynamic_cast<WeaponDynLight*>(chunk.GetChunk()->ReadObjectRef());
+  if (!light) return;
+  // The loaded light may go before the gun (a level's teardown deletes in its
+  // own order): the gun must hear of it as it does of the one it made.
+  CKelvoScriptManager* manager = GetScriptManager();
+  if (m_MuzzleLight && manager) manager->RemoveGuardedPair(m_MuzzleLight, this);
+  m_MuzzleLight = light;
+  if (manager) manager->AddGuardedPair(m_MuzzleLight, this);
 }
 
 void WeaponBullet::DescribeState(std::string& out) {
