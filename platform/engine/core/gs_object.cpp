@@ -40,6 +40,19 @@ CRTTI* IGSObject::GetNativeClass() {
 
 CRTTI* IGSObject::GetRTTI() const { return GetNativeClass(); }
 
+uint64_t IGSObject::GetStableSeed() const {
+  // FNV-1a over the class's name, a separator and the object's name.
+  uint64_t hash = 0xCBF29CE484222325ull;
+  auto mix = [&hash](const char* text) {
+    for (const char* c = text; c && *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 0x100000001B3ull;
+  };
+  const CRTTI* record = GetRTTI();
+  mix(record ? record->GetClassNameA() : "");
+  hash = (hash ^ 0x1Fu) * 0x100000001B3ull;
+  mix(GetName());
+  return hash;
+}
+
 void IGSObject::DeleteThis() { engine::ObjectManager().DeleteObject(this); }
 
 IGSObject* IGSObject::CreateObject(CRTTI* record, bool activate, const char* name) {

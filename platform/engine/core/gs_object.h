@@ -40,6 +40,12 @@ class IGSObject : public CRTTIObject {
   CRTTI* GetRTTI() const override;
 
   int GetID() const { return id_; }
+  // A seed for the object's own random draws that names the object, not its
+  // place in the process's creation order: ids grow with every level a
+  // process loads and shift with every object placed before it, so a stream
+  // seeded from them gives another run on the second game or after a new
+  // placement. The class and the name; the same in every run.
+  uint64_t GetStableSeed() const;
   const char* GetName() const { return name_.c_str(); }
   void SetName(const char* name) { name_ = name ? name : ""; }
   ILevel* GetLevel() const { return level_; }

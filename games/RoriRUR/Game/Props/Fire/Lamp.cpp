@@ -186,7 +186,7 @@ void Lamp::OnCreate() {
   // A lamp hanging on its joint sways in the scene's own frame; its body
   // comes to life only when it is knocked loose, taken or thrown.
   if (HasJoint()) ChangePhysicsType(0);
-  m_Flicker.random = RandomStream(static_cast<uint64_t>(GetID()) * 2654435761ull);
+  m_Flicker.random = RandomStream(GetStableSeed() * 2654435761ull);
   // A lamp the loader makes gets its saved light back instead of a new one.
   if (SgController::GetInstance().GetState() != SgController::kLoading) {
     SetupLight();

@@ -101,7 +101,7 @@ void Shooter::OnCreate() {
   EditorRenderableObject::OnCreate();
   CreateDefaultWeapon();
   ClearFlag(kShooterClearedFlags);
-  m_Random = RandomStream(static_cast<uint64_t>(GetID()) * 69069ull + 1ull);
+  m_Random = RandomStream(GetStableSeed() * 69069ull + 1ull);
 }
 
 void Shooter::OnCreateEditor() {

@@ -53,7 +53,7 @@ void Torch::OnCreate() {
   m_fFlammability = 0.0f;
   m_BurningElement = GetElementID(kBurningElement);
   SetWakeUpEnabled(false);
-  m_Flicker.random = RandomStream(static_cast<uint64_t>(GetID()) * 40503ull + 17ull);
+  m_Flicker.random = RandomStream(GetStableSeed() * 40503ull + 17ull);
   SetTraceCollType(kTorchTraceCollisionType);
   // A torch the loader makes gets its saved light and fire back.
   if (SgController::GetInstance().GetState() == SgController::kLoading) return;

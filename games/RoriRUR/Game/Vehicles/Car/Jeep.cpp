@@ -94,7 +94,7 @@ void Jeep::PostAtFrameEnd(const CRTTIVoidMethod* method) {
 void Jeep::OnCreate() {
   // The actor's creation draws chances: from the jeep's own stream, so that
   // a jeep in a level moves no racer.
-  m_Rng = RandomStream(static_cast<uint64_t>(GetID()) * 0x9E3779B97F4A7C15ULL + 0x22472ULL);
+  m_Rng = RandomStream(GetStableSeed() * 0x9E3779B97F4A7C15ULL + 0x22472ULL);
   m_Rng.Run([this] { CarWithSounds::OnCreate(); });
   DeleteSeats();
   AddSeat(MakeSeat("driver", kRoleDriver, 0));

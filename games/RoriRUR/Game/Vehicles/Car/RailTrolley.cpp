@@ -88,7 +88,7 @@ void RailTrolley::PostAtFrameEnd(const CRTTIVoidMethod* method) {
 
 void RailTrolley::OnCreate() {
   ActiveElement = qrv::string("");
-  m_Rng = RandomStream(static_cast<uint64_t>(GetID()) * 0x9E3779B97F4A7C15ULL + 0x224C0ULL);
+  m_Rng = RandomStream(GetStableSeed() * 0x9E3779B97F4A7C15ULL + 0x224C0ULL);
   // The actor's creation draws chances: from the trolley's own stream, so
   // that a trolley in a level moves no racer.
   m_Rng.Run([this] { ODEVehicle::OnCreate(); });

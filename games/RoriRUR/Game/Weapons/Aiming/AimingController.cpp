@@ -96,7 +96,7 @@ void AimingController::Init(WeaponStationary* weapon, IWeaponHolder* holder, boo
   if (compute) RecomputeGeometry();
   StartGunStates(kGunStateIdle);
   if (compute) ResetAim();
-  m_Random = RandomStream(static_cast<uint64_t>(GetID()) * 2654435761ull + 7ull);
+  m_Random = RandomStream(GetStableSeed() * 2654435761ull + 7ull);
 }
 
 void AimingController::LookUpElements() {

@@ -81,7 +81,7 @@ void CannonController::OnCreate() {
   ClearGSOFlags(1);
   m_MinDamage = m_fDamage;
   // A gun's own scatter, apart from the race's stream.
-  m_Random = RandomStream(static_cast<uint64_t>(GetID()) * 2654435761ull + 11ull);
+  m_Random = RandomStream(GetStableSeed() * 2654435761ull + 11ull);
   LoadSounds();
   LoadEffects();
   SetMarks(SaveMarks::kSaveable);

@@ -77,7 +77,7 @@ Cow::~Cow() = default;
 void Cow::OnCreate() {
   // Each cow draws its own idles from its place in the level; the actor's
   // creation draws there too, so that cows in a level move no racer.
-  m_Rng = RandomStream(static_cast<uint64_t>(GetID()) * 0x9E3779B97F4A7C15ULL);
+  m_Rng = RandomStream(GetStableSeed() * 0x9E3779B97F4A7C15ULL);
   m_Rng.Run([this] { Pawn::OnCreate(); });
   ClearFlag(4);
   LoadHoofFx();

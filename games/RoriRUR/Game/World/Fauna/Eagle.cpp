@@ -116,7 +116,7 @@ Eagle::Eagle() {
 void Eagle::OnCreate() {
   // Each eagle draws from its own stream, seeded by its place in the level;
   // the actor's creation draws there too.
-  m_Rng = RandomStream(static_cast<uint64_t>(GetID()) * 0xD1B54A32D192ED03ULL + 0x122);
+  m_Rng = RandomStream(GetStableSeed() * 0xD1B54A32D192ED03ULL + 0x122);
   m_SoundRng = RandomStream(m_Rng.GetState() ^ 0x5A5A5A5AULL);
   m_Rng.Run([this] { Pawn::OnCreate(); });
   SetFlag(kCreateSetFlags);

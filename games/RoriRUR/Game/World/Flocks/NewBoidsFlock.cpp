@@ -52,7 +52,7 @@ vec3 NewFlockNormalised(vec3 v) {
   return v;
 }
 
-RandomStream NewFlockJobStream(int objectId) { return RandomStream(rnd::SeedState(objectId)); }
+RandomStream NewFlockJobStream(uint64_t seed) { return RandomStream(rnd::SeedState(static_cast<int64_t>(seed & rnd::kMask))); }
 
 }  // namespace
 
@@ -143,7 +143,7 @@ bool NewBoidsFlock::IsBodyLeader(const IBoidBody* body) const {
 void NewBoidsFlock::OnCreate() {
   // The framework's creation mark; the engine's default creation is not run.
   EditorRenderableObject::OnCreate();
-  m_JobRandom = NewFlockJobStream(GetID());
+  m_JobRandom = NewFlockJobStream(GetStableSeed());
   m_WaitsForJob = !engine::GetEngineSwitches().realtime;
   MeasureRadius();
   NormaliseWeights();
@@ -834,7 +834,7 @@ void NewBoidsFlock::PostLoad() {
   SnapshotTransform();
   ComputeRanges();
   NormaliseWeights();
-  m_JobRandom = NewFlockJobStream(GetID());
+  m_JobRandom = NewFlockJobStream(GetStableSeed());
   m_JobLate = false;
   if (m_UseLeaders) {
     for (BoidBrain& brain : m_Brains) {

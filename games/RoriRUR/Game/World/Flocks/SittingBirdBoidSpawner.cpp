@@ -82,7 +82,7 @@ void SittingBirdBoidSpawner::ShowBird() {
     if (SittingBirdBoid* bird = flock->CreatePerchingBird()) {
       // Each bird this perch shows draws its idles from its own stream, so
       // the vultures move nothing else's chances and two runs match.
-      bird->SeedDraws(0x51771B3Dull * static_cast<uint64_t>(GetID()) + static_cast<uint64_t>(++m_BirdsShown));
+      bird->SeedDraws(0x51771B3Dull * GetStableSeed() + static_cast<uint64_t>(++m_BirdsShown));
       bird->SetPerchName(GetName());
       bird->SetWorldXform(GetWorldXform());
       bird->StartIdle();

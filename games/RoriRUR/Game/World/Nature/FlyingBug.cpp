@@ -81,8 +81,8 @@ void FlyingBug::Spawn(const vec3& position, IGSObject* owner) {
   RegisterFrameHandler(kFlyingBugFrameMask);
   EnableRendering(true);
   m_OwnerId = owner ? owner->GetID() : 0;
-  // Each butterfly flutters its own way: its draws follow its id and place.
-  m_Random = RandomStream(0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(GetID()) << 20) ^
+  // Each butterfly flutters its own way: its draws follow its name and place.
+  m_Random = RandomStream(0x9E3779B97F4A7C15ull ^ (GetStableSeed() << 20) ^
                           static_cast<uint64_t>(std::fabs(position.x) + std::fabs(position.z)));
   m_Home = position;
   m_Mode = kFlying;

@@ -179,8 +179,8 @@ void JumpingFish::Spawn(const vec3& position, const vec3& direction, IGSObject* 
   EnableRendering(true);
   m_OwnerId = owner ? owner->GetID() : 0;
   InitObject(owner);
-  // Each fish leaps its own way: its draws follow its id and place.
-  m_Random = RandomStream(0xF15B0A7C0FFEEull ^ (static_cast<uint64_t>(GetID()) << 24) ^
+  // Each fish leaps its own way: its draws follow its name and place.
+  m_Random = RandomStream(0xF15B0A7C0FFEEull ^ (GetStableSeed() << 24) ^
                           static_cast<uint64_t>(std::fabs(position.x) * 3.0f + std::fabs(position.z)));
   vec3 d = direction;
   JumpingFishNormalize(d);
