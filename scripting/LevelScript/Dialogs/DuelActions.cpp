@@ -96,6 +96,12 @@ void act_Duel::DescribeState(std::string& out) {
                 p.aiWeaponDrawTime[3], p.aiWalkFrequency, p.aiWalkSpeedMultiplier, p.duelDuration[0],
                 p.duelDuration[1], p.playerCrosshairSpeedMultiplier);
   out += text;
+  // The step of the duel it started, while that duel goes on.
+  const auto* module = dynamic_cast<const BrimelModuleSingle*>(m_Level);
+  if (module && module->GetDuelProgress().GetDuel() == this) {
+    out += " duel=";
+    out += DuelProgress::StateName(module->GetDuelProgress().GetState());
+  }
 }
 
 void act_Duel::InvokeAction() {

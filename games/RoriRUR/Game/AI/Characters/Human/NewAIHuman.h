@@ -53,6 +53,8 @@ class NewAIHuman : public NewAI,
   void ResetAIData(bool allocate) override;
   void ReleaseAIData(bool free) override;
   void OnInitAI() override;
+  // In a duel that runs he draws before his brain may fire (NewAIDuel.cpp).
+  void OnDuelRunning() override;
   void OnReleaseAI() override;
   void InitAI(bool full) override;
   void CreateAIController() override;
