@@ -614,4 +614,5 @@ class NewAIHumanBoss : public NewAIHuman {
   static CRTTIGameScript<NewAIHumanBoss> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   NewAIHumanBoss();
+  void ResetAIData(bool allocate) override;
 };
