@@ -143,12 +143,25 @@ void act_Duel::Save(ISaveFile* file) {
   Action::Save(&chunk);
   ISGChunk* out = chunk.GetChunk();
   out->WriteBool(m_Params.aiKillFirstShot);
-  for (float time : m_Params.aiWeaponDrawTime) out->WriteFloat(time);
-  out->WriteFloat(m_Params.aiWalkFrequency);
-  out->WriteFloat(m_Params.aiWalkSpeedMultiplier);
-  out->WriteFloat(m_Params.duelDuration[0]);
-  out->WriteFloat(m_Params.duelDuration[1]);
-  out->WriteFloat(m_Params.playerCrosshairSpeedMultiplier);
+  WriteDuelParamFloats(*out, m_Params);
+}
+
+void WriteDuelParamFloats(ISGChunk& out, const SDuelParams& params) {
+  for (float time : params.aiWeaponDrawTime) out.WriteFloat(time);
+  out.WriteFloat(params.aiWalkFrequency);
+  out.WriteFloat(params.aiWalkSpeedMultiplier);
+  out.WriteFloat(params.duelDuration[0]);
+  out.WriteFloat(params.duelDuration[1]);
+  out.WriteFloat(params.playerCrosshairSpeedMultiplier);
+}
+
+void ReadDuelParamFloats(ISGChunk& in, SDuelParams& params) {
+  for (float& time : params.aiWeaponDrawTime) time = in.ReadFloat();
+  params.aiWalkFrequency = in.ReadFloat();
+  params.aiWalkSpeedMultiplier = in.ReadFloat();
+  params.duelDuration[0] = in.ReadFloat();
+  params.duelDuration[1] = in.ReadFloat();
+  params.playerCrosshairSpeedMultiplier = in.ReadFloat();
 }
 
 void act_Duel::Load(ISaveFile* file) {
@@ -158,12 +171,7 @@ void act_Duel::Load(ISaveFile* file) {
   ISGChunk* in = chunk.GetChunk();
   SDuelParams params;
   params.aiKillFirstShot = in->ReadBool();
-  for (float& time : params.aiWeaponDrawTime) time = in->ReadFloat();
-  params.aiWalkFrequency = in->ReadFloat();
-  params.aiWalkSpeedMultiplier = in->ReadFloat();
-  params.duelDuration[0] = in->ReadFloat();
-  params.duelDuration[1] = in->ReadFloat();
-  params.playerCrosshairSpeedMultiplier = in->ReadFloat();
+  ReadDuelParamFloats(*in, params);
   if (!in->Failed()) m_Params = params;
 }
 

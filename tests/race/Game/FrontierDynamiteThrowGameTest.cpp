@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/BulletDynamiteStick.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
 #include "platform/engine/core/object_manager.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -113,6 +114,24 @@ TEST_F(FrontierDynamiteThrowGameTest, AThrowerWithoutARhythmNeverThrowsAndTraces
   to = kThrowerSpot + vec3(0, -50, 10);
   EXPECT_TRUE(brain->TraceTowards(hit, kThrowerSpot + vec3(0, 100, 0), to, 1000.0f, thrower)) << "into the ground";
   EXPECT_LT(to.y, 101.0f);
+}
+
+TEST_F(FrontierDynamiteThrowGameTest, TheFewestRoundsAreTheRightHandsWhileTheLeftIsEmpty) {
+  BootFrontier(600);
+  NewAIHuman* thrower = Place("Thrower", kThrowerSpot);
+  Frames(10);
+  AIControllerHuman* brain = Brain(thrower);
+  ASSERT_NE(brain, nullptr);
+  EXPECT_EQ(GetFewestLoadedRounds(*brain), -1) << "empty-handed";
+  EXPECT_FALSE(BothHandsArmed(*brain));
+  auto* gun = HandGunTo<WeaponStationary>(thrower, "ThrowersGun", "ThrowerTakesTheGun");
+  ASSERT_NE(gun, nullptr);
+  const int rounds = gun->GetTotalAmmo();
+  ASSERT_GE(rounds, 0);
+  EXPECT_EQ(GetFewestLoadedRounds(*brain), rounds) << "the empty left hand does not count";
+  EXPECT_EQ(brain->HandHasLoadedWeapon(0), rounds > 0);
+  EXPECT_FALSE(brain->HandHasLoadedWeapon(1));
+  EXPECT_FALSE(BothHandsArmed(*brain));
 }
 
 TEST_F(FrontierDynamiteThrowGameTest, ALaunchedStickRisesToTheArcComesDownNearTheMarkAndItsLineGoes) {

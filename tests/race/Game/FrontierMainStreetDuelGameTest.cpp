@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/run_report.h"
 #include "platform/engine/save/save_chunks.h"
 #include "tests/race/Game/FrontierGameFixture.h"
@@ -199,15 +200,21 @@ TEST_F(FrontierMainStreetDuelGameTest, TheRecordKeepsItsStepsInTurnAndPlacesOnly
   record.Run();
   EXPECT_EQ(record.GetState(), DuelProgress::kPlaced);
 
+  // A gunman gone from the level drops out of the duel.
+  EXPECT_EQ(record.CountStandingEnemies(), 3);
+  engine::ObjectManager().DeleteObject(courier);
+  record.Update();
+  EXPECT_EQ(record.CountStandingEnemies(), 2);
+
   // A second duel ends the first before it begins.
   ASSERT_TRUE(record.Start(player, second));
-  EXPECT_EQ(log.steps, "started placed fade stopped started ");
+  EXPECT_EQ(log.steps, "started placed fade fade stopped started ");
   EXPECT_EQ(record.GetDuel(), second);
   EXPECT_EQ(sheriff->GetBrain()->GetActiveEnemy(), nullptr) << "the first duel's gunmen were let go";
   EXPECT_EQ(Find<NewAI>("Banker")->GetBrain()->GetActiveEnemy(), player);
   record.Stop();
   record.Stop();
-  EXPECT_EQ(log.steps, "started placed fade stopped started stopped ");
+  EXPECT_EQ(log.steps, "started placed fade fade stopped started stopped ");
   EXPECT_EQ(record.GetDuel(), nullptr);
 }
 

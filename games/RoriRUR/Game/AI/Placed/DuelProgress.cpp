@@ -26,18 +26,28 @@ void PutAt(IControlObject& object, const vec3& at) {
 
 template <class Visit>
 void DuelProgress::ForEachEnemy(Visit&& visit) const {
+  // A copy: a hook may end the duel and with it the list.
+  const std::vector<LiveObjectRef<NewAI>> enemies = m_Enemies;
+  for (size_t i = 0; i < enemies.size(); ++i) {
+    if (NewAI* body = enemies[i].Get()) visit(static_cast<int>(i), *body);
+  }
+}
+
+void DuelProgress::RememberEnemies() {
+  m_Enemies.clear();
   act_Duel* duel = m_Duel.Get();
   if (!duel) return;
-  // A copy: a hook may end the duel and with it the action's list.
-  const qrv::vector<AnimActor*> enemies = duel->acEnemy;
-  for (size_t i = 0; i < enemies.size(); ++i) {
-    if (auto* body = dynamic_cast<NewAI*>(enemies[i])) visit(static_cast<int>(i), *body);
+  for (AnimActor* enemy : duel->acEnemy) {
+    LiveObjectRef<NewAI> body;
+    body.Set(dynamic_cast<NewAI*>(enemy));
+    m_Enemies.push_back(body);
   }
 }
 
 void DuelProgress::Init(IDuelProgressListener* module) {
   m_Duel.Set(nullptr);
   m_Duelist.Set(nullptr);
+  m_Enemies.clear();
   m_Module = module;
   for (float& time : m_StateTimes) time = 0.0f;
   m_Params = SDuelParams{};
@@ -52,6 +62,7 @@ bool DuelProgress::Start(IGSObject* duelist, act_Duel* duel) {
   m_State = kStarted;
   m_Duel.Set(duel);
   m_Duelist.Set(duelist);
+  RememberEnemies();
   ForEachEnemy([duelist](int, NewAI& body) {
     if (AIController* brain = body.GetBrain()) {
       EnemyInfo* record = brain->FindEnemyInfo(duelist);
@@ -83,7 +94,7 @@ int DuelProgress::Place() {
     player = duelistPlaced->GetWorldPosition();
   }
   ForEachEnemy([&](int index, NewAI& body) {
-    if (index >= static_cast<int>(duel->acEnemyWaypoint.size()) || !duel->acEnemyWaypoint[index]) return;
+    if (!duel || index >= static_cast<int>(duel->acEnemyWaypoint.size()) || !duel->acEnemyWaypoint[index]) return;
     ControlObject* waypoint = duel->acEnemyWaypoint[index];
     const vec3 at = waypoint->GetWorldPosition();
     const vec3 facing = FacingFrom(at, player);
@@ -126,6 +137,7 @@ void DuelProgress::Stop() {
   if (m_Module) m_Module->OnDuelProgressStopped();
   m_Duel.Set(nullptr);
   m_Duelist.Set(nullptr);
+  m_Enemies.clear();
 }
 
 void DuelProgress::Update() {
@@ -158,12 +170,7 @@ void DuelProgress::Save(ISaveFile* file) const {
   out->WriteInt(kStateTimes);
   for (float time : m_StateTimes) out->WriteFloat(time);
   out->WriteInt(m_Params.aiKillFirstShot ? 1 : 0);
-  for (float time : m_Params.aiWeaponDrawTime) out->WriteFloat(time);
-  out->WriteFloat(m_Params.aiWalkFrequency);
-  out->WriteFloat(m_Params.aiWalkSpeedMultiplier);
-  out->WriteFloat(m_Params.duelDuration[0]);
-  out->WriteFloat(m_Params.duelDuration[1]);
-  out->WriteFloat(m_Params.playerCrosshairSpeedMultiplier);
+  WriteDuelParamFloats(*out, m_Params);
 }
 
 void DuelProgress::Load(ISaveFile* file) {
@@ -175,15 +182,11 @@ void DuelProgress::Load(ISaveFile* file) {
   for (int i = 0; i < times && i < kStateTimes; ++i) m_StateTimes[i] = in->ReadFloat();
   SDuelParams params;
   params.aiKillFirstShot = in->ReadInt() != 0;
-  for (float& time : params.aiWeaponDrawTime) time = in->ReadFloat();
-  params.aiWalkFrequency = in->ReadFloat();
-  params.aiWalkSpeedMultiplier = in->ReadFloat();
-  params.duelDuration[0] = in->ReadFloat();
-  params.duelDuration[1] = in->ReadFloat();
-  params.playerCrosshairSpeedMultiplier = in->ReadFloat();
+  ReadDuelParamFloats(*in, params);
   if (in->Failed()) return;
   m_Params = params;
   // A state the record does not know, or a duel that did not come back,
   // leaves no duel rather than one that cannot go on.
   m_State = state >= kStarted && state <= kNone && m_Duel.Get() ? state : kNone;
+  RememberEnemies();
 }

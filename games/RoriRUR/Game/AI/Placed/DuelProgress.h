@@ -5,6 +5,8 @@
 // combatants and tells the gunmen's brains whom to fight; the module drives
 // the steps from its own frame and timers and hears of each one back.
 
+#include <vector>
+
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "scripting/LevelScript/Dialogs/DuelActions.h"
 
@@ -49,12 +51,17 @@ class DuelProgress {
   static const char* StateName(int state);
 
  private:
-  // Each enemy of the running duel that is an AI body.
+  // Each enemy of the running duel that is an AI body and still lives, with
+  // its place in the duel's list.
   template <class Visit>
   void ForEachEnemy(Visit&& visit) const;
+  // Taken from the duel while its enemies live: a gunman deleted during the
+  // duel drops out rather than being read after.
+  void RememberEnemies();
 
   LiveObjectRef<act_Duel> m_Duel;
   LiveObjectRef<IGSObject> m_Duelist;
+  std::vector<LiveObjectRef<NewAI>> m_Enemies;
   IDuelProgressListener* m_Module = nullptr;
   float m_StateTimes[kStateTimes] = {};
   SDuelParams m_Params;
