@@ -60,9 +60,8 @@ TEST_F(FrontierDynamiteThrowGameTest, OnlyAStillEnemyTenToTwentyFiveMetresOffIsA
   EXPECT_FALSE(brain->ShouldThrowGrenade()) << "within the second the sample stands";
   Frames(45);
   EXPECT_TRUE(brain->ShouldThrowGrenade()) << "still for over a second, 15 m off in the open";
-  std::string state;
-  brain->DescribeState(state);
-  EXPECT_TRUE(Has(state, " throw=yes arc=500")) << "a full 500 arc: " << state;
+  const std::string line = Lines("AIControllerHuman")["Controller_of_Thrower"];
+  EXPECT_TRUE(Has(line, " throw=yes arc=500")) << "the dump tells a full 500 arc: " << line;
 
   struct Case {
     float distance;
