@@ -96,6 +96,12 @@ void act_Duel::DescribeState(std::string& out) {
                 p.aiWeaponDrawTime[3], p.aiWalkFrequency, p.aiWalkSpeedMultiplier, p.duelDuration[0],
                 p.duelDuration[1], p.playerCrosshairSpeedMultiplier);
   out += text;
+  // The step of the duel it started, while that duel goes on.
+  const auto* module = dynamic_cast<const BrimelModuleSingle*>(m_Level);
+  if (module && module->GetDuelProgress().GetDuel() == this) {
+    out += " duel=";
+    out += DuelProgress::StateName(module->GetDuelProgress().GetState());
+  }
 }
 
 void act_Duel::InvokeAction() {
@@ -137,12 +143,25 @@ void act_Duel::Save(ISaveFile* file) {
   Action::Save(&chunk);
   ISGChunk* out = chunk.GetChunk();
   out->WriteBool(m_Params.aiKillFirstShot);
-  for (float time : m_Params.aiWeaponDrawTime) out->WriteFloat(time);
-  out->WriteFloat(m_Params.aiWalkFrequency);
-  out->WriteFloat(m_Params.aiWalkSpeedMultiplier);
-  out->WriteFloat(m_Params.duelDuration[0]);
-  out->WriteFloat(m_Params.duelDuration[1]);
-  out->WriteFloat(m_Params.playerCrosshairSpeedMultiplier);
+  WriteDuelParamFloats(*out, m_Params);
+}
+
+void WriteDuelParamFloats(ISGChunk& out, const SDuelParams& params) {
+  for (float time : params.aiWeaponDrawTime) out.WriteFloat(time);
+  out.WriteFloat(params.aiWalkFrequency);
+  out.WriteFloat(params.aiWalkSpeedMultiplier);
+  out.WriteFloat(params.duelDuration[0]);
+  out.WriteFloat(params.duelDuration[1]);
+  out.WriteFloat(params.playerCrosshairSpeedMultiplier);
+}
+
+void ReadDuelParamFloats(ISGChunk& in, SDuelParams& params) {
+  for (float& time : params.aiWeaponDrawTime) time = in.ReadFloat();
+  params.aiWalkFrequency = in.ReadFloat();
+  params.aiWalkSpeedMultiplier = in.ReadFloat();
+  params.duelDuration[0] = in.ReadFloat();
+  params.duelDuration[1] = in.ReadFloat();
+  params.playerCrosshairSpeedMultiplier = in.ReadFloat();
 }
 
 void act_Duel::Load(ISaveFile* file) {
@@ -152,12 +171,7 @@ void act_Duel::Load(ISaveFile* file) {
   ISGChunk* in = chunk.GetChunk();
   SDuelParams params;
   params.aiKillFirstShot = in->ReadBool();
-  for (float& time : params.aiWeaponDrawTime) time = in->ReadFloat();
-  params.aiWalkFrequency = in->ReadFloat();
-  params.aiWalkSpeedMultiplier = in->ReadFloat();
-  params.duelDuration[0] = in->ReadFloat();
-  params.duelDuration[1] = in->ReadFloat();
-  params.playerCrosshairSpeedMultiplier = in->ReadFloat();
+  ReadDuelParamFloats(*in, params);
   if (!in->Failed()) m_Params = params;
 }
 

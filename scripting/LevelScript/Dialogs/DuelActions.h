@@ -44,6 +44,11 @@ struct SDuelParams {
   float playerCrosshairSpeedMultiplier = 1.0f;
 };
 
+class ISGChunk;
+// The nine floats of the difficulty, in the order every save keeps them.
+void WriteDuelParamFloats(ISGChunk& out, const SDuelParams& params);
+void ReadDuelParamFloats(ISGChunk& in, SDuelParams& params);
+
 class act_Duel : public Action {
  public:
   static constexpr int kClassId = 0x2210A;

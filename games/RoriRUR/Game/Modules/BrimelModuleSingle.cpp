@@ -211,6 +211,7 @@ SgMemory BrimelModuleSingle::s_CarryOverMemory;
 BrimelModuleSingle::BrimelModuleSingle() {
   m_RagdollRing.assign(kRagdollRingSize, nullptr);
   m_CrateRing.assign(kCrateRingSize, nullptr);
+  m_DuelProgress.Init(this);
 }
 
 BrimelModuleSingle::~BrimelModuleSingle() {
@@ -424,6 +425,7 @@ void BrimelModuleSingle::UpdateFrame() {
   UpdateTransports();
   BrimelModule::UpdateFrame();
   RunQueuedExplosions();
+  UpdateDuel();
 }
 
 // The level's called transports move before the module's own update, by

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Placed/DuelProgress.h"
 #include "games/RoriRUR/Game/Actors/AnimActor.h"
 #include "games/RoriRUR/Game/Game/FreeSpaceCheck.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
@@ -30,7 +32,8 @@ class BrimelModuleSingle : public BrimelModule,
                            public IGameModeModule,
                            public ICheckFreeSpaceOnHddCallback,
                            public ILevelStartMemoryState,
-                           public ISpeechLevelModule {
+                           public ISpeechLevelModule,
+                           public IDuelProgressListener {
  public:
   static constexpr int kClassId = 0x22136;
   static constexpr int kSaveChunkId = 1002;
@@ -321,6 +324,20 @@ class BrimelModuleSingle : public BrimelModule,
   virtual std::vector<std::string> GetDuelChallengeObjects() const;
   int GetDuelState() const { return m_DuelState; }
   void SetDuelFadeTime(float seconds) { m_DuelFadeTime = seconds; }
+  IGSObject* GetActiveDuel() const override { return IsDuelActive() ? m_DuelProgress.GetDuel() : nullptr; }
+  const DuelProgress& GetDuelProgress() const { return m_DuelProgress; }
+  // What the duel in progress tells the module of its steps.
+  void OnDuelProgressStarted() override;
+  void OnDuelProgressStopped() override;
+  void OnDuelProgressPlaced() override;
+  void OnDuelProgressDrawn() override;
+  void OnDuelProgressRunning() override;
+  void RunDuelFadeIn() override;
+  // Once a frame while a duel action's duel is on: its steps, its clock and
+  // its end when the time is up or no gunman stands.
+  void UpdateDuel();
+  void ScheduleDuelStart();
+  void NoteDuelStep(const char* step, const std::string& more = std::string()) const;
   virtual void QueueDestroyableExplosion(IGSObject* object);
   virtual void RunQueuedExplosions();
   virtual void CollectHumanAIs();
@@ -511,6 +528,11 @@ class BrimelModuleSingle : public BrimelModule,
   IGSObject* m_LoadedCurrentMusic = nullptr;
   float m_DuelTimeLeft = 0.0f;
   bool m_DuelChallenge = false;
+  // The duel a duel action started; its start delay and length draw from
+  // a stream of their own, so a duel moves no rider of the race.
+  DuelProgress m_DuelProgress;
+  RandomStream m_DuelRandom{0x5D0E1ull};
+  bool m_DuelFadeInPending = false;
   std::vector<IGSObject*> m_ExplosionQueue;
   std::vector<IGSObject*> m_HumanAIs;
   IGSObject* m_AimedHumanAI = nullptr;

@@ -411,6 +411,7 @@ void BrimelModuleSingle::Save(ISaveFile* file) {
     out->WriteBool(flag);
   }
   ai_shared::WriteSharedAIState(*out);
+  m_DuelProgress.Save(&chunk);
 }
 
 void BrimelModuleSingle::Load(ISaveFile* file) {
@@ -455,6 +456,8 @@ void BrimelModuleSingle::Load(ISaveFile* file) {
   m_SecondMovieBit = in->ReadBool();
   // Saves from before the shared AI state was kept end here.
   if (in->DataRemaining() > 0) ai_shared::ReadSharedAIState(*in);
+  // And saves from before a duel action's duel was kept, here.
+  if (in->DataRemaining() > 0) m_DuelProgress.Load(&chunk);
   if (m_DuelState < kDuelStarted || m_DuelState > kDuelNone) m_DuelState = kDuelNone;
 }
 

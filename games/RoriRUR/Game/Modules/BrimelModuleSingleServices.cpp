@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
 #include "games/RoriRUR/Game/Being/BulletTime.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingleAutoAiming.h"
 #include "games/RoriRUR/Game/Weapons/Projectiles/Bullet.h"
@@ -17,6 +20,7 @@
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/physics/physics_movie.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/run_report.h"
 #include "platform/engine/core/scheduler.h"
 #include "scripting/LevelScript/Action.h"
 
@@ -32,6 +36,7 @@ CRTTIGameScript<BrimelModuleSingle::AutoAimingBinder> BrimelModuleSingle::AutoAi
 
 extern const CRTTIVoidMethod g_BrimelModuleSingleOnDuelFadeInEndMethod;
 extern const CRTTIVoidMethod g_BrimelModuleSingleQuickSaveForDuelMethod;
+extern const CRTTIVoidMethod g_BrimelModuleSingleOnDuelTimerMethod;
 
 namespace {
 
@@ -103,6 +108,11 @@ void BrimelModuleSingle::StartDuel() { StartDuelWith(m_DuelStarter); }
 
 void BrimelModuleSingle::StartDuelWith(IGSObject* starter) {
   if (IsDuelActive()) return;
+  if (auto* duel = dynamic_cast<act_Duel*>(starter)) {
+    m_DuelFadeTime = duel->fFadeInTime;
+    m_DuelProgress.Start(FindLevelPlayer(this), duel);
+    return;
+  }
   m_DuelStarter = starter;
   m_DuelTimeLeft = 0.0f;
   m_DuelState = kDuelStarted;
@@ -120,7 +130,12 @@ void BrimelModuleSingle::StartDuelSequence() {
 }
 
 void BrimelModuleSingle::OnDuelFadeOutEnd() {
-  if (m_DuelState == kDuelStarted) m_DuelState = kDuelPreparing;
+  if (m_DuelState != kDuelStarted) return;
+  if (m_DuelProgress.GetState() == DuelProgress::kStarted) {
+    m_DuelProgress.Place();
+  } else {
+    m_DuelState = kDuelPreparing;
+  }
 }
 
 void BrimelModuleSingle::OnDuelPrepareFade() {
@@ -129,12 +144,17 @@ void BrimelModuleSingle::OnDuelPrepareFade() {
 
 void BrimelModuleSingle::OnDuelFadeInEnd() {
   if (m_DuelState != kDuelPreparing) return;
-  m_DuelState = kDuelReady;
+  if (m_DuelProgress.GetState() == DuelProgress::kPlaced) {
+    m_DuelProgress.Draw();
+  } else {
+    m_DuelState = kDuelReady;
+  }
   ClearBulletTimeStartValue();
 }
 
 void BrimelModuleSingle::OnDuelTimer() {
   if (m_DuelState != kDuelReady) return;
+  if (m_DuelProgress.GetState() == DuelProgress::kDrawn) return m_DuelProgress.Run();
   m_DuelState = kDuelFired;
   RingDuelBell();
 }
@@ -145,6 +165,7 @@ void BrimelModuleSingle::FireDuel() {
 
 void BrimelModuleSingle::EndDuel() {
   if (IsNoDuel()) return;
+  if (m_DuelProgress.GetState() != DuelProgress::kNone) return m_DuelProgress.Stop();
   m_DuelState = kDuelNone;
   m_DuelStarter = nullptr;
 }
@@ -154,9 +175,90 @@ void BrimelModuleSingle::RingDuelBell() {
   PlaySound2D(kDuelBell, false, 1.0f, 0.0f, 0.0f, 6);
 }
 
+// ---- the duel action's duel ----
+
+void BrimelModuleSingle::OnDuelProgressStarted() {
+  m_DuelStarter = m_DuelProgress.GetDuel();
+  m_DuelTimeLeft = 0.0f;
+  m_DuelFadeInPending = false;
+  m_DuelState = kDuelStarted;
+}
+
+void BrimelModuleSingle::OnDuelProgressPlaced() {
+  m_DuelState = kDuelPreparing;
+  NoteDuelStep("placed");
+}
+
+void BrimelModuleSingle::RunDuelFadeIn() {
+  if (m_DuelFadeInPending) return;
+  m_DuelFadeInPending = true;
+  // Without a fade the duel is in at once.
+  if (m_DuelFadeTime > 0.0f) return OnDuelPrepareFade();
+  OnDuelFadeInEnd();
+}
+
+void BrimelModuleSingle::OnDuelProgressDrawn() {
+  m_DuelState = kDuelReady;
+  NoteDuelStep("drawn");
+  ScheduleDuelStart();
+}
+
+void BrimelModuleSingle::ScheduleDuelStart() {
+  const act_Duel* duel = m_DuelProgress.GetDuel();
+  float delay = duel ? duel->fTimeToStart : 0.0f;
+  if (duel && duel->fRandomStartDelay > 0.0f) delay += m_DuelRandom.Float(duel->fRandomStartDelay);
+  CallMethodIn(&g_BrimelModuleSingleOnDuelTimerMethod, std::max(delay, 0.0f));
+}
+
+void BrimelModuleSingle::OnDuelProgressRunning() {
+  m_DuelState = kDuelFired;
+  const SDuelParams& params = m_DuelProgress.GetParams();
+  const float shortest = std::min(params.duelDuration[0], params.duelDuration[1]);
+  const float longest = std::max(params.duelDuration[0], params.duelDuration[1]);
+  m_DuelTimeLeft = longest > shortest ? m_DuelRandom.FloatInRange(shortest, longest) : shortest;
+  NoteDuelStep("running");
+  RingDuelBell();
+}
+
+void BrimelModuleSingle::OnDuelProgressStopped() {
+  const act_Duel* duel = m_DuelProgress.GetDuel();
+  const int enemies = duel ? static_cast<int>(duel->acEnemy.size()) : 0;
+  NoteDuelStep("over", ": " + std::to_string(m_DuelProgress.CountStandingEnemies()) + " of " +
+                           std::to_string(enemies) + " gunmen standing");
+  m_DuelState = kDuelNone;
+  m_DuelStarter = nullptr;
+  m_DuelTimeLeft = 0.0f;
+  m_DuelFadeInPending = false;
+}
+
+// Headless nobody sees the duel fade in or the gunmen draw: the run's
+// report tells each step with the level time it came at.
+void BrimelModuleSingle::NoteDuelStep(const char* step, const std::string& more) const {
+  const act_Duel* duel = m_DuelProgress.GetDuel();
+  char time[32];
+  std::snprintf(time, sizeof time, " at %.1f s", GetTime());
+  engine::run_report::Note(std::string("duel \"") + (duel && *duel->GetName() ? duel->GetName() : "(unnamed)") +
+                           "\" " + step + time + more);
+}
+
+void BrimelModuleSingle::UpdateDuel() {
+  if (m_DuelProgress.GetState() == DuelProgress::kNone) return;
+  m_DuelProgress.Update();
+  if (m_DuelProgress.GetState() != DuelProgress::kRunning) return;
+  m_DuelTimeLeft -= GetTimeDelta();
+  if (m_DuelTimeLeft <= 0.0f || m_DuelProgress.CountStandingEnemies() == 0) EndDuel();
+}
+
 float BrimelModuleSingle::GetDuelTimeLeft() const { return std::max(m_DuelTimeLeft, 0.0f); }
 
 void BrimelModuleSingle::DuelDelayedSGUpdate() {
+  if (m_DuelProgress.GetState() != DuelProgress::kNone) {
+    // The loaded duel goes on from its step: the frame places a started one,
+    // a placed one fades in again and a drawn one waits for its start anew.
+    m_DuelFadeInPending = false;
+    if (m_DuelProgress.GetState() == DuelProgress::kDrawn) ScheduleDuelStart();
+    return;
+  }
   if (m_DuelState == kDuelStarted) m_DuelState = kDuelPreparing;
   if (m_DuelState == kDuelPreparing) OnDuelPrepareFade();
 }

@@ -127,6 +127,13 @@ class NewAI : public PawnArmed,
   virtual void ReleaseAIData(bool free);
   virtual void OnInitAI() {}
   virtual void OnReleaseAI() {}
+  // ---- the duel's hooks (NewAIDuel.cpp): told by the duel in progress as
+  // it starts, places the gunmen, runs and ends ----
+  virtual void OnDuelStart();
+  virtual void OnDuelPlaced();
+  virtual void OnDuelAfterPlacing();
+  virtual void OnDuelRunning();
+  virtual void OnDuelEnd();
   virtual const char* GetPhysicsScript() const { return m_sPhysicsScript.c_str(); }
   virtual const char* GetMountedPhysicsScript() const { return kMountedPhysicsScript; }
   virtual void CopyFrom(const NewAI& other);

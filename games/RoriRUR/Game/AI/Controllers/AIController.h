@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/AISharedRoutines.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/AI/Controllers/ScenarioMask.h"
@@ -65,6 +66,7 @@ class AIController : public GameObject,
     kEventPain = 6,
     kEventScenarioEnd = 8,
     kEventEditorActivity = 17,
+    kEventRegenerateDuel = 24,
     kEventEnemyRecognized = 25,
     kEventEnemyNotRecognized = 26,
     kEventOrderChanged = 27,
@@ -581,6 +583,18 @@ class AIController : public GameObject,
   // The brain with guns starts and stops its shot decisions here; a plain brain only keeps the flag.
   virtual void EnableFiring(bool enable) { m_CanFire = enable; }
   bool IsFiringEnabled() const { return m_CanFire; }
+
+  // ---- grenades and loaded rounds (AIControllerGrenades.cpp) ----
+  // Whether to throw dynamite at the active enemy now; the human brain has its own rule.
+  virtual bool ShouldThrowGrenade();
+  // The next time the grenade timer allows a throw: -1 when this AI throws none.
+  virtual float GetNextGrenadeTime();
+  // The fight node's forced rhythm when it has one, else the body's.
+  virtual float GetTimeBetweenGrenades() const;
+  virtual bool HasLoadedRounds(int hand) const;
+  bool HandHasLoadedWeapon(int hand) const;
+  // Rounds loaded in the hand's weapon summed over its barrels; -1 empty-handed.
+  int GetLoadedRounds(int hand) const;
   bool IsShotBlocked(int hand) const { return hand >= 0 && hand < 2 && m_ShotBlocked[hand]; }
   bool IsOutOfFireCone(int hand) const { return hand >= 0 && hand < 2 && m_OutOfFireCone[hand]; }
   void SetScatterAim(bool scatter) { m_ScatterAim = scatter; }
@@ -756,6 +770,9 @@ class AIController : public GameObject,
   };
   std::vector<PendingReaction> m_PendingReactions;
   FightData* m_FightData = nullptr;
+  // The grenade timer's spread draws from the brain's own stream, so that a
+  // thrower moves no rider of the race.
+  RandomStream m_GrenadeRandom{0x6E4A7ull};
   bool m_Frozen = false;
   bool m_Dead = false;
   bool m_ActivityDoneWhileFrozen = false;
@@ -789,3 +806,10 @@ class AIController : public GameObject,
   };
   std::vector<FrozenCall> m_FrozenCalls;
 };
+
+// The fewest rounds either hand holds: the left hand's when it holds as few
+// or fewer, else the right hand's (-1 for an empty hand).
+int GetFewestLoadedRounds(const AIController& controller);
+bool BothHandsArmed(const AIController& controller);
+// A friend or a neutral still alive within the radius of the active enemy.
+bool IsFriendNearEnemy(const AIController& controller, float radius);

@@ -285,4 +285,5 @@ void AIControllerHuman::DescribeState(std::string& out) {
   DescribeFightRoute(out);
   DescribeFireLines(out);
   DescribeShooting(out);
+  DescribeThrowing(out);
 }

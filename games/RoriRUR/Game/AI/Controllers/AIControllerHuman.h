@@ -114,6 +114,23 @@ class AIControllerHuman : public AIController, public IAITorchController {
   float GetShotDelayRandom() const { return m_ShotDelayRandom; }
   float GetFiringDeviation() const { return m_FiringDeviation; }
 
+  // ---- throwing (AIControllerHumanThrow.cpp) ----
+  // Dynamite at a still enemy 10 to 25 m off, when an arc over the way lands
+  // near him; the full arc test runs once a check period.
+  bool ShouldThrowGrenade() override;
+  // Sampled at most once a second: whether the enemy moved since the last sample.
+  bool HasEnemyMoved(IGSObject* enemy, float now);
+  // The arc from `from` through a peak `arcHeight` above it half way to
+  // `to`: lowered under a ceiling it meets, blocked by a wall or the floor.
+  const TrajectoryInfo& ComputeThrowArc(const vec3& from, const vec3& to, float arcHeight);
+  float GetThrowArcHeight() const { return m_ThrowArcHeight; }
+  bool IsThrowPossible() const { return m_ThrowPossible; }
+  // Sends the object from `start` on the arc to `target`, spinning.
+  void LaunchThrownObject(IGSObject* object, const vec3& start, const vec3& target, float arcHeight);
+  // A trace `distance` long from `from` towards `to` (moved to the trace's
+  // end); false without a direction.
+  bool TraceTowards(SCollision& result, const vec3& from, vec3& to, float distance, IControlObject* ignore);
+
  private:
   // ---- taking and walking fight nodes (AIControllerHumanFight.cpp) ----
   void TakeFightNode();
@@ -185,4 +202,10 @@ class AIControllerHuman : public AIController, public IAITorchController {
   LiveObjectRef<IGSObject> m_HintPoint;
   LiveObjectRef<IGSObject> m_ReservedRef;
   bool m_RequestedTorch = false;
+  // What the throw's traces look through, filled anew by each.
+  std::vector<IControlObject*> m_TraceIgnoreList;
+  // The spin of a thrown object, from the brain's own stream.
+  RandomStream m_ThrowRandom{0x7A11Dull};
+  // " throw=yes|no arc=<height>" once the brain has weighed a throw.
+  void DescribeThrowing(std::string& out) const;
 };

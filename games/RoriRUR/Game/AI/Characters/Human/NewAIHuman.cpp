@@ -105,6 +105,29 @@ NewAIHuman::~NewAIHuman() {
 NewAIHumanBoss::NewAIHumanBoss() {
   m_IsBoss = true;
   SeekEnemyDelay = 4.0f;
+  // He takes a fight long and hard: more health, little from each hit, no
+  // flinching and no reload to wait for, and he is alarmed from the start.
+  fHealth = fMaxHealth = fDefaultAIHealth = 150.0f;
+  fDamageThreshold = 2.0f;
+  fShotDeviation = 0.6f;
+  fTimeBTWDynamiteThrows = 2.0f;
+  bHitReactionAllowed = false;
+  bPlayReloadAnim = false;
+  cBehaviorPresetType = EBehaviorPresets::_RUSHER;
+  cSkillPresetType = ESkillPresets::_HARD;
+  cDefaultAlarmLevel = EAlarmLevels::_ALARMED;
+  bSetPlayerAsActiveEnemyWhenAlarmed = true;
+  bBlockAlarmLevelChange = true;
+  bCanShootDownExplosives = true;
+  bCanThrowBackExplosives = true;
+  static constexpr float kBossDamageMultipliers[kBodyParts] = {0.35f, 0.5f, 0.5f, 0.2f, 0.2f, 0.2f, 0.2f, 1.0f};
+  for (int part = 0; part < kBodyParts; ++part) SetDamageMultiplier(part, kBossDamageMultipliers[part]);
+}
+
+void NewAIHumanBoss::ResetAIData(bool allocate) {
+  NewAIHuman::ResetAIData(allocate);
+  // Whatever the level set, a boss does not flinch until a task lets him.
+  if (NewAIData* data = GetAIData()) data->HitReactionsDisabled() = true;
 }
 
 // ---- life cycle ----

@@ -53,6 +53,8 @@ class NewAIHuman : public NewAI,
   void ResetAIData(bool allocate) override;
   void ReleaseAIData(bool free) override;
   void OnInitAI() override;
+  // In a duel that runs he draws before his brain may fire (NewAIDuel.cpp).
+  void OnDuelRunning() override;
   void OnReleaseAI() override;
   void InitAI(bool full) override;
   void CreateAIController() override;
@@ -612,4 +614,5 @@ class NewAIHumanBoss : public NewAIHuman {
   static CRTTIGameScript<NewAIHumanBoss> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   NewAIHumanBoss();
+  void ResetAIData(bool allocate) override;
 };
