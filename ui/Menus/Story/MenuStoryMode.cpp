@@ -67,7 +67,7 @@ void MenuStoryMode::OnScreenShown(void* data) {
   const bool intHolder = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data)) != nullptr;
   if (intHolder || !StoryCameFromScreenKeepingContinue(this)) InitContinuePath();
   MenuSelectMap::OnScreenShown(data);
-  ShowAutosaveProblemDialog();
+  ShowAutosaveWarning();
 }
 
 void MenuStoryMode::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
@@ -104,8 +104,14 @@ std::string MenuStoryMode::GetLevelCaptionSuffix() const {
 
 void MenuStoryMode::OnContinue() { FadeOutThen(g_MenuStoryModeOnContinueFadeMethod, kPageFadeSeconds); }
 
-void MenuStoryMode::OnContinueFade() {
+void MenuStoryMode::OnContinueFade() { LoadStoredLevel(); }
+
+void MenuStoryMode::LoadStoredLevel() {
   if (!m_ContinueSavePath.empty()) BrimelGame::LoadLevel(m_ContinueSavePath.c_str(), nullptr);
+}
+
+void MenuStoryMode::StartMission(const MenuSelectMapElement* entry) {
+  if (entry && entry->m_Level) LoadLevel(entry->m_Level.get());
 }
 
 void MenuStoryMode::StartSelectedLevel() {

@@ -103,6 +103,8 @@ int GetStoryLevelIndex(const char* levelPath) {
   return FindFileNameInList(levelPath, kActionStoryLevels, kStoryLevelCount);
 }
 
+bool IsServerRole(const IGSObject* object) { return object && object->GetRole() == IGSObject::kRoleAuthority; }
+
 int GetSaveKind(const char* saveName) {
   auto* game = dynamic_cast<Game*>(g_pGame);
   if (!game || !game->CanQuerySaves()) return 0;

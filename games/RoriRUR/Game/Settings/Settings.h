@@ -142,6 +142,11 @@ class Settings {
   // Extras open to the player: extra maps whose story threshold is reached,
   // and the extra-mission levels found on disk.
   int CountExtras() const;
+  // The extras open to the player, as the extra-missions screen counts them
+  // against m_ExtrasCountShown.
+  int CountUnlockedExtras() const;
+  // The extra-mission levels installed, open or not.
+  int CountAvailableExtraMaps() const;
   bool IsExtraOpen(const std::string& name) const;
   // The news since the last collection, as localised lines; commit stores
   // the new counts. Flag 1: secrets and extras.
