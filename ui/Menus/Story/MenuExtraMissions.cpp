@@ -88,7 +88,7 @@ void MenuExtraMissions::Show(void* data) {
 }
 
 void MenuExtraMissions::RefreshIfChanged() {
-  if (m_MapListChanged) m_bMissionListChanged = true;
+  if (m_RefreshOnShow) m_bMissionListChanged = true;
   if (m_bMissionListChanged) RefreshMissionList();
 }
 
@@ -98,7 +98,7 @@ void MenuExtraMissions::RefreshMissionList() {
   m_ContinueIndex = -1;
   BuildLevelList();
   LoadLevelImages();
-  m_MapListChanged = 0;
+  m_RefreshOnShow = 0;
   m_bMissionListChanged = false;
 }
 
@@ -106,16 +106,7 @@ void MenuExtraMissions::ShowNoMissionsDialog() {
   ShowYesNoDialog(kDialogNoMissions, 0, "", "&NoExtraMissionsAvailable_Info_$&");
 }
 
-void MenuExtraMissions::ShowAutosaveWarning() {
-  if ((!m_ContinueUnusable && !m_ContinueStatus13) || m_ProblemDialogShown) return;
-  if (m_ContinueUnusable) {
-    ShowYesNoDialog(kDialogAutosaveProblem, 0, "&MenuStoryMode_DlgAutosaveCorrupted_T&",
-                    "&MenuExtraMission_DlgAutosaveCorrupted&");
-  } else {
-    ShowYesNoDialog(kDialogAutosaveProblem, 0, "", "&Dlg_Autosave_NotOwner_S&");
-  }
-  m_ProblemDialogShown = true;
-}
+void MenuExtraMissions::ShowAutosaveWarning() { ShowAutosaveNotice("&MenuExtraMission_DlgAutosaveCorrupted&"); }
 
 void MenuExtraMissions::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
   MenuStoryMode::OnYesNoDialogYes(typeCode, dialog);

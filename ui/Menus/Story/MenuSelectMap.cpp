@@ -124,13 +124,13 @@ void MenuSelectMap::OnScreenShown(void* data) {
 }
 
 void MenuSelectMap::RefreshIfChanged() {
-  if (!m_MapListChanged) return;
+  if (!m_RefreshOnShow) return;
   // The selector's rows point into the lists: they go with them.
   m_SelectedIndex = -1;
   ClearMapLists();
   BuildLevelList();
   LoadLevelImages();
-  m_MapListChanged = 0;
+  m_RefreshOnShow = 0;
 }
 
 void MenuSelectMap::HideScreen(bool immediate) {
@@ -209,10 +209,7 @@ bool MenuSelectMap::IsStoryLevelUnlocked(const MenuSelectMapElement& element, bo
 }
 
 bool MenuSelectMap::IsExtraMissionAvailable(const MenuSelectMapElement& element) const {
-  if (g_BrimelGameState.debug.ShowAllExtraMaps) return true;
-  const std::string& path = element.m_Level->m_MapPath;
-  const size_t slash = path.find_last_of("/\\");
-  return g_pSettings && g_pSettings->IsExtraOpen(slash == std::string::npos ? path : path.substr(slash + 1));
+  return g_BrimelGameState.debug.ShowAllExtraMaps || IsExtraMissionUnlocked(element.m_Level->m_MapPath, g_pSettings);
 }
 
 // ---- default selection ----------------------------------------------------------------------

@@ -163,11 +163,12 @@ void MenuStoryMode::ShowOverwriteWarning(bool newGame) {
   ShowDestructiveActionWarning(text.c_str(), newGame, false, false);
 }
 
-void MenuStoryMode::ShowAutosaveProblemDialog() {
+void MenuStoryMode::ShowAutosaveProblemDialog() { ShowAutosaveNotice("&MenuStoryMode_DlgAutosaveCorrupted&"); }
+
+void MenuStoryMode::ShowAutosaveNotice(const char* damagedQuestion) {
   if ((!m_ContinueUnusable && !m_ContinueStatus13) || m_ProblemDialogShown) return;
   if (m_ContinueUnusable) {
-    ShowYesNoDialog(kDialogAutosaveProblem, 0, "&MenuStoryMode_DlgAutosaveCorrupted_T&",
-                    "&MenuStoryMode_DlgAutosaveCorrupted&");
+    ShowYesNoDialog(kDialogAutosaveProblem, 0, "&MenuStoryMode_DlgAutosaveCorrupted_T&", damagedQuestion);
   } else {
     ShowYesNoDialog(kDialogAutosaveProblem, 0, "", "&Dlg_Autosave_NotOwner_S&");
   }

@@ -54,6 +54,11 @@ class MenuStoryMode : public MenuSelectMap {
 
   bool m_ProblemDialogShown = false;
 
+ protected:
+  // The notice, once per screen, of a damaged autosave (with the question
+  // given) or of one another profile made.
+  void ShowAutosaveNotice(const char* damagedQuestion);
+
  private:
   void SwitchToNextScreen(bool chooseMap);
 

@@ -293,6 +293,14 @@ int Settings::CountAvailableExtraMaps() const {
   return CollectExtraLevels(levels, false);
 }
 
+bool IsExtraMissionUnlocked(const std::string& levelMapPath, const Settings* profile) {
+  const size_t slash = levelMapPath.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? levelMapPath : levelMapPath.substr(slash + 1);
+  if (profile) return profile->IsExtraOpen(name);
+  return std::none_of(std::begin(kExtraMapNames), std::end(kExtraMapNames),
+                      [&](const char* extra) { return strcasecmp(extra, name.c_str()) == 0; });
+}
+
 bool Settings::IsExtraOpen(const std::string& name) const {
   for (size_t i = 0; i < std::size(kExtraMapNames); ++i) {
     if (strcasecmp(name.c_str(), kExtraMapNames[i]) == 0) return m_StoryProgress >= kExtraMapThresholds[i];

@@ -274,6 +274,10 @@ class Settings {
 
 // The settings of the process (null before the game creates them).
 extern Settings* g_pSettings;
+// Whether the extra mission of the map file is open on the profile: one of
+// the game's built-in extra maps once the profile's story progress reaches
+// it (never without a profile), any other mission always.
+bool IsExtraMissionUnlocked(const std::string& levelMapPath, const Settings* profile);
 // The profile's difficulty, mirrored for the single-player game start.
 extern int32_t g_Difficulty;
 // Announcer sounds and lap announcements play while this is on.

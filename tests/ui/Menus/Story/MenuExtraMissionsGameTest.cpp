@@ -141,19 +141,19 @@ TEST_F(MenuExtraMissionsGameTest, AListShorterThanTheInstalledMissionsIsBuiltAga
   extras->Show(nullptr);
   EXPECT_EQ(extras->GetLevels().size(), 1u);
   EXPECT_EQ(extras->GetAvailableLevels().size(), 1u);
-  EXPECT_EQ(extras->m_MapListChanged, 0);
-  EXPECT_EQ(choice->m_MapListChanged, 1) << "the map screen on show marked too";
+  EXPECT_EQ(extras->m_RefreshOnShow, 0);
+  EXPECT_EQ(choice->m_RefreshOnShow, 1) << "the map screen on show marked too";
   Frames(60);
   // The marked map screen builds its list anew, once, as it shows again.
   ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.chooseMapExtra));
   choice->Show(nullptr);
-  EXPECT_EQ(choice->m_MapListChanged, 0);
+  EXPECT_EQ(choice->m_RefreshOnShow, 0);
   ASSERT_EQ(choice->GetLevels().size(), 1u) << "built again, not added to";
   ASSERT_EQ(choice->GetAvailableLevels().size(), 1u);
   EXPECT_EQ(choice->GetAvailableLevels()[0]->m_Level->m_MapPath, kDuskMap);
   // A full list asks nothing of anyone.
   extras->Show(nullptr);
-  EXPECT_EQ(choice->m_MapListChanged, 0);
+  EXPECT_EQ(choice->m_RefreshOnShow, 0);
 }
 
 TEST_F(MenuExtraMissionsGameTest, StartMissionStartsTheEntrysOwnDescriptionAndNothingWithoutALevel) {
@@ -199,8 +199,10 @@ TEST_F(MenuExtraMissionsGameTest, TheDuskMissionOpensWithTheCompletedStory) {
   for (const Case& c : {Case{0, 0}, Case{16, 0}, Case{17, 1}, Case{40, 1}}) {
     g_pSettings->m_StoryProgress = c.progress;
     EXPECT_EQ(g_pSettings->CountUnlockedExtras(), c.unlocked) << c.progress;
-    EXPECT_EQ(g_pSettings->IsExtraOpen("FrontierDusk.exp"), c.unlocked == 1) << c.progress;
+    EXPECT_EQ(IsExtraMissionUnlocked(kDuskMap, g_pSettings), c.unlocked == 1) << c.progress;
   }
+  EXPECT_FALSE(IsExtraMissionUnlocked(kDuskMap, nullptr)) << "no profile, no story progress";
+  EXPECT_TRUE(IsExtraMissionUnlocked("Data/MapsExtra/Other/Other.exp", nullptr));
   g_pSettings->m_StoryProgress = 0;
   EXPECT_TRUE(g_pSettings->IsExtraOpen("SomeInstalledMission.exp")) << "a mission not among the built-in ones";
   EXPECT_EQ(g_pSettings->CountAvailableExtraMaps(), 1) << "the dusk mission is installed whether open or not";
