@@ -10,22 +10,10 @@
 set -u
 program=$1
 data=$2
-rm -rf extra-missions-run
-mkdir extra-missions-run || exit 1
-cd extra-missions-run || exit 1
-cp -r "$data" data || exit 1
-rm -rf data/Zephyrix/out
-mkdir -p data/Zephyrix/out || exit 1
-# The player saw the game's first start: the menus open on the main menu.
-: >data/Zephyrix/out/FirstRun.scr
-mkdir -m 700 lock || exit 1
-printf '!UseDeveloperKeys()\nUseDeveloperKeys()\n!UseDeveloperCheats()\nUseDeveloperCheats()\n' \
-  >data/Zephyrix/Data/debugconf_cheats.scr
+what="extra missions"
+. "$(dirname "$0")/menu_run_helpers.sh"
+menu_run_copy extra-missions-run
 
-fail() { echo "extra missions: $1" >&2; exit 1; }
-dump_at() { # file frame
-  sed -n "/^UI at frame $2:/,/^UI at frame \|^World at frame /p" "$1"
-}
 run() { # name debugconf switches...
   name=$1
   conf=$2
@@ -33,12 +21,6 @@ run() { # name debugconf switches...
   (cd data && XDG_RUNTIME_DIR="$PWD/../lock" "$program" --wd -nologos -debugconf="$conf" "$@" \
     -input=Data/Recordings/$name.rec -play -trace-ui >"../$name.txt" 2>"../$name.err") ||
     fail "$name: the run failed: $(tail -3 "$name.err")"
-}
-expect_ui() { # name frame text
-  dump_at "$1.txt" "$2" | grep -qF -- "$3" || fail "$1: frame $2 holds no '$3'"
-}
-expect() { # name text
-  grep -qF -- "$2" "$1.txt" "$1.err" || fail "$1: no '$2'"
 }
 
 run FrameworkExtraMissionsLocked Data/debugconf_devkeys.scr -frames 700 -dump-ui-at 560,690
