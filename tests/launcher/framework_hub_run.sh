@@ -11,32 +11,14 @@
 set -u
 program=$1
 data=$2
-rm -rf framework-hub-run
-mkdir framework-hub-run || exit 1
-cd framework-hub-run || exit 1
-cp -r "$data" data || exit 1
-rm -rf data/Zephyrix/out
-mkdir -p data/Zephyrix/out || exit 1
-# The player saw the game's first start: the menus open on the main menu.
-: >data/Zephyrix/out/FirstRun.scr
-mkdir -m 700 lock || exit 1
-printf '!UseDeveloperKeys()\nUseDeveloperKeys()\n!UseDeveloperCheats()\nUseDeveloperCheats()\n' \
-  >data/Zephyrix/Data/debugconf_cheats.scr
+what="framework hub"
+. "$(dirname "$0")/menu_run_helpers.sh"
+menu_run_copy framework-hub-run
 
-fail() { echo "framework hub: $1" >&2; exit 1; }
-dump_at() { # file frame
-  sed -n "/^UI at frame $2:/,/^UI at frame \|^World at frame /p" "$1"
-}
 run() { # name debugconf frames ui-frame world-frame
   (cd data && XDG_RUNTIME_DIR="$PWD/../lock" "$program" --wd -nologos -frames "$3" -debugconf="$2" \
     -input=Data/Recordings/$1.rec -play -trace-ui -dump-ui-at "$4" -dump-world-filter RaceCarQuad -dump-world-at "$5" \
     >"../$1.txt" 2>"../$1.err") || fail "$1: the run failed: $(tail -3 "$1.err")"
-}
-expect_ui() { # name frame text
-  dump_at "$1.txt" "$2" | grep -qF -- "$3" || fail "$1: frame $2 holds no '$3'"
-}
-expect() { # name text
-  grep -qF -- "$2" "$1.txt" "$1.err" || fail "$1: no '$2'"
 }
 
 run FrameworkNewGame Data/debugconf_devkeys.scr 1500 400 600

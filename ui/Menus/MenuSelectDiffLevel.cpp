@@ -29,6 +29,9 @@ MENU_SELECT_DIFF_LEVEL_METHOD(g_MenuSelectDiffLevelOnBackFromMenuDiffLevelMethod
                               "MenuSelectDiffLevel_OnBackFromMenuDiffLevel", OnBackFromMenuDiffLevel);
 MENU_SELECT_DIFF_LEVEL_METHOD(g_MenuSelectDiffLevelOnKeyEscapeMethod, "OnKeyEscape", OnKeyEscape);
 #undef MENU_SELECT_DIFF_LEVEL_METHOD
+const CRTTIVoidMethod g_MenuSelectDiffLevelLoadQuickSaveAfterFadeMethod(
+    &MenuSelectDiffLevel::s_RTTI, "LoadQuickSaveAfterFade",
+    &ScriptMethod<MenuQuickLoadShortcut, &MenuQuickLoadShortcut::LoadQuickSaveAfterFade>);
 
 namespace {
 

@@ -38,11 +38,18 @@ class MenuSelectDiffLevel : public MenuPictureDisplay {
   virtual void SetMenuMainMode();
   virtual void SetMenuDiffLevelMode();
   virtual void HideAllPages();
-  virtual void SetPageMode(int mode) { m_PageMode = mode; }
-  virtual bool IsPageMode(int mode) const { return m_PageMode == mode; }
-  virtual bool IsDifficultyMode() const { return IsPageMode(kPageDifficulty); }
-  virtual bool IsMainMode() const { return IsPageMode(kPageMain); }
-  virtual bool IsNeitherMode() const { return IsPageMode(kPageNeither); }
+  // The menu mode: which of the two groups shows (kPageMain, kPageDifficulty)
+  // or neither.
+  virtual void SetMenuMode(int mode) { m_PageMode = mode; }
+  virtual bool IsMenuMode(int mode) const { return m_PageMode == mode; }
+  virtual bool IsDiffLevelMode() const { return IsMenuMode(kPageDifficulty); }
+  virtual bool IsMainMode() const { return IsMenuMode(kPageMain); }
+  virtual bool IsNoMenuMode() const { return IsMenuMode(kPageNeither); }
+  // The same mode under the page names the difficulty screens use.
+  virtual void SetPageMode(int mode) { SetMenuMode(mode); }
+  virtual bool IsPageMode(int mode) const { return IsMenuMode(mode); }
+  virtual bool IsDifficultyMode() const { return IsDiffLevelMode(); }
+  virtual bool IsNeitherMode() const { return IsNoMenuMode(); }
   virtual void ShowMainPage(bool show);
   virtual void ShowDifficultyPage(bool show);
   virtual void ShowExtraDifficultyPage(bool show);

@@ -99,11 +99,7 @@ void MenuSelectMap::OnInit() {
 void MenuSelectMap::OnScreenShown(void* data) {
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   if (game) game->ShowPauseScreenOnAnyThread(kPauseMenu);
-  if (m_RefreshOnShow) {
-    BuildLevelList();
-    LoadLevelImages();
-    m_RefreshOnShow = false;
-  }
+  RefreshIfChanged();
   MenuQuickLoadShortcut::Show(data);
   SetMenuMainMode();
   HidePictures(true);
@@ -122,9 +118,19 @@ void MenuSelectMap::OnScreenShown(void* data) {
       ShowContinueScene("ID_CONTINUE");
     }
   } else {
-    SetMenuChooseMapMode();
+    SwitchToChooseMap();
   }
   if (game) game->HidePauseScreenOnAnyThread();
+}
+
+void MenuSelectMap::RefreshIfChanged() {
+  if (!m_RefreshOnShow) return;
+  // The selector's rows point into the lists: they go with them.
+  m_SelectedIndex = -1;
+  ClearMapLists();
+  BuildLevelList();
+  LoadLevelImages();
+  m_RefreshOnShow = 0;
 }
 
 void MenuSelectMap::HideScreen(bool immediate) {
@@ -203,9 +209,7 @@ bool MenuSelectMap::IsStoryLevelUnlocked(const MenuSelectMapElement& element, bo
 }
 
 bool MenuSelectMap::IsExtraMissionAvailable(const MenuSelectMapElement& element) const {
-  (void)element;
-  // None of our extra missions waits for a point in the story.
-  return true;
+  return g_BrimelGameState.debug.ShowAllExtraMaps || IsExtraMissionUnlocked(element.m_Level->m_MapPath, g_pSettings);
 }
 
 // ---- default selection ----------------------------------------------------------------------

@@ -62,7 +62,13 @@ class MenuSelectMap : public MenuSelectDiffLevel {
 
   virtual void OnScreenShown(void* data);
   virtual std::string GetLevelCaptionSuffix() const { return std::string(); }
-  virtual void SetRefreshOnShow(bool refresh) { m_RefreshOnShow = refresh; }
+  virtual void SetRefreshOnShow(bool refresh) { SetMapListChanged(refresh ? 1 : 0); }
+  // Not 0: the level list is built again the next time the screen shows.
+  virtual void SetMapListChanged(int value) { m_RefreshOnShow = value; }
+  // Empties both level lists; the available list points into the other.
+  virtual void ClearMapLists() { ClearLevelList(); }
+  // The show's refresh: a changed map list is built again from the start.
+  virtual void RefreshIfChanged();
   virtual void BuildLevelList() {}
   virtual void AddStoryLevels();
   virtual void AddExtraMissions();
@@ -119,7 +125,7 @@ class MenuSelectMap : public MenuSelectDiffLevel {
   bool m_SelectionInAvailable = true;
   std::string m_AutosavePath;
   std::string m_ContinueSavePath;
-  bool m_RefreshOnShow = false;
+  int m_RefreshOnShow = 0;
   bool m_ContinueUnusable = false;
   bool m_ContinueStatus13 = false;
   bool m_ContinueEnabled = false;

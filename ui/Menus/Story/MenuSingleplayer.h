@@ -17,7 +17,7 @@ class MenuSingleplayer : public MenuSelectDiffLevel {
   static constexpr const char* kLevelsFile = "data/LevelsSingle.scr";
   static constexpr const char* kStartLevelLayout = "MenuStartLevel.xui";
   static constexpr const char* kStoryModeLayout = "GameStoryModeMenu.xui";
-  static constexpr const char* kExtraMissionsLayout = "MenuChooseMapExtra.xui";
+  static constexpr const char* kExtraMissionsLayout = "MenuExtraMissions.xui";
   // Every campaign level reached.
   static constexpr int kAllLevelsReached = 17;
   static constexpr int kSwitchFadeBoth = 0x11;

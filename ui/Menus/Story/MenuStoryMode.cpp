@@ -67,7 +67,7 @@ void MenuStoryMode::OnScreenShown(void* data) {
   const bool intHolder = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data)) != nullptr;
   if (intHolder || !StoryCameFromScreenKeepingContinue(this)) InitContinuePath();
   MenuSelectMap::OnScreenShown(data);
-  ShowAutosaveProblemDialog();
+  ShowAutosaveWarning();
 }
 
 void MenuStoryMode::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
@@ -104,8 +104,14 @@ std::string MenuStoryMode::GetLevelCaptionSuffix() const {
 
 void MenuStoryMode::OnContinue() { FadeOutThen(g_MenuStoryModeOnContinueFadeMethod, kPageFadeSeconds); }
 
-void MenuStoryMode::OnContinueFade() {
+void MenuStoryMode::OnContinueFade() { LoadStoredLevel(); }
+
+void MenuStoryMode::LoadStoredLevel() {
   if (!m_ContinueSavePath.empty()) BrimelGame::LoadLevel(m_ContinueSavePath.c_str(), nullptr);
+}
+
+void MenuStoryMode::StartMission(const MenuSelectMapElement* entry) {
+  if (entry && entry->m_Level) LoadLevel(entry->m_Level.get());
 }
 
 void MenuStoryMode::StartSelectedLevel() {
@@ -157,11 +163,12 @@ void MenuStoryMode::ShowOverwriteWarning(bool newGame) {
   ShowDestructiveActionWarning(text.c_str(), newGame, false, false);
 }
 
-void MenuStoryMode::ShowAutosaveProblemDialog() {
+void MenuStoryMode::ShowAutosaveProblemDialog() { ShowAutosaveNotice("&MenuStoryMode_DlgAutosaveCorrupted&"); }
+
+void MenuStoryMode::ShowAutosaveNotice(const char* damagedQuestion) {
   if ((!m_ContinueUnusable && !m_ContinueStatus13) || m_ProblemDialogShown) return;
   if (m_ContinueUnusable) {
-    ShowYesNoDialog(kDialogAutosaveProblem, 0, "&MenuStoryMode_DlgAutosaveCorrupted_T&",
-                    "&MenuStoryMode_DlgAutosaveCorrupted&");
+    ShowYesNoDialog(kDialogAutosaveProblem, 0, "&MenuStoryMode_DlgAutosaveCorrupted_T&", damagedQuestion);
   } else {
     ShowYesNoDialog(kDialogAutosaveProblem, 0, "", "&Dlg_Autosave_NotOwner_S&");
   }

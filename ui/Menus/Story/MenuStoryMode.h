@@ -40,10 +40,24 @@ class MenuStoryMode : public MenuSelectMap {
   // Script method: the fade to black is over; the continue save loads.
   virtual void OnContinueFade();
   virtual void ShowAutosaveProblemDialog();
+  // The notice of an autosave that cannot be used, as the screen shows.
+  virtual void ShowAutosaveWarning() { ShowAutosaveProblemDialog(); }
+  // Starts the entry's level; an entry without a level starts nothing.
+  virtual void StartMission(const MenuSelectMapElement* entry);
+  // The screen's show asks for the map choice at once; the story screen
+  // takes its map page instead.
+  virtual void MarkGoToChooseMap() {}
+  // Loads the save the screen goes on from.
+  virtual void LoadStoredLevel();
   // The overwrite warning's text for the continue level.
   std::string GetOverwriteText() const;
 
   bool m_ProblemDialogShown = false;
+
+ protected:
+  // The notice, once per screen, of a damaged autosave (with the question
+  // given) or of one another profile made.
+  void ShowAutosaveNotice(const char* damagedQuestion);
 
  private:
   void SwitchToNextScreen(bool chooseMap);

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr const char* kActionStoryLevels[] = {
+// The story's level map files, in story order: a level's place here is the
+// story progress its run reaches.
+constexpr const char* StoryLevelMapFiles[] = {
     "IntroDungeons.exp",      "Battle.exp",         "VillaAttack.exp",       "MurderInUtah.exp",
     "IntroVillageDefend.exp", "MinersShooting.exp", "MinersMassacre.exp",    "MexicoExploration.exp",
     "PrisonBreak.exp",        "ArizonaExploration.exp", "RebelHideout.exp",  "WeaponsTransport.exp",
@@ -99,9 +101,11 @@ int GetLevelKind(const char* levelPath) {
 }
 
 int GetStoryLevelIndex(const char* levelPath) {
-  constexpr int kStoryLevelCount = static_cast<int>(sizeof(kActionStoryLevels) / sizeof(kActionStoryLevels[0]));
-  return FindFileNameInList(levelPath, kActionStoryLevels, kStoryLevelCount);
+  constexpr int kStoryLevelCount = static_cast<int>(sizeof(StoryLevelMapFiles) / sizeof(StoryLevelMapFiles[0]));
+  return FindFileNameInList(levelPath, StoryLevelMapFiles, kStoryLevelCount);
 }
+
+bool IsServerRole(const IGSObject* object) { return object && object->GetRole() == IGSObject::kRoleAuthority; }
 
 int GetSaveKind(const char* saveName) {
   auto* game = dynamic_cast<Game*>(g_pGame);

@@ -5,6 +5,8 @@
 
 #include "foundation/qrv_string.h"
 
+class IGSObject;
+
 // The index of the path's file name (after the last "/" or "\") among the
 // names, letter case ignored; -1 for an empty path, a file that does not
 // exist or a name the list does not hold.
@@ -21,6 +23,9 @@ int GetLevelKind(const char* levelPath);
 // The level's place in the story, the introduction first; -1 for a level
 // the story does not play or a file that does not exist.
 int GetStoryLevelIndex(const char* levelPath);
+// Whether the object holds the authority over itself: the server's copy of a
+// networked object, and every object of a game without a network.
+bool IsServerRole(const IGSObject* object);
 // The kind (1-3) of the level the named save was made in; 0 while the game
 // may not look at saves, for a save it does not know, and for a save that
 // carries no level record or is marked as not a level save.

@@ -4,6 +4,7 @@
 
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Objectives/Location.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 
 CRTTIGameScript<NetObjective> NetObjective::s_RTTI("NetObjective", NetObjective::kClassId, &NetObjective::RegisterFields,
                                                    &Objective::s_RTTI);
@@ -130,5 +131,5 @@ void NetObjectivesManager::RemoveObjective(Objective* objective) {
 bool NetObjectivesManager::IsServerMode() const {
   const auto* module = dynamic_cast<const BrimelModule*>(OwnerModule());
   const IGSObject* mode = module ? module->GetCurrentGameMode() : nullptr;
-  return mode && mode->GetRole() == IGSObject::kRoleAuthority;
+  return IsServerRole(mode);
 }

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Settings/DefaultSettings.h"
@@ -16,6 +18,7 @@
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputSettings.h"
+#include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Levels/LevelsManager.h"
 #include "games/RoriRUR/Game/Levels/RunningLevel.h"
 #include "games/RoriRUR/Game/Network/MultiplayerSettings.h"
@@ -35,11 +38,10 @@ namespace {
 constexpr const char* kSpeechFolder = "Kelvo";
 constexpr int kStoryLevelCount = 17;
 constexpr int kMaxUserNameChars = 15;
-// The framework's extra maps and the story progress that opens each (none
-// opens by progress).
-constexpr const char* kExtraMapNames[] = {"ToDoRealExtraMapName.exp", "ToDoRealExtraMapName2.exp",
-                                          "ToDoRealExtraMapName3.exp"};
-constexpr int kExtraMapThresholds[] = {2147483647, 2147483647, 2147483647};
+// The framework's extra maps and the story progress that opens each: the
+// Frontier at dusk once the story is completed, the other two never.
+constexpr const char* kExtraMapNames[] = {"FrontierDusk.exp", "ToDoRealExtraMapName2.exp", "ToDoRealExtraMapName3.exp"};
+constexpr int kExtraMapThresholds[] = {kStoryLevelCount, 2147483647, 2147483647};
 
 std::wstring LocalisedText(const char* key) {
   if (!g_pTools) return std::wstring();
@@ -282,6 +284,21 @@ int Settings::CountExtras() const {
   for (int threshold : kExtraMapThresholds) open += m_StoryProgress >= threshold ? 1 : 0;
   std::vector<std::string> names(std::begin(kExtraMapNames), std::end(kExtraMapNames));
   return open + CountNewExtraLevels(names);
+}
+
+int Settings::CountUnlockedExtras() const { return CountExtras(); }
+
+int Settings::CountAvailableExtraMaps() const {
+  std::vector<std::unique_ptr<LevelContent>> levels;
+  return CollectExtraLevels(levels, false);
+}
+
+bool IsExtraMissionUnlocked(const std::string& levelMapPath, const Settings* profile) {
+  const size_t slash = levelMapPath.find_last_of("/\\");
+  const std::string name = slash == std::string::npos ? levelMapPath : levelMapPath.substr(slash + 1);
+  if (profile) return profile->IsExtraOpen(name);
+  return std::none_of(std::begin(kExtraMapNames), std::end(kExtraMapNames),
+                      [&](const char* extra) { return strcasecmp(extra, name.c_str()) == 0; });
 }
 
 bool Settings::IsExtraOpen(const std::string& name) const {

@@ -142,6 +142,11 @@ class Settings {
   // Extras open to the player: extra maps whose story threshold is reached,
   // and the extra-mission levels found on disk.
   int CountExtras() const;
+  // The extras open to the player, as the extra-missions screen counts them
+  // against m_ExtrasCountShown.
+  int CountUnlockedExtras() const;
+  // The extra-mission levels installed, open or not.
+  int CountAvailableExtraMaps() const;
   bool IsExtraOpen(const std::string& name) const;
   // The news since the last collection, as localised lines; commit stores
   // the new counts. Flag 1: secrets and extras.
@@ -269,6 +274,10 @@ class Settings {
 
 // The settings of the process (null before the game creates them).
 extern Settings* g_pSettings;
+// Whether the extra mission of the map file is open on the profile: one of
+// the game's built-in extra maps once the profile's story progress reaches
+// it (never without a profile), any other mission always.
+bool IsExtraMissionUnlocked(const std::string& levelMapPath, const Settings* profile);
 // The profile's difficulty, mirrored for the single-player game start.
 extern int32_t g_Difficulty;
 // Announcer sounds and lap announcements play while this is on.

@@ -277,7 +277,7 @@ TEST_F(SampleDataTest, CatalogueListsTheSampleMaps) {
 
   std::vector<std::unique_ptr<LevelContent>> extra;
   ASSERT_EQ(CollectExtraLevels(extra, true), 1);
-  EXPECT_EQ(extra[0]->GetTitle(), "Canyon");
+  EXPECT_EQ(extra[0]->GetTitle(), "FrontierDusk");
 }
 
 }  // namespace

@@ -460,6 +460,9 @@ TEST_F(MenuSingleplayerGameTest, TheMapChoiceTakesTheStorysSaveKeepsItBackFromTh
 TEST_F(MenuSingleplayerGameTest, TheExtraMissionsMapChoiceAsksBeforeItsSaveIsOverwrittenAndYesDeletesIt) {
   MenuSingleplayer* hub = WalkToHub();
   ASSERT_NE(hub, nullptr);
+  // The completed story opens the extra mission; without an autosave the
+  // extra missions' screen hands over to their map choice.
+  g_pSettings->m_StoryProgress = g_pSettings->m_StoryProgressCopy = MenuSingleplayer::kAllLevelsReached;
   PressKey(kDown);
   PressKey(kDown);
   ASSERT_EQ(FocusName(hub), "ButtonExtraMissions");
@@ -475,7 +478,7 @@ TEST_F(MenuSingleplayerGameTest, TheExtraMissionsMapChoiceAsksBeforeItsSaveIsOve
   ASSERT_NE(title, nullptr);
   EXPECT_STREQ(title->GetText(), MenuChooseMapExtra::kTitleKey);
   ASSERT_EQ(extra->GetAvailableLevels().size(), 1u);
-  EXPECT_EQ(extra->GetAvailableLevels()[0]->m_Level->m_MapPath, "Data/MapsExtra/Canyon/Canyon.exp");
+  EXPECT_EQ(extra->GetAvailableLevels()[0]->m_Level->m_MapPath, "Data/MapsExtra/FrontierDusk/FrontierDusk.exp");
   ASSERT_EQ(extra->m_SelectedIndex, 0);
 
   // An extra-mission autosave on disk; the screen read it as it opened.
@@ -520,7 +523,7 @@ TEST_F(MenuSingleplayerGameTest, TheExtraMissionsMapChoiceAsksBeforeItsSaveIsOve
   MenuSelectDifficulty* difficulty = Difficulty();
   ASSERT_NE(difficulty, nullptr);
   ASSERT_NE(difficulty->m_pLevelData, nullptr);
-  EXPECT_EQ(difficulty->m_pLevelData->m_MapPath, "Data/MapsExtra/Canyon/Canyon.exp");
+  EXPECT_EQ(difficulty->m_pLevelData->m_MapPath, "Data/MapsExtra/FrontierDusk/FrontierDusk.exp");
   EXPECT_EQ(difficulty->m_LevelKind, MenuSelectDifficulty::kKindExtra);
 }
 

@@ -63,6 +63,8 @@ struct MainMenuScreenIds {
   int singleplayerHub = -1, selectDifficulty = -1, loadEpisode = -1;
   // The campaign's map choice for story levels and for extra missions.
   int chooseMap = -1, chooseMapExtra = -1;
+  // The extra missions' entry screen.
+  int extraMissions = -1;
   // The screen after a finished campaign level.
   int episodeFinished = -1;
   // The campaign's closing slide show after its last level.

@@ -231,6 +231,8 @@ constexpr ScreenRow kScreenRows[] = {
     // The map choice the story screen and the hub lead to.
     {"GameSelectMapMenu.xui", "", 1, 1, &MainMenuScreenIds::chooseMap},
     {"MenuChooseMapExtra.xui", "", 1, 1, &MainMenuScreenIds::chooseMapExtra},
+    // The extra missions' entry screen the hub opens.
+    {"MenuExtraMissions.xui", "", 1, 1, &MainMenuScreenIds::extraMissions},
     // What follows a finished campaign level.
     {"MenuEpisodeFinished.xui", "", 1, 4, &MainMenuScreenIds::episodeFinished},
     {"MenuFinalArtworks.xui", "", 1, 4, &MainMenuScreenIds::finalArtworks},
