@@ -90,6 +90,25 @@ TEST_F(FrontierStorekeeperFiresGameTest, TheRideFindsHerCalmThenAlarmedThenFirin
   EXPECT_LE(Brain()->GetNextShootTime(), now + Brain()->GetShotDelay() + Brain()->GetShotDelayRandom());
 }
 
+// Her bullets fly where she aims, not along her heading: on the ride they
+// strike the player's quad.
+TEST_F(FrontierStorekeeperFiresGameTest, HerBulletsStrikeThePlayersQuadAsSheFiresOnTheRide) {
+  RideTheLap();
+  const auto* quad = Find<IGSObject>("PlayerQuad");
+  ASSERT_NE(quad, nullptr);
+  int hits = 0, onQuad = 0;
+  for (int frame = 0; frame < 60 * 75 && onQuad < 2; ++frame) {
+    Frames(1);
+    const auto* gun = Find<WeaponBullet>("KeepersRevolver");
+    ASSERT_NE(gun, nullptr);
+    if (gun->GetBulletHits() == hits) continue;
+    hits = gun->GetBulletHits();
+    if (gun->GetLastHitObjectId() == quad->GetID()) ++onQuad;
+  }
+  EXPECT_GE(RevolverShots(), 1) << BrainLine();
+  EXPECT_GE(onQuad, 2) << "of " << hits << " bullets that struck, " << RevolverShots() << " shots; " << BrainLine();
+}
+
 TEST_F(FrontierStorekeeperFiresGameTest, TheShotTimerWaitsTheWeaponsPauseAndOneSecondWithoutAWeapon) {
   BootFrontier(60);
   AIControllerHuman* brain = Brain();
@@ -200,6 +219,8 @@ TEST_F(FrontierStorekeeperFiresGameTest, AQuickSaveWhileSheFightsLoadsIntoAFresh
   EXPECT_EQ(BrainLine(), saving);
   EXPECT_EQ(Brain()->GetShotsFired(), shots);
   EXPECT_TRUE(Brain()->IsFiringEnabled());
+  // And the loaded fight goes on: she fires again from where she stood.
+  EXPECT_TRUE(FramesUntilShots(shots + 2, 60 * 20)) << BrainLine();
 }
 
 }  // namespace
