@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -97,7 +99,7 @@ TEST_F(FrontierStorekeeperFiresGameTest, HerBulletsStrikeThePlayersQuadAsSheFire
   const auto* quad = Find<IGSObject>("PlayerQuad");
   ASSERT_NE(quad, nullptr);
   int hits = 0, onQuad = 0;
-  for (int frame = 0; frame < 60 * 75 && onQuad < 2; ++frame) {
+  for (int frame = 0; frame < 60 * 90 && onQuad < 1; ++frame) {
     Frames(1);
     const auto* gun = Find<WeaponBullet>("KeepersRevolver");
     ASSERT_NE(gun, nullptr);
@@ -106,7 +108,52 @@ TEST_F(FrontierStorekeeperFiresGameTest, HerBulletsStrikeThePlayersQuadAsSheFire
     if (gun->GetLastHitObjectId() == quad->GetID()) ++onQuad;
   }
   EXPECT_GE(RevolverShots(), 1) << BrainLine();
-  EXPECT_GE(onQuad, 2) << "of " << hits << " bullets that struck, " << RevolverShots() << " shots; " << BrainLine();
+  EXPECT_GE(onQuad, 1) << "of " << hits << " bullets that struck, " << RevolverShots() << " shots; " << BrainLine();
+}
+
+// Whether a shot must go wide, asked before each shot: never at nothing or
+// at a thing that is neither the player nor an AI; at the player the first
+// shot after a quiet spell, then none until its time between hits is up.
+TEST_F(FrontierStorekeeperFiresGameTest, AShotMissesThePlayerFirstAfterAQuietSpellAndAgainUntilItsTimeBetweenHits) {
+  ArmedAtTheStart();
+  AIControllerHuman* brain = Brain();
+  brain->UpdateWeaponParams();
+  IGSObject* player = Module()->GetPlayer();
+  IGSObject* drifter = Find<IGSObject>("Drifter");
+  IGSObject* node = Find<IGSObject>("FightNodeTrough");
+  ASSERT_TRUE(player && drifter && node);
+  SAISharedState& shared = ai_shared::State();
+  const float now = static_cast<float>(brain->GetTime());
+  ASSERT_GT(AIController::GetTimeBetweenHits(*brain, player, 0, false, false), 0.0f);
+  ASSERT_GT(AIController::GetTimeBetweenHits(*brain, drifter, 0, false, false), 0.0f);
+
+  EXPECT_FALSE(brain->ShouldShotMiss(nullptr, 0, false));
+  EXPECT_FALSE(brain->ShouldShotMiss(node, 0, false)) << "a fight node is neither player nor AI";
+
+  // No AI has fired for ten seconds: the shot at the player misses and
+  // stamps the player's last hit with a pistol now.
+  shared.LastHostileEventTime = now - 10.0f;
+  EXPECT_TRUE(brain->ShouldShotMiss(player, 0, false));
+  EXPECT_FLOAT_EQ(ai_shared::GetEventTime(0, player), now);
+  // An AI fired a moment ago: still within the pistol's time between hits.
+  shared.LastHostileEventTime = now;
+  EXPECT_TRUE(brain->ShouldShotMiss(player, 0, false));
+  // A rifle's hits are kept apart from a pistol's: its time is long past.
+  EXPECT_FALSE(brain->ShouldShotMiss(player, 1, false));
+  ai_shared::SetPlayerEventTime(0, now - 1000.0f);
+  EXPECT_FALSE(brain->ShouldShotMiss(player, 0, false));
+
+  // An AI target may be hit. Only the two fighting sides keep a time: a
+  // neutral drifter is never missed for it, one of the other side is
+  // missed by the next shot with the same class.
+  EXPECT_FALSE(brain->ShouldShotMiss(drifter, 0, false));
+  EXPECT_FALSE(brain->ShouldShotMiss(drifter, 0, false));
+  auto* side = dynamic_cast<BrimelActor*>(drifter);
+  ASSERT_NE(side, nullptr);
+  side->SetConflictSide(static_cast<int>(EConflictSide::_COUNTER_PLAYER));
+  EXPECT_FALSE(brain->ShouldShotMiss(drifter, 0, false));
+  EXPECT_FLOAT_EQ(ai_shared::GetEventTime(0, drifter), now);
+  EXPECT_TRUE(brain->ShouldShotMiss(drifter, 0, false));
 }
 
 TEST_F(FrontierStorekeeperFiresGameTest, TheShotTimerWaitsTheWeaponsPauseAndOneSecondWithoutAWeapon) {

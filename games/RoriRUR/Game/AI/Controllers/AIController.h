@@ -505,6 +505,15 @@ class AIController : public GameObject,
   static float GetTimeBetweenHits(const AIController& controller, const IGSObject* target, int weaponClass,
                                   bool alternate, bool override);
   static bool IsMovingFast(const IGSObject* object);
+  // ---- whether a shot must miss (AIControllerShotMiss.cpp) ----
+  // True when this shot at the target is to go wide: the first shot at the
+  // player after a quiet spell, or one before the target's time between
+  // hits with this weapon class (1, 3, 4 or any other) has passed.
+  bool ShouldShotMiss(IGSObject* target, int weaponClass, bool alternate);
+  // The scatter added to the aim while the aim is scattered, drawn by the
+  // brain that fires.
+  void SetScatterOffset(const vec3& offset) { m_ScatterOffset = offset; }
+  // ---- end of whether a shot must miss ----
   bool CheckTargetSightingAtCorner(const vec3& corner, const vec3& edgeA, const vec3& edgeB) const;
   void ClearTargetSightingAtCorner(const vec3& corner, const vec3& direction, const vec3& edge);
   void ScheduleEnemyDetectedActions();
@@ -593,6 +602,7 @@ class AIController : public GameObject,
   bool m_ShotBlocked[2] = {false, false};
   bool m_OutOfFireCone[2] = {false, false};
   bool m_ScatterAim = false;
+  vec3 m_ScatterOffset;
   // ---- end of lines of fire ----
   // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
   IWaypoint* GetCurrWaypoint() const;

@@ -106,6 +106,8 @@ class AIControllerHuman : public AIController, public IAITorchController {
   float GetShotDeviation(const IGSObject* target) const override;
   float GetTargetDeviationFactor(const IGSObject* target) const override;
   float GetDeviationDifficultyFactor(const IGSObject* target) const;
+  // The offset of a shot that must miss, on the brain's own stream.
+  vec3 DrawAimScatter();
   int GetShootHand() const { return m_ShootHand; }
   float GetNextShootTime() const { return m_NextShootTime; }
   int GetShotsFired() const { return m_ShotsFired; }

@@ -58,6 +58,17 @@ constexpr OptimalDistances kOptimalByType[] = {{1, 200},     {1, 2000},    {800,
                                                {1000, 2000}, {1000, 3500}, {1, 200},     {200, 2500},
                                                {1, 4500},    {200, 1500},  {1, 200},     {500, 2800}};
 
+// The class a shot's hit times are kept under: rifles 1, bows 3, mounted
+// guns 4, anything else (pistols) its own.
+int HitClassOf(const Weapon* weapon) {
+  if (!weapon) return 0;
+  if (weapon->GetWeaponType() == kBowType) return 3;
+  const WpnParam* params = weapon->GetAIComponent();
+  if (dynamic_cast<const WpnAIStationary*>(params)) return 4;
+  if (dynamic_cast<const WpnAIRifle*>(params)) return 1;
+  return 0;
+}
+
 float ShootDifficultyValue(int row) {
   const int difficulty = g_pSettings ? std::clamp(g_pSettings->GetDifficulty(), 0, 2) : 1;
   return AIDifficultyTable[static_cast<size_t>(row)][static_cast<size_t>(difficulty)];
@@ -109,9 +120,11 @@ void AIControllerHuman::UpdateShootDecision() {
   IGSObject* tracked = m_Pawn->GetTrackedObject();
   if (!tracked) tracked = GetHeadTrackObject();
   if (!tracked || !(m_NextShootTime < now)) return;
-  // The shot goes at the enemy itself; a shot that must miss comes with
-  // the fight's hit decision.
-  SetScatterAim(false);
+  // The shot goes at the enemy itself, or, when it must miss, beside and
+  // above it.
+  const bool miss = ShouldShotMiss(GetActiveEnemy(), HitClassOf(right), false);
+  if (miss) SetScatterOffset(DrawAimScatter());
+  SetScatterAim(miss);
   if (NewAIHuman* body = HumanBody()) {
     for (int hand = 0; hand < 2; ++hand) {
       body->UpdateHandPosition(hand);
@@ -133,6 +146,12 @@ void AIControllerHuman::UpdateShootDecision() {
     m_Pawn->FillWeaponFromPool(m_ShootHand, -1);
   }
   TryShoot(m_ShootHand, false, true);
+}
+
+vec3 AIControllerHuman::DrawAimScatter() {
+  const float x = m_ShotRandom.FloatInRange(50.0f, 100.0f) * (m_ShotRandom.Int(2) ? 1.0f : -1.0f);
+  const float z = m_ShotRandom.FloatInRange(50.0f, 100.0f) * (m_ShotRandom.Int(2) ? 1.0f : -1.0f);
+  return vec3(x, m_ShotRandom.FloatInRange(50.0f, 80.0f), z);
 }
 
 bool AIControllerHuman::ShootOnce(int hand) {
