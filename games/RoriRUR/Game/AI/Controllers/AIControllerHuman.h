@@ -98,6 +98,10 @@ class AIControllerHuman : public AIController, public IAITorchController {
   // One shot attempt: the aim inside the hand's cone and, when asked, the
   // line from the muzzle free up to the aim point.
   bool TryShoot(int hand, bool force, bool checkFireLine);
+  // Room around the body for a weapon that needs it: no terrain and no
+  // object but the body and carried things in the box 250 to each side and
+  // 15 to 200 above its feet; the answer is kept for half a second.
+  bool IsSurroundingClear();
   bool IsInFireCone(int hand, const vec3& point) const;
   void ResetShootTimer(int hand);
   void UpdateWeaponParams() override;

@@ -20,12 +20,15 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/World/Glass/BreakableGlass.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_world.h"
 
 extern const CRTTIVoidMethod g_AICHUpdateShootDecision(
@@ -38,6 +41,8 @@ extern const CRTTIVoidMethod g_AICHUpdateShootDecisionOnce(
 namespace {
 
 constexpr float kDecisionPeriod = 0.2f;
+constexpr float kClearCheckAge = 0.5f;
+constexpr float kClearReach = 250.0f, kClearFloor = 15.0f, kClearCeiling = 200.0f;
 constexpr float kUnarmedWait = 1.0f;
 constexpr int kBowType = 5;
 constexpr int kNoticeWeaponStateChanged = 109;
@@ -229,6 +234,24 @@ bool AIControllerHuman::IsInFireCone(int hand, const vec3& point) const {
   if (aimDir == vec3()) return false;
   aimDir.Normalize();
   return CosAngleXZ(dir, aimDir) > m_CosHalfFireAngle && std::fabs(aimDir.y - dir.y) < tolerance;
+}
+
+bool AIControllerHuman::IsSurroundingClear() {
+  const float now = static_cast<float>(GetTime());
+  if (now - m_LastClearCheckTime <= kClearCheckAge) return m_SurroundingClear;
+  m_LastClearCheckTime = now;
+  ILevel* level = GetLevel();
+  if (!m_Pawn || !level) return m_SurroundingClear = false;
+  const vec3 at = m_Pawn->GetWorldPosition();
+  const vec3 low(at.x - kClearReach, at.y + kClearFloor, at.z - kClearReach);
+  const vec3 high(at.x + kClearReach, at.y + kClearCeiling, at.z + kClearReach);
+  m_SurroundingClear = !level->AreTerrainFacesInExtents(low, high);
+  for (IGSObject* object : level->FindObjectsInExtents(&ControlObject::s_RTTI, low, high)) {
+    if (!m_SurroundingClear) break;
+    const auto* game = dynamic_cast<const GameObject*>(object);
+    m_SurroundingClear = object == static_cast<IGSObject*>(m_Pawn) || (game && game->IsInvObject());
+  }
+  return m_SurroundingClear;
 }
 
 void AIControllerHuman::ResetShootTimer(int hand) {
