@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -154,6 +155,55 @@ TEST_F(FrontierStorekeeperFiresGameTest, AShotMissesThePlayerFirstAfterAQuietSpe
   EXPECT_FALSE(brain->ShouldShotMiss(drifter, 0, false));
   EXPECT_FLOAT_EQ(ai_shared::GetEventTime(0, drifter), now);
   EXPECT_TRUE(brain->ShouldShotMiss(drifter, 0, false));
+}
+
+// Room around her for a weapon that needs it: none while a placed thing
+// stands within reach, the gun she carries does not count, and each answer
+// is kept half a second.
+TEST_F(FrontierStorekeeperFiresGameTest, TheRoomAroundHerIsLookedAtAgainOnlyAfterHalfASecond) {
+  ArmedAtTheStart();
+  AIControllerHuman* brain = Brain();
+  NewAIHuman* body = Body();
+  auto* node = Find<IControlObject>("FightNodeTrough");
+  ASSERT_NE(node, nullptr);
+  const vec3 nodeHome = node->GetWorldPosition();
+  // Lifted clear of the street, with only her revolver about her.
+  const vec3 aloft = body->GetWorldPosition() + vec3(0, 5000, 0);
+  body->SetWorldPosition(aloft);
+  EXPECT_TRUE(brain->IsSurroundingClear()) << "nothing but herself and her gun up there";
+  node->SetWorldPosition(aloft + vec3(200, 100, -200));
+  EXPECT_TRUE(brain->IsSurroundingClear()) << "the answer is kept";
+  const double asked = brain->GetTime();
+  while (brain->GetTime() - asked <= 0.5) {
+    Frames(1);
+    body->SetWorldPosition(aloft);
+  }
+  EXPECT_FALSE(brain->IsSurroundingClear()) << "the node stands within reach";
+  node->SetWorldPosition(aloft + vec3(260, 100, 0));
+  for (const double again = brain->GetTime(); brain->GetTime() - again <= 0.5;) {
+    Frames(1);
+    body->SetWorldPosition(aloft);
+  }
+  EXPECT_TRUE(brain->IsSurroundingClear()) << "beyond 250 it is out of reach";
+  node->SetWorldPosition(nodeHome);
+}
+
+// The brain's debug line names the task it runs.
+TEST_F(FrontierStorekeeperFiresGameTest, TheDebugTextNamesTheCurrentTaskOrNull) {
+  BootFrontier(60);
+  AIControllerHuman* brain = Brain();
+  ASSERT_NE(brain, nullptr);
+  for (int frame = 0; frame < 600 && brain->GetCurrentTask(); ++frame) Frames(1);
+  ASSERT_EQ(brain->GetCurrentTask(), nullptr) << "she stands idle behind her counter";
+  EXPECT_EQ(brain->GetDebugText(), "<curr: <null>> ");
+  Task* task = new TaskWait(5.0f, 0, 0.2f);
+  brain->AppendTask(task);
+  brain->PerformNextTask();
+  ASSERT_EQ(brain->GetCurrentTask(), task);
+  std::string description;
+  task->GetDescription(description);
+  EXPECT_EQ(brain->GetDebugText(), "<curr: " + description + "> ");
+  EXPECT_NE(description.find("TaskWait"), std::string::npos) << description;
 }
 
 TEST_F(FrontierStorekeeperFiresGameTest, TheShotTimerWaitsTheWeaponsPauseAndOneSecondWithoutAWeapon) {

@@ -337,6 +337,12 @@ class AIController : public GameObject,
   // player standing in its way; the event goes out once as the halt begins.
   virtual void UpdateStopAndWait();
   bool ShouldStopAndWait() const { return m_ShouldStopAndWait; }
+  // A flank round the enemy from the node held, when the body may flank and
+  // no route is under way: the route is built and reserved, the body calls
+  // out and the brain hears it.
+  bool TryStartFlanking();
+  // "<curr: " the current task's text (or "<null>") "> " and the queue's.
+  std::string GetDebugText() const;
   void UpdateObjectToThrowBack() {}
 
   // ---- faces the scripts and the body use ----
