@@ -520,6 +520,17 @@ class AIController : public GameObject,
   // brain that fires.
   void SetScatterOffset(const vec3& offset) { m_ScatterOffset = offset; }
   // ---- end of whether a shot must miss ----
+  // ---- what the fire tasks ask of the brain (AIControllerShotMiss.cpp) ----
+  // The rounds loaded in the hand's weapon; -1 without one.
+  int GetWeaponAmmo(int hand) const;
+  // The hand's weapon filled from the body's rounds.
+  virtual void ReloadWeapon(int hand);
+  // One shot of the hand at the enemy, after the miss decision; true when
+  // it went off. A plain brain has no gun to fire.
+  virtual bool FireWeapon(int hand, bool directAim) { return (void)hand, (void)directAim, false; }
+  // The pause before the hand's next shot, as after a shot.
+  virtual void EndShot(int hand) { (void)hand; }
+  // ---- end of what the fire tasks ask ----
   bool CheckTargetSightingAtCorner(const vec3& corner, const vec3& edgeA, const vec3& edgeB) const;
   void ClearTargetSightingAtCorner(const vec3& corner, const vec3& direction, const vec3& edge);
   void ScheduleEnemyDetectedActions();

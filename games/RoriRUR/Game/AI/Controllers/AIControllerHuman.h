@@ -110,6 +110,14 @@ class AIControllerHuman : public AIController, public IAITorchController {
   float GetShotDeviation(const IGSObject* target) const override;
   float GetTargetDeviationFactor(const IGSObject* target) const override;
   float GetDeviationDifficultyFactor(const IGSObject* target) const;
+  // The fire tasks' shot: the miss decision, then one shot of the hand
+  // with the fire line checked; the periodic decision waits for the next
+  // timer reset.
+  bool FireWeapon(int hand, bool directAim) override;
+  void EndShot(int hand) override { ResetShootTimer(hand); }
+  void ReloadWeapon(int hand) override { ReloadHand(hand); }
+  // Whether the shot at the target must miss, with the right hand's weapon.
+  bool DecideMiss(IGSObject* target);
   // The offset of a shot that must miss, on the brain's own stream.
   vec3 DrawAimScatter();
   int GetShootHand() const { return m_ShootHand; }

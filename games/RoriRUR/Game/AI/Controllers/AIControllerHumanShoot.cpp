@@ -42,6 +42,7 @@ namespace {
 
 constexpr float kDecisionPeriod = 0.2f;
 constexpr float kClearCheckAge = 0.5f;
+constexpr float kAimPointReach = 1.0f;
 constexpr float kClearReach = 250.0f, kClearFloor = 15.0f, kClearCeiling = 200.0f;
 constexpr float kUnarmedWait = 1.0f;
 constexpr int kBowType = 5;
@@ -127,7 +128,7 @@ void AIControllerHuman::UpdateShootDecision() {
   if (!tracked || !(m_NextShootTime < now)) return;
   // The shot goes at the enemy itself, or, when it must miss, beside and
   // above it.
-  const bool miss = ShouldShotMiss(GetActiveEnemy(), HitClassOf(right), false);
+  const bool miss = DecideMiss(GetActiveEnemy());
   if (miss) SetScatterOffset(DrawAimScatter());
   SetScatterAim(miss);
   if (NewAIHuman* body = HumanBody()) {
@@ -157,6 +158,15 @@ vec3 AIControllerHuman::DrawAimScatter() {
   const float x = m_ShotRandom.FloatInRange(50.0f, 100.0f) * (m_ShotRandom.Int(2) ? 1.0f : -1.0f);
   const float z = m_ShotRandom.FloatInRange(50.0f, 100.0f) * (m_ShotRandom.Int(2) ? 1.0f : -1.0f);
   return vec3(x, m_ShotRandom.FloatInRange(50.0f, 80.0f), z);
+}
+
+bool AIControllerHuman::DecideMiss(IGSObject* target) { return ShouldShotMiss(target, HitClassOf(HandWeapon(0)), false); }
+
+bool AIControllerHuman::FireWeapon(int hand, bool directAim) {
+  const bool miss = !directAim && DecideMiss(GetActiveEnemy());
+  if (miss) SetScatterOffset(DrawAimScatter());
+  SetScatterAim(miss);
+  return ShootOnce(hand);
 }
 
 bool AIControllerHuman::ShootOnce(int hand) {
@@ -214,7 +224,8 @@ bool AIControllerHuman::IsShotLineClear(Weapon* weapon, const vec3& aim, bool ha
   const auto* self = dynamic_cast<const BrimelActor*>(static_cast<IGSObject*>(m_Pawn));
   const auto* actor = dynamic_cast<const BrimelActor*>(struck);
   if (self && actor && AreConflictEnemies(self, actor)) return true;
-  return (hit.position - muzzle).Length() > maxDistance;
+  // A hit at the aim point itself stops nothing short of it.
+  return (hit.position - muzzle).Length() > maxDistance - kAimPointReach;
 }
 
 bool AIControllerHuman::IsInFireCone(int hand, const vec3& point) const {
@@ -333,6 +344,7 @@ void AIControllerHuman::DescribeShooting(std::string& out) const {
   std::snprintf(text, sizeof text, " shots %d hand %s next %.2f%s", m_ShotsFired, m_ShootHand == 0 ? "r" : "l",
                 m_NextShootTime, gun && gun->GetFireState() == WeaponOld::kFireEmpty ? " dry" : "");
   out += text;
+  if (m_Pawn && m_Pawn->IsReloading()) out += " reloading";
 }
 
 void AIControllerHuman::SaveShooting(ISGChunk& out) const {

@@ -5,11 +5,14 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/AIDifficulty.h"
 #include "games/RoriRUR/Game/AI/AISharedState.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 
 namespace {
 
@@ -47,4 +50,14 @@ bool AIController::ShouldShotMiss(IGSObject* target, int weaponClass, bool alter
     if (actor) ai_shared::SetSideEventTime(weaponClass, actor->GetConflictSide(), now);
   }
   return false;
+}
+
+int AIController::GetWeaponAmmo(int hand) const {
+  const Weapon* weapon = m_Pawn && hand >= 0 && hand < 2 ? m_Pawn->GetHandWeapon(hand) : nullptr;
+  if (const auto* classic = dynamic_cast<const WeaponOld*>(weapon)) return classic->GetMagazine();
+  return weapon ? weapon->GetTotalAmmo() : -1;
+}
+
+void AIController::ReloadWeapon(int hand) {
+  if (m_Pawn) m_Pawn->FillWeaponFromPool(hand, -1);
 }
