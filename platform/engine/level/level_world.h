@@ -68,6 +68,10 @@ class CLevelWorld {
     return collision_->TerrainHeightNormal(x, z, height, normal);
   }
   int TerrainSurface(float x, float z) const { return collision_->TerrainSurface(x, z); }
+  // Whether a terrain face passes through the axis-aligned box.
+  bool AreTerrainFacesInExtents(const vec3& minimum, const vec3& maximum) const {
+    return collision_->TerrainFacesInBox(minimum, maximum);
+  }
   // The terrain type at (x, z) that ground classification asks for: the
   // type grid of the level's terrain is its surface grid.
   int GetTerrainType(float x, float z) const { return TerrainSurface(x, z); }

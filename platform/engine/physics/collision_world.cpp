@@ -679,6 +679,40 @@ bool CCollisionWorld::TerrainCell(float x, float z, int& i, int& j, float& fx, f
   return true;
 }
 
+bool CCollisionWorld::TerrainFacesInBox(const vec3& minimum, const vec3& maximum) const {
+  if (!terrainSlot_ || minimum.x > maximum.x || minimum.y > maximum.y || minimum.z > maximum.z) return false;
+  const float cellX = terrain_.sizeX / static_cast<float>(terrain_.samplesX - 1);
+  const float cellZ = terrain_.sizeZ / static_cast<float>(terrain_.samplesZ - 1);
+  const float x0 = std::max(minimum.x, terrain_.origin.x), x1 = std::min(maximum.x, terrain_.origin.x + terrain_.sizeX);
+  const float z0 = std::max(minimum.z, terrain_.origin.z), z1 = std::min(maximum.z, terrain_.origin.z + terrain_.sizeZ);
+  if (x0 > x1 || z0 > z1) return false;
+  // The surface is flat on each triangle, so over the rectangle its lowest
+  // and highest points lie at the rectangle's corners, where its sides cross
+  // the grid's lines, or at grid samples inside it.
+  const auto lines = [](float from, float to, float origin, float cell) {
+    std::vector<float> at{from};
+    for (float line = origin + std::ceil((from - origin) / cell) * cell; line < to; line += cell)
+      if (line > from) at.push_back(line);
+    at.push_back(to);
+    return at;
+  };
+  const std::vector<float> xs = lines(x0, x1, terrain_.origin.x, cellX);
+  const std::vector<float> zs = lines(z0, z1, terrain_.origin.z, cellZ);
+  float low = 0.0f, high = 0.0f;
+  bool any = false;
+  for (float x : xs) {
+    for (float z : zs) {
+      float height = 0.0f;
+      vec3 normal;
+      if (!TerrainHeightNormal(x, z, height, normal)) continue;
+      low = any ? std::min(low, height) : height;
+      high = any ? std::max(high, height) : height;
+      any = true;
+    }
+  }
+  return any && low <= maximum.y && high >= minimum.y;
+}
+
 float CCollisionWorld::TerrainHeight(float x, float z) const {
   float height = 0.0f;
   vec3 normal;

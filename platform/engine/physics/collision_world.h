@@ -140,6 +140,10 @@ class CCollisionWorld {
   // Height and unit normal of the terrain's triangle at (x, z); false (up,
   // 0) outside the terrain or without one.
   bool TerrainHeightNormal(float x, float z, float& height, vec3& normal) const;
+  // Whether a face of the terrain passes through the axis-aligned box:
+  // the surface over the box's ground rectangle (clipped to the terrain)
+  // reaches into its height range. False without terrain or outside it.
+  bool TerrainFacesInBox(const vec3& minimum, const vec3& maximum) const;
   // False (the old grid kept) without a terrain or for a grid that is not valid.
   bool SetTerrainSurface(const STerrainSurface& surface);
   // The surface material at (x, z): the grid's, else kDefaultTerrainSurface.

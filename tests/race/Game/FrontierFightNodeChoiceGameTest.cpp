@@ -47,6 +47,42 @@ class FrontierFightNodeChoiceGameTest : public frontier_test::FrontierGameFixtur
     ai->Appear(nullptr);
     return ai;
   }
+  // A chain of six nodes 300 apart along +x with the storekeeper holding
+  // the first, 800 to 2000 her band, and the sheriff 1000 ahead along +z
+  // as her enemy: the nodes 1200 and 1500 aside lie more than 45 degrees off.
+  struct FlankSetup {
+    NewAI* keeper = nullptr;
+    NewAI* sheriff = nullptr;
+    AIController* brain = nullptr;
+    std::vector<FightNode*> chain;
+    vec3 at;
+  };
+  FlankSetup SetUpFlank() {
+    FlankSetup f;
+    BootFrontier(60);
+    f.keeper = Find<NewAI>("Storekeeper");
+    f.sheriff = Find<NewAI>("Sheriff");
+    f.brain = BrainOf(f.keeper);
+    if (!f.keeper || !f.sheriff || !f.brain) return f;
+    const float mod = f.keeper->GetMinOptimalDistToEnemy() / f.keeper->fMinOptimalDistToEnemy;
+    f.keeper->fMinOptimalDistToEnemy = 800.0f / mod;
+    f.keeper->fMaxOptimalDistToEnemy = 2000.0f / mod;
+    f.at = vec3(23000, 0, 30000);
+    for (int i = 0; i < 6; ++i) {
+      auto* node = dynamic_cast<FightNode*>(
+          Module()->CreateObjectUncreated(&FightNode::s_RTTI, ("Flank" + std::to_string(i)).c_str()));
+      if (!node) return f;
+      node->SetWorldPosition(f.at + vec3(300.0f * static_cast<float>(i), 0, 0));
+      node->CompleteCreation(true);
+      f.chain.push_back(node);
+    }
+    for (int i = 0; i + 1 < 6; ++i) f.chain[i]->AddNeighbour(f.chain[i + 1]), f.chain[i + 1]->AddNeighbour(f.chain[i]);
+    f.keeper->SetWorldPosition(f.at);
+    f.brain->GetFightData()->SetFightNode(f.chain[0]);
+    f.sheriff->SetWorldPosition(f.at + vec3(0, 0, 1000));
+    f.brain->SetActiveEnemy(f.sheriff);
+    return f;
+  }
 };
 
 TEST_F(FrontierFightNodeChoiceGameTest, AnAlarmedArmedStorekeeperTakesTheNearestNodeWalksHerReservedRouteAndGivesItUpWhenCalm) {
@@ -223,32 +259,14 @@ TEST_F(FrontierFightNodeChoiceGameTest, ARouteKeptAwayFromTheEnemyRefusesNodesWi
 // A flank: a node to the side of the enemy, within the pawn's band of
 // fight distances, never one within 45 degrees of the pawn's own side.
 TEST_F(FrontierFightNodeChoiceGameTest, AFlankIsSoughtBesideTheEnemyAndNeverOnThePawnsOwnSideOfIt) {
-  BootFrontier(60);
-  auto* keeper = Find<NewAI>("Storekeeper");
-  auto* sheriff = Find<NewAI>("Sheriff");
-  AIController* brain = BrainOf(keeper);
-  ASSERT_TRUE(keeper && sheriff && brain);
-  const float mod = keeper->GetMinOptimalDistToEnemy() / keeper->fMinOptimalDistToEnemy;
-  keeper->fMinOptimalDistToEnemy = 800.0f / mod;
-  keeper->fMaxOptimalDistToEnemy = 2000.0f / mod;
+  FlankSetup f = SetUpFlank();
+  ASSERT_EQ(f.chain.size(), 6u);
+  NewAI* keeper = f.keeper;
+  NewAI* sheriff = f.sheriff;
+  AIController* brain = f.brain;
+  const std::vector<FightNode*>& chain = f.chain;
+  const vec3 at = f.at;
   ASSERT_NEAR(keeper->GetMaxOptimalDistToEnemy(), 2000.0f, 0.1f);
-  std::vector<FightNode*> chain;
-  const vec3 at(23000, 0, 30000);
-  for (int i = 0; i < 6; ++i) {
-    auto* node = dynamic_cast<FightNode*>(
-        Module()->CreateObjectUncreated(&FightNode::s_RTTI, ("Flank" + std::to_string(i)).c_str()));
-    ASSERT_NE(node, nullptr);
-    node->SetWorldPosition(at + vec3(300.0f * static_cast<float>(i), 0, 0));
-    node->CompleteCreation(true);
-    chain.push_back(node);
-  }
-  for (int i = 0; i + 1 < 6; ++i) chain[i]->AddNeighbour(chain[i + 1]), chain[i + 1]->AddNeighbour(chain[i]);
-  keeper->SetWorldPosition(at);
-  brain->GetFightData()->SetFightNode(chain[0]);
-  // The enemy straight ahead of the pawn along +z: the nodes 1200 and 1500
-  // aside lie more than 45 degrees off, within the band.
-  sheriff->SetWorldPosition(at + vec3(0, 0, 1000));
-  brain->SetActiveEnemy(sheriff);
   ASSERT_TRUE(FindFlankNode(brain));
   const std::vector<IGSObject*>& route = brain->GetFightData()->m_Route;
   ASSERT_FALSE(route.empty());
@@ -261,6 +279,23 @@ TEST_F(FrontierFightNodeChoiceGameTest, AFlankIsSoughtBesideTheEnemyAndNeverOnTh
   EXPECT_FALSE(FindFlankNode(brain));
   brain->GetFightData()->SetFightNode(nullptr);
   EXPECT_FALSE(FindFlankNode(brain)) << "no node held, no flank";
+}
+
+// The flank starts only for a body that may flank and has no route under
+// way; then the route is built and reserved for her.
+TEST_F(FrontierFightNodeChoiceGameTest, AFlankStartsOnlyForABodyThatMayFlankWithNoRouteUnderWay) {
+  FlankSetup f = SetUpFlank();
+  ASSERT_EQ(f.chain.size(), 6u);
+  f.keeper->bCanFlank = false;
+  EXPECT_FALSE(f.brain->TryStartFlanking());
+  EXPECT_TRUE(f.brain->GetFightData()->m_Route.empty());
+  f.keeper->bCanFlank = true;
+  ASSERT_TRUE(f.brain->TryStartFlanking());
+  const std::vector<IGSObject*> route = f.brain->GetFightData()->m_Route;
+  ASSERT_FALSE(route.empty());
+  for (IGSObject* step : route) EXPECT_EQ(dynamic_cast<FightNode*>(step)->GetReservedFor(), f.keeper) << step->GetName();
+  EXPECT_FALSE(f.brain->TryStartFlanking()) << "a route is under way";
+  EXPECT_EQ(f.brain->GetFightData()->m_Route, route);
 }
 
 // A node's score by its distance to the nearest enemy against the pawn's

@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
+#include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -88,6 +91,119 @@ TEST_F(FrontierStorekeeperFiresGameTest, TheRideFindsHerCalmThenAlarmedThenFirin
   const float now = static_cast<float>(Brain()->GetTime());
   EXPECT_GE(Brain()->GetNextShootTime(), now);
   EXPECT_LE(Brain()->GetNextShootTime(), now + Brain()->GetShotDelay() + Brain()->GetShotDelayRandom());
+}
+
+// Her bullets fly where she aims, not along her heading: on the ride they
+// strike the player's quad.
+TEST_F(FrontierStorekeeperFiresGameTest, HerBulletsStrikeThePlayersQuadAsSheFiresOnTheRide) {
+  RideTheLap();
+  const auto* quad = Find<IGSObject>("PlayerQuad");
+  ASSERT_NE(quad, nullptr);
+  int hits = 0, onQuad = 0;
+  for (int frame = 0; frame < 60 * 90 && onQuad < 1; ++frame) {
+    Frames(1);
+    const auto* gun = Find<WeaponBullet>("KeepersRevolver");
+    ASSERT_NE(gun, nullptr);
+    if (gun->GetBulletHits() == hits) continue;
+    hits = gun->GetBulletHits();
+    if (gun->GetLastHitObjectId() == quad->GetID()) ++onQuad;
+  }
+  EXPECT_GE(RevolverShots(), 1) << BrainLine();
+  EXPECT_GE(onQuad, 1) << "of " << hits << " bullets that struck, " << RevolverShots() << " shots; " << BrainLine();
+}
+
+// Whether a shot must go wide, asked before each shot: never at nothing or
+// at a thing that is neither the player nor an AI; at the player the first
+// shot after a quiet spell, then none until its time between hits is up.
+TEST_F(FrontierStorekeeperFiresGameTest, AShotMissesThePlayerFirstAfterAQuietSpellAndAgainUntilItsTimeBetweenHits) {
+  ArmedAtTheStart();
+  AIControllerHuman* brain = Brain();
+  brain->UpdateWeaponParams();
+  IGSObject* player = Module()->GetPlayer();
+  IGSObject* drifter = Find<IGSObject>("Drifter");
+  IGSObject* node = Find<IGSObject>("FightNodeTrough");
+  ASSERT_TRUE(player && drifter && node);
+  SAISharedState& shared = ai_shared::State();
+  const float now = static_cast<float>(brain->GetTime());
+  ASSERT_GT(AIController::GetTimeBetweenHits(*brain, player, 0, false, false), 0.0f);
+  ASSERT_GT(AIController::GetTimeBetweenHits(*brain, drifter, 0, false, false), 0.0f);
+
+  EXPECT_FALSE(brain->ShouldShotMiss(nullptr, 0, false));
+  EXPECT_FALSE(brain->ShouldShotMiss(node, 0, false)) << "a fight node is neither player nor AI";
+
+  // No AI has fired for ten seconds: the shot at the player misses and
+  // stamps the player's last hit with a pistol now.
+  shared.LastHostileEventTime = now - 10.0f;
+  EXPECT_TRUE(brain->ShouldShotMiss(player, 0, false));
+  EXPECT_FLOAT_EQ(ai_shared::GetEventTime(0, player), now);
+  // An AI fired a moment ago: still within the pistol's time between hits.
+  shared.LastHostileEventTime = now;
+  EXPECT_TRUE(brain->ShouldShotMiss(player, 0, false));
+  // A rifle's hits are kept apart from a pistol's: its time is long past.
+  EXPECT_FALSE(brain->ShouldShotMiss(player, 1, false));
+  ai_shared::SetPlayerEventTime(0, now - 1000.0f);
+  EXPECT_FALSE(brain->ShouldShotMiss(player, 0, false));
+
+  // An AI target may be hit. Only the two fighting sides keep a time: a
+  // neutral drifter is never missed for it, one of the other side is
+  // missed by the next shot with the same class.
+  EXPECT_FALSE(brain->ShouldShotMiss(drifter, 0, false));
+  EXPECT_FALSE(brain->ShouldShotMiss(drifter, 0, false));
+  auto* side = dynamic_cast<BrimelActor*>(drifter);
+  ASSERT_NE(side, nullptr);
+  side->SetConflictSide(static_cast<int>(EConflictSide::_COUNTER_PLAYER));
+  EXPECT_FALSE(brain->ShouldShotMiss(drifter, 0, false));
+  EXPECT_FLOAT_EQ(ai_shared::GetEventTime(0, drifter), now);
+  EXPECT_TRUE(brain->ShouldShotMiss(drifter, 0, false));
+}
+
+// Room around her for a weapon that needs it: none while a placed thing
+// stands within reach, the gun she carries does not count, and each answer
+// is kept half a second.
+TEST_F(FrontierStorekeeperFiresGameTest, TheRoomAroundHerIsLookedAtAgainOnlyAfterHalfASecond) {
+  ArmedAtTheStart();
+  AIControllerHuman* brain = Brain();
+  NewAIHuman* body = Body();
+  auto* node = Find<IControlObject>("FightNodeTrough");
+  ASSERT_NE(node, nullptr);
+  const vec3 nodeHome = node->GetWorldPosition();
+  // Lifted clear of the street, with only her revolver about her.
+  const vec3 aloft = body->GetWorldPosition() + vec3(0, 5000, 0);
+  body->SetWorldPosition(aloft);
+  EXPECT_TRUE(brain->IsSurroundingClear()) << "nothing but herself and her gun up there";
+  node->SetWorldPosition(aloft + vec3(200, 100, -200));
+  EXPECT_TRUE(brain->IsSurroundingClear()) << "the answer is kept";
+  const double asked = brain->GetTime();
+  while (brain->GetTime() - asked <= 0.5) {
+    Frames(1);
+    body->SetWorldPosition(aloft);
+  }
+  EXPECT_FALSE(brain->IsSurroundingClear()) << "the node stands within reach";
+  node->SetWorldPosition(aloft + vec3(260, 100, 0));
+  for (const double again = brain->GetTime(); brain->GetTime() - again <= 0.5;) {
+    Frames(1);
+    body->SetWorldPosition(aloft);
+  }
+  EXPECT_TRUE(brain->IsSurroundingClear()) << "beyond 250 it is out of reach";
+  node->SetWorldPosition(nodeHome);
+}
+
+// The brain's debug line names the task it runs.
+TEST_F(FrontierStorekeeperFiresGameTest, TheDebugTextNamesTheCurrentTaskOrNull) {
+  BootFrontier(60);
+  AIControllerHuman* brain = Brain();
+  ASSERT_NE(brain, nullptr);
+  for (int frame = 0; frame < 600 && brain->GetCurrentTask(); ++frame) Frames(1);
+  ASSERT_EQ(brain->GetCurrentTask(), nullptr) << "she stands idle behind her counter";
+  EXPECT_EQ(brain->GetDebugText(), "<curr: <null>> ");
+  Task* task = new TaskWait(5.0f, 0, 0.2f);
+  brain->AppendTask(task);
+  brain->PerformNextTask();
+  ASSERT_EQ(brain->GetCurrentTask(), task);
+  std::string description;
+  task->GetDescription(description);
+  EXPECT_EQ(brain->GetDebugText(), "<curr: " + description + "> ");
+  EXPECT_NE(description.find("TaskWait"), std::string::npos) << description;
 }
 
 TEST_F(FrontierStorekeeperFiresGameTest, TheShotTimerWaitsTheWeaponsPauseAndOneSecondWithoutAWeapon) {
@@ -200,6 +316,8 @@ TEST_F(FrontierStorekeeperFiresGameTest, AQuickSaveWhileSheFightsLoadsIntoAFresh
   EXPECT_EQ(BrainLine(), saving);
   EXPECT_EQ(Brain()->GetShotsFired(), shots);
   EXPECT_TRUE(Brain()->IsFiringEnabled());
+  // And the loaded fight goes on: she fires again from where she stood.
+  EXPECT_TRUE(FramesUntilShots(shots + 2, 60 * 20)) << BrainLine();
 }
 
 }  // namespace

@@ -431,6 +431,30 @@ TEST_F(LevelWorldTest, TerrainHeightMatchesTheHeightfieldTheRaysHit) {
   }
 }
 
+// A box holds a terrain face when the surface over its ground rectangle
+// reaches into its height range: the peak of a cell counts even where the
+// box's corners all lie lower, and ground wholly above, below or beside the
+// box does not.
+TEST_F(LevelWorldTest, ATerrainFaceIsInABoxWhenTheSurfaceOverItReachesItsHeights) {
+  const struct {
+    vec3 low, high;
+    bool inside;
+  } cases[] = {
+      {{-2, 5, -2}, {2, 20, 2}, false},    // over the peak of 4
+      {{-2, 3, -2}, {2, 20, 2}, true},     // the peak reaches into it
+      {{-2, 3.5f, -2}, {2, 20, 0}, true},  // the corners lie lower, the peak on its side
+      {{-10, 9, -10}, {10, 20, 10}, false},  // over the whole terrain
+      {{-1, 7, 9}, {1, 9, 10}, true},      // the far ridge of 8
+      {{-10, -5, -10}, {10, -1, 10}, false},  // under it
+      {{50, -5, 50}, {60, 50, 60}, false},    // beside it
+      {{2, 20, 2}, {-2, 3, -2}, false},       // a box turned inside out
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(level->AreTerrainFacesInExtents(c.low, c.high), c.inside)
+        << c.low.x << "," << c.low.y << "," << c.low.z << " .. " << c.high.x << "," << c.high.y << "," << c.high.z;
+  }
+}
+
 TEST_F(LevelWorldTest, SimpleObjectsWaterAndTheLevelFileKeywords) {
   ASSERT_EQ(level->GetSimpleObjectBoxes().size(), 1u);
   EXPECT_EQ(level->GetSimpleObjectFlags(7), 4u);

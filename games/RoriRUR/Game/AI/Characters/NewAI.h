@@ -745,6 +745,17 @@ class NewAI : public PawnArmed,
   void SetPrimarySetActive(bool primary) { m_PrimarySetActive = primary; }
   bool IsPrimarySetActive() const { return m_PrimarySetActive; }
 
+  // ---- the reload the fire tasks play (NewAIReload.cpp) ----
+  // The weapons in hand sound the start of their reload; the body reloads
+  // until EndReload.
+  void BeginReload();
+  void EndReload();
+  bool IsReloading() const { return m_Reloading; }
+  // Script method "FinishReload": a reload played in the background ends,
+  // the right hand's weapon filled from the body's rounds.
+  void FinishReload();
+  // ---- end of the reload ----
+
   // ---- debug displays and hit statistics (NewAIDebug.cpp) ----
   // The displays the AI debug menu switches, in the AI data's order.
   enum DebugDisplayIndex {
@@ -1029,6 +1040,7 @@ class NewAI : public PawnArmed,
   float m_ScreamNoiseFactor = 1.0f;
   InvObject* m_PendingInventoryItem = nullptr;
   int m_SpareAmmoPool = 0;
+  bool m_Reloading = false;
   bool m_HitStatistics = false;
   int m_ShotsCounted = 0;
   int m_HitsReported = 0;

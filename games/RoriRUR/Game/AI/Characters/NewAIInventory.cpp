@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAmmo.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti.h"
 
@@ -229,6 +230,15 @@ int NewAI::GetSpareAmmo() const { return GetHandWeapon(0) ? m_SpareAmmoPool : 0;
 bool NewAI::FillWeaponFromPool(int hand, int limit) {
   Weapon* weapon = GetHandWeapon(hand);
   if (!weapon) return false;
+  // A classic firearm keeps its rounds in its own magazine, not in slots.
+  if (auto* classic = dynamic_cast<WeaponOld*>(weapon)) {
+    int room = classic->GetMagazineCapacity() - classic->GetMagazine();
+    if (limit >= 0 && limit < room) room = limit;
+    room = std::max(0, std::min(room, m_SpareAmmoPool));
+    classic->SetAmmo(classic->GetMagazine() + room);
+    m_SpareAmmoPool -= room;
+    return true;
+  }
   for (int slot = 0; slot < weapon->GetAmmoSlotCount(); ++slot) {
     const int present = weapon->GetAmmo(slot);
     int room = weapon->GetMaxAmmo(slot) - present;

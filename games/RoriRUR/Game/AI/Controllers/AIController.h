@@ -339,6 +339,12 @@ class AIController : public GameObject,
   // player standing in its way; the event goes out once as the halt begins.
   virtual void UpdateStopAndWait();
   bool ShouldStopAndWait() const { return m_ShouldStopAndWait; }
+  // A flank round the enemy from the node held, when the body may flank and
+  // no route is under way: the route is built and reserved, the body calls
+  // out and the brain hears it.
+  bool TryStartFlanking();
+  // "<curr: " the current task's text (or "<null>") "> " and the queue's.
+  std::string GetDebugText() const;
   void UpdateObjectToThrowBack() {}
 
   // ---- faces the scripts and the body use ----
@@ -507,6 +513,26 @@ class AIController : public GameObject,
   static float GetTimeBetweenHits(const AIController& controller, const IGSObject* target, int weaponClass,
                                   bool alternate, bool override);
   static bool IsMovingFast(const IGSObject* object);
+  // ---- whether a shot must miss (AIControllerShotMiss.cpp) ----
+  // True when this shot at the target is to go wide: the first shot at the
+  // player after a quiet spell, or one before the target's time between
+  // hits with this weapon class (1, 3, 4 or any other) has passed.
+  bool ShouldShotMiss(IGSObject* target, int weaponClass, bool alternate);
+  // The scatter added to the aim while the aim is scattered, drawn by the
+  // brain that fires.
+  void SetScatterOffset(const vec3& offset) { m_ScatterOffset = offset; }
+  // ---- end of whether a shot must miss ----
+  // ---- what the fire tasks ask of the brain (AIControllerShotMiss.cpp) ----
+  // The rounds loaded in the hand's weapon; -1 without one.
+  int GetWeaponAmmo(int hand) const;
+  // The hand's weapon filled from the body's rounds.
+  virtual void ReloadWeapon(int hand);
+  // One shot of the hand at the enemy, after the miss decision; true when
+  // it went off. A plain brain has no gun to fire.
+  virtual bool FireWeapon(int hand, bool directAim) { return (void)hand, (void)directAim, false; }
+  // The pause before the hand's next shot, as after a shot.
+  virtual void EndShot(int hand) { (void)hand; }
+  // ---- end of what the fire tasks ask ----
   bool CheckTargetSightingAtCorner(const vec3& corner, const vec3& edgeA, const vec3& edgeB) const;
   void ClearTargetSightingAtCorner(const vec3& corner, const vec3& direction, const vec3& edge);
   void ScheduleEnemyDetectedActions();
@@ -607,6 +633,7 @@ class AIController : public GameObject,
   bool m_ShotBlocked[2] = {false, false};
   bool m_OutOfFireCone[2] = {false, false};
   bool m_ScatterAim = false;
+  vec3 m_ScatterOffset;
   // ---- end of lines of fire ----
   // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
   IWaypoint* GetCurrWaypoint() const;

@@ -3,7 +3,9 @@
 #include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeChoice.h"
 #include "games/RoriRUR/Game/AI/Routines/ObstacleAvoidance.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include <string>
@@ -130,4 +132,26 @@ bool AIController::IsPlayerInTheWay() {
   // The race's player offers no stop query of its own: the walk halts only
   // where no way leads round him.
   return PlanDetourAroundObject(standing, this, p, w, 0, false, nullptr) == 0;
+}
+
+// ---- a flank and the brain's debug line ----
+
+namespace {
+constexpr int kEventNoiseScream = 12;
+constexpr int kFlankSpeech = 22;
+}  // namespace
+
+bool AIController::TryStartFlanking() {
+  if (!m_Pawn || !m_Pawn->bCanFlank || !m_FightData || !m_FightData->m_Route.empty()) return false;
+  if (!FindFlankNode(this)) return false;
+  m_Pawn->PlayScreamEvent(kFlankSpeech, false);
+  RequestEvent(kEventNoiseScream, true);
+  return true;
+}
+
+std::string AIController::GetDebugText() const {
+  std::string current = "<null>";
+  if (m_CurrentTask) m_CurrentTask->GetDescription(current);
+  // The queue keeps no text of its own.
+  return "<curr: " + current + "> ";
 }

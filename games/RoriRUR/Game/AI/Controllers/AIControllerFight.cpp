@@ -56,8 +56,11 @@ vec3 AIController::GetAimPoint(vec3& out) const {
   IGSObject* target = GetActiveEnemy();
   out = vec3();
   if (!target) return out;
-  // Where the sight saw it: a shot goes where the eyes found the enemy.
-  return out = SightPointOf(target);
+  // Where the sight saw it: a shot goes where the eyes found the enemy,
+  // or beside and above it when the shot is to go wide.
+  out = SightPointOf(target);
+  if (m_ScatterAim) out += m_ScatterOffset;
+  return out;
 }
 
 bool AIController::WasEnemySeenRecently(const IGSObject* pawn) const {

@@ -98,6 +98,10 @@ class AIControllerHuman : public AIController, public IAITorchController {
   // One shot attempt: the aim inside the hand's cone and, when asked, the
   // line from the muzzle free up to the aim point.
   bool TryShoot(int hand, bool force, bool checkFireLine);
+  // Room around the body for a weapon that needs it: no terrain and no
+  // object but the body and carried things in the box 250 to each side and
+  // 15 to 200 above its feet; the answer is kept for half a second.
+  bool IsSurroundingClear();
   bool IsInFireCone(int hand, const vec3& point) const;
   void ResetShootTimer(int hand);
   void UpdateWeaponParams() override;
@@ -106,6 +110,16 @@ class AIControllerHuman : public AIController, public IAITorchController {
   float GetShotDeviation(const IGSObject* target) const override;
   float GetTargetDeviationFactor(const IGSObject* target) const override;
   float GetDeviationDifficultyFactor(const IGSObject* target) const;
+  // The fire tasks' shot: the miss decision, then one shot of the hand
+  // with the fire line checked; the periodic decision waits for the next
+  // timer reset.
+  bool FireWeapon(int hand, bool directAim) override;
+  void EndShot(int hand) override { ResetShootTimer(hand); }
+  void ReloadWeapon(int hand) override { ReloadHand(hand); }
+  // Whether the shot at the target must miss, with the right hand's weapon.
+  bool DecideMiss(IGSObject* target);
+  // The offset of a shot that must miss, on the brain's own stream.
+  vec3 DrawAimScatter();
   int GetShootHand() const { return m_ShootHand; }
   float GetNextShootTime() const { return m_NextShootTime; }
   int GetShotsFired() const { return m_ShotsFired; }

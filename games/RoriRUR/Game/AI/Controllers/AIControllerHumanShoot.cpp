@@ -20,12 +20,15 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnAI.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/World/Glass/BreakableGlass.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/physics/collision_world.h"
 
 extern const CRTTIVoidMethod g_AICHUpdateShootDecision(
@@ -38,6 +41,9 @@ extern const CRTTIVoidMethod g_AICHUpdateShootDecisionOnce(
 namespace {
 
 constexpr float kDecisionPeriod = 0.2f;
+constexpr float kClearCheckAge = 0.5f;
+constexpr float kAimPointReach = 1.0f;
+constexpr float kClearReach = 250.0f, kClearFloor = 15.0f, kClearCeiling = 200.0f;
 constexpr float kUnarmedWait = 1.0f;
 constexpr int kBowType = 5;
 constexpr int kNoticeWeaponStateChanged = 109;
@@ -57,6 +63,17 @@ struct OptimalDistances {
 constexpr OptimalDistances kOptimalByType[] = {{1, 200},     {1, 2000},    {800, 3000},  {1300, 4500},
                                                {1000, 2000}, {1000, 3500}, {1, 200},     {200, 2500},
                                                {1, 4500},    {200, 1500},  {1, 200},     {500, 2800}};
+
+// The class a shot's hit times are kept under: rifles 1, bows 3, mounted
+// guns 4, anything else (pistols) its own.
+int HitClassOf(const Weapon* weapon) {
+  if (!weapon) return 0;
+  if (weapon->GetWeaponType() == kBowType) return 3;
+  const WpnParam* params = weapon->GetAIComponent();
+  if (dynamic_cast<const WpnAIStationary*>(params)) return 4;
+  if (dynamic_cast<const WpnAIRifle*>(params)) return 1;
+  return 0;
+}
 
 float ShootDifficultyValue(int row) {
   const int difficulty = g_pSettings ? std::clamp(g_pSettings->GetDifficulty(), 0, 2) : 1;
@@ -109,9 +126,11 @@ void AIControllerHuman::UpdateShootDecision() {
   IGSObject* tracked = m_Pawn->GetTrackedObject();
   if (!tracked) tracked = GetHeadTrackObject();
   if (!tracked || !(m_NextShootTime < now)) return;
-  // The shot goes at the enemy itself; a shot that must miss comes with
-  // the fight's hit decision.
-  SetScatterAim(false);
+  // The shot goes at the enemy itself, or, when it must miss, beside and
+  // above it.
+  const bool miss = DecideMiss(GetActiveEnemy());
+  if (miss) SetScatterOffset(DrawAimScatter());
+  SetScatterAim(miss);
   if (NewAIHuman* body = HumanBody()) {
     for (int hand = 0; hand < 2; ++hand) {
       body->UpdateHandPosition(hand);
@@ -133,6 +152,21 @@ void AIControllerHuman::UpdateShootDecision() {
     m_Pawn->FillWeaponFromPool(m_ShootHand, -1);
   }
   TryShoot(m_ShootHand, false, true);
+}
+
+vec3 AIControllerHuman::DrawAimScatter() {
+  const float x = m_ShotRandom.FloatInRange(50.0f, 100.0f) * (m_ShotRandom.Int(2) ? 1.0f : -1.0f);
+  const float z = m_ShotRandom.FloatInRange(50.0f, 100.0f) * (m_ShotRandom.Int(2) ? 1.0f : -1.0f);
+  return vec3(x, m_ShotRandom.FloatInRange(50.0f, 80.0f), z);
+}
+
+bool AIControllerHuman::DecideMiss(IGSObject* target) { return ShouldShotMiss(target, HitClassOf(HandWeapon(0)), false); }
+
+bool AIControllerHuman::FireWeapon(int hand, bool directAim) {
+  const bool miss = !directAim && DecideMiss(GetActiveEnemy());
+  if (miss) SetScatterOffset(DrawAimScatter());
+  SetScatterAim(miss);
+  return ShootOnce(hand);
 }
 
 bool AIControllerHuman::ShootOnce(int hand) {
@@ -190,7 +224,8 @@ bool AIControllerHuman::IsShotLineClear(Weapon* weapon, const vec3& aim, bool ha
   const auto* self = dynamic_cast<const BrimelActor*>(static_cast<IGSObject*>(m_Pawn));
   const auto* actor = dynamic_cast<const BrimelActor*>(struck);
   if (self && actor && AreConflictEnemies(self, actor)) return true;
-  return (hit.position - muzzle).Length() > maxDistance;
+  // A hit at the aim point itself stops nothing short of it.
+  return (hit.position - muzzle).Length() > maxDistance - kAimPointReach;
 }
 
 bool AIControllerHuman::IsInFireCone(int hand, const vec3& point) const {
@@ -210,6 +245,24 @@ bool AIControllerHuman::IsInFireCone(int hand, const vec3& point) const {
   if (aimDir == vec3()) return false;
   aimDir.Normalize();
   return CosAngleXZ(dir, aimDir) > m_CosHalfFireAngle && std::fabs(aimDir.y - dir.y) < tolerance;
+}
+
+bool AIControllerHuman::IsSurroundingClear() {
+  const float now = static_cast<float>(GetTime());
+  if (now - m_LastClearCheckTime <= kClearCheckAge) return m_SurroundingClear;
+  m_LastClearCheckTime = now;
+  ILevel* level = GetLevel();
+  if (!m_Pawn || !level) return m_SurroundingClear = false;
+  const vec3 at = m_Pawn->GetWorldPosition();
+  const vec3 low(at.x - kClearReach, at.y + kClearFloor, at.z - kClearReach);
+  const vec3 high(at.x + kClearReach, at.y + kClearCeiling, at.z + kClearReach);
+  m_SurroundingClear = !level->AreTerrainFacesInExtents(low, high);
+  for (IGSObject* object : level->FindObjectsInExtents(&ControlObject::s_RTTI, low, high)) {
+    if (!m_SurroundingClear) break;
+    const auto* game = dynamic_cast<const GameObject*>(object);
+    m_SurroundingClear = object == static_cast<IGSObject*>(m_Pawn) || (game && game->IsInvObject());
+  }
+  return m_SurroundingClear;
 }
 
 void AIControllerHuman::ResetShootTimer(int hand) {
@@ -291,6 +344,7 @@ void AIControllerHuman::DescribeShooting(std::string& out) const {
   std::snprintf(text, sizeof text, " shots %d hand %s next %.2f%s", m_ShotsFired, m_ShootHand == 0 ? "r" : "l",
                 m_NextShootTime, gun && gun->GetFireState() == WeaponOld::kFireEmpty ? " dry" : "");
   out += text;
+  if (m_Pawn && m_Pawn->IsReloading()) out += " reloading";
 }
 
 void AIControllerHuman::SaveShooting(ISGChunk& out) const {

@@ -4,6 +4,7 @@
 // save names it and a lookup finds it, but it has no factory: making one by
 // its type id answers null, and a saved one is skipped with one crash-log
 // line (Task::LoadRecord).
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,74 +15,72 @@ namespace {
 struct UnbuiltTask {
   const char* name;
   int typeId;
-  // The record of another entry it derives from, -1 for Task itself.
-  int parentEntry;
+  // The entry it derives from, by name; null for Task itself.
+  const char* parent;
 };
 
 constexpr UnbuiltTask kUnbuilt[] = {
-    {"TaskCleanAfterLeaning", 140618, -1},
-    {"TaskCoveringFire", 139862, -1},
-    {"TaskDisableMorphTimeChange", 140601, -1},
-    {"TaskDrive", 139959, -1},
-    {"TaskEnableUpdateMotionAnim", 140588, -1},
-    {"TaskExecute", 139865, -1},
-    {"TaskFakeHit", 139864, -1},
-    {"TaskForceCoopMoveAnim", 139868, -1},
-    {"TaskGetInOut", 139960, -1},
-    {"TaskGoToObject", 140619, -1},  // 9
-    {"TaskInvokeActionChain", 139871, -1},
-    {"TaskLeanFireSeq", 140622, -1},
-    {"TaskMakeRoomForShot", 140604, -1},
-    {"TaskReadyWeapon", 139968, -1},
-    {"TaskReload", 140587, -1},
-    {"TaskSetAircraftParams", 139878, -1},
-    {"TaskSetAnimMorphTime", 140589, -1},
-    {"TaskSetHorseAcc", 139881, -1},
-    {"TaskSetInCannon", 139883, -1},
-    {"TaskSetPhysicsType", 139884, -1},
-    {"TaskSetShotDeviationMult", 139885, -1},
-    {"TaskSetTarget", 139887, -1},
-    {"TaskShakeBush", 140615, -1},
-    {"TaskShowHintPoint", 139958, -1},
-    {"TaskThrowBack", 139892, -1},
-    {"TaskThrowGrenade", 140626, -1},
-    {"TaskThrowLamp", 139971, -1},
-    {"TaskThrowObject", 140625, -1},
-    {"TaskTrackingStart", 140583, -1},
-    {"TaskTrackingStop", 140584, -1},
-    {"TaskWaitForSuspiciousObjectLost", 139975, -1},
-    {"TaskWoundedFire", 139893, -1},
-    {"TaskCannonControl", 139859, -1},
-    {"TaskChaseObject", 139861, -1},
-    {"TaskDuckFight", 140600, -1},
-    {"TaskEnableAnimTrackingObject", 140608, -1},
-    {"TaskExecuteExtended", 139866, -1},
-    {"TaskFastIK", 139867, -1},
-    {"TaskFire", 140597, -1},
-    {"TaskFireSeq", 140598, -1},
-    {"TaskPlayAnim", 140592, -1},  // 40
-    {"TaskPlayAnimWithOffset", 140593, 40},  // 41
-    {"TaskFireSeqAnim", 140599, 41},
-    {"TaskFireToObject", 140596, -1},
-    {"TaskGoToFightNode", 140620, 9},
-    {"TaskGrabObject", 139961, -1},
-    {"TaskHolsterWeapons", 139964, -1},
-    {"TaskInstantFire", 140624, -1},
-    {"TaskInvObjectToHand", 139870, -1},
-    {"TaskMicroBehaviorEnd", 140182, -1},
-    {"TaskMount", 139874, -1},
-    {"TaskOperateCannon", 139876, -1},
-    {"TaskPlayRandomAnims", 139966, -1},
-    {"TaskPlaySound3D", 139967, -1},
-    {"TaskReadyWeaponPending", 139969, -1},
-    {"TaskSetPosAndDestDir", 140609, -1},
-    {"TaskSetSitting", 139886, -1},
-    {"TaskStartDuel", 139890, -1},
-    {"TaskThrowAwayActiveWeapons", 139891, -1},
-    {"TaskKickDoorOut", 139872, -1},
-    {"TaskLeanFire", 140621, -1},
-    {"TaskLeanLook", 140623, -1},
-    {"TaskMeleeAttack", 139873, -1},
+    {"TaskCleanAfterLeaning", 140618, nullptr},
+    {"TaskCoveringFire", 139862, nullptr},
+    {"TaskDisableMorphTimeChange", 140601, nullptr},
+    {"TaskDrive", 139959, nullptr},
+    {"TaskEnableUpdateMotionAnim", 140588, nullptr},
+    {"TaskExecute", 139865, nullptr},
+    {"TaskFakeHit", 139864, nullptr},
+    {"TaskForceCoopMoveAnim", 139868, nullptr},
+    {"TaskGetInOut", 139960, nullptr},
+    {"TaskGoToObject", 140619, nullptr},
+    {"TaskInvokeActionChain", 139871, nullptr},
+    {"TaskLeanFireSeq", 140622, nullptr},
+    {"TaskMakeRoomForShot", 140604, nullptr},
+    {"TaskReadyWeapon", 139968, nullptr},
+    {"TaskSetAircraftParams", 139878, nullptr},
+    {"TaskSetAnimMorphTime", 140589, nullptr},
+    {"TaskSetHorseAcc", 139881, nullptr},
+    {"TaskSetInCannon", 139883, nullptr},
+    {"TaskSetPhysicsType", 139884, nullptr},
+    {"TaskSetShotDeviationMult", 139885, nullptr},
+    {"TaskSetTarget", 139887, nullptr},
+    {"TaskShakeBush", 140615, nullptr},
+    {"TaskShowHintPoint", 139958, nullptr},
+    {"TaskThrowBack", 139892, nullptr},
+    {"TaskThrowGrenade", 140626, nullptr},
+    {"TaskThrowLamp", 139971, nullptr},
+    {"TaskThrowObject", 140625, nullptr},
+    {"TaskTrackingStart", 140583, nullptr},
+    {"TaskTrackingStop", 140584, nullptr},
+    {"TaskWaitForSuspiciousObjectLost", 139975, nullptr},
+    {"TaskWoundedFire", 139893, nullptr},
+    {"TaskCannonControl", 139859, nullptr},
+    {"TaskChaseObject", 139861, nullptr},
+    {"TaskDuckFight", 140600, nullptr},
+    {"TaskEnableAnimTrackingObject", 140608, nullptr},
+    {"TaskExecuteExtended", 139866, nullptr},
+    {"TaskFastIK", 139867, nullptr},
+    {"TaskFire", 140597, nullptr},
+    {"TaskFireSeq", 140598, nullptr},
+    {"TaskPlayAnim", 140592, nullptr},
+    {"TaskPlayAnimWithOffset", 140593, "TaskPlayAnim"},
+    {"TaskFireSeqAnim", 140599, "TaskPlayAnimWithOffset"},
+    {"TaskFireToObject", 140596, nullptr},
+    {"TaskGoToFightNode", 140620, "TaskGoToObject"},
+    {"TaskGrabObject", 139961, nullptr},
+    {"TaskHolsterWeapons", 139964, nullptr},
+    {"TaskInvObjectToHand", 139870, nullptr},
+    {"TaskMicroBehaviorEnd", 140182, nullptr},
+    {"TaskMount", 139874, nullptr},
+    {"TaskOperateCannon", 139876, nullptr},
+    {"TaskPlayRandomAnims", 139966, nullptr},
+    {"TaskPlaySound3D", 139967, nullptr},
+    {"TaskReadyWeaponPending", 139969, nullptr},
+    {"TaskSetPosAndDestDir", 140609, nullptr},
+    {"TaskSetSitting", 139886, nullptr},
+    {"TaskStartDuel", 139890, nullptr},
+    {"TaskThrowAwayActiveWeapons", 139891, nullptr},
+    {"TaskKickDoorOut", 139872, nullptr},
+    {"TaskLeanFire", 140621, nullptr},
+    {"TaskLeanLook", 140623, nullptr},
+    {"TaskMeleeAttack", 139873, nullptr},
 };
 
 // A record without a factory: CRTTI answers null for it.
@@ -95,8 +94,10 @@ std::vector<std::unique_ptr<UnbuiltTaskRecord>> MakeRecords() {
   std::vector<std::unique_ptr<UnbuiltTaskRecord>> records;
   records.reserve(std::size(kUnbuilt));
   for (const UnbuiltTask& entry : kUnbuilt) {
-    CRTTI* parent = entry.parentEntry < 0 ? static_cast<CRTTI*>(&Task::s_RTTI)
-                                          : records[static_cast<size_t>(entry.parentEntry)].get();
+    // A parent stands earlier in the table.
+    CRTTI* parent = &Task::s_RTTI;
+    for (const auto& record : records)
+      if (entry.parent && std::strcmp(record->GetClassNameA(), entry.parent) == 0) parent = record.get();
     records.push_back(std::make_unique<UnbuiltTaskRecord>(entry.name, entry.typeId, parent));
   }
   return records;

@@ -121,6 +121,8 @@ void WeaponBullet::OnShotSegment(const SShotHit* hit, int response, const vec3& 
 void WeaponBullet::OnBulletHit(float distance, IControlObject* target, int part, const vec3& point,
                                const vec3& direction, const vec3& normal, int hitType, int flags, bool noEffects) {
   m_Shooter = controller ? controller->GetHolderPawn() : nullptr;
+  auto* struck = dynamic_cast<IGSObject*>(target);
+  m_LastHitObjectId = struck ? struck->GetID() : -1;
   // The hit itself applies the weapon's damage multiplier.
   m_LastHitDamage = DamageAtDistance(distance);
   ++m_BulletHits;

@@ -46,6 +46,8 @@ class WeaponBullet : public WeaponOld {
   WeaponDynLight* GetShotLight() const { return m_MuzzleLight; }
   int GetBulletHits() const { return m_BulletHits; }
   float GetLastHitDamage() const { return m_LastHitDamage; }
+  // The id of what the last bullet struck; -1 for the ground or nothing named.
+  int GetLastHitObjectId() const { return m_LastHitObjectId; }
 
   float m_MinDamage = 0.0f;
   float m_FalloffStart = 1000.0f;
@@ -66,5 +68,6 @@ class WeaponBullet : public WeaponOld {
   WeaponDynLight* m_MuzzleLight = nullptr;
   int m_BulletHits = 0;
   float m_LastHitDamage = 0.0f;
+  int m_LastHitObjectId = -1;
   vec3 m_ShotStart;
 };

@@ -68,6 +68,8 @@ class WeaponOld : public WeaponFire {
   // The magazine's count; more than it holds changes nothing.
   using WeaponFire::SetAmmo;
   virtual void SetAmmo(int count);
+  int GetMagazine() const { return nAmmo; }
+  int GetMagazineCapacity() const { return m_iCapacity; }
   // Rounds of the weapon's type, as many as fit; the box keeps the rest.
   virtual void TakeAmmoFrom(Ammo* ammo);
   // The effect id of one table for the material; 0 where none loaded.

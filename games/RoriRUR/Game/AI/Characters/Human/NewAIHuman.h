@@ -328,6 +328,8 @@ class NewAIHuman : public NewAI,
   vec3 GetAttackDirection(const InvObject* weapon) const;
   vec3 GetMuzzlePosition(InvObject* weapon) override;
   vec3 GetMuzzleDirection() override;
+  // The line a fired gun takes: the aim of the hand the brain shoots with.
+  vec3 GetAimDirection() override;
   int GetWeaponControllerKind() const override { return 2; }
   bool CanShootAtDistanceSq(float distanceSq) const;
   // The weapon kind of the body's stance, read off the gun in its hand when

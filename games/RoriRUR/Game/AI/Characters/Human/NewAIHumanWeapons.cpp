@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
@@ -194,6 +195,16 @@ vec3 NewAIHuman::GetMuzzlePosition(InvObject* weapon) {
 vec3 NewAIHuman::GetMuzzleDirection() {
   const vec3 direction = GetAttackDirection(GetHandWeapon(0));
   return direction == vec3() ? NewAI::GetMuzzleDirection() : direction;
+}
+
+// A gun fires along what its holder calls the aim; the body's heading
+// alone sends a shot at an enemy off to one side, or below, past it.
+vec3 NewAIHuman::GetAimDirection() {
+  const auto* brain = dynamic_cast<const AIControllerHuman*>(GetBrain());
+  int hand = brain ? brain->GetShootHand() : 0;
+  if (hand < 0 || hand >= kHands || !GetHandWeapon(hand)) hand = 0;
+  const vec3 direction = GetAttackDirection(GetHandWeapon(hand));
+  return direction == vec3() ? NewAI::GetAimDirection() : direction;
 }
 
 void NewAIHuman::UpdateHandPosition(int hand) {

@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskInstantFire.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskReload.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskBreakPanes.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
@@ -134,9 +137,31 @@ TEST_F(TaskRecordTest, AGoToKeepsTheReplanItWasBuiltWith) {
   EXPECT_FLOAT_EQ(go->GetTimeLimit(), 3.0f);
 }
 
+// The reload keeps its hand, its switches and its least rounds, and comes
+// back kept; the single shot keeps its hand, its flags and its time.
+TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWith) {
+  TaskReload reload(1, true, true, false, 3);
+  std::unique_ptr<Task> loaded(LoadRecord(SaveRecord(&reload)));
+  auto* back = dynamic_cast<TaskReload*>(loaded.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetHand(), 1);
+  EXPECT_EQ(back->GetMinAmmo(), 3);
+  EXPECT_TRUE(back->IsKept());
+  EXPECT_FALSE(TaskReload(0, true, true, true, 0).IsKept()) << "an instant background reload is not kept";
+  TaskInstantFire shot(nullptr, nullptr, true, 1, false, true, 0.5f);
+  std::unique_ptr<Task> fired(LoadRecord(SaveRecord(&shot)));
+  auto* again = dynamic_cast<TaskInstantFire*>(fired.get());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetHand(), 1);
+  EXPECT_FLOAT_EQ(again->GetTime(), 0.5f);
+  std::string text;
+  again->GetDescription(text);
+  EXPECT_EQ(text, "InstantFire(1, 0.50)");
+}
+
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GT(CountUnbuiltTaskRecords(), 50);
-  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskGoToObject", "TaskReload", "TaskThrowGrenade"}) {
+  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskGoToObject", "TaskFireSeq", "TaskThrowGrenade"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
