@@ -280,6 +280,7 @@ void NewAI::RegisterFields() {
 
 // Script methods, in the class's order.
 const CRTTIVoidMethod g_NewAIUnfreezeMethod(&NewAI::s_RTTI, "Unfreeze", &ScriptMethod<NewAI, &NewAI::UnfreezeMethod>);
+extern const CRTTIVoidMethod g_NewAIUpdateAllTrackingsMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIUpdateAllTrackingsMethod(&NewAI::s_RTTI, "UpdateAllTrackings",
                                                       &ScriptMethod<NewAI, &NewAI::UpdateAllTrackings>);
 const CRTTIVoidMethod g_NewAIHeadTrackPlayerStartMethod(&NewAI::s_RTTI, "HeadTrackPlayerStart",
@@ -288,12 +289,15 @@ const CRTTIVoidMethod g_NewAIHeadTrackPlayerStopMethod(&NewAI::s_RTTI, "HeadTrac
                                                        &ScriptMethod<NewAI, &NewAI::HeadTrackPlayerStop>);
 const CRTTIVoidMethod g_NewAIStopFaceMimicMethod(&NewAI::s_RTTI, "StopFaceMimic",
                                                  &ScriptMethod<NewAI, &NewAI::StopFaceMimic>);
+extern const CRTTIVoidMethod g_NewAIPostDisappearMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIPostDisappearMethod(&NewAI::s_RTTI, "PostDisappear",
                                                  &ScriptMethod<NewAI, &NewAI::PostDisappearReleasing>);
+extern const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod(&NewAI::s_RTTI, "AppearWithGroupSettings",
                                                            &ScriptMethod<NewAI, &NewAI::AppearWithGroupSettings>);
 const CRTTIVoidMethod g_NewAIStartDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "StartDeadlyDistanceChase",
                                                             &ScriptMethod<NewAI, &NewAI::StartDeadlyDistanceChase>);
+extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;  // used by other files
 const CRTTIVoidMethod g_NewAICallUpdateMotionMethod(&NewAI::s_RTTI, "CallUpdateMotion",
                                                    &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
 // The mounted kinds re-seat the rider too; the bare body copies the motion.
@@ -301,26 +305,37 @@ const CRTTIVoidMethod g_NewAIForceUpdateMotionMethod(&NewAI::s_RTTI, "ForceUpdat
                                                      &ScriptMethod<NewAI, &NewAI::CallUpdateMotion>);
 const CRTTIVoidMethod g_NewAIGoToFinishedMethod(&NewAI::s_RTTI, "GoToFinished",
                                                 &ScriptMethod<NewAI, &NewAI::GoToFinishedMethod>);
+// Scheduled from the walk and the turning files: external, whatever the batch.
+extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
 const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod(&NewAI::s_RTTI, "DestinationPosReached",
                                                          &ScriptMethod<NewAI, &NewAI::DestinationPosReached>);
+extern const CRTTIVoidMethod g_NewAITurnDoneMethod;  // used by other files
 const CRTTIVoidMethod g_NewAITurnDoneMethod(&NewAI::s_RTTI, "TurnDone", &ScriptMethod<NewAI, &NewAI::TurnDone>);
+extern const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod(&NewAI::s_RTTI, "FinishTurnTask",
                                                   &ScriptMethod<NewAI, &NewAI::FinishTurnTask>);
+extern const CRTTIVoidMethod g_NewAIAnimationFinishedMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIAnimationFinishedMethod(&NewAI::s_RTTI, "AnimationFinished",
                                                      &ScriptMethod<NewAI, &NewAI::AnimationFinished>);
+extern const CRTTIVoidMethod g_NewAIStopTrackingObjectMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIStopTrackingObjectMethod(&NewAI::s_RTTI, "StopTrackingObject",
                                                       &ScriptMethod<NewAI, &NewAI::StopTrackingObject>);
+extern const CRTTIVoidMethod g_NewAIHorseRearEndMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIHorseRearEndMethod(&NewAI::s_RTTI, "HorseRearEnd",
                                                 &ScriptMethod<NewAI, &NewAI::HorseRearEnd>);
+extern const CRTTIVoidMethod g_NewAIInterpolatePositionDoneMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIInterpolatePositionDoneMethod(&NewAI::s_RTTI, "InterpolatePositionDone",
                                                            &ScriptMethod<NewAI, &NewAI::InterpolatePositionDone>);
 const CRTTIVoidMethod g_NewAIStopDeadlyDistanceChaseMethod(&NewAI::s_RTTI, "StopDeadlyDistanceChase",
                                                            &ScriptMethod<NewAI, &NewAI::StopDeadlyDistanceChase>);
 
+extern const CRTTIVoidMethod g_NewAICheckStandingInFireAndSmokeMethod;  // used by other files
 const CRTTIVoidMethod g_NewAICheckStandingInFireAndSmokeMethod(
     &NewAI::s_RTTI, "CheckStandingInFireAndSmoke", &ScriptMethod<NewAI, &NewAI::CheckStandingInFireAndSmoke>);
+extern const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod(&NewAI::s_RTTI, "UpdateExtinguisher",
                                                       &ScriptMethod<NewAI, &NewAI::UpdateExtinguisher>);
+extern const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod;  // used by other files
 const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod(&NewAI::s_RTTI, "CallDecreaseShakingBush",
                                                            &ScriptMethod<NewAI, &NewAI::CallDecreaseShakingBush>);
 const CRTTIVoidMethod g_NewAIJumpOverEndMethod(&NewAI::s_RTTI, "JumpOverEnd",

@@ -20,6 +20,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/level/world_dump.h"
 
+extern const CRTTIVoidMethod g_NewAIUpdateFollowOnWaypointsMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIUpdateFollowOnWaypointsMethod(&NewAI::s_RTTI, "UpdateFollowOnWaypoints",
                                                            &ScriptMethod<NewAI, &NewAI::UpdateFollowOnWaypoints>);
 

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/Params/FightParams.h"

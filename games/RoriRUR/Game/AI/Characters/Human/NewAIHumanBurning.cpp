@@ -34,8 +34,10 @@ constexpr int kBurningEvent = 30;
 
 const CRTTIVoidMethod g_NewAIHumanEndWallowMethod(&NewAIHuman::s_RTTI, "EndWallow",
                                                    &ScriptMethod<NewAIHuman, &NewAIHuman::EndWallow>);
+extern const CRTTIVoidMethod g_NewAIHumanStopBurningMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIHumanStopBurningMethod(&NewAIHuman::s_RTTI, "StopBurning",
                                                      &ScriptMethod<NewAIHuman, &NewAIHuman::StopBurning>);
+extern const CRTTIVoidMethod g_NewAIHumanUpdateFireMethod;  // used by other files
 const CRTTIVoidMethod g_NewAIHumanUpdateFireMethod(&NewAIHuman::s_RTTI, "UpdateFire",
                                                     &ScriptMethod<NewAIHuman, &NewAIHuman::UpdateFire>);
 
