@@ -220,7 +220,7 @@ TEST_F(AlarmYardGameTest, TheYardScriptForcesCalmThroughTheBlock) {
   EXPECT_NE(BrainLine().find("alarm calm"), std::string::npos) << BrainLine();
   EXPECT_TRUE(watcher->bBlockAlarmLevelChange) << "the block comes back after the script's change";
   EXPECT_EQ(g_AlarmYardRuns, "Decreased;Low;");
-  EXPECT_EQ(brain->GetAlarmRaisedFlag(), 254);
+  EXPECT_EQ(brain->GetAlarmRaisedFlag(), 0) << "the fall of two is answered by her standing down";
   EXPECT_EQ(brain->GetAlarm1Since(), -100.0f) << "calm: not upset since any time";
   const std::string dump = engine::world::DumpObjects(*module, {&AIController::s_RTTI});
   EXPECT_NE(dump.find("\"Controller_of_Watcher\""), std::string::npos) << dump;
@@ -244,7 +244,7 @@ TEST_F(AlarmYardGameTest, AlarmChangesAndTheActiveEnemy) {
   Frames(70);
   brain->RaiseAlarm(false);
   EXPECT_EQ(brain->GetAlarmLevel(), 2);
-  EXPECT_EQ(brain->GetAlarmRaisedFlag(), 1);
+  EXPECT_EQ(brain->GetAlarmRaisedFlag(), 0) << "the rise of one is answered by her guard going up";
 
   static constexpr float kCalming[] = {8.0f, 8.0f, 8.5f};
   brain->ForceAlarmLevel(0);

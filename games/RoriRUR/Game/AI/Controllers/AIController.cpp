@@ -167,7 +167,11 @@ void AIController::StartPeriodicCalls() {
 void AIController::SetPawn(NewAI* pawn) {
   m_Pawn = pawn;
   SetName((std::string("Controller_of_") + (pawn ? pawn->GetName() : "")).c_str());
-  InitGenerators();
+  // Seeded by the name, so that every run of a level chooses alike.
+  uint64_t seed = 1469598103934665603ULL;
+  for (const char* c = pawn ? pawn->GetName() : ""; c && *c; ++c) seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
+  m_ChoiceRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed)));
+  CreateGenerators();
   m_FrontalCosine = std::cos(1.2217305f);
   CallMethodIn(&g_AICStartEvent, 0.1f);
 }
@@ -327,6 +331,9 @@ void AIController::CallRequestEventEnemyRecognized() {
 // ---- the dump ----
 
 void AIController::DescribeTasks(std::string& out) const {
+  const IAIScenario* scenario = GetCurrScenario();
+  out += " scenario ";
+  out += scenario ? scenario->GetShortName() : "NONE!";
   std::string current = "none";
   if (m_CurrentTask) m_CurrentTask->GetDescription(current);
   out += " task " + current + " queue " + std::to_string(m_Tasks.Size());
@@ -337,7 +344,7 @@ void AIController::DescribeState(std::string& out) {
   const IAIScenario* scenario = GetCurrScenario();
   char text[160];
   std::snprintf(text, sizeof text, "alarm %s scenario %s", m_AlarmLevel >= 0 && m_AlarmLevel <= 2 ? kLevels[m_AlarmLevel] : "?",
-                scenario ? scenario->GetShortName() : "none");
+                scenario ? scenario->GetShortName() : "NONE!");
   out += text;
   std::string current = "none";
   if (m_CurrentTask) current = m_CurrentTask->GetRTTI()->GetClassNameA();

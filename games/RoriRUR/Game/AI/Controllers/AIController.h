@@ -216,12 +216,12 @@ class AIController : public GameObject,
   IAIScenario* GetScenario(int index) const;
   IAIScenario* GetCurrScenario() const { return GetScenario(m_CurrScenario); }
   int GetCurrScenarioIndex() const { return m_CurrScenario; }
-  virtual void InitGenerators();
+  virtual void CreateGenerators();
   virtual void DeleteGenerators();
-  virtual void ResetGenerators();
+  virtual void EvaluateGenerators();
   virtual ScenarioMask RecalcGenerators();
-  virtual int SelectScenario(const ScenarioMask& mask);
-  virtual void DebugPrintScenarioMask(const char* title, const ScenarioMask& mask);
+  virtual int ChooseScenario(const ScenarioMask& mask);
+  virtual void PrintScenarioSet(const char* title, const ScenarioMask& mask);
   virtual void RequestEvent(int event, bool force);
   virtual void CallRequestEventUndefined() { RequestEvent(kEventUndefined, false); }
   virtual void CallRequestEventEnemyRecognized();
@@ -233,6 +233,75 @@ class AIController : public GameObject,
   static void RegisterGeneratorClass(const char* name, GeneratorFactory factory);
   static IScenarioGenerator* CreateGenerator(const char* name, AIController* controller);
   void ForceReselect() { m_ForceReselect = true; }
+
+  // ---- what the scenario choice asks (AIControllerChoiceQueries.cpp) ----
+  // Whether each kind of event happened within the brain's memory window.
+  bool JustSpottedEnemy() const { return EnemyNoticedWithin2s(); }
+  bool JustHeardEnemyShot() const { return EnemyShotWithin5s(); }
+  bool JustHeardExplosion() const { return ExplosionWithin5s(); }
+  bool JustHeardRicochet() const { return BulletHitWithin5s(); }
+  bool JustHeardDangerousObject() const { return DangerWithin5s(); }
+  bool JustHeardScream() const;
+  bool JustHeardEnemySteps() const;
+  bool JustNoticedSomethingStrange() const;
+  // A suspect is a thing seen, not heard; no sight keeps one yet.
+  bool IsSuspectValid() const { return false; }
+  bool IsDangerousObjectStillValid() const { return GetDangerousObject() != nullptr; }
+  // The alarm level's change not yet answered by a scenario (+ up, - down).
+  int AlarmLevelChange() const { return static_cast<int8_t>(GetAlarmRaisedFlag()); }
+  void ClearAlarmLevelChange() { ClearAlarmRaised(); }
+  void ChangeAlarmLevel(int delta) { ChangeAlarmLevelBy(delta); }
+  // A neutral side keeps to the designer's activities.
+  bool IsOnNeutralSide() const;
+  bool ShouldReactOnAlarmLevelChange() const { return !IsOnNeutralSide(); }
+  // Where something strange was last noticed, and when (-100: never).
+  const vec3& GetLastSuspectPos() const { return m_LastSuspectPos; }
+  float GetLastSuspectPosTime() const { return m_LastSuspectPosTime; }
+  void SetLastSuspectPos(const vec3& position);
+  float GetLastEnemyKnownPosTime() const { return GetLastKnownEnemyPosTime(); }
+  // The seek check's target and its height over the AI.
+  void SetSeekTarget(const vec3& target, float height) {
+    m_SeekTarget = target;
+    m_SeekHeight = height;
+  }
+  const vec3& GetSeekTarget() const { return m_SeekTarget; }
+  // The chance in percent that the AI goes looking for its enemy.
+  int GetSeekChance() const;
+  bool ShouldPerformEditorActivity() const;
+  virtual bool InsideVehicle() const { return false; }
+  virtual bool InsideCannon() const { return false; }
+  bool IsStopAndWaitLocked() const;
+  bool IsMoving() const;
+  bool HasAIWithin(float radius) const;
+  bool IsActiveEnemyInMeleeRange() const { return IsEnemyInMeleeRange(); }
+  bool CanMelee() const;
+  int GetWeaponAmmo(int hand) const;
+  // The brain's own tests of its weapons and throws; a brain that cannot
+  // throw, shoot a flying object down or follow an explosive's flight
+  // answers no.
+  virtual bool CanThrowGrenadeNow() { return false; }
+  virtual bool CanShootDown(IGSObject* object) const { return (void)object, false; }
+  virtual bool CanThrowBackNow() const { return false; }
+  virtual bool IsExplosiveClosingIn(IGSObject* explosive) const { return (void)explosive, false; }
+  virtual bool IsObservingEnemy() const { return false; }
+  bool IsThrowerHostile(IGSObject* explosive) const;
+  float GetLastAvoidTime() const { return m_LastAvoidTime; }
+  void SetLastAvoidTime(float time) { m_LastAvoidTime = time; }
+  int GetPrevScenarioIndex() const { return m_PrevScenario; }
+  // Whether a scenario of the game carries out the current activity.
+  bool HasActivityScenario() const;
+  const vec3& GetLastNoisePos() const { return m_LastNoisePos; }
+  // The suspect seen (none until sight keeps one).
+  IGSObject* GetSuspect() const { return nullptr; }
+  // Whether the fight lets the AI leave its place.
+  bool CanMove() const { return m_CanMove; }
+  void AllowMove(bool allow) { m_CanMove = allow; }
+  bool SitsOnCarrier() const { return InsideVehicle(); }
+  // An animal brain's reach and the pause before its bite.
+  virtual float GetAttackRange() const { return 0.0f; }
+  virtual float GetBiteDelay() const { return 0.0f; }
+  // The choice's own draws: a brain choosing never moves the riders' stream.
+  RandomStream& ChoiceRandom() { return m_ChoiceRandom; }
 
   // ---- waypoint activities (AIControllerWaypoints.cpp) ----
   // Ends the current activity and takes the next of the waypoint chain: the
@@ -725,6 +794,18 @@ class AIController : public GameObject,
   ScenarioMask m_AllowedScenarios;
   ScenarioMask m_ChosenScenarios;
   ScenarioMask m_DebugMask;
+  // ---- the scenario choice's memory ----
+  vec3 m_LastSuspectPos;
+  float m_LastSuspectPosTime = -100.0f;
+  vec3 m_SeekTarget;
+  float m_SeekHeight = -1.0f;
+  float m_LastAvoidTime = -100.0f;
+  int m_PrevScenario = -1;
+  bool m_CanMove = true;
+  bool m_InPerform = false;
+  int m_DeferredEvent = -1;
+  bool m_DeferredForce = false;
+  RandomStream m_ChoiceRandom;
   MaskedNoiseManager* m_MaskedNoises = nullptr;
   std::vector<IGSObject*> m_NpcEnemies;
   std::vector<IGSObject*> m_PlayerEnemies;

@@ -132,7 +132,7 @@ void AIControllerHuman::OnAlarmLevelChanged() {
   if (m_Body && m_Body->IsOnHorse()) m_Body->SetStandardExtents();
 }
 
-void AIControllerHuman::InitGenerators() {
+void AIControllerHuman::CreateGenerators() {
   if (IScenarioGenerator* filter = CreateGenerator("ScenariosFilterHuman", this)) {
     filter->Recalc();
     m_AllowedScenarios = filter->GetMask();

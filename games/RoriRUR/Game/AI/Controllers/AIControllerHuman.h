@@ -36,7 +36,9 @@ class AIControllerHuman : public AIController, public IAITorchController {
       "CanThrowBack",     "CanShootDownExplosives", "EnemySpotted", "InVehicle",
       "PerformEditorActivity", "PerformOrder", "RunAwayCheck",      "SeekEnemyCheck",
       "ScenariosFilterHuman",  "WaitForEnemyActionCheck", "SuspectSpotted", "AlarmLevelChanged",
-      "MeleeFightCheck",  "EngageFightCheck", "SomethingStrangeNoticed", "MissionFailed"};
+      "MeleeFightCheck",  "EngageFightCheck", "SomethingStrangeNoticed", "MissionFailed",
+      // The player standing in the walk's way stops it, and only then.
+      "MustStopAndWait"};
   static CRTTIGameScript<AIControllerHuman> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -47,7 +49,7 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void OnDestroy() override;
   // The brain's own binding, then the body's hearing, pain and sight.
   void SetPawn(NewAI* pawn) override;
-  void InitGenerators() override;
+  void CreateGenerators() override;
   bool IsActivityDone() const override;
   // Only noises from within the body's hearing range reach the reactions.
   void OnNoise(Actor* source, float loudness, int type, bool delayed) override;
@@ -77,6 +79,7 @@ class AIControllerHuman : public AIController, public IAITorchController {
   float GetCosHalfFireAngle() const { return m_CosHalfFireAngle; }
   const float* GetBoxAnimFPS() const { return m_BoxAnimFPS; }
   bool IsInVehicle() const { return m_InVehicle; }
+  bool InsideVehicle() const override { return m_InVehicle; }
 
   // The torch (AIControllerHumanTorch.cpp): lit, the body carries it and
   // its motion takes the torch forms; put out, it lets it go.

@@ -174,6 +174,8 @@ void AIController::OnNoise(Actor* sourceActor, float loudness, int kind, bool de
       m_LastExplosionTime = m_LastAlertTime = now;
       m_LastExplosionPos = position;
       m_LastExplosionLoudness = loudness;
+      // A blast with no enemy in sight is something strange to look at.
+      if (!GetActiveEnemy()) SetLastSuspectPos(position);
       raiseEvery3s(m_LastExplosionNotice, kEvExplosion);
       RunAlertActions();
       RaiseAlarm(true);

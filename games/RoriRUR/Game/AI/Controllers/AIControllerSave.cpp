@@ -243,6 +243,8 @@ void AIController::PostLoad() {
   // The body of a loaded level made a brain of its own, which the load
   // took away again: this one is the body's.
   if (m_Pawn) m_Pawn->AdoptAIController(this);
+  // The judges of the choice are made, not saved.
+  if (m_Pawn && m_Generators.empty()) CreateGenerators();
   // The senses hand the body their faces again.
   if (IAIHearingSense* hearing = GetHearingSense()) hearing->SetOwner(this);
   if (IAIPainSense* pain = GetPainSense()) pain->SetOwner(this);

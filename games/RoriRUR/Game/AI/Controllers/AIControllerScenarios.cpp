@@ -8,8 +8,10 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/AISharedState.h"
+#include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Generator.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
 #include "platform/engine/core/profiler.h"
 
@@ -55,7 +57,8 @@ void AIController::CollectScenarios(const ILevel* level) {
   std::vector<CRTTI*> records;
   for (CRTTI* record : engine::rtti::AllClasses())
     if (record != base && !record->IsInterface() && record->FromClass(base)) records.push_back(record);
-  table.entries.assign(records.size(), nullptr);
+  // Each class's index is its place in the table; the table reaches the
+  // highest index handed out.
   table.owned = true;
   for (CRTTI* record : records) {
     CRTTIObject* made = record->CreateNativeInstance();
@@ -65,7 +68,12 @@ void AIController::CollectScenarios(const ILevel* level) {
       break;
     }
     const int number = scenario->GetScenarioIndex();
-    if (number < 0 || number >= static_cast<int>(table.entries.size()) || table.entries[static_cast<size_t>(number)]) {
+    if (number < 0 || number >= ScenarioMask::kSize) {
+      delete made;
+      continue;
+    }
+    if (number >= static_cast<int>(table.entries.size())) table.entries.resize(static_cast<size_t>(number) + 1, nullptr);
+    if (table.entries[static_cast<size_t>(number)]) {
       delete made;
       continue;
     }
@@ -86,6 +94,7 @@ void AIController::DeleteScenarios() {
   table.installed = false;
   table.level = nullptr;
   table.waitForEnemyAction = -1;
+  scenario_generators::LastGrenadeTime() = -100.0f;
 }
 
 int AIController::GetScenarioCount() { return static_cast<int>(Table().entries.size()); }
@@ -106,7 +115,7 @@ IAIScenario* AIController::GetScenario(int index) const {
 
 // ---- generators ----
 
-void AIController::InitGenerators() { m_AllowedScenarios.SetAll(); }
+void AIController::CreateGenerators() { m_AllowedScenarios.SetAll(); }
 
 namespace {
 
@@ -131,7 +140,7 @@ void AIController::DeleteGenerators() {
   m_Generators.clear();
 }
 
-void AIController::ResetGenerators() {
+void AIController::EvaluateGenerators() {
   for (IScenarioGenerator* generator : m_Generators) generator->Reset();
 }
 
@@ -149,14 +158,14 @@ ScenarioMask AIController::RecalcGenerators() {
   if (debug) {
     AppendAIDebugText(nullptr, "***************************\n");
     for (IScenarioGenerator* generator : m_Generators)
-      DebugPrintScenarioMask(generator->GetGeneratorName(), generator->GetMask());
+      PrintScenarioSet(generator->GetGeneratorName(), generator->GetMask());
     AppendAIDebugText(nullptr, "***************************\n");
-    DebugPrintScenarioMask("ChosenScenarios:", m_ChosenScenarios);
+    PrintScenarioSet("ChosenScenarios:", m_ChosenScenarios);
   }
   return m_ChosenScenarios;
 }
 
-void AIController::DebugPrintScenarioMask(const char* title, const ScenarioMask& mask) {
+void AIController::PrintScenarioSet(const char* title, const ScenarioMask& mask) {
   if (!AIDebugSwitch::IsOnFor(nullptr)) return;
   std::string line = PadRight(title ? title : "", 27);
   m_DebugMask = m_AllowedScenarios;
@@ -170,7 +179,7 @@ void AIController::DebugPrintScenarioMask(const char* title, const ScenarioMask&
 
 // ---- the choice ----
 
-int AIController::SelectScenario(const ScenarioMask& mask) {
+int AIController::ChooseScenario(const ScenarioMask& mask) {
   if (mask.IsEmpty()) return -1;
   float best = -1.0f;
   float sum = 0.0f;
@@ -207,23 +216,72 @@ void AIController::RequestEvent(int event, bool force) {
   m_ForceReselect = false;
   if (m_Dead || m_Frozen) return;
   if (event == kEventEditorActivity) m_ActivityDoneWhileFrozen = false;
+  if (m_InPerform) {
+    m_DeferredEvent = event;
+    m_DeferredForce = m_DeferredForce || forced;
+    return;
+  }
+  // A brain without judges of its own has no choice to make: what it was
+  // given to do goes on.
+  if (m_Generators.empty() && !Table().installed) return;
   IAIScenario* running = GetCurrScenario();
   if (running && running->HandlesEvent(this, event)) return;
-  ResetGenerators();
-  int chosen = SelectScenario(RecalcGenerators());
-  const bool restarts = event == kEventPain || event == kEventScenarioEnd || event == kEventCriticalHit;
-  if (!forced && !restarts && running && chosen == m_CurrScenario) return;
-  if (chosen < 0) chosen = Table().waitForEnemyAction;
-  // Without a single scenario in the game there is no plan to change to:
-  // the queue the brain was given stays as it is.
-  IAIScenario* next = GetScenario(chosen);
-  if (!next) return;
-  ClearTasks(0);
-  m_ScenarioEvent = event;
-  m_CurrScenario = chosen;
-  next->Start(this);
-  m_StartedScenario = chosen;
-  if (m_CurrentTask) return;
-  DisableCallMethod(&g_AICPerformNextTask);
-  CallMethodIn(&g_AICPerformNextTask, 0.0f);
+  // The choice and the batch draw from the brain's own stream.
+  m_ChoiceRandom.Run([&] {
+    EvaluateGenerators();
+    int chosen = ChooseScenario(RecalcGenerators());
+    const bool restarts = event == kEventPain || event == kEventScenarioEnd || event == kEventCriticalHit;
+    if (!forced && !restarts && running && chosen == m_CurrScenario) return;
+    // Nothing chosen and nothing running: what the brain was handed outside
+    // the choice (a level script's commands, a walk) goes on. A designer's
+    // activity whose scenarios the game does not have, or the wait, gives
+    // way to it again once the scenario that broke in is over.
+    if (chosen < 0 && m_CurrScenario < 0) return;
+    const bool waiting = chosen < 0 && m_CurrScenario == Table().waitForEnemyAction;
+    if (chosen < 0 && (waiting || (ShouldPerformEditorActivity() && !HasActivityScenario()))) {
+      ClearTasks(0);
+      m_PrevScenario = m_CurrScenario;
+      m_CurrScenario = -1;
+      if (m_CurrentTask) return;
+      DisableCallMethod(&g_AICPerformNextTask);
+      CallMethodIn(&g_AICPerformNextTask, 0.0f);
+      return;
+    }
+    if (chosen < 0) chosen = Table().waitForEnemyAction;
+    // Without a single scenario in the game there is no plan to change to:
+    // the queue the brain was given stays as it is.
+    IAIScenario* next = GetScenario(chosen);
+    if (!next) return;
+    ClearTasks(0);
+    m_ScenarioEvent = event;
+    m_PrevScenario = m_CurrScenario;
+    m_CurrScenario = chosen;
+    if (AIDebugSwitch::IsOnFor(nullptr))
+      AppendAIDebugText(nullptr, (" SELECTED SCENARIO " + std::to_string(chosen) + " " + next->GetShortName() + " \n").c_str());
+    // An event the batch itself raises (an alarm it changes) is chosen on
+    // once the batch is complete.
+    m_InPerform = true;
+    next->Start(this);
+    m_InPerform = false;
+    m_StartedScenario = chosen;
+    if (m_CurrentTask) return;
+    DisableCallMethod(&g_AICPerformNextTask);
+    CallMethodIn(&g_AICPerformNextTask, 0.0f);
+  });
+  if (m_DeferredEvent < 0) return;
+  const int deferred = m_DeferredEvent;
+  const bool deferredForce = m_DeferredForce;
+  m_DeferredEvent = -1;
+  m_DeferredForce = false;
+  RequestEvent(deferred, deferredForce);
+}
+
+bool AIController::HasActivityScenario() const {
+  auto* activity = dynamic_cast<IAIActivity*>(m_CurrActivity);
+  const ScenarioMask* own = activity ? activity->GetScenarioMask() : nullptr;
+  if (!own) return true;
+  const ScenarioMask& editor = scenario_index::EditorSet();
+  for (int n = own->Next(0); n >= 0; n = own->Next(n + 1))
+    if (editor.Test(n) && GetScenario(n)) return true;
+  return false;
 }

@@ -39,7 +39,7 @@ TEST_F(AIControllerTest, EveryBodyGetsABrainNamedAfterItAndAnUnnamedBodyGivesThe
   EXPECT_STREQ(unnamed->GetName(), "Controller_of_");
   std::string line;
   brain->DescribeState(line);
-  EXPECT_EQ(line, "alarm calm scenario none task none queue 0 activity none enemy none enemies 0 friends 0 waypoint none avoidance 0");
+  EXPECT_EQ(line, "alarm calm scenario NONE! task none queue 0 activity none enemy none enemies 0 friends 0 waypoint none avoidance 0");
 }
 
 TEST_F(AIControllerTest, AnAwakeBrainKeepsTheAlarmLevelAndASleepingOneTakesAScriptsLevelWhenItWakes) {
@@ -267,14 +267,14 @@ TEST_F(ScenarioChoiceTest, TheHighestPriorityWinsAndTiesGoByWeight) {
   int wins[3] = {};
   RandomSetSeed(7);
   for (int draw = 1; draw <= 400; ++draw) {
-    const int chosen = brain->SelectScenario(Mask({0, 1, 2}));
+    const int chosen = brain->ChooseScenario(Mask({0, 1, 2}));
     ASSERT_GE(chosen, 1) << "the lower priority never wins";
     ++wins[chosen];
   }
   EXPECT_EQ(wins[0], 0);
   EXPECT_NEAR(wins[2] / 400.0, 0.75, 0.06) << "three in four";
-  EXPECT_EQ(brain->SelectScenario(Mask({0, 1, 2, 3})), 3) << "a higher priority later in the mask takes all";
-  EXPECT_EQ(brain->SelectScenario(ScenarioMask()), -1);
+  EXPECT_EQ(brain->ChooseScenario(Mask({0, 1, 2, 3})), 3) << "a higher priority later in the mask takes all";
+  EXPECT_EQ(brain->ChooseScenario(ScenarioMask()), -1);
   EXPECT_EQ(brain->GetScenario(AIController::GetScenarioCount()), nullptr);
   EXPECT_EQ(brain->GetScenario(-1), nullptr);
 }
@@ -311,26 +311,42 @@ TEST_F(ScenarioChoiceTest, TheSameScenarioKeepsTheQueueExceptForPainEndsCritical
   brain->Unfreeze();
 }
 
-TEST_F(ScenarioChoiceTest, NothingAllowedOrNoWeightStartsTheWaitForTheEnemy) {
+TEST_F(ScenarioChoiceTest, NothingAllowedOrNoWeightStartsTheWaitForTheEnemyOnceAScenarioRan) {
   ScriptedScenario weightless(0, 3.0f, 0.0f, "Weightless");
   ScriptedScenario wait(1, 0.0f, 0.0f, "Wait");
+  ScriptedScenario busy(2, 1.0f, 1.0f, "Busy");
   wait.m_ClassName = "WaitForEnemyAction";
-  AIController::InstallScenariosForTest({&weightless, &wait});
-  brain->RequestEvent(AIController::kEventStart, false);
-  EXPECT_EQ(brain->GetCurrScenarioIndex(), 1) << "all-zero weights choose nothing";
-  EXPECT_EQ(wait.starts, 1);
-  EXPECT_EQ(weightless.starts, 0);
-  // A generator that allows nothing: the same.
-  struct Nothing : IScenarioGenerator {
+  AIController::InstallScenariosForTest({&weightless, &wait, &busy});
+  // A generator that allows what the test says.
+  struct Allowed : IScenarioGenerator {
     void Reset() override {}
     void Recalc() override {}
     const ScenarioMask& GetMask() const override { return mask; }
-    const char* GetGeneratorName() const override { return "Nothing"; }
+    const char* GetGeneratorName() const override { return "Allowed"; }
     ScenarioMask mask;
   };
+  auto* allowed = new Allowed();
+  allowed->mask.Set(0);
+  allowed->mask.Set(1);
+  brain->AddGenerator(allowed);
+  brain->AddTask(Probe("Given"));
+  brain->RequestEvent(AIController::kEventStart, false);
+  EXPECT_EQ(brain->GetCurrScenarioIndex(), -1) << "nothing chosen, nothing running: what it was given goes on";
+  EXPECT_EQ(brain->GetTasks().Size(), 1);
+  allowed->mask = Mask({2});
+  brain->RequestEvent(AIController::kEventStart, false);
+  ASSERT_EQ(busy.starts, 1);
+  allowed->mask = Mask({0, 1});
+  brain->RequestEvent(AIController::kEventScenarioEnd, false);
+  EXPECT_EQ(brain->GetCurrScenarioIndex(), 1) << "all-zero weights choose nothing";
+  EXPECT_EQ(wait.starts, 1);
+  EXPECT_EQ(weightless.starts, 0);
+  // Allowing nothing: the same.
+  allowed->mask = Mask({2});
+  brain->RequestEvent(AIController::kEventStart, false);
+  allowed->mask = ScenarioMask();
   wait.m_Weight = 1.0f;
   weightless.m_Weight = 5.0f;
-  brain->AddGenerator(new Nothing());
   brain->RequestEvent(AIController::kEventPain, false);
   EXPECT_EQ(wait.starts, 2);
   EXPECT_EQ(weightless.starts, 0);
