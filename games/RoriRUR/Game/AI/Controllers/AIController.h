@@ -275,7 +275,6 @@ class AIController : public GameObject,
   bool HasAIWithin(float radius) const;
   bool IsActiveEnemyInMeleeRange() const { return IsEnemyInMeleeRange(); }
   bool CanMelee() const;
-  int GetWeaponAmmo(int hand) const;
   // The brain's own tests of its weapons and throws; a brain that cannot
   // throw, shoot a flying object down or follow an explosive's flight
   // answers no.

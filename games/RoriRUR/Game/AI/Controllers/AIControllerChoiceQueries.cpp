@@ -65,11 +65,6 @@ bool AIController::HasAIWithin(float radius) const {
 
 bool AIController::CanMelee() const { return m_Pawn && !m_Pawn->IsDead(); }
 
-int AIController::GetWeaponAmmo(int hand) const {
-  const Weapon* weapon = !m_Pawn ? nullptr : hand == 0 ? m_Pawn->GetActiveRightWeapon() : m_Pawn->GetActiveLeftWeapon();
-  return weapon ? weapon->GetAmmo(0) : -1;
-}
-
 bool AIController::IsThrowerHostile(IGSObject* explosive) const {
   const auto* thrown = dynamic_cast<const WeaponThrow*>(explosive);
   const GameObject* thrower = thrown ? thrown->GetThrowerOwner() : nullptr;
