@@ -133,6 +133,9 @@ TEST_F(FrontierFireTasksGameTest, ASingleShotEndsWithTheShotOrByItsTimerWhenNoSh
   drifter->SetWorldPosition(vec3(23000, Module()->TerrainHeight(23000, 30600), 30600));
   brain->SetActiveEnemy(drifter);
   Frames(2);
+  // A new enemy has her choose a scenario, which queues its own tasks: the
+  // shot is to run alone, as a fire plan would start it.
+  brain->ClearTasks(0);
   auto* shot = new TaskInstantFire(0, false);
   Start(shot);
   EXPECT_FALSE(Runs(shot)) << "the shot went off: done at once";
