@@ -146,8 +146,9 @@ void GameModeRounded::LoadWorldState() {
   if (!level || WorldSnapshot.IsEmpty()) return;
   ScheduleDisconnectTimeout(kDisconnectTimeoutAfterLoad);
   // The load puts back every saved object of the level; the mode itself is
-  // not saved, so this call outlives it.
-  SgController::GetInstance().LoadGame("", &WorldSnapshot, level, false, false);
+  // not saved, so this call outlives it. The clocks run on: the round's
+  // timers and every peer's replicated times count against them.
+  SgController::GetInstance().RestoreLevelState(&WorldSnapshot, level);
   ++m_WorldLoads;
   m_ReplicationLocked = false;
   CrashLog("[GameModeRounded] the level is put back for the next round at %.2f\n", Now());
