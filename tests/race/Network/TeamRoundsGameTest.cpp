@@ -132,6 +132,29 @@ TEST_F(TeamRoundsGameTest, TheLevelPutBackLeavesTheClocksRunningAndTheNextRoundE
   EXPECT_LT(ran, kRound + mode->GetRoundStartDelay() + 1.0f);
 }
 
+// A network level that places its own team game runs it with the rules the
+// file gives, and the client's copy of the level follows it.
+TEST_F(TeamRoundsGameTest, ALevelsPlacedTeamGameRunsItsOwnRoundsOnBothMachines) {
+  clientsLoadLevelFile = true;
+  extraLevelObjects = "object(\"GameModeTeam\", \"ArenaRounds\") {\n  float(\"fRoundInterval\", 2)\n"
+                      "  float(\"fRoundPostInterval\", 3)\n  int(\"RoundsLeft\", 3)\n  int(\"m_PlayersToStart\", 1)\n}\n";
+  EXPECT_EQ(BootQuarry(), nullptr) << "no race mode besides the level's own";
+  auto* mode = dynamic_cast<GameModeTeam*>(CurrentGameMode());
+  ASSERT_NE(mode, nullptr) << "the placed mode runs the level";
+  EXPECT_STREQ(mode->GetName(), "ArenaRounds");
+  EXPECT_EQ(mode->RoundsLeft, 3);
+  Client& client = Join();
+  const auto copy = [&] { return On(client, [] { return dynamic_cast<GameModeTeam*>(CurrentGameMode()); }); };
+  ASSERT_NE(copy(), nullptr);
+  ASSERT_NE(copy(), mode);
+  RunUntil([&] { return mode->GetWorldLoads() >= 1 && mode->IsRoundInProgress(); }, 60 * 30);
+  ASSERT_TRUE(mode->IsRoundInProgress()) << "the second round";
+  EXPECT_EQ(mode->RoundsLeft, 2);
+  Frames(10);
+  EXPECT_TRUE(copy()->IsRoundInProgress());
+  EXPECT_EQ(copy()->RoundsLeft, 2) << "the client shows the rounds left";
+}
+
 TEST_F(TeamRoundsGameTest, TheLastTimedOutRoundEndsTheGameAndTheTeamsAreNamed) {
   GameModeTeam* mode = BootTeamGame(2.0f, 1);
   ASSERT_NE(mode, nullptr);

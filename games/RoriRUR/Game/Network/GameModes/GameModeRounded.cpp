@@ -78,6 +78,10 @@ void GameModeRounded::RegisterFields() {
                           "f:EDIT;e:CHECKBOX;c:GAMEMODE_ROUNDED;d:Indicates whether round time will be taken from "
                           "game settings setup in server menu;")
       .Compress<bool>(4, false, true, 2, "bool");
+  // A level of its own sets how many rounds it plays; the clients show what is left.
+  f.Value<CRTTIFieldInt>(&GameModeRounded::RoundsLeft, "RoundsLeft",
+                         "f:EDIT|S_REPLICATE;c:GAMEMODE_ROUNDED;d:rounds still to be played, -1 -> unlimited;")
+      .Compress<int>(1, -1, 1000, 0, "int");
   s_RTTI.SetFlags(0x10);
 }
 
