@@ -1,4 +1,6 @@
 #include "race/HUD/HUDScreen.h"
+#include "race/HUD/Net/HUDNetChatEdit.h"
+#include "race/HUD/Net/HUDNetConnectionProblems.h"
 
 #include <cmath>
 
@@ -373,15 +375,13 @@ void HUDNetScreen::ShowSymbolicMessage(const std::wstring& html, const NetColor&
 }
 
 void HUDNetScreen::OpenChatEdit(int mode) {
-  // The chat edit line keeps its mode itself; until it is part of the
-  // layouts the entry stays empty and nothing opens.
-  (void)mode;
-  if (HUDComponent* edit = GetNetWidget(kChatEditIndex)) edit->Activate();
+  if (auto* edit = dynamic_cast<HUDNetChatEdit*>(GetNetWidget(kChatEditIndex))) edit->RequestOpen(mode);
 }
 
 void HUDNetScreen::ShowConnectionProblems(int value) {
-  // No layout of this game holds the indicator yet.
-  (void)value;
+  if (auto* display = dynamic_cast<HUDNetConnectionProblems*>(GetNetWidget(kConnectionProblemsIndex))) {
+    display->SetStatus(value, false);
+  }
 }
 
 bool HUDNetScreen::OpenVoiceMenu() {

@@ -40,7 +40,12 @@ expect_ui FrameworkLevelStart 450 'class MenuStartLevel "MenuStartLevel" layout 
 for title in Meadow Quarry Oval Frontier; do
   expect_ui FrameworkLevelStart 450 "IUIText \"Label\" visible=1 text=\"$title\""
 done
-expect FrameworkLevelStart '] Message 1 MenuStartLevel/ID_MENU/ListAvailableLevels/ListAvailableLevels_ItemGroup/LevelButtonDummyListAvailableLevels_2 -> M'
+# The rows are found by their titles: the list holds every level with a
+# start description, so another level moves the Oval's row number.
+oval_row=$(dump_at FrameworkLevelStart.txt 450 |
+  sed -n '/UIButton "LevelButtonDummyListAvailableLevels_/{s/.*LevelButtonDummyListAvailableLevels_\([0-9]*\)".*/\1/;h;};/IUIText "Label" visible=1 text="Oval"/{x;p;q;}')
+[ -n "$oval_row" ] || fail "the level start has no Oval row"
+expect FrameworkLevelStart "] Message 1 MenuStartLevel/ID_MENU/ListAvailableLevels/ListAvailableLevels_ItemGroup/LevelButtonDummyListAvailableLevels_$oval_row -> M"
 expect FrameworkLevelStart '] Shown MenuSelectDifficulty'
 expect FrameworkLevelStart 'Level Data/Maps/Oval/Oval.exp loaded'
 sed -n '/^World at frame 1100:/,/^[A-Z]/p' FrameworkLevelStart.txt | grep -q '^RaceCarQuad "PlayerQuad"' ||

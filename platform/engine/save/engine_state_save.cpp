@@ -288,17 +288,30 @@ bool CTools::SGCheckEngineState(ISGChunk* chunk) {
   return ReadEngineState(chunk, state);
 }
 
-bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) {
+bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) { return LoadEngineState(chunk, level, false); }
+
+bool CTools::SGLoadEngineStateKeepingClocks(ISGChunk* chunk, ILevel* level) {
+  return LoadEngineState(chunk, level, true);
+}
+
+bool CTools::LoadEngineState(ISGChunk* chunk, ILevel* level, bool keepClocks) {
   SEngineState state;
   if (!ReadEngineState(chunk, state)) return false;
-  time_ = static_cast<double>(state.clockMicros) / 1e6;
+  if (!keepClocks) time_ = static_cast<double>(state.clockMicros) / 1e6;
   if (!level || !state.hasLevel) return true;
-  level->RestoreLevelClock(static_cast<double>(state.levelClockMicros) / 1e6, state.levelClockScale,
-                           state.levelClockStopped);
+  if (!keepClocks) {
+    level->RestoreLevelClock(static_cast<double>(state.levelClockMicros) / 1e6, state.levelClockScale,
+                             state.levelClockStopped);
+  }
   matchedMadeObjects_ = RestoreLevelObjectIds(level, state);
-  if (state.hasStepping) engine::PhysicsWorld().SetSteppingState(state.stepping);
+  // The physics owes the time between its last step and the clock: with the
+  // clock kept, so is what it owes.
+  if (state.hasStepping && !keepClocks) engine::PhysicsWorld().SetSteppingState(state.stepping);
   engine::PhysicsWorld().SetPendingRestStates(std::move(state.rests));
   if (state.hasExactClocks) {
+    // Calls scheduled after the save keep their places after the load.
+    engine::Scheduler().SetNextOrderAtLeast(state.nextCallOrder);
+    if (keepClocks) return true;
     time_ = state.engineTime;
     // The frame loop counts on from the saved base when its count gives the
     // saved time (a run at another frame step starts a new base).
@@ -306,7 +319,6 @@ bool CTools::SGLoadEngineState(ISGChunk* chunk, ILevel* level) {
     const double counted = state.frameClock.base + static_cast<double>(state.frameClock.frames) * loop.GetStep();
     if (counted == state.engineTime) loop.SetClockCount(state.frameClock);
     level->SetLevelClockBases(state.levelBases);
-    engine::Scheduler().SetNextOrderAtLeast(state.nextCallOrder);
   }
   return true;
 }

@@ -109,6 +109,9 @@ class ITools {
   // and changes nothing in any case.
   virtual void SGSaveEngineState(ISGChunk* chunk, ILevel* level) = 0;
   virtual bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) = 0;
+  // The same, but the engine's, the frame loop's and the level's clocks run
+  // on as they stand: a level put back in the middle of a running game.
+  virtual bool SGLoadEngineStateKeepingClocks(ISGChunk* chunk, ILevel* level) = 0;
   virtual bool SGCheckEngineState(ISGChunk* chunk) = 0;
   // The objects the level made while it loaded (its module's own) that the
   // last engine-state load matched with the save's: each with the id it had
@@ -411,6 +414,7 @@ class CTools final : public ITools {
   ISGChunk* SGOpenRootChunk(int length, const void* bytes) override;
   void SGSaveEngineState(ISGChunk* chunk, ILevel* level) override;
   bool SGLoadEngineState(ISGChunk* chunk, ILevel* level) override;
+  bool SGLoadEngineStateKeepingClocks(ISGChunk* chunk, ILevel* level) override;
   bool SGCheckEngineState(ISGChunk* chunk) override;
   std::vector<std::pair<int, IGSObject*>> SGTakeMatchedMadeObjects() override;
   bool SGFindMatchedMadeObjects(ISGChunk* chunk, ILevel* level, std::vector<IGSObject*>& found) override;
@@ -603,6 +607,7 @@ class CTools final : public ITools {
   double time_ = 0.0;
   std::string lastOutputText_;
   int outputTextCount_ = 0;
+  bool LoadEngineState(ISGChunk* chunk, ILevel* level, bool keepClocks);
   std::vector<std::pair<int, IGSObject*>> matchedMadeObjects_;
   float delta_ = 0.0f;
   std::string languageCode_;

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/Input/GameInputController.h"
 #include "games/RoriRUR/Game/Input/InputActions.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "platform/engine/core/scheduler.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Controls/UIButton.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/ScriptCache.h"
+#include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "platform/filesystem/crash_log.h"
 #include "platform/filesystem/fs.h"

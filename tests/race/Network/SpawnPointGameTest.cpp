@@ -8,6 +8,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Network/Framework/SpawnArea.h"
 #include "games/RoriRUR/Game/Network/SpawnPoint.h"
 #include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "tests/race/Network/PooledServerFixture.h"
@@ -24,15 +25,6 @@ class SpawnTestPawn : public Pawn {
   IGSObject* player = nullptr;
 };
 CRTTIGameScript<SpawnTestPawn> SpawnTestPawn::s_RTTI("SpawnTestPawn", 0x2FA41, &NoRTTIFields, &Pawn::s_RTTI);
-
-// A placed spawn area, as the level file names it.
-class SpawnAreaDouble : public ModelObject {
- public:
-  static CRTTIGameScript<SpawnAreaDouble> s_RTTI;
-  CRTTI* GetRTTI() const override { return &s_RTTI; }
-};
-CRTTIGameScript<SpawnAreaDouble> SpawnAreaDouble::s_RTTI("TestSpawnArea", SpawnpointManager::kSpawnAreaClassId,
-                                                         &NoRTTIFields, &ModelObject::s_RTTI);
 
 class SpawnPointGameTest : public NetRaceFixture {
  protected:
@@ -79,9 +71,9 @@ TEST_F(SpawnPointGameTest, TheServerCollectsTheLevelsPointsAndAClientHasNone) {
 // ground; height makes no difference, and nothing a million units away counts.
 TEST_F(SpawnPointGameTest, TheServerFindsTheSpawnAreaNearestOnTheGround) {
   extraLevelObjects =
-      "object(\"TestSpawnArea\", \"AreaWest\") {\n  position([-500, 0, 0])\n}\n"
-      "object(\"TestSpawnArea\", \"AreaEast\") {\n  position([500, 900, 0])\n}\n"
-      "object(\"TestSpawnArea\", \"AreaTwin\") {\n  position([-500, 0, 0])\n}\n";
+      "object(\"SpawnArea\", \"AreaWest\") {\n  position([-500, 0, 0])\n}\n"
+      "object(\"SpawnArea\", \"AreaEast\") {\n  position([500, 900, 0])\n}\n"
+      "object(\"SpawnArea\", \"AreaTwin\") {\n  position([-500, 0, 0])\n}\n";
   server = BootQuarry();
   ASSERT_NE(server, nullptr);
   auto* manager = dynamic_cast<SpawnpointManager*>(server->GetSpawnPointManager());
@@ -94,6 +86,39 @@ TEST_F(SpawnPointGameTest, TheServerFindsTheSpawnAreaNearestOnTheGround) {
   EXPECT_EQ(nearest(-400, 5000, 0), "AreaWest") << "the first of two equally near";
   EXPECT_EQ(nearest(400, 0, 0), "AreaEast") << "its height is no distance";
   EXPECT_EQ(nearest(2000000, 0, 0), "none");
+}
+
+// The team modes' areas: each side's list gathers the points of the areas it
+// names, skips empty entries, and an area linked to one without points has
+// nothing for that side. Neither areas nor points show in the game.
+TEST_F(SpawnPointGameTest, AnAreaGathersTheSpawnPointsOfTheAreasItNamesForEachSide) {
+  extraLevelObjects = std::string(kThreeSpawnPoints) +
+                      "object(\"SpawnArea\", \"Bank\") {\n  position([0, 0, 40])\n  ref(\"m_SpawnPoints\", \"SpawnA\")\n"
+                      "  ref(\"m_SpawnPoints\", \"SpawnB\")\n}\n"
+                      "object(\"SpawnArea\", \"Saloon\") {\n  position([80, 0, 40])\n  ref(\"m_SpawnPoints\", \"SpawnC\")\n}\n"
+                      "object(\"SpawnArea\", \"Empty\") {\n  position([0, 0, 400])\n}\n"
+                      "object(\"SpawnArea\", \"Street\") {\n  position([40, 0, 40])\n"
+                      "  ref(\"m_SpawnDefendersAt\", \"Bank\")\n  ref(\"m_SpawnDefendersAt\", \"Saloon\")\n"
+                      "  ref(\"m_SpawnAttackersAt\", \"Empty\")\n}\n";
+  server = BootQuarry();
+  ASSERT_NE(server, nullptr);
+  auto* level = dynamic_cast<ILevel*>(server->GetLevel());
+  ASSERT_NE(level, nullptr);
+  auto* street = dynamic_cast<SpawnArea*>(level->GetObjectByName("Street"));
+  ASSERT_NE(street, nullptr);
+  std::set<std::string> defenders;
+  for (ISpawnPoint* point : street->GetDefendersSpawnPoints()) {
+    defenders.insert(dynamic_cast<SpawnPoint*>(point)->GetName());
+  }
+  EXPECT_EQ(defenders, (std::set<std::string>{"SpawnA", "SpawnB", "SpawnC"}));
+  EXPECT_TRUE(street->GetAttackersSpawnPoints().empty()) << "the linked area holds no points";
+  EXPECT_FLOAT_EQ(street->GetRadius(), 100.0f) << "an unscaled area";
+  EXPECT_FALSE(street->IsRenderingEnabled());
+  auto* point = dynamic_cast<SpawnPoint*>(level->GetObjectByName("SpawnA"));
+  ASSERT_NE(point, nullptr);
+  EXPECT_FALSE(point->IsRenderingEnabled());
+  EXPECT_EQ(point->GetFlags() & 1u, 0u) << "a spawn point stands in nobody's way";
+  EXPECT_EQ(street->GetFlags() & 1u, 0u);
 }
 
 TEST_F(SpawnPointGameTest, APointIsFreeOnlyWhenEnabledAndUsedMoreThanFiveSecondsAgo) {

@@ -94,6 +94,67 @@ TEST_F(TeamRoundsGameTest, RoundsCycleOnServerAndClientAndTheLevelComesBackBetwe
   EXPECT_EQ(mode->RoundsLeft, 2);
 }
 
+// Putting the level back between rounds must not turn any machine's clock
+// back: the round timers count against it, and the next round has to run
+// out on time as the first did.
+TEST_F(TeamRoundsGameTest, TheLevelPutBackLeavesTheClocksRunningAndTheNextRoundEndsOnTime) {
+  constexpr float kRound = 3.0f;
+  GameModeTeam* mode = BootTeamGame(kRound, 3);
+  ASSERT_NE(mode, nullptr);
+  Client& client = Join();
+  const auto clientTime = [&] {
+    return On(client, [] { return CurrentGameMode() ? CurrentGameMode()->GetTime() : -1.0; });
+  };
+  double serverLast = mode->GetTime();
+  double clientLast = clientTime();
+  int serverBackwards = 0;
+  int clientBackwards = 0;
+  int secondRoundFrames = 0;
+  for (int i = 0; i < 60 * 60; ++i) {
+    Frames(1);
+    const double serverNow = mode->GetTime();
+    const double clientNow = clientTime();
+    if (serverNow < serverLast) ++serverBackwards;
+    if (clientNow < clientLast) ++clientBackwards;
+    serverLast = serverNow;
+    clientLast = clientNow;
+    if (mode->GetWorldLoads() < 1) continue;
+    if (mode->IsRoundInProgress()) ++secondRoundFrames;
+    if (mode->IsRoundPost() && secondRoundFrames > 0) break;
+  }
+  EXPECT_EQ(serverBackwards, 0) << "the server's time went back";
+  EXPECT_EQ(clientBackwards, 0) << "the client's time went back";
+  ASSERT_TRUE(mode->IsRoundPost()) << "the second round never ran out; it ran " << secondRoundFrames << " frames";
+  EXPECT_EQ(mode->GetWorldLoads(), 1);
+  // The round's start delay comes before its length, a second at most more.
+  const float ran = static_cast<float>(secondRoundFrames) / 60.0f;
+  EXPECT_GT(ran, kRound);
+  EXPECT_LT(ran, kRound + mode->GetRoundStartDelay() + 1.0f);
+}
+
+// A network level that places its own team game runs it with the rules the
+// file gives, and the client's copy of the level follows it.
+TEST_F(TeamRoundsGameTest, ALevelsPlacedTeamGameRunsItsOwnRoundsOnBothMachines) {
+  clientsLoadLevelFile = true;
+  extraLevelObjects = "object(\"GameModeTeam\", \"ArenaRounds\") {\n  float(\"fRoundInterval\", 2)\n"
+                      "  float(\"fRoundPostInterval\", 3)\n  int(\"RoundsLeft\", 3)\n  int(\"m_PlayersToStart\", 1)\n}\n";
+  EXPECT_EQ(BootQuarry(), nullptr) << "no race mode besides the level's own";
+  auto* mode = dynamic_cast<GameModeTeam*>(CurrentGameMode());
+  ASSERT_NE(mode, nullptr) << "the placed mode runs the level";
+  EXPECT_STREQ(mode->GetName(), "ArenaRounds");
+  EXPECT_EQ(mode->RoundsLeft, 3);
+  Client& client = Join();
+  const auto copy = [&] { return On(client, [] { return dynamic_cast<GameModeTeam*>(CurrentGameMode()); }); };
+  ASSERT_NE(copy(), nullptr);
+  ASSERT_NE(copy(), mode);
+  RunUntil([&] { return mode->GetWorldLoads() >= 1 && mode->IsRoundInProgress(); }, 60 * 30);
+  ASSERT_TRUE(mode->IsRoundInProgress()) << "the second round";
+  EXPECT_EQ(mode->RoundsLeft, 2);
+  Frames(10);
+  EXPECT_TRUE(copy()->IsRoundInProgress());
+  EXPECT_EQ(copy()->RoundsLeft, 2) << "the client shows the rounds left";
+}
+
 TEST_F(TeamRoundsGameTest, TheLastTimedOutRoundEndsTheGameAndTheTeamsAreNamed) {
   GameModeTeam* mode = BootTeamGame(2.0f, 1);
   ASSERT_NE(mode, nullptr);

@@ -192,6 +192,17 @@ void SetSinglePlayerLaps(BrimelModule& module, IModuleRaceModeSetup& mode, IModu
   AttachMutatorList(module, mode, race.GetMutators());
 }
 
+// A network level may place its own game mode, with its rules in its
+// fields (a round game's length and rounds): that one runs the level.
+IGSObject* FindPlacedGameMode(BrimelModule& module) {
+  CRTTI* record = FindGameClass(kGameModeBase);
+  if (!record) return nullptr;
+  for (IGSObject* object : module.GetObjects()) {
+    if ((object->GetGSOFlags() & kGSOFlagLevelLoad) != 0 && object->GetRTTI()->FromClass(record)) return object;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void BrimelModule::InitGameModeObject() {
@@ -215,6 +226,7 @@ void BrimelModule::InitGameModeObject() {
   if (race && !netGame) {
     created = CreateModeChild(*this, ModeClassOf(kSingleModes, std::size(kSingleModes), race->GetGameMode()));
   }
+  if (!created && netGame) created = FindPlacedGameMode(*this);
   if (!created && netGame) {
     const int number = source ? source->GetNetGameModeNumber() : -1;
     const char* className = ModeClassOf(kNetModes, std::size(kNetModes), number);

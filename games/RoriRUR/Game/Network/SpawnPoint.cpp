@@ -37,6 +37,9 @@ SpawnPoint::SpawnPoint() { m_sMeshName = "dot.msh"; }
 
 void SpawnPoint::OnCreate() {
   ModelObject::OnCreate();
+  // The designer's marker only: a player never sees it nor bumps into it.
+  EnableRendering(false);
+  ClearFlag(1u);
   SetMarks(SaveMarks::kSaveable);
 }
 

@@ -108,6 +108,10 @@ class SgController {
                const wchar_t* description, const std::vector<IGSObject*>* objects);
   // The whole header is checked before anything in the level changes.
   int LoadGame(const char* name, SgMemory* image, ILevel* level, bool carryOver, bool saveFirst);
+  // Puts a running level back from an image taken earlier in the same game:
+  // its objects come back, but the clocks run on, so every timer of the
+  // game that counts against them keeps its place.
+  int RestoreLevelState(SgMemory* image, ILevel* level);
   int ReadSaveHeader(SgMemory* image, const char* name, ISgPreObject* preObject, SgLevelInfo* info);
   int LoadSaveToMemory(SgMemory& image, const char* name);
   int CheckSaveImage(const uint8_t* bytes, int length, ISgPreObject* preObject);
@@ -173,7 +177,7 @@ class SgController {
   // Loading (SgControllerLoad.cpp).
   // What a header read does with the engine-state chunk.
   // kMatch finds the level's made objects the save stands for (matchedMade).
-  enum class EngineStateUse { kSkip, kCheck, kLoad, kMatch };
+  enum class EngineStateUse { kSkip, kCheck, kLoad, kLoadKeepingClocks, kMatch };
   int ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgLevelInfo* info, EngineStateUse engineState);
   int CheckHeader(const SgMemory& image, ILevel* loadLevel, bool wantCarryOver);
   void PrepareLevel();
@@ -202,6 +206,7 @@ class SgController {
 
   int state = kIdle;
   bool carryOver = false;
+  bool keepingClocks = false;
   float timeStamp = -1.0f;
   float loadTimeStamp = -1.0f;
   ILevel* level = nullptr;

@@ -81,6 +81,10 @@ int SgController::ReadHeader(const SgMemory& image, ISgPreObject* preObject, SgL
   if (engineState == EngineStateUse::kLoad && !g_pTools->SGLoadEngineState(state.get(), level)) {
     return SgResult::kBrokenChunks;
   }
+  if (engineState == EngineStateUse::kLoadKeepingClocks &&
+      !g_pTools->SGLoadEngineStateKeepingClocks(state.get(), level)) {
+    return SgResult::kBrokenChunks;
+  }
   if (engineState == EngineStateUse::kMatch && !g_pTools->SGFindMatchedMadeObjects(state.get(), level, matchedMade)) {
     return SgResult::kBrokenChunks;
   }
@@ -131,6 +135,14 @@ int SgController::LoadGame(const char* name, SgMemory* image, ILevel* loadLevel,
   return result;
 }
 
+int SgController::RestoreLevelState(SgMemory* image, ILevel* loadLevel) {
+  if (!image || image->IsEmpty()) return SgResult::kReadFailed;
+  keepingClocks = true;
+  const int result = LoadGame("", image, loadLevel, false, false);
+  keepingClocks = false;
+  return result;
+}
+
 void SgController::RollBack(ILevel* loadLevel, const SgMemory& snapshot) {
   state = kLoading;
   carryOver = false;
@@ -147,10 +159,10 @@ int SgController::RunLoad(const SgMemory& image) {
     if (const int result = DeleteUnclaimedObjects(image)) return result;
   }
   SgLevelInfo info;
-  if (const int result =
-          ReadHeader(image, nullptr, &info, carryOver ? EngineStateUse::kSkip : EngineStateUse::kLoad)) {
-    return result;
-  }
+  const EngineStateUse engineState = carryOver       ? EngineStateUse::kSkip
+                                    : keepingClocks ? EngineStateUse::kLoadKeepingClocks
+                                                    : EngineStateUse::kLoad;
+  if (const int result = ReadHeader(image, nullptr, &info, engineState)) return result;
   if (level->GetNextIDValue() < info.nextIDValue) level->SetNextIDValue(info.nextIDValue);
   IndexLevelObjects();
   if (const int result = CreateObjects()) return result;

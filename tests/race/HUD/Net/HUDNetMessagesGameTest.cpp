@@ -11,7 +11,13 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/HUD/HUDScreen.h"
+#include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "race/HUD/Net/HUDNetChatEdit.h"
+#include "race/HUD/Net/HUDNetConnectionProblems.h"
+#include "race/HUD/Net/HUDNetMessages.h"
 #include "race/HUD/Net/HudMessages.h"
+#include "ui/Widgets/Controls/UIEditBox.h"
 #include "tests/race/GameModes/Multiplayer/NetRaceFixture.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Controls/UIButton.h"
@@ -99,8 +105,8 @@ TEST_F(HUDNetMessagesGameTest, AClientsChatShowsInTheServersChatRowsOfTheNetwork
   auto* chat = dynamic_cast<HudMessageList*>(net->GetNetWidget(HUDNetScreen::kChatListIndex));
   ASSERT_NE(chat, nullptr) << "the layout's chat list fills entry 27";
   ASSERT_NE(chat->GetListBox(), nullptr);
-  EXPECT_EQ(chat->GetListBox()->GetCount(), HudMessages::kDefaultMaxItems);
-  EXPECT_EQ(net->GetNetWidget(HUDNetScreen::kSymbolicListIndex), nullptr) << "no symbolic list in this layout";
+  EXPECT_EQ(chat->GetListBox()->GetCount(), 3) << "the network chat keeps its last three lines";
+  EXPECT_NE(net->GetNetWidget(HUDNetScreen::kSymbolicListIndex), nullptr) << "the symbolic list fills entry 30";
 
   Client& a = Join();
   // The client chats once the server knows its player.
@@ -233,6 +239,114 @@ TEST_F(HUDNetMessagesGameTest, TheSubtitleBoxShowsItsTextAndItsBackgroundOnlyWhe
     EXPECT_EQ(subtitles->GetInfoWindow()->GetInfoText()->GetShownText(), L"Over the ridge!");
     EXPECT_EQ(subtitles->GetBackground()->IsVisible(), background);
   }
+}
+
+// The chat line of the network layout, opened by the game mode: it takes
+// the level's input, keeps itself open on an empty Enter, sends a written
+// line into the chat rows and gives the input back; opened for the team it
+// says so in its title.
+TEST_F(HUDNetMessagesGameTest, TheChatLineSendsAWrittenLineAndStaysOpenOnAnEmptyOne) {
+  auto* mode = BootWithHud();
+  ASSERT_NE(mode, nullptr);
+  HUDNetScreen* net = hud->GetNetScreen();
+  ASSERT_NE(net, nullptr);
+  auto* edit = dynamic_cast<HUDNetChatEdit*>(net->GetNetWidget(HUDNetScreen::kChatEditIndex));
+  auto* chat = dynamic_cast<HUDNetChat*>(net->GetNetWidget(HUDNetScreen::kChatListIndex));
+  ASSERT_TRUE(edit && chat) << "the layout's chat line fills entry 28";
+  ASSERT_TRUE(edit->GetEditBox() && edit->GetTitle());
+  auto* module = dynamic_cast<BrimelModule*>(mode->GetLevel());
+  ASSERT_NE(module, nullptr);
+  Join();
+  RunUntil([&] { return !mode->GetShownNotices().empty(); }, 600);
+  EXPECT_FALSE(edit->IsActive()) << "closed until opened";
+  EXPECT_FALSE(module->IsInputBlocked());
+  EXPECT_FALSE(edit->GetEditBox()->IsVisible());
+
+  mode->OpenChatInput();
+  Frames(1);
+  EXPECT_TRUE(edit->IsActive());
+  EXPECT_TRUE(edit->IsVisible());
+  EXPECT_TRUE(edit->GetEditBox()->IsVisible());
+  EXPECT_STREQ(edit->GetTitle()->GetText(), "&NetMsg_EnterMessage&");
+  EXPECT_TRUE(module->IsInputBlocked()) << "the level's input goes to the line";
+  const EUIMessage::SUIMessage enter{UIEditBox::kMsgClosed, 0, 0};
+  EXPECT_TRUE(net->ProcessMessage(&enter));
+  Frames(1);
+  EXPECT_TRUE(edit->IsActive()) << "an empty line keeps the editor open";
+  EXPECT_TRUE(edit->GetEditBox()->GetEditText().empty());
+  EXPECT_TRUE(mode->IsChatInputOpen());
+
+  const size_t noticesBefore = mode->GetShownNotices().size();
+  edit->GetEditBox()->SetEditText(L"meet at the bank");
+  EXPECT_TRUE(net->ProcessMessage(&enter));
+  Frames(2);
+  EXPECT_FALSE(edit->IsActive());
+  EXPECT_FALSE(edit->GetEditBox()->IsVisible());
+  EXPECT_FALSE(mode->IsChatInputOpen());
+  EXPECT_FALSE(module->IsInputBlocked()) << "the input comes back when the line closes";
+  // The host's line goes out as the server's message, which the host's own
+  // notices show too.
+  EXPECT_EQ(mode->GetShownNotices().size(), noticesBefore + 1) << "the written line was sent as chat";
+  EXPECT_EQ(mode->GetShownNotices().back(), L"&NetMsg_ServerMessage&");
+
+  net->OpenChatEdit(HUDNetChatEdit::kModeTeam);
+  EXPECT_TRUE(edit->IsActive());
+  EXPECT_STREQ(edit->GetTitle()->GetText(), "&NetMsg_EnterTeamMessage&");
+  const EUIMessage::SUIMessage cancel{UIEditBox::kMsgCancelled, 0, 0};
+  EXPECT_TRUE(net->ProcessMessage(&cancel));
+  Frames(2);
+  EXPECT_FALSE(edit->IsActive());
+  EXPECT_FALSE(module->IsInputBlocked());
+}
+
+// The symbolic block lays its live messages out as right-aligned paragraphs
+// and hides itself once they are gone; the chat rows stay at their normal
+// place while no menu is open.
+TEST_F(HUDNetMessagesGameTest, SymbolicMessagesShowAsRightAlignedParagraphsWhileTheyLast) {
+  ASSERT_NE(BootWithHud(), nullptr);
+  HUDNetScreen* net = hud->GetNetScreen();
+  ASSERT_NE(net, nullptr);
+  auto* symbolic = dynamic_cast<HUDNetSymbolicMessage*>(net->GetNetWidget(HUDNetScreen::kSymbolicListIndex));
+  ASSERT_NE(symbolic, nullptr);
+  net->ShowSymbolicMessage(L"<img src=\"skull\"/>", NetColor{});
+  Frames(1);
+  EXPECT_TRUE(symbolic->IsVisible());
+  EXPECT_EQ(symbolic->GetShownHtml(), L"<p align=\"right\"><img src=\"skull\"/></p>");
+  Frames(60 * 7);
+  EXPECT_FALSE(symbolic->IsVisible()) << "six seconds, then gone";
+
+  auto* chat = dynamic_cast<HUDNetChat*>(net->GetNetWidget(HUDNetScreen::kChatListIndex));
+  ASSERT_NE(chat, nullptr);
+  net->ShowChatMessage(L"hello", NetColor{});
+  Frames(2);
+  ASSERT_NE(chat->GetPlacedAt(), nullptr);
+  EXPECT_STREQ(chat->GetPlacedAt()->GetName(), "D_PosNormal");
+}
+
+// The connection display is the developers': without their switch it never
+// shows, with it the latency line counts.
+TEST_F(HUDNetMessagesGameTest, TheConnectionDisplayShowsOnlyWithTheNetworkDebugSwitch) {
+  ASSERT_NE(BootWithHud(), nullptr);
+  HUDNetScreen* net = hud->GetNetScreen();
+  ASSERT_NE(net, nullptr);
+  auto* display = dynamic_cast<HUDNetConnectionProblems*>(net->GetNetWidget(HUDNetScreen::kConnectionProblemsIndex));
+  ASSERT_NE(display, nullptr);
+  display->ShowComponent();
+  display->ShowProblem();
+  Frames(30);
+  EXPECT_FALSE(display->IsVisible()) << "no debug switch, no display";
+  auto* latency = dynamic_cast<IUIText*>(display->FindElement("T_Latency", true));
+  ASSERT_NE(latency, nullptr);
+  EXPECT_TRUE(latency->GetShownText().empty());
+
+  struct Restore {
+    ~Restore() { g_DeveloperOptions.ShowNetworkDebugInfo = false; }
+  } restore;
+  g_DeveloperOptions.ShowNetworkDebugInfo = true;
+  display->ShowComponent();
+  Frames(30);
+  EXPECT_TRUE(display->IsVisible());
+  EXPECT_EQ(latency->GetShownText().rfind(L"Latency: ", 0), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/fx_manager.h"
 #include "platform/engine/net/net_session.h"
@@ -244,6 +246,7 @@ void NetEventsExplodingObject::Explode() {
   const auto* pivot = dynamic_cast<const ControlObject*>(m_ExplosionPivot);
   const vec3 at = pivot ? pivot->GetWorldPosition() : GetWorldPosition();
   StartExplosionEffects(at);
+  ShakeLocalView(at);
   if (!sExplosionSound.empty()) {
     AttachWave(sExplosionSound.c_str(), false, 1.0f, fExplosionSoundMin, vec3(0.0f, 0.0f, 0.0f), 1.0f);
   }
@@ -252,6 +255,17 @@ void NetEventsExplodingObject::Explode() {
   SpawnBlast(m_ExplosionBlastDamage, 0.5f, GetWorldPosition(), m_ExplosionBlastRange, false, this, 0);
   RunActionChain(m_OnExplode);
   Disappear(nullptr);
+}
+
+// Every machine shakes its own player's view, the harder the nearer the blast.
+void NetEventsExplodingObject::ShakeLocalView(const vec3& at) {
+  auto* module = dynamic_cast<BrimelModule*>(GetLevel());
+  IGSObject* pawn = module ? module->GetPlayerPawn() : nullptr;
+  auto* look = dynamic_cast<IPlayerLook*>(pawn);
+  auto* placed = dynamic_cast<IControlObject*>(pawn);
+  if (!look || !placed || !(m_ShakeDistance > 0.0f)) return;
+  const float strength = 1.0f - (placed->GetWorldPosition() - at).Length() / m_ShakeDistance;
+  if (strength > 0.0f) look->AddTimedShake(strength * kShakeAmplitude, m_ShakeTime, 0.0f, false, kShakeFrequency);
 }
 
 // ---- the text over it --------------------------------------------------------------------------

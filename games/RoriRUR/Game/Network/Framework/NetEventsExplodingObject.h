@@ -70,6 +70,9 @@ class NetEventsExplodingObject : public NetEventsObject {
   void StartPlantEffects();
   void StopPlantEffects();
   void StartExplosionEffects(const vec3& at);
+  void ShakeLocalView(const vec3& at);
+  static constexpr float kShakeAmplitude = 0.25f;
+  static constexpr float kShakeFrequency = 0.1f;
   void StopExplosionEffects();
   // A planting or defusing player stands this close to the explosive.
   bool IsWithinReach(IUsingActor* player) const;

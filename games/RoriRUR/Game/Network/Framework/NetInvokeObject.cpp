@@ -93,3 +93,14 @@ void NetInvokeObject::Load(ISaveFile* file) {
   const bool performed = chunk->ReadBool();
   if (!chunk->Failed()) m_Performed = performed;
 }
+
+// A client puts its level back a little after the server did hers, and the
+// server may have invoked the object again in between: the copy follows
+// what the server last said rather than what the snapshot held.
+void NetInvokeObject::PostLoad() {
+  ModelObject::PostLoad();
+  if (!DecidesHere() && m_IsOneTimeInvokeObject && m_repl_WasOneTimeInvokePerformed && !m_Performed) {
+    m_Performed = true;
+    RunInvokeActions();
+  }
+}

@@ -27,6 +27,7 @@ class NetInvokeObject : public ModelObject, public iact_Invoke {
   void OnReplicateResolve() override;
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void PostLoad() override;
 
   bool WasPerformed() const { return m_Performed; }
   int GetRuns() const { return m_Runs; }

@@ -78,6 +78,10 @@ void GameModeRounded::RegisterFields() {
                           "f:EDIT;e:CHECKBOX;c:GAMEMODE_ROUNDED;d:Indicates whether round time will be taken from "
                           "game settings setup in server menu;")
       .Compress<bool>(4, false, true, 2, "bool");
+  // A level of its own sets how many rounds it plays; the clients show what is left.
+  f.Value<CRTTIFieldInt>(&GameModeRounded::RoundsLeft, "RoundsLeft",
+                         "f:EDIT|S_REPLICATE;c:GAMEMODE_ROUNDED;d:rounds still to be played, -1 -> unlimited;")
+      .Compress<int>(1, -1, 1000, 0, "int");
   s_RTTI.SetFlags(0x10);
 }
 
@@ -146,8 +150,9 @@ void GameModeRounded::LoadWorldState() {
   if (!level || WorldSnapshot.IsEmpty()) return;
   ScheduleDisconnectTimeout(kDisconnectTimeoutAfterLoad);
   // The load puts back every saved object of the level; the mode itself is
-  // not saved, so this call outlives it.
-  SgController::GetInstance().LoadGame("", &WorldSnapshot, level, false, false);
+  // not saved, so this call outlives it. The clocks run on: the round's
+  // timers and every peer's replicated times count against them.
+  SgController::GetInstance().RestoreLevelState(&WorldSnapshot, level);
   ++m_WorldLoads;
   m_ReplicationLocked = false;
   CrashLog("[GameModeRounded] the level is put back for the next round at %.2f\n", Now());
