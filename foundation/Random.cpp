@@ -44,6 +44,14 @@ float FloatOf(uint64_t state, float x) {
   const auto r = static_cast<long double>(state >> 24);
   return static_cast<float>(r * x * 0x1p-24L);
 }
+int32_t IntInRangeOf(uint64_t state, int32_t lower, int32_t upper) {
+  const auto bits = static_cast<int64_t>((state >> 16) & 0x7FFFFFFF);
+  // The span and the sum are taken in 64 bits: a range wider than 2^31 would
+  // overflow a 32-bit difference. Callers give lower < upper; a reversed range
+  // keeps the truncating remainder of a negative span.
+  const int64_t span = static_cast<int64_t>(upper) - lower;
+  return static_cast<int32_t>(lower + bits % span);
+}
 float FloatInRangeOf(uint64_t state, float lo, float hi) {
   const auto r = static_cast<long double>(state >> 24);
   return static_cast<float>(lo + (static_cast<long double>(hi) - lo) * r * 0x1p-24L);
@@ -58,12 +66,7 @@ int32_t RandomInt(int32_t n) {
 
 int32_t RandomIntInRange(int32_t lower, int32_t upper) {
   if (lower == upper) return lower;
-  const auto bits = static_cast<int64_t>((Advance() >> 16) & 0x7FFFFFFF);
-  // The span and the sum are taken in 64 bits: a range wider than 2^31 would
-  // overflow a 32-bit difference. Callers give lower < upper; a reversed range
-  // keeps the truncating remainder of a negative span.
-  const int64_t span = static_cast<int64_t>(upper) - lower;
-  return static_cast<int32_t>(lower + bits % span);
+  return IntInRangeOf(Advance(), lower, upper);
 }
 
 float RandomFloat(float x) { return FloatOf(Advance(), x); }
@@ -71,6 +74,7 @@ float RandomFloat(float x) { return FloatOf(Advance(), x); }
 float RandomFloatInRange(float lo, float hi) { return FloatInRangeOf(Advance(), lo, hi); }
 
 uint64_t RandomStream::Step() {
+  if (m_FollowsShared) return Advance();
   m_State = rnd::Step(m_State);
   return m_State;
 }
@@ -85,6 +89,11 @@ float RandomStream::Float(float x) { return FloatOf(Step(), x); }
 
 float RandomStream::FloatInRange(float lo, float hi) { return FloatInRangeOf(Step(), lo, hi); }
 
+int32_t RandomStream::IntInRange(int32_t lower, int32_t upper) {
+  if (lower == upper) return lower;
+  return IntInRangeOf(Step(), lower, upper);
+}
+
 RandomStream& ViewRandom() {
   static RandomStream stream;
   return stream;
@@ -93,6 +102,27 @@ RandomStream& ViewRandom() {
 RandomStream& PropsRandom() {
   static RandomStream stream;
   return stream;
+}
+
+namespace {
+bool g_raceOnShared = false;
+}  // namespace
+
+namespace rnd {
+bool RaceOnShared() { return g_raceOnShared; }
+void SetRaceOnShared(bool on) { g_raceOnShared = on; }
+}  // namespace rnd
+
+RandomStream& RaceRandom() {
+  static RandomStream stream;
+  static RandomStream shared{RandomStream::FollowShared{}};
+  return g_raceOnShared ? shared : stream;
+}
+
+void StartRaceRandom() {
+  // Any fixed offset would do: the generator's one cycle holds every state.
+  constexpr uint64_t kRaceOffset = 0x7261636531ULL;
+  RaceRandom() = RandomStream(rnd::GetState() ^ kRaceOffset);
 }
 
 bool RandomChancePercent(int percent) { return IntOf(Advance(), 100) < percent; }

@@ -25,6 +25,9 @@ uint64_t GetState();
 void SetState(uint64_t state);  // tests, inline copies and a loaded save
 }  // namespace rnd
 
+class RandomStream;
+RandomStream& RaceRandom();
+
 // A generator of its own, drawing the same bits as the game's stream, for
 // choices nothing in the race may see (engine notes, music, scenery by the
 // track): a draw here never moves the stream that the AI, the physics and the
@@ -36,6 +39,7 @@ class RandomStream {
   int32_t Int(int32_t n);
   float Float(float x);
   float FloatInRange(float lo, float hi);
+  int32_t IntInRange(int32_t lower, int32_t upper);
   // One step; the new state, for callers that take their own bits of it.
   uint64_t Step();
   uint64_t GetState() const { return m_State; }
@@ -58,7 +62,12 @@ class RandomStream {
   }
 
  private:
+  friend RandomStream& RaceRandom();
+  struct FollowShared {};
+  explicit RandomStream(FollowShared) : m_State(0), m_FollowsShared(true) {}
   uint64_t m_State;
+  // The shared stream's stand-in: its draws step the shared stream.
+  bool m_FollowsShared = false;
 };
 
 // What the player sees but the race never reads: the cameras' motion, shakes
@@ -72,6 +81,33 @@ RandomStream& ViewRandom();
 // the race. One stream for every prop, started anew with each level's run
 // like the view's: a crate breaks the same in every game of a process.
 RandomStream& PropsRandom();
+
+// The race's own chances: the riders' choices of line, lane and stunt, their
+// vehicles' bumps, engines and gearboxes, and the race's rules. Everything
+// else in a level (its people, animals, props and scripts) draws from the
+// shared stream, so an object placed in a level, or a brain that thinks more
+// often, never changes a rider's race. A save carries it.
+RandomStream& RaceRandom();
+// Starts it from where the shared stream stands, far along the cycle from it:
+// what came before the level (a seeded game, the menus) still picks the race;
+// what the level's objects draw from then on does not.
+void StartRaceRandom();
+namespace rnd {
+bool RaceOnShared();
+void SetRaceOnShared(bool on);
+}  // namespace rnd
+// Runs the race's vehicle code for a vehicle that is no racer (a level's
+// jeep): what its engine, gearbox and wheels draw comes from the shared stream
+// for the while, so that under its own RandomStream::Run it draws from its own.
+template <class Draw>
+auto RunRaceOnShared(Draw&& draw) {
+  struct Restore {
+    bool was;
+    ~Restore() { rnd::SetRaceOnShared(was); }
+  } restore{rnd::RaceOnShared()};
+  rnd::SetRaceOnShared(true);
+  return std::forward<Draw>(draw)();
+}
 
 void RandomSetSeed(int64_t seed);
 void RandomSeed();

@@ -345,7 +345,7 @@ void TarskAI::CreateNameLabel() {
   fx.SetPosition(m_NameLabel, vec3(0.0f, 300.0f, 0.0f), GetID(), 0);
   const std::string text = FloatToString(m_Difficulty).c_str();
   fx.SetText(m_NameLabel, std::wstring(text.begin(), text.end()).c_str());
-  const float red = RandomFloat(1.0f), green = RandomFloat(1.0f), blue = RandomFloat(1.0f);
+  const float red = RaceRandom().Float(1.0f), green = RaceRandom().Float(1.0f), blue = RaceRandom().Float(1.0f);
   fx.SetColour(m_NameLabel, red, green, blue, 1.0f);
 }
 

@@ -114,7 +114,7 @@ void TarskAIController::Reset() {
   if (m_Mode == 1) LeaveNoPhysics(false);
   TarskVehicleController::Reset();
   ChooseLaneTarget();
-  m_LaneSide = RandomFloatInRange(0.0f, 1.0f) < 0.5f ? -1 : 1;
+  m_LaneSide = RaceRandom().FloatInRange(0.0f, 1.0f) < 0.5f ? -1 : 1;
   ResetSpeedLimits();
   m_AvoidOffset = 0.0f;
   m_SpeedBonus = 0.0f;
@@ -537,7 +537,7 @@ void TarskAIController::InitLaneOffset() {
   const vec3 across = Cross(tarsk_ai::Unit(m_TargetPoint->GetWorldPosition() - m_PassedPoint->GetWorldPosition()),
                             vec3(0.0f, 1.0f, 0.0f));
   if (Dot(across, tarsk_ai::Unit(offset)) < 0.0f) d = -d;
-  const float r = RandomFloatInRange(0.0f, 1.0f);
+  const float r = RaceRandom().FloatInRange(0.0f, 1.0f);
   m_StartLaneOffset = m_LaneTarget = m_LaneOffset = r * d;
   m_LaneSide = Sign(-r * d);
 }
@@ -547,7 +547,7 @@ void TarskAIController::ChooseLaneTarget() {
   if (mode && mode->GetRaceTime() < 5.0f) {
     m_LaneTarget = m_StartLaneOffset;
   } else if (m_TargetPoint) {
-    const float r = RandomFloatInRange(0.0f, m_TargetPoint->m_PathWidth * 0.5f);
+    const float r = RaceRandom().FloatInRange(0.0f, m_TargetPoint->m_PathWidth * 0.5f);
     m_LaneTarget = -(r - m_VehicleWidth) * static_cast<float>(m_LaneSide);
   } else {
     m_LaneTarget = 0.0f;
@@ -559,7 +559,7 @@ void TarskAIController::SmoothLaneOffset() {
 }
 
 void TarskAIController::CheckTrackSide() {
-  if (RandomFloatInRange(0.0f, 1.0f) < 0.3f && !(m_Driven && m_Driven->IsAirborne())) m_LaneSide = -m_LaneSide;
+  if (RaceRandom().FloatInRange(0.0f, 1.0f) < 0.3f && !(m_Driven && m_Driven->IsAirborne())) m_LaneSide = -m_LaneSide;
 }
 
 bool TarskAIController::ShouldUseNoPhysics() {

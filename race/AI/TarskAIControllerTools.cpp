@@ -86,7 +86,7 @@ void TarskAIController::TryBackflip() {
   const float a = manager->GetPlayerPathDistance(m_Vehicle);
   const float l = MapRangeClamped(0.02f, 1.0f, now - g_LastBackflipTime, 2.0f, 5.0f);
   const float m = MapRangeClamped(0.0f, 1.0f, f, 6000.0f, 1000.0f);
-  window = a > -1000.0f && f < 6000.0f && m_PitchInput >= -0.2f && RandomFloatInRange(0.0f, 1.0f) < m * l;
+  window = a > -1000.0f && f < 6000.0f && m_PitchInput >= -0.2f && RaceRandom().FloatInRange(0.0f, 1.0f) < m * l;
   if (!window || m_Driven->GetTrickState() == 1 || speed >= 150.0f) return;
   m_Driven->StartBackFlip();
   g_LastBackflipTime = now;

@@ -81,7 +81,7 @@ void TarskAIControllerDET::Start() {
     m_FeatChanceMax = 0.5f * skill;
   }
   DisableCallMethod(&g_TarskDETCheckBoostfeatsMethod);
-  CallMethodEvery(&g_TarskDETCheckBoostfeatsMethod, RandomFloatInRange(0.0f, 0.5f) + 3.0f, 0.0f);
+  CallMethodEvery(&g_TarskDETCheckBoostfeatsMethod, RaceRandom().FloatInRange(0.0f, 0.5f) + 3.0f, 0.0f);
 }
 
 void TarskAIControllerDET::CheckBoostfeats() {
@@ -96,8 +96,8 @@ void TarskAIControllerDET::CheckBoostfeats() {
   const float now = static_cast<float>(GetTime());
   m_FeatChance = std::clamp(MapRangeClamped(0.0f, 1.0f, now - m_LastFeatTime, m_FeatInterval - 10.0f, m_FeatInterval),
                             0.0f, m_FeatChanceMax);
-  const int type = RandomIntInRange(4, 10);
-  if (!(RandomFloatInRange(0.0f, 1.0f) < m_FeatChance)) return;
+  const int type = RaceRandom().IntInRange(4, 10);
+  if (!(RaceRandom().FloatInRange(0.0f, 1.0f) < m_FeatChance)) return;
   m_FeatPending = true;
   auto* calls = dynamic_cast<IBoostFeatManagerCalls*>(feats);
   auto* track = dynamic_cast<ITrackRacer*>(m_VehicleObject);
@@ -123,7 +123,7 @@ void TarskAIControllerSCH::Start() {
   m_LastStuntTime = static_cast<float>(GetTime());
   if (m_AI) m_StuntTime = 40.0f - 20.0f * m_AI->GetStuntSkill();
   DisableCallMethod(&g_TarskSCHCheckBoostfeatsMethod);
-  CallMethodEvery(&g_TarskSCHCheckBoostfeatsMethod, RandomFloatInRange(0.0f, 3.0f) + 2.0f, 0.0f);
+  CallMethodEvery(&g_TarskSCHCheckBoostfeatsMethod, RaceRandom().FloatInRange(0.0f, 3.0f) + 2.0f, 0.0f);
 }
 
 void TarskAIControllerSCH::Finish() {
@@ -139,7 +139,7 @@ void TarskAIControllerSCH::CheckBoostfeats() {
   if (t < 5.0f) return;
   m_StuntChance = MapRangeClamped(0.0f, 1.0f, t, 0.0f, m_StuntTime);
   if (m_Vehicle->IsFinishedMarked()) return;
-  if (!(RandomFloatInRange(0.0f, 1.0f) < m_StuntChance)) return;
+  if (!(RaceRandom().FloatInRange(0.0f, 1.0f) < m_StuntChance)) return;
   const int earned = static_cast<int>(m_PointsPerSecond * t + std::floor(m_Vehicle->GetScore()));
   m_Vehicle->SetScore(static_cast<float>(earned / 5 * 5));
   m_LastStuntTime = now;

@@ -340,7 +340,7 @@ void TarskAIManager::StartRace() {
   m_StartTime = static_cast<float>(GetTime());
   for (const auto& [racer, label] : m_Racers) ShowPlaceLabel(racer);
   for (const auto& [racer, label] : m_Racers) {
-    if (TarskAIController* controller = ControllerOf(racer)) controller->m_PaceJitter = RandomFloatInRange(-0.01f, 0.01f);
+    if (TarskAIController* controller = ControllerOf(racer)) controller->m_PaceJitter = RaceRandom().FloatInRange(-0.01f, 0.01f);
   }
 }
 
@@ -550,7 +550,7 @@ CarInfo* TarskAIManager::CreateAICarInfo(const std::string& presetName, IGSObjec
     const int count = logic->GetCarCount();
     if (count > 0) {
       // Any vehicle of the list, the last one included.
-      if (CarInfo* source = logic->GetCar(RandomIntInRange(0, count))) info->CopyFrom(*source);
+      if (CarInfo* source = logic->GetCar(RaceRandom().IntInRange(0, count))) info->CopyFrom(*source);
     }
   }
   if (auto* garage = dynamic_cast<IGarageRandomParts*>(KelvoGame::GetGarageDataManager())) {
@@ -559,7 +559,7 @@ CarInfo* TarskAIManager::CreateAICarInfo(const std::string& presetName, IGSObjec
       vec3 colour(1.0f, 1.0f, 1.0f);
       const int choices = static_cast<int>(part.colourChoices.size());
       if (choices > 0) {
-        const auto& choice = part.colourChoices[static_cast<size_t>(RandomIntInRange(0, choices))];
+        const auto& choice = part.colourChoices[static_cast<size_t>(RaceRandom().IntInRange(0, choices))];
         if (choice) colour = *choice;
       }
       info->m_Setup.parts.push_back(VehicleSetup::PartEntry{part.partIndex, PackColor(colour)});

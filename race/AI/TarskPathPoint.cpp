@@ -87,10 +87,10 @@ TarskPathPoint* TarskPathPoint::GetNextPathPoint(IGSObject* vehicle, bool any) c
   tarsk_path::EnsurePathManager();
   if (m_Next.empty()) return nullptr;
   const auto count = static_cast<int32_t>(m_Next.size());
-  if (any) return m_Next[RandomInt(count)];
+  if (any) return m_Next[RaceRandom().Int(count)];
   const auto* ai = dynamic_cast<const TarskAIController*>(tarsk_path::ControllerOf(vehicle));
   if (ai && tarsk_path::IsAIVehicle(vehicle)) {
-    const float draw = RandomFloatInRange(0.0f, 1.0f);
+    const float draw = RaceRandom().FloatInRange(0.0f, 1.0f);
     if (ai->GetBranchPreference(this) > draw) {
       if (TarskPathPoint* shortest = GetShortestRouteSuccessor(vehicle)) return shortest;
     }
@@ -99,8 +99,8 @@ TarskPathPoint* TarskPathPoint::GetNextPathPoint(IGSObject* vehicle, bool any) c
   for (TarskPathPoint* next : m_Next) {
     if (!next || !next->IsBlockedFor(vehicle)) open.push_back(next);
   }
-  if (!open.empty()) return open[RandomInt(static_cast<int32_t>(open.size()))];
-  return m_Next[RandomInt(count)];
+  if (!open.empty()) return open[RaceRandom().Int(static_cast<int32_t>(open.size()))];
+  return m_Next[RaceRandom().Int(count)];
 }
 
 TarskPathPoint* TarskPathPoint::GetPrevPathPoint() const {
@@ -110,8 +110,8 @@ TarskPathPoint* TarskPathPoint::GetPrevPathPoint() const {
   for (TarskPathPoint* prev : m_Prev) {
     if (prev && !prev->m_Closed) open.push_back(prev);
   }
-  if (!open.empty()) return open[RandomInt(static_cast<int32_t>(open.size()))];
-  return m_Prev[RandomInt(static_cast<int32_t>(m_Prev.size()))];
+  if (!open.empty()) return open[RaceRandom().Int(static_cast<int32_t>(open.size()))];
+  return m_Prev[RaceRandom().Int(static_cast<int32_t>(m_Prev.size()))];
 }
 
 namespace tarsk_path {

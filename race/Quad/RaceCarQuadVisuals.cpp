@@ -458,13 +458,12 @@ void RaceCarQuad::UpdateBodyBounce() {
     float t = now - b.start;
     if (!(t < b.length)) {
       b.start = now;
-      // The shared generator, as the game has it: a player's quad whose body
-      // has a test box moves the draws of everything that comes after, the
-      // AI riders' among them, so its race differs from one without. The
-      // bounce runs in every view for that reason; only what is drawn of it
-      // depends on the view.
-      b.length = RandomFloatInRange(0.0f, 0.4f) + 0.3f;
-      b.amplitude = IsSlidingOnRearWheels() ? 0.0f : RandomFloatInRange(0.0f, 15.0f);
+      // The race's stream: a player's quad whose body has a test box moves
+      // the draws of everything that comes after, the AI riders' among them,
+      // so its race differs from one without. The bounce runs in every view
+      // for that reason; only what is drawn of it depends on the view.
+      b.length = RaceRandom().FloatInRange(0.0f, 0.4f) + 0.3f;
+      b.amplitude = IsSlidingOnRearWheels() ? 0.0f : RaceRandom().FloatInRange(0.0f, 15.0f);
       t = 0.0f;
     }
     const float d = b.length;
@@ -623,7 +622,7 @@ void RaceCarQuad::UpdateBalanceReaction(float step) {
   m_BalanceTimer = GetSpeedKmh() >= 30.0f && tilted ? m_BalanceTimer + step : 0.0f;
   if (m_BalanceTimer <= 0.5f) return;
   m_BalanceTimer = 0.0f;
-  if (RandomInt(0x7fff) % 2 != 0) return;
+  if (RaceRandom().Int(0x7fff) % 2 != 0) return;
   if (auto* rider = dynamic_cast<RaceCarDriver*>(GetDriver())) rider->PlayRiderSound(DriverSoundsHelper::kHappyVoice);
 }
 

@@ -116,7 +116,7 @@ void VehicleController::GetPlacement(vec3& position, vec3& direction, vec3& up) 
     position = found->GetWorldPosition() + lift;
     direction = vec3();
     if (!found->m_Next.empty()) {
-      VehicleWaypoint* chosen = found->m_Next[static_cast<size_t>(RandomInt(static_cast<int>(found->m_Next.size())))];
+      VehicleWaypoint* chosen = found->m_Next[static_cast<size_t>(RaceRandom().Int(static_cast<int>(found->m_Next.size())))];
       if (chosen) direction = found->GetWorldPosition() - chosen->GetWorldPosition();
     }
     if (direction.Length() == 0.0f) direction = storedDirection;

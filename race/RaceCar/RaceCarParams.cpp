@@ -528,9 +528,9 @@ void RaceCar::UpdateRoughSurface() {
   }
   if (CountWheelsOnGround() != 4 || !HasPhysicsBind()) return;
   // Now and then the ground knocks the car about its long axis.
-  if (!(RandomFloatInRange(0.0f, 10.0f) > 5.0f)) return;
-  const float sign = RandomInt(2) == 0 ? -1.0f : 1.0f;
-  const float magnitude = RandomFloatInRange(10.0f, 20.0f);
+  if (!(RaceRandom().FloatInRange(0.0f, 10.0f) > 5.0f)) return;
+  const float sign = RaceRandom().Int(2) == 0 ? -1.0f : 1.0f;
+  const float magnitude = RaceRandom().FloatInRange(10.0f, 20.0f);
   IOdePhysicsBind* bind = OdePhysicsBind();
   const vec3 axis = GetForwardVector();
   const vec3 w = bind->GetBodyAngularVelocity(m_hChassisBody);

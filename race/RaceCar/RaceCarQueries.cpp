@@ -217,8 +217,8 @@ const DriverDefinition* RaceCar::ChooseDriverDefinition(bool ai) {
   if (!garage || garage->GetDriverDefinitionCount() <= 0) return nullptr;
   if (ai) {
     std::vector<int>& free = garage->GetDriversNotGivenOut();
-    if (free.empty()) return garage->GetDriverDefinition(RandomInt(garage->GetDriverDefinitionCount()));
-    const size_t pick = static_cast<size_t>(RandomInt(static_cast<int>(free.size())));
+    if (free.empty()) return garage->GetDriverDefinition(RaceRandom().Int(garage->GetDriverDefinitionCount()));
+    const size_t pick = static_cast<size_t>(RaceRandom().Int(static_cast<int>(free.size())));
     const int index = free[pick];
     free[pick] = free.back();
     free.pop_back();

@@ -197,7 +197,7 @@ void RaceCar::PlaceOnRacingLine(TarskVehicleController* controller) {
   }
   m_RespawnDistance = distance;
   TarskPathPoint* next = point->GetNextPathPoint(this, false);
-  if (!next && !point->m_Next.empty()) next = point->m_Next[static_cast<size_t>(RandomInt(static_cast<int>(point->m_Next.size())))];
+  if (!next && !point->m_Next.empty()) next = point->m_Next[static_cast<size_t>(RaceRandom().Int(static_cast<int>(point->m_Next.size())))];
   vec3 position = point->GetWorldPosition();
   vec3 forward = point->GetForwardVector();
   vec3 up = point->GetUpVector();

@@ -162,7 +162,7 @@ void RaceCar::SetRiderModel(bool firstPerson) {
   const int count = static_cast<int>(m_GarageDrivers.size());
   int index = 0;
   if (IsAI()) {
-    index = RandomIntInRange(0, count);
+    index = RaceRandom().IntInRange(0, count);
   } else {
     if (m_SelectedDriver < 0 || m_SelectedDriver >= count || !m_GarageDrivers[m_SelectedDriver].available) {
       m_SelectedDriver = 0;

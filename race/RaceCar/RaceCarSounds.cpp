@@ -204,7 +204,7 @@ void RaceCar::SetupSounds() {
     m_sEngineSoundSet = m_OwnEngineSoundSet;
     CallMethodEvery(&g_RaceCarUpdateSoundFXMethod, 0.1f, 0.1f);
   } else {
-    SetEngineSoundPitchFactor(RandomFloatInRange(0.8f, 1.1f));
+    SetEngineSoundPitchFactor(RaceRandom().FloatInRange(0.8f, 1.1f));
     if (engineSounds) engineSounds->SetVolume(1.0f);
     m_sEngineSoundSet = "AI";
   }

@@ -167,9 +167,9 @@ void RaceCar::PlayImpactSounds(const ImpactContact& contact) {
 
 void RaceCar::PlayCheer(CheerRecord& cheer) {
   if (!cheer.car) return;
-  int variant = RandomIntInRange(0, 12);
+  int variant = RaceRandom().IntInRange(0, 12);
   // Never the same cry twice in a row.
-  while (variant == cheer.lastVariant) variant = RandomIntInRange(0, 12);
+  while (variant == cheer.lastVariant) variant = RaceRandom().IntInRange(0, 12);
   cheer.lastVariant = variant;
   cheer.lastPlayTime = static_cast<float>(cheer.car->GetTime());
   const std::string name = "player_excitement_" + race_car_surface_sounds::TwoDigits(variant) + ".wav";
@@ -178,7 +178,7 @@ void RaceCar::PlayCheer(CheerRecord& cheer) {
 
 void RaceCar::PlayLetdown(CheerRecord& cheer) {
   if (!cheer.car) return;
-  const std::string name = "player_letdown_" + race_car_surface_sounds::TwoDigits(RandomIntInRange(0, 2)) + ".wav";
+  const std::string name = "player_letdown_" + race_car_surface_sounds::TwoDigits(RaceRandom().IntInRange(0, 2)) + ".wav";
   SoundPlaySound2D(cheer.car, name.c_str(), false, 1.0f, SoundGroups::kEnvironmentSfx, 0);
 }
 

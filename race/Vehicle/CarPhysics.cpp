@@ -477,8 +477,8 @@ void Car::ApplySurfaceBumps(int i) {
   const float speed = std::fabs(Dot(v, bind->GetBodyForwardAxis(m_hChassisBody)));
   if (speed <= 700.0f) return;
   const float d = speed * bind->GetStepTime();
-  if (d <= bump.threshold && !(RandomFloatInRange(0.0f, bump.threshold) < d)) return;
-  const float g = RandomFloatInRange(bump.strength * 162.5f, bump.strength * 325.0f);
+  if (d <= bump.threshold && !(RaceRandom().FloatInRange(0.0f, bump.threshold) < d)) return;
+  const float g = RaceRandom().FloatInRange(bump.strength * 162.5f, bump.strength * 325.0f);
   if (m_bApplyForces) bind->AddBodyForce(m_ahWheelBody[i], bind->GetBodyUpAxis(m_hChassisBody) * (g * 400.0f));
 }
 

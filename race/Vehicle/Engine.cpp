@@ -97,7 +97,7 @@ void Engine::SetBalance(float balance) {
 }
 
 void Engine::UpdateJitteredSpeed() {
-  float rpm = GetRPM() + static_cast<float>(RandomInt(2000)) - 1000.0f;
+  float rpm = GetRPM() + static_cast<float>(RaceRandom().Int(2000)) - 1000.0f;
   if (rpm > m_fMaxRPM) rpm = m_fMaxRPM;
   m_fJitteredSpeed = engine_shared::RpmToOmega(rpm < 1000.0f ? 1000.0f : rpm);
 }

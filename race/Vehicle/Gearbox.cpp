@@ -253,7 +253,7 @@ void Gearbox::SetGearEnabled(int gear, bool enabled) {
 
 bool Gearbox::IsGearEnabled(int gear) const { return InTable(gear) && m_abGearEnabled[Slot(gear)]; }
 
-void Gearbox::DisableRandomGear() { SetGearEnabled(RandomIntInRange(2, kMaxForwardGears + 1), false); }
+void Gearbox::DisableRandomGear() { SetGearEnabled(RaceRandom().IntInRange(2, kMaxForwardGears + 1), false); }
 
 void Gearbox::SelectGear(int gear) {
   if (gear < kReverse || gear > m_iGearCount) return;

@@ -15,13 +15,13 @@ cd quick-race-run
 rm -rf Zephyrix/out
 # The player saw the game's first start: the menus open on the main menu.
 mkdir -p Zephyrix/out && : >Zephyrix/out/FirstRun.scr
-"$program" --wd -nologos -input=Data/Recordings/QuickRace.rec -play -frames 9500 -trace-ui -dump-ui-at 9450 \
+"$program" --wd -nologos -input=Data/Recordings/QuickRace.rec -play -frames 10220 -trace-ui -dump-ui-at 10170 \
   >first.txt 2>/dev/null
 "$program" --wd -nologos -input=Data/Recordings/QuickRace.rec -play -frames 1200 -trace-ui >second.txt 2>/dev/null
 
 fail() { echo "quick race run: $1" >&2; exit 1; }
 shown_at() { sed -n "s/^\[UI frame \([0-9]*\)\] Shown $2\$/\1/p" "$1" | head -n 1; }
-at_end() { sed -n '/^UI at frame 9450:/,$p' first.txt; }
+at_end() { sed -n '/^UI at frame 10170:/,$p' first.txt; }
 
 for screen in GameKelvaraMenu GameEventMenu GameGarageMenu GameRaceIntroCutscene MenuLoading \
     MenuInGameResultSimpleRace; do

@@ -295,7 +295,7 @@ void GameModeKelvoDetonator::StartPreparing() {
   m_DrawCount = m_Tuning.bombLotteryMaxDrawCount;
   if (m_Tuning.mode != kBombScheduled) return;
   // Staggered, so the first bombs do not all arrive in one frame.
-  for (IRaceModeRacer* racer : m_Racers) SetProtection(racer, m_Tuning.initialCooldown + 2.0f * RandomFloat(1.0f));
+  for (IRaceModeRacer* racer : m_Racers) SetProtection(racer, m_Tuning.initialCooldown + 2.0f * RaceRandom().Float(1.0f));
 }
 
 void GameModeKelvoDetonator::ResetForRestart() {

@@ -226,10 +226,10 @@ TEST_F(AIManagerOrderTest, ThePaceJitterIsDrawnInTheOrderTheRacersWereMade) {
   for (const auto& [racer, label] : manager->m_Racers) held.push_back(racer);
   EXPECT_EQ(held, std::vector<IRaceModeRacer*>(made.begin(), made.end()));
 
-  RandomSetSeed(7);
+  RandomStream race(rnd::SeedState(7));
   std::vector<float> draws;
-  for (size_t i = 0; i < made.size(); ++i) draws.push_back(RandomFloatInRange(-0.01f, 0.01f));
-  RandomSetSeed(7);
+  for (size_t i = 0; i < made.size(); ++i) draws.push_back(race.FloatInRange(-0.01f, 0.01f));
+  RaceRandom() = RandomStream(rnd::SeedState(7));
   manager->StartRace();
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(Controller(static_cast<int>(i))->m_PaceJitter, draws[i]) << "racer made " << i;

@@ -118,6 +118,9 @@ class OvalQuadRaceTest : public OvalRaceFixture {
     RandomSetSeed(1);
     TestRecordingRace* mode = BootOval(2, opponents);
     if (!mode) return {};
+    // The race's stream from a seed of its own: the same race in every run,
+    // one whose field of eight crosses the line in eight different frames.
+    RaceRandom() = RandomStream(rnd::SeedState(2));
     if (riderLod >= 0.0f) {
       for (TarskAI* quad : AIQuads(mode)) {
         if (auto* rider = dynamic_cast<IModelObject*>(quad->GetDriver())) rider->SetLodDistance(0, riderLod);
@@ -129,7 +132,7 @@ class OvalQuadRaceTest : public OvalRaceFixture {
   }
   // One AI quad with the garage's rider, the local player idle on the grid:
   // two laps, a finish, no respawn, upright all the way. With a seed the
-  // shared generator restarts after the level load (which seeds it anew), so
+  // race's stream restarts after the level load (which starts it anew), so
   // the lane and track-side draws differ from race to race.
   void RideOneAIQuad(const int64_t* seed) {
     TestRecordingRace* mode = BootOval(2, 1);
@@ -141,7 +144,7 @@ class OvalQuadRaceTest : public OvalRaceFixture {
     EXPECT_EQ(ai->m_Controller, ai->GetAIController());
     ASSERT_NE(dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer()), nullptr);
     EXPECT_NE(ai->m_DriverDefinition, nullptr) << "the garage gave the AI racer its rider";
-    if (seed) RandomSetSeed(*seed);
+    if (seed) RaceRandom() = RandomStream(rnd::SeedState(*seed));
     RunToStart(mode);
     ASSERT_TRUE(mode->IsRacing());
     const Outcome outcome = RunAIRace(mode, 120.0f);

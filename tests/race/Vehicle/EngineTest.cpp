@@ -129,15 +129,17 @@ TEST_F(EngineTest, BoostPressureRisesWithRevsAndReportsItsReleaseAfterAPeak) {
   EXPECT_EQ(engine->GetPressure(), before) << "idle without the car's flag";
 }
 
-TEST_F(EngineTest, TheJitteredSpeedDrawsFromTheSharedStreamWithinAThousandRpmAndTheLimits) {
+TEST_F(EngineTest, TheJitteredSpeedDrawsFromTheRacesStreamWithinAThousandRpmAndTheLimits) {
   engine->SetRPM(5000.0f);
+  rnd::SetState(0x5EED);
   for (uint64_t state : {0x1234ULL, 0xBEEF0000ULL, 0xFFFFFFFFFFFFULL}) {
-    rnd::SetState(state);
+    RaceRandom() = RandomStream(state);
     const auto r = static_cast<int>(rnd::Step(state) >> 17);
     engine->UpdateJitteredSpeed();
     const float expected = 5000.0f + static_cast<float>(r % 2000) - 1000.0f;
     EXPECT_NEAR(engine->GetJitteredSpeed() * 30.0f / 3.14159265f, expected, 0.05f) << state;
   }
+  EXPECT_EQ(rnd::GetState(), 0x5EEDULL) << "the shared stream is left alone";
   engine->SetRPM(10000.0f);
   for (int i = 0; i < 20; ++i) {
     engine->UpdateJitteredSpeed();

@@ -193,6 +193,7 @@ void Level::OnCreate() {
     RuntimeSRand(kRuntimeRandStartSeed);
     ViewRandom() = RandomStream();
     PropsRandom() = RandomStream();
+    StartRaceRandom();
     // The nature's stream too: flocks of the file draw their boids' places
     // from it before the nature is made and starts it again.
     Nature::Random() = RandomStream();

@@ -190,6 +190,8 @@ void SgController::WriteTables(ISGChunk* root) {
   // The runtime's stream too: scenery draws from it as it moves, so a level
   // loaded afresh would otherwise go on from what its creation drew.
   tables->WriteInt(static_cast<int32_t>(RuntimeRandState()));
+  // And the race's own: the riders draw on from where they stood.
+  tables->WriteInt64(static_cast<int64_t>(RaceRandom().GetState()));
 }
 
 int SgController::GetTableId(IGSObject* object) {

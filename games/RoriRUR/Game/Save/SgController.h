@@ -230,6 +230,8 @@ class SgController {
   std::optional<uint64_t> loadedRandomState;
   // The same for the runtime's stream.
   std::optional<uint32_t> loadedRuntimeRandState;
+  // The same for the race's own stream.
+  std::optional<uint64_t> loadedRaceRandomState;
   // Objects already in the object table (the level object need not be a game object).
   std::unordered_set<const IGSObject*> listed;
   ISaveManager* saveManagerOverride = nullptr;

@@ -173,6 +173,7 @@ int SgController::RunLoad(const SgMemory& image) {
   // level afresh drew.
   if (!carryOver && loadedRandomState) rnd::SetState(*loadedRandomState);
   if (!carryOver && loadedRuntimeRandState) RuntimeSRand(*loadedRuntimeRandState);
+  if (!carryOver && loadedRaceRandomState) RaceRandom() = RandomStream(*loadedRaceRandomState);
   return SgResult::kOk;
 }
 
@@ -246,6 +247,11 @@ int SgController::ReadTables(const SgMemory& image) {
       const auto runtime = static_cast<uint32_t>(chunk->ReadInt());
       if (chunk->Failed()) return SgResult::kBrokenChunks;
       loadedRuntimeRandState = runtime;
+    }
+    if (chunk->DataRemaining() > 0) {
+      const uint64_t race = static_cast<uint64_t>(chunk->ReadInt64());
+      if (chunk->Failed()) return SgResult::kBrokenChunks;
+      loadedRaceRandomState = race & rnd::kMask;
     }
     return SgResult::kOk;
   }
@@ -498,6 +504,7 @@ void SgController::EndLoad() {
   staleList.clear();
   loadedRandomState.reset();
   loadedRuntimeRandState.reset();
+  loadedRaceRandomState.reset();
   state = kIdle;
   carryOver = false;
   level = nullptr;

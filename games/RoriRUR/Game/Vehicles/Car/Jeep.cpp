@@ -95,7 +95,7 @@ void Jeep::OnCreate() {
   // The actor's creation draws chances: from the jeep's own stream, so that
   // a jeep in a level moves no racer.
   m_Rng = RandomStream(GetStableSeed() * 0x9E3779B97F4A7C15ULL + 0x22472ULL);
-  m_Rng.Run([this] { CarWithSounds::OnCreate(); });
+  OwnDraws([this] { CarWithSounds::OnCreate(); });
   DeleteSeats();
   AddSeat(MakeSeat("driver", kRoleDriver, 0));
   AddSeat(MakeSeat("pilot", kRolePassenger, SeatInfo::kSideRight));
@@ -141,15 +141,15 @@ void Jeep::OnDestroy() {
 }
 
 void Jeep::OnFrame() {
-  m_Rng.Run([this] { CarWithSounds::OnFrame(); });
+  OwnDraws([this] { CarWithSounds::OnFrame(); });
 }
 
 void Jeep::OnODEPreStep(float step) {
-  m_Rng.Run([this, step] { CarWithSounds::OnODEPreStep(step); });
+  OwnDraws([this, step] { CarWithSounds::OnODEPreStep(step); });
 }
 
 void Jeep::OnPostUpdate() {
-  m_Rng.Run([this] { CarWithFX::OnPostUpdate(); });
+  OwnDraws([this] { CarWithFX::OnPostUpdate(); });
   m_fPostUpdateTime = Now();
   HoldOccupantsOnSeats();
   // A sleeping jeep meets nothing: the nature round it stays as it is.
@@ -189,7 +189,7 @@ void Jeep::HoldOccupantsOnSeats() {
 
 void Jeep::OnODEPostUpdate() {
   if (g_pGame && g_pGame->IsGameInEditor()) return;
-  m_Rng.Run([this] {
+  OwnDraws([this] {
     CarWithSounds::OnODEPostUpdate();
     if (m_bStarted) UpdateDriving();
     EmitMovementNoise();
@@ -245,7 +245,7 @@ bool Jeep::ParseParamKeyword(ScriptRef& keyword) {
 }
 
 void Jeep::CreatePhysics() {
-  m_Rng.Run([this] { CarWithSounds::CreatePhysics(); });
+  OwnDraws([this] { CarWithSounds::CreatePhysics(); });
   ResetEffects();
   m_bPhysicsOff = false;
 }

@@ -264,4 +264,10 @@ class Jeep : public CarWithSounds,
   // ground's bumps) comes from the jeep's own stream: a jeep in a level
   // moves no racer, and a loaded jeep draws on as the saved one did.
   RandomStream m_Rng;
+  // The car code on the jeep's stream: its own draws and those its engine,
+  // gearbox and wheels make as a racer's would.
+  template <class Draw>
+  void OwnDraws(Draw&& draw) {
+    m_Rng.Run([&draw] { RunRaceOnShared(draw); });
+  }
 };
