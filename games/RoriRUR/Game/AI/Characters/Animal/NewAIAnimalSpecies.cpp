@@ -262,11 +262,22 @@ void NewAIHare::OnFrame() {
 void NewAIHare::Die() {
   if (IsDestroyed() || IsAnimalDead()) return;
   NewAIAnimal::Die();
+  // Its body becomes a trigger the player can use.
   m_Usable = true;
+  Enable();
+}
+
+void NewAIHare::Disappear(IGSObject* reference) {
+  if (IsAnimalDead() && !IsAIDataActive()) {
+    PawnArmed::Disappear(reference);
+    return;
+  }
+  NewAIAnimal::Disappear(reference);
 }
 
 // A hare saved dead comes back to be picked up.
 void NewAIHare::Load(ISaveFile* file) {
   NewAIAnimal::Load(file);
   m_Usable = IsAnimalDead();
+  if (m_Usable) Enable();
 }

@@ -28,6 +28,8 @@ class NewAIWolfBeast : public NewAIAnimal {
 
   float GetGrowlDistance() const { return m_GrowlDistance; }
   void SetGrowlDistance(float distance) { m_GrowlDistance = distance; }
+  // The variant the growl played; empty before it.
+  std::string GetGrowledSound() const { return m_GrowledSound.c_str(); }
 
   qrv::string m_GrowlSound{"Data/Sounds/Animals/Wolf/wolf_growl_run_XX.wav"};
   float m_GrowlSoundParam = 500.0f;
@@ -67,6 +69,9 @@ class NewAIHare : public NewAIAnimal {
   // A dead hare is picked up with the hare icon; a living one is not.
   bool IsUsableBy(IUsingActor* user) override { return (void)user, m_Usable; }
   bool IsUsable() const { return m_Usable; }
+  // A dead hare that is picked up leaves the field like any hidden object:
+  // its body no longer has the AI a living one hides with.
+  void Disappear(IGSObject* reference) override;
   void Load(ISaveFile* file) override;
 
  private:
