@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAnimal.h"
 
 #include <string>
+#include <utility>
 
 #include "games/RoriRUR/Game/AI/AISharedRoutines.h"
 #include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimal.h"
@@ -89,6 +90,32 @@ void AIControllerAnimal::ProcessSeenObjects(const std::vector<IGSObject*>& objec
     // What the animal sees hostile is its enemy at once.
     if (FindEnemyInfo(object)) ReactToActor(object);
   }
+}
+
+template <class Draw>
+void AIControllerAnimal::OnOwnStream(Draw&& draw) {
+  if (NewAIAnimal* animal = GetAnimal()) {
+    animal->OwnRandom().Run(std::forward<Draw>(draw));
+    return;
+  }
+  draw();
+}
+
+void AIControllerAnimal::UpdateNpcEnemiesRecognition() {
+  OnOwnStream([this] { AIController::UpdateNpcEnemiesRecognition(); });
+}
+
+void AIControllerAnimal::UpdatePlayerEnemiesRecognition() {
+  OnOwnStream([this] { AIController::UpdatePlayerEnemiesRecognition(); });
+}
+
+void AIControllerAnimal::OnNoise(Actor* source, float loudness, int type, bool delayed) {
+  OnOwnStream([&] { AIController::OnNoise(source, loudness, type, delayed); });
+}
+
+void AIControllerAnimal::OnDamagedBy(float amount, int damageType, IGSObject* attacker, const vec3& point,
+                                     const vec3& direction, int element) {
+  OnOwnStream([&] { AIController::OnDamagedBy(amount, damageType, attacker, point, direction, element); });
 }
 
 void AIControllerAnimal::SetAlarmLevel(int level) {

@@ -35,6 +35,13 @@ class AIControllerAnimal : public AIController {
   void HeadTrackPlayer() {}
   void HeadTrackPoint(const vec3& position) { (void)position; }
   void HeadForgetObject(IGSObject* object) { (void)object; }
+  // The brain's own draws (recognition, reactions) come from its animal's
+  // stream, never the race's.
+  void UpdateNpcEnemiesRecognition() override;
+  void UpdatePlayerEnemiesRecognition() override;
+  void OnNoise(Actor* source, float loudness, int type, bool delayed) override;
+  void OnDamagedBy(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
+                   int element) override;
   void SetAlarmLevel(int level) override;
   // The default level the body starts in is mirrored as well.
   void SetAlarmLevelRaw(int level) override;
@@ -48,6 +55,8 @@ class AIControllerAnimal : public AIController {
   size_t GetGeneratorCount() const { return m_Generators.size(); }
 
  private:
+  template <class Draw>
+  void OnOwnStream(Draw&& draw);
   void MirrorAggression();
   void CreateSenses();
 

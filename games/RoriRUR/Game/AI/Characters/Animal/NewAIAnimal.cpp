@@ -66,13 +66,17 @@ NewAIAnimal::NewAIAnimal() {
 
 NewAIAnimal::~NewAIAnimal() = default;
 
-void NewAIAnimal::OnPostCreate() {
-  // The animal's own draws, seeded by its name: alike in every run, and the
-  // race's riders never feel them.
+void NewAIAnimal::OnCreate() {
+  // Seeded by the animal's name: alike in every run, and the race's riders
+  // never feel its draws.
   uint64_t seed = 1469598103934665603ULL;
   for (const char* c = GetName(); c && *c; ++c) seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
   m_OwnRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed & rnd::kMask)));
-  NewAI::OnPostCreate();
+  m_OwnRandom.Run([this] { NewAI::OnCreate(); });
+}
+
+void NewAIAnimal::OnPostCreate() {
+  m_OwnRandom.Run([this] { NewAI::OnPostCreate(); });
 }
 
 void NewAIAnimal::InitAIData(bool create) {
@@ -83,7 +87,7 @@ void NewAIAnimal::InitAIData(bool create) {
 }
 
 void NewAIAnimal::InitAI(bool full) {
-  NewAI::InitAI(full);
+  m_OwnRandom.Run([this, full] { NewAI::InitAI(full); });
   m_AttackElementId = GetElementID(m_AttackElementName.c_str());
   ApplyAnimationBlendTime();
   m_FacingDirection = GetForwardVector();
@@ -348,6 +352,7 @@ void NewAIAnimal::Save(ISaveFile* file) {
   out->WriteFloat(m_BiteTime);
   out->WriteFloat(m_LastBiteTime);
   out->WriteBool(m_Dead);
+  out->WriteInt64(static_cast<int64_t>(m_OwnRandom.GetState()));
 }
 
 void NewAIAnimal::Load(ISaveFile* file) {
@@ -361,6 +366,7 @@ void NewAIAnimal::Load(ISaveFile* file) {
   m_BiteTime = in->ReadFloat();
   m_LastBiteTime = in->ReadFloat();
   m_Dead = in->ReadBool();
+  if (in->DataRemaining() > 0) m_OwnRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
 }
 
 void NewAIAnimal::DescribeState(std::string& out) {

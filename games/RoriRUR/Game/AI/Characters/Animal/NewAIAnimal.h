@@ -28,6 +28,9 @@ class NewAIAnimal : public NewAI {
   ~NewAIAnimal() override;
 
   // ---- set-up ----
+  // Creation and set-up draw from the animal's own stream: placing an animal
+  // moves no other random outcome.
+  void OnCreate() override;
   void OnPostCreate() override;
   // The AI data names the animal brain as the one to make.
   virtual void InitAIData(bool create);

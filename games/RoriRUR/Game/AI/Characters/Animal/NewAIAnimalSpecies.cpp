@@ -256,7 +256,7 @@ void NewAIHare::OnAnimEvent(const char* animation, const char* event) {
 void NewAIHare::OnFrame() {
   NewAIAnimal::OnFrame();
   if (GetTimeDelta() == 0.0f) return;
-  if (IAIHearingSense* hearing = GetHearingSense()) hearing->Update();
+  if (IAIHearingSense* hearing = GetHearingSense()) OwnRandom().Run([hearing] { hearing->Update(); });
 }
 
 void NewAIHare::Die() {
