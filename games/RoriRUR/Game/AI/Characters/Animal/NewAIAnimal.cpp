@@ -342,10 +342,10 @@ void NewAIAnimal::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
 // ---- save and dump ----
 
 void NewAIAnimal::Save(ISaveFile* file) {
-  NewAI::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  NewAI::Save(&chunk);
   ISGChunk* out = chunk.GetChunk();
-  if (!out) return;
   out->WriteBool(m_Aggressive);
   out->WriteFloat(m_LastHitReactionTime);
   out->WriteBool(m_BitingEnabled);
@@ -353,20 +353,31 @@ void NewAIAnimal::Save(ISaveFile* file) {
   out->WriteFloat(m_LastBiteTime);
   out->WriteBool(m_Dead);
   out->WriteInt64(static_cast<int64_t>(m_OwnRandom.GetState()));
+  // Which animal animation its clip stands for: several may share a clip.
+  out->WriteInt(GetCurrentAnimIndex());
 }
 
 void NewAIAnimal::Load(ISaveFile* file) {
-  NewAI::Load(file);
   FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  NewAI::Load(&chunk);
   ISGChunk* in = chunk.GetChunk();
-  if (!in || chunk.GetID() != kSaveChunkId) return;
+  if (!in || in->DataRemaining() <= 0) return;
   m_Aggressive = in->ReadBool();
   m_LastHitReactionTime = in->ReadFloat();
   m_BitingEnabled = in->ReadBool();
   m_BiteTime = in->ReadFloat();
   m_LastBiteTime = in->ReadFloat();
   m_Dead = in->ReadBool();
-  if (in->DataRemaining() > 0) m_OwnRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
+  if (in->DataRemaining() <= 0) return;
+  m_OwnRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
+  m_LoadedAnimIndex = in->ReadInt();
+}
+
+void NewAIAnimal::PostLoad() {
+  NewAI::PostLoad();
+  if (m_LoadedAnimIndex != kNoLoadedAnim) m_CurrentAnimIndex = m_LoadedAnimIndex;
+  m_LoadedAnimIndex = kNoLoadedAnim;
 }
 
 void NewAIAnimal::DescribeState(std::string& out) {

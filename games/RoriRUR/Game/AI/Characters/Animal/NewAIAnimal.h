@@ -86,6 +86,7 @@ class NewAIAnimal : public NewAI {
   // the bite window and its times, and death.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
+  void PostLoad() override;
   void DescribeState(std::string& out) override;
 
   // ---- state ----
@@ -161,6 +162,8 @@ class NewAIAnimal : public NewAI {
   vec3 m_FacingDirection;
   RandomStream m_OwnRandom;
   int m_LastSound = -1;
+  static constexpr int kNoLoadedAnim = -100;
+  int m_LoadedAnimIndex = kNoLoadedAnim;
   qrv::string m_LastSoundName;
 
  public:

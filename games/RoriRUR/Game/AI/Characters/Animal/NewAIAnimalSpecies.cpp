@@ -139,17 +139,18 @@ void NewAIWolfBeast::OnAnimEvent(const char* animation, const char* event) {
 }
 
 void NewAIWolfBeast::Save(ISaveFile* file) {
-  NewAIAnimal::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
-  if (ISGChunk* out = chunk.GetChunk()) out->WriteFloat(m_GrowlDistance);
+  if (!chunk) return;
+  NewAIAnimal::Save(&chunk);
+  chunk.GetChunk()->WriteFloat(m_GrowlDistance);
 }
 
 void NewAIWolfBeast::Load(ISaveFile* file) {
-  NewAIAnimal::Load(file);
   FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  NewAIAnimal::Load(&chunk);
   ISGChunk* in = chunk.GetChunk();
-  if (!in || chunk.GetID() != kSaveChunkId) return;
-  m_GrowlDistance = in->ReadFloat();
+  if (in && in->DataRemaining() > 0) m_GrowlDistance = in->ReadFloat();
 }
 
 void NewAIWolfBeast::DescribeState(std::string& out) {
@@ -239,6 +240,7 @@ void NewAIHare::InitAI(bool full) {
   StartAlarmed(*this);
   if (full) {
     ApplyDefaultAlarmLevel();
+    UpdateFaceMimic();
     UpdateMotion();
   }
   SetTraceCollType(3);
