@@ -13,6 +13,7 @@
 #include "foundation/ScriptFileSource.h"
 #include "platform/engine/core/world_limits.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/filesystem/fs.h"
 
 namespace {
 
@@ -219,7 +220,14 @@ const SMeshDescription* CMeshLibrary::Find(const char* meshName) {
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second.get();
   auto mesh = std::make_unique<SMeshDescription>();
-  if (!LoadMeshDescription(DescriptionPath(meshName).c_str(), *mesh)) mesh.reset();
+  std::string path = DescriptionPath(meshName);
+  // A mesh named by its place in the game's folders ("Data/Creatures/Wolf/
+  // Wolf.msh") is described by its file name when no description stands at
+  // that place.
+  const std::string name = meshName;
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos && !fs::exists(path)) path = DescriptionPath(name.substr(slash + 1).c_str());
+  if (!LoadMeshDescription(path.c_str(), *mesh)) mesh.reset();
   return meshes_.emplace(key, std::move(mesh)).first->second.get();
 }
 

@@ -55,6 +55,23 @@ bool AIMoveSpeeds::SetSpeedMultiplier(int row, int type, float multiplier) {
   return true;
 }
 
+bool AIMoveSpeeds::SetBaseSpeed(int row, int type, float speed) {
+  if (!InTable(row, type)) return false;
+  m_Base[row][type] = speed;
+  return true;
+}
+bool AIMoveSpeeds::SetTurnSpeed(int type, bool facingTheWay, float speed) {
+  if (!InTable(0, type)) return false;
+  m_Turn[facingTheWay ? 1 : 0][type] = speed;
+  return true;
+}
+bool AIMoveSpeeds::SetSideAndBackFactors(int type, float side, float back) {
+  if (!InTable(0, type)) return false;
+  m_SideStep[type] = side;
+  m_Backwards[type] = back;
+  return true;
+}
+
 namespace aimotion {
 
 int GaitOfMotionType(int type) {

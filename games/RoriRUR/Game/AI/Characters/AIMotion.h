@@ -56,6 +56,10 @@ class AIMoveSpeeds {
   float GetTurnSpeed(int type, bool facingTheWay) const;
   // False outside the table.
   bool SetSpeedMultiplier(int row, int type, float multiplier);
+  // A kind of body's own tables (the animals'); false outside the table.
+  bool SetBaseSpeed(int row, int type, float speed);
+  bool SetTurnSpeed(int type, bool facingTheWay, float speed);
+  bool SetSideAndBackFactors(int type, float side, float back);
 
  private:
   std::array<std::array<float, kMotionTypes>, kSpeedRows> m_Base{};

@@ -278,6 +278,21 @@ void NewAI::RegisterFields() {
       .Compress<bool>(4, false, true, 2);
 }
 
+// Other files of the body schedule these; declared here so each has one definition.
+extern const CRTTIVoidMethod g_NewAIAnimationFinishedMethod;
+extern const CRTTIVoidMethod g_NewAIAppearWithGroupSettingsMethod;
+extern const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod;
+extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
+extern const CRTTIVoidMethod g_NewAICheckStandingInFireAndSmokeMethod;
+extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
+extern const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod;
+extern const CRTTIVoidMethod g_NewAIHorseRearEndMethod;
+extern const CRTTIVoidMethod g_NewAIInterpolatePositionDoneMethod;
+extern const CRTTIVoidMethod g_NewAIPostDisappearMethod;
+extern const CRTTIVoidMethod g_NewAIStopTrackingObjectMethod;
+extern const CRTTIVoidMethod g_NewAITurnDoneMethod;
+extern const CRTTIVoidMethod g_NewAIUpdateAllTrackingsMethod;
+extern const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod;
 // Script methods, in the class's order.
 const CRTTIVoidMethod g_NewAIUnfreezeMethod(&NewAI::s_RTTI, "Unfreeze", &ScriptMethod<NewAI, &NewAI::UnfreezeMethod>);
 extern const CRTTIVoidMethod g_NewAIUpdateAllTrackingsMethod;  // used by other files

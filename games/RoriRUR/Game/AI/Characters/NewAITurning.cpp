@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "scripting/LevelScript/Params/FightParams.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 
 extern const CRTTIVoidMethod g_NewAITurnDoneMethod;
 extern const CRTTIVoidMethod g_NewAIFinishTurnTaskMethod;

@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/Params/FightParams.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
 extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;

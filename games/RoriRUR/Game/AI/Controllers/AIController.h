@@ -158,6 +158,10 @@ class AIController : public GameObject,
                            const vec3& direction, int element);
   // The pawns sight hands over; a plain brain registers none.
   virtual void ProcessSeenObjects(const std::vector<IGSObject*>& objects) { (void)objects; }
+  // ---- animal AI ----
+  // An actor the brain's kind takes notice of at once; a plain brain takes none.
+  virtual bool ReactToActor(IGSObject* object) { return (void)object, false; }
+  // ---- end animal AI ----
   // A pawn seen at `time`: a hostile one gets an enemy record, any other a
   // friend record (AIControllerEnemies.cpp).
   virtual void RegisterSeenPawn(IGSObject* pawn, float time);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimal.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -199,7 +200,7 @@ void TaskHeadTrack::Load(ISaveFile* file) {
 
 void TaskEnableBiting::Perform() {
   Task::Perform();
-  // No animal AI walks the game yet: every AI here is left alone.
+  if (auto* animal = dynamic_cast<NewAIAnimal*>(m_Owner)) animal->EnableBiting(m_Enable, m_Delay);
   EndTask();
 }
 
