@@ -164,10 +164,10 @@ void NewAIHuman::LoadHatRefs(FileChunk& chunk) {
 }
 
 void NewAIHuman::DescribeHat(std::string& out) const {
-  if (const Hat* hat = m_Hat.Get()) {
+  if (const Hat* hat = GetWornHat()) {
     out += " hat=";
     out += hat->GetMeshName();
-  } else if (m_DroppedHat.Get()) {
+  } else if (GetDroppedHat()) {
     out += " hat dropped";
   }
 }
