@@ -80,6 +80,7 @@ class IModelObject {
   // False for an index outside [0, kMeshAttributeCount).
   bool SetMeshAttribute(int index, const vec4& value);
   vec4 GetMeshAttribute(int index) const;
+  int GetMeshAttributeMaxNum() const { return kMeshAttributeCount; }
 
   void EnableRendering(bool enable) { rendering_ = enable; }
   bool IsRenderingEnabled() const { return rendering_; }

@@ -223,6 +223,8 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   static void ForgetLocalisationIndex() { s_LocalisationAsked = false; }
 
   const SHit& GetLastHit() const { return m_LastHit; }
+  // A hit passed on through something the pawn wears leaves its own record as it was.
+  void RestoreLastHit(const SHit& hit) { m_LastHit = hit; }
   const SHit& GetPendingOFE() const { return m_PendingOFE; }
   // The camera box while it still stands (kept by id), else null.
   ModelObject* GetCameraBox() const;

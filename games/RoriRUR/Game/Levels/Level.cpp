@@ -104,14 +104,14 @@ IGSObject* Level::GetDebugRenderer() { return FindLevelObject(g_levelDebugRender
 
 void Level::SetDebugRendererRefresh(DebugRendererRefresh refresh) { g_levelDebugRendererRefresh = refresh; }
 
-IGSObject* Level::GetFireLightManager() const { return FindLevelObject(fireLightManagerId); }
+IGSObject* Level::GetFireLightManager() const { return fireLightManager; }
 
 void Level::SetFireLightManager(IGSObject* manager) {
   IGSObject* current = GetFireLightManager();
   if (manager == current) return;
   CKelvoScriptManager* scripts = ::GetScriptManager();
   if (scripts && current) scripts->RemoveGuardedPair(current, this);
-  fireLightManagerId = manager ? manager->GetID() : 0;
+  fireLightManager = manager;
   if (scripts && manager) scripts->AddGuardedPair(manager, this);
 }
 
@@ -156,7 +156,7 @@ void Level::DeleteTimeAndWeather() {
 }
 
 void Level::OnGuardedObjectDestroy(IGSObject* object) {
-  if (object && object->GetID() == fireLightManagerId) SetFireLightManager(nullptr);
+  if (object && object == fireLightManager) SetFireLightManager(nullptr);
   GameObject::OnGuardedObjectDestroy(object);
 }
 

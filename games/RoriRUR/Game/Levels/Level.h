@@ -226,7 +226,9 @@ class Level : public ILevel, public GameObject {
   void CreateTimeAndWeatherSet();
   void DeleteTimeAndWeather();
 
-  int fireLightManagerId = 0;
+  // Kept by address while the guarded pair holds: a load may give its id to
+  // another object and move it to a new one.
+  IGSObject* fireLightManager = nullptr;
   int timeAndWeatherId = 0;
   int movieView = 0;
   int storedId = -1;

@@ -23,6 +23,7 @@
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
@@ -227,6 +228,7 @@ BrimelModuleSingle::~BrimelModuleSingle() {
   ResetFightNodeSearches();
   Task::ReleaseTaskPools();
   DestroyScreamTable();
+  NewAIHuman::ClearHatTable();
   AIAnimations::ClearAnimCache();
 }
 

@@ -123,6 +123,8 @@ class NewAI : public PawnArmed,
   virtual NewAIData* GetAIData() const { return m_AIData; }
   virtual void InitAI(bool full);
   virtual void PostDisappear(bool release);
+  // The model of the hat the body wears; a body without hats wears none.
+  virtual IModelObject* GetHat() const { return nullptr; }
   virtual void ResetAIData(bool allocate);
   virtual void ReleaseAIData(bool free);
   virtual void OnInitAI() {}

@@ -196,6 +196,7 @@ void NewAIHuman::InitAI(bool full) {
   SetDefaultMorphTime(kStandMorphTime);
   CacheBoneElements();
   ResetBonesExtentsToReferenceFrame();
+  if (full && bHasHat) QueuePutOnHat();
   StartLookingAtCamera("Eyes", kEyesFirst, kEyesSecond, kEyesThird);
   RememberFacing();
   if (m_HumanData)
@@ -306,6 +307,7 @@ void NewAIHuman::DescribeState(std::string& out) {
   }
   if (CanUseStairsNow()) out += " stairs";
   DescribeArms(out);
+  DescribeHat(out);
   DescribeBurning(out);
   DescribeBody(out);
 }

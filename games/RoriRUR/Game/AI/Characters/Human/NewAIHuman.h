@@ -21,6 +21,7 @@ class NewAIHumanData;
 class AIAnimationsHuman;
 class FileChunk;
 class FirePoseTable;
+class Hat;
 class InvObject;
 class Weapon;
 
@@ -122,6 +123,38 @@ class NewAIHuman : public NewAI,
   static float DisappearDistance() { return UseShortBodyRemoval() ? 1000.0f : 2000.0f; }
   // The dump's words for the body: how long it is kept at most.
   void DescribeBody(std::string& out) const;
+
+  // ---- hats (NewAIHumanHats.cpp) ----
+  static constexpr const char* kHatsScript = "AiHats.scr";
+  static constexpr float kHatHitMinDamage = 10.0f;
+  static constexpr float kHatHitReach = 100.0f;
+  static constexpr float kHatHitNear = 500.0f;
+  static constexpr int kHatHitFirstChance = 30;
+  static constexpr int kHatHitSecondChance = 5;
+  static constexpr float kHatThrowStrength = 3000.0f;
+  virtual Hat* GetDroppedHat() const;
+  // The skins' hats, read once for the process (again after a read that found none).
+  static void LoadHats();
+  // The hats a skin may wear, in the script's order; null for none.
+  static const qrv::vector<qrv::string>* FindHatsForSkin(const char* skin);
+  static void ClearHatTable();
+  virtual void PutOnHat();
+  // The hat is made once the level stands: objects made while it loads keep
+  // the numbers a saved game gives them. A body that has its hat by then (a
+  // loaded one) keeps it.
+  void QueuePutOnHat();
+  void PutOnFirstHat();
+  virtual void RemoveHat();
+  virtual void KnockOffHat();
+  // A hit near the head may knock the hat off and throw it away.
+  virtual void KnockOffHatByHit(float damage, float factor, const vec3& position, const vec3& impulse);
+  IModelObject* GetHat() const override;
+  Hat* GetWornHat() const;
+  const qrv::string& GetHatName() const { return m_HatName; }
+  // The worn hat has fallen: it is this AI's dropped hat now.
+  void OnHatKnockedOff(Hat* hat);
+  void PostDisappear(bool release) override;
+  void DescribeHat(std::string& out) const;
 
   // ---- burning body part by body part (NewAIHumanBurning.cpp) ----
   static constexpr int kBurningParts = 10;
@@ -492,6 +525,10 @@ class NewAIHuman : public NewAI,
   NewAIHumanData* m_HumanData = nullptr;
   bool m_IsBoss = false;
   qrv::string m_HatName;
+  LiveObjectRef<Hat> m_Hat;
+  LiveObjectRef<Hat> m_DroppedHat;
+  void SaveHatRefs(FileChunk& chunk) const;
+  void LoadHatRefs(FileChunk& chunk);
   float m_RunToMeleeDistance = -1.0f;
   IGSObject* m_HumanController = nullptr;
   vec3 m_LookDirection;

@@ -80,6 +80,9 @@ void NewAIHuman::OnTakeDamage(float amount, int damageType, IGSObject* attacker,
   m_HitElement = element;
   NewAI::OnTakeDamage(amount, damageType, attacker, point, direction, element);
   m_HitElement = -1;
+  // A blow of the fists that lands by the head may send the hat flying;
+  // shots reach the hat itself.
+  if (kind >= 0) KnockOffHatByHit(amount, 1.0f, point, direction);
   const float now = static_cast<float>(GetTime());
   if (kind >= 0) {
     m_RecentHitTimes[m_RecentHitIndex] = now;
@@ -379,6 +382,9 @@ void NewAIHuman::Save(ISaveFile* file) {
   // ---- the burning parts and the wallow ----
   SaveBurning(chunk);
   // ---- end of the burning block ----
+  // ---- the worn and the fallen hat ----
+  SaveHatRefs(chunk);
+  // ---- end of the hats block ----
 }
 
 void NewAIHuman::Load(ISaveFile* file) {
@@ -437,6 +443,9 @@ void NewAIHuman::Load(ISaveFile* file) {
   // ---- the burning parts and the wallow ----
   if (in->DataRemaining() > 0) LoadBurning(chunk);
   // ---- end of the burning block ----
+  // ---- the worn and the fallen hat ----
+  if (in->DataRemaining() > 0) LoadHatRefs(chunk);
+  // ---- end of the hats block ----
 }
 
 void NewAIHuman::PostLoad() {
