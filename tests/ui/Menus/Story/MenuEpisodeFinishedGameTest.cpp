@@ -14,6 +14,7 @@
 #include "tests/support/RaceStart.h"
 #include "tests/ui/Menus/Story/SingleplayerHubFixture.h"
 #include "games/RoriRUR/Game/Menu/Loading/BackgroundLoadingScreen.h"
+#include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "ui/Menus/Story/MenuEpisodeFinished.h"

@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
+#include "platform/engine/core/scheduler.h"
 
 extern const CRTTIVoidMethod g_NewAIPostDisappearMethod;
 

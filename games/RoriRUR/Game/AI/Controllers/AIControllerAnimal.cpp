@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/AI/AISharedRoutines.h"
 #include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimal.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Generator.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Senses/Sense.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
@@ -47,7 +48,7 @@ void AIControllerAnimal::CreateSenses() {
   if (sight) sight->SetOwner(this);
 }
 
-void AIControllerAnimal::InitGenerators() {
+void AIControllerAnimal::CreateGenerators() {
   m_AllowedScenarios.SetAll();
   // With the AI debug switch on, only what the animal filter allows.
   if (AIDebugSwitch::IsGlobalOn()) {
@@ -60,7 +61,7 @@ void AIControllerAnimal::InitGenerators() {
   DeleteGenerators();
   // The animal generators come with the animal scenarios; a name not yet
   // registered makes none.
-  for (const char* name : kGeneratorClasses) {
+  for (const char* name : scenario_generators::kAnimal) {
     if (IScenarioGenerator* generator = CreateGenerator(name, this)) AddGenerator(generator);
   }
 }

@@ -14,9 +14,6 @@ class AIControllerAnimal : public AIController {
  public:
   static constexpr int kClassId = 0x22398;
   static constexpr int kSaveChunkId = 1211;
-  // The animal generators, in the order the brain asks them.
-  static constexpr const char* kGeneratorClasses[] = {"CanAttack_Animal", "PerformEditorActivity",
-                                                      "ScenariosFilterAnimal", "LookAroundAlarmedCheck_Animal"};
   static CRTTIGameScript<AIControllerAnimal> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -24,7 +21,8 @@ class AIControllerAnimal : public AIController {
 
   // The brain's own binding, then the animal's hearing, pain and sight.
   void SetPawn(NewAI* pawn) override;
-  void InitGenerators() override;
+  // The animal generators (scenario_generators::kAnimal), in their order.
+  void CreateGenerators() override;
   bool ReactToActor(IGSObject* object) override;
   // Other AI bodies and the player; props and plain pawns are not looked at.
   void ProcessSeenObjects(const std::vector<IGSObject*>& objects) override;

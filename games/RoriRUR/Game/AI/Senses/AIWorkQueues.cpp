@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
