@@ -20,6 +20,11 @@ extern const CRTTIVoidMethod g_AICPerformNextTask;
 namespace {
 
 struct ScenarioTable {
+  // The last level's instances go with the process.
+  ~ScenarioTable() {
+    if (owned)
+      for (IAIScenario* scenario : entries) delete scenario;
+  }
   std::vector<IAIScenario*> entries;
   // Instances the table made (and deletes); a test's table is the test's.
   bool owned = false;
