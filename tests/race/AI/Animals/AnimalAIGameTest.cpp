@@ -8,7 +8,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsAnimal.h"
-#include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalSpecies.h"
+#include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalKinds.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAnimal.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalSpecies.h"
+#include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalKinds.h"
 
 #include <cmath>
 #include <cstdio>
