@@ -18,6 +18,7 @@
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/physics/physics_bind.h"
 #include "platform/engine/physics/physics_ode_mapping.h"
+#include "platform/engine/physics/solver_order.h"
 
 namespace engine {
 
@@ -563,10 +564,9 @@ void CPhysicsWorld::Step() {
   }
   ApplyWater(live);
   if (world_) {
-    // The solver shuffles its constraints with ODE's one random stream: drawn
-    // from anew each step, what one step (or a body waking) takes from it
-    // never shifts the steps after it.
-    dRandSetSeed(SolverSeedOfStep(solverSteps_++));
+    // Each step shuffles the solver's constraints anew, island by island:
+    // what one step or one island takes never shifts another.
+    engine::ode::SetSolverOrderSeed(SolverSeedOfStep(solverSteps_++));
     dWorldQuickStep(world_, kStepSeconds);
     engine::ode::NoteBodiesMoved();
     dJointGroupEmpty(contactGroup_);

@@ -9,8 +9,9 @@
 //      address), one contact joint per contact with the contact table's
 //      parameters; OnODECollision to both objects of each contact point, and
 //      the ragdoll request to an object met harder than kRagdollContactSpeed;
-//   4. dWorldQuickStep, its random stream seeded from the level's step
-//      count, then body damping, the speed limit and the angular-speed cap;
+//   4. dWorldQuickStep, each island's constraint order drawn from the
+//      level's step count and the island alone, then body damping, the
+//      speed limit and the angular-speed cap;
 //   5. every object follows its body 0, then OnODEPostUpdate, by object id.
 // A binding at rest (its bodies disabled: ODE's rest test for loose bodies,
 // the game's own for vehicles) takes no part in 3 to 5 but for the hooks:
