@@ -13,34 +13,34 @@ fail() { echo "frontier_break_menus_run: $*" >&2; exit 1; }
 rm -rf frontier-break-menus && cp -r "$data" frontier-break-menus && cd frontier-break-menus || exit 1
 mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
 "$program" --wd -seconds 150 -level Frontier -input=Data/Recordings/FrontierBreakMenus.rec -play \
-  -dump-ui-at 1000,1060,1100,1160,5490,5570,5780,5805,5860,5960 >out.txt 2>err.txt || fail "the run ended with $?"
+  -dump-ui-at 1000,1070,1140,1160,5010,5090,5300,5325,5380,5480 >out.txt 2>err.txt || fail "the run ended with $?"
 at() { sed -n "/^UI at frame $1:/,/^UI at frame $2:/p" out.txt >"$1.txt"; }
-at 1000 1060; at 1060 1100; at 1100 1160; at 1160 5490; at 5490 5570; at 5570 5780; at 5780 5805; at 5805 5860; at 5860 5960
-sed -n '/^UI at frame 5960:/,$p' out.txt >5960.txt
+at 1000 1070; at 1070 1140; at 1140 1160; at 1160 5010; at 5010 5090; at 5090 5300; at 5300 5325; at 5325 5380; at 5380 5480
+sed -n '/^UI at frame 5480:/,$p' out.txt >5480.txt
 # The race clock's minutes, seconds and hundredths as the HUD shows them.
 clock() { sed -n 's/^ *IUIText "RaceTimer_Pos_\([123]\)" visible=1 text="\([0-9]*\)".*/\2/p' "$1.txt" | tr -d '\n'; }
 shown() { grep -q "^screen [0-9]* level \"KelvoMenu\" .* class $2 .*state=\"Shown" "$1.txt"; }
 
 tip='IUIText "ID_TEXT" visible=1 text="Press I to show the logs"'
 grep -q "$tip" 1000.txt && fail "a logs tip before the town's line"
-grep -q "$tip" 1100.txt || fail "no logs tip with the town's line"
-shown 1100 MenuLogs || fail "the logs key did not open the log"
-[ "$(grep -c 'IUIText "Label" visible=1 text="The first houses of town: the stable, the saloon and the forge line Main Street."' 1100.txt)" = 1 ] ||
+grep -q "$tip" 1140.txt || fail "no logs tip with the town's line"
+shown 1140 MenuLogs || fail "the logs key did not open the log"
+[ "$(grep -c 'IUIText "Label" visible=1 text="The first houses of town: the stable, the saloon and the forge line Main Street."' 1140.txt)" = 1 ] ||
   fail "the log does not hold the town's line once"
-[ -n "$(clock 1060)" ] && [ "$(clock 1060)" = "$(clock 1100)" ] || fail "the race ran on under the log"
+[ -n "$(clock 1070)" ] && [ "$(clock 1070)" = "$(clock 1140)" ] || fail "the race ran on under the log"
 shown 1160 MenuLogs && fail "the logs key left the log up"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "MenuIngameDialog/G_Simple/G_Menu/B_No" state="Shown"' 5490.txt ||
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "MenuIngameDialog/G_Simple/G_Menu/B_No" state="Shown"' 5010.txt ||
   fail "the ford's question is not up on No"
-grep -q '^  IUIGroup "G_Simple" visible=1' 5490.txt || fail "the question is not in the simple frame"
-grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5490.txt || fail "not the ford's question"
-grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5570.txt || fail "No left the question up"
-shown 5780 MenuQuickLoadWarning || fail "the quick-load key did not ask"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5780.txt ||
+grep -q '^  IUIGroup "G_Simple" visible=1' 5010.txt || fail "the question is not in the simple frame"
+grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5010.txt || fail "not the ford's question"
+grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5090.txt || fail "No left the question up"
+shown 5300 MenuQuickLoadWarning || fail "the quick-load key did not ask"
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5300.txt ||
   fail "the quick-load question does not open on Yes"
-[ -n "$(clock 5780)" ] && [ "$(clock 5780)" = "$(clock 5805)" ] || fail "the race ran on under the quick-load question"
-grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5860.txt || fail "No left the question up"
-grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5960.txt || fail "no HUD over the race after No"
-[ "$(clock 5860)" != "$(clock 5960)" ] || fail "the race stands after No"
+[ -n "$(clock 5300)" ] && [ "$(clock 5300)" = "$(clock 5325)" ] || fail "the race ran on under the quick-load question"
+grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5380.txt || fail "No left the question up"
+grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5480.txt || fail "no HUD over the race after No"
+[ "$(clock 5380)" != "$(clock 5480)" ] || fail "the race stands after No"
 grep -q '^Race results: 1 laps, 7 racers' out.txt || fail "no results table"
 grep -qE '^ +[0-9]  root +1 +[0-9]+[.][0-9]{3} ' out.txt || fail "the rider did not finish: $(grep root out.txt)"
 tail -n 1 out.txt | grep -q '^Zephyrix run ended: level Frontier, [0-9]* frames, 150.000 s of game time' || fail "no summary"

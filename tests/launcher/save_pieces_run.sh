@@ -17,14 +17,19 @@ frame=$3
 . "$(dirname "$0")/save_load_helpers.sh"
 save_load_copy save-pieces-run
 
-# The same objects in the same state, each within 2 cm on every axis.
+# The same objects in the same state, each within 2 cm on every axis and a
+# hinged one within half a degree of its angle (a few millimetres at its
+# free edge: the same drift).
 alike() {
   [ "$(wc -l <"$1")" -eq "$(wc -l <"$2")" ] || return 1
   paste -d '|' "$1" "$2" | awk -F '|' '
     function tail(line) { return substr(line, index(line, " awake=")) }
     function name(line) { split(line, q, "\""); return q[2] }
+    function angle(line) { return match(line, /@-?[0-9.]+\[/) ? substr(line, RSTART + 1, RLENGTH - 2) + 0 : 0 }
+    function unangled(line) { sub(/@-?[0-9.]+\[/, "@[", line); return line }
     { split($1, a, /[(),]/); split($2, b, /[(),]/)
-      if (name($1) != name($2) || tail($1) != tail($2)) bad = 1
+      if (name($1) != name($2) || unangled(tail($1)) != unangled(tail($2))) bad = 1
+      if (angle($1) - angle($2) > 0.5 || angle($2) - angle($1) > 0.5) bad = 1
       for (i = 2; i <= 4; i++) if (a[i] - b[i] > 2 || b[i] - a[i] > 2) bad = 1 }
     END { exit bad }'
 }

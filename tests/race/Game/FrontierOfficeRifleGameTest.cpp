@@ -5,6 +5,7 @@
 // out the period, and the ricochet sound of what the bullets meet.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -185,7 +186,12 @@ TEST_F(FrontierOfficeRifleGameTest, TheMagazineKeepsItsCapacityAndTheHitSoundsFo
   const vec3 ear = module->GetListenerPosition();
   rifle->PlayBulletHitSound(static_cast<int>(EMaterialType::WATER), ear + vec3(2400.0f, 0.0f, 0.0f), nullptr);
   EXPECT_EQ(rifle->GetLastHitSound(), "Data/Sounds/Weapon/RicWater_0.wav");
-  rifle->PlayBulletHitSound(static_cast<int>(EMaterialType::WATER), ear + vec3(2500.0f, 0.0f, 0.0f), nullptr);
+  // At the reach itself: far from the origin the sum rounds, so step to the
+  // first point the game measures at 25 m or more.
+  vec3 reach = ear + vec3(2500.0f, 0.0f, 0.0f);
+  while ((reach - ear).Length() < 2500.0f) reach.x = std::nextafter(reach.x, reach.x + 1.0f);
+  ASSERT_LT((reach - ear).Length(), 2500.01f);
+  rifle->PlayBulletHitSound(static_cast<int>(EMaterialType::WATER), reach, nullptr);
   EXPECT_EQ(rifle->GetLastHitSound(), "");
 }
 

@@ -234,7 +234,8 @@ TEST_F(RaceCarFXTest, SkinsPaintEveryPartAndAreRefusedWhileLocked) {
   car->m_IsGhostCar = true;
   Frames(1);
   EXPECT_TRUE(car->IsGhostApplied());
-  Place(car, player->GetWorldPosition() + vec3(99.0f, 0.0f, 0.0f));
+  // Well inside the fade's near edge: the quads settle by a centimetre or two in the frame.
+  Place(car, player->GetWorldPosition() + vec3(60.0f, 0.0f, 0.0f));
   Frames(1);
   EXPECT_FLOAT_EQ(own->GetMeshAttribute(2).w, 0.0f) << "the ghost colour follows the distance every frame";
 }
