@@ -11,8 +11,11 @@
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
+#include "games/RoriRUR/Game/Network/Menus/MenuNetLevelFinished.h"
 #include "games/RoriRUR/Game/Network/Menus/MenuNetSelectTeam.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "tests/race/Network/HostedFrontierFixture.h"
@@ -187,6 +190,65 @@ TEST_F(NetSelectClassScreenGameTest, EnterOnTheChosenRowPlaysItAndHoldsTheNextPr
   EXPECT_EQ(plays, 1) << "the held press is not taken";
   ui_->Advance(MenuNetSelectClass::kInputBlockSeconds);
   EXPECT_FALSE(screen->IsInputBlocked()) << "the hold ends by its timer";
+}
+
+// A network module closing on the server's message shows the level's last
+// word: the message in a one-button dialog, whose OK ends the level at once.
+TEST_F(NetSelectClassScreenGameTest, TheLevelFinishedDialogShowsTheServersMessageAndItsOkEndsTheLevel) {
+  ASSERT_NE(HostArenaAndWaitForTheChoice(), nullptr);
+  auto* module = dynamic_cast<BrimelModuleNet*>(g_BrimelGameState.activeGameModule);
+  ASSERT_NE(module, nullptr);
+  ASSERT_GE(g_MainMenuScreenIds.netLevelFinished, 0);
+  EXPECT_EQ(CurrentGameMode()->GetExtraScreenId(), g_MainMenuScreenIds.netLevelFinished);
+
+  module->CloseWithServerMessage(L"The sheriff closes the town");
+  const CRTTIVoidMethod* finished = module->FindMethod("ShowLevelFinishedMenu");
+  ASSERT_NE(finished, nullptr);
+  module->CallMethodIn(finished, 0.0f);
+  ASSERT_TRUE(ui_->RunUntil([this] { return Menu()->IsUIScreenVisible(g_MainMenuScreenIds.netLevelFinished); }, 120));
+  ui_->Tick(30);
+  int dialogType = -1;
+  for (int entry = 0; entry < 4; ++entry) {
+    MenuYesNoDialog* dialog = Menu()->GetYesNoDialog(entry);
+    if (dialog && dialog->IsVisible()) dialogType = dialog->m_nType;
+  }
+  EXPECT_EQ(dialogType, MenuNetLevelFinished::kLevelEndDialog);
+  EXPECT_NE(ui_->Dump().find("The sheriff closes the town"), std::string::npos);
+
+  // Well before the close's own delay runs out.
+  ui_->Key(kEnter);
+  ui_->Tick(5);
+  int levelEnds = 0;
+  for (const std::string& line : ui_->Trace()) levelEnds += line.ends_with("Net.LevelEnd");
+  EXPECT_EQ(levelEnds, 1);
+}
+
+// The upgrade's comparison: a full icon per 300 health or 100 speed gained,
+// a half icon for a remainder, nothing for no gain or a loss.
+TEST(NetSelectClassUpgradeComparisonTest, CountsFullAndHalfIconsOfTheGain) {
+  const std::wstring health = L"<img src=\"character_health\" width=\"30\" height=\"20\">";
+  const std::wstring healthHalf = L"<img src=\"character_health_half_update\" width=\"30\" height=\"20\">";
+  const std::wstring speed = L"<img src=\"character_speed\" width=\"30\" height=\"20\">";
+  const std::wstring speedHalf = L"<img src=\"character_speed_half_update\" width=\"30\" height=\"20\">";
+  struct Case {
+    float healthGain, speedGain;
+    std::wstring html;
+  };
+  const Case cases[] = {
+      {450.0f, 0.0f, L"+ " + health + healthHalf},
+      {300.0f, 0.0f, L"+ " + health},
+      {0.0f, 150.0f, L"  + " + speed + speedHalf},
+      {600.0f, 100.0f, L"+ " + health + health + L"  + " + speed},
+      {0.0f, 0.0f, L""},
+      {-300.0f, -50.0f, L""},
+  };
+  for (const Case& c : cases) {
+    ObjectProperties current, upgraded;
+    upgraded.m_MaxHealth = current.m_MaxHealth + c.healthGain;
+    upgraded.m_MoveSpeed = current.m_MoveSpeed + c.speedGain;
+    EXPECT_EQ(MenuNetSelectClass::BuildUpgradeComparison(current, upgraded), c.html)
+        << "health +" << c.healthGain << ", speed +" << c.speedGain;
+  }
 }
 
 }  // namespace

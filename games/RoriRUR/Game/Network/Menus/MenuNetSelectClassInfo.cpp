@@ -31,7 +31,7 @@ const vec4 kNeutral(219.0f / 255.0f, 203.0f / 255.0f, 169.0f / 255.0f, 1.0f);
 std::wstring MoneyText(float amount) { return FormatMoneyInt(static_cast<int>(amount)).c_str(); }
 
 void AppendIcons(std::wstring& html, double gain, const wchar_t* lead, const wchar_t* full, const wchar_t* half) {
-  const double whole = std::floor(gain);
+  const double whole = std::trunc(gain);
   const bool hasHalf = gain - whole > 0.0;
   if (whole <= 0.0 && !hasHalf) return;
   html += lead;
