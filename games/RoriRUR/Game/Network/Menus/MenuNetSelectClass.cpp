@@ -193,9 +193,21 @@ const std::string& MenuNetSelectClass::FindTexture(const std::vector<std::pair<s
   return none;
 }
 
+void MenuNetSelectClass::PrecacheClassImage(const std::string& name, const ObjectProperties& properties,
+                                            const std::string& icon) {
+  const char* picture = properties.m_SkinIcon.c_str();
+  m_ClassPictures.emplace_back(name, picture);
+  m_ClassIcons.emplace_back(name, icon);
+  if (m_ClassPicture) m_ClassPicture->SetTexture(picture);
+  if (m_CharacterIcon) m_CharacterIcon->SetTexture(icon.c_str());
+  if (auto* level = dynamic_cast<ILevel*>(GetLevel())) {
+    level->PrecacheUITexture(picture);
+    level->PrecacheUITexture(icon.c_str());
+  }
+}
+
 void MenuNetSelectClass::PrecacheClassImages() {
   if (!m_ClassPictures.empty() || !SelectClassNetModule()) return;
-  auto* level = dynamic_cast<ILevel*>(GetLevel());
   for (int team = 0; team < character_classes::kTeamCount; ++team) {
     for (int index = 0; index < character_classes::kClassCount; ++index) {
       for (int upgrade = 0; upgrade < character_classes::kUpgradeLevels; ++upgrade) {
@@ -203,27 +215,31 @@ void MenuNetSelectClass::PrecacheClassImages() {
         const ObjectProperties* properties = GetClassPropertiesCache().GetObjectProperties(name.c_str());
         if (!properties || !properties->m_FromScript) continue;
         const int classIndex = FindCharacterClassByName(name);
-        const std::string icon = classIndex < 0 ? std::string() : character_classes::ClassAt(classIndex).iconName;
-        m_ClassPictures.emplace_back(name, properties->m_SkinIcon.c_str());
-        m_ClassIcons.emplace_back(name, icon);
-        if (m_ClassPicture) m_ClassPicture->SetTexture(properties->m_SkinIcon.c_str());
-        if (m_CharacterIcon) m_CharacterIcon->SetTexture(icon.c_str());
-        if (level) {
-          level->PrecacheUITexture(properties->m_SkinIcon.c_str());
-          level->PrecacheUITexture(icon.c_str());
-        }
+        PrecacheClassImage(name, *properties, classIndex < 0 ? std::string() : character_classes::ClassAt(classIndex).iconName);
       }
     }
   }
 }
 
-void MenuNetSelectClass::ReleaseClassImages() {
+void MenuNetSelectClass::ReleaseClassImage(const std::string& picture, const std::string& icon) {
   auto* level = dynamic_cast<ILevel*>(GetLevel());
   if (!level) return;
-  // Every precache counted on the level is handed back: the textures stay
-  // for as long as another screen still holds them.
-  for (const auto& [name, texture] : m_ClassPictures) level->ReleasePrecachedUITexture(texture.c_str());
-  for (const auto& [name, texture] : m_ClassIcons) level->ReleasePrecachedUITexture(texture.c_str());
+  level->ReleasePrecachedUITexture(picture.c_str());
+  level->ReleasePrecachedUITexture(icon.c_str());
+}
+
+// The textures this screen precached are handed back one by one: another
+// screen may hold them too. Without a network module nothing of a match
+// stays for later screens.
+void MenuNetSelectClass::ReleaseClassImages() {
+  auto* level = dynamic_cast<ILevel*>(GetLevel());
+  if (level && !SelectClassNetModule()) {
+    level->ClearPrecachedUITextures();
+    return;
+  }
+  for (size_t i = 0; i < m_ClassPictures.size() && i < m_ClassIcons.size(); ++i) {
+    ReleaseClassImage(m_ClassPictures[i].second, m_ClassIcons[i].second);
+  }
 }
 
 // ---- the list -----------------------------------------------------------------------------------

@@ -100,7 +100,9 @@ class MenuNetSelectClass : public MenuNetObjectivesMap {
   virtual bool IsUpgradePending() const;
   virtual bool CanPlaySelectedClass() const { return IsSelectedClassAvailable() && !IsUpgradePending(); }
   virtual void OpenOptions();
+  virtual void PrecacheClassImage(const std::string& name, const ObjectProperties& properties, const std::string& icon);
   virtual void PrecacheClassImages();
+  virtual void ReleaseClassImage(const std::string& picture, const std::string& icon);
   virtual void ReleaseClassImages();
   virtual void SelectClassId(int classId, bool focus);
   virtual void SelectClassByName(const std::string& name, bool focus);
