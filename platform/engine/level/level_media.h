@@ -230,6 +230,8 @@ class CLevelMedia {
   // goes when every precache of it has been released.
   void PrecacheUITexture(const char* name);
   void ReleasePrecachedUITexture(const char* name);
+  // Every precache let go at once, whoever made it.
+  void ClearPrecachedUITextures();
   int GetUITexturePrecacheCount(const char* name) const;
   // The sprite layer's clear colour and whether it clears the screen.
   void SpriteClearColor(float r, float g, float b, float a) { spriteClearColor_ = vec4(r, g, b, a); }

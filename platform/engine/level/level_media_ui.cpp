@@ -79,6 +79,11 @@ void CLevelMedia::ReleasePrecachedUITexture(const char* name) {
   if (--found->second <= 0) precachedUITextures_.erase(found);
 }
 
+void CLevelMedia::ClearPrecachedUITextures() {
+  precachedUITextures_.clear();
+  LogLevelMediaUI("ClearPrecachedUITextures");
+}
+
 int CLevelMedia::GetUITexturePrecacheCount(const char* name) const {
   if (!name) return 0;
   auto found = precachedUITextures_.find(name);

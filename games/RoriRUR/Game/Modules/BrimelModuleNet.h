@@ -203,6 +203,10 @@ class BrimelModuleNet : public BrimelModule,
   void SetGameMode(GameMode* mode) override;
   GameMode* GetGameMode() const override { return m_NetGameMode; }
   bool IsNetModule() const override { return true; }
+  // The mode's screens (the choice of a side, the results) come up as the
+  // in-game screen, remembered over the scoreboard; none while closing.
+  bool ShowInGameScreen(int screenId) override;
+  void CloseInGameScreen() override { HideInGameUi(false, true); }
   // The game is over: the server leaves its level after the delay and hosts
   // the next of its rotation, which its clients then load; without a next
   // map every machine leaves the game.

@@ -88,6 +88,12 @@ void BrimelModuleNet::ApplyNetChangeTeamDo() {
   if (GameMode* mode = ActiveMode()) mode->ShowSelectScreenForLocalPlayer();
 }
 
+bool BrimelModuleNet::ShowInGameScreen(int screenId) {
+  if (screenId < 0 || IsClosing()) return false;
+  ShowInGameUi(screenId, false, true);
+  return IsInGameMenuScreen(screenId);
+}
+
 bool BrimelModuleNet::CanHideInGameMenu(bool weak) const {
   if (!IsInGameMenuShown()) return false;
   if (weak) return true;

@@ -71,6 +71,8 @@ struct MainMenuScreenIds {
   int finalArtworks = -1;
   // The network match's map and objectives, of the network in-game pack.
   int netObjectivesMap = -1;
+  int netSelectTeam = -1;
+  int netLevelFinished = -1;
   // The secrets gallery the hub opens, and its viewer of one card.
   int secrets = -1, secretViewer = -1;
   // Registered by the race game's module.

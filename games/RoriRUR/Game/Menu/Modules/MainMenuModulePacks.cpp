@@ -243,6 +243,9 @@ constexpr ScreenRow kScreenRows[] = {
     // The secrets gallery of the single-player hub and its viewer.
     {"MenuSecrets.xui", "", 1, 1, &MainMenuScreenIds::secrets},
     {"MenuSecret.xui", "", 1, 1, &MainMenuScreenIds::secretViewer},
+    // The team match's choice of a side and a class, and the level's last word.
+    {"MenuNetSelectTeam.xui", "", 1, 5, &MainMenuScreenIds::netSelectTeam},
+    {"MenuNetLevelFinished.xui", "", 1, 5, &MainMenuScreenIds::netLevelFinished},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",

@@ -6,6 +6,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
 #include "games/RoriRUR/Game/Menu/InGame/MenuBreakGameBase.h"
@@ -55,6 +56,13 @@ const LevelContent* MenuNetInGameBase::CurrentLevel() {
   const auto* info = module ? dynamic_cast<const GameInitInfo*>(module->GetInitInfo()) : nullptr;
   const LevelsManager* levels = info ? info->GetLevelsManager() : nullptr;
   return levels ? levels->GetCurrent() : nullptr;
+}
+
+void MenuNetInGameBase::RevertResolutionChange() {
+  auto* menu = dynamic_cast<IGSObject*>(g_GameMenuModules.mainMenuModule);
+  if (const CRTTIVoidMethod* revert = menu ? menu->FindMethod("RevertResolutionChange") : nullptr) {
+    menu->CallMethodIn(revert, 0.0f);
+  }
 }
 
 void MenuNetInGameBase::SetShown(IUIElement* element, bool visible) {

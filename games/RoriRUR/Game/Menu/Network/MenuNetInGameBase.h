@@ -36,6 +36,9 @@ class MenuNetInGameBase : public UIMainMenuScreen {
   virtual void ShowGameInfo(bool show, bool settings);
 
   static void SetShown(IUIElement* element, bool visible);
+  // The display-mode question of the options answered no: the menu module
+  // puts the old mode back at once.
+  static void RevertResolutionChange();
   // The level the active level module was started with; null without one.
   static const LevelContent* CurrentLevel();
 

@@ -109,6 +109,8 @@ void MenuNetObjectivesMap::UpdateObjectivesInfo() {
     m_MapDescription->SetTextExplicit(MenuBreakGameBase::Translated(key.c_str()).c_str());
     return;
   }
+  // A viewer on a side reads the side's objectives where the description stood.
+  SetShown(m_MapDescription, false);
   const auto* module = dynamic_cast<const BrimelModuleNet*>(ActiveLevelModule());
   const auto* manager = module ? dynamic_cast<const NetObjectivesManager*>(module->GetNetObjectivesManager()) : nullptr;
   if (!m_BlueInfo || !manager) return;

@@ -470,6 +470,10 @@ void GameModeRounded::AddScore(int kind, IGSObject* competitor, float amount) {
 
 void GameModeRounded::UpdateLocalPlayer(INetPlayer* player) {
   if (!player || !IsMatchInProgress() || IsRoundPost()) return;
+  // A client's new round state closes the last round's screens when it is
+  // applied, later in the frame: the local player's screens wait for it, or
+  // the choice shown now would be closed at once.
+  if (!IsAuthority() && m_State != m_LastAppliedState) return;
   const int state = player->GetPlayerState();
   if (state != m_LastWatchedPlayerState) {
     if (state == 5 && m_LevelModule) m_LevelModule->CloseInGameScreen();

@@ -6,6 +6,7 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/LocalisedText.h"
+#include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
@@ -17,6 +18,8 @@ const CRTTIVoidMethod g_GameModeTeamCheckTeamBalance(&GameModeTeam::s_RTTI, "Che
                                                      &ScriptMethod<GameModeTeam, &GameModeTeam::CheckTeamBalance>);
 
 namespace {
+constexpr const char* kSelectTeamLayout = "MenuNetSelectTeam.xui";
+constexpr const char* kLevelFinishedLayout = "MenuNetLevelFinished.xui";
 constexpr int kBlue = 1;
 constexpr int kRed = 2;
 // The notices of a player's team and the score kind of a team's bonus.
@@ -68,8 +71,13 @@ void GameModeTeam::RegisterFields() {
 
 GameModeTeam::GameModeTeam() {
   m_Teams.reserve(128);
-  // The team modes pick sides on their own screen.
+  // The team modes pick sides, with the class, on their own screen, and end
+  // a level on the level-finished dialog.
   m_ScreenIds[0] = -1;
+  if (const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule)) {
+    m_ScreenIds[0] = menus->GetMenuScreenId(kSelectTeamLayout);
+    m_ScreenIds[6] = menus->GetMenuScreenId(kLevelFinishedLayout);
+  }
 }
 
 void GameModeTeam::OnDestroy() {

@@ -1,0 +1,45 @@
+#pragma once
+// The team modes' choice of a side with the class: red or blue by its two
+// buttons or the change-team button, the class list then shows that side's
+// classes and the map that side's objectives. The events mode's spawn
+// screen is the same screen under its own layout.
+
+#include "games/RoriRUR/Game/Network/Menus/MenuNetSelectClass.h"
+
+class MenuNetSelectTeam : public MenuNetSelectClass {
+ public:
+  static constexpr int kClassId = 139361;
+  static constexpr int kRed = 2;
+  static constexpr int kBlue = 1;
+  static CRTTIGameScript<MenuNetSelectTeam> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  void OnInit() override;
+  using MenuNetSelectClass::Show;
+  void Show(void* data) override;
+  void HideScreen(bool immediate) override;
+  void OnButtonPressed(UIButton* button, int parameter) override;
+  void UpdateButtons() override;
+
+  virtual void ToggleTeam();
+  virtual void SelectTeam(int team);
+  // Script method "OnPlayerTeamChanged".
+  virtual void OnPlayerTeamChanged();
+  virtual int GetSelectedTeam() const { return m_SelectedTeam; }
+  virtual void FocusDefault();
+  virtual bool CanChangeTeam() const;
+
+  bool IsShownOnce() const { return m_Shown; }
+
+ private:
+  int m_SelectedTeam = 0;
+  UIButton* m_ChangeTeamButton = nullptr;
+  bool m_Shown = false;
+};
+
+class MenuNetFamousEventsSpawn : public MenuNetSelectTeam {
+ public:
+  static constexpr int kClassId = 0x2204E;
+  static CRTTIGameScript<MenuNetFamousEventsSpawn> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+};
