@@ -11,7 +11,9 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFireSeq.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskInstantFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
@@ -50,7 +52,7 @@ class FrontierFirePlanGameTest : public frontier_test::FrontierGameFixture {
       out += "(" + std::to_string(wrapper->m_Mask) + "):" + wrapper->m_Task->GetRTTI()->GetClassNameA();
     return out;
   }
-  std::vector<std::string> Staged(TaskFire& plan) {
+  std::vector<std::string> Staged(Task& plan) {
     AIControllerHuman* brain = Brain();
     brain->ClearTasks(0);
     brain->GetTasks().Clear();
@@ -157,6 +159,23 @@ TEST_F(FrontierFirePlanGameTest, TheFarPoseIsRefusedBeyond1200OrUnderThreeRounds
     EXPECT_EQ(fire_plan::PoseTable()[4].hand0, c.farPose) << what;
     EXPECT_GE(Count(staged, kHand0Shot), 1) << what << ": a plan is staged either way";
   }
+}
+
+// The fire sequence with no pose that reaches its target gets down behind
+// the cover, waits a quarter second and holds its place; covering fire at
+// the same target is that sequence. Her clips hold none of the sequence's
+// fire poses, so no pose reaches the drifter out on the open ground.
+TEST_F(FrontierFirePlanGameTest, TheFireSequenceWithoutAPoseDucksWaitsAndHoldsItsPlace) {
+  ArmHer();
+  FaceTheDrifterAt(600);
+  TaskCoveringFire cover(Drifter());
+  EXPECT_EQ(Join(Staged(cover)), "TaskFireSeq; ");
+  TaskFireSeq blocked(Drifter());
+  const std::vector<std::string> staged = Staged(blocked);
+  EXPECT_EQ(Count(staged, "TaskGoToFinished"), 1) << Join(staged);
+  EXPECT_EQ(Count(staged, "TaskWait"), 1) << Join(staged);
+  EXPECT_EQ(Count(staged, "TaskConditionalAddTask(8192):TaskMotionStateChange"), 1) << "ducks where the cover is low";
+  EXPECT_TRUE(Brain()->GetFightData()->m_bHoldPosition);
 }
 
 // On the store ride she takes cover at the node by her store; the plan is

@@ -784,6 +784,10 @@ class NewAI : public PawnArmed,
   // Weapons put away on request stay away: a plan does not draw them again.
   bool AreWeaponsPutAway() const { return m_WeaponsPutAway; }
   void SetWeaponsPutAway(bool away) { m_WeaponsPutAway = away; }
+  // The gun the body would draw: its active right one, else its left.
+  Weapon* GetCarriedWeapon() const { return GetActiveRightWeapon() ? GetActiveRightWeapon() : GetActiveLeftWeapon(); }
+  // Puts the guns away on request; a plain AI only keeps the flag.
+  virtual void PutAwayWeapons() { m_WeaponsPutAway = true; }
   // ---- end of what the fire plans ask ----
 
   // ---- debug displays and hit statistics (NewAIDebug.cpp) ----

@@ -188,7 +188,10 @@ void TaskSetShotDeviationMult::Load(ISaveFile* file) {
 
 void TaskReadyWeapon::Perform() {
   Task::Perform();
-  if (auto* human = dynamic_cast<NewAIHuman*>(m_Owner); human && !human->IsWeaponDrawn(0)) {
+  auto* human = dynamic_cast<NewAIHuman*>(m_Owner);
+  if (human && m_Toggle && human->IsWeaponDrawn(0)) {
+    human->PutAwayWeapons();
+  } else if (human && !human->IsWeaponDrawn(0)) {
     human->SetWeaponsPutAway(false);
     human->ReadyWeapons(m_Weapon);
   }
@@ -216,16 +219,38 @@ void TaskReadyWeapon::Load(ISaveFile* file) {
 
 // ---- animation tasks by name ----
 
-Task* MakeAnimTask(const char* className, int slot, int count, int flags, float length, float speed) {
+namespace {
+
+// The task of that class with the arguments interface it offers; null when
+// the class is not in the game or offers no such interface.
+template <class Arguments>
+Task* MakeTaskWith(const char* className, Arguments*& arguments) {
+  arguments = nullptr;
   CRTTI* record = engine::rtti::FindClassByName(className);
   if (!record || !record->FromClass(&Task::s_RTTI)) return nullptr;
   CRTTIObject* made = record->CreateNativeInstance();
-  auto* arguments = dynamic_cast<IAnimTaskArguments*>(made);
+  arguments = dynamic_cast<Arguments*>(made);
   auto* task = dynamic_cast<Task*>(made);
   if (!arguments || !task) {
     delete made;
+    arguments = nullptr;
     return nullptr;
   }
-  arguments->SetAnimArguments(slot, count, flags, length, speed);
+  return task;
+}
+
+}  // namespace
+
+Task* MakeAnimTask(const char* className, int slot, int count, int flags, float length, float speed) {
+  IAnimTaskArguments* arguments = nullptr;
+  Task* task = MakeTaskWith(className, arguments);
+  if (task) arguments->SetAnimArguments(slot, count, flags, length, speed);
+  return task;
+}
+
+Task* MakeFireSeqAnimTask(int slot, bool shotFlag, bool fastWalk) {
+  IFireSeqAnimArguments* arguments = nullptr;
+  Task* task = MakeTaskWith("TaskFireSeqAnim", arguments);
+  if (task) arguments->SetFireSeqArguments(slot, shotFlag, fastWalk);
   return task;
 }

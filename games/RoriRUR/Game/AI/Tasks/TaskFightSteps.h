@@ -94,14 +94,15 @@ class TaskSetShotDeviationMult : public Task {
   float m_Multiplier = -1.0f;
 };
 
-// Draws the gun (index -1: the active ones) unless the first hand's is ready.
+// Draws the gun (index -1: the active ones) unless the first hand's is ready;
+// a toggle puts a drawn gun away instead.
 class TaskReadyWeapon : public Task {
  public:
   static constexpr int kClassId = 139968;
   static constexpr int kSaveChunkId = 1219;
   static CRTTINative<TaskReadyWeapon> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
-  explicit TaskReadyWeapon(int weapon = -1) : m_Weapon(weapon) {}
+  explicit TaskReadyWeapon(int weapon = -1, bool toggle = false) : m_Weapon(weapon), m_Toggle(toggle) {}
   void Perform() override;
   void Stop() override;
   void Save(ISaveFile* file) override;
@@ -119,3 +120,11 @@ class IAnimTaskArguments {
   virtual void SetAnimArguments(int slot, int count, int flags, float length, float speed) = 0;
 };
 Task* MakeAnimTask(const char* className, int slot, int count, int flags, float length, float speed);
+// The fire sequence's clip of the animation family, made by its class name:
+// it fires at the clip's shot events. Null while the game has no such class.
+class IFireSeqAnimArguments {
+ public:
+  virtual ~IFireSeqAnimArguments() = default;
+  virtual void SetFireSeqArguments(int slot, bool shotFlag, bool fastWalk) = 0;
+};
+Task* MakeFireSeqAnimTask(int slot, bool shotFlag, bool fastWalk);

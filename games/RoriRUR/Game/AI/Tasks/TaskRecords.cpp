@@ -21,7 +21,6 @@ struct UnbuiltTask {
 
 constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskCleanAfterLeaning", 140618, nullptr},
-    {"TaskCoveringFire", 139862, nullptr},
     {"TaskDisableMorphTimeChange", 140601, nullptr},
     {"TaskDrive", 139959, nullptr},
     {"TaskExecute", 139865, nullptr},
@@ -50,7 +49,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskEnableAnimTrackingObject", 140608, nullptr},
     {"TaskExecuteExtended", 139866, nullptr},
     {"TaskFastIK", 139867, nullptr},
-    {"TaskFireSeq", 140598, nullptr},
     {"TaskPlayAnim", 140592, nullptr},
     {"TaskPlayAnimWithOffset", 140593, "TaskPlayAnim"},
     {"TaskFireSeqAnim", 140599, "TaskPlayAnimWithOffset"},

@@ -393,6 +393,10 @@ class NewAIHuman : public NewAI,
   void ReadyWeaponReactionEnd();
   virtual void RequestHolster();
   virtual void HolsterWeapons();
+  void PutAwayWeapons() override {
+    NewAI::PutAwayWeapons();
+    HolsterWeapons();
+  }
   void HolsterWeaponReactionEnd();
   void StoreWeaponRecentlyHolsteredOrPulledFlags();
   void ShowWeapons();

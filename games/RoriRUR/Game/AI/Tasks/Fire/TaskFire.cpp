@@ -30,7 +30,6 @@ CRTTINative<TaskFire> TaskFire::s_RTTI("TaskFire", kClassId, &NoRTTIFields, &Tas
 
 namespace {
 
-constexpr int kSpeedDuck = 3, kSpeedWalk = 4, kSpeedRun = 5, kSpeedHideoutRun = 6;
 constexpr int kBowType = 5, kGatlingType = 12;
 constexpr int kRifleStance = 1;
 constexpr float kFarPose = 1200.0f;
@@ -46,14 +45,6 @@ int ShotAnimOf(int pose, int hand, bool rapid) { return 4 * pose + hand - (rapid
 
 Task* MorphTime(float time, bool setLock = false, bool lock = true) { return new TaskSetAnimMorphTime(time, setLock, lock); }
 Task* Wait(float seconds) { return new TaskWait(seconds, 0, 0.2f); }
-
-// Down behind low cover: blend slow, duck, blend back.
-void QueueDuck(Task& task, bool keepLast) {
-  task.QueueSubtask(MorphTime(0.6f, true, true));
-  task.QueueSubtask(new TaskMotionStateChange(kSpeedDuck, true, false, 0.7f, true));
-  Task* back = MorphTime(0.4f, true, false);
-  if (keepLast) task.QueueKeptSubtask(back); else task.QueueSubtask(back);
-}
 
 Weapon* HandWeapon(const AIController& brain, int hand) {
   NewAI* pawn = brain.GetPawn();
@@ -75,6 +66,29 @@ bool IsSingleShot(const AIController& brain) {
 // ---- shared by the plans ----
 
 namespace fire_plan {
+
+void QueueDuck(Task& task, bool keepLast) {
+  task.QueueSubtask(MorphTime(0.6f, true, true));
+  task.QueueSubtask(new TaskMotionStateChange(fire_plan::kSpeedDuck, true, false, 0.7f, true));
+  Task* back = MorphTime(0.4f, true, false);
+  if (keepLast)
+    task.QueueKeptSubtask(back);
+  else
+    task.QueueSubtask(back);
+}
+
+PoseHands TestPose(NewAI& pawn, int k, IGSObject* target, const vec3& targetPoint, const vec3& ownPoint,
+                   bool cachedTest) {
+  const int pose = k >= 0 && k < TaskFire::kPoseCount ? k + TaskFire::kFirstPose : TaskFire::kFirstPose;
+  return {pawn.CanShootFromPose(0, pose, target, targetPoint, ownPoint, cachedTest),
+          pawn.CanShootFromPose(1, pose, target, targetPoint, ownPoint, cachedTest)};
+}
+
+bool IsFarPoseRefused(const AIController& brain, int k, const vec3& targetPoint, const vec3& ownPoint) {
+  vec3 flat = targetPoint - ownPoint;
+  flat.y = 0.0f;
+  return k == kFarPoseIndex && (flat.Length() > kFarPose || LoadedRounds(brain) < 3);
+}
 
 PoseHands* PoseTable() {
   static std::array<PoseHands, TaskFire::kPoseCount> table{};
@@ -103,7 +117,7 @@ float EnemyMemoryTime(int difficulty) {
 }
 
 void QueueNoTargetFallback(Task& task, AIController& brain) {
-  task.QueueKeptSubtask(new TaskMotionStateChange(kSpeedHideoutRun, false, false, -1.0f, false));
+  task.QueueKeptSubtask(new TaskMotionStateChange(fire_plan::kSpeedHideoutRun, false, false, -1.0f, false));
   const vec3 suspect = brain.GetLastSuspectPos();
   const int difficulty = g_pSettings ? g_pSettings->GetDifficulty() : 1;
   const float since = static_cast<float>(brain.GetTime()) - brain.GetLastSuspectPosTime();
@@ -141,8 +155,7 @@ int LoadedRounds(const AIController& brain) {
 bool QueueReadyOrWait(Task& task, AIController& brain) {
   NewAI* pawn = brain.GetPawn();
   if (pawn && pawn->GetHandWeapon(0)) return true;
-  const bool carries = pawn && (pawn->GetActiveRightWeapon() || pawn->GetActiveLeftWeapon());
-  if (carries && !pawn->AreWeaponsPutAway())
+  if (pawn && pawn->GetCarriedWeapon() && !pawn->AreWeaponsPutAway())
     task.QueueSubtask(new TaskReadyWeapon());
   else
     task.QueueSubtask(Wait(0.1f));
@@ -169,7 +182,7 @@ void TaskFire::Plan(AIController& brain) {
   if (ChooseFirePose(0, lowCover ? 6 : kFarPoseIndex)) return;
   if (lowCover) {
     brain.MaybeScream();
-    QueueDuck(*this, true);
+    fire_plan::QueueDuck(*this, true);
     QueueSubtask(Wait(RandomFloatInRange(0.2f, 0.5f)));
   } else {
     QueueSubtask(Wait(0.1f));
@@ -189,14 +202,11 @@ bool TaskFire::ChooseFirePose(int first, int last) {
   IGSObject* node = fight ? fight->GetFightNode() : nullptr;
   fire_plan::PoseHands* table = fire_plan::PoseTable();
   std::vector<int> accepted;
-  vec3 flat = targetPoint - ownPoint;
-  flat.y = 0.0f;
   for (int index = first; index <= last; ++index) {
-    const bool hand0 = m_Owner->CanShootFromPose(0, index + kFirstPose, target, targetPoint, ownPoint, m_CachedTest);
-    const bool hand1 = m_Owner->CanShootFromPose(1, index + kFirstPose, target, targetPoint, ownPoint, m_CachedTest);
-    if (!hand0 && !hand1) continue;
-    if (index == kFarPoseIndex && (flat.Length() > kFarPose || fire_plan::LoadedRounds(*brain) < 3)) continue;
-    table[index] = {hand0, hand1};
+    const fire_plan::PoseHands hands = fire_plan::TestPose(*m_Owner, index, target, targetPoint, ownPoint, m_CachedTest);
+    if (!hands.hand0 && !hands.hand1) continue;
+    if (fire_plan::IsFarPoseRefused(*brain, index, targetPoint, ownPoint)) continue;
+    table[index] = hands;
     accepted.push_back(index);
   }
   if (m_Owner->WantsRapidFire() && (table[first].hand0 || table[first].hand1)) {
@@ -206,16 +216,16 @@ bool TaskFire::ChooseFirePose(int first, int last) {
   const bool lowCover = brain->HasLowCoverToEnemy();
   if (const int blocked = fire_plan::FindPushableBlockerPose(*brain); blocked >= 0) {
     QueueSubtask(new TaskMakeRoomForShot(fight->m_ObjectSlots[static_cast<size_t>(blocked)]));
-    QueueSubtask(new TaskMotionStateChange(kSpeedHideoutRun, false, false, 0.7f, false));
+    QueueSubtask(new TaskMotionStateChange(fire_plan::kSpeedHideoutRun, false, false, 0.7f, false));
     BuildFirePlan(table[blocked].hand0, table[blocked].hand1, blocked + kFirstPose, target, node, false);
-    if (lowCover) QueueDuck(*this, false);
+    if (lowCover) fire_plan::QueueDuck(*this, false);
     return true;
   }
   if (accepted.empty()) return false;
   const int chosen = accepted[static_cast<size_t>(RandomInt(static_cast<int>(accepted.size())))];
   BuildFirePlan(table[chosen].hand0, table[chosen].hand1, chosen + kFirstPose, target, node, false);
   if (lowCover) {
-    QueueDuck(*this, false);
+    fire_plan::QueueDuck(*this, false);
     QueueSubtask(Wait(1.0f + 1.5f * RandomFloat(1.0f)));
   }
   return true;
@@ -252,11 +262,11 @@ void TaskFire::BuildFirePlan(bool hand0, bool hand1, int pose, IGSObject* target
   const bool crouch = IsCrouchPose(index);
   const bool lowCover = brain->HasLowCoverToEnemy();
   const int wanted = m_Owner->RequestedMotion().SpeedKind;
-  if (wanted == kSpeedWalk || wanted == kSpeedRun || wanted == kSpeedHideoutRun) {
-    if (lowCover && crouch) QueueDuck(*this, false);
+  if (wanted == fire_plan::kSpeedWalk || wanted == fire_plan::kSpeedRun || wanted == fire_plan::kSpeedHideoutRun) {
+    if (lowCover && crouch) fire_plan::QueueDuck(*this, false);
   } else if (!crouch) {
     QueueSubtask(MorphTime(0.6f, true, true));
-    QueueSubtask(new TaskMotionStateChange(kSpeedHideoutRun, true, false, 0.3f, false));
+    QueueSubtask(new TaskMotionStateChange(fire_plan::kSpeedHideoutRun, true, false, 0.3f, false));
     QueueSubtask(MorphTime(0.4f, true, false));
   }
   const bool followsEnemy = !target;
@@ -287,7 +297,7 @@ void TaskFire::BuildFirePlan(bool hand0, bool hand1, int pose, IGSObject* target
   if (lowCover) {
     brain->MaybeScream();
     QueueSubtask(MorphTime(0.6f, true, true));
-    QueueSubtask(new TaskMotionStateChange(kSpeedDuck, true, true, 0.7f, false));
+    QueueSubtask(new TaskMotionStateChange(fire_plan::kSpeedDuck, true, true, 0.7f, false));
     QueueSubtask(MorphTime(0.4f, true, false));
   }
   if (FightData* fight = brain->GetFightData()) fight->SetFirePlanQueued(true);

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 
 class AIController;
+class NewAI;
 
 class TaskFire : public Task {
  public:
@@ -53,6 +54,8 @@ class TaskFire : public Task {
 
 // What every fire plan shares.
 namespace fire_plan {
+// The motion kinds a plan switches between.
+inline constexpr int kSpeedDuck = 3, kSpeedWalk = 4, kSpeedRun = 5, kSpeedHideoutRun = 6;
 // The pose table: per pose index, whether hand 0 and hand 1 reach the target.
 struct PoseHands {
   bool hand0 = false;
@@ -71,6 +74,13 @@ void QueueNoTargetFallback(Task& task, AIController& brain);
 // The first pose index (0-4, 9-15) whose blocking object is light, near and
 // small enough to kick out of the line; -1 for none.
 int FindPushableBlockerPose(AIController& brain);
+// Which hands reach the target from pose index k (pose k + 70, 70 past 34).
+PoseHands TestPose(NewAI& pawn, int k, IGSObject* target, const vec3& targetPoint, const vec3& ownPoint,
+                   bool cachedTest);
+// The far pose (index 4) needs the target within 1200 and three rounds loaded.
+bool IsFarPoseRefused(const AIController& brain, int k, const vec3& targetPoint, const vec3& ownPoint);
+// Down behind low cover: blend slow, duck, blend back (the last kept when asked).
+void QueueDuck(Task& task, bool keepLast);
 // The fewest rounds loaded in the hands (the second only when it holds a gun).
 int LoadedRounds(const AIController& brain);
 // The plan's steps: the pawn's weapon in hand, else readying or a short wait.
