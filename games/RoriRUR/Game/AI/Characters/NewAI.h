@@ -758,6 +758,38 @@ class NewAI : public PawnArmed,
   void FinishReload();
   // ---- end of the reload ----
 
+  // ---- what the fire plans ask of the body (NewAIFirePoses.cpp) ----
+  // Whether the hand's gun hits the target from the fire pose of that
+  // animation slot (70-104), the muzzle moved to `fromPoint`; the object that
+  // blocks the line goes into the fight record's table. `availabilityOnly`
+  // asks only whether the pose has a muzzle for the body's gun. A body
+  // without fire poses hits from none.
+  virtual bool CanShootFromPose(int hand, int slot, IGSObject* target, const vec3& targetPoint, const vec3& fromPoint,
+                                bool availabilityOnly);
+  // The slot that ends fire pose 0-8, -1 for the others.
+  virtual int GetPoseExitAnim(int pose) const { return (void)pose, -1; }
+  // The body's wish to empty its gun at a close enemy: never for a plain AI.
+  virtual bool WantsRapidFire() { return false; }
+  bool HasAnimSlot(int slot) const { return GetSlotAnimId(slot) >= 0; }
+  // Mode 2 holds the motion clips of one source (while a pose or a lean
+  // plays over them), mode 0 frees it; the walk and stand clips wait while
+  // any source holds them.
+  void EnableUpdateMotionAnim(int mode, int index);
+  bool IsMotionAnimHeld() const { return m_MotionAnimHolds != 0; }
+  bool IsMotionAnimHeldBy(int index) const { return index >= 0 && index < 32 && (m_MotionAnimHolds >> index) & 1u; }
+  void SetShotDeviationMult(float multiplier) { SetShotDeviationMultiplier(multiplier); }
+  // The lock that keeps a plan's blend time against other changes.
+  bool IsMorphTimeChangeLocked() const { return m_MorphTimeChangeLocked; }
+  void SetMorphTimeChangeLocked(bool locked) { m_MorphTimeChangeLocked = locked; }
+  // Weapons put away on request stay away: a plan does not draw them again.
+  bool AreWeaponsPutAway() const { return m_WeaponsPutAway; }
+  void SetWeaponsPutAway(bool away) { m_WeaponsPutAway = away; }
+  // The gun the body would draw: its active right one, else its left.
+  Weapon* GetCarriedWeapon() const { return GetActiveRightWeapon() ? GetActiveRightWeapon() : GetActiveLeftWeapon(); }
+  // Puts the guns away on request; a plain AI only keeps the flag.
+  virtual void PutAwayWeapons() { m_WeaponsPutAway = true; }
+  // ---- end of what the fire plans ask ----
+
   // ---- debug displays and hit statistics (NewAIDebug.cpp) ----
   // The displays the AI debug menu switches, in the AI data's order.
   enum DebugDisplayIndex {
@@ -1043,6 +1075,9 @@ class NewAI : public PawnArmed,
   InvObject* m_PendingInventoryItem = nullptr;
   int m_SpareAmmoPool = 0;
   bool m_Reloading = false;
+  uint32_t m_MotionAnimHolds = 0;
+  bool m_MorphTimeChangeLocked = false;
+  bool m_WeaponsPutAway = false;
   bool m_HitStatistics = false;
   int m_ShotsCounted = 0;
   int m_HitsReported = 0;

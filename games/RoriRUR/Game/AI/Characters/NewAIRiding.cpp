@@ -8,6 +8,7 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "platform/engine/physics/ode_physics_bind.h"

@@ -604,6 +604,22 @@ class AIController : public GameObject,
   virtual bool FireWeapon(int hand, bool directAim) { return (void)hand, (void)directAim, false; }
   // The pause before the hand's next shot, as after a shot.
   virtual void EndShot(int hand) { (void)hand; }
+  // ---- what the fire plans ask of the brain (AIControllerFirePlans.cpp) ----
+  // Whether the enemy stands behind low cover from here (re-tested at most
+  // every 0.2 s at a node with hideouts).
+  bool HasLowCoverToEnemy();
+  // Now and then a shout as the body ducks or fails to find a line.
+  void MaybeScream();
+  // The speed of the clip that ends a pose.
+  virtual float GetPoseExitValue() const { return 1.0f; }
+  // Queues the reload of a hand whose gun holds less than a burst while the
+  // body has rounds to put in; true when it did.
+  bool TryReload(IGSObject* enemy);
+  // A plan starts with neither hand's last shot counted as blocked.
+  void ClearShotMarkers();
+  // The fire plans' draws: a brain planning shots never moves the riders' stream.
+  RandomStream& FirePlanRandom() { return m_ChoiceRandom; }
+  // ---- end of what the fire plans ask ----
   // ---- end of what the fire tasks ask ----
   bool CheckTargetSightingAtCorner(const vec3& corner, const vec3& edgeA, const vec3& edgeB) const;
   void ClearTargetSightingAtCorner(const vec3& corner, const vec3& direction, const vec3& edge);

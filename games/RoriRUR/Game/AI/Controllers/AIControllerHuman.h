@@ -119,6 +119,7 @@ class AIControllerHuman : public AIController, public IAITorchController {
   bool FireWeapon(int hand, bool directAim) override;
   void EndShot(int hand) override { ResetShootTimer(hand); }
   void ReloadWeapon(int hand) override { ReloadHand(hand); }
+  float GetPoseExitValue() const override { return 0.75f; }
   // Whether the shot at the target must miss, with the right hand's weapon.
   bool DecideMiss(IGSObject* target);
   // The offset of a shot that must miss, on the brain's own stream.

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
@@ -85,6 +86,9 @@ void AIControllerHuman::HoldFightNode(FightNode* node) {
   // Held, the node is where the body fires from, its eyes on the enemy.
   HeadTrackObject(GetActiveEnemy());
   AddTask(new TaskSetCanFire(true));
+  // A gun low on rounds is reloaded first; else the burst is planned from
+  // the node. The body stays its time there after either.
+  if (!TryReload(GetActiveEnemy())) AddTask(new TaskFire(GetActiveEnemy(), false, true, false, -1));
   AddTask(new TaskWait(node->GetStayTimeMax(this)));
   PerformNextTask();
 }

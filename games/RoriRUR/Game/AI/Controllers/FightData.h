@@ -91,6 +91,13 @@ class FightData {
   bool m_bCoverCheckResult = false;
   bool m_bFreshFight = true;
   std::vector<IGSObject*> m_Route;
+  // ---- what the fire plans keep ----
+  // A plan that found no line holds the body where it is.
+  void SetFirePlanQueued(bool queued) { m_bHoldPosition = !queued; }
+  bool m_bHoldPosition = false;
+  float m_fLastLeanFailTime = -100.0f;
+  void ClearBlockingObjects() { m_ObjectSlots.fill(nullptr); }
+  // ---- end of the fire plans ----
 
  private:
   std::unique_ptr<Lean> m_pChosenLean;

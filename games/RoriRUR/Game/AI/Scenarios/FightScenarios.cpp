@@ -9,7 +9,9 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Generator.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
@@ -32,11 +34,15 @@ class StandShoot : public Scenario {
  public:
   const char* GetShortName() const override { return "SS"; }
   void Perform(AIController* brain) override {
+    IGSObject* enemy = brain->GetActiveEnemy();
+    Queue(brain, new TaskTrackingStart(enemy, false, true));
     Queue(brain, new TaskMotionStateChange(6, false, false, -1.0f, true));
     Queue(brain, new TaskSetCanFire(true));
     if (RandomChancePercent(20)) Queue(brain, new TaskScream(3, false));
+    Queue(brain, new TaskFire(enemy, false, true, false, -1));
     Queue(brain, new TaskWait(RandomFloatInRange(1.0f, 3.0f), 0, 0.2f));
     Keep(brain, new TaskSetCanFire(false));
+    Keep(brain, new TaskTrackingStop());
     Scenario::Perform(brain);
   }
 };

@@ -44,15 +44,20 @@ TaskConditionalAddTask::~TaskConditionalAddTask() {
 }
 
 bool TaskConditionalAddTask::Evaluate() const {
-  const AIController* brain = GetController();
+  AIController* brain = GetController();
   const NewAI* ai = m_Owner;
   if (!brain || !ai) return m_Mask == 0;
-  // Horses, view frusta, fire markers, fight nodes, cover and dangerous
-  // objects are not in the game yet: each answers as an AI without them.
+  // Horses, view frusta, fight nodes and dangerous objects are not in the
+  // game yet: each answers as an AI without them.
   const bool leadsHorse = false;
   const bool rides = false;
   const bool hasDangerousObject = false;
-  const bool lowCover = false;
+  // A shot of a plan is skipped once the hand's last one was blocked or
+  // went outside the gun's cone.
+  if ((m_Mask & kFirstMarkHand1) && brain->IsShotBlocked(1)) return false;
+  if ((m_Mask & kFirstMarkHand0) && brain->IsShotBlocked(0)) return false;
+  if ((m_Mask & kSecondMarkHand1) && brain->IsOutOfFireCone(1)) return false;
+  if ((m_Mask & kSecondMarkHand0) && brain->IsOutOfFireCone(0)) return false;
   if ((m_Mask & kLeadingHorse) && !leadsHorse) return false;
   if ((m_Mask & kCalm) && brain->GetAlarmLevel() != 0) return false;
   if ((m_Mask & kAtWaypoint) && !brain->IsAtWaypoint()) return false;
@@ -61,7 +66,7 @@ bool TaskConditionalAddTask::Evaluate() const {
   if ((m_Mask & kNotHurt) && brain->WasHurtRecently()) return false;
   if ((m_Mask & kNoActiveEnemy) && brain->GetActiveEnemy()) return false;
   if ((m_Mask & kDangerAwayOrNone) && !hasDangerousObject) return false;
-  if ((m_Mask & kLowCover) && !lowCover) return false;
+  if ((m_Mask & kLowCover) && !brain->HasLowCoverToEnemy()) return false;
   if ((m_Mask & kWaypointInProcess) &&
       (!brain->GetWaypointInProcess() || brain->GetWaypointInProcess() != ai->GetCurrentWaypoint()))
     return false;

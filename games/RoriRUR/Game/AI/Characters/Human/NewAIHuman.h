@@ -371,6 +371,10 @@ class NewAIHuman : public NewAI,
   virtual bool CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
                                  const vec3& standPoint, bool onlyAvailability);
   int GetCoverPoseTableEntry(int n) const;
+  // The fire plans' pose test (NewAIHumanFirePoses.cpp).
+  bool CanShootFromPose(int hand, int slot, IGSObject* target, const vec3& targetPoint, const vec3& fromPoint,
+                        bool availabilityOnly) override;
+  int GetPoseExitAnim(int pose) const override;
   static int GetShortFireAnim(int n) { return n >= 0 && n <= 4 ? 142 + n : -1; }
   bool IsHeldByPlayer(const IGSObject* object) const;
   // The object that blocked the pose's line at its last check; none when clear.
@@ -389,6 +393,10 @@ class NewAIHuman : public NewAI,
   void ReadyWeaponReactionEnd();
   virtual void RequestHolster();
   virtual void HolsterWeapons();
+  void PutAwayWeapons() override {
+    NewAI::PutAwayWeapons();
+    HolsterWeapons();
+  }
   void HolsterWeaponReactionEnd();
   void StoreWeaponRecentlyHolsteredOrPulledFlags();
   void ShowWeapons();

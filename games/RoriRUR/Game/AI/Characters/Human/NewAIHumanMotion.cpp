@@ -169,6 +169,8 @@ void NewAIHuman::UpdateMotion() {
   DisableCallMethod(&g_NewAICallUpdateMotionMethod);
   // A dead body plays no walk or stand again: it lies as its dying left it.
   if (!IsAIDataActive() || IsDead()) return;
+  // A pose or lean plays over the motion clips; they wait until it is freed.
+  if (IsMotionAnimHeld()) return;
   CopyMotionState(&m_RequestedMotion, &m_TargetMotion);
   // A walk asks every frame: the set resolves its ids again only when the
   // motion changed or its clip ended, not 245 lookups a frame a walker.

@@ -26,7 +26,7 @@ constexpr int kHumanNoStep = -1;
 constexpr int kHumanStepNoiseKind = 1;
 }  // namespace
 
-const CRTTIVoidMethod g_NewAIHumanStepDoneMethod(&NewAIHuman::s_RTTI, "StepDone",
+extern const CRTTIVoidMethod g_NewAIHumanStepDoneMethod(&NewAIHuman::s_RTTI, "StepDone",
                                                  &ScriptMethod<NewAIHuman, &NewAIHuman::StepDone>);
 
 void NewAIHuman::OnAnimEvent(const char* animation, const char* event) {

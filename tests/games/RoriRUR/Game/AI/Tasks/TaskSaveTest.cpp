@@ -161,7 +161,7 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GT(CountUnbuiltTaskRecords(), 50);
-  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskGoToObject", "TaskFireSeq", "TaskThrowGrenade"}) {
+  for (const char* name : {"TaskCannonControl", "TaskPlayAnim", "TaskGoToObject", "TaskOperateCannon", "TaskThrowGrenade"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
@@ -177,8 +177,8 @@ TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecords
     FileChunk file(engine::savechunks::CreateChunk(root.get(), 1));
     TaskWait first(1.0f, 0, 0.2f);
     Task::SaveRecord(&file, &first);
-    FileChunk fire(SgCreateChunk(&file, 140597));
-    fire.GetChunk()->WriteInt(1234);
+    FileChunk cannon(SgCreateChunk(&file, 139859));
+    cannon.GetChunk()->WriteInt(1234);
   }
   {
     FileChunk file(engine::savechunks::CreateChunk(root.get(), 2));
@@ -204,7 +204,7 @@ TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecords
   }
   fs::crashlog::set_sink(nullptr);
   EXPECT_EQ(loaded, (std::vector<std::string>{"TaskWait(1.00)", "none", "TaskWait(3.00)"}));
-  const size_t first = log.find("AI task of type id 140597 cannot be made");
+  const size_t first = log.find("AI task of type id 139859 cannot be made");
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("AI task of type id", first + 1), std::string::npos) << "one line: " << log;
 }
