@@ -69,7 +69,8 @@ TEST_F(FrontierSensesGameTest, TheSheriffsNoiseWaitsInATownsmansHearingForItsRea
   std::vector<std::string> hearings;
   for (const auto& [name, line] : Lines("HearingSense")) hearings.push_back(name);
   EXPECT_EQ(hearings, (std::vector<std::string>{"Hearing_of_Banker", "Hearing_of_Bartender", "Hearing_of_CoachDriver",
-                                                "Hearing_of_CorralDrifter", "Hearing_of_Courier", "Hearing_of_JeepCarter",
+                                                "Hearing_of_CorralDrifter", "Hearing_of_Courier", "Hearing_of_Gunman",
+                                                "Hearing_of_JeepCarter",
                                                 "Hearing_of_Listener", "Hearing_of_PosseDeputy", "Hearing_of_Sheriff",
                                                 "Hearing_of_StableHand", "Hearing_of_Storekeeper"}))
       << "the human bodies' brains hear (the deputy's once he is out at the corral)";
