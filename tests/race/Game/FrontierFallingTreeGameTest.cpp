@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "games/RoriRUR/Game/Props/Physics/DynamicTree.h"
+#include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "tests/race/AI/OvalRaceFixture.h"
@@ -66,6 +67,37 @@ TEST_F(FrontierFallingTreeGameTest, ALeaningPineCreaksOnceSoundsAsItFallsAndLies
   EXPECT_FALSE(tree->OdePhysicsBind()->IsEnabled()) << "locked where it fell";
   EXPECT_NEAR(tree->GetTilt(), tilt, 0.01f);
   EXPECT_LT((tree->GetWorldPosition() - lies).Length(), 0.01f);
+  std::string line;
+  tree->DescribeState(line);
+  EXPECT_NE(line.find("fallen creaks=1"), std::string::npos) << line;
+}
+
+// The pine the level stands by the stable's bend, on the recorded ride over
+// the mine: standing until the mine goes up, down and still a few seconds on.
+class FrontierStablePineGameTest : public ai_test::OvalRaceFixture {
+ protected:
+  void SetUp() override {
+    OvalRaceFixture::SetUp();
+    UseTheProgramsGame();
+    CopyBundledData();
+  }
+};
+
+TEST_F(FrontierStablePineGameTest, TheMinesBlastBringsThePineByTheStablesBendDown) {
+  levelSwitch = "-input=Data/Recordings/mine_run.rec -play -level";
+  ASSERT_NE(BootWithLevel("Frontier"), nullptr);
+  auto* tree = dynamic_cast<DynamicTree*>(Module()->GetObjectByName("StableBendPine"));
+  ASSERT_NE(tree, nullptr);
+  while (static_cast<int>(engine::FrameLoop().GetFrameCount()) < 1200) Frames(1);
+  EXPECT_LT(tree->GetTilt(), 1.0f) << "it stands until the blast";
+  EXPECT_EQ(tree->GetCreaks(), 0);
+  const vec3 foot = tree->GetWorldPosition();
+  Frames(300);
+  ASSERT_TRUE(tree->HasLanded()) << "tilt " << tree->GetTilt();
+  EXPECT_EQ(tree->GetCreaks(), 1);
+  EXPECT_GE(tree->GetFallingSounds(), 1);
+  EXPECT_EQ(tree->GetGroundHits(), 1);
+  EXPECT_LT((tree->GetWorldPosition() - foot).Length(), 50.0f) << "it fell over on its roots";
   std::string line;
   tree->DescribeState(line);
   EXPECT_NE(line.find("fallen creaks=1"), std::string::npos) << line;

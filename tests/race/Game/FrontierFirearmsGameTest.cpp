@@ -30,6 +30,7 @@
 #include "games/RoriRUR/Game/Weapons/Params/WpnFX.h"
 #include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierAimedHolder.h"
 
 // A gun whose shell carries a burst, as a weapon definition naming an
 // explosion for its attack gives one: the level module's own burst.
@@ -56,23 +57,10 @@ namespace frontier_test {
 namespace {
 
 // Aims the gun from the yard's gun place along +x, as its mount will.
-class FirearmsYardAim : public IWeaponController {
+class FirearmsYardAim : public AimedHolder {
  public:
-  vec3 from;
-  vec3 direction{1.0f, 0.0f, 0.0f};
   int kind = 3;
   int GetWeaponControllerKind() const override { return kind; }
-  bool IsNetOwner() const override { return true; }
-  vec3 GetCarrierVelocity() const override { return vec3(); }
-  Pawn* GetHolderPawn() override { return nullptr; }
-  vec3 GetWeaponBonePosition(InvObject*) override { return from; }
-  vec3 GetAimDirection() override { return direction; }
-  vec3 GetMuzzlePosition(InvObject*) override { return from; }
-  vec3 GetMuzzleDirection() override { return direction; }
-  vec3 GetAimTarget(InvObject*, const vec3& wanted) override { return wanted; }
-  void PlayWeaponSound(InvObject*, const char*, float, float, bool) override {}
-  void PlayWeaponSound3D(const vec3&, const char*, float, float, float) override {}
-  void PlayWeaponSound2D(InvObject*, const char*, float, bool) override {}
 };
 
 class FrontierFirearmsGameTest : public ai_test::OvalRaceFixture {

@@ -15,30 +15,14 @@
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/fx_manager.h"
+#include "tests/race/Game/FrontierAimedHolder.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
 namespace {
 
 // The rifle's holder as the yard's gun place stands for it.
-class AimYardHolder : public IWeaponController {
- public:
-  vec3 from;
-  vec3 direction{1.0f, 0.0f, 0.0f};
-  int GetWeaponControllerKind() const override { return 3; }
-  bool IsNetOwner() const override { return true; }
-  vec3 GetCarrierVelocity() const override { return vec3(); }
-  Pawn* GetHolderPawn() override { return nullptr; }
-  vec3 GetWeaponBonePosition(InvObject*) override { return from; }
-  vec3 GetAimDirection() override { return direction; }
-  vec3 GetMuzzlePosition(InvObject*) override { return from; }
-  vec3 GetMuzzleDirection() override { return direction; }
-  vec3 GetAimTarget(InvObject*, const vec3& wanted) override { return wanted; }
-  void PlayWeaponSound(InvObject*, const char*, float, float, bool) override {}
-  void PlayWeaponSound3D(const vec3&, const char*, float, float, float) override {}
-  void PlayWeaponSound2D(InvObject*, const char*, float, bool) override {}
-  void OnWeaponAttack(int, int) override {}
-};
+using AimYardHolder = AimedHolder;
 
 int Material(EMaterialType type) { return static_cast<int>(type); }
 

@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/World/Glass/BreakableGlass.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/media/sound_layer.h"
+#include "tests/race/Game/FrontierAimedHolder.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
@@ -28,23 +29,9 @@ constexpr int kPanePieces = 12;
 constexpr float kBulletDamage = 2.0f;  // EDamageType::BULLET
 
 // Whoever holds the rifle stands in the street and aims along +x.
-class WindowShooter : public IWeaponController {
+class WindowShooter : public AimedHolder {
  public:
-  vec3 from;
-  vec3 direction{1.0f, 0.0f, 0.0f};
-  int GetWeaponControllerKind() const override { return 3; }
-  bool IsNetOwner() const override { return true; }
-  vec3 GetCarrierVelocity() const override { return vec3(); }
-  Pawn* GetHolderPawn() override { return nullptr; }
-  vec3 GetWeaponBonePosition(InvObject*) override { return from; }
-  vec3 GetAimDirection() override { return direction; }
-  vec3 GetMuzzlePosition(InvObject*) override { return from; }
-  vec3 GetMuzzleDirection() override { return direction; }
-  vec3 GetAimTarget(InvObject*, const vec3& wanted) override { return wanted; }
   void PlayWeaponSound(InvObject*, const char* name, float, float, bool) override { sounds.emplace_back(name); }
-  void PlayWeaponSound3D(const vec3&, const char*, float, float, float) override {}
-  void PlayWeaponSound2D(InvObject*, const char*, float, bool) override {}
-  void OnWeaponAttack(int, int) override {}
   std::vector<std::string> sounds;
 };
 

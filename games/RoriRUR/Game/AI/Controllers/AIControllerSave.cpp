@@ -3,6 +3,8 @@
 // own (see Task::SaveRecord). The two task timers are armed again from what
 // the chunk says of them, whatever calls the object had before the load.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
@@ -13,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
+extern const CRTTIVoidMethod g_AICOnTaskTimePassed;
 extern const CRTTIVoidMethod g_AICCheckCurrActivityCnd;
 
 namespace {
@@ -263,4 +266,11 @@ void AIController::PostLoad() {
   }
   // The saved clock is the loaded level's: what was left then is left now.
   RescaleTaskTimer();
+  // The start was saved as a float, a few of its last bits off the time the
+  // timer was set at: half a minute in that is more than the scheduler's
+  // tolerance, and a timer due at a frame would go off a frame late. Due a
+  // few float steps early, it goes off in the frame it went off in before.
+  const float slack = 4.0f * std::numeric_limits<float>::epsilon() * std::fabs(Task::LevelTimeOf(*this));
+  DisableCallMethod(&g_AICOnTaskTimePassed);
+  CallMethodIn(&g_AICOnTaskTimePassed, std::max(0.0f, m_TaskTimerDuration / m_TimeScale - slack));
 }
