@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAircraft.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Vehicles/Transport/SpinningObject.h"
 #include "games/RoriRUR/Game/Weapons/Aiming/AdvancedAimingController.h"
 #include "games/RoriRUR/Game/Weapons/Aiming/WeaponHolder.h"
@@ -54,6 +55,7 @@ constexpr const char* kEngineSound = "helicopter_low";
 constexpr const char* kWreckPhysicsScript = "AircraftDestroyed.scr";
 constexpr const char* kDestroyedSkin = "Destroyed";
 constexpr int kWreckPhysicsType = 4;
+constexpr float kWreckFuel = 100000.0f;
 
 void SetSkinOf(IModelObject* model, const char* skin) {
   if (!model) return;
@@ -174,6 +176,8 @@ void NewAIAircraft::InitAI(bool full) {
   m_OwnRandom.Run([this, full] { NewAI::InitAI(full); });
   if (!full) return;
   SetupPhysics();
+  UnloadDustEffects();
+  LoadDustEffects();
   CreateTurretControllers();
   InitTurrets();
   CreateRotors();
@@ -411,7 +415,9 @@ void NewAIAircraft::Die() {
   SetSkinOf(this, kDestroyedSkin);
   for (size_t i = 0; i < m_Rotors.size() && i < 2; ++i)
     if (m_Rotors[i]) SetSkinOf(m_Rotors[i]->GetSlowModel(), kDestroyedSkin);
-  StartBurning(1, 1, -1);
+  // The wreck burns on until long after the race is over.
+  InitBurnAmount(kWreckFuel);
+  m_OwnRandom.Run([this] { StartBurning(1, 1, -1); });
   if (bDetachMainRotorOnDie) DetachMainRotor();
 }
 
@@ -454,6 +460,9 @@ void NewAIAircraft::Save(ISaveFile* file) {
   out->WriteFloat(m_CurrentTurnSpeed);
   out->WriteFloat(m_LastHitReactionTime);
   out->WriteInt64(static_cast<int64_t>(m_OwnRandom.GetState()));
+  // The turret list as set-up completed it (controllers it made included).
+  out->WriteInt(static_cast<int32_t>(aAimingControllers.size()));
+  for (AdvancedAimingController* turret : aAimingControllers) SgSaveObjectRef(&chunk, turret);
 }
 
 void NewAIAircraft::Load(ISaveFile* file) {
@@ -480,6 +489,12 @@ void NewAIAircraft::Load(ISaveFile* file) {
   m_CurrentTurnSpeed = in->ReadFloat();
   m_LastHitReactionTime = in->ReadFloat();
   m_OwnRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
+  const int turrets = in->ReadInt();
+  if (turrets < 0 || turrets > in->DataRemaining()) return;
+  aAimingControllers.clear();
+  for (int i = 0; i < turrets; ++i)
+    if (auto* turret = dynamic_cast<AdvancedAimingController*>(SgLoadObjectRef(&chunk)))
+      aAimingControllers.push_back(turret);
 }
 
 void NewAIAircraft::PostLoad() {
