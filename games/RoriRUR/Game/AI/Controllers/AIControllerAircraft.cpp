@@ -1,6 +1,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAircraft.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -45,43 +46,16 @@ void AIControllerAircraft::SetPawn(NewAI* pawn) {
 }
 
 void AIControllerAircraft::CreateSenses() {
-  const std::string body = m_Pawn ? m_Pawn->GetName() : "";
-  auto* hearing = dynamic_cast<HearingSense*>(CreateObject(&HearingSense::s_RTTI, true, ("Hearing_of_" + body).c_str()));
-  auto* pain = dynamic_cast<PainSense*>(CreateObject(&PainSense::s_RTTI, true, ("Pain_of_" + body).c_str()));
-  IGSObject* made = CreateObjectUncreated(&ObjectsSense::s_RTTI, ("Sight_of_" + body).c_str());
-  auto* sight = dynamic_cast<ObjectsSense*>(made);
-  if (const NewAIAircraft* aircraft = GetAircraft(); sight && aircraft) {
-    sight->SetSightRange(aircraft->fSightRange);
-    sight->SetMinRecognitionRange(aircraft->fMinRecognitionRange);
-    sight->SetMaxRecognitionRange(aircraft->fMaxRecognitionRange);
-    sight->SetViewAngle(aircraft->fHalfSightAngle);
+  BodySight sight;
+  if (const NewAIAircraft* aircraft = GetAircraft()) {
+    sight = BodySight{aircraft->fSightRange, aircraft->fMinRecognitionRange, aircraft->fMaxRecognitionRange,
+                      aircraft->fHalfSightAngle};
   }
-  if (made) made->CompleteCreation(false);
-  SetSenses(hearing, pain, sight);
-  for (IGSObject* sense :
-       {static_cast<IGSObject*>(hearing), static_cast<IGSObject*>(pain), static_cast<IGSObject*>(sight)}) {
-    if (sense) sense->MakePrivate(this);
-  }
-  if (hearing) hearing->SetOwner(this);
-  if (pain) pain->SetOwner(this);
-  if (sight) sight->SetOwner(this);
+  CreateBodySenses(GetAircraft() ? &sight : nullptr);
 }
 
 void AIControllerAircraft::CreateGenerators() {
-  m_AllowedScenarios.SetAll();
-  if (AIDebugSwitch::IsGlobalOn()) {
-    if (IScenarioGenerator* filter = CreateGenerator("ScenariosFilterAircraft", this)) {
-      filter->Recalc();
-      m_AllowedScenarios = filter->GetMask();
-      delete filter;
-    }
-  }
-  DeleteGenerators();
-  // The aircraft generators come with the aircraft scenarios; a name not yet
-  // registered makes none.
-  for (const char* name : scenario_generators::kAircraft) {
-    if (IScenarioGenerator* generator = CreateGenerator(name, this)) AddGenerator(generator);
-  }
+  CreateNamedGenerators("ScenariosFilterAircraft", scenario_generators::kAircraft, std::size(scenario_generators::kAircraft));
 }
 
 bool AIControllerAircraft::IsNotOwnPawn(const IGSObject* candidate) const {
