@@ -187,8 +187,6 @@ void NewAIAircraft::InitAI(bool full) {
 void NewAIAircraft::SetupPhysics() {
   // In the air the AI places the body itself: no physics body, so nothing
   // it flies over or past is pushed by its solver. Traces still meet it.
-  m_BodyTurnSpeed = 0.0f;
-  m_BodyVelocity = vec3();
   SetTraceCollType(5);
 }
 

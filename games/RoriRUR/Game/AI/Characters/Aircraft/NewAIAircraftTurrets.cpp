@@ -3,6 +3,7 @@
 // aircraft completes the set so every weapon has a controller, tells them
 // all whom to shoot, arms them while alarmed and destroys them with itself.
 #include <algorithm>
+#include <string>
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/RoriRUR/Game/AI/Characters/Aircraft/NewAIAircraft.h"
@@ -99,8 +100,9 @@ void NewAIAircraft::CreateTurretControllers() {
       }
     }
     if (!needs) continue;
-    auto* made = dynamic_cast<AdvancedAimingController*>(
-        CreateObject(&AdvancedAimingController::s_RTTI, true, nullptr));
+    const std::string name = std::string(GetName()) + "_Gunner" + std::to_string(aAimingControllers.size());
+    auto* made =
+        dynamic_cast<AdvancedAimingController*>(CreateObject(&AdvancedAimingController::s_RTTI, true, name.c_str()));
     if (!made) continue;
     BindTurret(made, weapon, true);
     aAimingControllers.push_back(made);
