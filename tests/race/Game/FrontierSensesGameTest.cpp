@@ -65,11 +65,13 @@ TEST_F(FrontierSensesGameTest, TheSheriffsNoiseWaitsInATownsmansHearingForItsRea
   EXPECT_TRUE(Has(Lines("HearingSense")["Hearing_of_Listener"], "pending=0"))
       << "passed on within its kind's second: " << Lines("HearingSense")["Hearing_of_Listener"];
   // The town's people with the plain brain hear nothing: only the human
-  // brains' hearings listen, the listener's and the human bodies'.
+  // brains' hearings listen, the listener's and the human bodies', and the
+  // gunship's brain's.
   std::vector<std::string> hearings;
   for (const auto& [name, line] : Lines("HearingSense")) hearings.push_back(name);
   EXPECT_EQ(hearings, (std::vector<std::string>{"Hearing_of_Banker", "Hearing_of_Bartender", "Hearing_of_CoachDriver",
-                                                "Hearing_of_CorralDrifter", "Hearing_of_Courier", "Hearing_of_JeepCarter",
+                                                "Hearing_of_CorralDrifter", "Hearing_of_Courier", "Hearing_of_Gunship",
+                                                "Hearing_of_JeepCarter",
                                                 "Hearing_of_Listener", "Hearing_of_PosseDeputy", "Hearing_of_Sheriff",
                                                 "Hearing_of_StableHand", "Hearing_of_Storekeeper"}))
       << "the human bodies' brains hear (the deputy's once he is out at the corral)";
