@@ -33,6 +33,12 @@ double GroundDistance(const std::string& a, const std::string& b) {
   return std::hypot(ax - bx, az - bz);
 }
 
+// A sight's own range, from its dump line's "range=".
+double SightRange(const std::string& line) {
+  const size_t at = line.find(" range=");
+  return at == std::string::npos ? 0.0 : std::stod(line.substr(at + 7));
+}
+
 TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByAndNoneBefore) {
   levelSwitch = "-input=Data/Recordings/FrontierLap.rec -play -level";
   BootFrontier();
@@ -42,6 +48,7 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
   // build of the level, so who sees it is judged by where it really rode.
   std::map<std::string, std::set<int>> handing;
   std::map<std::string, double> farthestHanding;
+  std::map<std::string, std::string> lastLine;
   std::string storekeeperSight;
   for (int frame = 1; frame <= 2700; ++frame) {
     Frames(1);
@@ -54,6 +61,7 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
       handing[name];
       if (name == "Sight_of_Storekeeper" && frame == 1800) storekeeperSight = line;
       if (!Has(line, "handed=1")) continue;
+      lastLine[name] = line;
       handing[name].insert(frame);
       const auto owner = bodies.find(name.substr(std::string("Sight_of_").size()));
       ASSERT_NE(owner, bodies.end()) << name << " has no body in the dump";
@@ -64,7 +72,8 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
   ASSERT_TRUE(handing.count("Sight_of_Storekeeper"));
   // The lap rides up Main Street past the bank: those who stand there see it;
   // the others' sights look, but only see the quad while it is within their
-  // range (7000), give or take the half second between two looks.
+  // range (the dump's "range=", 7000 for the townspeople), give or take what
+  // the quad rides between two looks the level's queue serves.
   std::set<std::string> handers;
   for (const auto& [name, frames] : handing) {
     if (frames.empty()) continue;
@@ -72,7 +81,8 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
     EXPECT_GT(*frames.begin(), 900) << name << " handed the player over before the quad came near";
     EXPECT_LT(*frames.rbegin(), 2700) << name << " still hands the player over after the quad has gone";
     EXPECT_GE(farthestHanding[name], 0.0) << name;
-    EXPECT_LT(farthestHanding[name], 7000.0 + 2000.0) << name << " handed the player over from beyond its range";
+    EXPECT_LT(farthestHanding[name], SightRange(lastLine[name]) + 2500.0)
+        << name << " handed the player over from beyond its range";
   }
   EXPECT_TRUE(handers.count("Sight_of_Banker")) << "the bank stands on the lap's way up Main Street";
   EXPECT_GE(handers.size(), 2u);

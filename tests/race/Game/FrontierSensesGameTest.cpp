@@ -64,16 +64,15 @@ TEST_F(FrontierSensesGameTest, TheSheriffsNoiseWaitsInATownsmansHearingForItsRea
   Frames(61);
   EXPECT_TRUE(Has(Lines("HearingSense")["Hearing_of_Listener"], "pending=0"))
       << "passed on within its kind's second: " << Lines("HearingSense")["Hearing_of_Listener"];
-  // The town's people with the plain brain hear nothing: only the human and
-  // animal brains' hearings listen, the listener's, the human bodies' and the
-  // animals'.
+  // The town's people with the plain brain hear nothing: only the human,
+  // animal and aircraft brains' hearings listen, the listener's, the human
+  // bodies', the animals' and the gunship's.
   std::vector<std::string> hearings;
   for (const auto& [name, line] : Lines("HearingSense")) hearings.push_back(name);
-  EXPECT_EQ(hearings, (std::vector<std::string>{"Hearing_of_Banker", "Hearing_of_Bartender", "Hearing_of_CoachDriver",
-                                                "Hearing_of_CorralDrifter", "Hearing_of_Courier", "Hearing_of_Gunman",
-                                                "Hearing_of_HillWolfLead", "Hearing_of_HillWolfLeft",
-                                                "Hearing_of_HillWolfRight", "Hearing_of_JeepCarter", "Hearing_of_Listener",
-                                                "Hearing_of_PosseDeputy", "Hearing_of_RiverElephant", "Hearing_of_Sheriff",
+  EXPECT_EQ(hearings, (std::vector<std::string>{"Hearing_of_Banker", "Hearing_of_Bartender", "Hearing_of_CoachDriver", "Hearing_of_CorralDrifter",
+                                                "Hearing_of_Courier", "Hearing_of_Gunman", "Hearing_of_Gunship", "Hearing_of_HillWolfLead",
+                                                "Hearing_of_HillWolfLeft", "Hearing_of_HillWolfRight", "Hearing_of_JeepCarter",
+                                                "Hearing_of_Listener", "Hearing_of_PosseDeputy", "Hearing_of_RiverElephant", "Hearing_of_Sheriff",
                                                 "Hearing_of_StableHand", "Hearing_of_Storekeeper", "Hearing_of_TrailHare"}))
       << "the human bodies' brains hear (the deputy's once he is out at the corral)";
   Frames(240);

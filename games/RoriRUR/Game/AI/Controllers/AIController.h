@@ -786,6 +786,20 @@ class AIController : public GameObject,
   // The senses as the game objects they are (none for a missing one).
   void SetSenses(IAIHearingSense* hearing, IAIPainSense* pain, ObjectsSense* sight);
   void DeleteSenses();
+  // ---- the body brains' senses and generators (AIControllerBodySenses.cpp) ----
+  // Hearing, pain and a sight of the body's own ranges, named after the body
+  // and private to the brain (the animal and the aircraft brains).
+  struct BodySight {
+    float range = 0.0f;
+    float minRecognition = 0.0f;
+    float maxRecognition = 0.0f;
+    float viewAngle = 0.0f;
+  };
+  void CreateBodySenses(const BodySight* sight);
+  // Every scenario allowed (the debug filter's mask with the AI debug switch
+  // on), then the generators of the names already registered, in order.
+  void CreateNamedGenerators(const char* debugFilter, const char* const* names, size_t count);
+  // ---- end of the body brains' block ----
 
   NewAI* m_Pawn = nullptr;
   IAIHearingSense* m_HearingSense = nullptr;

@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAnimal.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -25,45 +26,16 @@ void AIControllerAnimal::SetPawn(NewAI* pawn) {
 }
 
 void AIControllerAnimal::CreateSenses() {
-  // Named after the animal, as the brain is, so a dump shows whose they are.
-  const std::string body = m_Pawn ? m_Pawn->GetName() : "";
-  auto* hearing = dynamic_cast<HearingSense*>(CreateObject(&HearingSense::s_RTTI, true, ("Hearing_of_" + body).c_str()));
-  auto* pain = dynamic_cast<PainSense*>(CreateObject(&PainSense::s_RTTI, true, ("Pain_of_" + body).c_str()));
-  IGSObject* made = CreateObjectUncreated(&ObjectsSense::s_RTTI, ("Sight_of_" + body).c_str());
-  auto* sight = dynamic_cast<ObjectsSense*>(made);
-  if (const NewAIAnimal* animal = GetAnimal(); sight && animal) {
-    sight->SetSightRange(animal->fSightRange);
-    sight->SetMinRecognitionRange(animal->fMinRecognitionRange);
-    sight->SetMaxRecognitionRange(animal->fMaxRecognitionRange);
-    sight->SetViewAngle(animal->GetViewAngle());
+  BodySight sight;
+  if (const NewAIAnimal* animal = GetAnimal()) {
+    sight = BodySight{animal->fSightRange, animal->fMinRecognitionRange, animal->fMaxRecognitionRange,
+                      animal->GetViewAngle()};
   }
-  if (made) made->CompleteCreation(false);
-  SetSenses(hearing, pain, sight);
-  for (IGSObject* sense :
-       {static_cast<IGSObject*>(hearing), static_cast<IGSObject*>(pain), static_cast<IGSObject*>(sight)}) {
-    if (sense) sense->MakePrivate(this);
-  }
-  if (hearing) hearing->SetOwner(this);
-  if (pain) pain->SetOwner(this);
-  if (sight) sight->SetOwner(this);
+  CreateBodySenses(GetAnimal() ? &sight : nullptr);
 }
 
 void AIControllerAnimal::CreateGenerators() {
-  m_AllowedScenarios.SetAll();
-  // With the AI debug switch on, only what the animal filter allows.
-  if (AIDebugSwitch::IsGlobalOn()) {
-    if (IScenarioGenerator* filter = CreateGenerator("ScenariosFilterAnimal", this)) {
-      filter->Recalc();
-      m_AllowedScenarios = filter->GetMask();
-      delete filter;
-    }
-  }
-  DeleteGenerators();
-  // The animal generators come with the animal scenarios; a name not yet
-  // registered makes none.
-  for (const char* name : scenario_generators::kAnimal) {
-    if (IScenarioGenerator* generator = CreateGenerator(name, this)) AddGenerator(generator);
-  }
+  CreateNamedGenerators("ScenariosFilterAnimal", scenario_generators::kAnimal, std::size(scenario_generators::kAnimal));
 }
 
 bool AIControllerAnimal::ReactToActor(IGSObject* object) {

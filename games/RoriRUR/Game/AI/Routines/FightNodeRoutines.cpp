@@ -5,6 +5,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "platform/engine/level/level.h"
 
 namespace {
 constexpr float kOnTerrainTolerance = 30.0f;

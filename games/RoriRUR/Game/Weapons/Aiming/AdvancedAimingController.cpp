@@ -163,6 +163,7 @@ bool AdvancedAimingController::LineOfFireClear() {
   if (!level->Raytrace(2, &hit, from, to, kTraceControlObjects | kTraceStatic, holder, 0, 0)) return true;
   if ((target - to).Length() <= advanced_aiming::kReachSlack) return true;
   if (hit.object && hit.object == static_cast<const IControlObject*>(m_Weapon)) return true;
+  if (m_Exempt && hit.object == dynamic_cast<const IControlObject*>(m_Exempt)) return true;
   if (m_Target && hit.object == static_cast<IControlObject*>(m_Target)) return true;
   if (const auto* actor = dynamic_cast<const BrimelActor*>(hit.object)) {
     if (IsConflictEnemyOfSide(m_ConflictSide, actor)) return true;

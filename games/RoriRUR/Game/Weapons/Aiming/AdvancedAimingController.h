@@ -55,6 +55,15 @@ class AdvancedAimingController : public AimingController, public AimingTuning, p
   void OnPostUpdate() override;
   void DescribeState(std::string& out) override;
 
+  // The body that carries the gun (an aircraft's turret): its side is the
+  // gun's, and the gun's line of fire passes its own carrier.
+  void SetOwner(GameObject* owner, int conflictSide) {
+    m_Exempt = owner;
+    m_ConflictSide = conflictSide;
+  }
+  GameObject* GetOwner() const { return m_Exempt; }
+  bool IsShown() const { return m_Shown; }
+
   ControlObject* GetTargetObject() const { return m_Target; }
   float GetNextShotTime() const { return m_NextShotTime; }
   bool IsFireRequested() const { return m_FireRequested; }

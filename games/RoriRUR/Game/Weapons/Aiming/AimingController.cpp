@@ -272,6 +272,12 @@ vec3 AimingController::BarrelDirection() const {
   return aiming::Unit(model->VectorLocalToWorld(local));
 }
 
+vec3 AimingController::GetRestDirection() const {
+  ModelObject* model = HolderModel();
+  if (!m_Weapon || !model) return vec3();
+  return aiming::Unit(model->VectorLocalToWorld(m_BarrelDir));
+}
+
 vec3 AimingController::AttackDirection(bool spread) {
   const vec3 direction = BarrelDirection();
   if (!spread || aiming::LengthSq(direction) < 0.5f) return direction;

@@ -106,6 +106,9 @@ class AimingController : public GameObject, public IPlayerStateOwner, public IWe
   // The barrel's -X axis; for a gun without a barrel element, the gun
   // holder's, turned toward the wanted yaw by at most the barrel turn limit.
   vec3 BarrelDirection() const;
+  // Where the barrel points with the mount at rest (yaw and pitch 0); zero
+  // without weapon or mount.
+  vec3 GetRestDirection() const;
   vec3 AttackDirection(bool spread);
 
   void OnCreate() override;

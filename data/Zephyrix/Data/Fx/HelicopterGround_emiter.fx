@@ -1,0 +1,1 @@
+// HelicopterGround_emiter.fx: the dust a helicopter's downwash raises from the ground under it; the headless engine does not draw it
