@@ -300,6 +300,8 @@ class NewAI : public PawnArmed,
   // A clip's event whose name is its code goes to the brain's current task
   // as (clip id << 16, seconds into the clip, code).
   void OnAnimEvent(const char* animation, const char* event) override;
+  // Seconds a clip lasts from the start frame at the body's speeds; 0 for
+  // none. A body without a set reads its mesh's clip as made.
   virtual float GetAnimIdDuration(int index, float startFrame) const;
   virtual int GetAnimID(const char* prefix, const char* name);
   int GetAnimIDOfElement(int element, const char* name);

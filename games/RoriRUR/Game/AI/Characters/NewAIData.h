@@ -242,6 +242,9 @@ class NewAIHumanData : public NewAIData {
   bool CrouchedStart = false;
   bool StopAnimPlaying = false;
   bool StopAnimStarting = false;
+  // The element a looped animation keeps still while it starts, when the
+  // task asks for it; -1 for none.
+  int LoopStartBlock = -1;
   // The actor whose hit killed the AI; none while it lives.
   IGSObject* KilledBy = nullptr;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ struct UnbuiltTask {
   int typeId;
   // The entry it derives from, by name; null for Task itself.
   const char* parent;
+  // A built kind it derives from instead; only its address is taken here.
+  CRTTI* builtParent = nullptr;
 };
 
 constexpr UnbuiltTask kUnbuilt[] = {
@@ -59,8 +62,7 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskFastIK", 139867, nullptr},
     {"TaskFire", 140597, nullptr},
     {"TaskFireSeq", 140598, nullptr},
-    {"TaskPlayAnim", 140592, nullptr},
-    {"TaskPlayAnimWithOffset", 140593, "TaskPlayAnim"},
+    {"TaskPlayAnimWithOffset", 140593, nullptr, &TaskPlayAnim::s_RTTI},
     {"TaskFireSeqAnim", 140599, "TaskPlayAnimWithOffset"},
     {"TaskFireToObject", 140596, nullptr},
     {"TaskGoToFightNode", 140620, "TaskGoToObject"},
@@ -70,7 +72,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskMicroBehaviorEnd", 140182, nullptr},
     {"TaskMount", 139874, nullptr},
     {"TaskOperateCannon", 139876, nullptr},
-    {"TaskPlayRandomAnims", 139966, nullptr},
     {"TaskPlaySound3D", 139967, nullptr},
     {"TaskReadyWeaponPending", 139969, nullptr},
     {"TaskSetPosAndDestDir", 140609, nullptr},
@@ -95,7 +96,7 @@ std::vector<std::unique_ptr<UnbuiltTaskRecord>> MakeRecords() {
   records.reserve(std::size(kUnbuilt));
   for (const UnbuiltTask& entry : kUnbuilt) {
     // A parent stands earlier in the table.
-    CRTTI* parent = &Task::s_RTTI;
+    CRTTI* parent = entry.builtParent ? entry.builtParent : &Task::s_RTTI;
     for (const auto& record : records)
       if (entry.parent && std::strcmp(record->GetClassNameA(), entry.parent) == 0) parent = record.get();
     records.push_back(std::make_unique<UnbuiltTaskRecord>(entry.name, entry.typeId, parent));

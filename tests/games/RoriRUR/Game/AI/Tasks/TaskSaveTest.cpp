@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
@@ -100,6 +101,12 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
       {139879, {1088}, [] { return new TaskSetCanEngageFight(true); }},
       {140614, {1089}, [] { return new TaskEnableRendering(true); }},
       {139858, {1092}, [] { return new TaskBreakPanes(); }},
+      {140592, {1103}, [] {
+         auto* play = new TaskPlayAnim("C_ONE", 3, TaskPlayAnim::kEndEarly | TaskPlayAnim::kZeroMorphTime, 1.5f);
+         play->SetStartOffset(0.4f);
+         return play;
+       }},
+      {139966, {1105}, [] { return new TaskPlayRandomAnims(); }},
   };
   // Kinds that save nothing of their own are given the values a load
   // builds them with.
@@ -161,7 +168,7 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GT(CountUnbuiltTaskRecords(), 50);
-  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskGoToObject", "TaskFireSeq", "TaskThrowGrenade"}) {
+  for (const char* name : {"TaskFire", "TaskPlayAnimWithOffset", "TaskGoToObject", "TaskFireSeq", "TaskThrowGrenade"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
