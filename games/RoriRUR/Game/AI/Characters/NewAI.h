@@ -325,6 +325,9 @@ class NewAI : public PawnArmed,
   int GetCurrentAnimId() const { return m_CurrentAnimId; }
   void SetCurrentAnimId(int id) { m_CurrentAnimId = id; }
   bool AnimationDrivesBody() const { return m_AnimDrivesBody; }
+  // A task that moves the body by a clip's marker itself switches the
+  // body's own travel off.
+  void SetAnimationDrivesBody(bool drives) { m_AnimDrivesBody = drives; }
   // Without an animation set of its kind the body plays its mesh's own
   // stand and walk clips for its motion.
   void PlayOwnMotionClip();

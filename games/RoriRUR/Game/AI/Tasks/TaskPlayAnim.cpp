@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
@@ -44,18 +45,23 @@ int SourceSlotOf(const AnimObject& anim) { return anim.cAnimFromSet ? anim.cAnim
 
 // ---- TaskPlayAnim ----
 
+const std::string* TaskPlayAnim::InternName(const char* name) {
+  static std::set<std::string> names;
+  return &*names.insert(name ? name : "").first;
+}
+
 TaskPlayAnim::TaskPlayAnim(int slot, int count, int flags, float length, float timeFactor)
     : m_Slot(slot), m_Count(count), m_Flags(flags), m_Length(length), m_TimeFactor(timeFactor) {
   SetUpdateInterval(kUpdateInterval);
 }
 
 TaskPlayAnim::TaskPlayAnim(const char* name, int count, int flags, float timeFactor)
-    : m_Count(count), m_Name(name ? name : ""), m_Flags(flags), m_TimeFactor(timeFactor) {
+    : m_Count(count), m_Name(InternName(name)), m_Flags(flags), m_TimeFactor(timeFactor) {
   SetUpdateInterval(kUpdateInterval);
 }
 
 TaskPlayAnim::TaskPlayAnim(const char* name, IGSObject* stopObject, int flags)
-    : m_Count(-1), m_Name(name ? name : ""), m_Flags(flags) {
+    : m_Count(-1), m_Name(InternName(name)), m_Flags(flags) {
   m_StopObject = stopObject;
   SetUpdateInterval(kUpdateInterval);
 }
@@ -70,7 +76,7 @@ int TaskPlayAnim::GetAnimId() {
   if (m_Slot >= 0)
     m_AnimId = m_Owner->GetSlotAnimId(m_Slot);
   else
-    m_AnimId = m_Owner->IModelObject::GetAnimID(m_Name.c_str());
+    m_AnimId = m_Owner->IModelObject::GetAnimID(m_Name->c_str());
   return m_AnimId;
 }
 
@@ -109,7 +115,7 @@ void TaskPlayAnim::PerformLooped() {
   m_Owner->ApplyMotionState();
   if (HasFlag(kZeroMorphTime)) KeepMorphTime();
   if (m_Slot == -1) {
-    m_Owner->PlayLoopedByName(m_Name.c_str(), -1, "");
+    m_Owner->PlayLoopedByName(m_Name->c_str(), -1, "");
   } else {
     const auto* human = dynamic_cast<const NewAIHumanData*>(m_Owner->GetAIData());
     const int blocked = HasFlag(kBlockLoopStart) && human ? human->LoopStartBlock : -1;
@@ -141,7 +147,7 @@ void TaskPlayAnim::PerformCounted() {
   if (frequency != 0.0f) {
     const float offsetFrames = m_StartOffset * frequency;
     if (m_Slot == -1)
-      m_Owner->PlayAnimByName(m_Name.c_str(), m_Count, HasFlag(kPlayFlag), -1, "", offsetFrames, true, 1.0f);
+      m_Owner->PlayAnimByName(m_Name->c_str(), m_Count, HasFlag(kPlayFlag), -1, "", offsetFrames, true, 1.0f);
     else
       m_Owner->PlayAnimByIndex(m_Slot, m_Count, HasFlag(kPlayFlag), -1, "", offsetFrames, true, 1.0f);
   }
@@ -163,7 +169,7 @@ void TaskPlayAnim::PerformCounted() {
     EndTask();
     return;
   }
-  if (HasFlag(kEndEarly)) playTime = std::max(0.0f, playTime - (playTime > 1.0f ? m_LongEndMargin : m_ShortEndMargin));
+  if (HasFlag(kEndEarly)) playTime = std::max(0.0f, playTime - (playTime > 1.0f ? kLongEndMargin : kShortEndMargin));
   AIController* brain = GetController();
   if (playTime > 0.0f && brain)
     brain->SetTaskTimer(playTime);
@@ -215,7 +221,7 @@ void TaskPlayAnim::Cancel(int reason) {
 void TaskPlayAnim::GetDescription(std::string& out) const {
   const std::string count = std::to_string(m_Count);
   if (m_Slot == -1) {
-    out = "PlayAnim(" + m_Name + ", " + count + ")";
+    out = "PlayAnim(" + *m_Name + ", " + count + ")";
     return;
   }
   const AIAnimations* set = m_Owner ? m_Owner->GetAnimations() : nullptr;
@@ -237,8 +243,6 @@ void TaskPlayAnim::CopyPlayFrom(const TaskPlayAnim& from) {
   m_StartOffset = from.m_StartOffset;
   m_LastCheck = from.m_LastCheck;
   m_SavedMorphTime = from.m_SavedMorphTime;
-  m_LongEndMargin = from.m_LongEndMargin;
-  m_ShortEndMargin = from.m_ShortEndMargin;
 }
 
 Task* TaskPlayAnim::Clone() const {
@@ -251,30 +255,31 @@ void TaskPlayAnim::WriteOwnFields(ISaveFile& file, ISGChunk& out) {
   out.WriteInt(m_Slot);
   out.WriteInt(m_AnimId);
   out.WriteInt(m_Count);
-  out.WriteString(m_Name.c_str());
+  out.WriteString(m_Name->c_str());
   out.WriteFloat(m_Length);
   out.WriteInt(m_Flags);
   out.WriteFloat(m_LastCheck);
   out.WriteFloat(m_SavedMorphTime);
   out.WriteFloat(m_StartOffset);
   SgSaveObjectRef(&file, dynamic_cast<ISaveGame*>(m_StopObject.Get()));
-  out.WriteFloat(m_LongEndMargin);
-  out.WriteFloat(m_ShortEndMargin);
+  out.WriteFloat(kLongEndMargin);
+  out.WriteFloat(kShortEndMargin);
 }
 
 void TaskPlayAnim::ReadOwnFields(ISaveFile& file, ISGChunk& in) {
   m_Slot = in.ReadInt();
   m_AnimId = in.ReadInt();
   m_Count = in.ReadInt();
-  m_Name = in.ReadString();
+  m_Name = InternName(in.ReadString().c_str());
   m_Length = in.ReadFloat();
   m_Flags = in.ReadInt();
   m_LastCheck = in.ReadFloat();
   m_SavedMorphTime = in.ReadFloat();
   m_StartOffset = in.ReadFloat();
   m_StopObject = dynamic_cast<IGSObject*>(SgLoadObjectRef(&file));
-  m_LongEndMargin = in.ReadFloat();
-  m_ShortEndMargin = in.ReadFloat();
+  // The margins are the game's own: what a save says of them is not kept.
+  in.ReadFloat();
+  in.ReadFloat();
 }
 
 void TaskPlayAnim::Save(ISaveFile* file) {

@@ -33,6 +33,10 @@ class TaskPlayAnim : public Task {
   static constexpr float kUpdateInterval = 0.1f;
   static constexpr float kStopCheckInterval = 0.25f;
   static constexpr float kDefaultMorphTime = 0.4f;
+  // How much earlier than its end option 32 ends a play longer than a
+  // second, and any other play.
+  static constexpr float kLongEndMargin = 0.6f;
+  static constexpr float kShortEndMargin = 0.4f;
   // 1500 units from the fight node, squared.
   static constexpr float kFightNodeEnemyRange2 = 2250000.0f;
 
@@ -59,7 +63,7 @@ class TaskPlayAnim : public Task {
   int GetSlot() const { return m_Slot; }
   int GetCount() const { return m_Count; }
   int GetFlags() const { return m_Flags; }
-  const std::string& GetName() const { return m_Name; }
+  const std::string& GetName() const { return *m_Name; }
 
  protected:
   void WriteOwnFields(ISaveFile& file, ISGChunk& out);
@@ -70,10 +74,14 @@ class TaskPlayAnim : public Task {
   void KeepMorphTime();
   void RestoreMorphTime();
 
+  // The animation names tasks play, kept once for the process: a task is
+  // pooled in a few hundred bytes, and a root-motion task needs them all.
+  static const std::string* InternName(const char* name);
+
   int m_Slot = -1;
   int m_AnimId = -1;
   int m_Count = 1;
-  std::string m_Name;
+  const std::string* m_Name = InternName("");
   LiveObjectRef<IGSObject> m_StopObject;
   bool m_StoppedByObject = false;
   int m_Flags = kPlayFlag | kEndWhenLoopStarts;
@@ -82,8 +90,6 @@ class TaskPlayAnim : public Task {
   float m_StartOffset = 0.0f;
   float m_LastCheck = -100.0f;
   float m_SavedMorphTime = kDefaultMorphTime;
-  float m_LongEndMargin = 0.6f;
-  float m_ShortEndMargin = 0.4f;
 
  private:
   void PerformLooped();

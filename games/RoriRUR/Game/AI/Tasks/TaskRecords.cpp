@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskFastIK", 139867, nullptr},
     {"TaskFire", 140597, nullptr},
     {"TaskFireSeq", 140598, nullptr},
-    {"TaskPlayAnimWithOffset", 140593, nullptr, &TaskPlayAnim::s_RTTI},
-    {"TaskFireSeqAnim", 140599, "TaskPlayAnimWithOffset"},
+    {"TaskFireSeqAnim", 140599, nullptr, &TaskPlayAnimWithOffset::s_RTTI},
     {"TaskFireToObject", 140596, nullptr},
     {"TaskGoToFightNode", 140620, "TaskGoToObject"},
     {"TaskGrabObject", 139961, nullptr},

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Animation/AnimObject.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
 #include "platform/engine/core/object_manager.h"
 #include "tests/games/RoriRUR/Game/AI/Tasks/AITaskFixture.h"
 
@@ -29,6 +29,8 @@ class TaskPlayAnimTest : public AITaskTest {
     std::wstring text =
         L"!object(s, s)\n!bool(s, i)\n!int(s, i)\n!text(s, s)\n"
         L"object(\"NewAI\", \"Walker\") {\n  text(\"m_sMeshName\", \"ai_performer.msh\")\n"
+        L"  text(\"m_sSkinName\", \"a\")\n  bool(\"bDisappearOnStart\", 0)\n}\n"
+        L"object(\"AITestPhysicsCounter\", \"Counter\") {\n  text(\"m_sMeshName\", \"ai_performer.msh\")\n"
         L"  text(\"m_sSkinName\", \"a\")\n  bool(\"bDisappearOnStart\", 0)\n}\n";
     for (const wchar_t* idle : {L"C_IDLE_A", L"C_IDLE_B", L"C_IDLE_C"})
       text += std::wstring(L"object(\"AnimObjectInst\", \"") + idle + L"\") {\n  text(\"sAnimName\", \"" + idle +
@@ -151,6 +153,95 @@ TEST_F(TaskPlayAnimTest, RandomPlaysGoThroughEveryObjectOfACycleBeforeOneRepeats
   }
   EXPECT_FALSE(Ended()) << "random plays never end by themselves";
   brain->ClearTasks(0);
+}
+
+}  // namespace
+}  // namespace ai_task_test
+
+namespace ai_task_test {
+
+// Counts the physics changes a task asks of it.
+class AITestPhysicsCounter : public NewAI {
+ public:
+  static CRTTIGameScript<AITestPhysicsCounter> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void ChangePhysicsType(int type) override {
+    ++changes;
+    NewAI::ChangePhysicsType(type);
+  }
+  int changes = 0;
+};
+CRTTIGameScript<AITestPhysicsCounter> AITestPhysicsCounter::s_RTTI("AITestPhysicsCounter", 0x2E7A3, &NoRTTIFields,
+                                                                   &NewAI::s_RTTI);
+
+namespace {
+
+// The performer faces +z from the origin: its local frame is the world's.
+class TaskPlayAnimWithOffsetTest : public TaskPlayAnimTest {
+ protected:
+  vec3 Horizontal(const vec3& v) const { return vec3(v.x, 0.0f, v.z); }
+};
+
+TEST_F(TaskPlayAnimWithOffsetTest, WithoutWindowEventsTheTargetIsSpreadOverTheWholePlay) {
+  const vec3 start = ai->GetWorldPosition();
+  auto* step = new TaskPlayAnimWithOffset("C_STEP", 1, 0, 1.0f);
+  step->SetTargetOffset(ai->GetForwardVector() * 300.0f);
+  Run(step);
+  EXPECT_NEAR(step->GetTranslationCorrection().z, 200.0f, 0.5f) << "200 missing over the whole second";
+  EXPECT_TRUE(step->IsMoveWindowOpen());
+  Seconds(0.5f);
+  EXPECT_NEAR((ai->GetWorldPosition() - start).Length(), 150.0f, 6.0f) << "half way at half time";
+  Seconds(0.6f);
+  ASSERT_TRUE(Ended());
+  EXPECT_NEAR((Horizontal(ai->GetWorldPosition()) - Horizontal(start + ai->GetForwardVector() * 300.0f)).Length(),
+              0.0f, 1.0f)
+      << "lands on the target";
+}
+
+TEST_F(TaskPlayAnimWithOffsetTest, AStartPastTheWindowsOpeningShortensItAndTheRestLandsOnTheTarget) {
+  const vec3 start = ai->GetWorldPosition();
+  const vec3 target = ai->GetForwardVector() * 400.0f;
+  auto* leap = new TaskPlayAnimWithOffset("C_LEAP", 1, 0, 1.0f);
+  leap->SetStartOffset(0.4f);
+  leap->SetTargetOffset(target);
+  Run(leap);
+  // From 0.4 s the clip carries 90 forward; 310 are missing over 0.4 s.
+  EXPECT_NEAR(leap->GetTranslationCorrection().z, 775.0f, 1.0f);
+  EXPECT_TRUE(leap->IsMoveWindowOpen()) << "opened before the play starts";
+  Seconds(0.5f);
+  EXPECT_FALSE(leap->IsMoveWindowOpen()) << "closed at 0.8 s of the clip";
+  const vec3 atClose = ai->GetWorldPosition();
+  Seconds(0.2f);
+  EXPECT_TRUE(Ended());
+  EXPECT_NEAR((Horizontal(ai->GetWorldPosition()) - Horizontal(start + target)).Length(), 0.0f, 1.0f);
+  EXPECT_NEAR((ai->GetWorldPosition() - atClose).z, 15.0f, 1.0f) << "past the window, 0.1 s of the clip's own move";
+}
+
+TEST_F(TaskPlayAnimWithOffsetTest, APhysicsTypeAlreadyWantedIsNotTouchedAndAnotherIsGivenBack) {
+  auto* counter = dynamic_cast<AITestPhysicsCounter*>(Person("Counter"));
+  ASSERT_NE(counter, nullptr);
+  ai = counter;
+  brain = Brain("Counter");
+  ASSERT_NE(brain, nullptr);
+  const int own = counter->GetPhysicsType();
+  counter->changes = 0;
+  auto* same = new TaskPlayAnimWithOffset("C_STEP", 1, 0, 1.0f);
+  same->SetPhysicsTypeDuring(own);
+  Run(same);
+  Seconds(1.2f);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(counter->changes, 0) << "neither at the start nor at the stop";
+
+  log.clear();
+  const int other = own == 0 ? NewAI::kWalkerPhysicsType : 0;
+  auto* changed = new TaskPlayAnimWithOffset("C_STEP", 1, 0, 1.0f);
+  changed->SetPhysicsTypeDuring(other);
+  Run(changed);
+  EXPECT_EQ(counter->changes, 1);
+  Seconds(1.2f);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(counter->changes, 2);
+  EXPECT_EQ(counter->GetPhysicsType(), own) << "given back at the stop";
 }
 
 }  // namespace
