@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 
 extern const CRTTIVoidMethod g_NewAIDisjoinLegMethod;
 
