@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
 
 namespace {
 
@@ -18,8 +17,6 @@ struct UnbuiltTask {
   int typeId;
   // The entry it derives from, by name; null for Task itself.
   const char* parent;
-  // A built kind it derives from instead; only its address is taken here.
-  CRTTI* builtParent = nullptr;
 };
 
 constexpr UnbuiltTask kUnbuilt[] = {
@@ -62,7 +59,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskFastIK", 139867, nullptr},
     {"TaskFire", 140597, nullptr},
     {"TaskFireSeq", 140598, nullptr},
-    {"TaskFireSeqAnim", 140599, nullptr, &TaskPlayAnimWithOffset::s_RTTI},
     {"TaskFireToObject", 140596, nullptr},
     {"TaskGoToFightNode", 140620, "TaskGoToObject"},
     {"TaskGrabObject", 139961, nullptr},
@@ -95,7 +91,7 @@ std::vector<std::unique_ptr<UnbuiltTaskRecord>> MakeRecords() {
   records.reserve(std::size(kUnbuilt));
   for (const UnbuiltTask& entry : kUnbuilt) {
     // A parent stands earlier in the table.
-    CRTTI* parent = entry.builtParent ? entry.builtParent : &Task::s_RTTI;
+    CRTTI* parent = &Task::s_RTTI;
     for (const auto& record : records)
       if (entry.parent && std::strcmp(record->GetClassNameA(), entry.parent) == 0) parent = record.get();
     records.push_back(std::make_unique<UnbuiltTaskRecord>(entry.name, entry.typeId, parent));

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Animation/AnimObject.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
+#include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
 #include "platform/engine/core/object_manager.h"
 #include "tests/games/RoriRUR/Game/AI/Tasks/AITaskFixture.h"
 
@@ -242,6 +243,33 @@ TEST_F(TaskPlayAnimWithOffsetTest, APhysicsTypeAlreadyWantedIsNotTouchedAndAnoth
   ASSERT_TRUE(Ended());
   EXPECT_EQ(counter->changes, 2);
   EXPECT_EQ(counter->GetPhysicsType(), own) << "given back at the stop";
+}
+
+// The fire clip by name, as a slot of a set would play it.
+class NamedFireSeq : public TaskFireSeqAnim {
+ public:
+  NamedFireSeq() : TaskFireSeqAnim(-1, false, false) { m_Name = InternName("C_FIRE"); }
+};
+
+TEST_F(TaskPlayAnimWithOffsetTest, AFireSequenceEndsAtItsFirstShotWhenTheEnemyWasLastSeenLongAgo) {
+  NewAI* enemy = Person("Counter");
+  ASSERT_NE(enemy, nullptr);
+  enemy->cConflictSide = EConflictSide::_COUNTER_ALL;
+  brain->AddEnemyFlagged(enemy, true);
+  brain->SetActiveEnemy(enemy);
+  EnemyInfo* record = brain->GetEnemyInfo(enemy);
+  ASSERT_NE(record, nullptr);
+  record->m_fLastSeenTime = Task::LevelTimeOf(*brain) - 11.0f;
+  auto* fire = new NamedFireSeq();
+  Run(fire);
+  std::string described;
+  fire->GetDescription(described);
+  EXPECT_EQ(described, "FireSeqAnim");
+  Seconds(0.2f);
+  EXPECT_FALSE(Ended()) << "before the first shot event";
+  Seconds(0.2f);
+  EXPECT_TRUE(Ended()) << "the enemy was lost 11 s ago: the first shot event ends it";
+  EXPECT_EQ(ai->GetCurrentAnimIndex(), 0) << "with the neutral stand";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
@@ -113,6 +113,7 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
          leap->SetPhysicsTypeDuring(0);
          return leap;
        }},
+      {140599, {1109}, [] { return new TaskFireSeqAnim(82, true, true); }},
   };
   // Kinds that save nothing of their own are given the values a load
   // builds them with.
@@ -174,7 +175,7 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GT(CountUnbuiltTaskRecords(), 50);
-  for (const char* name : {"TaskFire", "TaskFireSeqAnim", "TaskGoToObject", "TaskFireSeq", "TaskThrowGrenade"}) {
+  for (const char* name : {"TaskFire", "TaskCoveringFire", "TaskGoToObject", "TaskFireSeq", "TaskThrowGrenade"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
