@@ -130,8 +130,14 @@ float TaskPlayAnim::ComputePlayTime() {
   const float frequency = AnimFrequency();
   if (frequency == 0.0f) return 0.0f;
   const float offsetFrames = m_StartOffset * frequency;
-  const float first = m_Owner->GetAnimIdDuration(GetAnimId(), offsetFrames);
-  const float full = m_Owner->GetAnimIdDuration(GetAnimId(), 0.0f);
+  // A clip by name lasts as the set reads it, at the body's speeds.
+  const AIAnimations* set = m_Owner->GetAnimations();
+  auto length = [&](float fromFrame) {
+    return m_Slot == -1 && set ? set->GetNamedAnimDuration(m_Name->c_str(), fromFrame)
+                               : m_Owner->GetAnimIdDuration(GetAnimId(), fromFrame);
+  };
+  const float first = length(offsetFrames);
+  const float full = length(0.0f);
   return (static_cast<float>(m_Count - 1) * full + first) / TimeScaleOf(GetController()) * m_TimeFactor;
 }
 
