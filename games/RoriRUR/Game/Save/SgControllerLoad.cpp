@@ -414,8 +414,10 @@ IGSObject* SgController::CreateInLevel(CRTTI* record, int id) {
   // A made object keeps its new id, which may be one the saving run gave to
   // what it made later in play (a blast's pieces): the saved object takes its
   // own id back and the made one moves on, found by its new one.
+  // The level itself stands in the save as id 0, so the id the loading
+  // process gave it may be one a saved object needs: it moves on too.
   IGSObject* occupant = id > 0 && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr;
-  if (occupant && occupant != level) {
+  if (occupant) {
     occupant->AssignNewID();
     for (auto& [savedId, held] : idIndex) {
       if (held.object == occupant) held.liveId = occupant->GetID();

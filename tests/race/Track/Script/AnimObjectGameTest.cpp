@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/engine/core/rtti_field.h"
-#include "race/Track/Script/AnimObject.h"
+#include "games/RoriRUR/Game/AI/Animation/AnimObject.h"
 #include "tests/race/RaceCar/RaceCarFixture.h"
 
 namespace kelvo_test {

@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Activities/ActivityFields.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -80,21 +81,6 @@ const std::vector<RTTIEnumValue> kMtAlarmLevels = {
     {-1, "EAlarmLevels::_NONE", ""}, {0, "EAlarmLevels::_CALM", ""}, {2, "EAlarmLevels::_ALARMED", ""}};
 const std::vector<RTTIEnumValue> kMtDismountAnims = {{0, "EDismountAnim::WithPat", "Animation with pat"},
                                                      {1, "EDismountAnim::WithoutPat", "Animation without pat"}};
-
-template <typename T>
-void MtBool(RTTIFields<T>& f, bool T::*member, const char* name, const char* descriptor) {
-  f.template Value<CRTTIFieldBool>(member, name, descriptor).template Compress<bool>(4, false, true, 2, "bool");
-}
-
-template <typename T, typename R>
-void MtRef(RTTIFields<T>& f, R* T::*member, CRTTI& target, const char* name, const char* descriptor) {
-  f.Pointer(member, target, name, descriptor).template Compress<int>(1, -1, 1000, 0, "int");
-}
-
-template <typename T>
-void MtFloat(RTTIFields<T>& f, float T::*member, const char* name, const char* descriptor) {
-  f.template Value<CRTTIFieldFloat>(member, name, descriptor);
-}
 
 // The fields the target-based motion types share, under their own category.
 template <typename T>

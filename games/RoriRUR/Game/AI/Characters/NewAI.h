@@ -300,6 +300,8 @@ class NewAI : public PawnArmed,
   // A clip's event whose name is its code goes to the brain's current task
   // as (clip id << 16, seconds into the clip, code).
   void OnAnimEvent(const char* animation, const char* event) override;
+  // Seconds a clip lasts from the start frame at the body's speeds; 0 for
+  // none. A body without a set reads its mesh's clip as made.
   virtual float GetAnimIdDuration(int index, float startFrame) const;
   virtual int GetAnimID(const char* prefix, const char* name);
   int GetAnimIDOfElement(int element, const char* name);
@@ -323,6 +325,9 @@ class NewAI : public PawnArmed,
   int GetCurrentAnimId() const { return m_CurrentAnimId; }
   void SetCurrentAnimId(int id) { m_CurrentAnimId = id; }
   bool AnimationDrivesBody() const { return m_AnimDrivesBody; }
+  // A task that moves the body by a clip's marker itself switches the
+  // body's own travel off.
+  void SetAnimationDrivesBody(bool drives) { m_AnimDrivesBody = drives; }
   // Without an animation set of its kind the body plays its mesh's own
   // stand and walk clips for its motion.
   void PlayOwnMotionClip();

@@ -73,6 +73,8 @@ int NewAI::PlayAnimByName(const char* name, int loops, bool keep, int element, c
   if (!HasPrefix(prefix)) {
     if (!keep) m_LoopedAnimId = -1;
     if (m_AIData) m_AIData->CurrentAnimation = -1;
+    // A clip by name has no slot; -2 says so, and lets its end be told.
+    SetCurrentAnimation(-2);
   }
   BeforeAnimPlay();
   SetRootMotionYawFactor(yawFactor, -2);
@@ -173,11 +175,7 @@ void NewAI::AnimationFinished() {
 float NewAI::GetAnimIndexDuration(int index, float startFrame) const {
   if (index < 0) return 0.0f;
   if (m_Animations) return m_Animations->GetAnimDuration(index, startFrame);
-  const int own = GetSlotAnimId(index);
-  if (own < 0) return 0.0f;
-  const float frames = std::fabs(GetLastFrame(own) - GetFirstFrame(own));
-  if (frames == 0.0f) return 0.0f;
-  return GetAnimLength(own) * std::max(0.0f, 1.0f - startFrame / frames);
+  return GetAnimIdDuration(GetSlotAnimId(index), startFrame);
 }
 
 int NewAI::GetSlotAnimId(int slot) const {
@@ -197,7 +195,11 @@ void NewAI::OnAnimEvent(const char* animation, const char* event) {
 }
 
 float NewAI::GetAnimIdDuration(int id, float startFrame) const {
-  return m_Animations ? m_Animations->GetAnimIdDuration(id, startFrame) : 0.0f;
+  if (m_Animations) return m_Animations->GetAnimIdDuration(id, startFrame);
+  if (id < 0) return 0.0f;
+  const float frames = std::fabs(GetLastFrame(id) - GetFirstFrame(id));
+  if (frames == 0.0f) return 0.0f;
+  return GetAnimLength(id) * std::max(0.0f, 1.0f - startFrame / frames);
 }
 
 int NewAI::GetAnimID(const char* prefix, const char* name) {

@@ -242,6 +242,14 @@ class NewAIHumanData : public NewAIData {
   bool CrouchedStart = false;
   bool StopAnimPlaying = false;
   bool StopAnimStarting = false;
+  // A shooting behaviour lets this AI shoot whatever the angle to its target.
+  bool AngleFree = false;
+  // The motion animation is to be chosen afresh (a door kicked out leaves
+  // the body in the kick's pose).
+  bool RefreshMotionAnim = false;
+  // The element a looped animation keeps still while it starts, when the
+  // task asks for it; -1 for none.
+  int LoopStartBlock = -1;
   // The actor whose hit killed the AI; none while it lives.
   IGSObject* KilledBy = nullptr;
 

@@ -41,6 +41,9 @@ void NewAIHumanData::ResetHuman() {
   ClearTraceCache();
   SavedHitReactionsDisabled = HitReactionsDisabled();
   SavedPhysicsType = -1;
+  LoopStartBlock = -1;
+  AngleFree = false;
+  RefreshMotionAnim = false;
   KeptCanEngageFight = true;
   for (int i = 0; i < kAimAngles; ++i) AimAngles[i] = ::kAimAngles[i];
   for (int i = 0; i < 4; ++i) ExtraAngles[i] = kExtraAngles[i];

@@ -112,6 +112,25 @@ TEST_F(SgControllerTest, ALevelRoundTripsThroughMemoryWithNestedChunksAndReferen
   EXPECT_EQ(controller.GetState(), SgController::kIdle);
 }
 
+TEST_F(SgControllerTest, ARunTimeObjectTakesItsIdBackFromTheLevelThatALoadingProcessGaveIt) {
+  Populate();
+  SgMemory image;
+  ASSERT_EQ(Save(image), SgResult::kOk);
+  const int cId = c->GetID();
+  // A new process makes its level after other objects: its id may be one
+  // the save gave to an object made in play.
+  engine::ObjectManager().DeleteObject(c);
+  ASSERT_TRUE(engine::ObjectManager().MoveToID(level, cId));
+  ASSERT_EQ(controller.LoadGame("", &image, level, false, false), SgResult::kOk);
+  auto* restored = dynamic_cast<Crate*>(engine::ObjectManager().FindObjectByID(cId));
+  ASSERT_NE(restored, nullptr) << "the crate under its own id";
+  EXPECT_EQ(restored->value, 3);
+  EXPECT_EQ(a->target, restored);
+  EXPECT_NE(level->GetID(), cId);
+  EXPECT_EQ(engine::ObjectManager().FindObjectByID(level->GetID()), level) << "the level found by its new id";
+  EXPECT_EQ(b->target, static_cast<ISaveGame*>(level));
+}
+
 TEST_F(SgControllerTest, AnObjectTheLoadDeletedGetsNoPostLoad) {
   Populate();
   Make<Wrecker>("Wrecker", false);

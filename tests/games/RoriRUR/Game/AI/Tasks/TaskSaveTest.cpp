@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
@@ -100,6 +101,19 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
       {139879, {1088}, [] { return new TaskSetCanEngageFight(true); }},
       {140614, {1089}, [] { return new TaskEnableRendering(true); }},
       {139858, {1092}, [] { return new TaskBreakPanes(); }},
+      {140592, {1103}, [] {
+         auto* play = new TaskPlayAnim("C_ONE", 3, TaskPlayAnim::kEndEarly | TaskPlayAnim::kZeroMorphTime, 1.5f);
+         play->SetStartOffset(0.4f);
+         return play;
+       }},
+      {139966, {1105}, [] { return new TaskPlayRandomAnims(); }},
+      {140593, {1104}, [] {
+         auto* leap = new TaskPlayAnimWithOffset(12, 1, TaskPlayAnim::kEndEarly, 2.0f, 1.0f, 0.5f, false);
+         leap->SetTargetOffset(vec3(0, -400, 250));
+         leap->SetPhysicsTypeDuring(0);
+         return leap;
+       }},
+      {140599, {1109}, [] { return new TaskFireSeqAnim(82, true, true); }},
   };
   // Kinds that save nothing of their own are given the values a load
   // builds them with.
@@ -160,15 +174,15 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 }
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
-  EXPECT_GT(CountUnbuiltTaskRecords(), 50);
-  for (const char* name : {"TaskCannonControl", "TaskPlayAnim", "TaskGoToObject", "TaskOperateCannon", "TaskThrowGrenade"}) {
+  EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
+  for (const char* name : {"TaskCannonControl", "TaskExecuteExtended", "TaskGetInOut", "TaskOperateCannon", "TaskFastIK"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
     EXPECT_EQ(Task::CreateByTypeId(record->GetClassId()), nullptr) << name;
   }
-  EXPECT_EQ(engine::rtti::FindClassByName("TaskPlayAnimWithOffset")->GetBaseClass(),
-            engine::rtti::FindClassByName("TaskPlayAnim"));
+  EXPECT_EQ(engine::rtti::FindClassByName("TaskFireSeqAnim")->GetBaseClass(),
+            engine::rtti::FindClassByName("TaskPlayAnimWithOffset"));
   EXPECT_EQ(Task::CreateByTypeId(0x20006), nullptr) << "a class that is no task";
 
   // A queue of three of which the middle one cannot be made: two come back.

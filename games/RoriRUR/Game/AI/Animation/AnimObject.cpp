@@ -1,4 +1,4 @@
-#include "race/Track/Script/AnimObject.h"
+#include "games/RoriRUR/Game/AI/Animation/AnimObject.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
-#include "race/RaceCar/ResourceUser.h"
+#include "games/RoriRUR/Game/Object/ResourceUser.h"
 
 class AnimsSet : public GameObject {
  public:
