@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/World/Sounds/AcusticRoom.h"
 #include "games/RoriRUR/Game/World/Sounds/SoundEmittersInBuilding.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/level/world_dump.h"
 #include "race/GameModes/GameModeKelvo.h"
 #include "scripting/LevelScript/Params/GunAndWagonParams.h"

@@ -9,6 +9,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/AISharedState.h"
+#include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
