@@ -130,8 +130,12 @@ TEST_F(FrontierFirePlanGameTest, TheBurstIsThreeCappedByTheRoundsLoadedOrTheOver
   int waits = 0;
   for (int i = 0; i + 1 < Brain()->GetTasks().Size(); ++i) {
     if (Describe(Brain()->GetTasks().At(i)) != kHand0Shot) continue;
-    auto* wait = dynamic_cast<TaskWait*>(Brain()->GetTasks().At(i + 1));
-    ASSERT_NE(wait, nullptr);
+    // The shot's own clip, guarded like the shot, may come between.
+    int next = i + 1;
+    if (next + 1 < Brain()->GetTasks().Size() && dynamic_cast<TaskConditionalAddTask*>(Brain()->GetTasks().At(next)))
+      ++next;
+    auto* wait = dynamic_cast<TaskWait*>(Brain()->GetTasks().At(next));
+    ASSERT_NE(wait, nullptr) << Describe(Brain()->GetTasks().At(next));
     EXPECT_GE(wait->m_WaitTime, Brain()->GetShotDelay());
     EXPECT_LE(wait->m_WaitTime, Brain()->GetShotDelay() + Brain()->GetShotDelayRandom());
     ++waits;

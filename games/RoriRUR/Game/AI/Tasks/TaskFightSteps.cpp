@@ -5,6 +5,8 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/rtti.h"
 
@@ -217,40 +219,12 @@ void TaskReadyWeapon::Load(ISaveFile* file) {
   });
 }
 
-// ---- animation tasks by name ----
+// ---- animation tasks ----
 
-namespace {
-
-// The task of that class with the arguments interface it offers; null when
-// the class is not in the game or offers no such interface.
-template <class Arguments>
-Task* MakeTaskWith(const char* className, Arguments*& arguments) {
-  arguments = nullptr;
-  CRTTI* record = engine::rtti::FindClassByName(className);
-  if (!record || !record->FromClass(&Task::s_RTTI)) return nullptr;
-  CRTTIObject* made = record->CreateNativeInstance();
-  arguments = dynamic_cast<Arguments*>(made);
-  auto* task = dynamic_cast<Task*>(made);
-  if (!arguments || !task) {
-    delete made;
-    arguments = nullptr;
-    return nullptr;
-  }
-  return task;
-}
-
-}  // namespace
-
-Task* MakeAnimTask(const char* className, int slot, int count, int flags, float length, float speed) {
-  IAnimTaskArguments* arguments = nullptr;
-  Task* task = MakeTaskWith(className, arguments);
-  if (task) arguments->SetAnimArguments(slot, count, flags, length, speed);
-  return task;
+Task* MakeAnimTask(int slot, int count, int flags, float length, float speed) {
+  return new TaskPlayAnim(slot, count, flags, length, speed);
 }
 
 Task* MakeFireSeqAnimTask(int slot, bool shotFlag, bool fastWalk) {
-  IFireSeqAnimArguments* arguments = nullptr;
-  Task* task = MakeTaskWith("TaskFireSeqAnim", arguments);
-  if (task) arguments->SetFireSeqArguments(slot, shotFlag, fastWalk);
-  return task;
+  return new TaskFireSeqAnim(slot, shotFlag, fastWalk);
 }

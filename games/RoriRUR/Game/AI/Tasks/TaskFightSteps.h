@@ -111,20 +111,7 @@ class TaskReadyWeapon : public Task {
   bool m_Toggle = false;
 };
 
-// An animation task of the animation family, made by its class name, with
-// its arguments handed over through IAnimTaskArguments; null while the game
-// has no such class (a plan then goes on without the clip).
-class IAnimTaskArguments {
- public:
-  virtual ~IAnimTaskArguments() = default;
-  virtual void SetAnimArguments(int slot, int count, int flags, float length, float speed) = 0;
-};
-Task* MakeAnimTask(const char* className, int slot, int count, int flags, float length, float speed);
-// The fire sequence's clip of the animation family, made by its class name:
-// it fires at the clip's shot events. Null while the game has no such class.
-class IFireSeqAnimArguments {
- public:
-  virtual ~IFireSeqAnimArguments() = default;
-  virtual void SetFireSeqArguments(int slot, bool shotFlag, bool fastWalk) = 0;
-};
+// The clip steps a fire plan stages: one animation played by slot, and the
+// fire sequence's clip that fires at its shot events.
+Task* MakeAnimTask(int slot, int count, int flags, float length, float speed);
 Task* MakeFireSeqAnimTask(int slot, bool shotFlag, bool fastWalk);

@@ -276,7 +276,7 @@ void TaskFire::BuildFirePlan(bool hand0, bool hand1, int pose, IGSObject* target
   const bool exposedPose = w >= 75 && w <= 78;
   if (exposedPose) QueueSubtask(new TaskEnableHitReaction(false));
   int count = CountShots(*brain, hand0, hand1, fightNode, rapid);
-  if (m_Owner->GetCurrentAnimIndex() != w) QueueSubtask(MakeAnimTask("TaskPlayAnim", w, 1, 0, -1.0f, 1.0f));
+  if (m_Owner->GetCurrentAnimIndex() != w) QueueSubtask(MakeAnimTask(w, 1, 0, -1.0f, 1.0f));
   if (IsSingleShot(*brain)) QueueSubtask(Wait(0.7f + RandomFloatInRange(-0.3f, 0.3f)));
   const bool rifleStance = m_Owner->GetWeaponStance() == kRifleStance;
   const float speed = rapid ? (rifleStance ? 0.5f : 0.75f) : 1.0f;
@@ -290,7 +290,7 @@ void TaskFire::BuildFirePlan(bool hand0, bool hand1, int pose, IGSObject* target
   QueueKeptSubtask(MorphTime(0.4f, true, false));
   if (!crouch) QueueSubtask(new TaskTrackingStart(target, false, true));
   if (const int exit = m_Owner->GetPoseExitAnim(index); exit >= 0 && m_Owner->HasAnimSlot(exit))
-    QueueSubtask(MakeAnimTask("TaskPlayAnim", exit, 1, 0, -1.0f, 1.0f));
+    QueueSubtask(MakeAnimTask(exit, 1, 0, -1.0f, 1.0f));
   if (exposedPose || rapid) QueueKeptSubtask(new TaskEnableHitReaction(true));
   QueueKeptSubtask(new TaskEnableUpdateMotionAnim(0, 6));
   if (crouch) QueueSubtask(new TaskTrackingStart(target, false, true));
@@ -318,7 +318,7 @@ void TaskFire::QueueShots(AIController& brain, bool hand0, bool hand1, int pose,
                                               kHand0Shot, false));
       if (type != kGatlingType) {
         const int clip = ShotAnimOf(pose, 0, speed < 1.0f);
-        if (Task* anim = MakeAnimTask("TaskPlayAnim", clip, 1, 0, -1.0f, speed))
+        if (Task* anim = MakeAnimTask(clip, 1, 0, -1.0f, speed))
           QueueSubtask(new TaskConditionalAddTask(anim, kHand0Shot, false));
       }
       QueueSubtask(Wait(hand1 ? pairedPause() : pause + RandomFloat(1.0f) * spread));
@@ -326,7 +326,7 @@ void TaskFire::QueueShots(AIController& brain, bool hand0, bool hand1, int pose,
     if (hand1) {
       QueueSubtask(new TaskConditionalAddTask(new TaskInstantFire(aimed, nullptr, m_DirectAim, 1, false, m_ShotFlag, 0.5f),
                                               kHand1Shot, false));
-      if (Task* anim = MakeAnimTask("TaskPlayAnim", ShotAnimOf(pose, 1, speed < 1.0f), 1, 0, -1.0f, speed))
+      if (Task* anim = MakeAnimTask(ShotAnimOf(pose, 1, speed < 1.0f), 1, 0, -1.0f, speed))
         QueueSubtask(new TaskConditionalAddTask(anim, kHand1Shot, false));
       QueueSubtask(Wait(pairedPause()));
     }
