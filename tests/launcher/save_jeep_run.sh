@@ -1,9 +1,8 @@
 #!/bin/sh
 # A quick save while the Frontier's jeep drives up its lot, loaded by a new
-# program: usage save_jeep_run.sh PROGRAM DATA FRAME. The copy's Frontier
-# gains a script that sends the jeep off 22 s in (the level's own JeepStarts);
-# a recording presses F5 in FRAME; "-load quicksave_story1" then starts a new
-# process on the save. The level parks the jeep asleep, so the new program's
+# program: usage save_jeep_run.sh PROGRAM DATA FRAME. The level's jeep run
+# sends the jeep off 22 s in; a recording presses F5 in FRAME;
+# "-load quicksave_story1" then starts a new process on the save. The level parks the jeep asleep, so the new program's
 # load makes its bodies: the loaded jeep's dump lines (place, heading, speed, seats,
 # waypoints, controls) are the saving run's frame for frame, to within a
 # centimetre, from where the
@@ -15,15 +14,6 @@ data=$2
 frame=$3
 . "$(dirname "$0")/save_load_helpers.sh"
 save_load_copy save-jeep-run
-cat >>Zephyrix/Data/Maps/Frontier/Frontier.exp <<'LEVEL'
-object("act_Wait", "JeepRunWait") {
-  float("fDelay", 22)
-}
-object("Trigger", "JeepRunScript") {
-  ref("aActions", "JeepRunWait")
-  ref("aActions", "JeepStarts")
-}
-LEVEL
 
 save_load_runs Jeep
 save_load_recording Frontier "$frame" "$f5" SaveJeep

@@ -412,6 +412,10 @@ class IOdePhysicsBind {
   // negative values are taken as 0.
   virtual void SetRollingFriction(float value) { (void)value; }
   virtual float GetRollingFriction() const { return 0.0f; }
+  // A small loose body fast enough to pass the ground's surface in one step
+  // unmet is kept above it (terrain_crossing.h): a broken prop's pieces.
+  virtual void SetKeptAboveGround(bool kept) { (void)kept; }
+  virtual bool IsKeptAboveGround() const { return false; }
 
   // The shape the object's single body collides with, as the game numbers
   // volumes: 0 a sphere, 2 a capsule, 3 a cylinder, 11 a barrel (a

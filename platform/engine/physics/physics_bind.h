@@ -271,6 +271,8 @@ class CPhysicsBind : public IOdePhysicsBind {
                        bool& placed) const;
   void SetRollingFriction(float value) override { rollingFriction_ = value > 0.0f ? value : 0.0f; }
   float GetRollingFriction() const override { return rollingFriction_; }
+  void SetKeptAboveGround(bool kept) override { keptAboveGround_ = kept; }
+  bool IsKeptAboveGround() const override { return keptAboveGround_; }
   void AppendDebugText(std::string& text) const override;
 
   // Engine side of the vehicle. Building reads the description (a bare name
@@ -413,6 +415,7 @@ class CPhysicsBind : public IOdePhysicsBind {
   bool plant_ = false;
   dxJoint* worldBrake_ = nullptr;
   float rollingFriction_ = 0.0f;
+  bool keptAboveGround_ = false;
   int volumeType_ = kVolumeBox;
   void MakeWorldJoint();
   void DropWorldJoint();

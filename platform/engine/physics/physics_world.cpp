@@ -567,7 +567,9 @@ void CPhysicsWorld::Step() {
     // Each step shuffles the solver's constraints anew, island by island:
     // what one step or one island takes never shifts another.
     engine::ode::SetSolverOrderSeed(SolverSeedOfStep(solverSteps_++));
+    terrainCrossings_.Note(CollectLive());
     dWorldQuickStep(world_, kStepSeconds);
+    terrainCrossings_.Mend();
     engine::ode::NoteBodiesMoved();
     dJointGroupEmpty(contactGroup_);
   }

@@ -10,8 +10,9 @@
 //      parameters; OnODECollision to both objects of each contact point, and
 //      the ragdoll request to an object met harder than kRagdollContactSpeed;
 //   4. dWorldQuickStep, each island's constraint order drawn from the
-//      level's step count and the island alone, then body damping, the
-//      speed limit and the angular-speed cap;
+//      level's step count and the island alone; a body the step carried
+//      from above the ground to under it goes back (terrain_crossing.h);
+//      then body damping, the speed limit and the angular-speed cap;
 //   5. every object follows its body 0, then OnODEPostUpdate, by object id.
 // A binding at rest (its bodies disabled: ODE's rest test for loose bodies,
 // the game's own for vehicles) takes no part in 3 to 5 but for the hooks:
@@ -28,6 +29,7 @@
 #include "platform/engine/level/control_object_memo.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/physics_water.h"
+#include "platform/engine/physics/terrain_crossing.h"
 
 #pragma GCC visibility push(default)
 
@@ -196,6 +198,7 @@ class CPhysicsWorld : public IOdeManagerBind {
   double pending_ = 0.0;
   uint64_t steps_ = 0;
   uint64_t solverSteps_ = 0;
+  engine::physics::CTerrainCrossings terrainCrossings_;
   uint64_t bodiesMade_ = 0;
   bool remakePending_ = false;
   std::vector<SRestState> pendingRest_;

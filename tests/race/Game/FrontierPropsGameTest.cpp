@@ -125,6 +125,40 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   EXPECT_NEAR(after["Barrel"].x, before["Barrel"].x, 5.0f) << "it rolls across its own axis: " << after["Barrel"].line;
 }
 
+// Half a minute after the blast every piece of both crates has come to rest
+// on the ground or on what lies there, none of it under the terrain: a lid
+// falls from ten metres and more at 40 cm a step, thinner than that.
+TEST_F(FrontierPropsGameTest, TheCratesPiecesComeToRestOnTheGroundAndNoneUnderIt) {
+  CopyBundledData();
+  BootWithLevel("Frontier");
+  Frames(540 + 60 * 30);
+  ILevel* level = engine::world::RunningLevel();
+  ASSERT_NE(level, nullptr);
+  const std::map<std::string, PropLine> lines = PropLines();
+  int pieces = 0;
+  for (const char* crate : {"CrateNorth", "CrateSouth"}) {
+    for (const char* number : {"#01", "#02", "#03"}) {
+      const std::string name = std::string(crate) + number;
+      SCOPED_TRACE(name);
+      auto* piece = Find<IControlObject>(name.c_str());
+      ASSERT_NE(piece, nullptr);
+      ASSERT_EQ(lines.count(name), 1u);
+      vec3 low, high;
+      piece->GetMeshExtentsInWorld(low, high);
+      const vec3 middle = (low + high) * 0.5f;
+      float ground = 0.0f;
+      vec3 normal;
+      ASSERT_TRUE(level->GetCollisionWorld().TerrainHeightNormal(middle.x, middle.z, ground, normal))
+          << "it lies on the level's terrain: " << lines.at(name).line;
+      EXPECT_LT(lines.at(name).speed, 5.0f) << "at rest: " << lines.at(name).line;
+      EXPECT_GE(low.y, ground - 3.0f) << "its lowest corner is under the ground: " << lines.at(name).line;
+      EXPECT_GT(middle.y, ground) << lines.at(name).line;
+      ++pieces;
+    }
+  }
+  EXPECT_EQ(pieces, 6);
+}
+
 // A quick save a few frames after the blast, while the crates' pieces are
 // in the air: the level loaded again from it in the same game, and by a new
 // game started from the save, holds the same pieces where they flew, and

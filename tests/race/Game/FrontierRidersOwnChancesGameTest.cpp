@@ -1,9 +1,11 @@
-// The AI riders draw their chances from the race's own stream: a Frontier
-// with one more light flickering on the shared stream every frame rides the
-// very race the bundled one rides.
+// The AI riders draw their chances from the race's own stream, and the
+// physics solves each island on its own: a Frontier with one more light
+// flickering on the shared stream every frame, or with one more loose body
+// tumbling far from the track, rides the very race the bundled one rides.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -99,6 +101,62 @@ TEST_F(FrontierRidersOwnChancesGameTest, ALanternFlickeringOnTheSharedStreamLeav
   const RacerAt& first = bundled.front().front();
   const RacerAt& last = bundled.back().front();
   EXPECT_GT(std::abs(first.x - last.x) + std::abs(first.z - last.z), 5000.0f);
+}
+
+// A crate standing asleep inside the loop, clear of the corral's props,
+// that a squib of its own wakes two seconds into the race: its body is made
+// then, the newest in the physics, and tumbles in its own island while the
+// riders race.
+constexpr const char* kLooseCrate = R"(
+object("ActorSinglePhysics", "LooseCrate") {
+  parent("Props")
+  text("m_sMeshName", "frontier_crate.msh")
+  float("m_fMass", 20)
+  float("fHealth", 100000)
+  position([21000.0, 0, 31500.0])
+}
+object("ControlObject", "LooseCrateSquibSpot") {
+  parent("Props")
+  position([21000.0, 10, 31420.0])
+}
+object("InstantExplosion", "LooseCrateSquib") {
+  ref("m_Marker", "LooseCrateSquibSpot")
+  float("m_BlastDamage", 300)
+  float("m_BlastRange", 300)
+  float("m_PhysEffectRatio", 30)
+}
+object("act_Wait", "LooseCrateSquibHold") {
+  float("fDelay", 12)
+}
+object("act_InstantActions", "DoLooseCrateSquib") {
+  ref("aInstantActions", "LooseCrateSquib")
+}
+object("Trigger", "LooseCrateScript") {
+  ref("aActions", "LooseCrateSquibHold")
+  ref("aActions", "DoLooseCrateSquib")
+}
+)";
+
+TEST_F(FrontierRidersOwnChancesGameTest, ALooseBodyTumblingFarFromTheTrackLeavesTheRidersRaceAsItWas) {
+  Boot(nullptr);
+  const std::vector<std::vector<RacerAt>> bundled = Ride();
+  ASSERT_FALSE(bundled.empty());
+  ASSERT_GE(bundled.back().size(), 7u) << "six AI riders and the player";
+  TearDown();
+  SetUp();
+
+  Boot(kLooseCrate);
+  auto* crate = frontier_test::FrontierGameFixture::Find<IControlObject>("LooseCrate");
+  ASSERT_NE(crate, nullptr);
+  const vec3 placed = crate->GetWorldPosition();
+  const std::vector<std::vector<RacerAt>> more = Ride();
+  const vec3 thrown = crate->GetWorldPosition();
+  EXPECT_GT(std::hypot(thrown.x - placed.x, thrown.z - placed.z), 100.0f) << "the squib threw the crate";
+  ASSERT_EQ(more.size(), bundled.size());
+  for (size_t i = 0; i < bundled.size(); ++i) {
+    SCOPED_TRACE("after " + std::to_string(5 * (i + 1)) + " s");
+    EXPECT_EQ(more[i], bundled[i]);
+  }
 }
 
 }  // namespace

@@ -264,6 +264,9 @@ void ActorSinglePhysics::CreatePhysics(bool now) {
     centre = centre + (lo + hi) * 0.5f;
   }
   bind->SetMass(m_fMass > 0.0f ? m_fMass : bind->GetMass(), vec3(1.0f, 1.0f, 1.0f), centre);
+  // Thrown by the blast that broke the whole, a lid thinner than a step's
+  // fall would pass through the ground.
+  bind->SetKeptAboveGround(m_ParentPiece != nullptr);
   ApplyJoint();
   ApplyWakeUpEnabled();
 }

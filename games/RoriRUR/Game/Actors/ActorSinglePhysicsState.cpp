@@ -276,12 +276,16 @@ void ActorSinglePhysics::Load(ISaveFile* file) {
 void ActorSinglePhysics::PostLoad() {
   m_NextDamageTime = m_NextSplashTime = m_NextTumbleTime = -1.0f;
   if (chunkInfo.empty()) ReadChunkScript(GetMeshName(), chunkInfo);
-  // The save brings the bodies back but not the shape they collide with or
-  // their rolling friction: without them a barrel in mid-roll lands a box.
+  // The save brings the bodies back but not the shape they collide with,
+  // their rolling friction or a piece's hold above the ground: without them
+  // a barrel in mid-roll lands a box and a lid passes through the ground.
   // The shape set again is the one the body had: no move of the game's, so
   // a body the save left at rest is not pulled to the object and woken.
   const bool moved = TakeMovedByGame();
-  if (HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0) ApplyVolumeAndFriction();
+  if (HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0) {
+    ApplyVolumeAndFriction();
+    OdePhysicsBind()->SetKeptAboveGround(m_ParentPiece != nullptr);
+  }
   SetMovedByGame(moved);
   RestoreJointAfterLoad();
 }
