@@ -78,8 +78,9 @@ TEST_F(FrontierWaypointWalkGameTest, TheDroverGoesRoundTheWagonHasTheDoorOpenedA
   ASSERT_FALSE(door->IsOpened()) << "the tack room's door stands shut as the level starts";
   bool detourAtWagon = false, doorPlanned = false, dumpShowsPlan = false, enteredWagon = false;
   float widestAtWagon = 0.0f;
-  for (int frame = 600; frame < 4200 && brain->GetCurrWaypoint(); frame += 3) {
-    Frames(3);
+  // Every frame: the detour's queue may stand for only a few.
+  for (int frame = 600; frame < 4200 && brain->GetCurrWaypoint(); ++frame) {
+    Frames(1);
     const vec3 at = drover->GetWorldPosition();
     if (at.x > kWagonMinX && at.x < kWagonMaxX && at.z > kWagonMinZ && at.z < kWagonMaxZ) enteredWagon = true;
     if (at.z >= kWagonMinZ && at.z <= kWagonMaxZ) widestAtWagon = std::max(widestAtWagon, std::fabs(at.x - 13000.0f));

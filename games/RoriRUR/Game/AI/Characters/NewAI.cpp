@@ -460,9 +460,11 @@ void NewAI::SetCanEngageFight(bool canFight, bool engageNow) {
   m_AIData->AttackFlag = engageNow && step && step->GetRTTI()->FromClass("bhv_EditorAttack");
 }
 
+// The phase is the body's own, from its class and name: counting the live
+// bodies would shift every townsperson's timers whenever one more is placed
+// or one dies, and a save would load them onto other frames.
 float NewAI::GetUpdatePhase() const {
-  const int live = GetLiveCount();
-  return live > 0 ? static_cast<float>(m_SequenceNumber) / static_cast<float>(live) : 0.0f;
+  return static_cast<float>(GetStableSeed() % 4096u) / 4096.0f;
 }
 
 // ---- editor check ----

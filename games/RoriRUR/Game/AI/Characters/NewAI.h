@@ -141,7 +141,8 @@ class NewAI : public PawnArmed,
   virtual void CopyFrom(const NewAI& other);
   virtual void ClearWeaponMarker();
   virtual int GetUpdatePhaseIndex() const { return m_SequenceNumber; }
-  // Spreads the periodic tracking of all AIs over its interval.
+  // Spreads the periodic tracking of all AIs over its interval: a fraction
+  // in [0, 1) of the body's own, the same in every run and after a load.
   virtual float GetUpdatePhase() const;
   virtual void ApplyDefaultAlarmLevel();
   virtual void Activate();

@@ -176,7 +176,7 @@ TEST_F(NewAITest, ALevelThatStoresTheFirstWeaponReplacesTheMarkerAndSetUpClearsI
   EXPECT_FALSE(edited->IsWeaponMarkerSet()) << "the editor's creation never keeps it";
 }
 
-TEST_F(NewAITest, PostCreatedAIsCountOneAfterAnotherAndAGoneOneShiftsThePhases) {
+TEST_F(NewAITest, PostCreatedAIsCountOneAfterAnotherAndEachKeepsItsOwnPhase) {
   ASSERT_TRUE(Load(Townsman(L"First") + Townsman(L"Second") + Townsman(L"Third")));
   NewAI* first = Find("First");
   NewAI* second = Find("Second");
@@ -185,14 +185,28 @@ TEST_F(NewAITest, PostCreatedAIsCountOneAfterAnotherAndAGoneOneShiftsThePhases) 
   EXPECT_EQ(second->GetSequenceNumber(), first->GetSequenceNumber() + 1);
   EXPECT_EQ(third->GetSequenceNumber(), second->GetSequenceNumber() + 1);
   ASSERT_EQ(NewAI::GetLiveCount(), 3);
-  const float before = third->GetUpdatePhase();
-  EXPECT_FLOAT_EQ(before, 2.0f / 3.0f);
+  std::vector<float> phases;
+  for (const NewAI* ai : {first, second, third}) {
+    const float phase = ai->GetUpdatePhase();
+    EXPECT_GE(phase, 0.0f);
+    EXPECT_LT(phase, 1.0f);
+    phases.push_back(phase);
+  }
+  EXPECT_NE(phases[0], phases[1]);
+  EXPECT_NE(phases[1], phases[2]);
   first->DeleteThis();
   EXPECT_EQ(NewAI::GetLiveCount(), 2);
-  // Kept as the game has it: sequence numbers are not handed out again, so
-  // the last AI's phase reaches 1.
-  EXPECT_FLOAT_EQ(third->GetUpdatePhase(), 1.0f);
-  EXPECT_NE(third->GetUpdatePhase(), before);
+  EXPECT_EQ(second->GetUpdatePhase(), phases[1]) << "one body fewer moves no other's timers";
+  EXPECT_EQ(third->GetUpdatePhase(), phases[2]);
+  engine::UnloadLevel(level);
+  level = nullptr;
+
+  // The same townsmen in a level with one more placed before them.
+  ASSERT_TRUE(Load(Townsman(L"Extra") + Townsman(L"First") + Townsman(L"Second") + Townsman(L"Third")));
+  ASSERT_TRUE(Find("First") && Find("Second") && Find("Third"));
+  EXPECT_EQ(Find("First")->GetUpdatePhase(), phases[0]);
+  EXPECT_EQ(Find("Second")->GetUpdatePhase(), phases[1]);
+  EXPECT_EQ(Find("Third")->GetUpdatePhase(), phases[2]);
 }
 
 TEST_F(NewAITest, AnAIThatStartsHiddenWearsNoMeshUntilItAppears) {
