@@ -130,8 +130,7 @@ AIController::~AIController() {
   ClearEnemyRecords();
   ClearFriendRecords();
   DeleteGenerators();
-  for (ISaveGame* order : m_Orders) delete order;
-  m_Orders.clear();
+  m_Orders.Clear();
   delete m_CurrentTask;
   m_CurrentTask = nullptr;
   delete m_MaskedNoises;

@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIBrainFaces.h"
 #include "games/RoriRUR/Game/AI/Controllers/ScenarioMask.h"
 #include "games/RoriRUR/Game/AI/Controllers/TaskList.h"
+#include "games/RoriRUR/Game/AI/Orders/Orders.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "games/RoriRUR/Game/Object/GameObject.h"
 #include "platform/engine/physics/collision_world.h"
@@ -103,17 +104,19 @@ class AIController : public GameObject,
 
   // ---- orders (AIControllerTasks.cpp) ----
   // What another gives the body to do, outside its own choice of plan: the
-  // first order to arrive, and every finished one, make the brain choose
-  // again. The brain owns the orders it holds; one popped off belongs to
-  // whoever popped it. An order is a saveable object of the order kinds.
-  virtual void AddOrder(ISaveGame* order);
-  virtual void FinishOrder();
+  // first order to arrive makes the brain choose again; one behind it waits
+  // its turn. The brain's queue owns the orders; an order leaving the head
+  // is deleted.
+  virtual void AddOrder(Order* order);
+  // The head order goes; the next, if any, becomes current.
   virtual bool PopOrder();
-  virtual ISaveGame* GetCurrentOrder() const { return m_Orders.empty() ? nullptr : m_Orders.front(); }
-  virtual bool DropOrder() { return PopOrder(); }
+  // As PopOrder, and the brain chooses again at once.
+  virtual bool DropOrder();
+  virtual Order* GetCurrentOrder() const { return m_Orders.Front(); }
   // What an order's closing task runs: the order leaves without a new choice.
   void EndOrder() { PopOrder(); }
-  int GetOrderCount() const { return static_cast<int>(m_Orders.size()); }
+  int GetOrderCount() const { return m_Orders.GetCount(); }
+  OrdersQueue& GetOrders() { return m_Orders; }
   // When the current order started (-1: not yet); the order scenarios set it.
   void SetOrderTimer(float start) { m_OrderTimer = start; }
   float GetOrderTimer() const { return m_OrderTimer; }
@@ -415,6 +418,16 @@ class AIController : public GameObject,
   // no route is under way: the route is built and reserved, the body calls
   // out and the brain hears it.
   bool TryStartFlanking();
+  // ---- editor activity scenarios ----
+  // Whether a lead's look at the led object may still run its actions in
+  // this wait.
+  void SetLeadAction(bool pending) { m_LeadAction = pending; }
+  bool GetLeadAction() const { return m_LeadAction; }
+  bool m_LeadAction = false;
+  // Whether the brain chooses scenarios at all, and so can carry out an
+  // order: a plain brain only walks what it is given.
+  bool CarriesOutOrders() const { return !m_Generators.empty() && !m_Frozen && !m_Dead; }
+  // ---- end of editor activity scenarios ----
   // "<curr: " the current task's text (or "<null>") "> " and the queue's.
   std::string GetDebugText() const;
   void UpdateObjectToThrowBack() {}
@@ -844,7 +857,7 @@ class AIController : public GameObject,
   std::vector<IGSObject*> m_PlayerEnemies;
   EnemyCursor m_NpcCursor;
   EnemyCursor m_PlayerCursor;
-  std::vector<ISaveGame*> m_Orders;
+  OrdersQueue m_Orders;
   float m_OrderTimer = -1.0f;
   bool m_ScriptFlag = true;
   int m_AlarmLevel = 0;

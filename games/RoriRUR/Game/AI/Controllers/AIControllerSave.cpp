@@ -208,6 +208,8 @@ void AIController::Save(ISaveFile* file) {
   SaveEnemies(&chunk);
   m_FightData->Save(&chunk);
   SaveAvoidance(&chunk);
+  m_Orders.Save(&chunk);
+  out->WriteFloat(m_OrderTimer);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -239,6 +241,9 @@ void AIController::Load(ISaveFile* file) {
   if (in->DataRemaining() > 0) LoadEnemies(&chunk);
   if (in->DataRemaining() > 0) m_FightData->Load(&chunk);
   if (in->DataRemaining() > 0) LoadAvoidance(&chunk);
+  if (in->DataRemaining() <= 0) return;
+  m_Orders.Load(&chunk);
+  m_OrderTimer = in->ReadFloat();
 }
 
 void AIController::PostLoad() {

@@ -170,22 +170,23 @@ void AIController::OnTaskUpdate() {
 
 // ---- orders ----
 
-void AIController::AddOrder(ISaveGame* order) {
+void AIController::AddOrder(Order* order) {
   if (!order) return;
-  m_Orders.push_back(order);
-  if (m_Orders.size() == 1) RequestEvent(kEventOrderChanged, true);
+  m_Orders.Add(order);
+  if (m_Orders.GetCount() == 1) RequestEvent(kEventOrderChanged, true);
 }
 
 bool AIController::PopOrder() {
-  if (m_Orders.empty()) return false;
-  m_Orders.erase(m_Orders.begin());
+  if (m_Orders.IsEmpty()) return false;
+  m_Orders.PopFront();
   m_OrderTimer = -1.0f;
   return true;
 }
 
-void AIController::FinishOrder() {
-  PopOrder();
+bool AIController::DropOrder() {
+  const bool popped = PopOrder();
   RequestEvent(kEventOrderChanged, true);
+  return popped;
 }
 
 // ---- timers ----

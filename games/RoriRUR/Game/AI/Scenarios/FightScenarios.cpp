@@ -141,6 +141,17 @@ class ThrowGrenade : public Scenario {
 };
 ZX_SCENARIO_REGISTER(ThrowGrenade, Scenario, 140207);
 
+// ---- orders ----
+// An order to throw is a throw: at the order's target, ending the order.
+class OrderThrowGrenade : public ThrowGrenade {
+  ZX_SCENARIO_CLASS(OrderThrowGrenade)
+ public:
+  OrderThrowGrenade() { m_Priority = 100.0f; }
+  const char* GetShortName() const override { return "OdTG"; }
+};
+ZX_SCENARIO_REGISTER(OrderThrowGrenade, ThrowGrenade, 139831);
+// ---- end of orders ----
+
 class ReactOnEnemyPresence : public Scenario {
   ZX_SCENARIO_CLASS(ReactOnEnemyPresence)
  public:

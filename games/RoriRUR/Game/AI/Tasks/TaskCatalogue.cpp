@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Orders/TacticalAdvisor.h"
 #include "games/RoriRUR/Game/AI/Placed/TeamScreamManager.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "scripting/LevelScript/Vehicles/VehicleFaces.h"
@@ -298,7 +299,7 @@ void TaskScream::Load(ISaveFile* file) {
 }
 
 int TaskTeamMsg::ScreamOf(int message) {
-  if (message == 8) return 19;
+  if (message == kCallForCover) return 19;
   if (message == 6) return 21;
   return -1;
 }
@@ -309,6 +310,11 @@ void TaskTeamMsg::Perform() {
   // last shouted. Other messages say nothing.
   const int type = ScreamOf(m_Message);
   if (type >= 0 && m_Owner && m_Owner->GetAIData()) m_Owner->GetAIData()->LastScream = type;
+  // A call for cover is the level advisor's to answer: a friend near the
+  // caller is given the order to cover it.
+  if (m_Message == kCallForCover && m_Owner)
+    if (TacticalAdvisor* advisor = TacticalAdvisor::GetCurrent())
+      advisor->Notify(m_Owner, TacticalAdvisor::kAskForCover);
   EndTask();
 }
 
@@ -366,7 +372,10 @@ void TaskEditorActivityEnd::Perform() {
   Task::Perform();
   AIController* brain = GetController();
   IGSObject* activity = m_Activity.Get();
-  if (!brain || !activity || dynamic_cast<IGSObject*>(brain->GetCurrActivity()) != activity) {
+  const bool current = m_ScenarioIndex >= 0
+                           ? brain && brain->GetCurrScenarioIndex() == m_ScenarioIndex
+                           : brain && activity && dynamic_cast<IGSObject*>(brain->GetCurrActivity()) == activity;
+  if (!current) {
     EndTask();
     return;
   }
@@ -379,14 +388,16 @@ void TaskEditorActivityEnd::OnObjectGone(IGSObject* object) {
 }
 
 void TaskEditorActivityEnd::Save(ISaveFile* file) {
-  SaveInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk&) {
+  SaveInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk& out) {
     SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Activity.Get()));
+    out.WriteInt(m_ScenarioIndex);
   });
 }
 
 void TaskEditorActivityEnd::Load(ISaveFile* file) {
-  LoadInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk&) {
+  LoadInBaseChunk(file, [this](ISaveFile& chunk, ISGChunk& in) {
     m_Activity = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+    m_ScenarioIndex = in.ReadInt();
   });
 }
 

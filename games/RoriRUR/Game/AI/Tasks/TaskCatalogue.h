@@ -201,6 +201,8 @@ class TaskTeamMsg : public Task {
   static constexpr int kClassId = 140613;
   static CRTTINative<TaskTeamMsg> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+  // The message a body sends when it calls its friends to cover it.
+  static constexpr int kCallForCover = 8;
   explicit TaskTeamMsg(int message = 0) : m_Message(message) {}
   void Perform() override;
   void GetDescription(std::string& out) const override { out = "TeamMsg"; }
@@ -235,13 +237,21 @@ class TaskMTMoveEnd : public Task {
 
 // Ends the activity it was queued for, when that is still the brain's
 // current activity: the brain then takes up the next one of the waypoint.
-// Queued for an activity gone meanwhile, it only finishes.
+// Queued for an activity gone meanwhile, it only finishes. One queued by a
+// scenario names the scenario by its number instead, and ends the activity
+// only while that scenario is the brain's current one.
 class TaskEditorActivityEnd : public Task {
  public:
   static constexpr int kClassId = 140181;
   static CRTTINative<TaskEditorActivityEnd> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   explicit TaskEditorActivityEnd(IGSObject* activity = nullptr) { m_Activity = activity; }
+  static TaskEditorActivityEnd* ForScenario(int scenarioIndex) {
+    auto* task = new TaskEditorActivityEnd();
+    task->m_ScenarioIndex = scenarioIndex;
+    return task;
+  }
+  int GetScenarioIndex() const { return m_ScenarioIndex; }
   void Perform() override;
   void OnNotice(int notice) override { EndOnTimer(notice); }
   void OnObjectGone(IGSObject* object) override;
@@ -252,6 +262,8 @@ class TaskEditorActivityEnd : public Task {
 
  private:
   LiveObjectRef<IGSObject> m_Activity;
+  // -1: the activity decides.
+  int m_ScenarioIndex = -1;
 };
 
 // The body's motion kind (walk, duck, run ...); a kind it already has

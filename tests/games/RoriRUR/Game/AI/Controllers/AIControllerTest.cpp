@@ -352,52 +352,50 @@ TEST_F(ScenarioChoiceTest, NothingAllowedOrNoWeightStartsTheWaitForTheEnemyOnceA
   EXPECT_EQ(weightless.starts, 0);
 }
 
-// An order as the brain sees one: a saveable object it holds, and deletes
-// if it still holds it when it goes.
-class CountedOrder : public ISaveGame {
+// An order that counts its deletions: the brain's queue owns what it holds.
+class CountedOrder : public odr_Wait {
  public:
   explicit CountedOrder(int* deletions = nullptr) : m_Deletions(deletions) {}
   ~CountedOrder() override {
     if (m_Deletions) ++*m_Deletions;
   }
-  CRTTI* GetRTTI() const override { return nullptr; }
-  int GetClassId() const override { return 0; }
-  void Save(ISaveFile*) override {}
-  void Load(ISaveFile*) override {}
   int* m_Deletions;
 };
 
-TEST_F(ScenarioChoiceTest, TheFirstOrderAndEveryFinishedOneMakeTheBrainChooseAgain) {
+TEST_F(ScenarioChoiceTest, TheFirstOrderAndEveryDroppedOneMakeTheBrainChooseAgain) {
   ScriptedScenario only(0, 1.0f, 1.0f, "Only");
   AIController::InstallScenariosForTest({&only});
   brain->RequestEvent(AIController::kEventStart, false);
   ASSERT_EQ(only.starts, 1);
-  CountedOrder first, second;
+  int deletions = 0;
+  auto* first = new CountedOrder(&deletions);
+  auto* second = new CountedOrder(&deletions);
   brain->AddOrder(nullptr);
   EXPECT_EQ(brain->GetOrderCount(), 0);
   EXPECT_EQ(only.starts, 1) << "no order, no event";
-  brain->AddOrder(&first);
+  brain->AddOrder(first);
   EXPECT_EQ(only.starts, 2) << "the first order is a forced change of plan, even to the same scenario";
-  brain->AddOrder(&second);
+  brain->AddOrder(second);
   EXPECT_EQ(only.starts, 2) << "an order behind another waits its turn without an event";
-  EXPECT_EQ(brain->GetCurrentOrder(), &first);
+  EXPECT_EQ(brain->GetCurrentOrder(), first);
   brain->SetOrderTimer(4.0f);
-  brain->FinishOrder();
-  EXPECT_EQ(only.starts, 3);
-  EXPECT_EQ(brain->GetCurrentOrder(), &second);
+  EXPECT_TRUE(brain->PopOrder());
+  EXPECT_EQ(deletions, 1) << "an order leaving the head is deleted";
+  EXPECT_EQ(only.starts, 2) << "popping asks for nothing";
+  EXPECT_EQ(brain->GetCurrentOrder(), second);
   EXPECT_FLOAT_EQ(brain->GetOrderTimer(), -1.0f) << "the next order has not started";
   EXPECT_TRUE(brain->DropOrder());
-  EXPECT_EQ(only.starts, 3) << "a dropped order asks for nothing";
+  EXPECT_EQ(only.starts, 3) << "dropping asks for a new plan";
   EXPECT_EQ(brain->GetCurrentOrder(), nullptr);
   EXPECT_FALSE(brain->PopOrder()) << "nothing left to pop";
-  brain->FinishOrder();
-  EXPECT_EQ(only.starts, 4) << "finishing always asks for a new plan";
+  EXPECT_FALSE(brain->DropOrder());
+  EXPECT_EQ(only.starts, 4) << "dropping with nothing held still asks";
+  EXPECT_EQ(deletions, 2);
 }
 
 TEST_F(AIControllerTest, AnOrdersClosingTaskPopsItAndTheBrainDeletesTheOrdersItStillHolds) {
   int deletions = 0;
-  auto* carried = new CountedOrder(&deletions);
-  brain->AddOrder(carried);
+  brain->AddOrder(new CountedOrder(&deletions));
   brain->AddOrder(new CountedOrder(&deletions));
   brain->SetOrderTimer(1.0f);
   brain->AddTask(new TaskOrderEnd());
@@ -406,7 +404,7 @@ TEST_F(AIControllerTest, AnOrdersClosingTaskPopsItAndTheBrainDeletesTheOrdersItS
   Frames(2);
   EXPECT_EQ(brain->GetOrderCount(), 1) << "the closing task took the current order off";
   EXPECT_FLOAT_EQ(brain->GetOrderTimer(), -1.0f);
-  EXPECT_EQ(deletions, 0) << "a popped order is not the brain's to delete";
+  EXPECT_EQ(deletions, 1) << "the finished order went with it";
   std::string description;
   TaskOrderEnd().GetDescription(description);
   EXPECT_EQ(description, "TaskOrderEnd");
@@ -415,8 +413,7 @@ TEST_F(AIControllerTest, AnOrdersClosingTaskPopsItAndTheBrainDeletesTheOrdersItS
   brain->DeleteThis();
   brain = nullptr;
   Frames(2);
-  EXPECT_EQ(deletions, 1) << "the order still queued goes with its brain";
-  delete carried;
+  EXPECT_EQ(deletions, 2) << "the order still queued goes with its brain";
 }
 
 }  // namespace

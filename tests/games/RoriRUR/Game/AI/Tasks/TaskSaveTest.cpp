@@ -141,6 +141,18 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
   }
 }
 
+// A scenario's end of an activity carries the scenario's number through a
+// save, and ends the activity only while that scenario is the brain's.
+TEST_F(TaskRecordTest, AnActivityEndKeepsTheNumberOfTheScenarioThatQueuedIt) {
+  std::unique_ptr<TaskEditorActivityEnd> saved(TaskEditorActivityEnd::ForScenario(29));
+  std::unique_ptr<Task> loaded(LoadRecord(SaveRecord(saved.get())));
+  auto* end = dynamic_cast<TaskEditorActivityEnd*>(loaded.get());
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(end->GetScenarioIndex(), 29);
+  EXPECT_EQ(end->GetActivity(), nullptr);
+  EXPECT_EQ(TaskEditorActivityEnd().GetScenarioIndex(), -1) << "one queued for an activity names none";
+}
+
 TEST_F(TaskRecordTest, AGoToKeepsTheReplanItWasBuiltWith) {
   TaskGoToPos saved(vec3(), vec3(), vec3(10, 0, 0), 3.0f, 50.0f, false, true, false, false, true);
   std::unique_ptr<Task> loaded(LoadRecord(SaveRecord(&saved)));

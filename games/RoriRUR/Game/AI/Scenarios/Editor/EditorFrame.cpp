@@ -1,0 +1,126 @@
+// What every scenario of the designer's activities shares: the family's
+// table, the ways a running one lets events through, the end of an
+// activity, and the smallest scenarios.
+#include <cstring>
+#include <iterator>
+
+#include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "platform/engine/core/rtti.h"
+
+ZX_SCENARIO_REGISTER(EditorNone, Scenario, 140205);
+ZX_SCENARIO_REGISTER(EditorAppear, Scenario, 139980);
+
+namespace {
+
+namespace idx = EditorScenarioIndex;
+
+// The cannon's and the follow's scenarios stay out of the editor set: the
+// choice offers them only in the cases that need them.
+constexpr EditorScenarioEntry kCatalogue[] = {
+    {"EditorPlayAnim", idx::kPlayAnim, 140189, "EPA", true},
+    {"EditorAttack", idx::kAttack, 140627, "EATT", true},
+    {"EditorScripted", idx::kScripted, 140197, "EScr", true},
+    {"EditorAimAt", idx::kAimAt, 139979, "EAA", true},
+    {"EditorGetInOutGatling", idx::kGetInOutGatling, 140203, "EGIOG", true},
+    {"EditorHorseRide", idx::kHorseRide, 140199, "EHR", true},
+    {"EditorShootAt", idx::kShootAt, 139985, "ESA", true},
+    {"EditorThrowGrenade", idx::kThrowGrenade, 139987, "ETG", true},
+    {"EditorThrowLamp", idx::kThrowLamp, 139988, "ETL", true},
+    {"EditorKickDoorOut", idx::kKickDoorOut, 140195, "EKDO", true},
+    {"EditorNone", idx::kNone, 140205, "EN", true},
+    {"EditorHorseChase", idx::kHorseChase, 140200, "EHC", true},
+    {"EditorMount", idx::kMount, 140192, "EMT", true},
+    {"EditorCannon", idx::kCannon, 139981, "EC", false},
+    {"EditorFollow", idx::kFollow, 139983, "EF", false},
+    {"EditorOpenDoor", idx::kOpenDoor, 140196, "EOD", true},
+    {"EditorMove", idx::kMove, 140191, "EM", true},
+    {"EditorGetInOut", idx::kGetInOut, 140202, "EGIO", true},
+    {"EditorSitOnGround", idx::kSitOnGround, 139986, "ESoG", true},
+    {"EditorAppear", idx::kAppear, 139980, "EA", true},
+    {"EditorJumpDown", idx::kJumpDown, 140698, "EJmp", true},
+    {"EditorLead", idx::kLead, 140198, "ELea", true},
+    {"EditorPlayRandomAnims", idx::kPlayRandomAnims, 140188, "EPRA", true},
+    {"EditorClimb", idx::kClimb, 140696, "ECmb", true},
+    {"EditorMeleeAttack", idx::kMeleeAttack, 140193, "EMA", true},
+    {"EditorMovieFight", idx::kMovieFight, 140190, "EMF", true},
+    {"EditorLookAt", idx::kLookAt, 140194, "ELA", true},
+    {"EditorFly", idx::kFly, 139777, "EF", true},
+    {"EditorAttackAircraft", idx::kAttackAircraft, 139982, "EATT(A)", true},
+    {"EditorHide", idx::kHide, 140201, "EHD", true},
+    {"EditorUse", idx::kUse, 139989, "EU", true},
+    {"EditorDuel", idx::kDuel, 140204, "ED", true},
+    {"EditorDrive", idx::kDrive, 139984, "EDRV", true},
+};
+static_assert(std::size(kCatalogue) == 33);
+
+bool IsCriticalNow(const IAIActivity* activity) { return activity && activity->IsCritical(); }
+
+}  // namespace
+
+namespace editor_scenarios {
+
+const EditorScenarioEntry* Catalogue(int& count) {
+  count = static_cast<int>(std::size(kCatalogue));
+  return kCatalogue;
+}
+
+const EditorScenarioEntry* Find(const char* className) {
+  if (!className) return nullptr;
+  for (const EditorScenarioEntry& entry : kCatalogue)
+    if (std::strcmp(entry.name, className) == 0) return &entry;
+  return nullptr;
+}
+
+bool Blocks(Blocking variant, AIController* controller, int event) {
+  if (variant == Blocking::kNever) return false;
+  if (variant == Blocking::kAllButScenarioEnd) return event != _EV_SCENARIO_END;
+  const IAIActivity* activity = controller ? AsActivity(controller->GetCurrActivity()) : nullptr;
+  if (!activity)
+    return variant == Blocking::kCriticalNoActivityBlocks || variant == Blocking::kCriticalScenarioEndAllowed;
+  if (!IsCriticalNow(activity) || event == _EV_EDITOR_ACTIVITY) return false;
+  switch (variant) {
+    case Blocking::kCriticalMicroBehaviorEndAllowed:
+      return event != _EV_MICRO_BEHAVIOR_END;
+    case Blocking::kCriticalBurningStopAllowed:
+      return event != _EV_STOPPED_BURNING;
+    case Blocking::kCriticalScenarioEndAllowed:
+      return event != _EV_SCENARIO_END;
+    default:
+      return true;
+  }
+}
+
+Task* MakeTaskNamed(const char* className) {
+  CRTTI* record = engine::rtti::FindClassByName(className);
+  CRTTIObject* made = record ? record->CreateNativeInstance() : nullptr;
+  auto* task = dynamic_cast<Task*>(made);
+  if (!task) delete made;
+  return task;
+}
+
+void KeepEnd(AIController* controller, int scenarioIndex) {
+  if (controller) controller->AppendKeptTask(TaskEditorActivityEnd::ForScenario(scenarioIndex));
+}
+
+void KeepEndAtWaypoint(AIController* controller, int scenarioIndex) {
+  if (!controller) return;
+  controller->AppendKeptTask(new TaskConditionalAddTask(TaskEditorActivityEnd::ForScenario(scenarioIndex),
+                                                        TaskConditionalAddTask::kAtWaypoint, true));
+}
+
+bool IsRepeatedBatch(const AIController* controller, int scenarioIndex) {
+  return controller && controller->GetPrevScenarioIndex() == scenarioIndex;
+}
+
+}  // namespace editor_scenarios
+
+void EditorNone::Perform(AIController* controller) {
+  Keep(controller, new TaskGoToFinished(false));
+  editor_scenarios::KeepEnd(controller, GetScenarioIndex());
+  Scenario::Perform(controller);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The scenarios that carry out a level designer's activities. Each batch
+// reads the activity the brain performs now, queues the tasks that do it
+// and closes with the terminator, so the brain chooses again and the same
+// scenario queues the next batch for as long as the activity stays current.
+// A batch that finds the activity done queues the kept end task carrying the
+// scenario's number: run while that scenario is still the brain's, it moves
+// the brain on to the waypoint's next activity.
+
+#include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
+
+class IWaypoint;
+class NewAI;
+class PathPosInfo;
+
+// One row of the family's table: every class the family has, whether this
+// game builds it yet or not.
+struct EditorScenarioEntry {
+  const char* name;
+  int index;
+  int typeId;
+  const char* shortName;
+  // Whether the class is one the scenario choice keeps for activities.
+  bool inEditorSet;
+};
+
+namespace editor_scenarios {
+// The dot product of the body's facing with the way to its goal below which
+// it turns before it sets off (about 25 degrees off).
+inline constexpr float kFacingThreshold = 0.9f;
+// The 33 classes, in the order of their numbers.
+const EditorScenarioEntry* Catalogue(int& count);
+const EditorScenarioEntry* Find(const char* className);
+
+// How a scenario of the family lets events through while it runs.
+enum class Blocking {
+  kNever,
+  kCriticalNoActivityBlocks,
+  kCritical,
+  kCriticalMicroBehaviorEndAllowed,
+  kCriticalBurningStopAllowed,
+  kCriticalScenarioEndAllowed,
+  kAllButScenarioEnd,
+};
+bool Blocks(Blocking variant, AIController* controller, int event);
+
+// A task whose class may not be in the game yet: null until it is.
+Task* MakeTaskNamed(const char* className);
+// The kept end task for the scenario's number.
+void KeepEnd(AIController* controller, int scenarioIndex);
+// The kept end task, queued only once the body stands within the
+// waypoint's radius.
+void KeepEndAtWaypoint(AIController* controller, int scenarioIndex);
+// Whether the brain ran this same scenario for the batch before.
+bool IsRepeatedBatch(const AIController* controller, int scenarioIndex);
+}  // namespace editor_scenarios
+
+// Stops walking and ends the activity.
+class EditorNone : public Scenario {
+  ZX_SCENARIO_CLASS(EditorNone)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EN"; }
+};
+
+// The appearing is the motion type's own work: nothing is queued, not even
+// the terminator.
+class EditorAppear : public Scenario {
+  ZX_SCENARIO_CLASS(EditorAppear)
+  void Perform(AIController* controller) override { (void)controller; }
+  const char* GetShortName() const override { return "EA"; }
+};
+
+// Keeps near an object; never ends the activity by itself.
+class EditorFollow : public Scenario {
+  ZX_SCENARIO_CLASS(EditorFollow)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EF"; }
+};
+
+// Where along the route the led object is, as the last search found it.
+class PathPosInfo {
+ public:
+  IWaypoint* m_NearestWaypoint = nullptr;
+  float m_SquaredDistance = 0.0f;
+  bool m_Behind = false;
+};
+
+// Walks ahead of an object along the route and waits when it falls behind.
+class EditorLead : public Scenario {
+  ZX_SCENARIO_CLASS(EditorLead)
+  ~EditorLead() override;
+  void Initialize() override;
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "ELea"; }
+  virtual bool IsLedObjectBehind(AIController* controller, IGSObject* ledObject);
+  virtual bool FindPathPosition(PathPosInfo* info, IGSObject* ledObject, IWaypoint* currentWaypoint,
+                                IWaypoint* firstWaypoint);
+
+ private:
+  // Shared by every brain that leads: two leading at once within the
+  // cache's life use each other's search.
+  PathPosInfo* m_Cache = nullptr;
+  float m_CacheTime = 0.0f;
+};
+
+// Flies an aircraft to the waypoint.
+class EditorFly : public Scenario {
+  ZX_SCENARIO_CLASS(EditorFly)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EF"; }
+};

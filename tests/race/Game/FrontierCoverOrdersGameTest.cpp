@@ -1,0 +1,125 @@
+// Calls for cover on the Frontier: a copy of the level with a small party
+// of deputies on the player's side standing by the corral, and an outlaw
+// among them. A deputy calling for cover has the level's advisor give a
+// friend near him the order to cover him, which lasts three seconds from
+// its first batch; a second call reaches a second friend; the outlaw is
+// never asked; withdrawing the call takes back only the orders covering
+// the caller.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Orders/Orders.h"
+#include "games/RoriRUR/Game/AI/Orders/TacticalAdvisor.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "tests/race/Game/FrontierGameFixture.h"
+
+namespace frontier_test {
+namespace cover_orders {
+
+constexpr const char* kCoverLevel = "Data/Maps/Frontier/Frontier.exp";
+
+std::string Deputy(const char* name, const char* side, float x, float z) {
+  return std::string("object(\"NewAIHuman\", \"") + name + "\") {\n  parent(\"People\")\n" +
+         "  enum(\"cConflictSide\", \"EConflictSide::" + side + "\")\n" +
+         "  text(\"m_sMeshName\", \"frontier_townsman_human.msh\")\n  text(\"m_sSkinName\", \"waistcoat\")\n" +
+         "  bool(\"bDisappearOnStart\", 0)\n  position([" + std::to_string(x) + ", 0, " + std::to_string(z) +
+         "])\n  forward([0, 0, 1])\n}\n";
+}
+
+class FrontierCoverOrdersGameTest : public FrontierGameFixture {
+ protected:
+  void SetUp() override {
+    FrontierGameFixture::SetUp();
+    CopyBundledData();
+    // West of the corral, well away from the riders and the town's people.
+    std::string level = BundledDataText(kCoverLevel);
+    level += Deputy("CoverCaller", "_PRO_PLAYER", 15000.0f, 36000.0f);
+    level += Deputy("CoverNear", "_PRO_PLAYER", 15200.0f, 36000.0f);
+    level += Deputy("CoverFar", "_PRO_PLAYER", 15000.0f, 36600.0f);
+    level += Deputy("CoverOutlaw", "_COUNTER_PLAYER", 14900.0f, 36000.0f);
+    level += Deputy("CoverAway", "_PRO_PLAYER", 15000.0f, 37000.0f);
+    WriteDataFile(kCoverLevel, level);
+    BootWithLevel("Frontier");
+    Frames(60);
+  }
+  static AIController* BrainOf(const char* name) {
+    NewAI* pawn = Find<NewAI>(name);
+    return pawn ? pawn->GetBrain() : nullptr;
+  }
+  // Whom the character's current order covers, "none" without one.
+  static std::string Covers(const char* name) {
+    AIController* brain = BrainOf(name);
+    auto* order = brain ? dynamic_cast<odr_CoveringFire*>(brain->GetCurrentOrder()) : nullptr;
+    if (!order) return "none";
+    return order->GetTarget() ? order->GetTarget()->GetName() : "nobody";
+  }
+  // Frames until the level's clock has moved on by `seconds` (it stands
+  // through the opening).
+  void GameSeconds(double seconds) {
+    AIController* brain = BrainOf("CoverCaller");
+    ASSERT_NE(brain, nullptr);
+    const double until = brain->GetTime() + seconds;
+    for (int i = 0; i < 60 * 60 && brain->GetTime() < until; ++i) Frames(1);
+  }
+  // The caller's call for cover, as his brain sends it.
+  void CallForCover(const char* name) {
+    AIController* brain = BrainOf(name);
+    ASSERT_NE(brain, nullptr);
+    brain->AppendTask(new TaskTeamMsg(TaskTeamMsg::kCallForCover));
+    if (!brain->GetCurrentTask()) brain->PerformNextTask();
+    Frames(1);
+  }
+};
+
+TEST_F(FrontierCoverOrdersGameTest, ACallForCoverGivesTheNearestFreeFriendThreeSecondsOfCoveringFire) {
+  ASSERT_NE(TacticalAdvisor::GetCurrent(), nullptr) << "the level's first brain made the advisor";
+  for (const char* name : {"CoverCaller", "CoverNear", "CoverFar", "CoverOutlaw", "CoverAway"})
+    ASSERT_NE(BrainOf(name), nullptr) << name;
+  CallForCover("CoverCaller");
+  const int near = Covers("CoverNear") == "CoverCaller" ? 1 : 0;
+  const int far = Covers("CoverFar") == "CoverCaller" ? 1 : 0;
+  EXPECT_EQ(near + far, 1) << "one friend within 800 takes the order";
+  EXPECT_EQ(Covers("CoverOutlaw"), "none") << "an enemy is never asked";
+  EXPECT_EQ(Covers("CoverAway"), "none") << "a friend 1000 away is out of the advisor's reach";
+  const char* first = near ? "CoverNear" : "CoverFar";
+  const char* second = near ? "CoverFar" : "CoverNear";
+  const IAIScenario* scenario = BrainOf(first)->GetCurrScenario();
+  ASSERT_NE(scenario, nullptr);
+  EXPECT_STREQ(scenario->GetShortName(), "OdCF") << "the order outranks what he did";
+
+  GameSeconds(1.0);
+  CallForCover("CoverCaller");
+  EXPECT_EQ(Covers(second), "CoverCaller") << "the first friend has his order: the next one is asked";
+  EXPECT_EQ(Covers(first), "CoverCaller");
+
+  // Three seconds from the first batch, and a check at most half a second
+  // later, the first order is over; the second runs a second longer.
+  GameSeconds(1.5);
+  EXPECT_EQ(Covers(first), "CoverCaller") << "two and a half seconds in he still covers";
+  GameSeconds(1.2);
+  EXPECT_EQ(Covers(first), "none") << "the order ran out";
+  EXPECT_EQ(Covers(second), "CoverCaller");
+  GameSeconds(1.2);
+  EXPECT_EQ(Covers(second), "none");
+}
+
+TEST_F(FrontierCoverOrdersGameTest, WithdrawingTheCallTakesBackOnlyTheOrdersCoveringTheCaller) {
+  TacticalAdvisor* advisor = TacticalAdvisor::GetCurrent();
+  ASSERT_NE(advisor, nullptr);
+  CallForCover("CoverCaller");
+  const char* covering = Covers("CoverNear") == "CoverCaller" ? "CoverNear" : "CoverFar";
+  const char* other = Covers("CoverNear") == "CoverCaller" ? "CoverFar" : "CoverNear";
+  ASSERT_EQ(Covers(covering), "CoverCaller");
+  // The other friend covers someone else.
+  BrainOf(other)->AddOrder(odr_CoveringFire::Given(Find<NewAI>("CoverAway")));
+  ASSERT_EQ(Covers(other), "CoverAway");
+  advisor->Notify(Find<NewAI>("CoverCaller"), TacticalAdvisor::kCoverNoLongerNeeded);
+  EXPECT_EQ(Covers(covering), "none");
+  EXPECT_EQ(Covers(other), "CoverAway") << "an order covering another character stays";
+}
+
+}  // namespace cover_orders
+}  // namespace frontier_test
