@@ -161,7 +161,7 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GT(CountUnbuiltTaskRecords(), 50);
-  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskGoToObject", "TaskFireSeq", "TaskThrowGrenade"}) {
+  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskChaseObject", "TaskFireSeq", "TaskSetInCannon"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
