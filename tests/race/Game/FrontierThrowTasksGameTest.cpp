@@ -13,11 +13,9 @@
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
-#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
 #include "games/RoriRUR/Game/Props/Fire/Lamp.h"
 #include "platform/engine/core/object_manager.h"
-#include "platform/engine/physics/ode_physics_bind.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
