@@ -101,7 +101,8 @@ TEST_F(FrontierThrowTasksGameTest, ALampBrokenOffBeforeItShowedIsGoneAndAfterItF
   ASSERT_NE(early->GetLamp(), nullptr);
   const int unseen = early->GetLamp()->GetID();
   Seconds(0.1);
-  early->Cancel(0);
+  // Broken off as the brain breaks off a task: a new plan clears the queue.
+  m_Brain->ClearTasks(0);
   Frames(2);
   EXPECT_FALSE(Alive(unseen)) << "a lamp nobody saw goes with the throw";
 
@@ -117,7 +118,8 @@ TEST_F(FrontierThrowTasksGameTest, ALampBrokenOffBeforeItShowedIsGoneAndAfterItF
   EXPECT_EQ(lamp->GetParent(), nullptr);
   EXPECT_LT(FromThrower(*lamp), 200.0f) << "at his feet, not thrown";
   Seconds(1.0);
-  EXPECT_FALSE(late->IsThrown()) << "a broken-off throw releases nothing later";
+  ASSERT_TRUE(Alive(shown));
+  EXPECT_LT(FromThrower(*lamp), 200.0f) << "the clip's release, still to come, sends nothing";
 }
 
 TEST_F(FrontierThrowTasksGameTest, AHeldObjectLeavesTheHandAsTheSwingStartsAndALateBreakOffLeavesItFlying) {

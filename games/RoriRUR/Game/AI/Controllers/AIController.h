@@ -731,7 +731,7 @@ class AIController : public GameObject,
   void LoadAvoidance(ISaveFile* file);
   // ---- end of walking the chain ----
 
-  // ---- what the throwing tasks ask (AIControllerThrowTasks.cpp) ----
+  // ---- what the throwing and go-to tasks ask (AIControllerThrowTasks.cpp) ----
   // Sends the object from `from` on an arc `height` above it to `to`; a
   // brain that cannot throw leaves it where it is.
   virtual void ThrowObject(IGSObject* object, const vec3& from, const vec3& to, float height);
@@ -748,6 +748,8 @@ class AIController : public GameObject,
   bool IsThrowBackRunning() const { return m_ThrowBackRunning; }
   LiveObjectRef<IGSObject> m_ObjectToThrowBack;
   bool m_ThrowBackRunning = false;
+  // The squared distance to the active enemy; -1 without one.
+  float GetActiveEnemyDistance2() const;
   // ---- end of what the throwing tasks ask ----
 
   // When the body last cried out in alarm; long ago at the start and after a load.

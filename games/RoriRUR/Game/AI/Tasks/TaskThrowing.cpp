@@ -26,7 +26,7 @@ static_assert(sizeof(TaskThrowGrenade) <= 256 && sizeof(TaskThrowObject) <= 256 
 
 namespace {
 
-constexpr float kUpdateInterval = 0.1f;
+constexpr float kThrowUpdateInterval = 0.1f;
 // A clip that never reaches its release gets this long past its own length.
 constexpr float kDeadlineMargin = 2.0f;
 constexpr int kNoticeDamaged = 116;
@@ -39,11 +39,6 @@ constexpr const char* kLampMesh = "lamp_b.msh";
 constexpr uint32_t kLampFlags = 0xB9000u;
 
 IControlObject* Placed(IGSObject* object) { return dynamic_cast<IControlObject*>(object); }
-
-float Now(const Task& task) {
-  const AIController* brain = task.GetController();
-  return brain ? Task::LevelTimeOf(*brain) : 0.0f;
-}
 
 // The clip of the slot and the event's clip agree in the key's high half.
 bool IsEventOf(const NewAI* body, int animKey, int slot) {
@@ -103,9 +98,20 @@ vec3 LetGo(IGSObject* object, IGSObject* target, vec3& targetPosition) {
   return from;
 }
 
-// Shared by the four kinds: the refs a save names.
+// Shared by the four kinds: the refs a save names, and the aim every
+// throw's record starts with (target, its last place, the arc's height).
 void WriteRef(ISaveFile& chunk, IGSObject* object) { SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(object)); }
 IGSObject* ReadRef(ISaveFile& chunk) { return dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk)); }
+void WriteAim(ISaveFile& chunk, ISGChunk& out, IGSObject* target, const vec3& at, float height) {
+  WriteRef(chunk, target);
+  out.WriteVec3(at);
+  out.WriteFloat(height);
+}
+void ReadAim(ISaveFile& chunk, ISGChunk& in, LiveObjectRef<IGSObject>& target, vec3& at, float& height) {
+  target = ReadRef(chunk);
+  at = in.ReadVec3();
+  height = in.ReadFloat();
+}
 
 }  // namespace
 
@@ -114,12 +120,12 @@ IGSObject* ReadRef(ISaveFile& chunk) { return dynamic_cast<IGSObject*>(SgLoadObj
 WeaponExplosive* TaskThrowGrenade::GetGrenade() const { return dynamic_cast<WeaponExplosive*>(m_Grenade.Get()); }
 
 void TaskThrowGrenade::Perform() {
-  SetUpdateInterval(kUpdateInterval);
+  SetUpdateInterval(kThrowUpdateInterval);
   Task::Perform();
   AIController* brain = GetController();
   m_Thrower = m_Owner;
   m_AnimLength = m_Owner ? m_Owner->GetSlotAnimLength(PlayedSlot()) : 0.0f;
-  m_Deadline = Now(*this) + m_AnimLength + kDeadlineMargin;
+  m_Deadline = BrainTime() + m_AnimLength + kDeadlineMargin;
   if (!brain || m_AnimLength <= 0.0f) {
     EndTask();
     return;
@@ -133,6 +139,8 @@ bool TaskThrowGrenade::OnAnimEvent(int animKey, float time, int event) {
   (void)time;
   // The grenade's clip whatever slot plays: the slot only picks the motion.
   if (!IsEventOf(m_Owner, animKey, kAnimSlot)) return false;
+  // A throw broken off makes and sends nothing, however far its clip plays.
+  if (m_Cancelled) return true;
   switch (event) {
     case throw_events::kTakeFirstHand:
     case throw_events::kTakeSecondHand:
@@ -198,7 +206,7 @@ void TaskThrowGrenade::ReleaseGrenade() {
 }
 
 void TaskThrowGrenade::Update() {
-  if (Now(*this) > m_Deadline) {
+  if (BrainTime() > m_Deadline) {
     Cancel(0);
   } else if (m_Thrown) {
     EndTask();
@@ -252,9 +260,7 @@ Task* TaskThrowGrenade::Clone() const {
 
 void TaskThrowGrenade::Save(ISaveFile* file) {
   SaveNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& out) {
-    WriteRef(chunk, m_Target.Get());
-    out.WriteVec3(m_TargetPosition);
-    out.WriteFloat(m_Height);
+    WriteAim(chunk, out, m_Target.Get(), m_TargetPosition, m_Height);
     WriteRef(chunk, m_Grenade.Get());
     out.WriteBool(m_Holding);
     out.WriteBool(m_Thrown);
@@ -270,9 +276,7 @@ void TaskThrowGrenade::Save(ISaveFile* file) {
 
 void TaskThrowGrenade::Load(ISaveFile* file) {
   LoadNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& in) {
-    m_Target = ReadRef(chunk);
-    m_TargetPosition = in.ReadVec3();
-    m_Height = in.ReadFloat();
+    ReadAim(chunk, in, m_Target, m_TargetPosition, m_Height);
     m_Grenade = ReadRef(chunk);
     m_Holding = in.ReadBool();
     m_Thrown = in.ReadBool();
@@ -289,7 +293,7 @@ void TaskThrowGrenade::Load(ISaveFile* file) {
 // ---- TaskThrowObject ----
 
 void TaskThrowObject::Perform() {
-  SetUpdateInterval(kUpdateInterval);
+  SetUpdateInterval(kThrowUpdateInterval);
   Task::Perform();
   AIController* brain = GetController();
   if (!brain || !m_Owner) {
@@ -304,7 +308,7 @@ void TaskThrowObject::Perform() {
 bool TaskThrowObject::OnAnimEvent(int animKey, float time, int event) {
   (void)time;
   if (!IsEventOf(m_Owner, animKey, kAnimSlot) || event != throw_events::kFirst) return false;
-  Release();
+  if (!m_Dropped) Release();
   return true;
 }
 
@@ -359,9 +363,7 @@ Task* TaskThrowObject::Clone() const {
 
 void TaskThrowObject::Save(ISaveFile* file) {
   SaveNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& out) {
-    WriteRef(chunk, m_Target.Get());
-    out.WriteVec3(m_TargetPosition);
-    out.WriteFloat(m_Height);
+    WriteAim(chunk, out, m_Target.Get(), m_TargetPosition, m_Height);
     WriteRef(chunk, m_Object.Get());
     out.WriteBool(m_Dropped);
   });
@@ -369,9 +371,7 @@ void TaskThrowObject::Save(ISaveFile* file) {
 
 void TaskThrowObject::Load(ISaveFile* file) {
   LoadNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& in) {
-    m_Target = ReadRef(chunk);
-    m_TargetPosition = in.ReadVec3();
-    m_Height = in.ReadFloat();
+    ReadAim(chunk, in, m_Target, m_TargetPosition, m_Height);
     m_Object = ReadRef(chunk);
     m_Dropped = in.ReadBool();
   });
@@ -380,7 +380,7 @@ void TaskThrowObject::Load(ISaveFile* file) {
 // ---- TaskThrowBack ----
 
 void TaskThrowBack::Perform() {
-  SetUpdateInterval(kUpdateInterval);
+  SetUpdateInterval(kThrowUpdateInterval);
   Task::Perform();
   AIController* brain = GetController();
   m_Thrower = m_Owner;
@@ -389,7 +389,7 @@ void TaskThrowBack::Perform() {
   if (auto* explosive = dynamic_cast<WeaponExplosive*>(object))
     explosive->SetFuseTime(explosive->m_TimeToExplosion + 1.0f);
   const float length = m_Owner ? m_Owner->GetSlotAnimLength(kAnimSlot) : 0.0f;
-  m_Deadline = Now(*this) + length + kDeadlineMargin;
+  m_Deadline = BrainTime() + length + kDeadlineMargin;
   IControlObject* placed = Placed(object);
   if (brain && length > 0.0f && placed && object->IsActiveOnModule() && !placed->GetParent()) {
     m_Owner->ApplyMotionState();
@@ -408,6 +408,7 @@ void TaskThrowBack::Finish() {
 bool TaskThrowBack::OnAnimEvent(int animKey, float time, int event) {
   (void)time;
   if (!IsEventOf(m_Owner, animKey, kAnimSlot)) return false;
+  if (m_Released) return true;
   if (event == throw_events::kTakeFirstHand) Grab();
   if (event == throw_events::kRelease) ReleaseObject();
   return true;
@@ -436,7 +437,7 @@ void TaskThrowBack::ReleaseObject() {
 }
 
 void TaskThrowBack::Update() {
-  if (Now(*this) > m_Deadline || IsGone(m_Thrower.Get())) Cancel(0);
+  if (BrainTime() > m_Deadline || IsGone(m_Thrower.Get())) Cancel(0);
 }
 
 void TaskThrowBack::OnNotice(int notice) {
@@ -468,9 +469,7 @@ Task* TaskThrowBack::Clone() const {
 
 void TaskThrowBack::Save(ISaveFile* file) {
   SaveNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& out) {
-    WriteRef(chunk, m_Target.Get());
-    out.WriteVec3(m_TargetPosition);
-    out.WriteFloat(m_Height);
+    WriteAim(chunk, out, m_Target.Get(), m_TargetPosition, m_Height);
     WriteRef(chunk, m_Object.Get());
     out.WriteBool(m_Released);
     WriteRef(chunk, m_Thrower.Get());
@@ -480,9 +479,7 @@ void TaskThrowBack::Save(ISaveFile* file) {
 
 void TaskThrowBack::Load(ISaveFile* file) {
   LoadNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& in) {
-    m_Target = ReadRef(chunk);
-    m_TargetPosition = in.ReadVec3();
-    m_Height = in.ReadFloat();
+    ReadAim(chunk, in, m_Target, m_TargetPosition, m_Height);
     m_Object = ReadRef(chunk);
     m_Released = in.ReadBool();
     m_Thrower = ReadRef(chunk);
@@ -495,7 +492,7 @@ void TaskThrowBack::Load(ISaveFile* file) {
 Lamp* TaskThrowLamp::GetLamp() const { return dynamic_cast<Lamp*>(m_Lamp.Get()); }
 
 void TaskThrowLamp::Perform() {
-  SetUpdateInterval(kUpdateInterval);
+  SetUpdateInterval(kThrowUpdateInterval);
   Task::Perform();
   AIController* brain = GetController();
   if (!brain || !m_Owner) {
@@ -506,7 +503,7 @@ void TaskThrowLamp::Perform() {
   CreateLamp();
   m_Thrower = m_Owner;
   m_AnimLength = m_Owner->GetSlotAnimLength(kAnimSlot);
-  m_Deadline = Now(*this) + m_AnimLength + kDeadlineMargin;
+  m_Deadline = BrainTime() + m_AnimLength + kDeadlineMargin;
   Lamp* lamp = GetLamp();
   if (m_AnimLength <= 0.0f || !lamp) {
     // No clip to throw with: the lamp never shows, and goes with the task.
@@ -538,6 +535,8 @@ void TaskThrowLamp::CreateLamp() {
 bool TaskThrowLamp::OnAnimEvent(int animKey, float time, int event) {
   (void)time;
   if (!IsEventOf(m_Owner, animKey, kAnimSlot)) return false;
+  // A throw broken off sends nothing, however far its clip still plays.
+  if (m_Cancelled) return true;
   if (event == throw_events::kFirst) {
     if (!m_Shown) ShowLamp();
   } else if (!m_Thrown) {
@@ -563,7 +562,7 @@ void TaskThrowLamp::ReleaseLamp() {
 }
 
 void TaskThrowLamp::Update() {
-  if (Now(*this) > m_Deadline) {
+  if (BrainTime() > m_Deadline) {
     Cancel(0);
     EndTask();
   } else if (m_Thrown) {
@@ -607,9 +606,7 @@ Task* TaskThrowLamp::Clone() const {
 
 void TaskThrowLamp::Save(ISaveFile* file) {
   SaveNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& out) {
-    WriteRef(chunk, m_Target.Get());
-    out.WriteVec3(m_TargetPosition);
-    out.WriteFloat(m_Height);
+    WriteAim(chunk, out, m_Target.Get(), m_TargetPosition, m_Height);
     WriteRef(chunk, m_Lamp.Get());
     out.WriteBool(m_Shown);
     out.WriteBool(m_Thrown);
@@ -624,9 +621,7 @@ void TaskThrowLamp::Save(ISaveFile* file) {
 
 void TaskThrowLamp::Load(ISaveFile* file) {
   LoadNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& in) {
-    m_Target = ReadRef(chunk);
-    m_TargetPosition = in.ReadVec3();
-    m_Height = in.ReadFloat();
+    ReadAim(chunk, in, m_Target, m_TargetPosition, m_Height);
     m_Lamp = ReadRef(chunk);
     m_Shown = in.ReadBool();
     m_Thrown = in.ReadBool();
