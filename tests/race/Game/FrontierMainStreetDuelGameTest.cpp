@@ -129,6 +129,23 @@ TEST_F(FrontierMainStreetDuelGameTest, TheGunmenTakeTheirMarksFacingThePlayerDra
   EXPECT_TRUE(ReportHas(": 2 of 2 gunmen standing")) << engine::run_report::Lines();
 }
 
+// The difficulty's duel hit chance is a percentage drawn against 0..100:
+// while the duel runs a gunman's shots at the player hit about as often as
+// it says, neither never nor always.
+TEST_F(FrontierMainStreetDuelGameTest, WhileTheDuelRunsTheGunmensShotsHitAsOftenAsTheDifficultySays) {
+  CopyBundledData();
+  ASSERT_NE(BootWithLevel("FrontierDuel"), nullptr);
+  ASSERT_TRUE(FramesUntil(DuelProgress::kRunning, 900 + 120 + 6 * 70));
+  auto* brain = dynamic_cast<AIController*>(Find<NewAIHuman>("DuelGunmanWest")->GetBrain());
+  IGSObject* player = FindLevelPlayer(Module());
+  ASSERT_TRUE(brain && player);
+  int hits = 0;
+  constexpr int kShots = 400;
+  for (int shot = 0; shot < kShots; ++shot) hits += brain->ShouldShotMiss(player, 0, false) ? 0 : 1;
+  EXPECT_GT(hits, kShots / 5) << "the easiest duel hits three shots in ten";
+  EXPECT_LT(hits, kShots * 4 / 5) << "the hardest seven in ten";
+}
+
 TEST_F(FrontierMainStreetDuelGameTest, ADuelSavedWhileTheGunmenWaitForTheStartRunsToItsEndAfterTheLoad) {
   CopyBundledData();
   ASSERT_NE(BootWithLevel("FrontierDuel"), nullptr);

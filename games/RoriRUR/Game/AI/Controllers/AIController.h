@@ -760,6 +760,27 @@ class AIController : public GameObject,
   void LoadAvoidance(ISaveFile* file);
   // ---- end of walking the chain ----
 
+  // ---- what the throwing and go-to tasks ask (AIControllerThrowTasks.cpp) ----
+  // Sends the object from `from` on an arc `height` above it to `to`; a
+  // brain that cannot throw leaves it where it is.
+  virtual void ThrowObject(IGSObject* object, const vec3& from, const vec3& to, float height);
+  // The body's grenade count as it stands: negative is unlimited.
+  int GetGrenadeCount() const;
+  // One stick fewer, unless the count is unlimited or spent.
+  void UseGrenade();
+  // The body's own fuse for the dynamite it throws; 0 or less keeps the stick's.
+  float GetGrenadeFuse() const;
+  // A lit explosive lying by the body that it may throw back.
+  void SetObjectToThrowBack(IGSObject* object) { m_ObjectToThrowBack = object; }
+  IGSObject* GetObjectToThrowBack() const { return m_ObjectToThrowBack.Get(); }
+  void SetThrowBackRunning(bool running) { m_ThrowBackRunning = running; }
+  bool IsThrowBackRunning() const { return m_ThrowBackRunning; }
+  LiveObjectRef<IGSObject> m_ObjectToThrowBack;
+  bool m_ThrowBackRunning = false;
+  // The squared distance to the active enemy; -1 without one.
+  float GetActiveEnemyDistance2() const;
+  // ---- end of what the throwing tasks ask ----
+
   // When the body last cried out in alarm; long ago at the start and after a load.
   float m_LastAlarmSpeechTime = -1.0e6f;
 

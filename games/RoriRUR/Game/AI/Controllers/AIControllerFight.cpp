@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskGoToObject.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
@@ -109,6 +110,7 @@ void AIController::PlanMoveToFightNode(FightNode* node) {
   // The pace is taken as the walk starts, after any turn on the spot.
   AddTask(new TaskMotionStateChange(run ? kSpeedRun : kSpeedHideoutRun, true, true, 0.7f, true));
   const float radius = node->GetArrivalRadius(this) - 2.0f;
-  AddTask(new TaskGoToPos(vec3(), vec3(), dest, -1.0f, radius, true, true, false, true, true));
+  AddTask(new TaskGoToFightNode(vec3(), node, -1.0f, radius, node->bAvoidObstacles, 120.0f, true, true, true,
+                                node->bJumpOver, node->eJumpOverType, false));
   m_FightData->m_bMovedOn = false;
 }

@@ -145,6 +145,9 @@ class AIControllerHuman : public AIController, public IAITorchController {
   bool IsThrowPossible() const { return m_ThrowPossible; }
   // Sends the object from `start` on the arc to `target`, spinning.
   void LaunchThrownObject(IGSObject* object, const vec3& start, const vec3& target, float arcHeight);
+  void ThrowObject(IGSObject* object, const vec3& from, const vec3& to, float height) override {
+    LaunchThrownObject(object, from, to, height);
+  }
   // A trace `distance` long from `from` towards `to` (moved to the trace's
   // end); false without a direction.
   bool TraceTowards(SCollision& result, const vec3& from, vec3& to, float distance, IControlObject* ignore);

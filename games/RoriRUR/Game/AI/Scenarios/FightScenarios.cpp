@@ -7,12 +7,15 @@
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Generator.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
 
@@ -129,8 +132,13 @@ class ThrowGrenade : public Scenario {
   bool BlocksEvent(AIController*, int event) override { return AllButEnd(event); }
   void Perform(AIController* brain) override {
     scenario_generators::LastGrenadeTime() = static_cast<float>(brain->GetTime());
+    if (FightData* fight = brain->GetFightData()) fight->m_fNextGrenadeCheck = brain->GetNextGrenadeTime();
     Queue(brain, new TaskMotionStateChange(6, true, false, -1.0f, true));
     Queue(brain, new TaskSetCanFire(false));
+    // Kept: once the stick is lit the throw ends, whatever breaks into it.
+    const auto* human = dynamic_cast<const AIControllerHuman*>(brain);
+    Keep(brain, new TaskThrowGrenade(brain->GetActiveEnemy(),
+                                     human ? human->GetThrowArcHeight() : TaskThrowObject::kDefaultHeight));
     Keep(brain, new TaskEnableHitReaction(true, -1));
     // An order to throw ends with the throw, whatever breaks into it.
     const auto* order = dynamic_cast<const CRTTIObject*>(brain->GetCurrentOrder());

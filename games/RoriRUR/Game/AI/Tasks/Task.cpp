@@ -134,6 +134,11 @@ void Task::TracePerform() const {
   AppendAIDebugText(debugged, line.c_str());
 }
 
+float Task::BrainTime() const {
+  const AIController* brain = GetController();
+  return brain ? LevelTimeOf(*brain) : 0.0f;
+}
+
 void Task::Perform() {
   TracePerform();
   // What a task queued and did not commit belongs to whoever queued it last;

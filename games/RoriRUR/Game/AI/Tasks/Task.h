@@ -86,6 +86,8 @@ class Task : public CRTTIObject, public ISaveGame {
 
   // The clock the object's timed calls keep (its level's).
   static float LevelTimeOf(const IGSObject& object);
+  // The level clock of the owner's brain; 0 without one.
+  float BrainTime() const;
   static const char* BoolText(bool value) { return value ? "true" : "false"; }
 
   NewAI* GetOwner() const { return m_Owner; }

@@ -25,3 +25,14 @@ void WeaponExplosive::SetTimeToExplosion(WeaponExplosive* weapon, float seconds)
   const float whole = logic ? logic->m_fExplodeTime : 0.0f;
   weapon->m_TimeToExplosion = std::clamp(seconds, 0.0f, std::max(0.0f, whole));
 }
+
+float WeaponExplosive::GetFuseLength() const {
+  const WpnLogicExplosive* logic = GetExplosiveLogic(this);
+  return logic ? logic->m_fExplodeTime : 0.0f;
+}
+
+void WeaponExplosive::Ignite() {
+  if (m_ReplFuseState != kFuseUnlit) return;
+  m_ReplFuseState = kFuseBurning;
+  m_TimeToExplosion = GetFuseLength();
+}

@@ -26,6 +26,18 @@ class WeaponExplosive : public WeaponThrow {
   // logic's whole fuse; an unlit or burnt fuse keeps its time.
   static void SetTimeToExplosion(WeaponExplosive* weapon, float seconds);
 
+  // The fuse's own length, from the explosive logic; 0 without one.
+  float GetFuseLength() const;
+  bool IsBurning() const { return m_ReplFuseState == kFuseBurning; }
+  // Lights an unlit fuse with its whole length to burn; a burning or burnt
+  // one stays as it is.
+  using WeaponThrow::Ignite;
+  virtual void Ignite();
+  // The time left on a burning fuse, within its length.
+  virtual void SetFuseTime(float seconds) { SetTimeToExplosion(this, seconds); }
+  // The stick has left the hand; its flight belongs to the explosive kinds.
+  virtual void OnThrown() {}
+
   float m_TimeToExplosion = 0.0f;
   char m_ReplFuseState = kFuseUnlit;
 };

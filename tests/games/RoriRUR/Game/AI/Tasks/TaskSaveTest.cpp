@@ -12,8 +12,10 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskBreakPanes.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskGoToObject.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
@@ -114,6 +116,14 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
          return leap;
        }},
       {140599, {1109}, [] { return new TaskFireSeqAnim(82, true, true); }},
+      {140626, {1111}, [] { return new TaskThrowGrenade(nullptr, 350.0f); }},
+      {140625, {1111}, [] { return new TaskThrowObject(nullptr, nullptr); }},
+      {139892, {1113}, [] { return new TaskThrowBack(nullptr, nullptr, 180.0f); }},
+      {139971, {1111}, [] { return new TaskThrowLamp(nullptr, 240.0f, true); }},
+      {140619, {1097},
+       [] { return new TaskGoToObject(vec3(1, 0, 2), nullptr, 4.5f, 70.0f, true, 3.0f, true, false, true, false, 0); }},
+      {140620, {1099},
+       [] { return new TaskGoToFightNode(vec3(), nullptr, -1.0f, 40.0f, true, 120.0f, true, true, true, false, 0, true); }},
   };
   // Kinds that save nothing of their own are given the values a load
   // builds them with.
@@ -188,6 +198,8 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
   for (const char* name : {"TaskCannonControl", "TaskExecuteExtended", "TaskGetInOut", "TaskOperateCannon", "TaskFastIK"}) {
+  EXPECT_GT(CountUnbuiltTaskRecords(), 50);
+  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskChaseObject", "TaskFireSeq", "TaskSetInCannon"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
