@@ -28,7 +28,7 @@ namespace {
 
 constexpr float kThrowUpdateInterval = 0.1f;
 // A clip that never reaches its release gets this long past its own length.
-constexpr float kDeadlineMargin = 2.0f;
+constexpr float kThrowDeadlineMargin = 2.0f;
 constexpr int kNoticeDamaged = 116;
 constexpr float kDropSpeed = 10.0f;
 constexpr float kDropSpread = 20.0f;
@@ -125,7 +125,7 @@ void TaskThrowGrenade::Perform() {
   AIController* brain = GetController();
   m_Thrower = m_Owner;
   m_AnimLength = m_Owner ? m_Owner->GetSlotAnimLength(PlayedSlot()) : 0.0f;
-  m_Deadline = BrainTime() + m_AnimLength + kDeadlineMargin;
+  m_Deadline = BrainTime() + m_AnimLength + kThrowDeadlineMargin;
   if (!brain || m_AnimLength <= 0.0f) {
     EndTask();
     return;
@@ -389,7 +389,7 @@ void TaskThrowBack::Perform() {
   if (auto* explosive = dynamic_cast<WeaponExplosive*>(object))
     explosive->SetFuseTime(explosive->m_TimeToExplosion + 1.0f);
   const float length = m_Owner ? m_Owner->GetSlotAnimLength(kAnimSlot) : 0.0f;
-  m_Deadline = BrainTime() + length + kDeadlineMargin;
+  m_Deadline = BrainTime() + length + kThrowDeadlineMargin;
   IControlObject* placed = Placed(object);
   if (brain && length > 0.0f && placed && object->IsActiveOnModule() && !placed->GetParent()) {
     m_Owner->ApplyMotionState();
@@ -503,7 +503,7 @@ void TaskThrowLamp::Perform() {
   CreateLamp();
   m_Thrower = m_Owner;
   m_AnimLength = m_Owner->GetSlotAnimLength(kAnimSlot);
-  m_Deadline = BrainTime() + m_AnimLength + kDeadlineMargin;
+  m_Deadline = BrainTime() + m_AnimLength + kThrowDeadlineMargin;
   Lamp* lamp = GetLamp();
   if (m_AnimLength <= 0.0f || !lamp) {
     // No clip to throw with: the lamp never shows, and goes with the task.

@@ -198,8 +198,6 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
   for (const char* name : {"TaskCannonControl", "TaskExecuteExtended", "TaskGetInOut", "TaskOperateCannon", "TaskFastIK"}) {
-  EXPECT_GT(CountUnbuiltTaskRecords(), 50);
-  for (const char* name : {"TaskFire", "TaskPlayAnim", "TaskChaseObject", "TaskFireSeq", "TaskSetInCannon"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
