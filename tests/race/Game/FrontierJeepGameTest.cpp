@@ -14,10 +14,12 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "games/RoriRUR/Game/Vehicles/Car/Jeep.h"
 #include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
 #include "scripting/LevelScript/Action.h"
 #include "platform/engine/core/object_manager.h"
+#include "race/Vehicle/Wheel.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_jeep_test {
@@ -364,6 +366,77 @@ TEST_F(FrontierJeepGameTest, AStandingTargetOfNoSpeedPullsTheHandbrakeButSetting
   EXPECT_TRUE(jeep->IsHandbrakeOn()) << "standing below 200 cm/s with a target of 0";
   jeep->SetTargetSpeed(500.0f, 1.0f);
   EXPECT_FALSE(jeep->IsHandbrakeOn()) << "a speed to reach lets it go";
+}
+
+// Its wheels are its own objects in the world: each named for its place on
+// the jeep, so the dump lists four distinct wheels of the jeep, after a
+// load as well.
+TEST_F(FrontierJeepGameTest, TheJeepsWheelsAreNamedForTheirPlacesAndKeepTheirNamesThroughALoad) {
+  BootFrontier(620);
+  SendOff();
+  Frames(30);
+  auto wheelNames = [] {
+    std::vector<std::string> names;
+    Jeep* jeep = TheJeep();
+    for (int i = 0; jeep && i < 4; ++i) names.push_back(jeep->GetWheel(i) ? jeep->GetWheel(i)->GetName() : "");
+    return names;
+  };
+  const std::vector<std::string> expected = {"FrontLeftWheel_of_TownJeep", "FrontRightWheel_of_TownJeep",
+                                             "RearLeftWheel_of_TownJeep", "RearRightWheel_of_TownJeep"};
+  EXPECT_EQ(wheelNames(), expected);
+  auto dumped = Lines("Wheel");
+  for (const std::string& name : expected) EXPECT_TRUE(Has(dumped[name], "parent=TownJeep")) << name;
+  const std::vector<uint8_t> bytes = SaveToBytes("jeep_wheels");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("jeep_wheels", bytes));
+  EXPECT_EQ(wheelNames(), expected);
+}
+
+// What the jeep hands to its occupants and to the physics, asked of the
+// booted jeep with the carter at the wheel: his trace flag goes off and
+// comes back, the empty pilot's seat touches nobody, and the physics keeps
+// the setting the jeep's tuning gave it once its bodies are made.
+TEST_F(FrontierJeepGameTest, TheOccupantsTraceFlagAndThePhysicsSettingsAreReachedThroughTheJeep) {
+  BootFrontier(620);
+  Jeep* jeep = TheJeep();
+  auto* carter = Find<Pawn>("JeepCarter");
+  auto* bystander = Find<NewAI>("Bartender");
+  ASSERT_TRUE(jeep && carter && bystander);
+  ASSERT_TRUE(jeep->IsOccupant(carter));
+  const bool bystanderFlag = (bystander->GetFlags() & 1u) != 0;
+  carter->SetFlag(1);
+  jeep->ClearOccupantControlFlag();
+  EXPECT_FALSE((carter->GetFlags() & 1u) != 0);
+  EXPECT_EQ((bystander->GetFlags() & 1u) != 0, bystanderFlag) << "only the seated are touched";
+  jeep->SetOccupantControlFlag();
+  EXPECT_TRUE((carter->GetFlags() & 1u) != 0);
+  EXPECT_EQ((bystander->GetFlags() & 1u) != 0, bystanderFlag);
+
+  EXPECT_EQ(jeep->GetSpeedFactor(), 0.0f) << "asleep, no bodies";
+  SendOff();
+  for (int frame = 0; frame < 60 * 30 && jeep->GetChassisSpeed() < 400.0f; ++frame) Frames(1);
+  ASSERT_GT(jeep->GetChassisSpeed(), 400.0f) << Line();
+  EXPECT_GT(jeep->GetSpeedFactor(), 0.19f) << "a share of 2000 cm/s";
+  EXPECT_LT(jeep->GetSpeedFactor(), 1200.0f * 1.15f / 2000.0f);
+  EXPECT_EQ(jeep->ForwardVehicleQuery("SetVehicleSetting"), std::vector<float>{30.0f});
+  EXPECT_TRUE(jeep->ForwardVehicleQuery("NoSuchSetting").empty());
+}
+
+// A handle hung on the jeep is used as the jeep: its use goes to the jeep,
+// and it joins the jeep's models, traced as a part of the car.
+TEST_F(FrontierJeepGameTest, ATriggerHungOnTheJeepPassesItsUseToTheJeep) {
+  BootFrontier(60);
+  Jeep* jeep = TheJeep();
+  ASSERT_NE(jeep, nullptr);
+  auto* handle = dynamic_cast<TriggerObject*>(
+      engine::world::RunningLevel()->CreateObject(&TriggerObject::s_RTTI, false, "JeepDoorHandle"));
+  ASSERT_NE(handle, nullptr);
+  ASSERT_TRUE(jeep->AttachChild(handle));
+  jeep->CollectChildModels();
+  EXPECT_EQ(handle->GetUseProxy(), jeep);
+  EXPECT_EQ(handle->GetTraceCollType(), 5);
+  const auto& models = jeep->GetChildModels();
+  EXPECT_NE(std::find(models.begin(), models.end(), handle), models.end());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "foundation/Math/MathHelpers.h"
 #include "foundation/Random.h"
@@ -24,6 +25,7 @@
 #include "race/AI/CarDriverParams.h"
 #include "race/Vehicle/Engine.h"
 #include "race/Vehicle/Gearbox.h"
+#include "race/Vehicle/Wheel.h"
 
 CRTTIGameScript<Jeep> Jeep::s_RTTI("Jeep", Jeep::kClassId, &Jeep::RegisterFields, &CarWithSounds::s_RTTI);
 
@@ -67,6 +69,7 @@ constexpr const char* kPartMeshSuffixes[] = {"_Bonnet.msh",  "_Bumper_F.msh", "_
                                              "_Door_RR.msh", "_Trunk.msh",    "_SteeringWheel.msh",   "_Wheel.msh"};
 constexpr uint32_t kChildModelFlags = 0x5B9000u;
 constexpr uint32_t kChildModelClearedFlag = 32u;
+constexpr int kChildModelTraceCollType = 5;
 constexpr float kNoiseInterval = 0.25f;
 constexpr float kNoiseSpeed = 50.0f;
 constexpr float kRamMinSpeed = 20.0f;
@@ -110,11 +113,14 @@ void Jeep::CollectChildModels() {
   while (!pending.empty()) {
     IControlObject* child = pending.back();
     pending.pop_back();
+    // A handle or door hung on the jeep is used as the jeep itself.
+    if (auto* trigger = dynamic_cast<TriggerObject*>(child)) trigger->SetUseProxy(this);
     auto* model = dynamic_cast<ModelObject*>(child);
     if (!model) continue;
     model->EnableRendering(true);
     model->SetFlag(kChildModelFlags);
     model->SetCollType(1);
+    model->SetTraceCollType(kChildModelTraceCollType);
     model->ClearFlag(kChildModelClearedFlag);
     m_ChildModels.push_back(model);
     pending.insert(pending.end(), model->GetChildren().begin(), model->GetChildren().end());
@@ -196,6 +202,15 @@ void Jeep::OnODEPostUpdate() {
   });
 }
 
+// Each wheel is named after its place on the jeep, so the dump and a save
+// tell them apart and never show a nameless object.
+void Jeep::NameWheels() {
+  static constexpr const char* kPlaces[] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
+  for (int i = 0; i < 4; ++i) {
+    if (Wheel* wheel = GetWheel(i)) wheel->SetName((std::string(kPlaces[i]) + "Wheel_of_" + GetName()).c_str());
+  }
+}
+
 void Jeep::Init() {
   qrv::string name;
   GetCarName(name);
@@ -205,6 +220,7 @@ void Jeep::Init() {
   const std::string levelName = GetName();
   Car::Init();
   SetName(levelName.c_str());
+  NameWheels();
   ApplyTuning();
   ReadParamKeywords();
   CarDriverParams& params = DriverParams();

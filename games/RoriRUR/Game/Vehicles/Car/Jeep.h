@@ -134,6 +134,10 @@ class Jeep : public CarWithSounds,
   virtual void OnOccupantGotOut(SeatInfo* seat, Pawn* pawn);
   virtual bool IsOccupant(const IGSObject* object) const;
   virtual bool IsEmpty() const;
+  // Every seated occupant out of (Clear) or back in (Set) the traces and
+  // contacts that control flag 1 admits an object to.
+  virtual void ClearOccupantControlFlag();
+  virtual void SetOccupantControlFlag();
   virtual int CountFreeSeats() const;
   virtual void CollectFreeSeats(std::vector<SeatInfo*>& out) const;
   virtual int CountLivingOccupants() const;
@@ -170,7 +174,11 @@ class Jeep : public CarWithSounds,
   virtual void GoToWaypoint();
   virtual void StopControls();
   virtual void SetThrottle(float x);
+  // The chassis' speed as a share of 2000 cm/s, and any setting the physics
+  // keeps for the car by its name; the level and the AI ask neither.
+  virtual float GetSpeedFactor();
   virtual void Steer(float x);
+  virtual std::vector<float> ForwardVehicleQuery(const std::string& key);
   virtual int SteerTowards(const vec3& direction);
   virtual void UpdateDriveToTarget();
   virtual float GetAngleToTarget();
@@ -222,6 +230,7 @@ class Jeep : public CarWithSounds,
   void HoldOccupantsOnSeats();
   Pawn* SeatedOccupant(const SeatInfo* seat) const;
   void ApplyTuning();
+  void NameWheels();
   void ReleaseCarControls();
   Pawn* FirstDriverSeatOccupant() const;
   SeatInfo* MakeSeat(const char* element, int role, int side);

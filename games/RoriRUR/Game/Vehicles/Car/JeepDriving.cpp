@@ -4,6 +4,8 @@
 // with its pedals, as a driver would.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
@@ -23,6 +25,7 @@ constexpr float kHandbrakeSpeed = 200.0f;
 constexpr float kCruiseRampSeconds = 3.0f;
 constexpr float kSpeedBandLow = 0.85f;
 constexpr float kSpeedBandHigh = 1.15f;
+constexpr float kSpeedFactorScale = 0.0005f;
 
 }  // namespace
 
@@ -70,6 +73,15 @@ void Jeep::Steer(float x) {
   } else {
     SteerLeft(-x);
   }
+}
+
+float Jeep::GetSpeedFactor() {
+  if (!HasPhysicsBind() || m_hChassisBody < 0) return 0.0f;
+  return OdePhysicsBind()->GetBodyLinearVelocity(m_hChassisBody).Length() * kSpeedFactorScale;
+}
+
+std::vector<float> Jeep::ForwardVehicleQuery(const std::string& key) {
+  return HasPhysicsBind() ? OdePhysicsBind()->GetVehicleValue(key) : std::vector<float>();
 }
 
 void Jeep::SetThrottle(float x) {

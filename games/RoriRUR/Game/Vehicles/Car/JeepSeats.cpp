@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kSeatEntryRadius = 300.0f;
 constexpr uint32_t kOccupantControlFlags = 0xB8000u;
+constexpr uint32_t kOccupantTraceFlag = 1u;
 constexpr uint32_t kExitSearchClearedFlag = 32u;
 constexpr float kExitSideMargin = 150.0f;
 constexpr float kExitDrop = 300.0f;
@@ -102,6 +103,18 @@ bool Jeep::IsEmpty() const {
     if (seat->IsOccupied()) return false;
   }
   return true;
+}
+
+void Jeep::ClearOccupantControlFlag() {
+  for (SeatInfo* seat : m_Seats) {
+    if (Pawn* occupant = SeatedOccupant(seat)) occupant->ClearFlag(kOccupantTraceFlag);
+  }
+}
+
+void Jeep::SetOccupantControlFlag() {
+  for (SeatInfo* seat : m_Seats) {
+    if (Pawn* occupant = SeatedOccupant(seat)) occupant->SetFlag(kOccupantTraceFlag);
+  }
 }
 
 int Jeep::CountFreeSeats() const {
