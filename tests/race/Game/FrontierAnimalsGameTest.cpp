@@ -1,9 +1,10 @@
 // The Frontier's animals: the wolf pack by the track growls as the player's
 // lap brings the quad near and runs after it, all three aggressive from the
-// start; the hare by the track, shot with the sheriff's
+// start; the hare by the track runs from the quad, and, shot with the sheriff's
 // rifle, lies dead and is picked up by a use, which takes it off the field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalKinds.h"
@@ -67,6 +68,42 @@ TEST_F(FrontierAnimalsGameTest, TheWolvesGrowlAsTheLapBringsTheQuadNearAndRunAft
     EXPECT_EQ(wolf->GetGrowledSound().rfind("Data/Sounds/Animals/Wolf/wolf_growl_run_0", 0), 0u)
         << "a variant of the growl: " << wolf->GetGrowledSound();
   }
+}
+
+// The hare has no bite: as the lap's quad comes down the straight past its
+// grass it runs off away from the quad, and once the quad is out of its
+// sight it sits still again, never having come nearer the track.
+TEST_F(FrontierAnimalsGameTest, TheHareRunsFromTheQuadAsTheLapPassesItsGrass) {
+  levelSwitch = "-input=Data/Recordings/FrontierLap.rec -play -level";
+  BootFrontier(1200);
+  auto* hare = Find<NewAIHare>("TrailHare");
+  ASSERT_NE(hare, nullptr);
+  const vec3 home = hare->GetWorldPosition();
+  vec3 quadWhenRan, hareWhenRan;
+  bool ran = false;
+  float nearestToTrack = home.x;
+  for (int frame = 0; frame < 900; frame += 5) {
+    Frames(5);
+    const std::string line = Lines("NewAIHare")["TrailHare"];
+    ASSERT_FALSE(Has(line, " dead")) << line;
+    nearestToTrack = std::max(nearestToTrack, hare->GetWorldPosition().x);
+    if (!ran && Has(line, " task GoToPos") && Has(line, " target=PlayerQuad")) {
+      ran = true;
+      float x = 0, y = 0, z = 0;
+      ASSERT_TRUE(frontier_test::ReadPos(Lines("RaceCarQuad")["PlayerQuad"], x, y, z));
+      quadWhenRan = vec3(x, y, z);
+      hareWhenRan = hare->GetWorldPosition();
+      EXPECT_TRUE(Has(line, " animal-anim=A_AGGRESION_RUN ")) << line;
+    }
+  }
+  ASSERT_TRUE(ran) << "the hare never ran: " << Lines("NewAIHare")["TrailHare"];
+  const vec3 there = hare->GetWorldPosition();
+  EXPECT_GT(vec3::DistanceXZ(there, home), 200.0f) << "it stayed in its grass";
+  EXPECT_GT(vec3::DistanceXZ(there, quadWhenRan), vec3::DistanceXZ(hareWhenRan, quadWhenRan) + 200.0f)
+      << "it ran towards the quad";
+  EXPECT_LT(nearestToTrack, home.x + 1.0f) << "the track lies east of its grass";
+  const std::string line = Lines("NewAIHare")["TrailHare"];
+  EXPECT_TRUE(Has(line, " task TaskWait")) << "the quad long gone, it waits: " << line;
 }
 
 TEST_F(FrontierAnimalsGameTest, TheHareShotWithTheSheriffsRifleIsPickedUpAndLeavesTheField) {

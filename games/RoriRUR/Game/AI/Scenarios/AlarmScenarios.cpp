@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimal.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
@@ -165,7 +166,9 @@ class AnimalAttack : public Scenario {
   void Perform(AIController* brain) override {
     NewAI* animal = brain->GetPawn();
     IGSObject* enemy = brain->GetActiveEnemy();
-    if (enemy && animal) {
+    if (enemy && animal && !CanBite(animal)) {
+      RunFrom(brain, animal, enemy);
+    } else if (enemy && animal) {
       const vec3 toEnemy = PositionOf(enemy) - animal->GetWorldPosition();
       vec3 unit = toEnemy;
       unit.Normalize();
@@ -184,6 +187,30 @@ class AnimalAttack : public Scenario {
       }
     }
     Scenario::Perform(brain);
+  }
+
+ private:
+  static constexpr float kFleeDistance = 1000.0f;
+  // An animal that never comes near enough to bite (the hare) has no attack:
+  // it runs from what it fears instead of at it.
+  static bool CanBite(const NewAI* animal) {
+    const auto* beast = dynamic_cast<const NewAIAnimal*>(animal);
+    return !beast || beast->GetAttackDistance() > 0.0f;
+  }
+  void RunFrom(AIController* brain, NewAI* animal, IGSObject* enemy) {
+    const vec3 here = animal->GetWorldPosition();
+    vec3 away = here - PositionOf(enemy);
+    away.y = 0.0f;
+    const auto* beast = static_cast<const NewAIAnimal*>(animal);
+    // Out of its sight it stops and watches; met head-on it turns tail.
+    if (away.Length() > beast->fSightRange) {
+      Queue(brain, new TaskWait(1.0f, 0, 0.2f));
+      return;
+    }
+    if (away.Normalize() <= 0.001f) away = -animal->GetForwardVector();
+    Queue(brain, new TaskMotionStateChange(5, true, false, -1.0f, true));
+    Queue(brain, new TaskGoToPos(vec3(), vec3(), here + away * kFleeDistance, 1.0f, 100.0f, false, true, false,
+                                 true, true));
   }
 };
 ZX_SCENARIO_REGISTER(AnimalAttack, Scenario, 140651);
