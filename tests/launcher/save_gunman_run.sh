@@ -29,6 +29,9 @@ awk -v at="$frame" -v key="$f5" '
   { print }' Zephyrix/Data/Recordings/FrontierLap.rec >Zephyrix/out/SaveGunman.rec
 save_load_saving_run SaveGunman "$frame"
 grep -q '"Controller_of_Gunman"' saved/$frame || fail "the saving run dumps no gunman's brain at frame $frame"
+# A brain's delayed reactions are not saved: a save with one pending loads a
+# brain that never has it, so the frame must find none pending.
+! grep -q ' stimuli .*delayed ' saved/$frame || fail "frame $frame has delayed reactions pending, which no save keeps"
 
 save_load_resume "$frame"
 # alike SAVED LOADED: the brains' lines the same; the bodies' too, but that a
