@@ -5,6 +5,7 @@
 // silent to the AI, as they were made.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
@@ -46,9 +47,23 @@ TEST_F(FrontierStableYardKegGameTest, TheKegUpsetsTheIdleWatchmanWhoLooksTowardI
   bool wolfLookedBefore = false;
   bool wolfLookedAfter = false;
   bool heard = false;
+  // The smallest angle, in degrees, between his facing and the way to the
+  // keg, before it and after.
+  float offBefore = 180.0f;
+  float offAfter = 180.0f;
+  auto* watchmanBody = Find<NewAI>("JailWatchman");
+  auto* spot = Find<IControlObject>("StableYardKegSpot");
+  ASSERT_NE(watchmanBody, nullptr);
+  ASSERT_NE(spot, nullptr);
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
     if (!heard && ExplosionNoisesOf("StableYardKegSpot") > 0) heard = true;
+    vec3 toKeg = spot->GetWorldPosition() - watchmanBody->GetWorldPosition();
+    toKeg.y = 0.0f;
+    toKeg.Normalize();
+    const float off = std::fabs(watchmanBody->AngleTo(toKeg));
+    float& least = heard ? offAfter : offBefore;
+    if (off < least) least = off;
     const auto lines = Lines({"NewAIHuman", "NewAIWolfBeast"});
     const auto watchman = lines.find("JailWatchman");
     ASSERT_NE(watchman, lines.end());
@@ -77,12 +92,11 @@ TEST_F(FrontierStableYardKegGameTest, TheKegUpsetsTheIdleWatchmanWhoLooksTowardI
   EXPECT_NE(steps.find("ALD/0", strange), std::string::npos) << steps;
   EXPECT_EQ(last, "NONE!/0") << steps;
 
-  // What he took for strange is where the keg went off.
-  auto* watchman = Find<NewAI>("JailWatchman");
-  auto* spot = Find<IControlObject>("StableYardKegSpot");
-  ASSERT_NE(watchman, nullptr);
-  ASSERT_NE(spot, nullptr);
-  auto* brain = dynamic_cast<AIController*>(watchman->GetAIControllerObject());
+  // He turned from the street toward the stable yard, give or take the
+  // look's own 10 degrees; what he took for strange is where the keg went off.
+  EXPECT_GT(offBefore, 90.0f) << "he stood facing the street";
+  EXPECT_LT(offAfter, 12.0f) << "he turned to look at the stable yard";
+  auto* brain = dynamic_cast<AIController*>(watchmanBody->GetAIControllerObject());
   ASSERT_NE(brain, nullptr);
   EXPECT_LT((brain->GetLastSuspectPos() - spot->GetWorldPosition()).Length(), 1.0f);
 
