@@ -29,6 +29,7 @@ std::vector<std::string> SplitNames(const qrv::string& list) {
 constexpr float kOriginHeight = 45.0f;
 constexpr float kOriginRadius = 25.0f;
 constexpr int kDamageTypeBlast = 3;
+constexpr int kNoiseKindExplosion = 7;
 
 }  // namespace explosion_instant
 
@@ -60,6 +61,8 @@ void InstantExplosion::RegisterFields() {
       "m_BeforeExplosionSndLst", "f:EDIT;c:Blast;d:Sound to be played before the explosion starts;");
   fields.Value<CRTTIFieldFloat>(&Self::m_PhysEffectRatio, "m_PhysEffectRatio",
                                 "f:EDIT;e:ADVANCED;c:Blast;d:Initial influence on sorrounding physics;");
+  fields.Value<CRTTIFieldFloat>(&Self::m_NoiseRange, "m_NoiseRange",
+                                "f:EDIT;c:Blast;d:How far AI characters hear the blast, 0 - not at all;");
 }
 
 InstantExplosion::~InstantExplosion() { ReleaseEffects(); }
@@ -173,7 +176,20 @@ void InstantExplosion::InvokeInstant() {
   }
   const std::string sound = m_SoundSet.GetRandomFile();
   if (!sound.empty()) PlayAtPosition(sound);
+  MakeBlastNoise();
   StartBlast();
+}
+
+// A listener looks toward what made the noise: an actor marker (a hidden
+// one will do) gives the blast's place; any other marker still carries the
+// noise, though a listener then has only himself to look at.
+void InstantExplosion::MakeBlastNoise() {
+  if (!(m_NoiseRange > 0.0f) || !m_Marker) return;
+  if (auto* actor = dynamic_cast<Actor*>(m_Marker)) {
+    actor->MakeNoiseAt(m_Position, m_NoiseRange, explosion_instant::kNoiseKindExplosion, nullptr);
+    return;
+  }
+  m_Marker->MakeNoise(m_NoiseRange, explosion_instant::kNoiseKindExplosion, 0.0f, &m_Position, this);
 }
 
 void InstantExplosion::StartBlast() {

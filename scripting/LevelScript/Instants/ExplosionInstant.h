@@ -51,6 +51,9 @@ class InstantExplosion : public InstantAction, public IResourceUser {
   float m_SoundRangeMaxPower = 3000.0f;
   qrv::string m_BeforeExplosionSndLst;
   float m_PhysEffectRatio = 1.0f;
+  // How far AI characters hear the blast; 0 keeps it silent to them, as
+  // the level's older blasts were made.
+  float m_NoiseRange = 0.0f;
 
  private:
   void SplitNames();
@@ -59,6 +62,7 @@ class InstantExplosion : public InstantAction, public IResourceUser {
   void ReleaseEffects();
   void PlayAtPosition(const std::string& sound);
   void StartBlast();
+  void MakeBlastNoise();
 
   vec3 m_Position;
   std::vector<std::string> m_EffectNames;

@@ -72,7 +72,12 @@ void NewAI::GoToFinished(bool updateMotion) {
   m_Walk.destination = vec3();
   m_Walk.destinationObject = nullptr;
   m_Walk.arrivalDue = false;
+  // The walk ends, not the pace the tasks asked for: a turn that follows
+  // (an alarmed look toward a noise) turns at that pace's own speed, where
+  // the stand's would leave the body facing as it was.
+  const uint8_t pace = m_RequestedMotion.SpeedKind;
   m_RequestedMotion = AIMotionState();
+  m_RequestedMotion.SpeedKind = pace;
   m_TargetMotion = AIMotionState();
   if (m_AIData && !m_AIData->StateFlags[4]) {
     m_AIData->StateFlags[6] = false;
