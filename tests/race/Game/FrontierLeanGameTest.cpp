@@ -18,58 +18,14 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
-#include "tests/race/Game/FrontierGameFixture.h"
+#include "tests/race/Game/StorekeeperFirePlanFixture.h"
 
 namespace frontier_lean_test {
 namespace {
 
-class FrontierLeanGameTest : public frontier_test::FrontierGameFixture {
+class FrontierLeanGameTest : public frontier_test::StorekeeperFirePlanFixture {
  protected:
-  static AIControllerHuman* Brain() { return Find<AIControllerHuman>("Controller_of_Storekeeper"); }
-  static NewAIHuman* Body() { return Find<NewAIHuman>("Storekeeper"); }
-  static WeaponBullet* Gun() { return Find<WeaponBullet>("KeepersRevolver"); }
-  static NewAI* Drifter() { return Find<NewAI>("Drifter"); }
   static FightNode* StoreNode() { return Find<FightNode>("FightNodeStoreDoor"); }
-  void ArmHer() {
-    BootFrontier(60);
-    ASSERT_TRUE(Brain() && Body() && Drifter() && StoreNode());
-    ASSERT_NE((HandGunTo<WeaponBullet>(Body(), "KeepersRevolver", "KeeperTakesTheRevolver")), nullptr);
-  }
-  // Out on the open ground south of town, the drifter `distance` further south.
-  void FaceTheDrifterAt(float distance) {
-    Body()->SetWorldPosition(vec3(23000, Module()->TerrainHeight(23000, 30000), 30000));
-    const float z = 30000 - distance;
-    Drifter()->SetWorldPosition(vec3(23000, Module()->TerrainHeight(23000, z), z));
-    Brain()->SetActiveEnemy(Drifter());
-    Frames(2);
-  }
-  static std::string Describe(const Task* task) {
-    std::string out = task->IsKept() ? "kept " : "";
-    out += task->GetRTTI()->GetClassNameA();
-    if (const auto* wrapper = dynamic_cast<const TaskConditionalAddTask*>(task); wrapper && wrapper->m_Task)
-      out += "(" + std::to_string(wrapper->m_Mask) + "):" + wrapper->m_Task->GetRTTI()->GetClassNameA();
-    return out;
-  }
-  std::vector<std::string> Staged(Task& plan) {
-    AIControllerHuman* brain = Brain();
-    brain->ClearTasks(0);
-    brain->GetTasks().Clear();
-    plan.SetOwner(Body());
-    plan.Perform();
-    std::vector<std::string> staged;
-    for (int i = 0; i < brain->GetTasks().Size(); ++i) staged.push_back(Describe(brain->GetTasks().At(i)));
-    return staged;
-  }
-  static int Count(const std::vector<std::string>& staged, const std::string& entry) {
-    int n = 0;
-    for (const std::string& s : staged) n += s == entry;
-    return n;
-  }
-  static std::string Join(const std::vector<std::string>& staged) {
-    std::string out;
-    for (const std::string& s : staged) out += s + "; ";
-    return out;
-  }
   // The first staged wait's length; -1 without one.
   float FirstWait() const {
     for (int i = 0; i < Brain()->GetTasks().Size(); ++i)
@@ -82,6 +38,7 @@ class FrontierLeanGameTest : public frontier_test::FrontierGameFixture {
 // wait half a second to a second; the lean look has nothing to look at.
 TEST_F(FrontierLeanGameTest, WithoutEnemyOrNodeTheLeanPlansOnlyWait) {
   ArmHer();
+  ASSERT_NE(StoreNode(), nullptr);
   FaceTheDrifterAt(600);
   Brain()->GetFightData()->SetFightNode(nullptr);
   for (int round = 0; round < 2; ++round) {
@@ -107,6 +64,7 @@ TEST_F(FrontierLeanGameTest, WithoutEnemyOrNodeTheLeanPlansOnlyWait) {
 // staged, she holds her place and the failed lean is stamped now.
 TEST_F(FrontierLeanGameTest, ALeanWithoutAPoseThatHitsHoldsAndStampsTheFailure) {
   ArmHer();
+  ASSERT_NE(StoreNode(), nullptr);
   FaceTheDrifterAt(600);
   FightData* fight = Brain()->GetFightData();
   fight->SetFightNode(StoreNode());
@@ -130,6 +88,7 @@ TEST_F(FrontierLeanGameTest, ALeanWithoutAPoseThatHitsHoldsAndStampsTheFailure) 
 // beside its target first; with nothing loaded only the blend and the wait.
 TEST_F(FrontierLeanGameTest, WoundedFireQueuesOneShotARoundUpToSix) {
   ArmHer();
+  ASSERT_NE(StoreNode(), nullptr);
   FaceTheDrifterAt(600);
   const struct {
     int loaded, shots;
@@ -150,6 +109,7 @@ TEST_F(FrontierLeanGameTest, WoundedFireQueuesOneShotARoundUpToSix) {
 // peek, and with the drifter within 1500 of the node the peek only waits.
 TEST_F(FrontierLeanGameTest, TheDuckFightWithoutADuckPosePeeksAndNearAnEnemyWaits) {
   ArmHer();
+  ASSERT_NE(StoreNode(), nullptr);
   FightData* fight = Brain()->GetFightData();
   fight->SetFightNode(StoreNode());
   const vec3 node = StoreNode()->GetWorldPosition();
@@ -169,6 +129,7 @@ TEST_F(FrontierLeanGameTest, TheDuckFightWithoutADuckPosePeeksAndNearAnEnemyWait
 // enemy and fires or peeks from there.
 TEST_F(FrontierLeanGameTest, AtANodeMadeForLeaningHerBrainChoosesTheLean) {
   ArmHer();
+  ASSERT_NE(StoreNode(), nullptr);
   FightData* fight = Brain()->GetFightData();
   StoreNode()->bForceLean = true;
   Body()->bCanLean = true;
