@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskLeanFire.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/Random.h"
