@@ -18,6 +18,8 @@ void FirePoseTable::Clear() {
   m_Muzzles.fill(std::nullopt);
   m_SecondPoints.fill(std::nullopt);
   m_AimPoseValues.fill(-1);
+  m_LeanMuzzles.fill(vec3());
+  m_LeanAims.fill(vec3());
 }
 
 void FirePoseTable::Load(const char* fileName) {
@@ -30,6 +32,8 @@ void FirePoseTable::Load(const char* fileName) {
       SetSecondPoint(keyword.GetInt(0), keyword.GetInt(1), keyword.GetVec3(2));
     } else if (keyword.IsKeyword("AimPoseValue")) {
       SetAimPoseValue(keyword.GetInt(0), keyword.GetInt(1));
+    } else if (keyword.IsKeyword("LeanFire")) {
+      SetLeanFireOffsets(keyword.GetInt(0), keyword.GetVec3(1), keyword.GetVec3(2));
     }
   }
   root.Release();
@@ -61,6 +65,23 @@ void FirePoseTable::SetSecondPoint(int kind, int pose, const vec3& point) {
 
 void FirePoseTable::SetAimPoseValue(int n, int value) {
   if (n >= 0 && n < kAimPoses) m_AimPoseValues[static_cast<size_t>(n)] = value;
+}
+
+vec3 FirePoseTable::GetLeanMuzzleOffset(int slot) const {
+  const int n = slot - kFirstLeanFire;
+  return n >= 0 && n < kLeanFires ? m_LeanMuzzles[static_cast<size_t>(n)] : vec3();
+}
+
+vec3 FirePoseTable::GetLeanAimOffset(int slot) const {
+  const int n = slot - kFirstLeanFire;
+  return n >= 0 && n < kLeanFires ? m_LeanAims[static_cast<size_t>(n)] : vec3();
+}
+
+void FirePoseTable::SetLeanFireOffsets(int slot, const vec3& muzzle, const vec3& aim) {
+  const int n = slot - kFirstLeanFire;
+  if (n < 0 || n >= kLeanFires) return;
+  m_LeanMuzzles[static_cast<size_t>(n)] = muzzle;
+  m_LeanAims[static_cast<size_t>(n)] = aim;
 }
 
 FirePoseTable& BrimelModule::GetFirePoseTable() {

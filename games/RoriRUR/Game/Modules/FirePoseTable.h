@@ -19,9 +19,12 @@ class FirePoseTable {
   static constexpr int kSides = 2;
   static constexpr int kAimPoses = 9;
   static constexpr const char* kFileName = "FirePoses.scr";
+  // The lean-fire clips, each with a muzzle point and an aim point of its own.
+  static constexpr int kFirstLeanFire = 173, kLeanFires = 6;
 
   // Keywords: Muzzle(kind, pose, side, offset), SecondPoint(kind, pose,
-  // point), AimPoseValue(n, value); entries outside the table are skipped.
+  // point), AimPoseValue(n, value), LeanFire(slot, muzzle, aim); entries
+  // outside the table are skipped.
   void Load(const char* fileName);
   void Clear();
 
@@ -32,9 +35,15 @@ class FirePoseTable {
   void SetMuzzleOffset(int kind, int pose, int side, const vec3& offset);
   void SetSecondPoint(int kind, int pose, const vec3& point);
   void SetAimPoseValue(int n, int value);
+  // Zero for a lean-fire clip (or any other slot) the file gives no point.
+  vec3 GetLeanMuzzleOffset(int slot) const;
+  vec3 GetLeanAimOffset(int slot) const;
+  void SetLeanFireOffsets(int slot, const vec3& muzzle, const vec3& aim);
 
  private:
   std::array<std::optional<vec3>, kKinds * kPoses * kSides> m_Muzzles;
   std::array<std::optional<vec3>, kKinds * kPoses> m_SecondPoints;
+  std::array<vec3, kLeanFires> m_LeanMuzzles{};
+  std::array<vec3, kLeanFires> m_LeanAims{};
   std::array<int, kAimPoses> m_AimPoseValues{-1, -1, -1, -1, -1, -1, -1, -1, -1};
 };

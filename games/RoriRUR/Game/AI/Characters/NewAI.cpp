@@ -154,6 +154,8 @@ void NewAI::RegisterFields() {
   f.Value<CRTTIFieldBool>(&A::bCanCough, "bCanCough", "f:EDIT;e:CHECKBOX;c:FIGHT;").Compress<bool>(4, false, true, 2);
   f.Value<CRTTIFieldBool>(&A::bCanFlank, "bCanFlank", "f:EDIT;e:CHECKBOX;c:FIGHT;d:Can AI flank enemy;")
       .Compress<bool>(4, false, true, 2);
+  f.Value<CRTTIFieldBool>(&A::bCanLean, "bCanLean", "f:EDIT;e:CHECKBOX;c:FIGHT;d:Can AI lean out of cover;")
+      .Compress<bool>(4, false, true, 2);
   f.Value<CRTTIFieldBool>(&A::bCanShootDownExplosives, "bCanShootDownExplosives",
                           "f:EDIT;e:CHECKBOX;c:FIGHT;d:Can AI shoot down explosives;")
       .Compress<bool>(4, false, true, 2);

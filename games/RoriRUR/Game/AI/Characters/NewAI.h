@@ -905,6 +905,8 @@ class NewAI : public PawnArmed,
   bool bCanStopAndWait = false;
   bool bCanCough = true;
   bool bCanFlank = true;
+  // Leaning out round the cover of a fight node is the designer's choice per character.
+  bool bCanLean = false;
   bool bCanShootDownExplosives = false;
   bool bCanThrowBackExplosives = true;
   bool bCanAvoidObstacles = true;

@@ -252,6 +252,9 @@ class NewAIHumanData : public NewAIData {
   int LoopStartBlock = -1;
   // The actor whose hit killed the AI; none while it lives.
   IGSObject* KilledBy = nullptr;
+  // How often, in percent, a body ducked behind low cover peeks round its
+  // side rather than over it.
+  int PeekPercentage = 50;
 
  protected:
   NewAIHumanData() = default;

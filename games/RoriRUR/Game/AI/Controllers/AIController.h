@@ -32,6 +32,7 @@ class EnemyInfo;
 class FileChunk;
 class FightData;
 class FightNode;
+struct LeanSpot;
 class ControlObject;
 class FriendInfo;
 class IAIHearingSense;
@@ -634,6 +635,35 @@ class AIController : public GameObject,
   RandomStream& FirePlanRandom() { return m_ChoiceRandom; }
   // ---- end of what the fire plans ask ----
   // ---- end of what the fire tasks ask ----
+  // ---- the aimed single shot and the lean out of cover (AIControllerLean.cpp) ----
+  // Whether this shot at the target is to go wide, by the brain's weapon
+  // class and its alternate flag.
+  virtual bool ShouldMissShot(IGSObject* target, int stance, bool weaponFlag);
+  // What the next shots aim at: mode 0 the target itself, mode 1 beside and
+  // above it. Null goes back to the active enemy.
+  virtual void SetTarget(IGSObject* target, int mode);
+  // The object the shots aim at: the one set, else the active enemy.
+  IGSObject* GetTarget() const;
+  // Whether the hand's gun has a free line to the point.
+  virtual bool CanHitPoint(int hand, const vec3& point) { return (void)hand, (void)point, false; }
+  // One shot of the hand at the target set, with no miss decision of its own.
+  virtual bool FireWeapon(int hand, bool firstFlag, bool secondFlag) {
+    return (void)hand, (void)firstFlag, (void)secondFlag, false;
+  }
+  // The lean spot beside the node's cover toward the enemy's position,
+  // worked out again at most once a second per node; null when neither
+  // side of the cover has a line to it.
+  const LeanSpot* UpdateLeanSpot(FightNode* node, const vec3& enemyPosition);
+  // The node no longer serves: its stay is over or an enemy came too close.
+  bool ShouldLeaveFightNode() const;
+  // The node of the route's end that the body heads for; the node held when
+  // there is no better one.
+  FightNode* ChooseBestFightNode();
+  // The neighbour of the node held to move on to; null for none.
+  FightNode* ChooseNextFightNode();
+  // Gives the node held up for `node` and walks there.
+  void SwitchToFightNode(FightNode* node);
+  // ---- end of the aimed shot and the lean ----
   bool CheckTargetSightingAtCorner(const vec3& corner, const vec3& edgeA, const vec3& edgeB) const;
   void ClearTargetSightingAtCorner(const vec3& corner, const vec3& direction, const vec3& edge);
   void ScheduleEnemyDetectedActions();
@@ -735,6 +765,8 @@ class AIController : public GameObject,
   bool m_OutOfFireCone[2] = {false, false};
   bool m_ScatterAim = false;
   vec3 m_ScatterOffset;
+  // The object a single shot was told to aim at (SetTarget); none: the enemy.
+  LiveObjectRef<IGSObject> m_AimTarget;
   // ---- end of lines of fire ----
   // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
   IWaypoint* GetCurrWaypoint() const;

@@ -54,7 +54,7 @@ bool AIController::IsLineOfFireClear(const vec3& from, const vec3& to, IGSObject
 }
 
 vec3 AIController::GetAimPoint(vec3& out) const {
-  IGSObject* target = GetActiveEnemy();
+  IGSObject* target = GetTarget();
   out = vec3();
   if (!target) return out;
   // Where the sight saw it: a shot goes where the eyes found the enemy,

@@ -120,6 +120,12 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void EndShot(int hand) override { ResetShootTimer(hand); }
   void ReloadWeapon(int hand) override { ReloadHand(hand); }
   float GetPoseExitValue() const override { return 0.75f; }
+  // ---- the aimed single shot (AIControllerLean.cpp) ----
+  bool ShouldMissShot(IGSObject* target, int stance, bool weaponFlag) override;
+  void SetTarget(IGSObject* target, int mode) override;
+  bool CanHitPoint(int hand, const vec3& point) override;
+  bool FireWeapon(int hand, bool firstFlag, bool secondFlag) override;
+  // ---- end of the aimed single shot ----
   // Whether the shot at the target must miss, with the right hand's weapon.
   bool DecideMiss(IGSObject* target);
   // The offset of a shot that must miss, on the brain's own stream.
@@ -157,6 +163,8 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void TakeFightNode();
   void MoveOnToFightNode(FightNode* node);
   void HoldFightNode(FightNode* node);
+  // Leaning out of cover, or about to: the lean scenario runs the body.
+  bool IsLeaningOut() const;
   void LeaveFightNodes();
   bool IsWalkingToFightNode() const;
   // " route <node> <node> ...": the nodes the brain has reserved on its way.

@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskDuckFight.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
@@ -76,7 +77,12 @@ void AIControllerHuman::MoveOnToFightNode(FightNode* node) {
 }
 
 void AIControllerHuman::HoldFightNode(FightNode* node) {
-  if (dynamic_cast<TaskWait*>(GetCurrentTask())) return;
+  if (dynamic_cast<TaskWait*>(GetCurrentTask()) || IsLeaningOut()) return;
+  // A node made for leaning out is left to the lean's own batches.
+  if (node->bForceLean && m_Pawn->bCanLean && !m_FightData->m_bLeaning) {
+    RequestEvent(kEventScenarioEnd, true);
+    if (IsLeaningOut()) return;
+  }
   ClearTasks(0);
   // Beside the cover, where the gun reaches the enemy; the walk there
   // comes with the next refresh.
@@ -88,9 +94,20 @@ void AIControllerHuman::HoldFightNode(FightNode* node) {
   AddTask(new TaskSetCanFire(true));
   // A gun low on rounds is reloaded first; else the burst is planned from
   // the node. The body stays its time there after either.
-  if (!TryReload(GetActiveEnemy())) AddTask(new TaskFire(GetActiveEnemy(), false, true, false, -1));
+  // Behind low cover the body crouches and fires over it or peeks round it.
+  if (!TryReload(GetActiveEnemy())) {
+    if (HasLowCoverToEnemy())
+      AddTask(new TaskDuckFight(GetActiveEnemy()));
+    else
+      AddTask(new TaskFire(GetActiveEnemy(), false, true, false, -1));
+  }
   AddTask(new TaskWait(node->GetStayTimeMax(this)));
   PerformNextTask();
+}
+
+bool AIControllerHuman::IsLeaningOut() const {
+  const IAIScenario* running = GetCurrScenario();
+  return m_FightData && (m_FightData->m_bLeaning || (running && std::string(running->GetShortName()) == "LN"));
 }
 
 void AIControllerHuman::LeaveFightNodes() {

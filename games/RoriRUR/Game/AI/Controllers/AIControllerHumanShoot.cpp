@@ -128,6 +128,7 @@ void AIControllerHuman::UpdateShootDecision() {
   if (!tracked || !(m_NextShootTime < now)) return;
   // The shot goes at the enemy itself, or, when it must miss, beside and
   // above it.
+  m_AimTarget = nullptr;
   const bool miss = DecideMiss(GetActiveEnemy());
   if (miss) SetScatterOffset(DrawAimScatter());
   SetScatterAim(miss);
@@ -163,6 +164,7 @@ vec3 AIControllerHuman::DrawAimScatter() {
 bool AIControllerHuman::DecideMiss(IGSObject* target) { return ShouldShotMiss(target, HitClassOf(HandWeapon(0)), false); }
 
 bool AIControllerHuman::FireWeapon(int hand, bool directAim) {
+  m_AimTarget = nullptr;
   const bool miss = !directAim && DecideMiss(GetActiveEnemy());
   if (miss) SetScatterOffset(DrawAimScatter());
   SetScatterAim(miss);
@@ -213,7 +215,7 @@ bool AIControllerHuman::IsShotLineClear(Weapon* weapon, const vec3& aim, bool ha
   const vec3 muzzle = body ? body->GetAttackOrigin(weapon) : m_Pawn->GetMuzzlePosition(weapon);
   if (!hasAim) return true;
   const float maxDistance = (aim - muzzle).Length();
-  IGSObject* target = GetActiveEnemy();
+  IGSObject* target = GetTarget();
   std::vector<IControlObject*> ignored{m_Pawn, dynamic_cast<IControlObject*>(target), weapon};
   vec3 end = aim;
   SCollision hit;
@@ -382,4 +384,26 @@ void AIControllerHuman::LoadShooting(ISGChunk& in) {
   // The decisions' calls are not in a save: a brain that fired goes on deciding.
   DisableCallMethod(&g_AICHUpdateShootDecision);
   if (IsFiringEnabled()) CallMethodEvery(&g_AICHUpdateShootDecision, kDecisionPeriod, kDecisionPeriod * SpreadFraction());
+}
+
+// ---- the aimed single shot ----
+
+bool AIControllerHuman::ShouldMissShot(IGSObject* target, int stance, bool weaponFlag) {
+  (void)stance;
+  return ShouldShotMiss(target, HitClassOf(HandWeapon(0)), weaponFlag);
+}
+
+void AIControllerHuman::SetTarget(IGSObject* target, int mode) {
+  AIController::SetTarget(target, mode);
+  if (mode == 1) SetScatterOffset(DrawAimScatter());
+}
+
+bool AIControllerHuman::CanHitPoint(int hand, const vec3& point) {
+  Weapon* weapon = HandWeapon(hand);
+  return weapon && IsShotLineClear(weapon, point, true);
+}
+
+bool AIControllerHuman::FireWeapon(int hand, bool firstFlag, bool secondFlag) {
+  (void)firstFlag, (void)secondFlag;
+  return ShootOnce(hand);
 }

@@ -69,8 +69,8 @@ void FightData::ForgetObject(const IGSObject* object) {
   for (IGSObject*& slot : m_ObjectSlots) {
     if (slot == object) slot = nullptr;
   }
-  for (IGSObject** node : {&m_LeanNode, &m_LeanRequestNode, &m_InitialNode, &m_FightNode, &m_PreviousNode,
-                           &m_MarkedNode}) {
+  for (IGSObject** node : {&m_LeanNode, &m_LeanRequestNode, &m_LeanSpotNode, &m_InitialNode, &m_FightNode,
+                           &m_PreviousNode, &m_MarkedNode}) {
     if (*node == object) *node = nullptr;
   }
   std::replace(m_Route.begin(), m_Route.end(), const_cast<IGSObject*>(object), static_cast<IGSObject*>(nullptr));

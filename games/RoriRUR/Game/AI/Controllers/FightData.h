@@ -15,10 +15,20 @@ class BehaviorPreset;
 class FileChunk;
 class IGSObject;
 
+// Where a body leans out beside its node's cover: the spot, the cover's
+// face toward the body, and the side (1 right of the line to the enemy, 0
+// left). Worked out for one node at a time.
+struct LeanSpot {
+  vec3 position;
+  vec3 normal;
+  int side = 0;
+};
+
 class FightData {
  public:
   static constexpr int kObjectSlots = 35;
-  // The chosen lean: where the body leans from and to, and to which side.
+  // The chosen lean: the point a lean fires from (first), the way back
+  // behind the cover after it (second), and to which side.
   struct Lean {
     vec3 first;
     vec3 second;
@@ -98,6 +108,16 @@ class FightData {
   float m_fLastLeanFailTime = -100.0f;
   void ClearBlockingObjects() { m_ObjectSlots.fill(nullptr); }
   // ---- end of the fire plans ----
+  // ---- the lean out of cover ----
+  // The spot for m_LeanSpotNode, found at m_fLeanSpotTime; none when no side had a line.
+  bool m_bHasLeanSpot = false;
+  LeanSpot m_LeanSpot;
+  IGSObject* m_LeanSpotNode = nullptr;
+  float m_fLeanSpotTime = -100.0f;
+  // When the body is to give up the node it leans from.
+  float m_fLeaveTime = -100.0f;
+  const LeanSpot* GetLeanSpot() const { return m_bHasLeanSpot ? &m_LeanSpot : nullptr; }
+  // ---- end of the lean ----
 
  private:
   std::unique_ptr<Lean> m_pChosenLean;

@@ -445,6 +445,18 @@ void FightNode::ResetDestination() {
   m_DestinationTime = -100.0f;
 }
 
+vec3 FightNode::GetCoverPoint(const AIController* controller, bool useLeanPoint) {
+  if (bUseFNAsAIDestPos) return GetWorldPosition();
+  const FightData* data = controller ? controller->GetFightData() : nullptr;
+  if (useLeanPoint && data && data->GetChosenLean()) return data->GetChosenLean()->first;
+  return GetDestination(controller, false);
+}
+
+float FightNode::GetNearestEnemyDistance2(const AIController* controller) const {
+  if (!controller) return FLT_MAX;
+  return GetDistanceToNearest(controller->GetRankedEnemies());
+}
+
 vec3 FightNode::GetDestination(const AIController* controller, bool useStored) {
   if (bUseFNAsAIDestPos) return GetWorldPosition();
   const FightData* data = controller ? controller->GetFightData() : nullptr;

@@ -80,6 +80,17 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   virtual bool RollOverthrowHideout() const;
   virtual bool HasHideouts() const;
   virtual int CountActiveHideouts() const;
+  // ---- what the fire and lean tasks ask of the node ----
+  // Where this AI stands at the node: the fight data's lean point when asked
+  // for and set, else the point behind the cover toward the enemy.
+  vec3 GetCoverPoint(const AIController* controller, bool useLeanPoint);
+  int GetHideoutCount() const { return CountActiveHideouts(); }
+  bool HasHideout() const { return HasHideouts(); }
+  // The middle of the node's cover; the node itself without any.
+  vec3 GetHideoutPoint() { return HasHideouts() ? GetHideoutsCentre() : GetWorldPosition(); }
+  // Squared, to the nearest live enemy the controller knows; the largest float for none.
+  float GetNearestEnemyDistance2(const AIController* controller) const;
+  // ---- end of what the fire and lean tasks ask ----
   // Where the AI counts as arrived: widest at a gun, wider at the node its fight data marks.
   virtual float GetArrivalRadius(const AIController* controller) const;
   virtual void SetVisibleInGame(bool visible);

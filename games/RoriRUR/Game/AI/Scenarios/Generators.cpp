@@ -11,9 +11,12 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Generator.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 
 CRTTINative<Generator> Generator::s_RTTI("Generator", 0x3A210, &NoRTTIFields, nullptr);
 
@@ -154,8 +157,22 @@ void MustStopAndWait::Evaluate() {
 // spot comes with the lean itself.
 ZX_GATE_CHECK(CanLean, 0x3A218, "Lean")
 void CanLean::Evaluate() {
-  const FightData* fight = m_Owner->GetFightData();
-  m_Condition = fight && fight->m_bLeaning;
+  AIController& brain = *m_Owner;
+  FightData* fight = brain.GetFightData();
+  const NewAI* ai = brain.GetPawn();
+  const Weapon* weapon = ai ? ai->GetHandWeapon(0) : nullptr;
+  m_Condition = false;
+  if (!fight || (weapon && weapon->GetWeaponType() == 12)) return;
+  if (fight->m_bLeaning) {
+    m_Condition = true;
+    return;
+  }
+  IGSObject* enemy = brain.GetActiveEnemy();
+  auto* node = dynamic_cast<FightNode*>(fight->GetFightNode());
+  if (!ai || !ai->bCanLean || !enemy || !node || (!fight->m_Route.empty() && fight->m_Route.back() != node)) return;
+  if (!node->bForceLean && !(node->bCanLean && node->GetNearestEnemyDistance2(&brain) > 1500.0f * 1500.0f)) return;
+  const LeanSpot* spot = brain.UpdateLeanSpot(node, scenario_geometry::PositionOf(enemy));
+  m_Condition = spot && (node->bForceLean || Now(brain) - fight->m_fLeanTime > 20.0f);
 }
 
 ZX_GATE_CHECK(EnemySpotted, 0x3A219, "ReactOnEnemyPresence")

@@ -21,9 +21,25 @@ CRTTINative<TaskTrackingStart> TaskTrackingStart::s_RTTI("TaskTrackingStart", kC
 CRTTINative<TaskTrackingStop> TaskTrackingStop::s_RTTI("TaskTrackingStop", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskSetShotDeviationMult> TaskSetShotDeviationMult::s_RTTI("TaskSetShotDeviationMult", kClassId,
                                                                        &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskDisableMorphTimeChange> TaskDisableMorphTimeChange::s_RTTI("TaskDisableMorphTimeChange", kClassId,
+                                                                           &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskReadyWeapon> TaskReadyWeapon::s_RTTI("TaskReadyWeapon", kClassId, &NoRTTIFields, &Task::s_RTTI);
 
 // ---- blend time ----
+
+void TaskDisableMorphTimeChange::Perform() {
+  Task::Perform();
+  if (m_Owner) m_Owner->SetMorphTimeChangeLocked(m_Lock);
+  EndTask();
+}
+
+void TaskDisableMorphTimeChange::Save(ISaveFile* file) {
+  SaveNested(file, kSaveChunkId, [this](ISaveFile&, ISGChunk& out) { out.WriteBool(m_Lock); });
+}
+
+void TaskDisableMorphTimeChange::Load(ISaveFile* file) {
+  LoadNested(file, kSaveChunkId, [this](ISaveFile&, ISGChunk& in) { m_Lock = in.ReadBool(); });
+}
 
 void TaskSetAnimMorphTime::Perform() {
   Task::Perform();

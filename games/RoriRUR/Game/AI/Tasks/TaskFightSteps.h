@@ -28,6 +28,20 @@ class TaskSetAnimMorphTime : public Task {
   bool m_Lock = true;
 };
 
+// Sets the lock that keeps a plan's blend time against other changes.
+class TaskDisableMorphTimeChange : public Task {
+ public:
+  static constexpr int kClassId = 140601;
+  static constexpr int kSaveChunkId = 1206;
+  static CRTTINative<TaskDisableMorphTimeChange> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  explicit TaskDisableMorphTimeChange(bool lock = true) : m_Lock(lock) {}
+  void Perform() override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  bool m_Lock = true;
+};
+
 // Holds (mode 2) or frees (mode 0) one source of the body's motion clips.
 class TaskEnableUpdateMotionAnim : public Task {
  public:

@@ -20,27 +20,20 @@ struct UnbuiltTask {
 };
 
 constexpr UnbuiltTask kUnbuilt[] = {
-    {"TaskCleanAfterLeaning", 140618, nullptr},
-    {"TaskDisableMorphTimeChange", 140601, nullptr},
     {"TaskDrive", 139959, nullptr},
     {"TaskExecute", 139865, nullptr},
-    {"TaskFakeHit", 139864, nullptr},
     {"TaskForceCoopMoveAnim", 139868, nullptr},
     {"TaskGetInOut", 139960, nullptr},
     {"TaskInvokeActionChain", 139871, nullptr},
-    {"TaskLeanFireSeq", 140622, nullptr},
     {"TaskSetAircraftParams", 139878, nullptr},
     {"TaskSetHorseAcc", 139881, nullptr},
     {"TaskSetInCannon", 139883, nullptr},
     {"TaskSetPhysicsType", 139884, nullptr},
-    {"TaskSetTarget", 139887, nullptr},
     {"TaskShakeBush", 140615, nullptr},
     {"TaskShowHintPoint", 139958, nullptr},
     {"TaskWaitForSuspiciousObjectLost", 139975, nullptr},
-    {"TaskWoundedFire", 139893, nullptr},
     {"TaskCannonControl", 139859, nullptr},
     {"TaskChaseObject", 139861, nullptr},
-    {"TaskDuckFight", 140600, nullptr},
     {"TaskEnableAnimTrackingObject", 140608, nullptr},
     {"TaskExecuteExtended", 139866, nullptr},
     {"TaskFastIK", 139867, nullptr},
@@ -58,8 +51,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskStartDuel", 139890, nullptr},
     {"TaskThrowAwayActiveWeapons", 139891, nullptr},
     {"TaskKickDoorOut", 139872, nullptr},
-    {"TaskLeanFire", 140621, nullptr},
-    {"TaskLeanLook", 140623, nullptr},
     {"TaskMeleeAttack", 139873, nullptr},
 };
 

@@ -40,8 +40,6 @@ constexpr unsigned kHand1Shot = TaskConditionalAddTask::kFirstMarkHand1 | TaskCo
 
 bool IsCrouchPose(int index) { return index == 5 || index == 6; }
 int PoseIndexOf(int pose) { return pose >= TaskFire::kFirstPose && pose < TaskFire::kFirstPose + 35 ? pose - 70 : 0; }
-// The clip of one hand's shot in a pose.
-int ShotAnimOf(int pose, int hand, bool rapid) { return 4 * pose + hand - (rapid ? 172 : 174); }
 
 Task* MorphTime(float time, bool setLock = false, bool lock = true) { return new TaskSetAnimMorphTime(time, setLock, lock); }
 Task* Wait(float seconds) { return new TaskWait(seconds, 0, 0.2f); }
@@ -66,6 +64,8 @@ bool IsSingleShot(const AIController& brain) {
 // ---- shared by the plans ----
 
 namespace fire_plan {
+
+int ShotAnimOf(int pose, int hand, bool rapid) { return 4 * pose + hand - (rapid ? 172 : 174); }
 
 void QueueDuck(Task& task, bool keepLast) {
   task.QueueSubtask(MorphTime(0.6f, true, true));
@@ -317,7 +317,7 @@ void TaskFire::QueueShots(AIController& brain, bool hand0, bool hand1, int pose,
       QueueSubtask(new TaskConditionalAddTask(new TaskInstantFire(aimed, nullptr, m_DirectAim, 0, false, m_ShotFlag, 0.5f),
                                               kHand0Shot, false));
       if (type != kGatlingType) {
-        const int clip = ShotAnimOf(pose, 0, speed < 1.0f);
+        const int clip = fire_plan::ShotAnimOf(pose, 0, speed < 1.0f);
         if (Task* anim = MakeAnimTask(clip, 1, 0, -1.0f, speed))
           QueueSubtask(new TaskConditionalAddTask(anim, kHand0Shot, false));
       }
@@ -326,7 +326,7 @@ void TaskFire::QueueShots(AIController& brain, bool hand0, bool hand1, int pose,
     if (hand1) {
       QueueSubtask(new TaskConditionalAddTask(new TaskInstantFire(aimed, nullptr, m_DirectAim, 1, false, m_ShotFlag, 0.5f),
                                               kHand1Shot, false));
-      if (Task* anim = MakeAnimTask(ShotAnimOf(pose, 1, speed < 1.0f), 1, 0, -1.0f, speed))
+      if (Task* anim = MakeAnimTask(fire_plan::ShotAnimOf(pose, 1, speed < 1.0f), 1, 0, -1.0f, speed))
         QueueSubtask(new TaskConditionalAddTask(anim, kHand1Shot, false));
       QueueSubtask(Wait(pairedPause()));
     }

@@ -56,6 +56,9 @@ class TaskFire : public Task {
 namespace fire_plan {
 // The motion kinds a plan switches between.
 inline constexpr int kSpeedDuck = 3, kSpeedWalk = 4, kSpeedRun = 5, kSpeedHideoutRun = 6;
+// The weapon type of the bow, and the weapon stance of a rifle held in both hands.
+inline constexpr int kBowType = 5;
+inline constexpr int kRifleStance = 1;
 // The pose table: per pose index, whether hand 0 and hand 1 reach the target.
 struct PoseHands {
   bool hand0 = false;
@@ -83,6 +86,8 @@ bool IsFarPoseRefused(const AIController& brain, int k, const vec3& targetPoint,
 void QueueDuck(Task& task, bool keepLast);
 // The fewest rounds loaded in the hands (the second only when it holds a gun).
 int LoadedRounds(const AIController& brain);
+// The clip of one hand's shot in a fire pose (70-104), at the rapid pace or not.
+int ShotAnimOf(int pose, int hand, bool rapid);
 // The plan's steps: the pawn's weapon in hand, else readying or a short wait.
 bool QueueReadyOrWait(Task& task, AIController& brain);
 }  // namespace fire_plan

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
 CRTTINative<TaskInstantFire> TaskInstantFire::s_RTTI("TaskInstantFire", kClassId, &NoRTTIFields, &Task::s_RTTI);
@@ -26,9 +28,19 @@ void TaskInstantFire::Perform() {
     return;
   }
   if (!m_Target.Get()) m_Target = brain->GetActiveEnemy();
-  // The brain aims at the enemy it fights; a target of the task's own is
-  // named to it beforehand by the plan that queued the shot.
-  if (brain->FireWeapon(m_Hand, m_DirectAim) || m_Time <= 0.0f) {
+  IGSObject* target = m_Target.Get();
+  // A shot that is to go wide hits the object it was given to hit instead
+  // when the gun reaches it, else goes beside and above the target.
+  const int stance = m_Owner ? m_Owner->GetWeaponStance() : 0;
+  const bool miss = !m_DirectAim && brain->ShouldMissShot(target, stance, m_SecondFlag);
+  IGSObject* alternative = m_Alternative.Get();
+  if (!miss)
+    brain->SetTarget(target, 0);
+  else if (alternative && brain->CanHitPoint(m_Hand, fire_plan::TargetPointOf(alternative)))
+    brain->SetTarget(alternative, 0);
+  else
+    brain->SetTarget(target, 1);
+  if (brain->FireWeapon(m_Hand, m_FirstFlag, m_SecondFlag) || m_Time <= 0.0f) {
     EndTask();
     return;
   }
