@@ -37,8 +37,7 @@ TEST_F(FrontierAnimalsGameTest, TheWolvesGrowlAsTheLapBringsTheQuadNearAndRunAft
   }
   // The lap rides the straight past them; each wolf growls once on the way
   // and runs after the quad, which leaves it behind.
-  std::string quadWhenGrowled[3];
-  std::string wolfWhenGrowled[3];
+  std::string quadWhenGrowled[3], wolfWhenGrowled[3];
   bool chased[3] = {false, false, false};
   vec3 waitedAt[3];
   for (int i = 0; i < 3; ++i) {
@@ -61,7 +60,7 @@ TEST_F(FrontierAnimalsGameTest, TheWolvesGrowlAsTheLapBringsTheQuadNearAndRunAft
     ASSERT_FALSE(quadWhenGrowled[i].empty()) << kWolves[i] << " never growled: " << lines[kWolves[i]];
     float qx = 0, qy = 0, qz = 0, wx = 0, wy = 0, wz = 0;
     ASSERT_TRUE(frontier_test::ReadPos(quadWhenGrowled[i], qx, qy, qz));
-    // Where the wolf stood as it growled: by the end it has run on.
+    // Where each stood as it growled: by the end of the lap it has run on.
     ASSERT_TRUE(frontier_test::ReadPos(wolfWhenGrowled[i], wx, wy, wz));
     EXPECT_LT(std::hypot(qx - wx, qz - wz), 2000.0f + 300.0f) << kWolves[i] << " growled with the quad far off";
     EXPECT_TRUE(chased[i]) << kWolves[i] << " never ran after the quad: " << lines[kWolves[i]];

@@ -69,7 +69,7 @@ TEST_F(FrontierDoorsGameTest, TheLevelScriptOpensTheStableDoorLocksTheBanksAndKi
   auto* stable = Find<DoorRequiredUse>("StableDoor");
   ASSERT_NE(stable, nullptr);
   std::map<std::string, std::string> first = Lines("DoorRequiredUse");
-  ASSERT_EQ(first.size(), 3u) << "the saloon's, the bank's and the stable's";
+  ASSERT_EQ(first.size(), 4u) << "the saloon's, the bank's, the stable's and the tack room's on the back pasture";
   for (const char* shut : {"SaloonDoor", "BankDoor"}) {
     EXPECT_TRUE(Has(first[shut], " door=6 closed hinge=-0.0 locked=no")) << first[shut];
   }

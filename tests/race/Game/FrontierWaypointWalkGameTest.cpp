@@ -1,5 +1,4 @@
-// The drover's round on the Frontier's back pasture (added to a copy of the
-// level), walked in the race's own frames: he goes round the hay wagon standing across his way, has the tack
+// The drover's round on the Frontier's back pasture, walked in the race's own frames: he goes round the hay wagon standing across his way, has the tack
 // room's shut door opened on his way through it and ends his round at the
 // barn, the same in every run. Beside the round, the walking routines asked
 // directly of the booted level: the door plans, the outline path round the
@@ -8,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -40,16 +38,7 @@ class FrontierWaypointWalkGameTest : public frontier_test::FrontierGameFixture {
  protected:
   // The Frontier with the drover's round on its back pasture, through the
   // level's opening.
-  void BootPasture() {
-    CopyBundledData();
-    std::ifstream round(ZX_TEST_DATA_DIR "/levels/frontier_drover_round.exp");
-    std::ofstream level(dir_ / "data" / "Data" / "Maps" / "Frontier" / "Frontier.exp", std::ios::app);
-    ASSERT_TRUE(round && level);
-    level << round.rdbuf();
-    ASSERT_TRUE(level.good());
-    level.close();
-    BootFrontier(600);
-  }
+  void BootPasture() { BootFrontier(600); }
   AIController* Drover() { return Find<AIController>("Controller_of_Drover"); }
 
   static std::vector<std::string> QueuedClasses(AIController& brain) {
@@ -137,6 +126,45 @@ TEST_F(FrontierWaypointWalkGameTest, TwoRunsOfTheRoundDumpTheSame) {
     runs.push_back(dump);
   }
   EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Saved a few steps short of the tack room's door, loaded in a new boot: the
+// drover's body and brain go on frame for frame as in the saving run, and
+// the door's plan is queued in the same frame of both, not a few obstacle
+// checks later.
+TEST_F(FrontierWaypointWalkGameTest, ASaveMadeShortOfTheDoorLoadsIntoTheSameDoorPlanOnTheSameFrame) {
+  BootPasture();
+  NewAI* drover = Drover() ? Drover()->GetPawn() : nullptr;
+  ASSERT_TRUE(drover);
+  auto* door = Find<DoorRequiredUse>("TackRoomDoor");
+  ASSERT_TRUE(door);
+  // A second's walk short of where the door's plan starts (a little under
+  // two metres before the door), whatever way round the wagon he took.
+  const float shortOfDoor = door->GetWorldPosition().x - 350.0f;
+  for (int frame = 0; frame < 3600 && drover->GetWorldPosition().x < shortOfDoor; ++frame) Frames(1);
+  ASSERT_GE(drover->GetWorldPosition().x, shortOfDoor) << "he never came up to the door";
+  ASSERT_FALSE(Queues(*Drover(), "TaskOpenDoor")) << "the save is taken before the door's plan";
+  const std::vector<uint8_t> bytes = SaveToBytes("drover_door");
+  ASSERT_FALSE(bytes.empty());
+  // Each frame's lines of him, and the first frame whose queue holds the door.
+  auto play = [this](std::vector<std::string>& lines) {
+    int doorFrame = -1;
+    for (int frame = 0; frame < 150; ++frame) {
+      Frames(1);
+      if (doorFrame < 0 && Queues(*Drover(), "TaskOpenDoor")) doorFrame = frame;
+      const std::string both = Lines("AIController")["Controller_of_Drover"] + "\n" + Lines("NewAIHuman")["Drover"];
+      lines.push_back(std::regex_replace(both, std::regex(" id=[0-9]+"), ""));
+    }
+    return doorFrame;
+  };
+  std::vector<std::string> saving, loaded;
+  const int savingDoor = play(saving);
+  ASSERT_GE(savingDoor, 0) << "the door's plan came in the saving run";
+  ASSERT_TRUE(LoadInFreshGame("drover_door", bytes));
+  ASSERT_TRUE(Drover() && Drover()->GetPawn());
+  EXPECT_EQ(play(loaded), savingDoor) << "the loaded run plans the door in the same frame";
+  ASSERT_EQ(loaded.size(), saving.size());
+  for (size_t i = 0; i < saving.size(); ++i) ASSERT_EQ(loaded[i], saving[i]) << "frame " << i << " after the load";
 }
 
 TEST_F(FrontierWaypointWalkGameTest, ADoorIsWalkedToOpenedAndWaitedForOnlyWhileItIsShutAndUnlocked) {

@@ -1,7 +1,9 @@
 // The brain in a save: what it runs and what waits in its queue, so that a
 // loaded AI goes on with the task it was on. Each task is a record of its
-// own (see Task::SaveRecord). The two task timers are armed again from what
-// the chunk says of them, whatever calls the object had before the load.
+// own (see Task::SaveRecord). The periodic task update and the activity
+// check come back with the object's own calls, in their phase; only a record
+// without them has them armed again. The task timer is armed again from what
+// the chunk says of it.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,9 +16,11 @@
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/core/scheduler.h"
 
 extern const CRTTIVoidMethod g_AICOnTaskTimePassed;
 extern const CRTTIVoidMethod g_AICCheckCurrActivityCnd;
+extern const CRTTIVoidMethod g_AICOnTaskUpdate;
 
 namespace {
 
@@ -25,6 +29,14 @@ constexpr int kSensesChunkId = 1157;
 // The enemy and friend records, the alarm's times and the active enemy ride
 // in one more after the senses; each record is an object of its own.
 constexpr int kEnemiesChunkId = 1085;
+
+// Whether the object's record brought the call back (the engine's part of
+// every record keeps its pending calls with their due times).
+bool IsCallPending(const IGSObject& object, const CRTTIVoidMethod* method) {
+  for (const SScheduledCall& call : engine::Scheduler().GetCalls(&object))
+    if (call.method == method) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -257,13 +269,17 @@ void AIController::PostLoad() {
   if (IAIHearingSense* hearing = GetHearingSense()) hearing->SetOwner(this);
   if (IAIPainSense* pain = GetPainSense()) pain->SetOwner(this);
   if (ObjectsSense* sight = GetObjectsSense()) sight->SetOwner(this);
-  // An activity still waiting for its condition goes on checking it.
-  if (m_CurrActivity && !m_ActivityDone && m_Pawn && m_Pawn->GetCurrentWaypoint())
+  // An activity still waiting for its condition goes on checking it. A
+  // periodic call that came back keeps its phase: armed again from now, the
+  // task update would run the walk's obstacle checks on other frames than
+  // in the run that saved, and a walker would meet a door a few checks late.
+  if (m_CurrActivity && !m_ActivityDone && m_Pawn && m_Pawn->GetCurrentWaypoint() &&
+      !IsCallPending(*this, &g_AICCheckCurrActivityCnd))
     CallMethodEvery(&g_AICCheckCurrActivityCnd, 0.1f, 0.1f * SpreadFraction());
-  if (m_TaskUpdatePeriod != -1.0f) {
-    StartTaskUpdate(m_TaskUpdatePeriod);
-  } else {
+  if (m_TaskUpdatePeriod == -1.0f) {
     StopTaskUpdate();
+  } else if (!IsCallPending(*this, &g_AICOnTaskUpdate)) {
+    StartTaskUpdate(m_TaskUpdatePeriod);
   }
   if (m_TaskTimerStart == -1.0f) {
     StopTaskTimer();
