@@ -45,9 +45,12 @@ class StorekeeperFirePlanFixture : public FrontierGameFixture {
   }
   std::vector<std::string> Staged(Task& plan) {
     AIControllerHuman* brain = Brain();
+    // A kept step (her turn toward the enemy the alarm gave her) is not
+    // cleared with the queue: let it end first.
+    for (int i = 0; i < 180 && brain->GetCurrentTask() && brain->GetCurrentTask()->IsKept(); ++i) Frames(1);
     brain->ClearTasks(0);
     brain->GetTasks().Clear();
-    EXPECT_EQ(brain->GetCurrentTask(), nullptr);
+    EXPECT_EQ(brain->GetCurrentTask(), nullptr) << Describe(brain->GetCurrentTask());
     plan.SetOwner(Body());
     plan.Perform();
     std::vector<std::string> staged;
