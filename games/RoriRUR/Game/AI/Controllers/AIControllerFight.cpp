@@ -54,7 +54,8 @@ bool AIController::IsLineOfFireClear(const vec3& from, const vec3& to, IGSObject
 }
 
 vec3 AIController::GetAimPoint(vec3& out) const {
-  IGSObject* target = GetActiveEnemy();
+  // A scripted step's target takes the enemy's place while it is set.
+  IGSObject* target = m_Target.Get() ? m_Target.Get() : GetActiveEnemy();
   out = vec3();
   if (!target) return out;
   // Where the sight saw it: a shot goes where the eyes found the enemy,

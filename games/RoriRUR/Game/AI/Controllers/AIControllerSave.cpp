@@ -210,6 +210,7 @@ void AIController::Save(ISaveFile* file) {
   SaveAvoidance(&chunk);
   m_Orders.Save(&chunk);
   out->WriteFloat(m_OrderTimer);
+  SaveScripted(&chunk);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -244,6 +245,7 @@ void AIController::Load(ISaveFile* file) {
   if (in->DataRemaining() <= 0) return;
   m_Orders.Load(&chunk);
   m_OrderTimer = in->ReadFloat();
+  if (in->DataRemaining() > 0) LoadScripted(&chunk);
 }
 
 void AIController::PostLoad() {
@@ -260,6 +262,7 @@ void AIController::PostLoad() {
   // An activity still waiting for its condition goes on checking it.
   if (m_CurrActivity && !m_ActivityDone && m_Pawn && m_Pawn->GetCurrentWaypoint())
     CallMethodEvery(&g_AICCheckCurrActivityCnd, 0.1f, 0.1f * SpreadFraction());
+  if (m_MicroBehaviorChecking) StartMicroBehaviorCheck();
   if (m_TaskUpdatePeriod != -1.0f) {
     StartTaskUpdate(m_TaskUpdatePeriod);
   } else {

@@ -4,6 +4,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Orders/Orders.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "platform/engine/level/level.h"
 
 CRTTIGameScript<TacticalAdvisor> TacticalAdvisor::s_RTTI("TacticalAdvisor", TacticalAdvisor::kClassId, &NoRTTIFields,
                                                          &GameObject::s_RTTI);
