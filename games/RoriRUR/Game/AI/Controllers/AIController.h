@@ -992,6 +992,10 @@ class AIController : public GameObject,
   LiveObjectRef<IGSObject> m_Target;
   bool m_TargetMiss = false;
   bool m_MicroBehaviorChecking = false;
+  // The steps' delays draw from a stream of the act's own, seeded from the
+  // body and carried by the save, so a loaded act waits as the saved one.
+  RandomStream m_ScriptedRandom;
+  bool m_ScriptedRandomSeeded = false;
   void StartMicroBehaviorCheck();
   void StopMicroBehaviorCheck();
   void CheckMicroBehaviorCnd(bool maySkip);

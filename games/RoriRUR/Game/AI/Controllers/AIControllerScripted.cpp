@@ -71,8 +71,11 @@ void AIController::CheckMicroBehaviorCnd(bool maySkip) {
   }
   StopMicroBehaviorCheck();
   if (!micro) return;
-  // The step's draws come from the brain's own stream, as a batch's do.
-  m_ChoiceRandom.Run([&] { micro->Perform(this); });
+  if (!m_ScriptedRandomSeeded && m_Pawn) {
+    m_ScriptedRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(m_Pawn->GetStableSeed() & rnd::kMask)));
+    m_ScriptedRandomSeeded = true;
+  }
+  m_ScriptedRandom.Run([&] { micro->Perform(this); });
   if (!m_CurrentTask) PerformNextTask();
 }
 
@@ -103,6 +106,8 @@ void AIController::SaveScripted(ISaveFile* file) {
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Target.Get()));
   out->WriteBool(m_TargetMiss);
   out->WriteBool(m_MicroBehaviorChecking);
+  out->WriteBool(m_ScriptedRandomSeeded);
+  out->WriteInt64(static_cast<int64_t>(m_ScriptedRandom.GetState()));
 }
 
 void AIController::LoadScripted(ISaveFile* file) {
@@ -117,4 +122,6 @@ void AIController::LoadScripted(ISaveFile* file) {
   m_TargetMiss = in->ReadBool();
   // The check's call is armed again after the load (PostLoad).
   m_MicroBehaviorChecking = in->ReadBool();
+  m_ScriptedRandomSeeded = in->ReadBool();
+  m_ScriptedRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
 }
