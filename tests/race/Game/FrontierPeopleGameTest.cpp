@@ -38,7 +38,8 @@ constexpr Placed kPeople[] = {
     {"Sheriff", 36000, 34000, "150.0", true},     {"Bartender", 36100, 18400, "70.0", false},
     {"Courier", 36200, 41400, "100.0", false},    {"Banker", 36000, 27000, "100.0", false},
     {"Storekeeper", 36000, 40600, "100.0", false}, {"StableHand", 23600, 24000, "100.0", true},
-    {"Hostler", 21900, 25400, "100.0", false},    {"Gunman", 36300, 30700, "100.0", false}};
+    {"Hostler", 21900, 25400, "100.0", false},    {"Gunman", 36300, 30700, "100.0", false},
+    {"Showman", 10000, -10000, "100.0", false}};
 
 class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
  protected:
