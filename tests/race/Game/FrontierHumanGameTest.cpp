@@ -34,6 +34,8 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   auto humans = Lines("NewAIHuman");
   // The stranger at the corral catches fire (FrontierBurningDrifterGameTest).
   ASSERT_EQ(humans.erase("CorralDrifter"), 1u);
+  // The showman is in the middle of his act (FrontierShowmanGameTest).
+  ASSERT_EQ(humans.erase("Showman"), 1u);
   struct Person {
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step

@@ -39,7 +39,8 @@ constexpr Placed kPeople[] = {
     {"Courier", 36200, 41400, "100.0", false},    {"Banker", 36000, 27000, "100.0", false},
     {"Storekeeper", 36000, 40600, "100.0", false}, {"StableHand", 23600, 24000, "100.0", true},
     {"Hostler", 21900, 25400, "100.0", false},    {"Gunman", 36300, 30700, "100.0", false},
-    {"Drover", 13000, 44600, "100.0", true},      {"JailWatchman", 36700, 34300, "120.0", false}};
+    {"Drover", 13000, 44600, "100.0", true},      {"JailWatchman", 36700, 34300, "120.0", false},
+    {"Showman", 10000, -10000, "100.0", false}};
 
 class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
  protected:

@@ -536,6 +536,9 @@ void NewAI::Save(ISaveFile* file) {
   out->WriteBool(m_Frozen);
   out->WriteBool(m_PhysicsActiveWhenFrozen);
   out->WriteBool(m_TimersFrozen);
+  // The motion clips held while a pose plays: freed after the load, they
+  // would not start again when the pose lets them go.
+  out->WriteInt(static_cast<int32_t>(m_MotionAnimHolds));
 }
 
 void NewAI::Load(ISaveFile* file) {
@@ -569,4 +572,5 @@ void NewAI::Load(ISaveFile* file) {
   }
   m_PhysicsActiveWhenFrozen = physicsActive;
   m_TimersFrozen = timersFrozen;
+  if (in->DataRemaining() > 0) m_MotionAnimHolds = static_cast<uint32_t>(in->ReadInt());
 }

@@ -45,7 +45,8 @@ void NoBodyYet(CRTTIObject*) {}
 // nothing until their classes come.
 extern const CRTTIVoidMethod g_AICCheckCurrActivityCnd(&AIController::s_RTTI, "CheckCurrActivityCnd",
                                                 &Call<&AIController::CheckCurrActivityCnd>);
-const CRTTIVoidMethod g_AICCheckCurrMicroBehaviorCnd(&AIController::s_RTTI, "CheckCurrMicroBehaviorCnd", &NoBodyYet);
+extern const CRTTIVoidMethod g_AICCheckCurrMicroBehaviorCnd(&AIController::s_RTTI, "CheckCurrMicroBehaviorCnd",
+                                                       &Call<&AIController::CheckCurrMicroBehaviorCnd>);
 extern const CRTTIVoidMethod g_AICOnTaskUpdate(&AIController::s_RTTI, "OnTaskUpdate", &Call<&AIController::OnTaskUpdate>);
 extern const CRTTIVoidMethod g_AICOnTaskTimePassed(&AIController::s_RTTI, "OnTaskTimePassed",
                                             &Call<&AIController::OnTaskTimePassed>);
@@ -355,4 +356,5 @@ void AIController::DescribeState(std::string& out) {
   DescribeEnemies(out);
   DescribeReactions(out);
   DescribeWalk(out);
+  DescribeScripted(out);
 }

@@ -41,6 +41,7 @@ class ISaveGame;
 class ObjectsSense;
 class MotionType;
 class MaskedNoiseManager;
+class MicroBehavior;
 class NewAI;
 class Task;
 
@@ -441,7 +442,8 @@ class AIController : public GameObject,
   float GetClearShotTime() const { return m_ClearShotTime; }
   const vec3& GetClearShotPosition() const { return m_ClearShotPosition; }
   float GetLastSeenTime(IGSObject* enemy) const override;
-  IGSObject* GetCurrentStep() const override { return nullptr; }
+  // The scripted step the brain stands at, for the steps' synchronisation.
+  IGSObject* GetCurrentStep() const override;
   bool HasEnemyInfo(IGSObject* enemy) const override;
   void SetActiveEnemy(IGSObject* enemy) override;
   // A script's "think again" is an AI event.
@@ -765,8 +767,6 @@ class AIController : public GameObject,
   bool m_OutOfFireCone[2] = {false, false};
   bool m_ScatterAim = false;
   vec3 m_ScatterOffset;
-  // The object a single shot was told to aim at (SetTarget); none: the enemy.
-  LiveObjectRef<IGSObject> m_AimTarget;
   // ---- end of lines of fire ----
   // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
   IWaypoint* GetCurrWaypoint() const;
@@ -822,7 +822,29 @@ class AIController : public GameObject,
   // What a kind of brain adds when it notices a lit explosive; nothing here.
   virtual void OnDangerNoticed() {}
 
+
  public:
+  // ---- scripted sequences (AIControllerScripted.cpp) ----
+  // Where the brain stands in a scripted behaviour's list of steps: the
+  // index (-1 before the first), the step now current, its start condition,
+  // and the step last recorded as finished.
+  void ResetMicroBehaviorSequence();
+  int GetMicroBehaviorIndex() const { return m_MicroBehaviorIndex; }
+  MicroBehavior* GetCurrMicroBehavior() const { return m_CurrMicroBehavior.Get(); }
+  MicroBehavior* GetEndedMicroBehavior() const { return m_EndedMicroBehavior.Get(); }
+  Condition* GetMicroBehaviorCnd() const { return m_MicroBehaviorCnd.Get(); }
+  // Makes `micro` the current step at `index` and checks its condition now
+  // and every 0.1 s until it holds.
+  void EnterMicroBehavior(MicroBehavior* micro, int index);
+  // The step is done: recorded as finished, and the brain told (forced).
+  void EndMicroBehavior(MicroBehavior* micro);
+  // Script method "CheckCurrMicroBehaviorCnd".
+  void CheckCurrMicroBehaviorCnd();
+  // Whether the shots at the target set (SetTarget) go wide.
+  bool GetTargetMissFlag() const { return m_TargetMiss; }
+  // The dump's words on the sequence: the step and what it fires at.
+  void DescribeScripted(std::string& out) const;
+  // ---- end of scripted sequences ----
 
  protected:
   void StartPeriodicCalls();
@@ -989,6 +1011,25 @@ class AIController : public GameObject,
   bool m_CanFire = false;
   int m_WantedHorseSpeed = -1;
   LiveObjectRef<IGSObject> m_HeadTrackTarget;
+  // The scripted sequence (AIControllerScripted.cpp).
+  int m_MicroBehaviorIndex = -1;
+  LiveObjectRef<MicroBehavior> m_CurrMicroBehavior;
+  LiveObjectRef<MicroBehavior> m_EndedMicroBehavior;
+  LiveObjectRef<Condition> m_MicroBehaviorCnd;
+  // What the shots aim at in place of the active enemy (SetTarget): a
+  // scripted step's target or a single shot's; saved with the sequence.
+  LiveObjectRef<IGSObject> m_Target;
+  bool m_TargetMiss = false;
+  bool m_MicroBehaviorChecking = false;
+  // The steps' delays draw from a stream of the act's own, seeded from the
+  // body and carried by the save, so a loaded act waits as the saved one.
+  RandomStream m_ScriptedRandom;
+  bool m_ScriptedRandomSeeded = false;
+  void StartMicroBehaviorCheck();
+  void StopMicroBehaviorCheck();
+  void CheckMicroBehaviorCnd(bool maySkip);
+  void SaveScripted(ISaveFile* file);
+  void LoadScripted(ISaveFile* file);
   vec3 m_HeadTrackPoint;
   bool m_HeadTrackingPoint = false;
   float m_LastShotTime = -100.0f;

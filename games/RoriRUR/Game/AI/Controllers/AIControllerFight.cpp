@@ -54,6 +54,7 @@ bool AIController::IsLineOfFireClear(const vec3& from, const vec3& to, IGSObject
 }
 
 vec3 AIController::GetAimPoint(vec3& out) const {
+  // A scripted step's target or a single shot's takes the enemy's place while it is set.
   IGSObject* target = GetTarget();
   out = vec3();
   if (!target) return out;

@@ -128,7 +128,8 @@ void AIControllerHuman::UpdateShootDecision() {
   if (!tracked || !(m_NextShootTime < now)) return;
   // The shot goes at the enemy itself, or, when it must miss, beside and
   // above it.
-  m_AimTarget = nullptr;
+  m_Target = nullptr;
+  m_TargetMiss = false;
   const bool miss = DecideMiss(GetActiveEnemy());
   if (miss) SetScatterOffset(DrawAimScatter());
   SetScatterAim(miss);
@@ -164,7 +165,8 @@ vec3 AIControllerHuman::DrawAimScatter() {
 bool AIControllerHuman::DecideMiss(IGSObject* target) { return ShouldShotMiss(target, HitClassOf(HandWeapon(0)), false); }
 
 bool AIControllerHuman::FireWeapon(int hand, bool directAim) {
-  m_AimTarget = nullptr;
+  m_Target = nullptr;
+  m_TargetMiss = false;
   const bool miss = !directAim && DecideMiss(GetActiveEnemy());
   if (miss) SetScatterOffset(DrawAimScatter());
   SetScatterAim(miss);

@@ -27,12 +27,13 @@ bool AIController::ShouldMissShot(IGSObject* target, int stance, bool weaponFlag
 }
 
 void AIController::SetTarget(IGSObject* target, int mode) {
-  m_AimTarget = target;
-  SetScatterAim(target && mode == 1);
+  m_Target = target;
+  m_TargetMiss = target && mode == 1;
+  SetScatterAim(m_TargetMiss);
 }
 
 IGSObject* AIController::GetTarget() const {
-  IGSObject* set = m_AimTarget.Get();
+  IGSObject* set = m_Target.Get();
   return set ? set : GetActiveEnemy();
 }
 

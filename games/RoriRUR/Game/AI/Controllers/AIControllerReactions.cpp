@@ -292,6 +292,9 @@ void AIController::OnNoise(Actor* sourceActor, float loudness, int kind, bool de
     if (m_Pawn && m_Pawn->IsActivated()) ScheduleEnemyDetectedActions();
     if (ScenarioIs(GetCurrScenario(), "SeekEnemy")) RequestEvent(kEvScenarioEnd, true);
   } else if (kind == kNoiseShot) {
+    // A body's own shot is no friend's: a lone gunman firing at a board
+    // would alarm himself.
+    if (maker == static_cast<const BrimelActor*>(m_Pawn)) return;
     m_LastFriendShotTime = now;
     m_LastFriendShotPos = position;
     m_HasFriendShotTarget = false;

@@ -222,6 +222,7 @@ void AIController::Save(ISaveFile* file) {
   SaveAvoidance(&chunk);
   m_Orders.Save(&chunk);
   out->WriteFloat(m_OrderTimer);
+  SaveScripted(&chunk);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -256,6 +257,7 @@ void AIController::Load(ISaveFile* file) {
   if (in->DataRemaining() <= 0) return;
   m_Orders.Load(&chunk);
   m_OrderTimer = in->ReadFloat();
+  if (in->DataRemaining() > 0) LoadScripted(&chunk);
 }
 
 void AIController::PostLoad() {
@@ -276,6 +278,7 @@ void AIController::PostLoad() {
   if (m_CurrActivity && !m_ActivityDone && m_Pawn && m_Pawn->GetCurrentWaypoint() &&
       !IsCallPending(*this, &g_AICCheckCurrActivityCnd))
     CallMethodEvery(&g_AICCheckCurrActivityCnd, 0.1f, 0.1f * SpreadFraction());
+  if (m_MicroBehaviorChecking) StartMicroBehaviorCheck();
   if (m_TaskUpdatePeriod == -1.0f) {
     StopTaskUpdate();
   } else if (!IsCallPending(*this, &g_AICOnTaskUpdate)) {

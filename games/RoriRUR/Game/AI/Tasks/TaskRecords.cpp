@@ -41,7 +41,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskGrabObject", 139961, nullptr},
     {"TaskHolsterWeapons", 139964, nullptr},
     {"TaskInvObjectToHand", 139870, nullptr},
-    {"TaskMicroBehaviorEnd", 140182, nullptr},
     {"TaskMount", 139874, nullptr},
     {"TaskOperateCannon", 139876, nullptr},
     {"TaskPlaySound3D", 139967, nullptr},

@@ -109,3 +109,28 @@ class EditorFly : public Scenario {
   void Perform(AIController* controller) override;
   const char* GetShortName() const override { return "EF"; }
 };
+
+// ---- scripted sequences and staged fights (EditorScripted.cpp) ----
+class bhv_MovieFight;
+
+// Moves a scripted behaviour on by one step each time the step before has
+// finished; ends the activity once its end condition holds or, without a
+// loop, after the last step.
+class EditorScripted : public Scenario {
+  ZX_SCENARIO_CLASS(EditorScripted)
+  void Perform(AIController* controller) override;
+  bool BlocksEvent(AIController* controller, int event) override;
+  const char* GetShortName() const override { return "EScr"; }
+};
+
+// A staged fight: the animation starts on the named elements once, then
+// half-second batches track and fire at the target until the end condition.
+class EditorMovieFight : public Scenario {
+  ZX_SCENARIO_CLASS(EditorMovieFight)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EMF"; }
+  virtual void StartMovieFight(AIController* controller, bhv_MovieFight* behavior);
+  virtual void EndMovieFight(AIController* controller, bhv_MovieFight* behavior);
+  virtual void PlayOnElements(AIController* controller, const qrv::string& animation, const qrv::string& elements);
+};
+// ---- end of scripted sequences and staged fights ----
