@@ -2,9 +2,8 @@
 // clips' events: a lamp made unseen in his hand shows on the clip's first
 // event and flies at the mark on the next; broken off before it showed it
 // is gone, after it falls from the hand; a held lamp leaves the hand as the
-// swing starts and a late break-off leaves it on its way; and a dynamite
-// throw with no stick to make throws nothing, keeps the count and ends on
-// its deadline.
+// swing starts and a late break-off leaves it on its way; and a stick of
+// dynamite made in his hand is lit, thrown at the mark and goes off there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +14,11 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
 #include "games/RoriRUR/Game/Props/Fire/Lamp.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponDynamiteStick.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
@@ -29,6 +32,8 @@ class FrontierThrowTasksGameTest : public FrontierGameFixture {
  protected:
   void SetUp() override {
     FrontierGameFixture::SetUp();
+    // A saved game loading in a fresh one boots it from the save instead.
+    if (m_Reloading) return;
     BootFrontier(600);
     m_Thrower = Place<NewAIHuman>("Thrower", kThrowerSpot);
     m_Target = Place<NewAIHuman>("Target", kMark);
@@ -61,6 +66,7 @@ class FrontierThrowTasksGameTest : public FrontierGameFixture {
     return std::sqrt(d.x * d.x + d.z * d.z);
   }
 
+  bool m_Reloading = false;
   NewAIHuman* m_Thrower = nullptr;
   NewAIHuman* m_Target = nullptr;
   AIControllerHuman* m_Brain = nullptr;
@@ -91,8 +97,9 @@ TEST_F(FrontierThrowTasksGameTest, ALampShowsOnTheFirstEventAndFliesAtTheMarkOnT
   }
   ASSERT_TRUE(Alive(id));
   EXPECT_TRUE(lamp->IsBroken()) << "down within four seconds";
-  EXPECT_GT(farthest, 300.0f) << "thrown, not dropped";
-  EXPECT_LT(lamp->GetWorldPosition().z, kThrowerSpot.z - 250.0f) << "towards the mark";
+  EXPECT_GT(farthest, 900.0f) << "thrown, not dropped";
+  // Sent from a hand inside his own body, it must not meet that body on the way out.
+  EXPECT_LT(std::abs(lamp->GetWorldPosition().z - kMark.z), 250.0f) << "down at the mark, not short of it";
   EXPECT_LT(std::abs(lamp->GetWorldPosition().x - kThrowerSpot.x), 100.0f) << "straight at it";
 }
 
@@ -141,23 +148,85 @@ TEST_F(FrontierThrowTasksGameTest, AHeldObjectLeavesTheHandAsTheSwingStartsAndAL
   EXPECT_GT(FromThrower(*lamp), out + 50.0f) << "a cancel after the release does not touch it";
 }
 
-TEST_F(FrontierThrowTasksGameTest, DynamiteWithNoStickToMakeThrowsNothingKeepsTheCountAndEndsOnTheDeadline) {
-  ASSERT_EQ(engine::rtti::FindClassByName(TaskThrowGrenade::kGrenadeClass), nullptr)
-      << "this game has no dynamite weapon class yet; the throw looks it up by name";
-  m_Thrower->nGrenades = 3;
+TEST_F(FrontierThrowTasksGameTest, AStickMadeInTheHandIsLitThrownAtTheMarkAndGoesOffThere) {
+  struct Case {
+    int grenades;
+    float lifeTime;  // the AI's own fuse setting; not above 0 leaves the weapon's
+    int grenadesAfter;
+    float fuse;
+  };
+  // The weapon's fuse is its data's three seconds; an unlimited count stays so.
+  const Case cases[] = {{3, -1.0f, 2, 3.0f}, {-1, 1.5f, -1, 1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.grenades);
+    m_Thrower->nGrenades = c.grenades;
+    m_Thrower->fDynamiteLifeTime = c.lifeTime;
+    fs::crashlog::Capture log;
+    auto* task = Start(new TaskThrowGrenade(m_Target, 300.0f));
+    for (int frame = 0; frame < 120 && !task->GetGrenade(); ++frame) Frames(1);
+    WeaponExplosive* stick = task->GetGrenade();
+    ASSERT_NE(stick, nullptr) << "the clip makes a stick in his hand";
+    EXPECT_STREQ(stick->GetRTTI()->GetClassNameA(), "WeaponDynamiteStick");
+    EXPECT_EQ(stick->GetParent(), m_Thrower);
+    EXPECT_TRUE(task->IsHolding());
+    const int id = stick->GetID();
+    for (int frame = 0; frame < 120 && !task->IsThrown(); ++frame) Frames(1);
+    ASSERT_TRUE(task->IsThrown());
+    ASSERT_TRUE(Alive(id));
+    EXPECT_TRUE(stick->IsBurning()) << "lit in the hand, or at the latest as it leaves it";
+    EXPECT_LE(stick->m_TimeToExplosion, c.fuse);
+    EXPECT_GT(stick->m_TimeToExplosion, c.fuse - 1.0f) << "the fuse it was given";
+    EXPECT_EQ(stick->GetParent(), nullptr);
+    EXPECT_EQ(m_Thrower->nGrenades, c.grenadesAfter);
+    const double released = Task::LevelTimeOf(*m_Brain);
+    float farthest = 0.0f;
+    vec3 last = stick->GetWorldPosition();
+    for (int frame = 0; frame < 300 && log.text().find("explodes at") == std::string::npos; ++frame) {
+      last = stick->GetWorldPosition();
+      farthest = std::max(farthest, FromThrower(*stick));
+      Frames(1);
+    }
+    const double burnt = Task::LevelTimeOf(*m_Brain) - released;
+    ASSERT_NE(log.text().find("WeaponDynamiteStick"), std::string::npos) << log.text();
+    EXPECT_LE(burnt, c.fuse + 0.2) << "it goes off when its fuse has burnt";
+    EXPECT_GT(farthest, 700.0f) << "thrown, not dropped";
+    EXPECT_LT(last.z, kThrowerSpot.z - 700.0f) << "towards the mark";
+    EXPECT_LT(std::abs(last.x - kThrowerSpot.x), 300.0f) << "straight at it";
+    EXPECT_GT(last.y, -100.0f) << "down on the ground, not through it";
+    Seconds(WeaponDynamiteStick::kDeleteAfterBlast + 0.5f);
+    EXPECT_FALSE(Alive(id)) << "a stick that went off leaves the level";
+  }
+}
+
+TEST_F(FrontierThrowTasksGameTest, AGameSavedWhileAThrownStickBurnsLoadsWithItsFuseAndItGoesOffThen) {
   auto* task = Start(new TaskThrowGrenade(m_Target, 300.0f));
-  const float clip = m_Thrower->GetSlotAnimLength(TaskThrowGrenade::kAnimSlot);
-  ASSERT_GT(clip, 0.0f);
-  EXPECT_FLOAT_EQ(task->GetDeadline() - Task::LevelTimeOf(*m_Brain), clip + 2.0f);
-  Seconds(clip + 0.2f);
-  EXPECT_EQ(task->GetGrenade(), nullptr);
-  EXPECT_FALSE(task->IsThrown()) << "the release event finds nothing in the hand";
-  EXPECT_TRUE(Running(task)) << "the clip's end does not end the throw";
-  Seconds(1.6);
-  EXPECT_TRUE(Running(task)) << "0.2 s short of the deadline";
-  Seconds(0.4);
-  EXPECT_FALSE(Running(task));
-  EXPECT_EQ(m_Thrower->nGrenades, 3) << "no stick was thrown";
+  for (int frame = 0; frame < 240 && !task->IsThrown(); ++frame) Frames(1);
+  ASSERT_TRUE(task->IsThrown());
+  Seconds(0.5);
+  ILevel* level = engine::world::RunningLevel();
+  ASSERT_NE(level, nullptr);
+  std::vector<IGSObject*> sticks = level->GetObjectsOfClass(&WeaponDynamiteStick::s_RTTI);
+  ASSERT_EQ(sticks.size(), 1u);
+  const float left = dynamic_cast<WeaponDynamiteStick*>(sticks[0])->m_TimeToExplosion;
+  ASSERT_GT(left, 1.0f);
+  const std::vector<uint8_t> bytes = SaveToBytes("burningstick");
+  ASSERT_FALSE(bytes.empty());
+
+  m_Reloading = true;
+  ASSERT_TRUE(LoadInFreshGame("burningstick", bytes));
+  level = engine::world::RunningLevel();
+  sticks = level->GetObjectsOfClass(&WeaponDynamiteStick::s_RTTI);
+  ASSERT_EQ(sticks.size(), 1u) << "the stick in flight is saved with the game";
+  auto* stick = dynamic_cast<WeaponDynamiteStick*>(sticks[0]);
+  ASSERT_NE(stick, nullptr);
+  EXPECT_TRUE(stick->IsBurning());
+  EXPECT_NEAR(stick->m_TimeToExplosion, left, 0.05f);
+  fs::crashlog::Capture log;
+  Seconds(left - 0.3f);
+  EXPECT_EQ(log.text().find("explodes at"), std::string::npos) << "not before its fuse has burnt";
+  Seconds(0.5);
+  EXPECT_NE(log.text().find("WeaponDynamiteStick"), std::string::npos) << "its fuse burns on after the load";
+  EXPECT_TRUE(stick->HasExploded());
 }
 
 }  // namespace

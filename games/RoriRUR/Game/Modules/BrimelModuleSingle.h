@@ -319,6 +319,7 @@ class BrimelModuleSingle : public BrimelModule,
   bool IsDuelReady() const override { return IsDuelActive() && m_DuelState > kDuelPreparing; }
   bool IsDuelFired() const override { return IsDuelActive() && m_DuelState > kDuelReady; }
   virtual float GetDuelTimeLeft() const;
+  float GetDuelStartTime() const { return m_DuelStartTime; }
   virtual void CheckLoadDuelChallengeMode();
   virtual void CheckInitDuelChallengeMode();
   virtual std::vector<std::string> GetDuelChallengeObjects() const;
@@ -527,6 +528,8 @@ class BrimelModuleSingle : public BrimelModule,
   // The current music of the save being loaded, set again once every object has loaded.
   IGSObject* m_LoadedCurrentMusic = nullptr;
   float m_DuelTimeLeft = 0.0f;
+  // When the duel standing ready runs by its own timer; 0 before one is set.
+  float m_DuelStartTime = 0.0f;
   bool m_DuelChallenge = false;
   // The duel a duel action started; its start delay and length draw from
   // a stream of their own, so a duel moves no rider of the race.

@@ -104,7 +104,11 @@ void BrimelModuleSingle::StepBulletTime() {
 
 // ---- the duel ------------------------------------------------------------------------------
 
-void BrimelModuleSingle::StartDuel() { StartDuelWith(m_DuelStarter); }
+// A gunman's draw: a duel standing ready runs now, before its timer would
+// run it; in any other step it changes nothing.
+void BrimelModuleSingle::StartDuel() {
+  if (m_DuelState == kDuelReady) OnDuelTimer();
+}
 
 void BrimelModuleSingle::StartDuelWith(IGSObject* starter) {
   if (IsDuelActive()) return;
@@ -207,7 +211,9 @@ void BrimelModuleSingle::ScheduleDuelStart() {
   const act_Duel* duel = m_DuelProgress.GetDuel();
   float delay = duel ? duel->fTimeToStart : 0.0f;
   if (duel && duel->fRandomStartDelay > 0.0f) delay += m_DuelRandom.Float(duel->fRandomStartDelay);
-  CallMethodIn(&g_BrimelModuleSingleOnDuelTimerMethod, std::max(delay, 0.0f));
+  delay = std::max(delay, 0.0f);
+  m_DuelStartTime = static_cast<float>(GetTime()) + delay;
+  CallMethodIn(&g_BrimelModuleSingleOnDuelTimerMethod, delay);
 }
 
 void BrimelModuleSingle::OnDuelProgressRunning() {

@@ -142,6 +142,8 @@ class AIControllerHuman : public AIController, public IAITorchController {
   // Dynamite at a still enemy 10 to 25 m off, when an arc over the way lands
   // near him; the full arc test runs once a check period.
   bool ShouldThrowGrenade() override;
+  // The grenade gate asks this brain's own decision, timing and arc both.
+  bool CanThrowGrenadeNow() override { return ShouldThrowGrenade(); }
   // Sampled at most once a second: whether the enemy moved since the last sample.
   bool HasEnemyMoved(IGSObject* enemy, float now);
   // The arc from `from` through a peak `arcHeight` above it half way to

@@ -37,6 +37,8 @@ constexpr float kHighestArc = 3000.0f;
 // Units per second into the throw speed's unit.
 constexpr float kThrowSpeedUnit = 0.01f;
 constexpr float kThrowSpin = 5.0f;
+// The interaction flag that lets two bodies pass through each other.
+constexpr int kPassThrough = 1;
 }  // namespace
 
 bool AIControllerHuman::HasEnemyMoved(IGSObject* enemy, float now) {
@@ -143,6 +145,13 @@ void AIControllerHuman::LaunchThrownObject(IGSObject* object, const vec3& start,
   const float s = dist / flight;
   const vec3 velocity(ux * s, v, uz * s);
   const float speed = velocity.Length();
+  // It leaves a hand inside the thrower's own body: met there, the body
+  // would take most of the throw's speed.
+  if (NewAI* thrower = GetPawn()) {
+    placed->NativeModifyInteraction(thrower, kPassThrough);
+    placed->ClearCollFlags(kCollFlagMeetsNothing);
+    placed->SetFiltersContacts(true);
+  }
   if (auto* thrown = dynamic_cast<ActorSinglePhysics*>(object)) {
     thrown->ThrowNow(speed * kThrowSpeedUnit, velocity * (1.0f / speed));
   }

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Orders/TacticalAdvisor.h"
 #include "games/RoriRUR/Game/AI/Placed/TeamScreamManager.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -17,6 +18,7 @@
 CRTTINative<TaskTerminator> TaskTerminator::s_RTTI("TaskTerminator", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskDriveStop> TaskDriveStop::s_RTTI("TaskDriveStop", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskOrderEnd> TaskOrderEnd::s_RTTI("TaskOrderEnd", kClassId, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskStartDuel> TaskStartDuel::s_RTTI("TaskStartDuel", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskWaitForExternalNotice> TaskWaitForExternalNotice::s_RTTI("TaskWaitForExternalNotice", kClassId,
                                                                          &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskSetWantedHorseSpeed> TaskSetWantedHorseSpeed::s_RTTI("TaskSetWantedHorseSpeed", kClassId,
@@ -79,6 +81,13 @@ void TaskDriveStop::Perform() {
 void TaskOrderEnd::Perform() {
   Task::Perform();
   if (AIController* brain = GetController()) brain->EndOrder();
+  EndTask();
+}
+
+void TaskStartDuel::Perform() {
+  Task::Perform();
+  AIController* brain = GetController();
+  if (auto* module = brain ? dynamic_cast<BrimelModule*>(brain->GetLevel()) : nullptr) module->StartDuel();
   EndTask();
 }
 

@@ -42,6 +42,16 @@ class TaskOrderEnd : public Task {
   void GetDescription(std::string& out) const override { out = "TaskOrderEnd"; }
 };
 
+// The gunman's draw: the level's duel goes from standing ready to running.
+class TaskStartDuel : public Task {
+ public:
+  static constexpr int kClassId = 139890;
+  static CRTTINative<TaskStartDuel> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Perform() override;
+  void GetDescription(std::string& out) const override { out = "TaskStartDuel() {generic info}"; }
+};
+
 class TaskWaitForExternalNotice : public Task {
  public:
   static constexpr int kClassId = 139974;

@@ -47,7 +47,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskReadyWeaponPending", 139969, nullptr},
     {"TaskSetPosAndDestDir", 140609, nullptr},
     {"TaskSetSitting", 139886, nullptr},
-    {"TaskStartDuel", 139890, nullptr},
     {"TaskThrowAwayActiveWeapons", 139891, nullptr},
     {"TaskKickDoorOut", 139872, nullptr},
     {"TaskMeleeAttack", 139873, nullptr},

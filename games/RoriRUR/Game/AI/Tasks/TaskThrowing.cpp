@@ -37,6 +37,8 @@ constexpr float kLampMass = 6.0f;
 constexpr float kLampPhysicsPair = 300.0f;
 constexpr const char* kLampMesh = "lamp_b.msh";
 constexpr uint32_t kLampFlags = 0xB9000u;
+// A lit stick in flight is seen from across the level.
+constexpr float kGrenadeVisibilityRange = 50000.0f;
 
 IControlObject* Placed(IGSObject* object) { return dynamic_cast<IControlObject*>(object); }
 
@@ -170,8 +172,11 @@ void TaskThrowGrenade::CreateGrenade(int event) {
     return;
   }
   SetHolder(grenade, m_Owner);
+  // The blast is the thrower's: his side is told who threw it.
+  grenade->SetInstigator(m_Owner);
   grenade->ChangePhysicsType(0);
   grenade->EnableRendering(true);
+  grenade->SetVisibilityRange(kGrenadeVisibilityRange);
   m_Grenade = grenade;
   m_Holding = true;
   AttachToHand(m_Owner, grenade, event == throw_events::kTakeSecondHand);

@@ -134,3 +134,33 @@ class EditorMovieFight : public Scenario {
   virtual void PlayOnElements(AIController* controller, const qrv::string& animation, const qrv::string& elements);
 };
 // ---- end of scripted sequences and staged fights ----
+
+// ---- throwing and the duel (EditorThrowDuel.cpp) ----
+
+// Throws one stick of dynamite at one of the activity's targets; the throw
+// steps are kept, so the throw completes whatever breaks in.
+class EditorThrowGrenade : public Scenario {
+  ZX_SCENARIO_CLASS(EditorThrowGrenade)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "ETG"; }
+  // The activity's targets as the throw chooses among them: the one target
+  // first, then the list.
+  static IGSObject* ChooseTarget(AIController* controller);
+};
+
+// Throws one lamp, lit or not, at the activity's target.
+class EditorThrowLamp : public Scenario {
+  ZX_SCENARIO_CLASS(EditorThrowLamp)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "ETL"; }
+};
+
+// Stands ready for the duel, draws when it starts and holds until the
+// duel's own logic takes the gunman over.
+class EditorDuel : public Scenario {
+  ZX_SCENARIO_CLASS(EditorDuel)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "ED"; }
+  // Seconds from now until the gunman draws: never below 0.
+  static float GetDrawWait(AIController* controller, float startDelay);
+};

@@ -10,6 +10,9 @@
 #include "games/RoriRUR/Game/AI/Activities/Behaviors.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "platform/engine/core/validator.h"
 #include "scripting/LevelScript/Condition.h"
 #include "tests/games/RoriRUR/Game/AI/Tasks/AITaskFixture.h"
@@ -212,6 +215,56 @@ TEST_F(BehaviorsTest, HidingEndsAfterItsTimeAndWaitingEndsWithAnEnemy) {
   Brain()->SetActiveEnemy(Person("Other"));
   Seconds(0.25f);
   EXPECT_NE(Activity("Walker"), wait) << "checked every 0.2 s";
+}
+
+// The gunman of a duel stands ready and draws when its start comes: a start
+// already past waits nothing, one to come waits until then; then the draw,
+// and he holds. An activity without an end condition is over at once.
+TEST_F(BehaviorsTest, ADuelWaitsForItsStartDrawsAndHoldsAndOneWithoutAnEndIsOverAtOnce) {
+  struct Case {
+    float startDelay;
+    float wait;  // game time of the draw
+  };
+  for (const Case& c : {Case{0.0f, 0.0f}, Case{100.0f, 100.0f}}) {
+    SCOPED_TRACE(c.startDelay);
+    const std::string delay = std::to_string(c.startDelay);
+    ASSERT_TRUE(Load("object(\"BhSwitchCondition\", \"Never\")\n"
+                     "object(\"bhv_Duel\", \"Duel\") {\n  ref(\"cEndCondition\", \"Never\")\n"
+                     "  float(\"fStartDelayMin\", " + delay + ")\n  float(\"fStartDelayMax\", " + delay + ")\n}\n"
+                     "object(\"Waypoint\", \"W1\") {\n  position([0, 0, 0])\n  ref(\"aBehaviors\", \"Duel\")\n}\n",
+                     {{"Gunman", "W1"}}, "NewAIHuman", "ai_human.msh"));
+    Seconds(0.5f);
+    AIController* brain = Brain("Gunman");
+    ASSERT_TRUE(brain);
+    ASSERT_NE(brain->GetCurrScenario(), nullptr);
+    EXPECT_STREQ(brain->GetCurrScenario()->GetScenarioClassName(), "EditorDuel");
+    const float now = static_cast<float>(brain->GetTime());
+    // The batch: the draw's wait, the draw, the hold.
+    std::vector<const Task*> queued;
+    if (brain->GetCurrentTask()) queued.push_back(brain->GetCurrentTask());
+    for (int i = 0; i < brain->GetTasks().Size(); ++i) queued.push_back(brain->GetTasks().At(i));
+    const TaskWait* draw = nullptr;
+    bool starts = false;
+    for (const Task* task : queued) {
+      if (dynamic_cast<const TaskStartDuel*>(task)) starts = true;
+      if (auto* wait = dynamic_cast<const TaskWait*>(task); wait && !starts && !draw) draw = wait;
+    }
+    ASSERT_NE(draw, nullptr);
+    if (c.wait == 0.0f) {
+      EXPECT_FALSE(starts) << "a start already past: drawn at once";
+      EXPECT_GT(draw->m_WaitTime, 3.0e6f) << "and now he holds";
+    } else {
+      EXPECT_TRUE(starts) << "the draw waits its turn";
+      EXPECT_NEAR(draw->m_WaitTime, c.wait - now, 0.6f);
+    }
+    engine::UnloadLevel(level);
+    level = nullptr;
+  }
+  ASSERT_TRUE(Load("object(\"bhv_Duel\", \"Duel\")\n"
+                   "object(\"Waypoint\", \"W1\") {\n  position([0, 0, 0])\n  ref(\"aBehaviors\", \"Duel\")\n}\n",
+                   {{"Gunman", "W1"}}, "NewAIHuman", "ai_human.msh"));
+  Seconds(1.0f);
+  EXPECT_NE(Activity("Gunman"), Object<bhv_Duel>("Duel")) << "no end condition: the duel activity is done";
 }
 
 }  // namespace
