@@ -128,14 +128,15 @@ TEST_F(NetSelectClassScreenGameTest, TheArenasTeamGameShowsTheBlueSidesThirteenC
   EXPECT_FALSE(third->IsVisible());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/G_ClassInfo/Weapon1")->IsVisible());
 
-  // Not yet in the match: spawn, no way back, no previous camera, and with
-  // no upgrade book in the match no offer.
+  // Not yet in the match: spawn, no way back, no previous camera, and the
+  // match's upgrades offer the next level, which no cash affords yet.
   EXPECT_EQ(Text("MenuNetSelectTeam/G_Buttons/B_Spawn/Label"), "Spawn");
   EXPECT_TRUE(Element<UIButton>("MenuNetSelectTeam/G_Buttons/B_Spawn")->IsEnabled());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/G_Buttons/B_Cancel")->IsVisible());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/G_Buttons/B_PrevCam")->IsVisible());
   EXPECT_EQ(Text("MenuNetSelectTeam/G_Buttons/B_NextCam/Label"), "Watch the next player");
-  EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/B_Upgrade")->IsVisible());
+  EXPECT_TRUE(Element<IUIElement>("MenuNetSelectTeam/B_Upgrade")->IsVisible());
+  EXPECT_FALSE(Element<UIButton>("MenuNetSelectTeam/B_Upgrade")->IsEnabled());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/T_MapDesc")->IsVisible())
       << "a viewer on a side reads its objectives, not the description";
 }

@@ -10,6 +10,7 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeamModes.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
@@ -26,7 +27,6 @@ constexpr int kPlayerWatchingMovie = 6;
 constexpr int kSkirmishRoundInterval = 300;
 constexpr float kSkirmishMoneyForRound = 500.0f;
 
-void TeamIdField(RTTIRegisteredField field) { field.Compress<int>(1, 0, 2, 0, "int"); }
 
 void CallObjectMethod(GameObject* object, const char* name) {
   if (!object) return;
@@ -150,6 +150,7 @@ void GameModeEvents::AwardRoundWinner() {
 void GameModeEvents::FinishGame() {
   // The winner is the last round's, kept as it named it.
   GameModeRounded::FinishGame();
+  LogMatchEnd();
 }
 
 void GameModeEvents::RestoreRoundInterval() {
@@ -217,7 +218,7 @@ void GameModeSkirmish::RegisterFields() {
                                                    "aWarrningObjects",
                                                    "f:EDIT;e:EXPANDABLE;c:GAMEMODE_ROBBERY;d:Taking of this object "
                                                    "will casuse warning to be raised;");
-  TeamIdField(f.Value<CRTTIFieldInt>(&GameModeSkirmish::eWarnTeam, "eWarnTeam",
+  team_modes::CompressTeamId(f.Value<CRTTIFieldInt>(&GameModeSkirmish::eWarnTeam, "eWarnTeam",
                                      "f:EDIT;e:EDIT;c:GAMEMODE_ROBBERY;d:Team that will be warn about taking "
                                      "object;"));
   f.String<std::string, &GameModeSkirmish::sWarnMessageOnCarry>(

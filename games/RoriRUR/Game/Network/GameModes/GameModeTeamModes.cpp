@@ -17,8 +17,6 @@ constexpr float kEndRoundVisDelay = 2.0f;
 constexpr const char* kEnemyScoredSound = "MP_TWInfo_10.ogg";
 constexpr const char* kFriendScoredSound = "MP_TWInfo_09.ogg";
 
-// The register of a team id field: NONE, BLUE or RED.
-void TeamIdField(RTTIRegisteredField field) { field.Compress<int>(1, 0, 2, 0, "int"); }
 }  // namespace
 
 // ---- what the four share ------------------------------------------------------------------------
@@ -45,6 +43,17 @@ float GameModeTeamRules::GetRespawnTime(INetPlayer* player) const {
 void GameModeTeamRules::ShowRoundEndScreen() {
   CancelScriptMethod("EndRoundVisDelayed");
   CallScriptMethodIn("EndRoundVisDelayed", kEndRoundVisDelay);
+}
+
+void GameModeTeamRules::FinishGame() {
+  GameModeTeam::FinishGame();
+  LogMatchEnd();
+}
+
+void GameModeTeamRules::LogMatchEnd() const {
+  const auto* winner = dynamic_cast<const NetTeam*>(m_GameWinner);
+  const char* text = !winner ? "a draw" : winner->IsRed() ? "the red team wins" : "the blue team wins";
+  CrashLog("[%s] the match ends: %s\n", GetRTTI()->GetClassNameA(), text);
 }
 
 void GameModeTeamRules::SetTimeLimit(int seconds) {
@@ -91,7 +100,7 @@ void GameModeTeamWanted::RegisterFields() {
                            "f:S_REPLICATE;");
   f.Pointer<NetPlayer>(&GameModeTeamWanted::m_Wanted, NetPlayer::s_RTTI, "m_Wanted", "f:S_REPLICATE;");
   f.Value<CRTTIFieldFloat>(&GameModeTeamWanted::m_WantedChangeTime, "m_WantedChangeTime", "f:S_REPLICATE;");
-  TeamIdField(f.Value<CRTTIFieldInt>(&GameModeTeamWanted::m_LastWantedTeam, "m_LastWantedTeam", "f:S_REPLICATE;"));
+  team_modes::CompressTeamId(f.Value<CRTTIFieldInt>(&GameModeTeamWanted::m_LastWantedTeam, "m_LastWantedTeam", "f:S_REPLICATE;"));
   f.Pointers<std::vector<GameObject*>, GameObject>(
       &GameModeTeamWanted::m_OnFirstTeamWantedAssigned, GameObject::s_RTTI, "m_OnFirstTeamWantedAssigned",
       "f:EDIT;e:EXPANDABLE;c:EVENTS;d:Called when first team wanted is assigned;");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 
 class NetPlayer;
@@ -17,6 +18,8 @@ namespace team_modes {
 inline constexpr int kTeamNone = 0;
 inline constexpr int kTeamBlue = 1;
 inline constexpr int kTeamRed = 2;
+// A team id field replicates as NONE, BLUE or RED.
+inline void CompressTeamId(RTTIRegisteredField field) { field.Compress<int>(1, 0, 2, 0, "int"); }
 }  // namespace team_modes
 
 // What the four share; not a class a level names.
@@ -31,10 +34,13 @@ class GameModeTeamRules : public GameModeTeam {
 
   float GetRespawnTime(INetPlayer* player) const override;
   void ShowRoundEndScreen() override;
+  void FinishGame() override;
   void SetTimeLimit(int seconds) override;
   void SetScoreLimit(int score) override;
 
  protected:
+  // Every machine writes down how its match ended.
+  void LogMatchEnd() const;
   // The score rule of the two scoring modes: a limit above 0, results counted.
   bool ScoreLimitApplies() const { return !m_LockResultsCounting && nRoundsResultLimit > 0; }
   // The last team, in team order, whose count reached the limit.
