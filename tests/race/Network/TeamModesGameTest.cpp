@@ -208,7 +208,6 @@ TEST_F(TeamModesGameTest, WhileSomeoneIsWantedOnlyHitsOnHimOrByHimCount) {
   ASSERT_TRUE(a && b);
   EXPECT_TRUE(mode->IsDamageAllowed(a, b)) << "nobody wanted: all may hit all";
   EXPECT_TRUE(mode->IsDamageAllowed(b, a));
-  EXPECT_TRUE(mode->AreFriendlyFireAllies(a, b));
   // A third player is the wanted one.
   NetPlayer* wanted = players.size() > 2 ? players[2] : nullptr;
   if (!wanted) wanted = dynamic_cast<NetPlayer*>(ModeLevel()->CreateObject(&NetPlayer::s_RTTI, true, "Hunted"));
@@ -225,8 +224,6 @@ TEST_F(TeamModesGameTest, WhileSomeoneIsWantedOnlyHitsOnHimOrByHimCount) {
         << (c.victim == wanted ? "on the wanted" : "on another") << " by "
         << (c.attacker == wanted ? "the wanted" : c.attacker ? "another" : "no player");
   }
-  EXPECT_FALSE(mode->AreFriendlyFireAllies(a, wanted)) << "the wanted player has no allies";
-  EXPECT_TRUE(mode->AreFriendlyFireAllies(a, b));
   mode->RemovePlayer(wanted);
   EXPECT_EQ(mode->GetWanted(), nullptr) << "a wanted player who leaves loses the status";
   EXPECT_TRUE(mode->IsDamageAllowed(a, b));

@@ -251,7 +251,9 @@ void BrimelModule::InitGameModeObject() {
     IGSObject* placed = FindPlacedGameMode(*this);
     const char* named = placed ? ActionModeClassOf(g_BrimelGameState.gameModeName) : nullptr;
     if (named && !IsOfClass(placed, named)) created = CreateNetModeChild(*this, named);
-    if (created) CrashLog("[BrimelModule] the server plays %s, named \"%s\"\n", named, g_BrimelGameState.gameModeName.c_str());
+    if (created) {
+      CrashLog("[BrimelModule] the server plays %s, named \"%s\"\n", named, g_BrimelGameState.gameModeName.c_str());
+    }
     if (!created) created = placed;
   }
   if (!created && netGame) {

@@ -461,6 +461,8 @@ class GameMode : public GameObject,
   // no limit runs or it has passed; the panel shows them.
   virtual int UpdateRemainingTime(INetHudGameModePanel* panel);
   virtual void GetStatusText(std::wstring& text) const;
+  // The text of a game waiting for players; false when nobody is missing.
+  bool GetWaitingForPlayersText(std::wstring& text) const;
   virtual bool IsWanted(INetPlayer* player) const { return (void)player, false; }
   // ---- hit rules of the individual games (s24g) ----
   // Whether a hit by one player's pawn on another's counts; the players are

@@ -62,7 +62,7 @@ void GameModeEvents::RegisterFields() {
                         "f:EDIT|S_REPLICATE;e:BROWSE_OBJECT|ADVANCED;c:GAMEMODE_EVENTS;");
 }
 
-GameModeEvents::GameModeEvents() {
+GameModeEvents::GameModeEvents() : GameModeTeamRules(Scoring::kRounds) {
   nRoundsResultLimit = -1;
   fRoundInterval = 600.0f;
   MoneyForTeamWinningRound = 0.0f;
@@ -130,15 +130,13 @@ void GameModeEvents::ShowRoundEndScreen() {
   GameModeTeamRules::ShowRoundEndScreen();
 }
 
+NetTeam* GameModeEvents::GetTimedOutWinner() const {
+  NetTeam* named = TeamNamed(eWinnerWhenRoundTimePasses);
+  return named ? named : LastTeamAtLimit();
+}
+
 void GameModeEvents::AwardRoundWinner() {
-  if (RoundTimedOut && !m_cWinner) {
-    if (NetTeam* named = TeamNamed(eWinnerWhenRoundTimePasses)) {
-      m_cWinner = named;
-    } else if (NetTeam* team = LastTeamAtLimit()) {
-      m_cWinner = team;
-    }
-  }
-  GameModeRounded::AwardRoundWinner();
+  GameModeTeamRules::AwardRoundWinner();
   if (m_LockResultsCounting || !IsLastRound()) return;
   // The last round decides the match: more rounds, else the faster last win
   // in whole seconds, else a draw.
@@ -178,7 +176,7 @@ void GameModeEvents::RespawnPlayer(INetPlayer* player, int data) {
   GameModeTeamRules::RespawnPlayer(player, data);
 }
 
-void GameModeEvents::SetScoreLimit(int score) {
+void GameModeEvents::SetScoreLimitFromMenu(int score) {
   (void)score;
   RoundsLeft = 2;
   nRoundsResultLimit = -1;
@@ -228,7 +226,7 @@ void GameModeSkirmish::RegisterFields() {
 }
 
 // The skirmish leaves what is thrown for as long as the generic game does.
-GameModeSkirmish::GameModeSkirmish() : GameModeTeamRules(false) {
+GameModeSkirmish::GameModeSkirmish() : GameModeTeamRules(Scoring::kRounds, false) {
   fRoundInterval = static_cast<float>(kSkirmishRoundInterval);
   MoneyForTeamWinningRound = kSkirmishMoneyForRound;
 }
@@ -248,11 +246,8 @@ bool GameModeSkirmish::IsSpawnTimeOver() const {
 }
 
 void GameModeSkirmish::AwardRoundWinner() {
-  if (RoundTimedOut && !m_cWinner) {
-    m_cWinner = TeamNamed(eWinnerWhenRoundTimePasses);
-    if (dynamic_cast<Pawn*>(m_WarningCarrier)) m_WarningCarrier = nullptr;
-  }
-  GameModeRounded::AwardRoundWinner();
+  if (RoundTimedOut && !m_cWinner && dynamic_cast<Pawn*>(m_WarningCarrier)) m_WarningCarrier = nullptr;
+  GameModeTeamRules::AwardRoundWinner();
 }
 
 void GameModeSkirmish::ShowRoundEndScreen() {

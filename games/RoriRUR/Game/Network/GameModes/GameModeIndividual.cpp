@@ -142,19 +142,10 @@ bool GameModeIndividual::CheckGameLength() {
 }
 
 void GameModeIndividual::GetStatusText(std::wstring& text) const {
-  const int missing = m_PlayersToStart - CountReadyPlayers();
-  if (m_State != game_mode::kPre || missing <= 0) {
-    GameMode::GetStatusText(text);
-    return;
-  }
-  if (missing == 1) {
-    text = TranslateKeyWide("&MP_WaitingForPlayerToStartGame&");
-    return;
-  }
-  text = FillTextPlaceholders(TranslateKeyWide("&MP_WaitingForPlayersToStartGame&"), {std::to_wstring(missing)});
+  if (m_State != game_mode::kPre || !GetWaitingForPlayersText(text)) GameMode::GetStatusText(text);
 }
 
-void GameModeIndividual::UpdateLocalPlayer(INetPlayer* player) {
+void GameModeIndividual::WatchLocalPlayerState(INetPlayer* player) {
   if (!player || !m_LevelModule) return;
   const int state = player->GetPlayerState();
   const auto showWaiting = [&] {
@@ -276,11 +267,6 @@ bool GameModeWanted::IsDamageAllowed(const IGSObject* victimPlayer, const IGSObj
   if (!m_Wanted || !attackerPlayer) return true;
   const IGSObject* wanted = m_Wanted;
   return attackerPlayer == wanted || victimPlayer == wanted;
-}
-
-bool GameModeWanted::AreFriendlyFireAllies(const IGSObject* victimPlayer, const IGSObject* attackerPlayer) const {
-  const IGSObject* wanted = m_Wanted;
-  return m_FriendlyFire && (!wanted || (victimPlayer != wanted && attackerPlayer != wanted));
 }
 
 bool GameModeWanted::CheckTimeLimit() { return CheckGameLength(); }

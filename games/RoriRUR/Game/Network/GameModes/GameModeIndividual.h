@@ -32,7 +32,9 @@ class GameModeIndividual : public GameMode {
   virtual void ForceFinishGame();
   bool IsPlayerReady(INetPlayer* player) const override { return player && player->GetAcquisition() != 0; }
   void GetStatusText(std::wstring& text) const override;
-  void UpdateLocalPlayer(INetPlayer* player) override;
+  void UpdateLocalPlayer(INetPlayer* player) override { WatchLocalPlayerState(player); }
+  // The local player's selection and waiting screens, every frame.
+  virtual void WatchLocalPlayerState(INetPlayer* player);
   void UpdateHud(INetHudGameModePanel* panel) override;
   std::wstring GetPlaceText() const;
   // Whether the game keeps the object to delete at its end.
@@ -59,8 +61,10 @@ class GameModeDM : public GameModeIndividual {
 
   GameModeDM();
 
-  void SetScoreLimit(int score) override { nFragsLimit = score; }
-  int GetPointsLimit() const override { return nFragsLimit; }
+  void SetFragsLimit(int frags) { nFragsLimit = frags; }
+  int GetFragsLimit() const { return nFragsLimit; }
+  void SetScoreLimit(int score) override { SetFragsLimit(score); }
+  int GetPointsLimit() const override { return GetFragsLimit(); }
   void SetTimeLimit(int seconds) override { m_GameInterval = static_cast<float>(seconds); }
   float GetGameInterval() const { return m_GameInterval; }
   bool CheckTimeLimit() override;
@@ -85,10 +89,11 @@ class GameModeWanted : public GameModeIndividual {
   bool IsWanted(INetPlayer* player) const override;
   // The hit rules: with a wanted player, only hits on him or by him count.
   bool IsDamageAllowed(const IGSObject* victimPlayer, const IGSObject* attackerPlayer) const override;
-  bool AreFriendlyFireAllies(const IGSObject* victimPlayer, const IGSObject* attackerPlayer) const;
   bool CheckTimeLimit() override;
-  void SetScoreLimit(int score) override { nFragsLimit = score; }
-  int GetPointsLimit() const override { return nFragsLimit; }
+  void SetFragsLimit(int frags) { nFragsLimit = frags; }
+  int GetFragsLimit() const { return nFragsLimit; }
+  void SetScoreLimit(int score) override { SetFragsLimit(score); }
+  int GetPointsLimit() const override { return GetFragsLimit(); }
   void GetResourcesUsed(std::vector<std::string>& resources) const override;
   void UpdateGame(double time, float delta) override;
   void OnPlayerKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) override;

@@ -21,7 +21,7 @@ constexpr const char* kFriendScoredSound = "MP_TWInfo_09.ogg";
 
 // ---- what the four share ------------------------------------------------------------------------
 
-GameModeTeamRules::GameModeTeamRules(bool shortThrownObjectsLife) {
+GameModeTeamRules::GameModeTeamRules(Scoring scoring, bool shortThrownObjectsLife) : m_Scoring(scoring) {
   fRespawnTimeRED = kTeamRespawnTime;
   fRespawnTimeBLUE = kTeamRespawnTime;
   m_PlayersToStart = 1;
@@ -56,11 +56,22 @@ void GameModeTeamRules::LogMatchEnd() const {
   CrashLog("[%s] the match ends: %s\n", GetRTTI()->GetClassNameA(), text);
 }
 
-void GameModeTeamRules::SetTimeLimit(int seconds) {
+void GameModeTeamRules::SetRoundTimeFromMenu(int seconds) {
   if (!m_NoTimeLimitFromMenu) fRoundInterval = static_cast<float>(seconds);
 }
 
-void GameModeTeamRules::SetScoreLimit(int score) { nRoundsResultLimit = score; }
+bool GameModeTeamRules::HasRoundTimePassed() {
+  return PointsLimitReached() || GameModeTeam::HasRoundTimePassed();
+}
+
+bool GameModeTeamRules::IsGameWinReached() const {
+  return m_Scoring == Scoring::kPointsToLimit ? PointsLimitReached() : GameModeTeam::IsGameWinReached();
+}
+
+void GameModeTeamRules::AwardRoundWinner() {
+  if (RoundTimedOut && !m_cWinner) m_cWinner = GetTimedOutWinner();
+  GameModeRounded::AwardRoundWinner();
+}
 
 NetTeam* GameModeTeamRules::LastTeamAtLimit() const {
   if (!ScoreLimitApplies()) return nullptr;
@@ -100,7 +111,8 @@ void GameModeTeamWanted::RegisterFields() {
                            "f:S_REPLICATE;");
   f.Pointer<NetPlayer>(&GameModeTeamWanted::m_Wanted, NetPlayer::s_RTTI, "m_Wanted", "f:S_REPLICATE;");
   f.Value<CRTTIFieldFloat>(&GameModeTeamWanted::m_WantedChangeTime, "m_WantedChangeTime", "f:S_REPLICATE;");
-  team_modes::CompressTeamId(f.Value<CRTTIFieldInt>(&GameModeTeamWanted::m_LastWantedTeam, "m_LastWantedTeam", "f:S_REPLICATE;"));
+  team_modes::CompressTeamId(
+      f.Value<CRTTIFieldInt>(&GameModeTeamWanted::m_LastWantedTeam, "m_LastWantedTeam", "f:S_REPLICATE;"));
   f.Pointers<std::vector<GameObject*>, GameObject>(
       &GameModeTeamWanted::m_OnFirstTeamWantedAssigned, GameObject::s_RTTI, "m_OnFirstTeamWantedAssigned",
       "f:EDIT;e:EXPANDABLE;c:EVENTS;d:Called when first team wanted is assigned;");
@@ -108,7 +120,7 @@ void GameModeTeamWanted::RegisterFields() {
       .ComponentSteps(100000, 50000, 100000);
 }
 
-GameModeTeamWanted::GameModeTeamWanted() {
+GameModeTeamWanted::GameModeTeamWanted() : GameModeTeamRules(Scoring::kPointsToLimit) {
   for (int line = 1; line <= 12; ++line) {
     m_AnnouncerSounds.push_back("MP_TWInfo_" + std::string(line < 10 ? "0" : "") + std::to_string(line) + ".ogg");
   }
@@ -148,17 +160,6 @@ void GameModeTeamWanted::StartRoundInProgress() {
   m_WantedChangeTime = Now();
 }
 
-bool GameModeTeamWanted::HasRoundTimePassed() {
-  if (ScoreLimitApplies() && AnyTeamAtLimit()) return true;
-  return GameModeTeamRules::HasRoundTimePassed();
-}
-
-void GameModeTeamWanted::AwardRoundWinner() {
-  if (RoundTimedOut && !m_cWinner) {
-    if (NetTeam* team = LastTeamAtLimit()) m_cWinner = team;
-  }
-  GameModeRounded::AwardRoundWinner();
-}
 
 void GameModeTeamWanted::GetResourcesUsed(std::vector<std::string>& resources) const {
   GameModeTeamRules::GetResourcesUsed(resources);
@@ -213,7 +214,7 @@ void GameModeTeamDeathmatch::RegisterFields() {
                            "f:EDIT;e:EDIT;c:EVENTS;d:Wallet money to add player when delivers flag to own base;");
 }
 
-GameModeTeamDeathmatch::GameModeTeamDeathmatch() {
+GameModeTeamDeathmatch::GameModeTeamDeathmatch() : GameModeTeamRules(Scoring::kPointsToLimit) {
   nRoundsResultLimit = 1000;
   fRoundInterval = 900.0f;
   MoneyForTeamWinningRound = 0.0f;
@@ -235,17 +236,6 @@ void GameModeTeamDeathmatch::StartRoundInProgress() {
   StopTeamBalanceCheck();
 }
 
-bool GameModeTeamDeathmatch::HasRoundTimePassed() {
-  if (ScoreLimitApplies() && AnyTeamAtLimit()) return true;
-  return GameModeTeamRules::HasRoundTimePassed();
-}
-
-void GameModeTeamDeathmatch::AwardRoundWinner() {
-  if (RoundTimedOut && !m_cWinner) {
-    if (NetTeam* team = LastTeamAtLimit()) m_cWinner = team;
-  }
-  GameModeRounded::AwardRoundWinner();
-}
 
 void GameModeTeamDeathmatch::AddScore(int kind, IGSObject* competitor, float amount) {
   // Scores are the server's, a player's own, and never while results wait.

@@ -25,7 +25,9 @@ inline void CompressTeamId(RTTIRegisteredField field) { field.Compress<int>(1, 0
 // What the four share; not a class a level names.
 class GameModeTeamRules : public GameModeTeam {
  public:
-  explicit GameModeTeamRules(bool shortThrownObjectsLife = true);
+  // The scoring modes play to a limit of points, not of rounds.
+  enum class Scoring { kRounds, kPointsToLimit };
+  explicit GameModeTeamRules(Scoring scoring, bool shortThrownObjectsLife = true);
 
   // Script method "EndRoundVisDelayed": the round's end shows nothing more.
   virtual void EndRoundVisDelayed() {}
@@ -35,10 +37,27 @@ class GameModeTeamRules : public GameModeTeam {
   float GetRespawnTime(INetPlayer* player) const override;
   void ShowRoundEndScreen() override;
   void FinishGame() override;
-  void SetTimeLimit(int seconds) override;
-  void SetScoreLimit(int score) override;
+  // The server's limits, as its settings or the menu give them.
+  virtual void SetRoundTimeFromMenu(int seconds);
+  virtual void SetScoreLimitFromMenu(int score) { nRoundsResultLimit = score; }
+  void SetTimeLimit(int seconds) override { SetRoundTimeFromMenu(seconds); }
+  void SetScoreLimit(int score) override { SetScoreLimitFromMenu(score); }
+
+  // The round and match rules of the limit of points (team wanted, team
+  // deathmatch): a team at the limit ends the round at once and the game;
+  // a won round counts as its time only, the points being the score.
+  bool HasRoundTimePassed() override;
+  bool CheckTimeLimit() override { return PointsLimitReached(); }
+  bool IsGameWinReached() const override;
+  bool CountsRoundsWon() const override { return m_Scoring == Scoring::kPointsToLimit; }
+  void AwardRoundWinner() override;
+  // Who wins a round that ran out of time without a winner.
+  virtual NetTeam* GetTimedOutWinner() const { return LastTeamAtLimit(); }
 
  protected:
+  bool PointsLimitReached() const {
+    return m_Scoring == Scoring::kPointsToLimit && ScoreLimitApplies() && AnyTeamAtLimit();
+  }
   // Every machine writes down how its match ended.
   void LogMatchEnd() const;
   // The score rule of the two scoring modes: a limit above 0, results counted.
@@ -48,6 +67,9 @@ class GameModeTeamRules : public GameModeTeam {
   bool AnyTeamAtLimit() const { return LastTeamAtLimit() != nullptr; }
   // The team the mode's fields name, or none for NONE or a missing team.
   NetTeam* TeamNamed(int teamId) const;
+
+ private:
+  Scoring m_Scoring;
 };
 
 class GameModeTeamWanted : public GameModeTeamRules {
@@ -66,12 +88,6 @@ class GameModeTeamWanted : public GameModeTeamRules {
   void InitGameMode() override;
   void ResetRound() override;
   void StartRoundInProgress() override;
-  bool HasRoundTimePassed() override;
-  bool CheckTimeLimit() override { return ScoreLimitApplies() && AnyTeamAtLimit(); }
-  bool IsGameWinReached() const override { return ScoreLimitApplies() && AnyTeamAtLimit(); }
-  void AwardRoundWinner() override;
-  // A won round counts as its time only: the points are the score.
-  bool CountsRoundsWon() const override { return true; }
   void GetResourcesUsed(std::vector<std::string>& resources) const override;
   bool IsWanted(INetPlayer* player) const override;
   void RemovePlayer(INetPlayer* player) override;
@@ -102,12 +118,7 @@ class GameModeTeamDeathmatch : public GameModeTeamRules {
   void InitGameMode() override;
   void ResetRound() override;
   void StartRoundInProgress() override;
-  bool HasRoundTimePassed() override;
-  bool CheckTimeLimit() override { return ScoreLimitApplies() && AnyTeamAtLimit(); }
-  bool IsGameWinReached() const override { return ScoreLimitApplies() && AnyTeamAtLimit(); }
-  void AwardRoundWinner() override;
   void AddScore(int kind, IGSObject* competitor, float amount) override;
-  bool CountsRoundsWon() const override { return true; }
   void GetResourcesUsed(std::vector<std::string>& resources) const override;
 
   float m_fTimeOfFirstSpawnInRound = 0.0f;
@@ -131,14 +142,15 @@ class GameModeEvents : public GameModeTeamRules {
   void StartRoundPre() override;
   void StartRoundInProgress() override;
   bool MayStartRoundShortHanded() const override { return RoundsLeft == 1; }
+  NetTeam* GetTimedOutWinner() const override;
   void AwardRoundWinner() override;
   void FinishGame() override;
   void RestoreRoundInterval() override;
   float GetRespawnTime(INetPlayer* player) const override;
   void RespawnPlayer(INetPlayer* player, int data) override;
   void ShowRoundEndScreen() override;
-  void SetTimeLimit(int seconds) override { (void)seconds; }
-  void SetScoreLimit(int score) override;
+  void SetRoundTimeFromMenu(int seconds) override { (void)seconds; }
+  void SetScoreLimitFromMenu(int score) override;
 
   bool IsMoviePending() const { return m_MoviePending; }
 
@@ -165,6 +177,7 @@ class GameModeSkirmish : public GameModeTeamRules {
 
   void DelayedZeroTeamAndShowSelectTeam() override;
   void ResetRound() override;
+  NetTeam* GetTimedOutWinner() const override { return TeamNamed(eWinnerWhenRoundTimePasses); }
   void AwardRoundWinner() override;
   void ShowRoundEndScreen() override;
   // Whether the time the level gives for spawning after the first spawn of
