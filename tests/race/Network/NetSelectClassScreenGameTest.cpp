@@ -153,10 +153,23 @@ TEST_F(NetSelectClassScreenGameTest, ClickingTheRedSideAndALockedClassChangesThe
   const auto* data = dynamic_cast<const UIDataInt*>(screen->GetClassList()->GetItemData(0));
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->m_Value, 1 << 4) << "the red variant of the first class";
-
-  ASSERT_TRUE(ui_->ClickElement("MenuNetSelectTeam/G_Team/B_ChangeTeam"));
+  EXPECT_EQ(screen->GetPackedChoice(), 0 | MenuNetSelectTeam::kRed << 4) << "the first class for red";
+  ASSERT_TRUE(ui_->ClickElement("MenuNetSelectTeam/G_Team/B_RedTeam"));
   ui_->Tick(2);
-  EXPECT_EQ(screen->GetSelectedTeam(), MenuNetSelectTeam::kBlue) << "the change-team button swaps sides";
+  EXPECT_EQ(screen->GetSelectedTeam(), MenuNetSelectTeam::kRed) << "red again changes nothing";
+
+  for (int expected : {MenuNetSelectTeam::kBlue, MenuNetSelectTeam::kRed, MenuNetSelectTeam::kBlue}) {
+    ASSERT_TRUE(ui_->ClickElement("MenuNetSelectTeam/G_Team/B_ChangeTeam"));
+    ui_->Tick(2);
+    EXPECT_EQ(screen->GetSelectedTeam(), expected) << "the change-team button swaps sides";
+  }
+  EXPECT_EQ(screen->GetPackedChoice(), 0 | MenuNetSelectTeam::kBlue << 4);
+  struct Pack {
+    int classNumber, team, packed;
+  };
+  for (const Pack& p : {Pack{12, 2, 12 | 2 << 4}, Pack{5, 1, 5 | 1 << 4}, Pack{13, 1, 0}, Pack{3, 3, 0}}) {
+    EXPECT_EQ(MenuNetSelectTeam::PackTeamAndClass(p.classNumber, p.team), p.packed) << p.classNumber << "/" << p.team;
+  }
 
   // The sixth class is not open from the start: chosen, it cannot be
   // played and the warning blinks. Its row keeps the class as first filled.

@@ -71,6 +71,7 @@ TEST_F(UpgradeCharacterManagerGameTest, AClientsRequestStaysPendingForTwoAndAHal
     ASSERT_NE(session::GetLocalPlayer(), nullptr);
     UpgradeCharacterManager* manager = GetUpgradeCharacterManager();
     ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetLevel(), client.level) << "the client's own";
     UpgradeCharacterInfo* record = manager->FindUpgradeInfo(0);
     ASSERT_NE(record, nullptr);
     record->m_Costs = {UpgradeCharacterCashInfo(64, 40), UpgradeCharacterCashInfo(128, 70)};

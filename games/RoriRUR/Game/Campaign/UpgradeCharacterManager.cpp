@@ -1,7 +1,6 @@
 #include "games/RoriRUR/Game/Campaign/UpgradeCharacterManager.h"
 
 #include "games/GameEngine/ClassRegistration.h"
-#include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/Session.h"
@@ -89,13 +88,13 @@ int UpgradeCharacterManager::GetBoughtLevel(int classIndex) const {
 
 UpgradeCharacterManager* GetUpgradeCharacterManager() {
   if (!engine::Network().IsNetGame()) return nullptr;
-  if (auto* live = dynamic_cast<UpgradeCharacterManager*>(FindLiveObjectOfClass("UpgradeCharacterManager"))) {
-    return live;
-  }
   GameMode* mode = CurrentGameMode();
   auto* level = mode ? dynamic_cast<ILevel*>(mode->GetLevel()) : nullptr;
+  if (!level) return nullptr;
+  for (IGSObject* object : level->GetObjectsOfClass(&UpgradeCharacterManager::s_RTTI)) {
+    if (auto* live = dynamic_cast<UpgradeCharacterManager*>(object)) return live;
+  }
   // It goes with the network level that made it.
-  return level ? dynamic_cast<UpgradeCharacterManager*>(
-                     level->CreateObject(&UpgradeCharacterManager::s_RTTI, true, "UpgradeCharacterManager"))
-               : nullptr;
+  return dynamic_cast<UpgradeCharacterManager*>(
+      level->CreateObject(&UpgradeCharacterManager::s_RTTI, true, "UpgradeCharacterManager"));
 }
