@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeamModes.h"
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/Session.h"
+#include "games/RoriRUR/Game/Objectives/BrimelASPNetMission.h"
 #include "tests/race/Network/NetFrameworkGameFixture.h"
 
 namespace kelvo_test {
@@ -161,6 +162,42 @@ TEST_F(TeamModesGameTest, ATimedOutSkirmishRoundGoesToTheNamedTeamOrToNobody) {
   EXPECT_EQ(mode->GetWinner(), red);
   EXPECT_EQ(red->m_nRoundsWon, 1);
   EXPECT_EQ(blue->m_nRoundsWon, 0);
+}
+
+// Taking one of the skirmish's warning objects raises the warning on the
+// HUD of every machine; putting it down clears it.
+TEST_F(TeamModesGameTest, ACarriedWarningObjectRaisesTheSkirmishWarning) {
+  // The quarry's own file writes no text values: the keyword is declared first.
+  extraLevelObjects = "!text(s, s)\nobject(\"BrimelASPNetMission\", \"Strongbox\") {\n  position([0, 20, 0])\n}\n"
+                      "object(\"ControlObject\", \"Robber\") {\n  position([0, 0, 500])\n}\n";
+  auto* mode = BootPlaced<GameModeSkirmish>("GameModeSkirmish", "  ref(\"aWarrningObjects\", \"Strongbox\")\n"
+                                                                "  text(\"sWarnMessageOnCarry\", \"The strongbox is taken\")\n");
+  ASSERT_NE(mode, nullptr);
+  auto* box = dynamic_cast<BrimelASPNetMission*>(ModeLevel()->GetObjectByName("Strongbox"));
+  IGSObject* robber = ModeLevel()->GetObjectByName("Robber");
+  ASSERT_TRUE(box && robber);
+  ASSERT_EQ(mode->aWarrningObjects.size(), 1u);
+  Client& client = Join();
+  RunIntoRound(mode, 0);
+  mode->UpdateHud(nullptr);
+  EXPECT_EQ(mode->GetWarningText(), "");
+  ASSERT_TRUE(box->AttachToCarrier(robber));
+  EXPECT_TRUE(mode->IsWarningObjectCarried());
+  mode->UpdateHud(nullptr);
+  EXPECT_EQ(mode->GetWarningText(), "The strongbox is taken");
+  Frames(5);
+  EXPECT_EQ(On(client, [&] {
+              auto* copy = dynamic_cast<GameModeSkirmish*>(CurrentGameMode());
+              if (!copy) return std::string("<no game>");
+              copy->UpdateHud(nullptr);
+              return copy->GetWarningText();
+            }),
+            "The strongbox is taken")
+      << "the client's HUD warns too";
+  box->DetachFromCarrier();
+  EXPECT_FALSE(mode->IsWarningObjectCarried());
+  mode->UpdateHud(nullptr);
+  EXPECT_EQ(mode->GetWarningText(), "");
 }
 
 // Team wanted ends a round and the game once a team's points reach a limit

@@ -238,6 +238,11 @@ void GameModeSkirmish::DelayedZeroTeamAndShowSelectTeam() {
 void GameModeSkirmish::ResetRound() {
   GameModeTeamRules::ResetRound();
   m_fTimeOfFirstSpawnInRound = 0.0f;
+  m_DeliveredObject = nullptr;
+  // The level put back has every object lying where it was placed.
+  m_CarriedWarningObjects.clear();
+  m_WarningCarrier = nullptr;
+  if (IsAuthority()) m_bWarrningObjectCarried = false;
 }
 
 bool GameModeSkirmish::IsSpawnTimeOver() const {
@@ -257,8 +262,9 @@ void GameModeSkirmish::ShowRoundEndScreen() {
   GameModeTeamRules::ShowRoundEndScreen();
 }
 
-void GameModeSkirmish::OnWarningObjectTaken(GameObject* object, GameObject* carrier) {
-  if (!IsAuthority() || std::find(aWarrningObjects.begin(), aWarrningObjects.end(), object) == aWarrningObjects.end()) {
+void GameModeSkirmish::OnWarningObjectTaken(GameObject* object, IGSObject* carrier) {
+  if (!IsAuthority() || !object ||
+      std::find(aWarrningObjects.begin(), aWarrningObjects.end(), object) == aWarrningObjects.end()) {
     return;
   }
   if (std::find(m_CarriedWarningObjects.begin(), m_CarriedWarningObjects.end(), object) ==

@@ -10,6 +10,8 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
+#include "games/RoriRUR/Game/Objectives/BrimelASPNetMission.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
 
 class NetPlayer;
 
@@ -166,7 +168,7 @@ class GameModeEvents : public GameModeTeamRules {
   bool m_MovieShown = false;
 };
 
-class GameModeSkirmish : public GameModeTeamRules {
+class GameModeSkirmish : public GameModeTeamRules, public IGameModeSkirmish, public IMissionObjectCarrying {
  public:
   static constexpr int kClassId = 140508;
   static CRTTIGameScript<GameModeSkirmish> s_RTTI;
@@ -184,8 +186,20 @@ class GameModeSkirmish : public GameModeTeamRules {
   // the round has run out.
   bool IsSpawnTimeOver() const;
   // The level's warning objects: taken and dropped (server).
-  void OnWarningObjectTaken(GameObject* object, GameObject* carrier);
+  void OnWarningObjectTaken(GameObject* object, IGSObject* carrier);
   void OnWarningObjectDropped(GameObject* object);
+  // What the carried objects tell.
+  void OnMissionObjectPickedUp(IGSObject* carrier, IGSObject* object) override {
+    OnWarningObjectTaken(dynamic_cast<GameObject*>(object), carrier);
+  }
+  void OnMissionObjectDropped(IGSObject* carrier, IGSObject* object) override {
+    (void)carrier;
+    OnWarningObjectDropped(dynamic_cast<GameObject*>(object));
+  }
+  // The level's round actions: the object whose delivery ended the round.
+  void SetDeliveredObject(IGSObject* object) override { m_DeliveredObject = object; }
+  IGSObject* GetDeliveredObject() const { return m_DeliveredObject; }
+  bool IsWarningObjectCarried() const { return m_bWarrningObjectCarried; }
   void UpdateHud(INetHudGameModePanel* panel) override;
   const std::string& GetWarningText() const { return m_WarningText; }
 
@@ -203,7 +217,8 @@ class GameModeSkirmish : public GameModeTeamRules {
 
  private:
   std::vector<GameObject*> m_CarriedWarningObjects;
-  GameObject* m_WarningCarrier = nullptr;
+  IGSObject* m_WarningCarrier = nullptr;
+  IGSObject* m_DeliveredObject = nullptr;
   float m_WarningDropTime = 0.0f;
   bool m_PreviousWarningCarried = false;
   std::string m_WarningText;
