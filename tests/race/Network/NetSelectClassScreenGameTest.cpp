@@ -128,14 +128,15 @@ TEST_F(NetSelectClassScreenGameTest, TheArenasTeamGameShowsTheBlueSidesThirteenC
   EXPECT_FALSE(third->IsVisible());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/G_ClassInfo/Weapon1")->IsVisible());
 
-  // Not yet in the match: spawn, no way back, no previous camera, and with
-  // no upgrade book in the match no offer.
+  // Not yet in the match: spawn, no way back, no previous camera, and the
+  // match's upgrades offer the next level, which no cash affords yet.
   EXPECT_EQ(Text("MenuNetSelectTeam/G_Buttons/B_Spawn/Label"), "Spawn");
   EXPECT_TRUE(Element<UIButton>("MenuNetSelectTeam/G_Buttons/B_Spawn")->IsEnabled());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/G_Buttons/B_Cancel")->IsVisible());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/G_Buttons/B_PrevCam")->IsVisible());
   EXPECT_EQ(Text("MenuNetSelectTeam/G_Buttons/B_NextCam/Label"), "Watch the next player");
-  EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/B_Upgrade")->IsVisible());
+  EXPECT_TRUE(Element<IUIElement>("MenuNetSelectTeam/B_Upgrade")->IsVisible());
+  EXPECT_FALSE(Element<UIButton>("MenuNetSelectTeam/B_Upgrade")->IsEnabled());
   EXPECT_FALSE(Element<IUIElement>("MenuNetSelectTeam/T_MapDesc")->IsVisible())
       << "a viewer on a side reads its objectives, not the description";
 }
@@ -152,10 +153,23 @@ TEST_F(NetSelectClassScreenGameTest, ClickingTheRedSideAndALockedClassChangesThe
   const auto* data = dynamic_cast<const UIDataInt*>(screen->GetClassList()->GetItemData(0));
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->m_Value, 1 << 4) << "the red variant of the first class";
-
-  ASSERT_TRUE(ui_->ClickElement("MenuNetSelectTeam/G_Team/B_ChangeTeam"));
+  EXPECT_EQ(screen->GetPackedChoice(), 0 | MenuNetSelectTeam::kRed << 4) << "the first class for red";
+  ASSERT_TRUE(ui_->ClickElement("MenuNetSelectTeam/G_Team/B_RedTeam"));
   ui_->Tick(2);
-  EXPECT_EQ(screen->GetSelectedTeam(), MenuNetSelectTeam::kBlue) << "the change-team button swaps sides";
+  EXPECT_EQ(screen->GetSelectedTeam(), MenuNetSelectTeam::kRed) << "red again changes nothing";
+
+  for (int expected : {MenuNetSelectTeam::kBlue, MenuNetSelectTeam::kRed, MenuNetSelectTeam::kBlue}) {
+    ASSERT_TRUE(ui_->ClickElement("MenuNetSelectTeam/G_Team/B_ChangeTeam"));
+    ui_->Tick(2);
+    EXPECT_EQ(screen->GetSelectedTeam(), expected) << "the change-team button swaps sides";
+  }
+  EXPECT_EQ(screen->GetPackedChoice(), 0 | MenuNetSelectTeam::kBlue << 4);
+  struct Pack {
+    int classNumber, team, packed;
+  };
+  for (const Pack& p : {Pack{12, 2, 12 | 2 << 4}, Pack{5, 1, 5 | 1 << 4}, Pack{13, 1, 0}, Pack{3, 3, 0}}) {
+    EXPECT_EQ(MenuNetSelectTeam::PackTeamAndClass(p.classNumber, p.team), p.packed) << p.classNumber << "/" << p.team;
+  }
 
   // The sixth class is not open from the start: chosen, it cannot be
   // played and the warning blinks. Its row keeps the class as first filled.

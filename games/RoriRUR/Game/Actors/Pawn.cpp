@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Game/VardexSpy.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/net/net_session.h"
@@ -107,6 +108,11 @@ void Pawn::ReceiveHit(float amount, float value, IGSObject* attacker, IGSObject*
 }
 
 bool Pawn::IsHitBlockedByFriendlyFire(IGSObject* attacker) const {
+  // A network game's own rules may refuse a hit between two players.
+  if (const GameMode* mode = IsNetGame() ? CurrentGameMode() : nullptr) {
+    const auto* dealer = dynamic_cast<const Pawn*>(attacker);
+    if (!mode->IsDamageAllowed(GetPlayerInterface(), dealer ? dealer->GetPlayerInterface() : nullptr)) return true;
+  }
   if (bFriendlyFire) return false;
   auto* other = dynamic_cast<const BrimelActor*>(attacker);
   return other && AreConflictAllies(this, other);

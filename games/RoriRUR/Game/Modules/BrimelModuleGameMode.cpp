@@ -192,6 +192,25 @@ void SetSinglePlayerLaps(BrimelModule& module, IModuleRaceModeSetup& mode, IModu
   AttachMutatorList(module, mode, race.GetMutators());
 }
 
+// The action games a server may be told to play by name (its settings'
+// Map line or -gamemode) on a network level of the action framework.
+struct ModeByName {
+  const char* name;
+  const char* className;
+};
+constexpr ModeByName kActionModes[] = {
+    {"teamdeathmatch", "GameModeTeamDeathmatch"}, {"teamwanted", "GameModeTeamWanted"},
+    {"events", "GameModeEvents"},                 {"skirmish", "GameModeSkirmish"},
+    {"deathmatch", "GameModeDM"},                 {"wanted", "GameModeWanted"},
+};
+
+const char* ActionModeClassOf(const std::string& name) {
+  for (const ModeByName& entry : kActionModes) {
+    if (name == entry.name) return entry.className;
+  }
+  return nullptr;
+}
+
 // A network level may place its own game mode, with its rules in its
 // fields (a round game's length and rounds): that one runs the level.
 IGSObject* FindPlacedGameMode(BrimelModule& module) {
@@ -226,7 +245,17 @@ void BrimelModule::InitGameModeObject() {
   if (race && !netGame) {
     created = CreateModeChild(*this, ModeClassOf(kSingleModes, std::size(kSingleModes), race->GetGameMode()));
   }
-  if (!created && netGame) created = FindPlacedGameMode(*this);
+  // A mode named for a level that places its own: the named one runs, and
+  // the placed one (on every machine) is never set up.
+  if (!created && netGame) {
+    IGSObject* placed = FindPlacedGameMode(*this);
+    const char* named = placed ? ActionModeClassOf(g_BrimelGameState.gameModeName) : nullptr;
+    if (named && !IsOfClass(placed, named)) created = CreateNetModeChild(*this, named);
+    if (created) {
+      CrashLog("[BrimelModule] the server plays %s, named \"%s\"\n", named, g_BrimelGameState.gameModeName.c_str());
+    }
+    if (!created) created = placed;
+  }
   if (!created && netGame) {
     const int number = source ? source->GetNetGameModeNumber() : -1;
     const char* className = ModeClassOf(kNetModes, std::size(kNetModes), number);

@@ -461,7 +461,16 @@ class GameMode : public GameObject,
   // no limit runs or it has passed; the panel shows them.
   virtual int UpdateRemainingTime(INetHudGameModePanel* panel);
   virtual void GetStatusText(std::wstring& text) const;
+  // The text of a game waiting for players; false when nobody is missing.
+  bool GetWaitingForPlayersText(std::wstring& text) const;
   virtual bool IsWanted(INetPlayer* player) const { return (void)player, false; }
+  // ---- hit rules of the individual games (s24g) ----
+  // Whether a hit by one player's pawn on another's counts; the players are
+  // none for a pawn no player plays.
+  virtual bool IsDamageAllowed(const IGSObject* victimPlayer, const IGSObject* attackerPlayer) const {
+    return (void)victimPlayer, (void)attackerPlayer, true;
+  }
+  // ---- end s24g ----
   virtual bool HidesNetHud() const { return false; }
   // The voice menu's messages of a group (0 to 4); none in the base.
   virtual void GetVoiceGroup(int group, std::vector<const NetVoiceItem*>& items) const { (void)group, items.clear(); }

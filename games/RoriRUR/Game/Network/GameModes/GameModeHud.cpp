@@ -4,9 +4,19 @@
 #include <cmath>
 
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "platform/engine/core/object_manager.h"
+
+bool GameMode::GetWaitingForPlayersText(std::wstring& text) const {
+  const int missing = m_PlayersToStart - CountReadyPlayers();
+  if (missing <= 0) return false;
+  text = missing == 1 ? TranslateKeyWide("&MP_WaitingForPlayerToStartGame&")
+                      : FillTextPlaceholders(TranslateKeyWide("&MP_WaitingForPlayersToStartGame&"),
+                                             {std::to_wstring(missing)});
+  return true;
+}
 
 INetHudScreen* GameMode::GetNetHud() {
   if (m_NetHudId != 0) {

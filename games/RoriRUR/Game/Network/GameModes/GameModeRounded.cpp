@@ -490,16 +490,7 @@ void GameModeRounded::UpdateCountdownSounds() {
 }
 
 void GameModeRounded::GetStatusText(std::wstring& text) const {
-  const int missing = m_PlayersToStart - CountReadyPlayers();
-  if (m_State != game_mode::kRoundPre || missing <= 0) {
-    GameMode::GetStatusText(text);
-    return;
-  }
-  if (missing == 1) {
-    text = TranslateKeyWide("&MP_WaitingForPlayerToStartGame&");
-    return;
-  }
-  text = FillTextPlaceholders(TranslateKeyWide("&MP_WaitingForPlayersToStartGame&"), {std::to_wstring(missing)});
+  if (m_State != game_mode::kRoundPre || !GetWaitingForPlayersText(text)) GameMode::GetStatusText(text);
 }
 
 std::wstring GameModeRounded::GetRoundCountdownText() const {

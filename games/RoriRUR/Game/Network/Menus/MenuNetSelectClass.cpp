@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/Network/Menus/MenuNetSelectClass.h"
 
+#include "games/RoriRUR/Game/Campaign/UpgradeCharacterManager.h"
+
 #include <string>
 
 #include "games/GameEngine/ClassRegistration.h"
@@ -83,7 +85,7 @@ bool& MenuNetSelectClass::UpgradesChanged() {
 
 INetUpgradeBook* MenuNetSelectClass::UpgradeBook() {
   if (!engine::Network().IsNetGame()) return nullptr;
-  return dynamic_cast<INetUpgradeBook*>(FindLiveObjectOfClass(kUpgradeManagerClass));
+  return GetUpgradeCharacterManager();
 }
 
 bool MenuNetSelectClass::IsClassAvailable(int classId) {

@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 #include "platform/engine/ui/ui_classes.h"
 #include "ui/Widgets/Controls/UIButton.h"
@@ -96,6 +97,18 @@ void MenuNetSelectTeam::OnPlayerTeamChanged() {
   m_TeamGame = dynamic_cast<GameModeTeam*>(CurrentGameMode()) != nullptr;
   FillClassList(m_SelectedTeam, false);
   UpdateObjectivesInfo();
+  ApplyTeamAndClass();
+}
+
+int MenuNetSelectTeam::PackTeamAndClass(int classNumber, int team) {
+  if (classNumber < 0 || classNumber > 12 || team < 0 || team > 2) return 0;
+  return classNumber | team << 4;
+}
+
+void MenuNetSelectTeam::ApplyTeamAndClass() {
+  const int selected = GetSelectedClassId(-1);
+  const int classNumber = selected < 0 ? 0 : character_classes::ClassIndexOf(static_cast<CharacterClassId>(selected));
+  m_PackedChoice = PackTeamAndClass(classNumber, m_SelectedTeam);
 }
 
 void MenuNetSelectTeam::FocusDefault() {

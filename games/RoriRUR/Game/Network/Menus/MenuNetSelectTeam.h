@@ -26,6 +26,12 @@ class MenuNetSelectTeam : public MenuNetSelectClass {
   // Script method "OnPlayerTeamChanged".
   virtual void OnPlayerTeamChanged();
   virtual int GetSelectedTeam() const { return m_SelectedTeam; }
+  // The side and the class as one byte: the class in bits 0-3, the team in
+  // bits 4-5; 0 for a class above 12 or a team above 2.
+  static int PackTeamAndClass(int classNumber, int team);
+  // Packs the chosen side with the chosen class (or the first).
+  virtual void ApplyTeamAndClass();
+  int GetPackedChoice() const { return m_PackedChoice; }
   virtual void FocusDefault();
   virtual bool CanChangeTeam() const;
 
@@ -35,6 +41,7 @@ class MenuNetSelectTeam : public MenuNetSelectClass {
   int m_SelectedTeam = 0;
   UIButton* m_ChangeTeamButton = nullptr;
   bool m_Shown = false;
+  int m_PackedChoice = 0;
 };
 
 class MenuNetFamousEventsSpawn : public MenuNetSelectTeam {

@@ -1,0 +1,68 @@
+#!/bin/sh
+# A dedicated server whose settings name FrontierArena and team deathmatch,
+# joined by two clients over loopback. Each client's round opens on the
+# choice of a side and a class; the one round runs out and ends the match,
+# and the server and both clients write down the same end.
+#   net_team_deathmatch_run.sh PROGRAM DATA WORKDIR
+set -u
+. "$(dirname "$0")/listening_port.sh"
+program=$1 data=$2 work=$3
+rm -rf "$work" && mkdir -p "$work" || exit 1
+for side in server one two; do
+  cp -r "$data" "$work/$side" && mkdir -p "$work/$side-run" || exit 1
+done
+# The round is forty seconds after its start delay.
+printf '!Map(s, s)\r\n!PlayersToStart(i)\r\n!TimeLimit(i)\r\nMap("FrontierArena", "teamdeathmatch")\r\nPlayersToStart(2)\r\nTimeLimit(40)\r\n' \
+  >"$work/server/Zephyrix/DedicatedServerSettings.scr"
+cd "$work/server" || exit 1
+# A dedicated server ends with its input: a pipe held open until the clients are done.
+mkfifo "$work/server-input" || exit 1
+XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 80 -dedicated -port 0 \
+  <"$work/server-input" >out.txt 2>err.txt &
+server=$!
+exec 3>"$work/server-input"
+port=$(listening_port out.txt 60)
+if [ -z "$port" ]; then
+  kill "$server" 2>/dev/null
+  echo "the server never said where it listens"; cat err.txt; exit 1
+fi
+for side in one two; do
+  cd "$work/$side" || exit 1
+  XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds 74 -join "127.0.0.1:$port" \
+    -dump-ui-at 1200 </dev/null >out.txt 2>err.txt &
+  eval "pid_$side=\$!"
+done
+wait "$pid_one"; wait "$pid_two"
+exec 3>&-
+wait "$server"
+cd "$work"
+fail() {
+  echo "$1"
+  for side in server one two; do echo "--- $side"; cat "$side/out.txt"; cat "$side/Zephyrix/out/crash.log"; done
+  exit 1
+}
+grep -q '^\[BrimelModule\] the server plays GameModeTeamDeathmatch, named "teamdeathmatch"$' server/Zephyrix/out/crash.log ||
+  fail "the server did not play the named game"
+for n in 1 2; do
+  grep -q "^\[CNetSession::Join\] client $n joined$" server/Zephyrix/out/crash.log || fail "the server saw no join $n"
+done
+dump() { awk -v f="UI at frame $2:" '$0 == f { on = 1; next } /^UI at frame / { on = 0 } on' "$1/out.txt"; }
+for side in one two; do
+  dump $side 1200 | grep -q 'class MenuNetSelectTeam "MenuNetSelectTeam" .*state="Shown"' ||
+    fail "client $side's round opened without the team screen"
+done
+# Each machine went through one round into the end of the game.
+states() { sed -n "s/^\[GameModeRounded\] state \(-\?[0-9]*\) -> \([0-9]*\) .*/\2/p" "$1/Zephyrix/out/crash.log" | tr '\n' ' '; }
+for side in one two; do
+  case "$(states $side)" in
+    *"10 11 12 "*) ;;
+    *) fail "client $side's round went $(states $side)" ;;
+  esac
+done
+ending() { sed -n 's/^\[GameModeTeamDeathmatch\] the match ends: //p' "$1/Zephyrix/out/crash.log" | head -n 1; }
+end=$(ending server)
+[ -n "$end" ] || fail "the server's match never ended"
+for side in one two; do
+  [ "$(ending $side)" = "$end" ] || fail "client $side ended with \"$(ending $side)\", the server with \"$end\""
+done
+exit 0
