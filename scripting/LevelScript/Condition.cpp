@@ -211,7 +211,9 @@ bool cnd_TimePassed::TestQuiet() { return IntervalPassed(); }
 
 void cnd_TimePassed::Restart() {
   m_StartTime = LevelTime();
-  m_DrawnInterval = fInterval + RandomFloat(fIntervalRandomAdd);
+  // A fixed interval draws nothing: a plain timer in a level must not move
+  // the shared stream every other random user reads.
+  m_DrawnInterval = fInterval + (fIntervalRandomAdd != 0.0f ? RandomFloat(fIntervalRandomAdd) : 0.0f);
 }
 
 void cnd_TimePassed::Save(ISaveFile* file) {

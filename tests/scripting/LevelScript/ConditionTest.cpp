@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LevelScriptFixture.h"
+#include "foundation/Random.h"
 #include "platform/filesystem/crash_log.h"
 
 namespace level_script_test {
@@ -122,6 +123,17 @@ TEST_F(ConditionTest, TimePassedIsStrictlyLaterRestartsAndAnswersQuietlyWithoutS
   EXPECT_TRUE(five->Test()) << "without restarting it stays true";
   five->Restart();
   EXPECT_FALSE(five->Test()) << "a restart waits a full interval again";
+}
+
+TEST_F(ConditionTest, OnlyATimerWithARandomPartDrawsFromTheSharedStream) {
+  ASSERT_TRUE(LoadLevel(L"object(\"cnd_TimePassed\", \"Fixed\") { float(\"fInterval\", 4) }\n"
+                        L"object(\"cnd_TimePassed\", \"Drawn\") { float(\"fInterval\", 4) "
+                        L"float(\"fIntervalRandomAdd\", 2) }\n"));
+  const uint64_t before = rnd::GetState();
+  Find<cnd_TimePassed>("Fixed")->Restart();
+  EXPECT_EQ(rnd::GetState(), before) << "a fixed interval leaves the shared stream as it was";
+  Find<cnd_TimePassed>("Drawn")->Restart();
+  EXPECT_NE(rnd::GetState(), before);
 }
 
 TEST_F(ConditionTest, AnExpressionHoldsExactlyForANonZeroNumber) {

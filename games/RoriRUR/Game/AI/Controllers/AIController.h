@@ -429,6 +429,12 @@ class AIController : public GameObject,
   // Whether the brain chooses scenarios at all, and so can carry out an
   // order: a plain brain only walks what it is given.
   bool CarriesOutOrders() const { return !m_Generators.empty() && !m_Frozen && !m_Dead; }
+  // ---- sitting at a designer's waypoint ----
+  // A seated body takes no hit reactions.
+  void SetSitting(bool sitting);
+  bool IsSitting() const { return m_Sitting; }
+  bool m_Sitting = false;
+  // ---- end of sitting at a designer's waypoint ----
   // ---- end of editor activity scenarios ----
   // "<curr: " the current task's text (or "<null>") "> " and the queue's.
   std::string GetDebugText() const;

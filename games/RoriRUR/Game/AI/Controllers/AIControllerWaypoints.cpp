@@ -340,3 +340,10 @@ void AIController::LoadActivities(ISaveFile* file) {
     m_EditorTargets.push_back({id, in->ReadBool()});
   }
 }
+
+// ---- sitting at a designer's waypoint ----
+
+void AIController::SetSitting(bool sitting) {
+  m_Sitting = sitting;
+  if (m_Pawn && m_Pawn->GetAIData()) m_Pawn->GetAIData()->HitReactionsDisabled() = sitting;
+}

@@ -44,6 +44,10 @@ class FightData {
   // Takes the node the body fights from; the firing position found at the
   // old one is of no use at the new.
   virtual void SetFightNode(IGSObject* node);
+  // The node a jump down from a ledge is to land on, when the ledge's own
+  // animations already cover the drop and the body steps off instead.
+  IGSObject* GetJumpDownNode() const { return m_JumpDownNode; }
+  void SetJumpDownNode(IGSObject* node) { m_JumpDownNode = node; }
   // Whether the stored firing position is still wanted fresh: a node that
   // stored one says true, and the position is no longer stale.
   virtual bool SetFiringPositionFresh(bool fresh);
@@ -74,6 +78,7 @@ class FightData {
   int m_Counter = 0;
   IGSObject* m_InitialNode = nullptr;
   IGSObject* m_FightNode = nullptr;
+  IGSObject* m_JumpDownNode = nullptr;
   bool m_bMovedOn = false;
   IGSObject* m_PreviousNode = nullptr;
   IGSObject* m_MarkedNode = nullptr;

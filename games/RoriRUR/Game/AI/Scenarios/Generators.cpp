@@ -70,9 +70,13 @@ ZX_GENERATOR(ScenariosFilterHuman, 0x3A211);
 ZX_GENERATOR(ScenariosFilterAnimal, 0x3A212);
 ZX_GENERATOR(ScenariosFilterAircraft, 0x3A213);
 
+// The climb and the jump down are admitted too: their own checks keep them
+// out unless the activity is a climb or a jump, and without them a human's
+// ledge on its path could never be taken.
 ScenariosFilterHuman::ScenariosFilterHuman(AIController* owner) : Generator(owner) {
   Admits({"AlarmLevelDecrease", "AlarmLevelIncrease", "EditorAimAt", "EditorAppear", "EditorAttack", "EditorCannon",
-          "EditorDrive", "EditorDuel", "EditorFollow", "EditorGetInOut", "EditorGetInOutGatling", "EditorHide",
+          "EditorClimb", "EditorDrive", "EditorDuel", "EditorFollow", "EditorGetInOut", "EditorGetInOutGatling",
+          "EditorHide", "EditorJumpDown",
           "EditorHorseChase", "EditorHorseRide", "EditorKickDoorOut", "EditorLead", "EditorLookAt",
           "EditorMeleeAttack", "EditorMount", "EditorMove", "EditorMovieFight", "EditorNone", "EditorOpenDoor",
           "EditorPlayAnim", "EditorPlayRandomAnims", "EditorScripted", "EditorShootAt", "EditorSitOnGround",

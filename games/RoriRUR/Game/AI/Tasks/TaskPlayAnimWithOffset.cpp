@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 
 CRTTINative<TaskPlayAnimWithOffset> TaskPlayAnimWithOffset::s_RTTI("TaskPlayAnimWithOffset",
                                                                    TaskPlayAnimWithOffset::kClassId, &NoRTTIFields,
@@ -40,6 +41,11 @@ vec3 TurnedBy(const vec3& forward, float degrees) {
 void TaskPlayAnimWithOffset::SetTargetOffset(const vec3& offset) {
   m_TargetOffset = offset;
   m_TargetPositionPending = true;
+}
+
+void TaskPlayAnimWithOffset::SetTargetPosition(const vec3& position) {
+  SetTargetOffset(position);
+  m_TargetIsWorldPosition = true;
 }
 
 void TaskPlayAnimWithOffset::SetTargetDirection(float x, float z) {
@@ -94,6 +100,8 @@ void TaskPlayAnimWithOffset::ComputeCorrections() {
   }
   if (m_TargetPositionPending) {
     const float seconds = windowSeconds(m_MoveWindow);
+    if (m_TargetIsWorldPosition) m_TargetOffset = m_TargetOffset - m_Owner->GetWorldPosition();
+    m_TargetIsWorldPosition = false;
     const vec3 missing = m_TargetOffset - m_Owner->VectorLocalToWorld(Scaled(animEnd, m_AxisScale));
     m_TranslationCorrection = seconds > 0.0f ? m_Owner->VectorWorldToLocal(missing) * (1.0f / seconds) : vec3();
     m_TargetPositionPending = false;
@@ -118,7 +126,15 @@ void TaskPlayAnimWithOffset::Perform() {
   if (m_TurnWindow[0] <= first) m_TurnWindowStart = now;
   m_EndTime = m_StartTime + m_Owner->GetAnimIdDuration(GetAnimId(), first) * m_TimeFactor;
   m_SavedPhysicsType = static_cast<int16_t>(m_Owner->GetPhysicsType());
-  if (m_UseOwnPhysicsType && m_PhysicsType != m_SavedPhysicsType) m_Owner->ChangePhysicsType(m_PhysicsType);
+  if (m_UseOwnPhysicsType && m_PhysicsType != m_SavedPhysicsType) {
+    m_Owner->ChangePhysicsType(m_PhysicsType);
+    // Without its walking body the body's rigid part would still be pushed
+    // out of the ground it is placed into; the clip alone moves it now.
+    if (HoldsBody() && m_Owner->HasPhysicsBind()) {
+      m_Owner->OdePhysicsBind()->SetBodyLinearVelocity(0, vec3());
+      m_Owner->FreezePhysicsOnly();
+    }
+  }
   m_Stopped = false;
   Update();
 }
@@ -158,7 +174,10 @@ void TaskPlayAnimWithOffset::ApplyMotion(float dt) {
     m_TranslationCorrection = vec3();
     m_TurnCorrection = 0.0f;
   }
-  m_Owner->SetWorldPosition(m_Owner->GetWorldPosition() + m_Owner->VectorLocalToWorld(local * m_Scale));
+  // The scale bends the walking body's speed; a body placed directly moves
+  // by the clip and its correction alone, so it lands where it is sent.
+  if (m_Owner->GetPhysicsType() == NewAI::kWalkerPhysicsType) local = local * m_Scale;
+  m_Owner->SetWorldPosition(m_Owner->GetWorldPosition() + m_Owner->VectorLocalToWorld(local));
   if (yaw != 0.0f) m_Owner->SetWorldDir(TurnedBy(m_Owner->GetForwardVector(), yaw));
 }
 
@@ -199,6 +218,9 @@ void TaskPlayAnimWithOffset::Stop() {
     }
     if (m_UseOwnPhysicsType && m_SavedPhysicsType != m_Owner->GetPhysicsType())
       m_Owner->ChangePhysicsType(m_SavedPhysicsType);
+    // Known from the saved types alone, so a play loaded from a save lets
+    // the body go too.
+    if (HoldsBody() && !m_Owner->IsFrozen()) m_Owner->UnfreezePhysicsOnly();
     m_Owner->PushBody(vec3());
   }
   m_Stopped = true;
@@ -231,6 +253,7 @@ void TaskPlayAnimWithOffset::CopyOffsetFrom(const TaskPlayAnimWithOffset& from) 
   m_UseOwnPhysicsType = from.m_UseOwnPhysicsType;
   m_TargetPositionPending = from.m_TargetPositionPending;
   m_TargetTurnPending = from.m_TargetTurnPending;
+  m_TargetIsWorldPosition = from.m_TargetIsWorldPosition;
   m_FinishOnStop = from.m_FinishOnStop;
   m_LastUpdate = from.m_LastUpdate;
   m_EndTime = from.m_EndTime;

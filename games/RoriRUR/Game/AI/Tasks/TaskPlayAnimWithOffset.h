@@ -26,9 +26,20 @@ class TaskPlayAnimWithOffset : public TaskPlayAnim {
   TaskPlayAnimWithOffset(const char* name, int count, int flags, float timeFactor, float scale = 1.0f,
                          bool offsetMode = true)
       : TaskPlayAnim(name, count, flags, timeFactor), m_Scale(scale), m_OffsetMode(offsetMode) {}
+  // Looped until the stop object (a condition, an object gone) says so.
+  TaskPlayAnimWithOffset(const char* name, IGSObject* stopObject, int flags, float scale = 1.0f,
+                         bool offsetMode = true)
+      : TaskPlayAnim(name, stopObject, flags), m_Scale(scale), m_OffsetMode(offsetMode) {}
+  TaskPlayAnimWithOffset(int slot, IGSObject* stopObject, int flags, float scale = 1.0f, bool offsetMode = true)
+      : TaskPlayAnim(slot, stopObject, flags), m_Scale(scale), m_OffsetMode(offsetMode) {}
 
   // Where the play is to end, from where the AI stands at its start (world).
   void SetTargetOffset(const vec3& offset);
+  // Where the play is to end in the world, taken against wherever the AI
+  // stands once the play starts: a sequence queues its plays before the
+  // ones ahead have moved the AI.
+  void SetTargetPosition(const vec3& position);
+  void SetFinishOnStop(bool finish) { m_FinishOnStop = finish; }
   // The horizontal direction (x, z) the AI is to face at the end.
   void SetTargetDirection(float x, float z);
   void SetPhysicsTypeDuring(int type) {
@@ -36,6 +47,7 @@ class TaskPlayAnimWithOffset : public TaskPlayAnim {
     m_PhysicsType = type;
   }
   void SetAxisScale(const vec3& scale) { m_AxisScale = scale; }
+  void SetScale(float scale) { m_Scale = scale; }
 
   void Perform() override;
   void Update() override;
@@ -65,6 +77,9 @@ class TaskPlayAnimWithOffset : public TaskPlayAnim {
   void ComputeCorrections();
   void ApplyMotion(float dt);
   void UpdateWindows(float frame, float now);
+  // Whether the play switched the body off its physics and so holds its
+  // rigid part still while the clip places it.
+  bool HoldsBody() const { return m_UseOwnPhysicsType && m_PhysicsType == 0 && m_SavedPhysicsType != 0; }
 
   float m_Scale = 1.0f;
   vec3 m_AxisScale{1.0f, 1.0f, 1.0f};
@@ -80,6 +95,7 @@ class TaskPlayAnimWithOffset : public TaskPlayAnim {
   bool m_UseOwnPhysicsType = false;
   bool m_TargetPositionPending = false;
   bool m_TargetTurnPending = false;
+  bool m_TargetIsWorldPosition = false;
   bool m_FinishOnStop = true;
   bool m_Stopped = false;
   float m_LastUpdate = 0.0f;

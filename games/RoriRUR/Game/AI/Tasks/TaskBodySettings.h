@@ -1,0 +1,67 @@
+#pragma once
+// One-shot settings of the body that the designer's sequences switch on and
+// off around an animation: its physics type, whether it sits, and a sound
+// played where it stands.
+
+#include <string>
+
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
+
+class TaskSetPhysicsType : public Task {
+ public:
+  static constexpr int kClassId = 139884;
+  static constexpr int kSaveChunkId = 1090;
+  static CRTTINative<TaskSetPhysicsType> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  explicit TaskSetPhysicsType(int type = 0) : m_Type(type) {}
+  void Perform() override;
+  void GetDescription(std::string& out) const override { out = "TaskSetPhysicsType"; }
+  Task* Clone() const override { return new TaskSetPhysicsType(m_Type); }
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  int GetType() const { return m_Type; }
+
+ private:
+  int m_Type = 0;
+};
+
+class TaskSetSitting : public Task {
+ public:
+  static constexpr int kClassId = 139886;
+  static constexpr int kSaveChunkId = 1226;
+  // Mode 1 holds the body (and the horse it rides) still; any other
+  // non-zero mode lets it go again.
+  static constexpr int kFreezeBody = 1;
+  static CRTTINative<TaskSetSitting> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  explicit TaskSetSitting(bool sitting = false, int mode = 0) : m_Sitting(sitting), m_Mode(mode) {}
+  void Perform() override;
+  void GetDescription(std::string& out) const override { out = "TaskSetSitting() {generic info}"; }
+  Task* Clone() const override { return new TaskSetSitting(m_Sitting, m_Mode); }
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  bool IsSitting() const { return m_Sitting; }
+  int GetMode() const { return m_Mode; }
+
+ private:
+  bool m_Sitting = false;
+  int m_Mode = 0;
+};
+
+class TaskPlaySound3D : public Task {
+ public:
+  static constexpr int kClassId = 139967;
+  static constexpr int kSaveChunkId = 1107;
+  static CRTTINative<TaskPlaySound3D> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  explicit TaskPlaySound3D(const char* sound = "") : m_Sound(sound ? sound : "") {}
+  void Perform() override;
+  void GetDescription(std::string& out) const override { out = "TaskPlaySound3D() {generic info}"; }
+  Task* Clone() const override { return new TaskPlaySound3D(m_Sound.c_str()); }
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  const std::string& GetSound() const { return m_Sound; }
+
+ private:
+  std::string m_Sound;
+};
