@@ -41,9 +41,7 @@ T* BehaviorOf(AIController* controller) {
   return controller ? dynamic_cast<T*>(controller->GetCurrentBehavior()) : nullptr;
 }
 
-bool EndConditionHolds(Condition* condition, NewAI* pawn) {
-  return !condition || condition->Evaluate(dynamic_cast<GameObject*>(pawn));
-}
+using editor_scenarios::EndConditionHolds;
 
 void QueueEndAndClose(AIController* controller, int scenarioIndex) {
   editor_scenarios::KeepEnd(controller, scenarioIndex);

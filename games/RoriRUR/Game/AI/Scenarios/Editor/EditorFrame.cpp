@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "platform/engine/core/rtti.h"
+#include "scripting/LevelScript/Condition.h"
 
 ZX_SCENARIO_REGISTER(EditorNone, Scenario, 140205);
 ZX_SCENARIO_REGISTER(EditorAppear, Scenario, 139980);
@@ -101,6 +102,10 @@ Task* MakeTaskNamed(const char* className) {
   auto* task = dynamic_cast<Task*>(made);
   if (!task) delete made;
   return task;
+}
+
+bool EndConditionHolds(Condition* condition, GameObject* context) {
+  return !condition || condition->Evaluate(context);
 }
 
 void KeepEnd(AIController* controller, int scenarioIndex) {

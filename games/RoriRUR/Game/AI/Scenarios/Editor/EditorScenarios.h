@@ -9,6 +9,8 @@
 
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 
+class Condition;
+class GameObject;
 class IWaypoint;
 class NewAI;
 class PathPosInfo;
@@ -53,6 +55,9 @@ void KeepEnd(AIController* controller, int scenarioIndex);
 void KeepEndAtWaypoint(AIController* controller, int scenarioIndex);
 // Whether the brain ran this same scenario for the batch before.
 bool IsRepeatedBatch(const AIController* controller, int scenarioIndex);
+// An activity ends when it has no end condition or the condition holds for
+// its body.
+bool EndConditionHolds(Condition* condition, GameObject* context);
 }  // namespace editor_scenarios
 
 // Stops walking and ends the activity.

@@ -35,7 +35,7 @@ cnd_Synchronized* SynchronizationOf(Condition* condition) {
   return nullptr;
 }
 
-bool EndConditionHolds(Condition* condition, NewAI* pawn) { return !condition || condition->Evaluate(pawn); }
+using editor_scenarios::EndConditionHolds;
 
 }  // namespace
 

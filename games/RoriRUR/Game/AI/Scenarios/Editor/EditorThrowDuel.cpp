@@ -41,10 +41,7 @@ constexpr float kWaitInterval = 0.2f;
 constexpr float kDuelHold = 3600000.0f;
 constexpr int kDuelIdleOptions = 4;
 
-// An activity ends when it has no end condition or the condition holds.
-bool EndConditionHolds(Condition* condition, GameObject* context) {
-  return !condition || condition->Evaluate(context);
-}
+using editor_scenarios::EndConditionHolds;
 
 float DistanceSquaredBetween(const vec3& a, const vec3& b) { return Dot(a - b, a - b); }
 
