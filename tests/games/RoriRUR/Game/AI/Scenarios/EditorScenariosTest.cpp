@@ -34,7 +34,7 @@ TEST(EditorScenariosTest, TheTableAgreesWithTheNumbersTheSetAndTheClassesTheGame
     EXPECT_STREQ(scenario->GetShortName(), entry.shortName) << entry.name;
     EXPECT_FALSE(scenario->IsSpecial()) << entry.name;
   }
-  EXPECT_GE(built, 5) << "none, appear, follow, lead and fly at least";
+  EXPECT_GE(built, 6) << "none, appear, move, follow, lead and fly at least";
   EXPECT_FALSE(editor_scenarios::Find("EditorCannon")->inEditorSet);
   EXPECT_FALSE(editor_scenarios::Find("EditorFollow")->inEditorSet);
   EXPECT_EQ(editor_scenarios::Find("StopAndWait"), nullptr) << "not of the family";
