@@ -36,7 +36,7 @@ TEST_F(FrontierAnimalsGameTest, TheWolvesGrowlAsTheLapBringsTheQuadNearAndRunAft
   }
   // The lap rides the straight past them; each wolf growls once on the way
   // and runs after the quad, which leaves it behind.
-  std::string quadWhenGrowled[3];
+  std::string quadWhenGrowled[3], wolfWhenGrowled[3];
   bool chased[3] = {false, false, false};
   vec3 waitedAt[3];
   for (int i = 0; i < 3; ++i) {
@@ -48,7 +48,10 @@ TEST_F(FrontierAnimalsGameTest, TheWolvesGrowlAsTheLapBringsTheQuadNearAndRunAft
     lines = Lines("NewAIWolfBeast");
     for (int i = 0; i < 3; ++i) {
       const std::string& line = lines[kWolves[i]];
-      if (quadWhenGrowled[i].empty() && Has(line, " growl=done")) quadWhenGrowled[i] = Lines("RaceCarQuad")["PlayerQuad"];
+      if (quadWhenGrowled[i].empty() && Has(line, " growl=done")) {
+        quadWhenGrowled[i] = Lines("RaceCarQuad")["PlayerQuad"];
+        wolfWhenGrowled[i] = line;
+      }
       chased[i] = chased[i] || (Has(line, " animal-anim=A_AGGRESION_RUN ") && Has(line, " target=PlayerQuad "));
     }
   }
@@ -56,7 +59,8 @@ TEST_F(FrontierAnimalsGameTest, TheWolvesGrowlAsTheLapBringsTheQuadNearAndRunAft
     ASSERT_FALSE(quadWhenGrowled[i].empty()) << kWolves[i] << " never growled: " << lines[kWolves[i]];
     float qx = 0, qy = 0, qz = 0, wx = 0, wy = 0, wz = 0;
     ASSERT_TRUE(frontier_test::ReadPos(quadWhenGrowled[i], qx, qy, qz));
-    ASSERT_TRUE(frontier_test::ReadPos(lines[kWolves[i]], wx, wy, wz));
+    // Where each stood at the growl: by the end of the lap the wolf has run on.
+    ASSERT_TRUE(frontier_test::ReadPos(wolfWhenGrowled[i], wx, wy, wz));
     EXPECT_LT(std::hypot(qx - wx, qz - wz), 2000.0f + 300.0f) << kWolves[i] << " growled with the quad far off";
     EXPECT_TRUE(chased[i]) << kWolves[i] << " never ran after the quad: " << lines[kWolves[i]];
     auto* wolf = Find<NewAIWolfBeast>(kWolves[i]);

@@ -17,6 +17,7 @@
 
 #include "games/RoriRUR/Game/World/Fauna/Snake.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/level/world_dump.h"
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Game/ShipMadeRecording.h"
