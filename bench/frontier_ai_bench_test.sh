@@ -21,3 +21,8 @@ echo "$out" | grep -q 'Frontier with 4 more walking: .* (10 of 27 walked over 20
   { echo "not every added walker walked, turned, waited and set off again" >&2; exit 1; }
 echo "$out" | grep -q 'Frontier with 4 more humans walking: .* (10 of 27 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
   { echo "not every added human walked, turned, waited and set off again" >&2; exit 1; }
+# The guards' bench: every one of forty guards walks on past his second post.
+guards=$("$1" guards 40 30) || { echo "$1 guards 40 30 failed: $guards" >&2; exit 1; }
+echo "$guards"
+echo "$guards" | grep -q 'Frontier with 40 guards on their rounds: .* (40 of 40 past their second post over 30 s)' ||
+  { echo "not every guard walked his round past his second post" >&2; exit 1; }
