@@ -42,9 +42,10 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
                            {"Courier", "C_N_W_Stand3"},     {"Banker", "C_N_W_Stand3"},
                            {"Storekeeper", "C_N_W_Stand3"}, {"StableHand", "C_N_W_Forward1"},
                            {"PosseDeputy", "C_N_W_Stand3"}, {"CoachDriver", "C_N_W_Stand3"},
-                           {"JeepCarter", "C_N_W_Stand3"},  {"Gunman", "C_N_W_Stand3"}};
+                           {"JeepCarter", "C_N_W_Stand3"},  {"Gunman", "C_N_W_Stand3"},
+                           {"Guard", "C_N_W_Forward1"}};
   ASSERT_EQ(humans.size(), std::size(people))
-      << "the six townspeople, the posse's deputy, the coach's driver, the jeep's carter and the town's gunman";
+      << "the six townspeople, the posse's deputy, the coach's driver, the jeep's carter, the town's gunman and the guard";
   for (const Person& p : people) {
     const std::string& line = humans.at(p.name);
     EXPECT_EQ(line.rfind("NewAIHuman ", 0), 0u) << line;
