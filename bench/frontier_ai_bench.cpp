@@ -8,8 +8,10 @@
 // walked level falls below 20x real time), and how many bodies walked. Arguments: the number of
 // walkers (default 40) and the game seconds (default 60). With "humans"
 // first it runs the human AIs' bench instead (frontier_ai_humans_bench.h),
-// the game seconds (default 60) after it. The bundled run also says how
-// many of its wagons drove.
+// the game seconds (default 60) after it; with "guards" first, the guards'
+// bench (frontier_guards_bench.h), the guards (default 40) and the game
+// seconds (default 60) after it. The bundled run also says how many of its
+// wagons drove.
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "bench/frontier_ai_humans_bench.h"
+#include "bench/frontier_guards_bench.h"
 #include "bench/frontier_bench_boot.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -166,6 +169,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     return bench_humans::RunHumansBench(seconds);
+  }
+  if (argc > 1 && std::strcmp(argv[1], "guards") == 0) {
+    const int guards = argc > 2 ? std::atoi(argv[2]) : 40;
+    const double seconds = argc > 3 ? std::atof(argv[3]) : 60.0;
+    if (guards < 0 || guards > 400 || !(seconds > 0.0)) {
+      std::fprintf(stderr, "usage: %s guards [guards 0..400] [game seconds]\n", argv[0]);
+      return 2;
+    }
+    return bench_guards::RunGuardsBench(guards, seconds);
   }
   const int walkers = argc > 1 ? std::atoi(argv[1]) : 40;
   const double seconds = argc > 2 ? std::atof(argv[2]) : 60.0;

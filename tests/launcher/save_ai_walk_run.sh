@@ -20,7 +20,7 @@ save_load_copy save-ai-walk-run${extra:+-extra}
 save_load_runs NewAI
 save_load_recording Frontier "$frame" "$f5" SaveWalk
 save_load_saving_run SaveWalk "$frame"
-grep -Eq '"Sheriff".* task GoToPos\(.* queue 1( |$)' saved/$frame || fail "the sheriff is not on a walk at frame $frame"
+grep -Eq '"Sheriff".* task GoToPos\(.* queue 2( |$)' saved/$frame || fail "the sheriff is not on a walk at frame $frame"
 save_load_resume "$frame"
 save_load_compare "$frame" same
 

@@ -137,8 +137,9 @@ TEST_F(FrontierCourierTasksGameTest, ALevelScriptsFreezeHoldsHerBrainAndItsWait)
 TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime) {
   const std::string sheriff = Line("NewAIHuman", "Sheriff");
   EXPECT_NE(sheriff.find(" task GoToPos("), std::string::npos) << sheriff;
-  // His round's corners are walked through: no turn on the spot follows.
-  EXPECT_NE(sheriff.find(" queue 1"), std::string::npos) << "then the change of waypoint";
+  // His round's corners are walked through: no turn on the spot follows,
+  // only the move's end at the corner and the batch's terminator.
+  EXPECT_NE(sheriff.find(" queue 2"), std::string::npos) << "then the change of waypoint: " << sheriff;
   // The town's people stand in the human body.
   for (const char* standing : {"Bartender", "Banker", "Storekeeper"})
     EXPECT_NE(Line("NewAIHuman", standing).find(" task none queue 0"), std::string::npos)

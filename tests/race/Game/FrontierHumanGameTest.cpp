@@ -46,10 +46,10 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
                            {"PosseDeputy", "C_N_W_Stand3"}, {"CoachDriver", "C_N_W_Stand3"},
                            {"JeepCarter", "C_N_W_Stand3"},  {"Gunman", "C_N_W_Stand3"},
                            {"Drover", "C_N_W_Forward1"},        {"JailWatchman", "C_N_W_Stand3"},
-                           {"StreetDynamiter", "C_N_W_Stand3"}};
+                           {"StreetDynamiter", "C_N_W_Stand3"}, {"Guard", "C_N_W_Forward1"}};
   ASSERT_EQ(humans.size(), std::size(people))
       << "the six townspeople, the posse's deputy, the coach's driver, the jeep's carter, the town's gunman, the drover on "
-         "his round, the jail's watchman and the street's dynamiter";
+         "his round, the jail's watchman, the street's dynamiter and the guard";
   for (const Person& p : people) {
     const std::string& line = humans.at(p.name);
     EXPECT_EQ(line.rfind("NewAIHuman ", 0), 0u) << line;

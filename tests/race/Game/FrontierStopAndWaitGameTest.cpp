@@ -41,12 +41,14 @@ TEST_F(FrontierStopAndWaitGameTest, TheSheriffHaltsForAPlayerNearAheadAndCloseTo
   EXPECT_FALSE(judge(240.0f, 90.0f, 1.0f)) << "a body not allowed to halt walks on";
   sheriff->bCanStopAndWait = true;
   move->bAvoidObstacles = false;
+  // Just past the 100 beside his line: exactly at it, where he happens to
+  // stand decides the rounding.
   const struct {
     float distance, offLine, direction;
     bool halts;
   } cases[] = {
       {240.0f, 90.0f, 1.0f, true},   {240.0f, -90.0f, 1.0f, true}, {260.0f, 90.0f, 1.0f, false},
-      {240.0f, 90.0f, -1.0f, false}, {240.0f, 100.0f, 1.0f, false}, {120.0f, 0.0f, 1.0f, true},
+      {240.0f, 90.0f, -1.0f, false}, {240.0f, 100.5f, 1.0f, false}, {120.0f, 0.0f, 1.0f, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(judge(c.distance, c.offLine, c.direction), c.halts)

@@ -840,6 +840,15 @@ class NewAI : public PawnArmed,
   // Whether the AI fights on the player's side in a co-operative game; none
   // of the game's AI kinds does.
   virtual bool IsCoopAI() const { return false; }
+  // The start-to-run clip towards a position, -1 for none: only a human
+  // body has such clips.
+  virtual int GetStartRunAnim(const vec3& position, bool checkDistance, bool notWhileBusy, bool strict) {
+    (void)position;
+    (void)checkDistance;
+    (void)notWhileBusy;
+    (void)strict;
+    return -1;
+  }
   // The displays and flags switched on, for the world dump; nothing when none is.
   void DescribeDebug(std::string& out) const;
   bool m_DbgLog = false;

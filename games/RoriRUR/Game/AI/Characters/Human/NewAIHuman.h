@@ -288,7 +288,7 @@ class NewAIHuman : public NewAI,
   // True while a start, stop or transition clip runs: the walk clip waits.
   virtual bool StartTransitionAnim();
   // The start clip (374 to 381) towards the destination, -1 for none.
-  virtual int ChooseStartAnim(const vec3& destination, bool checkDistance, bool notWhileTracking, bool strict);
+  int GetStartRunAnim(const vec3& destination, bool checkDistance, bool notWhileTracking, bool strict) override;
   // Something within 180 cm towards the destination at 80 cm up.
   virtual bool IsPathBlockedAhead(const vec3& destination);
   virtual void PlayStopAnim(int animation, float startFrame, float yawFactor);

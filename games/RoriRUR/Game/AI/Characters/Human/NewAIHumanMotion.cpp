@@ -7,6 +7,7 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
+#include "games/RoriRUR/Game/AI/Activities/MotionState.h"
 #include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
@@ -40,7 +41,7 @@ int NewAIHuman::GetTurnAnimIndex(int turnValue) const {
   int chosen;
   if (turnClass == 3)
     chosen = left ? A_ROTATE_LEFT_180 : A_ROTATE_RIGHT_180;
-  else if (turnClass == 2)
+  else if (MotionState::IsQuarterTurn(static_cast<float>(turnValue), false))
     chosen = left ? A_ROTATE_LEFT : A_ROTATE_RIGHT;
   else
     chosen = left ? A_ROTATE_LEFT_45 : A_ROTATE_RIGHT_45;

@@ -72,7 +72,7 @@ StopPace ChooseStopPace(const IModelObject* model, int clip, float frame, float 
 }
 }  // namespace
 
-int NewAIHuman::ChooseStartAnim(const vec3& destination, bool checkDistance, bool notWhileTracking, bool strict) {
+int NewAIHuman::GetStartRunAnim(const vec3& destination, bool checkDistance, bool notWhileTracking, bool strict) {
   if (!m_HumanData || !m_HumanData->StartAnimAllowed) return -1;
   if (strict && GetTargetMotion().SpeedKind < 3) return -1;
   if (destination == vec3() || (notWhileTracking && IsTracking())) return -1;
@@ -95,7 +95,7 @@ int NewAIHuman::ChooseStartAnim(const vec3& destination, bool checkDistance, boo
 bool NewAIHuman::StartTransitionAnim() {
   if (!m_HumanData || HasHorse()) return false;
   if (m_HumanData->CurrentAnimation >= 0) return true;
-  const int start = ChooseStartAnim(m_Walk.destination, m_Walk.stopAtDestination, true, true);
+  const int start = GetStartRunAnim(m_Walk.destination, m_Walk.stopAtDestination, true, true);
   if (start >= 0) {
     const vec3 way = m_Walk.destination - GetWorldPosition();
     const vec3 facing = GetForwardVector();

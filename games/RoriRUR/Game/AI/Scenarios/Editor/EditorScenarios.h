@@ -12,6 +12,7 @@
 class Condition;
 class GameObject;
 class IWaypoint;
+class mt_Move;
 class NewAI;
 class PathPosInfo;
 
@@ -73,6 +74,24 @@ class EditorAppear : public Scenario {
   ZX_SCENARIO_CLASS(EditorAppear)
   void Perform(AIController* controller) override { (void)controller; }
   const char* GetShortName() const override { return "EA"; }
+};
+
+// Walks to the waypoint, or to a free one of the move's positions.
+class EditorMove : public Scenario {
+  ZX_SCENARIO_CLASS(EditorMove)
+  void Perform(AIController* controller) override;
+  bool BlocksEvent(AIController* controller, int event) override;
+  const char* GetShortName() const override { return "EM"; }
+
+ private:
+  void PerformInVehicle(AIController* controller);
+  // The walk's goal: the nearest free position (which the pawn then holds)
+  // or the current waypoint.
+  static IGSObject* ChooseDestination(mt_Move& move, NewAI& pawn, IGSObject* waypoint);
+  static int ChooseSpeedKind(const mt_Move& move, NewAI& pawn);
+  static bool ShouldTurnFirst(AIController& controller, NewAI& pawn, const vec3& destination, bool stop, int speed);
+  void PerformAtScriptedTarget(AIController* controller, NewAI& pawn, IGSObject* waypoint);
+  void QueueAiming(AIController* controller, IGSObject* target);
 };
 
 // Keeps near an object; never ends the activity by itself.

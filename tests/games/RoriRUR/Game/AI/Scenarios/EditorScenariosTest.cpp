@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/core/rtti.h"
+#include "tests/games/RoriRUR/Game/AI/Scenarios/EditorBlockingCases.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(EditorScenariosTest, TheTableAgreesWithTheNumbersTheSetAndTheClassesTheGame
     EXPECT_STREQ(scenario->GetShortName(), entry.shortName) << entry.name;
     EXPECT_FALSE(scenario->IsSpecial()) << entry.name;
   }
-  EXPECT_GE(built, 12) << "none, appear, follow, lead, fly, the animations and looks, the ledges";
+  EXPECT_GE(built, 13) << "none, appear, move, follow, lead, fly, the animations and looks, the ledges";
   EXPECT_FALSE(editor_scenarios::Find("EditorCannon")->inEditorSet);
   EXPECT_FALSE(editor_scenarios::Find("EditorFollow")->inEditorSet);
   EXPECT_EQ(editor_scenarios::Find("StopAndWait"), nullptr) << "not of the family";
@@ -42,12 +43,7 @@ TEST(EditorScenariosTest, TheTableAgreesWithTheNumbersTheSetAndTheClassesTheGame
 
 TEST(EditorScenariosTest, WithoutAnActivityEachWayOfBlockingAnswersAsItsVariantSays) {
   using editor_scenarios::Blocking;
-  const int events[] = {_EV_EDITOR_ACTIVITY, _EV_SCENARIO_END, _EV_MICRO_BEHAVIOR_END, _EV_STOPPED_BURNING,
-                        _EV_NOISE_EXPLOSION};
-  const struct {
-    Blocking variant;
-    bool blocks[5];
-  } cases[] = {
+  editor_blocking::ExpectBlocking(nullptr, {
       {Blocking::kNever, {false, false, false, false, false}},
       {Blocking::kCriticalNoActivityBlocks, {true, true, true, true, true}},
       {Blocking::kCritical, {false, false, false, false, false}},
@@ -55,11 +51,7 @@ TEST(EditorScenariosTest, WithoutAnActivityEachWayOfBlockingAnswersAsItsVariantS
       {Blocking::kCriticalBurningStopAllowed, {false, false, false, false, false}},
       {Blocking::kCriticalScenarioEndAllowed, {true, true, true, true, true}},
       {Blocking::kAllButScenarioEnd, {true, false, true, true, true}},
-  };
-  for (const auto& c : cases)
-    for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(editor_scenarios::Blocks(c.variant, nullptr, events[i]), c.blocks[i])
-          << "variant " << static_cast<int>(c.variant) << " event " << events[i];
+  });
 }
 
 }  // namespace

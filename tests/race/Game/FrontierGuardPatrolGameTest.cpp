@@ -1,0 +1,143 @@
+// The town's guard walks his four posts on Main Street as the designer laid
+// them out: the move scenario carries each leg, walking and then running the
+// last stretch, and moves him on at each post; a quick save in the middle of
+// a leg loads into a fresh game whose guard walks on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
+#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "tests/race/Game/FrontierGameFixture.h"
+#include "tests/games/RoriRUR/Game/AI/Scenarios/EditorBlockingCases.h"
+
+namespace frontier_test {
+namespace guard_patrol {
+
+constexpr int kSpeedWalk = 4;
+constexpr int kSpeedRun = 5;
+
+std::string WaypointName(const NewAI& pawn) {
+  const auto* placed = dynamic_cast<const Waypoint*>(pawn.GetCurrentWaypoint());
+  return placed ? placed->GetName() : "none";
+}
+
+std::string ScenarioName(const NewAI& pawn) {
+  const AIController* brain = pawn.GetBrain();
+  const IAIScenario* scenario = brain ? brain->GetCurrScenario() : nullptr;
+  return scenario ? scenario->GetShortName() : "none";
+}
+
+class FrontierGuardPatrolGameTest : public FrontierGameFixture {
+ protected:
+  // Steps `seconds` of game time, noting each post the guard walks to (once
+  // per leg), the paces he walks them at and the scenario that walks him.
+  struct Patrol {
+    std::vector<std::string> posts;
+    std::vector<std::vector<int>> paces;
+    std::vector<std::string> scenarios;
+  };
+  Patrol Walk(NewAI& guard, int seconds) {
+    Patrol patrol;
+    for (int step = 0; step < seconds * 4; ++step) {
+      Frames(15);
+      const std::string post = WaypointName(guard);
+      if (patrol.posts.empty() || patrol.posts.back() != post) {
+        patrol.posts.push_back(post);
+        patrol.paces.emplace_back();
+      }
+      if (guard.GetTargetMotion().IsMoving()) patrol.paces.back().push_back(guard.GetTargetMotion().SpeedKind);
+      // Before his first walk he has chosen nothing yet.
+      const std::string scenario = ScenarioName(guard);
+      if (patrol.scenarios.empty() && scenario == "none") continue;
+      if (patrol.scenarios.empty() || patrol.scenarios.back() != scenario) patrol.scenarios.push_back(scenario);
+    }
+    return patrol;
+  }
+  static bool AllAre(const std::vector<int>& paces, int pace) {
+    if (paces.empty()) return false;
+    for (int seen : paces)
+      if (seen != pace) return false;
+    return true;
+  }
+};
+
+TEST_F(FrontierGuardPatrolGameTest, TheGuardWalksHisLoopOfPostsAndRunsTheLastStretch) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  ASSERT_NE(guard->GetBrain(), nullptr);
+  const Patrol patrol = Walk(*guard, 160);
+  const std::vector<std::string> loop = {"GuardSouthPost", "GuardBankPost", "GuardHallPost", "GuardNorthPost",
+                                         "GuardSouthPost"};
+  ASSERT_GE(patrol.posts.size(), loop.size());
+  for (size_t i = 0; i < loop.size(); ++i) EXPECT_EQ(patrol.posts[i], loop[i]) << "post " << i;
+  EXPECT_TRUE(AllAre(patrol.paces[1], kSpeedWalk)) << "he walks to the bank";
+  EXPECT_TRUE(AllAre(patrol.paces[2], kSpeedWalk)) << "and on to the hall";
+  EXPECT_TRUE(AllAre(patrol.paces[3], kSpeedRun)) << "he runs the stretch to the north post";
+  EXPECT_TRUE(AllAre(patrol.paces[4], kSpeedWalk)) << "and walks back to the south post";
+  ASSERT_FALSE(patrol.scenarios.empty());
+  for (const std::string& scenario : patrol.scenarios) EXPECT_EQ(scenario, "EM") << "the move scenario walks him";
+  const std::string line = Lines("NewAIHuman")["Guard"];
+  EXPECT_TRUE(Has(line, " activity mt_Move started")) << line;
+  EXPECT_TRUE(Has(line, " scenario EM ")) << line;
+}
+
+TEST_F(FrontierGuardPatrolGameTest, AQuickSaveInTheMiddleOfALegLoadsIntoAGameWhoseGuardWalksOn) {
+  BootFrontier(60 * 20);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  ASSERT_EQ(WaypointName(*guard), "GuardBankPost") << "twenty seconds in, he is on his way to the bank";
+  ASSERT_EQ(ScenarioName(*guard), "EM");
+  const std::vector<uint8_t> bytes = SaveToBytes("guard_leg");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("guard_leg", bytes));
+  NewAI* loaded = Find<NewAI>("Guard");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(WaypointName(*loaded), "GuardBankPost");
+  // The walk's end, kept in the queue, names its scenario by number: it
+  // still ends the leg in the loaded game.
+  const Patrol patrol = Walk(*loaded, 40);
+  ASSERT_GE(patrol.posts.size(), 2u);
+  EXPECT_EQ(patrol.posts[0], "GuardBankPost");
+  EXPECT_EQ(patrol.posts[1], "GuardHallPost");
+  for (const std::string& scenario : patrol.scenarios) EXPECT_EQ(scenario, "EM");
+}
+
+// On his round the walk is critical: the variants that look at it block
+// everything but the designer's activity event and the few each lets by.
+TEST_F(FrontierGuardPatrolGameTest, OnHisCriticalRoundEachWayOfBlockingLetsItsOwnEventsThrough) {
+  BootFrontier(60 * 12);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  AIController* brain = guard->GetBrain();
+  ASSERT_NE(brain, nullptr);
+  ASSERT_NE(AsActivity(brain->GetCurrActivity()), nullptr);
+  ASSERT_TRUE(AsActivity(brain->GetCurrActivity())->IsCritical());
+  using editor_scenarios::Blocking;
+  editor_blocking::ExpectBlocking(brain, {
+      {Blocking::kNever, {false, false, false, false, false}},
+      {Blocking::kCriticalNoActivityBlocks, {false, true, true, true, true}},
+      {Blocking::kCritical, {false, true, true, true, true}},
+      {Blocking::kCriticalMicroBehaviorEndAllowed, {false, true, false, true, true}},
+      {Blocking::kCriticalBurningStopAllowed, {false, true, true, false, true}},
+      {Blocking::kCriticalScenarioEndAllowed, {false, false, true, true, true}},
+      {Blocking::kAllButScenarioEnd, {true, false, true, true, true}},
+  });
+  // His own walk lets the batch's end, the activity, a critical hit and the
+  // halt for the player through, and nothing else.
+  IAIScenario* walking = brain->GetCurrScenario();
+  ASSERT_NE(walking, nullptr);
+  for (int event : {_EV_SCENARIO_END, _EV_EDITOR_ACTIVITY, _EV_CRITICAL_HIT, _EV_SHOULD_STOP_AND_WAIT})
+    EXPECT_FALSE(walking->HandlesEvent(brain, event)) << event;
+  for (int event : {_EV_PAIN, _EV_NOISE_EXPLOSION, _EV_ORDER_CHANGED, _EV_NOISE_ENEMY_SHOT})
+    EXPECT_TRUE(walking->HandlesEvent(brain, event)) << event;
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test
