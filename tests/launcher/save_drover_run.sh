@@ -16,14 +16,17 @@ save_load_copy save-drover-run
 save_load_runs NewAI
 save_load_recording Frontier "$frame" "$f5" SaveDrover
 save_load_saving_run SaveDrover "$frame"
-grep -Eq '"Drover".* waypoint DroverTackRoom .* queue 1 ' saved/$frame ||
+grep -Eq '"Drover".* waypoint DroverTackRoom .* task GoToPos' saved/$frame ||
   fail "the drover is not on his way to the tack room at frame $frame"
+# His walk's own queue as saved; the door's plan goes ahead of it, longer.
+walking=$(sed -n 's/.*"Drover".* queue \([0-9]*\) .*/\1/p' saved/$frame)
 save_load_resume "$frame"
 drover_alike() { [ "$(grep '"Drover"' "$1")" = "$(grep '"Drover"' "$2")" ] && grep -q '"Drover"' "$1"; }
 save_load_compare "$frame" drover_alike
 planned=
 for n in $(seq 1 "$compared"); do
-  if grep -Eq '"Drover".* queue [2-9] ' loaded/$((still + n)); then planned=$n; break; fi
+  queued=$(sed -n 's/.*"Drover".* queue \([0-9]*\) .*/\1/p' loaded/$((still + n)))
+  if [ -n "$queued" ] && [ "$queued" -gt "$walking" ]; then planned=$n; break; fi
 done
 [ -n "$planned" ] || fail "the door's plan was not queued in the $compared frames after the load"
 echo "save and load run: frame $frame saved, loaded frames $((still + 1))-$((still + compared)) are frames $((caught + 1))-$((caught + compared)) of the saving run; the door's plan came $planned frames after the load"

@@ -255,7 +255,10 @@ TEST_F(BehaviorsTest, ADuelWaitsForItsStartDrawsAndHoldsAndOneWithoutAnEndIsOver
       EXPECT_GT(draw->m_WaitTime, 3.0e6f) << "and now he holds";
     } else {
       EXPECT_TRUE(starts) << "the draw waits its turn";
-      EXPECT_NEAR(draw->m_WaitTime, c.wait - now, 0.6f);
+      // The wait runs from the batch, made at some moment since the level
+      // began: up to the start, no later than it from now.
+      EXPECT_GE(draw->m_WaitTime, c.wait - now - 0.05f);
+      EXPECT_LE(draw->m_WaitTime, c.wait);
     }
     engine::UnloadLevel(level);
     level = nullptr;
