@@ -260,13 +260,13 @@ TEST_F(FrontierWaypointWalkGameTest, TheStuckMeasureRestartsAfterAGapReanchorsEv
   FightData& fight = *brain->GetFightData();
   // Calls further apart than 0.3 s never measure.
   for (int i = 0; i < 3; ++i) {
-    CheckMoveProgress(brain, 10.0f);
+    UpdateProgressCheck(brain, 10.0f);
     EXPECT_FLOAT_EQ(fight.m_fProgressAnchorTime, Task::LevelTimeOf(*brain));
     EXPECT_EQ(fight.m_fExpectedProgress, 0.0f);
     Frames(21);
   }
   EXPECT_NEAR(fight.m_fStuckDeadline - fight.m_fProgressAnchorTime, 1.5f, 1e-3f) << "at most 1.5 s ahead";
-  CheckMoveProgress(brain, 1.0f);
+  UpdateProgressCheck(brain, 1.0f);
   EXPECT_NEAR(fight.m_fStuckDeadline - Task::LevelTimeOf(*brain), 0.8f, 1e-3f) << "0.2 s before the time runs out";
   // Calls 0.1 s apart measure; a body that stays put is flagged once the
   // deadline has passed and the distance it should have covered is more
@@ -276,14 +276,14 @@ TEST_F(FrontierWaypointWalkGameTest, TheStuckMeasureRestartsAfterAGapReanchorsEv
   for (int i = 0; i < 12; ++i) {
     Frames(6);
     fight.m_fExpectedProgress = std::max(fight.m_fExpectedProgress, 10.0f);
-    CheckMoveProgress(brain, 10.0f);
+    UpdateProgressCheck(brain, 10.0f);
     EXPECT_EQ(fight.m_bMakingProgress, Task::LevelTimeOf(*brain) <= firstDeadline) << "call " << i;
   }
   EXPECT_FLOAT_EQ(fight.m_fProgressAnchorTime, anchor) << "no re-anchor within 3 s";
   fight.ResetProgress();
   for (int i = 0; i < 20; ++i) {
     Frames(6);
-    CheckMoveProgress(brain, 10.0f);
+    UpdateProgressCheck(brain, 10.0f);
   }
   EXPECT_GT(fight.m_fProgressAnchorTime, anchor) << "a re-anchor after 3 s";
   EXPECT_EQ(fight.m_fStuckDeadline, firstDeadline) << "a re-anchor keeps the deadline";
@@ -302,10 +302,10 @@ TEST_F(FrontierWaypointWalkGameTest, AnApproachRetryPullsTheWalkTowardTheNextGoa
   auto* running = dynamic_cast<TaskGoToPos*>(brain->GetCurrentTask());
   ASSERT_TRUE(running);
   brain->StepCount() = 3;
-  ASSERT_TRUE(AdvanceDestination(brain, first));
+  ASSERT_TRUE(AdvanceApproachPoint(brain, first));
   EXPECT_EQ(running->GetDestination(), goal) << "the last step reaches the goal itself";
   EXPECT_EQ(brain->StepCount(), 4);
-  EXPECT_FALSE(AdvanceDestination(brain, first)) << "no step after the fourth";
+  EXPECT_FALSE(AdvanceApproachPoint(brain, first)) << "no step after the fourth";
   // A way through the bank's wall leaves task and count alone.
   brain->StepCount() = 0;
   running->SetDestination(first);
@@ -315,7 +315,7 @@ TEST_F(FrontierWaypointWalkGameTest, AnApproachRetryPullsTheWalkTowardTheNextGoa
   ASSERT_TRUE(next);
   const vec3 behindWall = bank->GetWorldPosition() + vec3(1500.0f, 0.0f, 0.0f);
   next->SetDestination(behindWall);
-  EXPECT_FALSE(AdvanceDestination(brain, behindWall));
+  EXPECT_FALSE(AdvanceApproachPoint(brain, behindWall));
   EXPECT_EQ(running->GetDestination(), first);
   EXPECT_EQ(brain->StepCount(), 0);
 }

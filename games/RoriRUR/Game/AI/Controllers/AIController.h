@@ -777,7 +777,7 @@ class AIController : public GameObject,
   // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
   IWaypoint* GetCurrWaypoint() const;
   // The arrival distance of the current waypoint's motion; -1 without one.
-  float GetCurrWaypointRadius() const;
+  float GetActivityRadius() const;
   bool IsAtActivityPlace() const;
   // Whether a go-to task may judge and redirect the walk now (not while
   // the body rides).

@@ -21,7 +21,7 @@ constexpr int kAvoidanceChunkId = 1085;
 
 IWaypoint* AIController::GetCurrWaypoint() const { return m_Pawn ? m_Pawn->GetCurrentWaypoint() : nullptr; }
 
-float AIController::GetCurrWaypointRadius() const {
+float AIController::GetActivityRadius() const {
   const auto* placed = dynamic_cast<const Waypoint*>(GetCurrWaypoint());
   if (!placed) return -1.0f;
   const GameObject* motion = placed->cMotion;
@@ -40,7 +40,7 @@ bool AIController::IsAtActivityPlace() const {
   IWaypoint* waypoint = GetCurrWaypoint();
   if (!waypoint) return false;
   const vec3 at = waypoint->GetWaypointPosition();
-  const float radius = GetCurrWaypointRadius();
+  const float radius = GetActivityRadius();
   if (!m_Pawn->IsMounted()) return (m_Pawn->GetWorldPosition() - at).Length() <= radius;
   IHorse* horse = m_Pawn->GetHorse();
   const auto* body = horse ? horse->GetHorseControlObject() : nullptr;

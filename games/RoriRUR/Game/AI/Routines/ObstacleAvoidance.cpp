@@ -452,7 +452,7 @@ bool RunStages(AIController* controller, const vec3& target) {
 
 }  // namespace
 
-bool AvoidObstacles(AIController* controller, const vec3& target, bool ignoreAI) {
+bool UpdateObstacleAvoidance(AIController* controller, const vec3& target, bool ignoreAI) {
   NewAI* pawn = controller ? controller->GetPawn() : nullptr;
   if (!pawn || !controller->GetFightData()) return false;
   ProfileScope profile(GetWorldQueryProfileCounter());

@@ -1,6 +1,6 @@
 #pragma once
 // How a walking AI gets round what stands in its way. The go-to tasks call
-// AvoidObstacles on every update: at a short interval it traces
+// UpdateObstacleAvoidance on every update: at a short interval it traces
 // ahead, picks the nearest obstacle worth going round and, on the following
 // calls, plans a way past it in ever coarser stages: round that object's
 // outline, round everything near the walker, a sidestep. A closed door is
@@ -35,7 +35,7 @@ inline constexpr float kLightObjectMass = 20.0f;
 }  // namespace ai_avoid
 
 // True when detour tasks were queued in this call.
-bool AvoidObstacles(AIController* controller, const vec3& target, bool ignoreAI);
+bool UpdateObstacleAvoidance(AIController* controller, const vec3& target, bool ignoreAI);
 int ResolveBlockedPath(AIController* controller, const SCollision& hit, float obstacleDistance, const vec3& target,
                        bool retry, OwnedPtrVector& tasks);
 // Without a task list only whether a way exists is answered.

@@ -33,7 +33,7 @@ constexpr uint32_t kAnyCollision = 0;
 
 }  // namespace
 
-void CheckMoveProgress(AIController* controller, float timeLeft) {
+void UpdateProgressCheck(AIController* controller, float timeLeft) {
   NewAI* body = controller ? controller->GetPawn() : nullptr;
   FightData* fight = controller ? controller->GetFightData() : nullptr;
   if (!body || !fight) return;
@@ -66,7 +66,7 @@ void CheckMoveProgress(AIController* controller, float timeLeft) {
   fight->m_fLastProgressCheck = now;
 }
 
-bool AdvanceDestination(AIController* controller, const vec3& goToPoint) {
+bool AdvanceApproachPoint(AIController* controller, const vec3& goToPoint) {
   if (!controller || !controller->GetPawn()) return false;
   TaskList& tasks = controller->GetTasks();
   int& step = controller->StepCount();

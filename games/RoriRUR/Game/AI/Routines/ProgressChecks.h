@@ -22,10 +22,10 @@ inline constexpr float kReanchorPeriod = 3.0f;
 }  // namespace ai_progress
 
 // `timeLeft`: the seconds the calling task has before its limit runs out.
-void CheckMoveProgress(AIController* controller, float timeLeft);
+void UpdateProgressCheck(AIController* controller, float timeLeft);
 // True when the running go-to task was given a nearer point on the way to
 // the goal of the next queued task.
-bool AdvanceDestination(AIController* controller, const vec3& goToPoint);
+bool AdvanceApproachPoint(AIController* controller, const vec3& goToPoint);
 void CheckRunOutBeyondWaypoint(IWaypoint* waypoint, NewAI* body);
 // The walk order, with the bookkeeping of since when the target holds.
 void GoToAndTrackTarget(NewAI* body, const vec3& point, IGSObject* object, const vec3& look, const vec3& follow,

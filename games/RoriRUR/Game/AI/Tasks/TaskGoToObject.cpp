@@ -181,9 +181,9 @@ void TaskGoToObject::Perform() {
 void TaskGoToObject::Update() {
   AIController* brain = GetController();
   if (!brain || !m_Owner) return;
-  if (!m_JumpMode) CheckMoveProgress(brain, m_StartTime + m_EndTime - BrainTime());
+  if (!m_JumpMode) UpdateProgressCheck(brain, m_StartTime + m_EndTime - BrainTime());
   // A detour queued ahead of a copy of this walk ends this one (notice 118).
-  if (m_CheckPath && !m_JumpStarted && AvoidObstacles(brain, m_Goal, false)) return;
+  if (m_CheckPath && !m_JumpStarted && UpdateObstacleAvoidance(brain, m_Goal, false)) return;
   if (!m_Target.Get()) {
     m_Owner->GoToFinished(true);
     EndTask();

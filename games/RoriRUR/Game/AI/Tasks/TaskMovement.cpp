@@ -74,7 +74,7 @@ bool TaskGoToPos::CheckTheWay() {
   if (!brain) return false;
   // A walk built to re-plan, or a detour leg that retries its approach,
   // takes the way on toward the next queued leg's goal while it is clear.
-  if ((m_Replan || m_ApproachRetry) && AdvanceDestination(brain, m_Destination)) {
+  if ((m_Replan || m_ApproachRetry) && AdvanceApproachPoint(brain, m_Destination)) {
     if (brain->StepCount() >= ai_progress::kLastApproachStep) {
       brain->OnNotice(AIController::kNoticeEndTask);
       return true;
@@ -84,8 +84,8 @@ bool TaskGoToPos::CheckTheWay() {
     m_StartTime = Task::LevelTimeOf(*brain);
     brain->SetTaskTimer(m_TimeLimit);
   }
-  CheckMoveProgress(brain, m_StartTime + m_TimeLimit - Task::LevelTimeOf(*brain));
-  return !m_AvoidanceOff && AvoidObstacles(brain, m_Destination, false);
+  UpdateProgressCheck(brain, m_StartTime + m_TimeLimit - Task::LevelTimeOf(*brain));
+  return !m_AvoidanceOff && UpdateObstacleAvoidance(brain, m_Destination, false);
 }
 
 void TaskGoToPos::Perform() {

@@ -130,7 +130,7 @@ void EditorMove::Perform(AIController* controller) {
   IGSObject* target = move->cForcedTarget ? static_cast<IGSObject*>(move->cForcedTarget) : controller->GetActiveEnemy();
   if (!target || !move->bCanShoot) Queue(controller, editor_scenarios::MakeTaskNamed("TaskTrackingStop"));
   const int speed = ChooseSpeedKind(*move, *pawn);
-  const float radius = controller->GetCurrWaypointRadius();
+  const float radius = controller->GetActivityRadius();
 
   const bool there = controller->IsAtWaypoint() || pawn->GetHorizontalDistance(goal) < radius;
   if (there && (pawn->GetDestination() - goal).Length() < kSameDestination) {
