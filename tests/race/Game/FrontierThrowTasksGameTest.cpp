@@ -163,16 +163,18 @@ TEST_F(FrontierThrowTasksGameTest, AStickMadeInTheHandIsLitThrownAtTheMarkAndGoe
     m_Thrower->fDynamiteLifeTime = c.lifeTime;
     fs::crashlog::Capture log;
     auto* task = Start(new TaskThrowGrenade(m_Target, 300.0f));
-    for (int frame = 0; frame < 120 && !task->GetGrenade(); ++frame) Frames(1);
+    for (int frame = 0; frame < 120 && Running(task) && !task->GetGrenade(); ++frame) Frames(1);
+    ASSERT_TRUE(Running(task)) << "the throw goes on until the stick is made";
     WeaponExplosive* stick = task->GetGrenade();
     ASSERT_NE(stick, nullptr) << "the clip makes a stick in his hand";
     EXPECT_STREQ(stick->GetRTTI()->GetClassNameA(), "WeaponDynamiteStick");
     EXPECT_EQ(stick->GetParent(), m_Thrower);
     EXPECT_TRUE(task->IsHolding());
     const int id = stick->GetID();
-    for (int frame = 0; frame < 120 && !task->IsThrown(); ++frame) Frames(1);
-    ASSERT_TRUE(task->IsThrown());
-    ASSERT_TRUE(Alive(id));
+    // The task may end in the frame the stick leaves the hand: the stick tells.
+    auto leftTheHand = [&] { return Alive(id) && stick->GetParent() == nullptr; };
+    for (int frame = 0; frame < 120 && !leftTheHand(); ++frame) Frames(1);
+    ASSERT_TRUE(leftTheHand()) << "the stick leaves his hand";
     EXPECT_TRUE(stick->IsBurning()) << "lit in the hand, or at the latest as it leaves it";
     EXPECT_LE(stick->m_TimeToExplosion, c.fuse);
     EXPECT_GT(stick->m_TimeToExplosion, c.fuse - 1.0f) << "the fuse it was given";
@@ -199,12 +201,18 @@ TEST_F(FrontierThrowTasksGameTest, AStickMadeInTheHandIsLitThrownAtTheMarkAndGoe
 }
 
 TEST_F(FrontierThrowTasksGameTest, AGameSavedWhileAThrownStickBurnsLoadsWithItsFuseAndItGoesOffThen) {
-  auto* task = Start(new TaskThrowGrenade(m_Target, 300.0f));
-  for (int frame = 0; frame < 240 && !task->IsThrown(); ++frame) Frames(1);
-  ASSERT_TRUE(task->IsThrown());
-  Seconds(0.5);
+  Start(new TaskThrowGrenade(m_Target, 300.0f));
   ILevel* level = engine::world::RunningLevel();
   ASSERT_NE(level, nullptr);
+  // The task may end in the frame the stick leaves the hand: the stick tells.
+  auto thrown = [&] {
+    for (IGSObject* object : level->GetObjectsOfClass(&WeaponDynamiteStick::s_RTTI))
+      if (auto* stick = dynamic_cast<WeaponDynamiteStick*>(object); stick && !stick->GetParent()) return true;
+    return false;
+  };
+  for (int frame = 0; frame < 240 && !thrown(); ++frame) Frames(1);
+  ASSERT_TRUE(thrown()) << "the stick leaves his hand";
+  Seconds(0.5);
   std::vector<IGSObject*> sticks = level->GetObjectsOfClass(&WeaponDynamiteStick::s_RTTI);
   ASSERT_EQ(sticks.size(), 1u);
   const float left = dynamic_cast<WeaponDynamiteStick*>(sticks[0])->m_TimeToExplosion;
