@@ -121,6 +121,21 @@ bool ReadMeshBone(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
   return mesh.bones.emplace(name->ansi, bone->value).second;
 }
 
+bool ReadMeshMaterials(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+  const auto* list = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  if (!list || !mesh.materials.empty()) return false;
+  const std::string& text = list->ansi;
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find(';', start), text.size());
+    const std::string name = text.substr(start, end - start);
+    // An empty slot name could never be swapped back; say so at load.
+    if (name.empty()) return false;
+    mesh.materials.push_back(name);
+    start = end + 1;
+  }
+  return true;
+}
+
 bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDescription& mesh, bool& hasExtents) {
   SMeshNamesSeen seen;
   for (const CWVPARSE_KEYWORD* keyword = root; keyword; keyword = keyword->next) {
@@ -149,6 +164,8 @@ bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDes
       ok = ReadMeshBone(*keyword, mesh);
     } else if (std::strcmp(keyword->name, "anim") == 0) {
       ok = ReadMeshAnimation(*keyword, mesh, seen);
+    } else if (std::strcmp(keyword->name, "materials") == 0) {
+      ok = ReadMeshMaterials(*keyword, mesh);
     } else {
       return MeshDescFail(source, std::string("unknown keyword ") + keyword->name);
     }

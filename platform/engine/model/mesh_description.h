@@ -10,6 +10,8 @@
 //   !hull(i)                   1 when a collision hull is defined (0 when absent)
 //   !surface(i)                surface material of the whole mesh, 0..255
 //                              (absent: the object's own)
+//   !materials(s)              the render materials of the mesh's slots, in
+//                              slot order, separated by ";" (absent: none)
 //   !element(s, v3, v3, v3)    name, box min, box max, pivot; in file order,
 //                              which gives the element indices
 //   extents([-1, 0, -1], [1, 2, 1])
@@ -88,6 +90,8 @@ struct SMeshDescription {
   std::vector<SMeshColorPreset> presets;
   std::map<std::string, int> bones;  // element name -> bone id
   std::vector<SMeshAnimation> animations;
+  // Render materials by slot, as the artist named them.
+  std::vector<std::string> materials;
 };
 
 namespace engine {

@@ -42,6 +42,8 @@ void IModelObject::SetMeshName(const char* name) { meshName_ = name ? name : "";
 bool IModelObject::LoadMesh() {
   mesh_ = engine::MeshLibrary().Find(meshName_.c_str());
   extentsFitted_ = false;
+  // A new mesh shows what its artist gave it.
+  materials_ = mesh_ ? mesh_->materials : std::vector<std::string>();
   // Moved sides belong to the boxes of the mesh they were moved on.
   movedBoxes_.clear();
   if (IControlObject* control = GetControlObject()) {

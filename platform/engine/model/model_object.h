@@ -147,6 +147,7 @@ class IModelObject {
  private:
   std::string meshName_;
   const SMeshDescription* mesh_ = nullptr;
+  std::vector<std::string> materials_;  // shown now, by slot of mesh_->materials
   std::string userSeqId_;
   std::shared_ptr<const engine::SAnimIdTable> animIds_;
   vec4 attributes_[kMeshAttributeCount] = {};
@@ -247,9 +248,21 @@ class IModelObject {
   // moves: both are recorded in the host call log.
   void MPC_FixNodePos(int index, int sub, int node, IModelObject* holder, int element);
   void MPC_SetRuntimeStretchMul(const char* path, float multiplier);
-  // Swaps a material of the mesh for another; the stand-in has no materials
-  // and records the request. False without both names.
+  // Material swaps, slot by slot over the mesh's `materials` list (names
+  // compared without case; the request goes to the host call log too).
+  // ReplaceMaterial swaps the slots that show `oldMaterial` now, so a swapped
+  // slot answers to its new name after; ReplaceOriginalMaterial swaps the
+  // slots the artist gave `oldMaterial`, whatever they show now, so a screen
+  // can cycle its pictures by one name. Both answer whether a slot changed;
+  // an empty new name changes nothing. The scope is recorded only.
   bool ReplaceMaterial(const std::string& oldMaterial, const std::string& newMaterial, const std::string& scope);
+  bool ReplaceOriginalMaterial(const std::string& oldMaterial, const std::string& newMaterial,
+                               const std::string& scope);
+  int GetMaterialsCount() const { return static_cast<int>(materials_.size()); }
+  // What slot `slot` shows now; null out of range.
+  const char* GetMaterialName(int slot) const;
+  // What the slot the artist gave `original` shows now; null when none has it.
+  const char* GetShownMaterial(const char* original) const;
   // Physics line (model_object_line.cpp): the model drawn as a rope hung
   // from an element of each of its two parents (either may be none), a
   // chain of nodes a tile apart that sags under gravity by a fixed-step

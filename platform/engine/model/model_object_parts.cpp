@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "platform/engine/level/control_object.h"
@@ -267,10 +268,49 @@ void IModelObject::MPC_SetRuntimeStretchMul(const char* path, float multiplier) 
                             std::to_string(multiplier));
 }
 
+namespace {
+
+// Swaps every slot whose name in `names` is `oldMaterial` for `newMaterial`
+// in `shown` (which may be `names` itself: each slot is read before it is
+// written); whether any changed.
+bool SwapMaterialSlots(const std::vector<std::string>& names, const std::string& oldMaterial,
+               const std::string& newMaterial, std::vector<std::string>& shown) {
+  if (oldMaterial.empty() || newMaterial.empty()) return false;
+  bool changed = false;
+  for (size_t slot = 0; slot < names.size() && slot < shown.size(); ++slot) {
+    if (strcasecmp(names[slot].c_str(), oldMaterial.c_str()) != 0) continue;
+    shown[slot] = newMaterial;
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
 bool IModelObject::ReplaceMaterial(const std::string& oldMaterial, const std::string& newMaterial,
                                    const std::string& scope) {
   engine::HostCallLog().Add("ReplaceMaterial " + oldMaterial + " " + newMaterial + " " + scope);
-  return !oldMaterial.empty() && !newMaterial.empty();
+  return SwapMaterialSlots(materials_, oldMaterial, newMaterial, materials_);
+}
+
+bool IModelObject::ReplaceOriginalMaterial(const std::string& oldMaterial, const std::string& newMaterial,
+                                           const std::string& scope) {
+  engine::HostCallLog().Add("ReplaceOriginalMaterial " + oldMaterial + " " + newMaterial + " " + scope);
+  if (!mesh_) return false;
+  return SwapMaterialSlots(mesh_->materials, oldMaterial, newMaterial, materials_);
+}
+
+const char* IModelObject::GetMaterialName(int slot) const {
+  if (slot < 0 || slot >= GetMaterialsCount()) return nullptr;
+  return materials_[static_cast<size_t>(slot)].c_str();
+}
+
+const char* IModelObject::GetShownMaterial(const char* original) const {
+  if (!original || !mesh_) return nullptr;
+  for (size_t slot = 0; slot < mesh_->materials.size() && slot < materials_.size(); ++slot) {
+    if (strcasecmp(mesh_->materials[slot].c_str(), original) == 0) return materials_[slot].c_str();
+  }
+  return nullptr;
 }
 
 bool IModelObject::MPC_EnableStandaloneMode(const char* path, bool enable) {

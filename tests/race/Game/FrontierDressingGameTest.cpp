@@ -127,6 +127,14 @@ TEST_F(FrontierDressingGameTest, TheTownsPropsActInTheRacesFrame) {
   EXPECT_NE(screens[0], screens[1]);
   EXPECT_EQ(screens[0], screens[2]);
   EXPECT_NE(screens[0].find("Ekran1Green"), std::string::npos) << screens[0];
+  // The terminal's mesh really wears each picture on its screen slot.
+  for (const std::string& line : screens) {
+    const size_t open = line.find("screen=");
+    const size_t name = line.find('(', open);
+    ASSERT_NE(name, std::string::npos) << line;
+    const std::string picture = line.substr(name + 1, line.find(')', name) - name - 1);
+    EXPECT_NE(line.find("mesh-shows=" + picture), std::string::npos) << line;
+  }
 
   // The player's touch sinks a block; it rises a second and a half after.
   auto* block = Find<PuzzleBlock>("StablePuzzleNW");

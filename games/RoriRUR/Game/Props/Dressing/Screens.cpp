@@ -59,7 +59,7 @@ void AnimatedScreen::ParseMaterialsList() {
 void AnimatedScreen::ShowScreen(int index) {
   m_ScreenIndex = index;
   if (index < 0 || index >= static_cast<int>(m_Materials.size())) return;
-  ReplaceMaterial(sOriginalMaterial.c_str(), m_Materials[static_cast<size_t>(index)], "");
+  ReplaceOriginalMaterial(sOriginalMaterial.c_str(), m_Materials[static_cast<size_t>(index)], "");
 }
 
 void AnimatedScreen::Save(ISaveFile* file) {
@@ -94,6 +94,11 @@ void AnimatedScreen::DescribeState(std::string& out) {
   std::snprintf(text, sizeof text, "screen=%d (%s)", m_ScreenIndex,
                 shown ? m_Materials[static_cast<size_t>(m_ScreenIndex)].c_str() : "none");
   out += text;
+  // What the mesh's screen slot really shows, which a mesh without that
+  // material never changes.
+  const char* onMesh = GetShownMaterial(sOriginalMaterial.c_str());
+  out += " mesh-shows=";
+  out += onMesh ? onMesh : "none";
 }
 
 SecurityTerminal::SecurityTerminal() {

@@ -215,21 +215,21 @@ TEST_F(DressingTest, ShowScreenSwapsTheOriginalMaterialForAnEntryInRangeOnly) {
   auto* screen = Place<AnimatedScreen>("Screen", vec3(), [](AnimatedScreen& s) { s.sMaterialsList = "a ,; b"; });
   engine::HostCallLog().Clear();
   screen->ShowScreen(1);
-  ASSERT_EQ(LogWith("ReplaceMaterial").size(), 1u);
-  EXPECT_EQ(LogWith("ReplaceMaterial")[0], "ReplaceMaterial Ekran1.mat  ");
+  ASSERT_EQ(LogWith("ReplaceOriginalMaterial").size(), 1u);
+  EXPECT_EQ(LogWith("ReplaceOriginalMaterial")[0], "ReplaceOriginalMaterial Ekran1.mat  ");
   screen->ShowScreen(3);
   screen->ShowScreen(-1);
-  EXPECT_EQ(LogWith("ReplaceMaterial").size(), 1u) << "out of range replaces nothing";
+  EXPECT_EQ(LogWith("ReplaceOriginalMaterial").size(), 1u) << "out of range replaces nothing";
   EXPECT_EQ(screen->GetScreenIndex(), -1);
   screen->ShowScreen(2);
-  EXPECT_EQ(LogWith("ReplaceMaterial").back(), "ReplaceMaterial Ekran1.mat b ");
+  EXPECT_EQ(LogWith("ReplaceOriginalMaterial").back(), "ReplaceOriginalMaterial Ekran1.mat b ");
 
   // A loaded screen shows its picture again.
   auto* loaded = Place<AnimatedScreen>("Loaded", vec3(), [](AnimatedScreen& s) { s.sMaterialsList = "a ,; b"; });
   engine::HostCallLog().Clear();
   RoundTrip(screen, loaded);
   EXPECT_EQ(loaded->GetScreenIndex(), 2);
-  EXPECT_EQ(LogWith("ReplaceMaterial"), std::vector<std::string>{"ReplaceMaterial Ekran1.mat b "});
+  EXPECT_EQ(LogWith("ReplaceOriginalMaterial"), std::vector<std::string>{"ReplaceOriginalMaterial Ekran1.mat b "});
 }
 
 TEST_F(DressingTest, ATerminalBlinksItsLockPairAndAUseTogglesTheLock) {
@@ -253,7 +253,7 @@ TEST_F(DressingTest, ATerminalBlinksItsLockPairAndAUseTogglesTheLock) {
   EXPECT_TRUE(terminal->IsUsableBy(nullptr));
   Run(0.5);
   EXPECT_EQ(terminal->GetScreenIndex(), 3);
-  EXPECT_EQ(State(terminal), "locked=no screen=3 (Ekran1RedOn.mat)");
+  EXPECT_EQ(State(terminal), "locked=no screen=3 (Ekran1RedOn.mat) mesh-shows=none") << "a terminal without a mesh wears nothing";
 }
 
 TEST_F(DressingTest, ATerminalWithoutABlinkTimeNeverBlinksAndShowsAPictureOnlyWhenItsLockIsSet) {
