@@ -106,7 +106,7 @@ TEST_F(SecretGameTest, TheGamesSecretsManagerKeepsFindsInOrderPerProfile) {
 
   // A range marks from its last index back: the secrets then at 7, 6 (420
   // and 240 once the finds lead), so found orders 6 and 7.
-  manager->MarkRange(6, 2);
+  manager->MarkFoundRange(6, 2);
   EXPECT_EQ(manager->FindById(420)->m_Order, 6);
   EXPECT_EQ(manager->FindById(240)->m_Order, 7);
   EXPECT_TRUE(manager->AllFound());

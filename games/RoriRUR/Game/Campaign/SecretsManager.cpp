@@ -196,7 +196,7 @@ void SecretsManager::SetAllFound(bool found) {
 void SecretsManager::SetTextSwitch(bool on) { g_SecretTextSwitch = on; }
 bool SecretsManager::IsSecretPreviewOn() const { return g_SecretTextSwitch; }
 
-void SecretsManager::MarkRange(int first, int count) {
+void SecretsManager::MarkFoundRange(int first, int count) {
   for (int i = 0; i < count; ++i) {
     Secret* secret = GetSecret(first + count - 1);
     if (!secret) return;

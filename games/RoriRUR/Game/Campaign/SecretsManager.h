@@ -61,7 +61,7 @@ class SecretsManager : public GameObject, public ISecretsRecord, public ISecrets
   virtual void SetTextSwitch(bool on);
   virtual void MarkFoundById(int itemId) { MarkFound(FindById(itemId)); }
   virtual void MarkFoundByName(const std::string& name) { MarkFound(FindByName(name)); }
-  virtual void MarkRange(int first, int count);
+  virtual void MarkFoundRange(int first, int count);
   virtual void MarkAllFound();
   virtual void FoundAll() { SetAllFound(true); }
   virtual void LoseAll() { SetAllFound(false); }

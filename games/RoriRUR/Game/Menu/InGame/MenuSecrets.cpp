@@ -236,7 +236,7 @@ void MenuSecrets::OnKeyCombination() {
     manager->SetAllFound(false);
     // A few come back at once, so the gallery is never left empty.
     const int count = manager->GetCount();
-    if (count > 0) manager->MarkRange(RandomInt(count), 1);
+    if (count > 0) manager->MarkFoundRange(RandomInt(count), 1);
   } else {
     manager->SetAllFound(true);
   }
