@@ -261,8 +261,6 @@ class IModelObject {
   int GetMaterialsCount() const { return static_cast<int>(materials_.size()); }
   // What slot `slot` shows now; null out of range.
   const char* GetMaterialName(int slot) const;
-  // What the slot the artist gave `original` shows now; null when none has it.
-  const char* GetShownMaterial(const char* original) const;
   // Physics line (model_object_line.cpp): the model drawn as a rope hung
   // from an element of each of its two parents (either may be none), a
   // chain of nodes a tile apart that sags under gravity by a fixed-step

@@ -305,14 +305,6 @@ const char* IModelObject::GetMaterialName(int slot) const {
   return materials_[static_cast<size_t>(slot)].c_str();
 }
 
-const char* IModelObject::GetShownMaterial(const char* original) const {
-  if (!original || !mesh_) return nullptr;
-  for (size_t slot = 0; slot < mesh_->materials.size() && slot < materials_.size(); ++slot) {
-    if (strcasecmp(mesh_->materials[slot].c_str(), original) == 0) return materials_[slot].c_str();
-  }
-  return nullptr;
-}
-
 bool IModelObject::MPC_EnableStandaloneMode(const char* path, bool enable) {
   const int index = FindMeshPartCloth(path);
   if (!MeshPartClothExists(index)) return false;

@@ -133,7 +133,7 @@ TEST_F(FrontierDressingGameTest, TheTownsPropsActInTheRacesFrame) {
     const size_t name = line.find('(', open);
     ASSERT_NE(name, std::string::npos) << line;
     const std::string picture = line.substr(name + 1, line.find(')', name) - name - 1);
-    EXPECT_NE(line.find("mesh-shows=" + picture), std::string::npos) << line;
+    EXPECT_NE(line.find("mesh-shows=frontier_terminal_cabinet.mat;" + picture), std::string::npos) << line;
   }
 
   // The player's touch sinks a block; it rises a second and a half after.

@@ -43,7 +43,6 @@ TEST_F(MaterialSwapTest, APlainSwapFollowsTheShownNameAndAnOriginalSwapTheArtist
   // The original name reaches the screens whatever they show.
   EXPECT_TRUE(panel.ReplaceOriginalMaterial("glow.mat", "red.mat", ""));
   EXPECT_EQ(Shown(), (std::vector<std::string>{"frame.mat", "red.mat", "red.mat"}));
-  EXPECT_STREQ(panel.GetShownMaterial("Glow.mat"), "red.mat");
   EXPECT_FALSE(panel.ReplaceOriginalMaterial("red.mat", "green.mat", "")) << "red is no slot's original";
 
   // An empty name or an unknown one changes nothing.
@@ -51,7 +50,6 @@ TEST_F(MaterialSwapTest, APlainSwapFollowsTheShownNameAndAnOriginalSwapTheArtist
   EXPECT_FALSE(panel.ReplaceOriginalMaterial("", "x.mat", ""));
   EXPECT_FALSE(panel.ReplaceMaterial("none.mat", "x.mat", ""));
   EXPECT_EQ(panel.GetMaterialName(3), nullptr);
-  EXPECT_EQ(panel.GetShownMaterial("none.mat"), nullptr);
 
   IModelObject bare;
   EXPECT_FALSE(bare.ReplaceOriginalMaterial("glow.mat", "x.mat", "")) << "a model without a mesh has no slots";

@@ -94,11 +94,14 @@ void AnimatedScreen::DescribeState(std::string& out) {
   std::snprintf(text, sizeof text, "screen=%d (%s)", m_ScreenIndex,
                 shown ? m_Materials[static_cast<size_t>(m_ScreenIndex)].c_str() : "none");
   out += text;
-  // What the mesh's screen slot really shows, which a mesh without that
-  // material never changes.
-  const char* onMesh = GetShownMaterial(sOriginalMaterial.c_str());
+  // What the mesh's slots really show: a mesh without the screen's material
+  // never changes.
   out += " mesh-shows=";
-  out += onMesh ? onMesh : "none";
+  if (GetMaterialsCount() == 0) out += "none";
+  for (int slot = 0; slot < GetMaterialsCount(); ++slot) {
+    if (slot > 0) out += ';';
+    out += GetMaterialName(slot);
+  }
 }
 
 SecurityTerminal::SecurityTerminal() {
