@@ -20,9 +20,7 @@
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/ui/ui_classes.h"
-#include "tests/race/Network/HostedFrontierFixture.h"
-#include "tests/support/LoadingScreen.h"
-#include "tests/support/ui/UIDriver.h"
+#include "tests/race/Network/HostedArenaFixture.h"
 #include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/Text/UINetHtmlResult.h"
@@ -43,29 +41,12 @@ std::string RowName(UIListBox* list, int row) {
   return cell ? cell->value : "<none>";
 }
 
-class NetResultsScreensGameTest : public hosted_frontier_test::HostedFrontierFixture {
+class NetResultsScreensGameTest : public hosted_arena_test::HostedArenaFixture {
  protected:
-  MainMenuModule* Menu() const { return dynamic_cast<MainMenuModule*>(g_GameMenuModules.mainMenuModule); }
-  void Frames(int count) { engine::FrameLoop().RunFrames(count, game_); }
   BrimelModuleNet* Module() const { return dynamic_cast<BrimelModuleNet*>(g_BrimelGameState.activeGameModule); }
   NetPlayer* Host() const { return dynamic_cast<NetPlayer*>(session::GetLocalPlayer()); }
   GameModeTeam* Mode() const { return dynamic_cast<GameModeTeam*>(CurrentGameMode()); }
 
-  // Hosts the arena until its team game shows the host the choice of sides.
-  MenuNetSelectTeam* HostArenaAndWaitForTheChoice() {
-    game_ = Boot("--wd -server -level FrontierArena -port 0");
-    if (!game_) return nullptr;
-    ui_ = std::make_unique<ui_driver::UIDriver>([this](int frames) { Frames(frames); });
-    const bool shown = ui_->RunUntil(
-        [this] { return Menu() && g_MainMenuScreenIds.netSelectTeam >= 0 &&
-                        Menu()->IsUIScreenVisible(g_MainMenuScreenIds.netSelectTeam); },
-        900);
-    EXPECT_TRUE(shown) << "the arena's team game never showed the choice of sides";
-    if (!shown) return nullptr;
-    test_support::RunThroughFadeIn([this](int frames) { Frames(frames); });
-    ui_->Tick(30);
-    return dynamic_cast<MenuNetSelectTeam*>(Menu()->GetMenuScreen(g_MainMenuScreenIds.netSelectTeam, false));
-  }
   template <class T>
   T* ShowModeScreen(int id) {
     if (id < 0 || !Module()) return nullptr;
@@ -76,9 +57,6 @@ class NetResultsScreensGameTest : public hosted_frontier_test::HostedFrontierFix
     ui_->Tick(10);
     return shown ? dynamic_cast<T*>(Menu()->GetMenuScreen(id, false)) : nullptr;
   }
-
-  IGame* game_ = nullptr;
-  std::unique_ptr<ui_driver::UIDriver> ui_;
 };
 
 TEST_F(NetResultsScreensGameTest, TheTeamButtonsKeysTakeTheRedSideAndTheMatchsRulesTakeIt) {
