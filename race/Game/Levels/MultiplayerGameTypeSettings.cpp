@@ -315,7 +315,10 @@ void MultiplayerGameTypeSettings::FillMapList(std::vector<GameTypeMapOption>& ou
 
 void MultiplayerGameTypeSettings::FillGameTypeList(std::vector<GameTypeMapOption>& out) const {
   out.clear();
+  const auto* game = dynamic_cast<const KelvoGame*>(g_pGame);
   for (int type = 0; type < kTypeCount; ++type) {
+    // The types the online services offer for a hosted game.
+    if (!game || !game->IsContentAvailable(2, type)) continue;
     const std::string key = GetNetGameModeTextKey(type);
     if (!key.empty()) out.push_back({TranslateKeyWide(key.c_str()), type, 0});
   }

@@ -331,13 +331,18 @@ TEST_F(MenuCreateGameHostGameTest, TheMenusListsNameTheMapsAndTypesAndAMapsInfoC
     EXPECT_TRUE(names.empty()) << outside;
   }
 
+  // The network game types the bundled content offers (the four race
+  // types, not the eliminator, flag or arena ones), by their names.
   std::vector<GameTypeMapOption> types;
   maps->FillGameTypeList(types);
-  ASSERT_EQ(types.size(), 7u);
-  for (int type = 0; type < 7; ++type) {
-    EXPECT_EQ(types[static_cast<size_t>(type)].value, type);
-    EXPECT_EQ(types[static_cast<size_t>(type)].text.find(L'&'), std::wstring::npos) << "translated: " << type;
+  std::vector<int> values;
+  for (const GameTypeMapOption& type : types) {
+    values.push_back(type.value);
+    EXPECT_EQ(type.text.find(L'&'), std::wstring::npos) << "translated: " << type.value;
   }
+  EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types[0].text, L"Race");
 
   std::unique_ptr<NetLevelContent> info;
   ASSERT_TRUE(maps->GetMapInfo(info, 2, 13, catalogue.front()->m_NetMapNumber));
