@@ -1,8 +1,9 @@
 #!/bin/sh
 # A dedicated server whose settings name FrontierArena and team deathmatch,
 # joined by two clients over loopback. Each client's round opens on the
-# choice of a side and a class; the one round runs out and ends the match,
-# and the server and both clients write down the same end.
+# choice of a side and a class; client one's keys take the red side, which
+# the server checks and takes; the one round runs out and ends the match on
+# the level summary, and the server and both clients write down the same end.
 #   net_team_deathmatch_run.sh PROGRAM DATA WORKDIR
 set -u
 . "$(dirname "$0")/listening_port.sh"
@@ -26,10 +27,14 @@ if [ -z "$port" ]; then
   kill "$server" 2>/dev/null
   echo "the server never said where it listens"; cat err.txt; exit 1
 fi
+# Client one's recording takes the red side from the team buttons' keys;
+# client two keeps the blue side its team screen opens on.
 for side in one two; do
   cd "$work/$side" || exit 1
-  XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds 74 -join "127.0.0.1:$port" \
-    -dump-ui-at 1200 </dev/null >out.txt 2>err.txt &
+  play=
+  [ "$side" = one ] && play="-input=Data/Recordings/ArenaTeamChoice.rec -play"
+  XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds 74 -join "127.0.0.1:$port" $play \
+    -dump-ui-at 1200,1400,3650 </dev/null >out.txt 2>err.txt &
   eval "pid_$side=\$!"
 done
 wait "$pid_one"; wait "$pid_two"
@@ -50,6 +55,20 @@ dump() { awk -v f="UI at frame $2:" '$0 == f { on = 1; next } /^UI at frame / { 
 for side in one two; do
   dump $side 1200 | grep -q 'class MenuNetSelectTeam "MenuNetSelectTeam" .*state="Shown"' ||
     fail "client $side's round opened without the team screen"
+done
+# The sides reached the server: client one's keys took red, client two kept blue.
+grep -q '^\[MenuNetSelectTeam\] sends the red team as class 0$' one/Zephyrix/out/crash.log ||
+  fail "client one's keys never sent the red side"
+grep -q '^\[MenuNetSelectTeam\] sends the blue team as class 0$' two/Zephyrix/out/crash.log ||
+  fail "client two never sent its side"
+grep -q '^\[GameModeTeam\] .* plays for the red team as class 0$' server/Zephyrix/out/crash.log ||
+  fail "the server took nobody for the red side"
+dump one 1400 | grep -q 'IUIText "T_TeamName" visible=1 text="the red team"' || fail "client one's screen shows no red side"
+dump one 1400 | grep -q 'UIButton "B_RedTeam" visible=1 .*selected=1' || fail "the red button is not chosen"
+# The match ends on the level summary, each side's list holding its one player.
+for side in one two; do
+  dump $side 3650 | grep -q 'class MenuNetLevelSummary "MenuNetLevelSummary" .*state="Shown blue=1 red=1 ' ||
+    fail "client $side's match ended without the summary of both sides"
 done
 # Each machine went through one round into the end of the game.
 states() { sed -n "s/^\[GameModeRounded\] state \(-\?[0-9]*\) -> \([0-9]*\) .*/\2/p" "$1/Zephyrix/out/crash.log" | tr '\n' ' '; }

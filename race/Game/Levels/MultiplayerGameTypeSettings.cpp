@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/Random.h"
 #include "games/GameEngine/EngineServices.h"
+#include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/services/profile_store.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/KelvoGame.h"
 #include "race/Game/Levels/NetLevelContent.h"
+#include "race/Game/NetGameModeNames.h"
 
 CRTTIGameScript<MultiplayerGameTypeSettings> MultiplayerGameTypeSettings::s_RTTI(
     "MultiplayerGameTypeSettings", MultiplayerGameTypeSettings::kClassId, &NoRTTIFields, nullptr, IGSObject::GetNativeClass());
@@ -292,6 +297,53 @@ void MultiplayerGameTypeSettings::ApplyRotation(const RotationRequest& request) 
 void MultiplayerGameTypeSettings::Reload() {
   m_Levels->CopyCatalogueTo(m_Catalogue);
   RebuildAll(m_Catalogue);
+}
+
+// ---- the menus' lists ----
+
+void MultiplayerGameTypeSettings::FillMapList(std::vector<GameTypeMapOption>& out) const {
+  out.clear();
+  const GameTypeMaps* maps = GetTypeMaps(GameTypeMaps::kAllTypes);
+  if (!maps) return;
+  for (const GameTypeMapEntry& entry : maps->Available()) {
+    if (const NetLevelContent* level = TypeMapsFind(m_Catalogue, entry)) {
+      const std::string name = EntryName(*level);
+      out.push_back({std::wstring(name.begin(), name.end()), entry.id, entry.sub});
+    }
+  }
+}
+
+void MultiplayerGameTypeSettings::FillGameTypeList(std::vector<GameTypeMapOption>& out) const {
+  out.clear();
+  const auto* game = dynamic_cast<const KelvoGame*>(g_pGame);
+  for (int type = 0; type < kTypeCount; ++type) {
+    // The types the online services offer for a hosted game.
+    if (!game || !game->IsContentAvailable(2, type)) continue;
+    const std::string key = GetNetGameModeTextKey(type);
+    if (!key.empty()) out.push_back({TranslateKeyWide(key.c_str()), type, 0});
+  }
+}
+
+void MultiplayerGameTypeSettings::FillMapNames(int gameType, std::vector<GameTypeMapOption>& out) const {
+  out.clear();
+  const GameTypeMaps* maps = GetTypeMaps(gameType);
+  if (!maps) return;
+  for (const GameTypeMapEntry& entry : maps->Available()) {
+    const NetLevelContent* level = TypeMapsFind(m_Catalogue, entry);
+    if (!level) continue;
+    std::string title;
+    level->GetMapTitleText(title, false);
+    out.push_back({TranslateKeyWide(title.c_str()), entry.id, entry.sub});
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const GameTypeMapOption& a, const GameTypeMapOption& b) { return a.text < b.text; });
+}
+
+bool MultiplayerGameTypeSettings::GetMapInfo(std::unique_ptr<NetLevelContent>& out, int gameType, int32_t id,
+                                             int32_t sub) const {
+  const NetLevelContent* level = FindMapContent(gameType, id, sub);
+  out = level ? std::make_unique<NetLevelContent>(*level) : nullptr;
+  return out != nullptr;
 }
 
 // ---- the menus' face ----

@@ -57,6 +57,13 @@ class GameTypeMaps {
   std::vector<GameTypeMapEntry> m_Kept;
 };
 
+// An option of a menu's choice: its shown text, then what it stands for.
+struct GameTypeMapOption {
+  std::wstring text;
+  int32_t value = -1;
+  int32_t sub = 0;
+};
+
 class MultiplayerGameTypeSettings : public IGSObject, public IMultiplayerMapSelection {
  public:
   static constexpr int kClassId = 0x224A5;
@@ -95,6 +102,14 @@ class MultiplayerGameTypeSettings : public IGSObject, public IMultiplayerMapSele
   virtual int GetFirstMapId(int gameType);
   virtual void ApplyRotation(const RotationRequest& request);
   virtual void Reload();
+  // The menus' lists: the combined list's map names (the map id and race
+  // with each), the network game types by their translated names, a type's
+  // maps by their translated titles (a stable sort), and a copy of one map's
+  // description (false for a type outside -1 to 6 or a map it has not).
+  virtual void FillMapList(std::vector<GameTypeMapOption>& out) const;
+  virtual void FillGameTypeList(std::vector<GameTypeMapOption>& out) const;
+  virtual void FillMapNames(int gameType, std::vector<GameTypeMapOption>& out) const;
+  virtual bool GetMapInfo(std::unique_ptr<NetLevelContent>& out, int gameType, int32_t id, int32_t sub) const;
   NetLevelsManager* GetLevelsManager() const { return m_Levels.get(); }
   // Null for a type outside -1 to 6.
   GameTypeMaps* GetTypeMaps(int gameType) const;

@@ -75,6 +75,7 @@ void NetPlayer::RegisterFields() {
       .Compress<bool>(4, false, true, 2);
   f.Value<CRTTIFieldInt>(&NetPlayer::m_TakenParkingSpot, "m_TakenParkingSpot", kOwnerReplicate);
   f.Value<CRTTIFieldInt>(&NetPlayer::m_ReinitRemotely, "m_ReinitRemotely", kOwnerReplicate);
+  f.Value<CRTTIFieldInt>(&NetPlayer::m_TeamChoice, "m_TeamChoice", kServerReplicate).Compress<int>(1, 0, 63);
   s_RTTI.SetFlags(0x10);
 }
 
@@ -224,9 +225,38 @@ void NetPlayer::OnMessage() {
       return OnNickRequestedByServer();
     case kMsgArbitrationNonce:
       return OnArbitrationNonce();
+    case kMsgTeamChoiceFromClient:
+      return OnTeamChoiceFromClient();
     default:
       engine::Network().EndMessageRead();
   }
+}
+
+// ---- the chosen side and class ----
+
+void NetPlayer::SendTeamChoice(int packed) {
+  if (OnServer()) {
+    if (GameMode* mode = GetGameMode()) mode->TakeTeamChoice(this, packed);
+    return;
+  }
+  if (!OnClient() || !IsOwnerHere() || !engine::Network().MessageNew(this, kMsgTeamChoiceFromClient)) return;
+  PlayerOut().WriteUInt8(static_cast<uint8_t>(packed));
+  engine::Network().SendToServer();
+}
+
+void NetPlayer::OnTeamChoiceFromClient() {
+  uint8_t packed = 0;
+  PlayerIn().ReadUInt8(packed);
+  CNetSession& net = engine::Network();
+  // Only the machine holding this player chooses for it; the mode checks
+  // the choice itself.
+  if (!net.EndMessageRead() || !OnServer() || !net.IsMessageFromOwnerOf(this)) return;
+  if (GameMode* mode = GetGameMode()) mode->TakeTeamChoice(this, packed);
+}
+
+int NetPlayer::GetTeamId() const {
+  const GameMode* mode = GetGameMode();
+  return mode ? mode->GetTeamObjectId(GetChosenTeam()) : -1;
 }
 
 void NetPlayer::OnClientConnected(int ownerId) {

@@ -96,6 +96,22 @@ class NetPlayer : public GameObject, public INetPlayer {
   bool VoiceChat_Reinit();
   void RunVoiceChatReinit() { VoiceChat_Reinit(); }
 
+  // ---- the side and class the player chose (s25e) ----
+  static constexpr int kMsgTeamChoiceFromClient = 59;
+  // One byte: the class in bits 0-3, the team (1 blue, 2 red) in bits 4-5;
+  // 0 while the player has chosen nothing the server took.
+  int GetTeamChoice() const { return m_TeamChoice; }
+  int GetChosenTeam() const { return (m_TeamChoice >> 4) & 3; }
+  int GetChosenClass() const { return m_TeamChoice & 15; }
+  // Server: the game mode took the choice.
+  void SetTeamChoice(int packed) { m_TeamChoice = packed & 0x3F; }
+  // The owner's choice goes to the server, which checks it before it counts;
+  // a listen server's own player is checked at once.
+  void SendTeamChoice(int packed);
+  // The object id of the chosen team in a team game; -1 otherwise.
+  int GetTeamId() const override;
+  // ---- end s25e ----
+
   // ---- engine ----
   void OnCreate() override;
   void OnDestroy() override;
@@ -123,6 +139,8 @@ class NetPlayer : public GameObject, public INetPlayer {
   bool m_ShowBlackScreen = false;
   int m_TakenParkingSpot = -1;
   int m_ReinitRemotely = 0;
+  // Registered after the engine's own (s25e).
+  int m_TeamChoice = 0;
 
   // Local state.
   BrimelModuleNet* m_NetModule = nullptr;
@@ -162,6 +180,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   void OnNickRequestedByClient();
   void SendArbitrationNonce(uint64_t value);
   void OnArbitrationNonce();
+  void OnTeamChoiceFromClient();
   void UnregisterTalker();
   void FillVoiceAddress();
   void ScheduleAtFrameEnd(const class CRTTIVoidMethod& method);

@@ -7,6 +7,7 @@
 // from a data layout's screen and answered by keys.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/engine/services/profile_store.h"
 #include "platform/filesystem/crash_log.h"
 #include "race/Game/Levels/MultiplayerGameTypeSettings.h"
+#include "race/Game/Levels/NetLevelContent.h"
 #include "tests/ui/Menus/Options/OptionsGameFixture.h"
 #include "games/RoriRUR/Game/Menu/Screens/UIMainMenuScreen.h"
 #include "ui/Menus/Multiplayer/MenuMultiplayerCreateGame.h"
@@ -289,6 +291,65 @@ TEST_F(MenuCreateGameHostGameTest, RandomPicksRepeatMapsToTheCountAndGiveUpWhenN
   EXPECT_TRUE(picked.empty());
   maps->PickRandomMaps(-1, picked, 3);
   EXPECT_EQ(picked.size(), 3u);
+}
+
+TEST_F(MenuCreateGameHostGameTest, TheMenusListsNameTheMapsAndTypesAndAMapsInfoComesOnlyForItsType) {
+  ASSERT_TRUE(BootToMainMenu());
+  MultiplayerGameTypeSettings* maps = ProfileMapSelection();
+  ASSERT_NE(maps, nullptr);
+  NetLevelList catalogue;
+  maps->GetLevelsManager()->CopyCatalogueTo(catalogue);
+  ASSERT_FALSE(catalogue.empty());
+  // Three maps of type 1 whose titles sort against their order, two of them
+  // alike, and one of type 2.
+  NetLevelList levels;
+  const struct {
+    const char* title;
+    int id, type;
+  } made[] = {{"Mesa", 10, 1}, {"Canyon", 11, 1}, {"Mesa", 12, 1}, {"Ford", 13, 2}};
+  for (const auto& m : made) {
+    auto level = std::make_unique<NetLevelContent>(*catalogue.front());
+    level->m_ModeMapTitle = m.title;
+    level->m_MapId = m.id;
+    level->m_NetGameMode = m.type;
+    levels.push_back(std::move(level));
+  }
+  maps->CreateTypeMaps(levels);
+
+  std::vector<GameTypeMapOption> names;
+  maps->FillMapNames(1, names);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0].text, L"Canyon");
+  EXPECT_EQ(names[1].value, 10) << "alike titles keep their order";
+  EXPECT_EQ(names[2].value, 12);
+  maps->FillMapNames(-1, names);
+  EXPECT_EQ(names.size(), 4u);
+  maps->FillMapList(names);
+  EXPECT_EQ(names.size(), 4u) << "the combined list names every map";
+  for (int outside : {-2, 7}) {
+    maps->FillMapNames(outside, names);
+    EXPECT_TRUE(names.empty()) << outside;
+  }
+
+  // The network game types the bundled content offers (the four race
+  // types, not the eliminator, flag or arena ones), by their names.
+  std::vector<GameTypeMapOption> types;
+  maps->FillGameTypeList(types);
+  std::vector<int> values;
+  for (const GameTypeMapOption& type : types) {
+    values.push_back(type.value);
+    EXPECT_EQ(type.text.find(L'&'), std::wstring::npos) << "translated: " << type.value;
+  }
+  EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3}));
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(types[0].text, L"Race");
+
+  std::unique_ptr<NetLevelContent> info;
+  ASSERT_TRUE(maps->GetMapInfo(info, 2, 13, catalogue.front()->m_NetMapNumber));
+  EXPECT_EQ(info->m_ModeMapTitle, "Ford");
+  EXPECT_FALSE(maps->GetMapInfo(info, 1, 13, catalogue.front()->m_NetMapNumber)) << "not a map of that type";
+  EXPECT_FALSE(maps->GetMapInfo(info, 7, 13, catalogue.front()->m_NetMapNumber));
+  EXPECT_EQ(info, nullptr);
 }
 
 // ---- the server-information dialog ----

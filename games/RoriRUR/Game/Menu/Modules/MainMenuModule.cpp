@@ -465,7 +465,7 @@ bool MainMenuModule::IsMenuShown() const { return IsModuleActive() && m_nVisible
 int MainMenuModule::GetMenuScreenId(const char* screenFile) const {
   if (!screenFile || !*screenFile) return -1;
   const std::string name = UINaviButton::ScreenNameOfPath(screenFile);
-  return IdIfShowable(GetUIScreenIdByScriptName(name.c_str()), (name + ".xui").c_str());
+  return IdIfShowable(GetUIScreenIdByScriptName(name.c_str()), LayoutOfScreen(name).c_str());
 }
 
 int MainMenuModule::IdIfShowable(int id, const char* layout) const {

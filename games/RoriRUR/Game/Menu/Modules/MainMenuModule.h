@@ -73,6 +73,10 @@ struct MainMenuScreenIds {
   int netObjectivesMap = -1;
   int netSelectTeam = -1;
   int netLevelFinished = -1;
+  // The match's results, hold and summary screens.
+  int netRoundResults = -1, netRoundHold = -1, netCTFResults = -1, netCTFHold = -1;
+  int netDMResults = -1, netDMHold = -1, netWanted = -1, netWantedHold = -1;
+  int netLevelSummary = -1, netWantedSummary = -1, netTeamWantedSummary = -1, netFamousEventsSummary = -1;
   // The secrets gallery the hub opens, and its viewer of one card.
   int secrets = -1, secretViewer = -1;
   // Registered by the race game's module.
@@ -210,6 +214,10 @@ class MainMenuModule : public MenuModule,
   // The id when the screen's layout is in the data, else -1: a screen
   // registered ahead of its layout is offered to nobody.
   int IdIfShowable(int id, const char* layout) const;
+  // The layout file of a screen known by name: the layout its table row
+  // registers under that name (several screens share one layout), else the
+  // name's own file.
+  static std::string LayoutOfScreen(const std::string& name);
 
   // A screen stands steadily: visible, out of its transitions.
   static bool IsScreenShown(int id);

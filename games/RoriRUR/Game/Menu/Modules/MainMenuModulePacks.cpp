@@ -246,12 +246,33 @@ constexpr ScreenRow kScreenRows[] = {
     // The team match's choice of a side and a class, and the level's last word.
     {"MenuNetSelectTeam.xui", "", 1, 5, &MainMenuScreenIds::netSelectTeam},
     {"MenuNetLevelFinished.xui", "", 1, 5, &MainMenuScreenIds::netLevelFinished},
+    // The match's results, hold and summary screens (s25e): one results
+    // layout and one summary layout, each under the classes that show it.
+    {"MenuBattleResults.xui", "MenuNetRoundResults", 1, 6, &MainMenuScreenIds::netRoundResults},
+    {"MenuBattleResults.xui", "MenuNetRoundHold", 1, 6, &MainMenuScreenIds::netRoundHold},
+    {"MenuBattleResults.xui", "MenuNetCTFResults", 1, 6, &MainMenuScreenIds::netCTFResults},
+    {"MenuBattleResults.xui", "MenuNetCTFHold", 1, 6, &MainMenuScreenIds::netCTFHold},
+    {"MenuBattleResults.xui", "MenuNetDMResults", 1, 6, &MainMenuScreenIds::netDMResults},
+    {"MenuBattleResults.xui", "MenuNetDMHold", 1, 6, &MainMenuScreenIds::netDMHold},
+    {"MenuBattleResults.xui", "MenuNetWanted", 1, 6, &MainMenuScreenIds::netWanted},
+    {"MenuBattleResults.xui", "MenuNetWantedHold", 1, 6, &MainMenuScreenIds::netWantedHold},
+    {"MenuNetLevelSummary.xui", "MenuNetLevelSummary", 1, 6, &MainMenuScreenIds::netLevelSummary},
+    {"MenuNetLevelSummary.xui", "MenuNetWantedSummary", 1, 6, &MainMenuScreenIds::netWantedSummary},
+    {"MenuNetLevelSummary.xui", "MenuNetTeamWantedSummary", 1, 6, &MainMenuScreenIds::netTeamWantedSummary},
+    {"MenuNetLevelSummary.xui", "MenuNetFamousEventsSummary", 1, 6, &MainMenuScreenIds::netFamousEventsSummary},
 };
 
 constexpr const char* kUIPackNames[] = {"MenuCommon", "MenuMain", "MenuIngame", nullptr, "MenuIngameSingle",
                                         "MenuIngameNet", "MenuIngameNetGamemode"};
 
 }  // namespace
+
+std::string MainMenuModule::LayoutOfScreen(const std::string& name) {
+  for (const ScreenRow& row : kScreenRows) {
+    if (name == row.scriptName) return row.layout;
+  }
+  return name + ".xui";
+}
 
 void MainMenuModule::RegisterUiElements() {
   MenuModule::RegisterUiElements();

@@ -223,6 +223,11 @@ const char* GameMode::GetGameStateName() const {
   return kGameModeStateNames[m_State];
 }
 
+int GameMode::MenuScreenId(const char* screen) {
+  const auto* menus = dynamic_cast<const IModuleMenuHost*>(g_GameMenuModules.mainMenuModule);
+  return menus ? menus->GetMenuScreenId(screen) : -1;
+}
+
 int GameMode::GetFinalResultInfoScreenId() const {
   return m_ScreenIds[5] == -1 ? GetResultInfoScreenId() : m_ScreenIds[5];
 }

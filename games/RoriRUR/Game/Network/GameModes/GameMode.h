@@ -471,6 +471,22 @@ class GameMode : public GameObject,
     return (void)victimPlayer, (void)attackerPlayer, true;
   }
   // ---- end s24g ----
+  // ---- the side and class a player chose, the match's end screen (s25e) ----
+  // Server: a player's packed choice of side and class (class in bits 0-3,
+  // team in bits 4-5), as its machine sent it. Only the team modes take one.
+  virtual bool TakeTeamChoice(INetPlayer* player, int packed) { return (void)player, (void)packed, false; }
+  // The object id of team 1 (blue) or 2 (red) of a team game; -1 otherwise.
+  virtual int GetTeamObjectId(int team) const { return (void)team, -1; }
+  // What this machine shows as the match ends: the results screen, or the
+  // level summary of a mode that has one.
+  virtual int GetMatchEndScreenId() const { return HasFinalResultInfoScreen() ? m_ScreenIds[5] : m_ScreenIds[1]; }
+  // Whether the results lists mark players, and which: no mode marks any yet.
+  virtual bool MarksPlayers() const { return false; }
+  virtual bool MarksPlayer(const INetPlayer* player) const { return (void)player, false; }
+  // The menu module's id of a screen by name ("MenuNetRoundResults"); -1
+  // without the module or the screen.
+  static int MenuScreenId(const char* screen);
+  // ---- end s25e ----
   virtual bool HidesNetHud() const { return false; }
   // The voice menu's messages of a group (0 to 4); none in the base.
   virtual void GetVoiceGroup(int group, std::vector<const NetVoiceItem*>& items) const { (void)group, items.clear(); }

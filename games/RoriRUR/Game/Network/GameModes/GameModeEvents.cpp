@@ -63,6 +63,7 @@ void GameModeEvents::RegisterFields() {
 }
 
 GameModeEvents::GameModeEvents() : GameModeTeamRules(Scoring::kRounds) {
+  m_ScreenIds[5] = MenuScreenId("MenuNetFamousEventsSummary");
   nRoundsResultLimit = -1;
   fRoundInterval = 600.0f;
   MoneyForTeamWinningRound = 0.0f;

@@ -168,7 +168,7 @@ void GameMode::AnnounceResult() {
   }
   INetServerRunningInfo* info = GetRunningServerInfo();
   const bool dedicated = info && info->IsDedicated();
-  if (!dedicated && m_LevelModule) m_LevelModule->ShowInGameScreen(m_ScreenIds[1]);
+  if (!dedicated && m_LevelModule) m_LevelModule->ShowInGameScreen(GetMatchEndScreenId());
 }
 
 void GameMode::ShowGameOver(bool nextLevel, const std::wstring& text) {

@@ -209,8 +209,10 @@ void GameModeDM::RegisterFields() {
 
 GameModeDM::GameModeDM() {
   m_PlayersToStart = 1;
-  // No team choice, results or hold screens of its own.
-  for (int slot : {0, 1, 3, 4, 5}) m_ScreenIds[static_cast<size_t>(slot)] = -1;
+  // No class choice and no summary: the score table is the whole end.
+  for (int slot : {0, 4, 5}) m_ScreenIds[static_cast<size_t>(slot)] = -1;
+  m_ScreenIds[1] = MenuScreenId("MenuNetDMResults");
+  m_ScreenIds[3] = MenuScreenId("MenuNetDMHold");
 }
 
 bool GameModeDM::CheckTimeLimit() { return CheckGameLength(); }
@@ -228,7 +230,10 @@ void GameModeWanted::RegisterFields() {
 
 GameModeWanted::GameModeWanted() {
   m_PlayersToStart = 1;
-  for (int slot : {1, 3, 4, 5}) m_ScreenIds[static_cast<size_t>(slot)] = -1;
+  m_ScreenIds[1] = MenuScreenId("MenuNetWanted");
+  m_ScreenIds[3] = MenuScreenId("MenuNetWantedHold");
+  m_ScreenIds[4] = -1;
+  m_ScreenIds[5] = MenuScreenId("MenuNetWantedSummary");
 }
 
 bool GameModeWanted::HasWantedChanged() const { return !IsAuthority() && m_Wanted != m_SeenWanted; }

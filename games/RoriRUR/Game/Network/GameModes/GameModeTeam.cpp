@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ConfigScriptParser.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
+#include "platform/filesystem/crash_log.h"
 
 CRTTIGameScript<GameModeTeam> GameModeTeam::s_RTTI("GameModeTeam", GameModeTeam::kClassId, &GameModeTeam::RegisterFields,
                                                    &GameModeRounded::s_RTTI);
@@ -78,6 +81,11 @@ GameModeTeam::GameModeTeam() {
     m_ScreenIds[0] = menus->GetMenuScreenId(kSelectTeamLayout);
     m_ScreenIds[6] = menus->GetMenuScreenId(kLevelFinishedLayout);
   }
+  // The score table lists the sides, a player waiting to play again holds
+  // on it, and the match ends on the level summary.
+  m_ScreenIds[1] = MenuScreenId("MenuNetRoundResults");
+  m_ScreenIds[3] = MenuScreenId("MenuNetRoundHold");
+  m_ScreenIds[5] = MenuScreenId("MenuNetLevelSummary");
 }
 
 void GameModeTeam::OnDestroy() {
@@ -265,8 +273,8 @@ void GameModeTeam::AnnounceTeamAssignment(INetPlayer* player, bool changed) {
   auto notice = MakeNotice(changed ? kNoticeTeamChanged : kNoticeTeamAssigned);
   if (!notice) return;
   const auto* object = dynamic_cast<const IGSObject*>(player);
-  NetTeam* none = GetTeamById(0);
-  notice->SetPlayers(object ? object->GetNetID() : -1, -1, none ? none->GetNetID() : -1);
+  NetTeam* team = GetTeamById(TeamIdOf(player));
+  notice->SetPlayers(object ? object->GetNetID() : -1, -1, team ? team->GetNetID() : -1);
   AnnounceNotice(*notice);
 }
 
@@ -333,4 +341,42 @@ void GameModeTeam::GetStatusText(std::wstring& text) const {
     return;
   }
   GameModeRounded::GetStatusText(text);
+}
+
+// ---- the side and class a player chose -----------------------------------------------------------
+
+int GameModeTeam::GetTeamObjectId(int team) const {
+  const NetTeam* found = team == kBlue || team == kRed ? GetTeamById(team) : nullptr;
+  return found ? found->GetID() : -1;
+}
+
+// What a client sends is outside input: a side that is no team of this game,
+// a class past the table or a change of sides while they are locked is
+// refused, and the player keeps the side the server gave it.
+bool GameModeTeam::TakeTeamChoice(INetPlayer* player, int packed) {
+  auto* netPlayer = dynamic_cast<NetPlayer*>(player);
+  if (!IsAuthority() || !netPlayer) return false;
+  const int team = (packed >> 4) & 3;
+  const int classNumber = packed & 15;
+  const int before = netPlayer->GetChosenTeam();
+  const char* refusal = nullptr;
+  if (packed < 0 || packed > 0x3F || (team != kBlue && team != kRed) || classNumber > 12) {
+    refusal = "no such side or class";
+  } else if (!GetTeamById(team)) {
+    refusal = "the game has no such team";
+  } else if (before != 0 && before != team && !CanChangeTeam()) {
+    refusal = "sides cannot change now";
+  } else if (!ChangePlayerTeam(player, team, false)) {
+    refusal = "the mode keeps the player's side";
+  }
+  const std::string nick = ScriptWideToAnsi(player->GetNick());
+  if (refusal) {
+    CrashLog("[GameModeTeam] %s asked for choice %d: refused, %s\n", nick.c_str(), packed, refusal);
+    return false;
+  }
+  netPlayer->SetTeamChoice(packed);
+  CrashLog("[GameModeTeam] %s plays for the %s team as class %d\n", nick.c_str(), team == kRed ? "red" : "blue",
+           classNumber);
+  if (before != team) AnnounceTeamAssignment(player, before != 0);
+  return true;
 }

@@ -76,6 +76,11 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   // The score line the network HUD shows.
   std::wstring GetScoreText() const;
 
+  // ---- the side and class a player chose (s25e) ----
+  bool TakeTeamChoice(INetPlayer* player, int packed) override;
+  int GetTeamObjectId(int team) const override;
+  // ---- end s25e ----
+
   // ---- registered fields ----
   std::vector<GameObject*> aOnPlayerKilledBLUE;
   std::vector<GameObject*> aOnPlayerKilledRED;

@@ -28,7 +28,6 @@ GameModeTeamRules::GameModeTeamRules(Scoring scoring, bool shortThrownObjectsLif
   if (shortThrownObjectsLife) m_TimeToAnihilateThrownObjects = kThrownObjectsLife;
   // These modes end a round on the score line, not on a screen of its own.
   m_ScreenIds[4] = -1;
-  m_ScreenIds[5] = -1;
 }
 
 void GameModeTeamRules::DelayedZeroTeamAndShowSelectTeam() {
@@ -121,6 +120,7 @@ void GameModeTeamWanted::RegisterFields() {
 }
 
 GameModeTeamWanted::GameModeTeamWanted() : GameModeTeamRules(Scoring::kPointsToLimit) {
+  m_ScreenIds[5] = MenuScreenId("MenuNetTeamWantedSummary");
   for (int line = 1; line <= 12; ++line) {
     m_AnnouncerSounds.push_back("MP_TWInfo_" + std::string(line < 10 ? "0" : "") + std::to_string(line) + ".ogg");
   }

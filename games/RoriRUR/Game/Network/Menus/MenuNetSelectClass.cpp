@@ -15,10 +15,13 @@
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/NetPlayer.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/engine/ui/ui_classes.h"
+#include "platform/filesystem/crash_log.h"
 #include "ui/Widgets/Controls/UIButton.h"
 #include "ui/Widgets/Lists/UIListBox.h"
 #include "ui/Widgets/UIData.h"
@@ -487,4 +490,13 @@ void MenuNetSelectClass::BlinkWarningNotAvailable() {
   const char* next = *m_WarningText->GetText() == 0 ? kNotAvailable : "";
   m_WarningText->SetText(next);
   if (m_WarningText2) m_WarningText2->SetText(next);
+}
+
+void MenuNetSelectClass::SendChoice(int packed) {
+  auto* player = dynamic_cast<NetPlayer*>(session::GetLocalPlayer());
+  if (!player || packed <= 0 || packed == m_SentChoice) return;
+  m_SentChoice = packed;
+  CrashLog("[%s] sends the %s team as class %d\n", GetRTTI()->GetClassNameA(),
+           (packed >> 4) == 2 ? "red" : "blue", packed & 15);
+  player->SendTeamChoice(packed);
 }

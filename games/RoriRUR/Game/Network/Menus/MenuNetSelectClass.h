@@ -118,6 +118,10 @@ class MenuNetSelectClass : public MenuNetObjectivesMap {
   virtual void UpdateLevelIcons();
   virtual void ConfirmUpgrade(int classId);
   virtual bool RequestUpgrade(int classId, int level);
+  // The packed choice of side and class goes to the match through this
+  // machine's player; the server checks it. A choice sent already is not
+  // sent again.
+  virtual void SendChoice(int packed);
 
   // The class is open to this player: every class open in this game, open
   // from the start, or bought.
@@ -213,4 +217,5 @@ class MenuNetSelectClass : public MenuNetObjectivesMap {
   std::array<IUIImage*, kBars> m_SpeedBars{};
   std::array<IUIImage*, kBars> m_HealthUpgradeBars{};
   int m_Flags = 0;
+  int m_SentChoice = -1;
 };

@@ -109,6 +109,7 @@ void MenuNetSelectTeam::ApplyTeamAndClass() {
   const int selected = GetSelectedClassId(-1);
   const int classNumber = selected < 0 ? 0 : character_classes::ClassIndexOf(static_cast<CharacterClassId>(selected));
   m_PackedChoice = PackTeamAndClass(classNumber, m_SelectedTeam);
+  SendChoice(m_PackedChoice);
 }
 
 void MenuNetSelectTeam::FocusDefault() {
