@@ -79,7 +79,7 @@ TEST_F(FrontierHumanArmsGameTest, ShootingLinesThroughTheSaloonWallsAreBlockedAn
   NewAIHuman* sheriff = Find<NewAIHuman>("Sheriff");
   ASSERT_NE(sheriff, nullptr);
   ASSERT_NE(sheriff->GetHandWeapon(0), nullptr) << "drawn at 900";
-  ASSERT_GE(sheriff->GetArmedKind(), 0);
+  ASSERT_GE(sheriff->GetWeaponStance(), 0);
   const vec3 street(36000.0f, 0.0f, 18000.0f);
   const vec3 behindTheSaloon(39500.0f, 150.0f, 18000.0f);
   const vec3 downTheStreet(36000.0f, 150.0f, 12000.0f);

@@ -23,6 +23,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Weapons/TargetObjects.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "scripting/LevelScript/Condition.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -95,6 +96,23 @@ class FrontierShowmanGameTest : public FrontierGameFixture {
     return count;
   }
 };
+
+// He has no gun of his own: the level's script hands him his revolver two
+// seconds in. That gun gives him the pistol stance the fire tasks read, as
+// an editor weapon would; without one, a fire sequence ends at its first shot.
+TEST_F(FrontierShowmanGameTest, TheRevolverTheScriptHandsHimGivesHimThePistolStance) {
+  ASSERT_TRUE(Boot());
+  auto* showman = Find<NewAI>("Showman");
+  auto* revolver = Find<Weapon>("ShowmansRevolver");
+  ASSERT_TRUE(showman && revolver);
+  EXPECT_EQ(showman->GetActiveRightWeapon(), nullptr) << "placed without an editor weapon";
+  EXPECT_EQ(showman->GetWeaponStance(), -1) << "unarmed before the script's hand-over";
+  for (int frame = 0; frame < 600 && showman->GetHandWeapon(0) != revolver; ++frame) Frames(1);
+  ASSERT_EQ(showman->GetHandWeapon(0), revolver);
+  EXPECT_EQ(showman->GetWeaponStance(), 0);
+  Frames(600);
+  EXPECT_EQ(showman->GetWeaponStance(), 0) << "through his act";
+}
 
 TEST_F(FrontierShowmanGameTest, TheLoopedActFiresTwoShotsAtItsBoardThenReloadsAndGoesRoundWhileTheLevelRuns) {
   ASSERT_TRUE(Boot());

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/save/save_chunks.h"
 
 namespace {
 
@@ -123,6 +124,28 @@ int AIAnimationsHuman::ChooseWeaponType() const {
   }
   if (!FamilyPresent(type) && m_HasRifle) type = kHumanAIWeaponRifle;
   return type;
+}
+
+void AIAnimationsHuman::WritePrepared(ISGChunk& out) const {
+  out.WriteInt(static_cast<int32_t>(m_AnimTable.size()));
+  for (int32_t id : m_AnimTable) out.WriteInt(id);
+  out.WriteInt(m_CurrentElementId);
+  out.WriteInt(m_PreparedWeaponType);
+}
+
+bool AIAnimationsHuman::ReadPrepared(ISGChunk& in) {
+  const int count = in.ReadInt();
+  // Each entry and the two values after them take four bytes.
+  if (count < 0 || static_cast<int64_t>(count) + 2 > in.DataRemaining() / 4) return false;
+  std::vector<int32_t> ids(static_cast<size_t>(count));
+  for (int32_t& id : ids) id = in.ReadInt();
+  const int element = in.ReadInt();
+  const int weaponType = in.ReadInt();
+  if (ids.size() != m_AnimTable.size()) return true;
+  for (size_t i = 0; i < ids.size(); ++i) m_AnimTable[static_cast<uint32_t>(i)] = ids[i];
+  m_CurrentElementId = element;
+  m_PreparedWeaponType = weaponType;
+  return true;
 }
 
 void AIAnimationsHuman::PrepareAnimations(const AIMotionState& motion) {

@@ -9,6 +9,8 @@
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/Animation/HumanAIAnimations.h"
 
+class ISGChunk;
+
 class AIAnimationsHuman : public AIAnimations {
  public:
   static constexpr int kClassId = 0x22111;
@@ -45,6 +47,11 @@ class AIAnimationsHuman : public AIAnimations {
   int GetUpperElement() const { return m_CurrentElementId; }
   int GetSecondElement() const { return m_SecondElementId; }
   int GetThirdElement() const { return m_ThirdElementId; }
+  // The table as last prepared, in a save: a loaded body resolves its clips
+  // as the saved one did until its motion next asks for them again. A read
+  // of another mesh's table is passed over; false for a damaged record.
+  void WritePrepared(ISGChunk& out) const;
+  bool ReadPrepared(ISGChunk& in);
   // Counts the model lookups by name, for the cache's one-lookup-per-mesh rule.
   static int GetNameLookupCount();
 

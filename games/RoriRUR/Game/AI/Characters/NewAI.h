@@ -705,6 +705,8 @@ class NewAI : public PawnArmed,
   virtual Weapon* GetActiveRightWeapon() const;
   virtual Weapon* GetActiveLeftWeapon() const;
   virtual int GetWeaponStance() const;
+  // The stance a right-hand gun gives, two guns or one by its hand kind.
+  static int StanceOfWeapons(const Weapon* right, bool twoGuns);
   virtual bool HasLongWeapon() const;
   // The band of distances to its enemy the AI tries to fight from, scaled
   // by its behaviour preset; a long weapon widens the far end.

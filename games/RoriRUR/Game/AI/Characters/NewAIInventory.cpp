@@ -269,9 +269,12 @@ Weapon* NewAI::GetActiveRightWeapon() const {
 Weapon* NewAI::GetActiveLeftWeapon() const { return m_PrimarySetActive ? GetWeapon(kPrimaryLeft) : nullptr; }
 
 int NewAI::GetWeaponStance() const {
-  const Weapon* right = GetActiveRightWeapon();
+  return StanceOfWeapons(GetActiveRightWeapon(), m_PrimarySetActive && GetActiveLeftWeapon());
+}
+
+int NewAI::StanceOfWeapons(const Weapon* right, bool twoGuns) {
   if (!right) return -1;
-  if (m_PrimarySetActive && GetActiveLeftWeapon()) return 2;
+  if (twoGuns) return 2;
   switch (right->GetWeaponAnimType()) {
     case 0: return 0;
     case 1: return 1;

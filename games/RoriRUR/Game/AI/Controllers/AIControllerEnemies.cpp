@@ -737,8 +737,10 @@ void AIController::DescribeEnemies(std::string& out) const {
   out += " enemy ";
   out += enemy ? (*enemy->GetName() ? enemy->GetName() : enemy->GetClassNameA()) : "none";
   if (const EnemyInfo* entry = m_RecognizedEntry; entry && entry->m_fRecognitionStartTime != kNever) {
-    const float left = std::max(0.0f, m_RecognitionDelay - (static_cast<float>(GetTime()) - entry->m_fRecognitionStartTime));
-    std::snprintf(text, sizeof text, " recognising %.2fs", static_cast<double>(left));
+    // When it is due, not the time left: a loaded level stands behind its
+    // loading screen while the clock runs, and its dump shows the save's.
+    const float due = entry->m_fRecognitionStartTime + m_RecognitionDelay;
+    std::snprintf(text, sizeof text, " recognising until %.2fs", static_cast<double>(due));
     out += text;
   } else if (const EnemyInfo* record = FindEnemyInfo(enemy); record && record->m_bRecognized) {
     out += " recognised";

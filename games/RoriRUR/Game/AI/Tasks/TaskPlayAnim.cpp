@@ -270,6 +270,9 @@ void TaskPlayAnim::WriteOwnFields(ISaveFile& file, ISGChunk& out) {
   SgSaveObjectRef(&file, dynamic_cast<ISaveGame*>(m_StopObject.Get()));
   out.WriteFloat(kLongEndMargin);
   out.WriteFloat(kShortEndMargin);
+  // After the listed rows: a task queued before its clip starts (a stand-up
+  // slowed to three quarters) would otherwise load with the factor of 1.
+  out.WriteFloat(m_TimeFactor);
 }
 
 void TaskPlayAnim::ReadOwnFields(ISaveFile& file, ISGChunk& in) {
@@ -286,6 +289,8 @@ void TaskPlayAnim::ReadOwnFields(ISaveFile& file, ISGChunk& in) {
   // The margins are the game's own: what a save says of them is not kept.
   in.ReadFloat();
   in.ReadFloat();
+  // A save written without it keeps the factor the task was built with.
+  if (in.DataRemaining() > 0) m_TimeFactor = in.ReadFloat();
 }
 
 void TaskPlayAnim::Save(ISaveFile* file) {

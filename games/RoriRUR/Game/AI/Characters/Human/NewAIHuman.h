@@ -365,9 +365,9 @@ class NewAIHuman : public NewAI,
   vec3 GetAimDirection() override;
   int GetWeaponControllerKind() const override { return 2; }
   bool CanShootAtDistanceSq(float distanceSq) const;
-  // The weapon kind of the body's stance, read off the gun in its hand when
-  // a script handed it one; -1 unarmed.
-  int GetArmedKind() const;
+  // Read off the gun in its hand when a script handed it one (no editor
+  // weapon of its own): a fire sequence would end at its first shot else.
+  int GetWeaponStance() const override;
   virtual bool CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
                                  const vec3& standPoint, bool onlyAvailability);
   int GetCoverPoseTableEntry(int n) const;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/Random.h"
+#include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -385,6 +386,7 @@ void NewAIHuman::Save(ISaveFile* file) {
   // ---- the worn and the fallen hat ----
   SaveHatRefs(chunk);
   // ---- end of the hats block ----
+  if (const AIAnimationsHuman* set = GetHumanAnimations()) set->WritePrepared(*out);
 }
 
 void NewAIHuman::Load(ISaveFile* file) {
@@ -446,6 +448,12 @@ void NewAIHuman::Load(ISaveFile* file) {
   // ---- the worn and the fallen hat ----
   if (in->DataRemaining() > 0) LoadHatRefs(chunk);
   // ---- end of the hats block ----
+  // ---- the animation set's prepared table ----
+  // Prepared again only when the motion changes: a body saved running on a
+  // table prepared before its alarm would start a fresh one after the load.
+  AIAnimationsHuman* set = GetHumanAnimations();
+  if (set && in->DataRemaining() > 0) set->ReadPrepared(*in);
+  // ---- end of the animation set block ----
 }
 
 void NewAIHuman::PostLoad() {

@@ -247,19 +247,10 @@ void NewAIHuman::UpdateWeaponDirections() {
   }
 }
 
-int NewAIHuman::GetArmedKind() const {
-  const int stance = GetWeaponStance();
+int NewAIHuman::GetWeaponStance() const {
+  const int stance = NewAI::GetWeaponStance();
   if (stance >= 0) return stance;
-  const Weapon* right = GetHandSlotWeapon(0);
-  if (!right) return -1;
-  if (GetHandSlotWeapon(1)) return 2;
-  switch (right->GetWeaponAnimType()) {
-    case 0: return 0;
-    case 1: return 1;
-    case 6: return 3;
-    case 11: return 4;
-    default: return -1;
-  }
+  return StanceOfWeapons(GetHandSlotWeapon(0), GetHandSlotWeapon(0) && GetHandSlotWeapon(1));
 }
 
 bool NewAIHuman::CanShootAtDistanceSq(float distanceSq) const {
@@ -337,7 +328,7 @@ bool NewAIHuman::IsPathBlockedAhead(const vec3& destination) {
 
 bool NewAIHuman::CheckShootingLine(int side, int pose, IGSObject* target, const vec3& targetPoint,
                                    const vec3& standPoint, bool onlyAvailability) {
-  const int kind = GetArmedKind();
+  const int kind = GetWeaponStance();
   const int offset = pose - kFirstFightPose;
   if ((side == 1 && kind != 2) || side < 0 || side > 1 || offset < 0 || offset >= kFightPoses || kind < 0 ||
       !m_HumanData)
@@ -597,7 +588,7 @@ bool NewAIHuman::MeleeHit() {
 
 bool NewAIHuman::DecideFuryMode() {
   const auto* enemy = dynamic_cast<const IControlObject*>(GetMeleeTarget());
-  if (!enemy || GetArmedKind() == 1) return false;
+  if (!enemy || GetWeaponStance() == 1) return false;
   if (HumanArmsDistanceSq(enemy->GetWorldPosition(), GetWorldPosition()) >= 500.0f * 500.0f) return false;
   return m_OwnRandom.Float(1.0f) < fFuryModeProb;
 }

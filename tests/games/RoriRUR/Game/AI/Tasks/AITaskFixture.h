@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,39 @@
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/model/mesh_description.h"
+#include "platform/engine/save/save_chunks.h"
 #include "tests/games/RoriRUR/Game/Save/SaveTestFixture.h"
 
 namespace ai_task_test {
+
+// Saves into bytes of their own: the task's record, as a brain writes it.
+inline std::vector<uint8_t> SaveRecord(Task* task) {
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  {
+    FileChunk file(engine::savechunks::CreateChunk(root.get(), 1));
+    Task::SaveRecord(&file, task);
+  }
+  const uint8_t* bytes = engine::savechunks::GetRootBytes(root.get());
+  return std::vector<uint8_t>(bytes, bytes + root->GetSize());
+}
+
+inline Task* LoadRecord(const std::vector<uint8_t>& bytes, int* recordId = nullptr, std::vector<int>* chunks = nullptr) {
+  std::unique_ptr<ISGChunk> in(engine::savechunks::OpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  if (recordId || chunks) {
+    std::unique_ptr<ISGChunk> outer(engine::savechunks::OpenChunk(in.get()));
+    std::unique_ptr<ISGChunk> record(outer ? engine::savechunks::OpenChunk(outer.get()) : nullptr);
+    if (recordId) *recordId = record ? record->GetID() : -1;
+    while (chunks && record && record->DataRemaining() > 0) {
+      std::unique_ptr<ISGChunk> own(engine::savechunks::OpenChunk(record.get()));
+      if (!own) break;
+      chunks->push_back(own->GetID());
+    }
+    in.reset(engine::savechunks::OpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  }
+  FileChunk file(engine::savechunks::OpenChunk(in.get()));
+  return Task::LoadRecord(&file);
+}
+
 
 inline int Count(const std::vector<std::string>& log, const std::string& entry) {
   int count = 0;

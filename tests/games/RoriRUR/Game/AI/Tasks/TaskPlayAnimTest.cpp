@@ -245,6 +245,20 @@ TEST_F(TaskPlayAnimWithOffsetTest, APhysicsTypeAlreadyWantedIsNotTouchedAndAnoth
   EXPECT_EQ(counter->GetPhysicsType(), own) << "given back at the stop";
 }
 
+// A clip task queued before a save is built again from its record: its time
+// factor must come back with it, or a slowed clip plays at its full pace.
+TEST_F(TaskPlayAnimTest, AClipTaskSavedBeforeItStartsKeepsItsTimeFactorAfterTheLoad) {
+  TaskPlayAnim queued("C_LONG", 1, 0, 0.75f);
+  Task* loaded = LoadRecord(SaveRecord(&queued));
+  ASSERT_NE(dynamic_cast<TaskPlayAnim*>(loaded), nullptr);
+  Run(loaded);
+  EXPECT_NEAR(ai->GetAnimSpeed(), 1.0f / 0.75f, 0.001f) << "the 5 s clip played in three quarters of its time";
+  Seconds(3.6f);
+  EXPECT_FALSE(Ended());
+  Seconds(0.3f);
+  EXPECT_TRUE(Ended()) << "3.75 s, not the clip's 5";
+}
+
 // The fire clip by name, as a slot of a set would play it.
 class NamedFireSeq : public TaskFireSeqAnim {
  public:
