@@ -8,6 +8,7 @@
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsAnimal.h"
+#include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalKinds.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAnimal.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
@@ -21,12 +22,24 @@ namespace {
 
 using E = EAIAnimationsAnimal;
 
-// A wolf's mesh that lacks the flinch clip: its set keeps no clip there.
+// A wolf's mesh that lacks the flinch clip: its set keeps no clip there. Its
+// walk climbs as it goes; its turns on the spot swing the root helper a
+// quarter round each way, and its sniff swings it right round at once, at
+// the middle of the clip.
 constexpr const char* kWolfWithoutHit =
-    "!extents(v3, v3)\n!element(s, v3, v3, v3)\n!anim(s, f, i)\n"
+    "!extents(v3, v3)\n!element(s, v3, v3, v3)\n!anim(s, f, i)\n!key(s, f, v3, f)\n"
     "extents([-18, 0, -60], [18, 80, 60])\n"
     "element(\"Bip01 Head\", [-9, 55, 40], [9, 80, 60], [0, 66, 50])\n"
-    "anim(\"idle\", 3.0, 1)\nanim(\"aggression_idle\", 2.0, 1)\nanim(\"walk\", 1.0, 1)\n";
+    "anim(\"idle\", 3.0, 1)\nanim(\"aggression_idle\", 2.0, 1)\n"
+    "anim(\"walk\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 30, 120], 0)\n}\n"
+    "anim(\"walk_rotate_left\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 0, 0], 90)\n}\n"
+    "anim(\"walk_rotate_right\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 0, 0], -90)\n}\n"
+    "anim(\"idle_smell\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 0.49, [0, 0, 0], 0)\n  key(\"OffsetHelper\", 0.5, [0, 0, 0], 180)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 0, 0], 180)\n}\n";
 
 std::string Animal(const char* cls, const char* name, float x, float z, const std::string& fields = "",
                    const char* side = "_COUNTER_PLAYER") {
@@ -110,6 +123,21 @@ TEST_F(AnimalAIGameTest, EachSpeciesSetResolvesTheAnimalAnimationsOncePerMesh) {
   EXPECT_LT(bare->GetAnimId(static_cast<int>(E::A_HIT)), 0);
   EXPECT_GE(bare->GetAnimId(static_cast<int>(E::A_IDLE)), 0);
   EXPECT_EQ(bare->PlayAnim(static_cast<int>(E::A_HIT), 0, false, 0.0f, nullptr), -1);
+
+  // What its clips do to the body: the walk carries it on and up; the turns
+  // go opposite ways by a quarter; the sudden half turn has no side, nor has
+  // a clip that does not turn or that is not in the set.
+  vec3 offset(1, 1, 1);
+  EXPECT_EQ(GetAnimOffset(Clip(hitless, "walk"), offset, hitless), vec3(0, 30, 120));
+  EXPECT_EQ(GetAnimOffset(Clip(hitless, "idle"), offset, hitless), vec3()) << "a clip without a root helper";
+  EXPECT_NEAR(GetAnimTurnAngle(Clip(hitless, "walk_rotate_left"), hitless), 1.5707963f, 1e-4f);
+  const int left = GetAnimTurnDirection(static_cast<int>(E::A_WALK_LEFT), hitless);
+  const int right = GetAnimTurnDirection(static_cast<int>(E::A_WALK_RIGHT), hitless);
+  EXPECT_NE(left, 0);
+  EXPECT_EQ(right, -left);
+  EXPECT_EQ(GetAnimTurnDirection(static_cast<int>(E::A_IDLE_ALT), hitless), 0) << "a half turn at once";
+  EXPECT_EQ(GetAnimTurnDirection(static_cast<int>(E::A_WALK), hitless), 0);
+  EXPECT_EQ(GetAnimTurnDirection(16, hitless), 0) << "outside the set";
 }
 
 TEST_F(AnimalAIGameTest, TheAnimalBrainMirrorsTheAlarmAndTakesEveryHostileAIItSeesAsItsEnemyAtOnce) {
