@@ -10,6 +10,9 @@
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsAnimal.h"
 #include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalKinds.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAnimal.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
@@ -67,6 +70,9 @@ class AnimalAIGameTest : public RaceCarFixture {
         Animal("NewAIWolfBeast", "QuietWolf", 8000, 3000, "  float(\"fMinGrowlDistance\", -1)\n") +
         Animal("NewAIWolfBeast", "HitlessWolf", 8000, 8000, "  text(\"m_sMeshName\", \"WolfNoHit.msh\")\n") +
         Animal("NewAIHare", "Prey", 3000, 3400, "", "_PRO_PLAYER") +
+        Animal("NewAIHuman", "Trapper", 8000, 2400,
+               "  text(\"m_sMeshName\", \"frontier_townsman_human.msh\")\n  float(\"fHealth\", 1000)\n",
+               "_PRO_PLAYER") +
         "object(\"ModelObject\", \"Rock\") {\n  position([3200, 0, 3000])\n}\n";
     lookupsBefore = AIAnimationsAnimal::GetClipLookupCount();
     GameModeKelvoSimpleRace* mode = BootRace(0, FlatTerrain(10000.0f) + spawner + animals);
@@ -273,6 +279,74 @@ TEST_F(AnimalAIGameTest, HitsFlinchAtTheSpeciesIntervalAndABiteHurtsEveryPawnInR
   Frames(90);
   EXPECT_GT(wolf->GetLastBiteTime(), bitten);
   wolf->EnableBiting(false, 0.0f);
+}
+
+// A townsman of the player's side steps up behind the quiet wolf: his step is
+// heard, he is ranked as the enemy he is and taken as the active one; the
+// wolf turns, runs at him, and within its reach faces him, opens its jaws after its
+// bite delay, plays its attack and then its attack's end, and closes them.
+TEST_F(AnimalAIGameTest, AWolfRunsAtAHostileTownsmanItHearsAndBitesHimInItsReach) {
+  ASSERT_NE(BootAnimals(), nullptr);
+  Frames(30);
+  auto* wolf = Find<NewAIWolfBeast>("QuietWolf");
+  auto* trapper = Find<NewAIHuman>("Trapper");
+  ASSERT_TRUE(wolf && trapper);
+  AIControllerAnimal* brain = wolf->GetAnimalBrain();
+  ASSERT_NE(brain, nullptr);
+  EXPECT_FLOAT_EQ(brain->GetAttackRange(), 170.0f);
+  EXPECT_FLOAT_EQ(brain->GetBiteDelay(), 0.4f);
+  ASSERT_EQ(brain->GetActiveEnemy(), nullptr);
+
+  // One step of his, six metres behind the wolf.
+  trapper->MakeNoise(1100.0f, 1, nullptr);
+  Frames(90);
+  const EnemyInfo* record = brain->FindEnemyInfo(trapper);
+  ASSERT_NE(record, nullptr) << "the step was not heard";
+  EXPECT_TRUE(record->m_bRecognized);
+  EXPECT_GT(record->m_fPriority, 0.0f) << "a heard enemy keeps the rank of an unrecognised one";
+  EXPECT_EQ(brain->GetActiveEnemy(), trapper);
+
+  std::string tasks;
+  std::string last;
+  std::string clips;
+  int lastClip = -1;
+  float biteOpenedAt = -1.0f;
+  auto noteClip = [&] {
+    const int clip = wolf->GetCurrentAnimIndex();
+    if (clip != lastClip && clip >= 0) clips += GetAnimalAnimationName(clip).c_str() + std::string(" ");
+    lastClip = clip;
+  };
+  for (int frame = 0; frame < 60 * 8 && trapper->fHealth >= 1000.0f; ++frame) {
+    Frames(1);
+    std::string now;
+    if (const Task* task = brain->GetCurrentTask()) task->GetDescription(now);
+    if (!now.empty() && now != last) tasks += now.substr(0, now.find('(')) + " ";
+    last = now;
+    noteClip();
+    if (biteOpenedAt < 0.0f && wolf->IsBitingEnabled()) biteOpenedAt = static_cast<float>(wolf->GetTime());
+  }
+  ASSERT_LT(trapper->fHealth, 1000.0f) << "never bitten: " << tasks;
+  EXPECT_FLOAT_EQ(trapper->fHealth, 800.0f) << "one bite of 200";
+  EXPECT_NE(tasks.find("TurnAtDir"), std::string::npos) << tasks;
+  EXPECT_NE(tasks.find("GoToObject"), std::string::npos) << tasks;
+  EXPECT_EQ(wolf->GetTrackedObject(), trapper) << "it faces what it bites";
+  ASSERT_GE(biteOpenedAt, 0.0f);
+  EXPECT_GE(wolf->GetLastBiteTime() - biteOpenedAt, 0.4f - 1e-3f) << "the jaws bite after the delay";
+  EXPECT_LE(vec3::DistanceXZ(wolf->GetWorldPosition(), trapper->GetWorldPosition()), 170.0f + 50.0f);
+
+  // The attack plays to its end, the jaws shut and the wolf lets go of him.
+  for (int frame = 0; frame < 120 && wolf->IsBitingEnabled(); ++frame) {
+    Frames(1);
+    noteClip();
+    std::string now;
+    if (const Task* task = brain->GetCurrentTask()) task->GetDescription(now);
+    if (!now.empty() && now != last) tasks += now.substr(0, now.find('(')) + " ";
+    last = now;
+  }
+  EXPECT_FALSE(wolf->IsBitingEnabled()) << tasks;
+  EXPECT_NE(tasks.find("PlayAnim"), std::string::npos) << tasks;
+  EXPECT_NE(clips.find("A_AGGRESION_ATTACK A_AGGRESION_ATTACK_ALT"), std::string::npos) << clips;
+  EXPECT_EQ(wolf->GetTrackedObject(), nullptr) << tasks;
 }
 
 TEST_F(AnimalAIGameTest, ADeadHareIsAPickUpAndADeadAnimalPlaysNoMore) {
