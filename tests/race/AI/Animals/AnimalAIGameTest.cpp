@@ -283,8 +283,9 @@ TEST_F(AnimalAIGameTest, HitsFlinchAtTheSpeciesIntervalAndABiteHurtsEveryPawnInR
 
 // A townsman of the player's side steps up behind the quiet wolf: his step is
 // heard, he is ranked as the enemy he is and taken as the active one; the
-// wolf turns, runs at him, and within its reach faces him, opens its jaws after its
-// bite delay, plays its attack and then its attack's end, and closes them.
+// wolf turns, runs at him, and within its reach faces him, opens its jaws
+// after its bite delay, plays its attack and then its attack's end, and
+// closes them.
 TEST_F(AnimalAIGameTest, AWolfRunsAtAHostileTownsmanItHearsAndBitesHimInItsReach) {
   ASSERT_NE(BootAnimals(), nullptr);
   Frames(30);
@@ -311,18 +312,19 @@ TEST_F(AnimalAIGameTest, AWolfRunsAtAHostileTownsmanItHearsAndBitesHimInItsReach
   std::string clips;
   int lastClip = -1;
   float biteOpenedAt = -1.0f;
-  auto noteClip = [&] {
-    const int clip = wolf->GetCurrentAnimIndex();
-    if (clip != lastClip && clip >= 0) clips += GetAnimalAnimationName(clip).c_str() + std::string(" ");
-    lastClip = clip;
-  };
-  for (int frame = 0; frame < 60 * 8 && trapper->fHealth >= 1000.0f; ++frame) {
+  // One frame, noting each task and clip the wolf goes on to.
+  auto step = [&] {
     Frames(1);
     std::string now;
     if (const Task* task = brain->GetCurrentTask()) task->GetDescription(now);
     if (!now.empty() && now != last) tasks += now.substr(0, now.find('(')) + " ";
     last = now;
-    noteClip();
+    const int clip = wolf->GetCurrentAnimIndex();
+    if (clip != lastClip && clip >= 0) clips += GetAnimalAnimationName(clip).c_str() + std::string(" ");
+    lastClip = clip;
+  };
+  for (int frame = 0; frame < 60 * 8 && trapper->fHealth >= 1000.0f; ++frame) {
+    step();
     if (biteOpenedAt < 0.0f && wolf->IsBitingEnabled()) biteOpenedAt = static_cast<float>(wolf->GetTime());
   }
   ASSERT_LT(trapper->fHealth, 1000.0f) << "never bitten: " << tasks;
@@ -335,14 +337,7 @@ TEST_F(AnimalAIGameTest, AWolfRunsAtAHostileTownsmanItHearsAndBitesHimInItsReach
   EXPECT_LE(vec3::DistanceXZ(wolf->GetWorldPosition(), trapper->GetWorldPosition()), 170.0f + 50.0f);
 
   // The attack plays to its end, the jaws shut and the wolf lets go of him.
-  for (int frame = 0; frame < 120 && wolf->IsBitingEnabled(); ++frame) {
-    Frames(1);
-    noteClip();
-    std::string now;
-    if (const Task* task = brain->GetCurrentTask()) task->GetDescription(now);
-    if (!now.empty() && now != last) tasks += now.substr(0, now.find('(')) + " ";
-    last = now;
-  }
+  for (int frame = 0; frame < 120 && wolf->IsBitingEnabled(); ++frame) step();
   EXPECT_FALSE(wolf->IsBitingEnabled()) << tasks;
   EXPECT_NE(tasks.find("PlayAnim"), std::string::npos) << tasks;
   EXPECT_NE(clips.find("A_AGGRESION_ATTACK A_AGGRESION_ATTACK_ALT"), std::string::npos) << clips;
