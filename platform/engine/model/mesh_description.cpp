@@ -89,6 +89,10 @@ bool ReadMeshAnimChild(const CWVPARSE_KEYWORD& child, SMeshAnimation& anim) {
   }
   SMeshBoneKey key{time->value, {}};
   if (std::strcmp(child.name, "key") != 0 || name->ansi.empty() || !MeshDescVec3(child, 2, key.position)) return false;
+  if (const auto* yaw = dynamic_cast<const CWVPARSE_FLOAT*>(child.Param(3))) {
+    if (!std::isfinite(yaw->value)) return false;
+    key.yawDegrees = yaw->value;
+  }
   anim.boneKeys[name->ansi].push_back(key);
   return true;
 }

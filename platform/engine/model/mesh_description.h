@@ -26,7 +26,10 @@
 //   !event(s, f)               its events: name, time from its start
 //   !key(s, f, v3)             a key of a bone's track: bone name, time from
 //                              the start, the bone's position in the clip's
-//                              own frame (helpers that carry the motion)
+//                              own frame (helpers that carry the motion); a
+//                              file that declares !key(s, f, v3, f) may give
+//                              each key a heading too, in degrees about the
+//                              up axis (0 faces +z), for clips that turn
 //   anim("walk", 1.0, 1) {
 //     event("step", 0.25)
 //     key("OffsetHelper", 0.0, [0, 0, 0])
@@ -61,6 +64,7 @@ struct SMeshAnimEvent {
 struct SMeshBoneKey {
   float time = 0.0f;
   vec3 position;
+  float yawDegrees = 0.0f;
 };
 
 struct SMeshAnimation {

@@ -31,17 +31,21 @@ std::vector<std::string> IModelObject::GetBoneElementNames() const {
 
 namespace {
 
-vec3 BoneKeyAt(const std::vector<SMeshBoneKey>& keys, float time) {
-  if (time <= keys.front().time) return keys.front().position;
+constexpr float kBoneDegreesToRadians = 0.017453292f;
+
+// The key's pose at a time of the clip, position and heading each blended
+// between the keys either side.
+SMeshBoneKey BoneKeyAt(const std::vector<SMeshBoneKey>& keys, float time) {
+  if (time <= keys.front().time) return keys.front();
   for (size_t i = 1; i < keys.size(); ++i) {
     if (time > keys[i].time) continue;
     const SMeshBoneKey& a = keys[i - 1];
     const SMeshBoneKey& b = keys[i];
     const float span = b.time - a.time;
     const float f = span > 0.0f ? (time - a.time) / span : 1.0f;
-    return a.position + (b.position - a.position) * f;
+    return {time, a.position + (b.position - a.position) * f, a.yawDegrees + (b.yawDegrees - a.yawDegrees) * f};
   }
-  return keys.back().position;
+  return keys.back();
 }
 
 }  // namespace
@@ -55,13 +59,20 @@ bool IModelObject::GetBoneTransformAtFrame(int id, const char* bone, float frame
   const std::vector<SMeshBoneKey>& keys = found->second;
   float time = frame / kAnimFramesPerSecond;
   vec3 carried;
+  float carriedYaw = 0.0f;
   if (clip.loop && time > clip.length) {
     const float turns = std::floor(time / clip.length);
     time -= turns * clip.length;
-    carried = (BoneKeyAt(keys, clip.length) - BoneKeyAt(keys, 0.0f)) * turns;
+    const SMeshBoneKey first = BoneKeyAt(keys, 0.0f), last = BoneKeyAt(keys, clip.length);
+    carried = (last.position - first.position) * turns;
+    carriedYaw = (last.yawDegrees - first.yawDegrees) * turns;
   }
+  const SMeshBoneKey pose = BoneKeyAt(keys, std::fmin(time, clip.length));
+  const float yaw = (pose.yawDegrees + carriedYaw) * kBoneDegreesToRadians;
   mtx43 transform;
-  transform.SetRow(3, BoneKeyAt(keys, std::fmin(time, clip.length)) + carried);
+  transform.SetRow(0, vec3(std::cos(yaw), 0.0f, -std::sin(yaw)));
+  transform.SetRow(2, vec3(std::sin(yaw), 0.0f, std::cos(yaw)));
+  transform.SetRow(3, pose.position + carried);
   out = transform;
   return true;
 }

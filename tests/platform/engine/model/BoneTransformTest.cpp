@@ -3,6 +3,7 @@
 // and bones that have no answer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/engine/core/process_binding.h"
@@ -52,6 +53,33 @@ TEST_F(BoneTransformTest, KeysAreReadInTimeOrderAndInterpolated) {
     EXPECT_NEAR(at.y, c.at.y, 1e-3f);
     EXPECT_NEAR(at.z, c.at.z, 1e-3f);
     EXPECT_EQ(out.GetRow(0), vec3(1, 0, 0)) << "the helper only carries the motion";
+  }
+}
+
+// A key's heading turns the helper about the up axis: its forward row swings
+// from +z towards +x, its side row with it, and a looping clip carries the
+// turn of every lap as it carries the way.
+TEST_F(BoneTransformTest, AHeadingKeyTurnsTheHelperAndALoopCarriesTheTurn) {
+  IModelObject circler;
+  circler.SetMeshName("circler.msh");
+  ASSERT_TRUE(circler.LoadMesh());
+  const int clip = circler.GetAnimID("CIRCLE");
+  struct Case {
+    float frame;
+    float degrees;
+    vec3 at;
+  };
+  for (const Case& c : {Case{0.0f, 0.0f, {0, 0, 0}}, Case{15.0f, 45.0f, {0, 0, 50}}, Case{45.0f, 135.0f, {0, 0, 150}}}) {
+    SCOPED_TRACE("frame " + std::to_string(c.frame));
+    mtx43 out;
+    ASSERT_TRUE(circler.GetBoneTransformAtFrame(clip, "OffsetHelper", c.frame, out));
+    const float yaw = c.degrees * 0.017453292f;
+    const vec3 forward = out.GetRow(2), side = out.GetRow(0);
+    EXPECT_NEAR(forward.x, std::sin(yaw), 1e-4f);
+    EXPECT_NEAR(forward.z, std::cos(yaw), 1e-4f);
+    EXPECT_NEAR(side.x * forward.x + side.z * forward.z, 0.0f, 1e-4f) << "the side row turns with it";
+    EXPECT_EQ(out.GetRow(1), vec3(0, 1, 0));
+    EXPECT_NEAR(out.GetRow(3).z, c.at.z, 1e-3f);
   }
 }
 

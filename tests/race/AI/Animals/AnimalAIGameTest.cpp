@@ -8,7 +8,11 @@
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsAnimal.h"
+#include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalKinds.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAnimal.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
@@ -21,12 +25,24 @@ namespace {
 
 using E = EAIAnimationsAnimal;
 
-// A wolf's mesh that lacks the flinch clip: its set keeps no clip there.
+// A wolf's mesh that lacks the flinch clip: its set keeps no clip there. Its
+// walk climbs as it goes; its turns on the spot swing the root helper a
+// quarter round each way, and its sniff swings it right round at once, at
+// the middle of the clip.
 constexpr const char* kWolfWithoutHit =
-    "!extents(v3, v3)\n!element(s, v3, v3, v3)\n!anim(s, f, i)\n"
+    "!extents(v3, v3)\n!element(s, v3, v3, v3)\n!anim(s, f, i)\n!key(s, f, v3, f)\n"
     "extents([-18, 0, -60], [18, 80, 60])\n"
     "element(\"Bip01 Head\", [-9, 55, 40], [9, 80, 60], [0, 66, 50])\n"
-    "anim(\"idle\", 3.0, 1)\nanim(\"aggression_idle\", 2.0, 1)\nanim(\"walk\", 1.0, 1)\n";
+    "anim(\"idle\", 3.0, 1)\nanim(\"aggression_idle\", 2.0, 1)\n"
+    "anim(\"walk\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 30, 120], 0)\n}\n"
+    "anim(\"walk_rotate_left\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 0, 0], 90)\n}\n"
+    "anim(\"walk_rotate_right\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 0, 0], -90)\n}\n"
+    "anim(\"idle_smell\", 1.0, 1) {\n  key(\"OffsetHelper\", 0.0, [0, 0, 0], 0)\n"
+    "  key(\"OffsetHelper\", 0.49, [0, 0, 0], 0)\n  key(\"OffsetHelper\", 0.5, [0, 0, 0], 180)\n"
+    "  key(\"OffsetHelper\", 1.0, [0, 0, 0], 180)\n}\n";
 
 std::string Animal(const char* cls, const char* name, float x, float z, const std::string& fields = "",
                    const char* side = "_COUNTER_PLAYER") {
@@ -54,6 +70,9 @@ class AnimalAIGameTest : public RaceCarFixture {
         Animal("NewAIWolfBeast", "QuietWolf", 8000, 3000, "  float(\"fMinGrowlDistance\", -1)\n") +
         Animal("NewAIWolfBeast", "HitlessWolf", 8000, 8000, "  text(\"m_sMeshName\", \"WolfNoHit.msh\")\n") +
         Animal("NewAIHare", "Prey", 3000, 3400, "", "_PRO_PLAYER") +
+        Animal("NewAIHuman", "Trapper", 8000, 2400,
+               "  text(\"m_sMeshName\", \"frontier_townsman_human.msh\")\n  float(\"fHealth\", 1000)\n",
+               "_PRO_PLAYER") +
         "object(\"ModelObject\", \"Rock\") {\n  position([3200, 0, 3000])\n}\n";
     lookupsBefore = AIAnimationsAnimal::GetClipLookupCount();
     GameModeKelvoSimpleRace* mode = BootRace(0, FlatTerrain(10000.0f) + spawner + animals);
@@ -110,6 +129,21 @@ TEST_F(AnimalAIGameTest, EachSpeciesSetResolvesTheAnimalAnimationsOncePerMesh) {
   EXPECT_LT(bare->GetAnimId(static_cast<int>(E::A_HIT)), 0);
   EXPECT_GE(bare->GetAnimId(static_cast<int>(E::A_IDLE)), 0);
   EXPECT_EQ(bare->PlayAnim(static_cast<int>(E::A_HIT), 0, false, 0.0f, nullptr), -1);
+
+  // What its clips do to the body: the walk carries it on and up; the turns
+  // go opposite ways by a quarter; the sudden half turn has no side, nor has
+  // a clip that does not turn or that is not in the set.
+  vec3 offset(1, 1, 1);
+  EXPECT_EQ(GetAnimOffset(Clip(hitless, "walk"), offset, hitless), vec3(0, 30, 120));
+  EXPECT_EQ(GetAnimOffset(Clip(hitless, "idle"), offset, hitless), vec3()) << "a clip without a root helper";
+  EXPECT_NEAR(GetAnimTurnAngle(Clip(hitless, "walk_rotate_left"), hitless), 1.5707963f, 1e-4f);
+  const int left = GetAnimTurnDirection(static_cast<int>(E::A_WALK_LEFT), hitless);
+  const int right = GetAnimTurnDirection(static_cast<int>(E::A_WALK_RIGHT), hitless);
+  EXPECT_NE(left, 0);
+  EXPECT_EQ(right, -left);
+  EXPECT_EQ(GetAnimTurnDirection(static_cast<int>(E::A_IDLE_ALT), hitless), 0) << "a half turn at once";
+  EXPECT_EQ(GetAnimTurnDirection(static_cast<int>(E::A_WALK), hitless), 0);
+  EXPECT_EQ(GetAnimTurnDirection(16, hitless), 0) << "outside the set";
 }
 
 TEST_F(AnimalAIGameTest, TheAnimalBrainMirrorsTheAlarmAndTakesEveryHostileAIItSeesAsItsEnemyAtOnce) {
@@ -245,6 +279,69 @@ TEST_F(AnimalAIGameTest, HitsFlinchAtTheSpeciesIntervalAndABiteHurtsEveryPawnInR
   Frames(90);
   EXPECT_GT(wolf->GetLastBiteTime(), bitten);
   wolf->EnableBiting(false, 0.0f);
+}
+
+// A townsman of the player's side steps up behind the quiet wolf: his step is
+// heard, he is ranked as the enemy he is and taken as the active one; the
+// wolf turns, runs at him, and within its reach faces him, opens its jaws
+// after its bite delay, plays its attack and then its attack's end, and
+// closes them.
+TEST_F(AnimalAIGameTest, AWolfRunsAtAHostileTownsmanItHearsAndBitesHimInItsReach) {
+  ASSERT_NE(BootAnimals(), nullptr);
+  Frames(30);
+  auto* wolf = Find<NewAIWolfBeast>("QuietWolf");
+  auto* trapper = Find<NewAIHuman>("Trapper");
+  ASSERT_TRUE(wolf && trapper);
+  AIControllerAnimal* brain = wolf->GetAnimalBrain();
+  ASSERT_NE(brain, nullptr);
+  EXPECT_FLOAT_EQ(brain->GetAttackRange(), 170.0f);
+  EXPECT_FLOAT_EQ(brain->GetBiteDelay(), 0.4f);
+  ASSERT_EQ(brain->GetActiveEnemy(), nullptr);
+
+  // One step of his, six metres behind the wolf.
+  trapper->MakeNoise(1100.0f, 1, nullptr);
+  Frames(90);
+  const EnemyInfo* record = brain->FindEnemyInfo(trapper);
+  ASSERT_NE(record, nullptr) << "the step was not heard";
+  EXPECT_TRUE(record->m_bRecognized);
+  EXPECT_GT(record->m_fPriority, 0.0f) << "a heard enemy keeps the rank of an unrecognised one";
+  EXPECT_EQ(brain->GetActiveEnemy(), trapper);
+
+  std::string tasks;
+  std::string last;
+  std::string clips;
+  int lastClip = -1;
+  float biteOpenedAt = -1.0f;
+  // One frame, noting each task and clip the wolf goes on to.
+  auto step = [&] {
+    Frames(1);
+    std::string now;
+    if (const Task* task = brain->GetCurrentTask()) task->GetDescription(now);
+    if (!now.empty() && now != last) tasks += now.substr(0, now.find('(')) + " ";
+    last = now;
+    const int clip = wolf->GetCurrentAnimIndex();
+    if (clip != lastClip && clip >= 0) clips += GetAnimalAnimationName(clip).c_str() + std::string(" ");
+    lastClip = clip;
+  };
+  for (int frame = 0; frame < 60 * 8 && trapper->fHealth >= 1000.0f; ++frame) {
+    step();
+    if (biteOpenedAt < 0.0f && wolf->IsBitingEnabled()) biteOpenedAt = static_cast<float>(wolf->GetTime());
+  }
+  ASSERT_LT(trapper->fHealth, 1000.0f) << "never bitten: " << tasks;
+  EXPECT_FLOAT_EQ(trapper->fHealth, 800.0f) << "one bite of 200";
+  EXPECT_NE(tasks.find("TurnAtDir"), std::string::npos) << tasks;
+  EXPECT_NE(tasks.find("GoToObject"), std::string::npos) << tasks;
+  EXPECT_EQ(wolf->GetTrackedObject(), trapper) << "it faces what it bites";
+  ASSERT_GE(biteOpenedAt, 0.0f);
+  EXPECT_GE(wolf->GetLastBiteTime() - biteOpenedAt, 0.4f - 1e-3f) << "the jaws bite after the delay";
+  EXPECT_LE(vec3::DistanceXZ(wolf->GetWorldPosition(), trapper->GetWorldPosition()), 170.0f + 50.0f);
+
+  // The attack plays to its end, the jaws shut and the wolf lets go of him.
+  for (int frame = 0; frame < 120 && wolf->IsBitingEnabled(); ++frame) step();
+  EXPECT_FALSE(wolf->IsBitingEnabled()) << tasks;
+  EXPECT_NE(tasks.find("PlayAnim"), std::string::npos) << tasks;
+  EXPECT_NE(clips.find("A_AGGRESION_ATTACK A_AGGRESION_ATTACK_ALT"), std::string::npos) << clips;
+  EXPECT_EQ(wolf->GetTrackedObject(), nullptr) << tasks;
 }
 
 TEST_F(AnimalAIGameTest, ADeadHareIsAPickUpAndADeadAnimalPlaysNoMore) {

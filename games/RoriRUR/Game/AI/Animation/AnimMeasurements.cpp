@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "foundation/Math/MathHelpers.h"
+#include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Routines/AILineTests.h"
 #include "platform/engine/model/model_object.h"
 
 namespace {
@@ -72,6 +74,41 @@ float GetAnimTurnAngle(int anim, const IModelObject* model) {
   return std::acos(std::clamp(CosAngleXZ(first.GetRow(2), last.GetRow(2)), -1.0f, 1.0f));
 }
 
+int GetAnimTurnDirection(int index, const NewAI* ai) {
+  const AIAnimations* set = ai ? ai->GetAnimations() : nullptr;
+  const int anim = set ? set->GetAnimId(index) : -1;
+  mtx43 pose;
+  if (anim < 0 || !RootPose(anim, ai, 0.0f, pose)) return 0;
+  const vec3 first = pose.GetRow(2);
+  constexpr float kHalfTurn = 3.14159265f;
+  constexpr float kTurnTold = 0.34906584f;  // 20 degrees
+  float previous = FrameCount(anim, ai);
+  float probe = previous * 0.5f;
+  for (int step = 0; step < 5; ++step) {
+    if (!RootPose(anim, ai, probe, pose)) return 0;
+    const float angle = SignedAngleXZ(first, pose.GetRow(2));
+    if (std::fabs(angle - kHalfTurn) < 0.01f) {
+      // Turned right round: which way it went shows only earlier on.
+      const float back = probe - (previous - probe) * 0.5f;
+      previous = probe;
+      probe = back;
+    } else if (std::fabs(angle) > kTurnTold) {
+      return angle < 0.0f ? 1 : -1;
+    } else {
+      probe = (previous + probe) * 0.5f;
+    }
+  }
+  return 0;
+}
+
+vec3& GetAnimOffset(int anim, vec3& out, const IModelObject* model) {
+  mtx43 first, last;
+  out = vec3();
+  if (RootPose(anim, model, 0.0f, first) && RootPose(anim, model, model ? FrameCount(anim, model) : 0.0f, last))
+    out = last.GetRow(3) - first.GetRow(3);
+  return out;
+}
+
 float FindAnimEvent(int anim, const IModelObject* model, int type, float frame, bool wrap, bool backward) {
   if (!model) return -1.0f;
   const std::vector<IModelObject::SAnimEventMark> events = model->GetAnimEvents(anim);
@@ -93,7 +130,7 @@ float GetEventPhase(int anim, const IModelObject* model, int type, float eventFr
 
 float WrapFrameDistance(float a, float b, float length) { return b >= a ? b - a : b + (length - a); }
 
-float FindFootPhaseFrame(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap) {
+float MatchAnimPhase(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap) {
   if (!ai) return -1.0f;
   const int partner = footEvent == kAnimEventFootLeft ? kAnimEventFootRight : kAnimEventFootLeft;
   const int playing = ai->IModelObject::GetAnimID(ai->IModelObject::GetAnimName());

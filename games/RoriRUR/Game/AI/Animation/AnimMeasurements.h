@@ -4,6 +4,8 @@
 // where its step events lie, so that a new clip can pick up the step phase
 // of the one playing now. Nothing here plays anything.
 
+#include "foundation/Math/MathTypes.h"
+
 class IModelObject;
 class NewAI;
 
@@ -25,6 +27,13 @@ float GetAnimRemainingTravel(int anim, const IModelObject* model, float frame);
 float GetAnimRemainingTravelFraction(const IModelObject* model, int anim, float frame, float distance);
 // The unsigned angle (radians) the helper's heading turns through over the clip.
 float GetAnimTurnAngle(int anim, const IModelObject* model);
+// Which way the clip at `index` of the AI's animation set turns the body: 1
+// or -1 once a probe finds it more than 20 degrees off its first heading, 0
+// when five probes find no turn that can be told (a half turn has no side).
+int GetAnimTurnDirection(int index, const NewAI* ai);
+// Where the helper ends up from where it started, height included; zero when
+// either pose is missing.
+vec3& GetAnimOffset(int anim, vec3& out, const IModelObject* model);
 // The frame of the first event of `type` at or after `frame` (before or at
 // it when `backward`); with `wrap` a miss is searched once more from the
 // clip's other end. -1 when there is none.
@@ -39,4 +48,4 @@ float WrapFrameDistance(float a, float b, float length);
 // the AI plays now: after its `footEvent` foot as far as the playing clip has
 // got towards its other foot. Without a phase in the playing clip, the first
 // `footEvent` of `anim` at or after `minFrame`; -1 when there is none.
-float FindFootPhaseFrame(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap);
+float MatchAnimPhase(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap);

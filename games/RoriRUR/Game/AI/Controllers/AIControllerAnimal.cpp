@@ -91,6 +91,23 @@ void AIControllerAnimal::OnDamagedBy(float amount, int damageType, IGSObject* at
   OnOwnStream([&] { AIController::OnDamagedBy(amount, damageType, attacker, point, direction, element); });
 }
 
+void AIControllerAnimal::UpdateSenses() {
+  OnOwnStream([this] {
+    RefreshEnemies();
+    AIController::UpdateSenses();
+  });
+}
+
+float AIControllerAnimal::GetAttackRange() const {
+  const NewAIAnimal* animal = GetAnimal();
+  return animal ? animal->GetAttackDistance() : AIController::GetAttackRange();
+}
+
+float AIControllerAnimal::GetBiteDelay() const {
+  const NewAIAnimal* animal = GetAnimal();
+  return animal ? animal->GetBiteDelay() : AIController::GetBiteDelay();
+}
+
 void AIControllerAnimal::SetAlarmLevel(int level) {
   AIController::SetAlarmLevel(level);
   MirrorAggression();

@@ -40,6 +40,13 @@ class AIControllerAnimal : public AIController {
   void OnNoise(Actor* source, float loudness, int type, bool delayed) override;
   void OnDamagedBy(float amount, int damageType, IGSObject* attacker, const vec3& point, const vec3& direction,
                    int element) override;
+  // Every refresh ranks the enemies anew: an enemy first met by its noise is
+  // recognised only after its record was ranked, and would keep the rank of
+  // an unrecognised one.
+  void UpdateSenses() override;
+  // The animal's own reach and the pause before its jaws close.
+  float GetAttackRange() const override;
+  float GetBiteDelay() const override;
   void SetAlarmLevel(int level) override;
   // The default level the body starts in is mirrored as well.
   void SetAlarmLevelRaw(int level) override;

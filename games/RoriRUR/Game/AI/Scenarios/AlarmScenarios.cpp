@@ -10,7 +10,10 @@
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskGoToObject.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
 
@@ -179,11 +182,16 @@ class AnimalAttack : public Scenario {
         Queue(brain, new TaskTurnAtDir(toEnemy, false, -1.0f, false, 0.0f));
       } else if (vec3::DistanceXZ(PositionOf(enemy), animal->GetWorldPosition()) <= brain->GetAttackRange() ||
                  (brain->GetPrevScenarioIndex() == s_Index && !brain->CanMove())) {
-        Queue(brain, new TaskEnableBiting(true, brain->GetBiteDelay()));
-        Keep(brain, new TaskEnableBiting(false, 0.0f));
+        Bite(brain, animal, enemy);
       } else {
         Queue(brain, new TaskMotionStateChange(5, true, false, -1.0f, true));
-        Queue(brain, new TaskGoToPos(vec3(), vec3(), PositionOf(enemy), 1.0f, 100.0f, false, true, false, true, true));
+        // In a race the player is a quad, which offers no place to attack
+        // from: the animal runs for where it is.
+        if (enemy == brain->GetPlayer())
+          Queue(brain,
+                new TaskGoToPos(vec3(), vec3(), PositionOf(enemy), 1.0f, 100.0f, false, true, false, true, true));
+        else
+          Queue(brain, new TaskGoToObject(vec3(), enemy, 1.0f, 100.0f, true, -1.0f, false, true, true, false, 0));
       }
     }
     Scenario::Perform(brain);
@@ -191,6 +199,25 @@ class AnimalAttack : public Scenario {
 
  private:
   static constexpr float kFleeDistance = 1000.0f;
+  static constexpr int kAttackSlot = 12;
+  static constexpr int kAttackEndSlot = 13;
+  // Facing the enemy, jaws open after the bite delay, through the attack clip
+  // (and its second part where the species has one); kept steps close the
+  // jaws and let go of the enemy whatever ends the attack.
+  static void Bite(AIController* brain, NewAI* animal, IGSObject* enemy) {
+    Queue(brain, new TaskTrackingStart(enemy, false, true));
+    Queue(brain, new TaskEnableBiting(true, brain->GetBiteDelay()));
+    const int attack = animal->GetSlotAnimId(kAttackSlot);
+    const int attackEnd = animal->GetSlotAnimId(kAttackEndSlot);
+    if (attackEnd >= 1 && attackEnd != attack) {
+      Queue(brain, new TaskPlayAnim(kAttackSlot, 1, 6, -1.0f, 1.0f));
+      Keep(brain, new TaskPlayAnim(kAttackEndSlot, 1, 6, -1.0f, 1.0f));
+    } else {
+      Keep(brain, new TaskPlayAnim(kAttackSlot, 1, 6, -1.0f, 1.0f));
+    }
+    Keep(brain, new TaskEnableBiting(false, 0.0f));
+    Keep(brain, new TaskTrackingStop());
+  }
   // An animal that never comes near enough to bite (the hare) has no attack:
   // it runs from what it fears instead of at it.
   static bool CanBite(const NewAI* animal) {

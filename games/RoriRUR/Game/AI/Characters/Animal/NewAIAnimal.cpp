@@ -253,6 +253,10 @@ void NewAIAnimal::OnFrame() {
   if (static_cast<float>(GetTime()) >= m_BiteTime) Bite();
 }
 
+void NewAIAnimal::OnHearNoise(IGSObject* source, const vec3& position, float loudness, int type) {
+  m_OwnRandom.Run([&] { NewAI::OnHearNoise(source, position, loudness, type); });
+}
+
 void NewAIAnimal::Bite() {
   const float now = static_cast<float>(GetTime());
   if (!(now - m_LastBiteTime > m_BiteInterval)) return;

@@ -75,6 +75,8 @@ class NewAIAnimal : public NewAI {
   virtual void Bite();
   virtual void StepDone();
   void OnFrame() override;
+  // The hearing's reaction delays are the animal's own draws.
+  void OnHearNoise(IGSObject* source, const vec3& position, float loudness, int type) override;
   void Die() override;
   bool IsUsableBy(IUsingActor* user) override { return (void)user, false; }
   // An animal offers no talk.
