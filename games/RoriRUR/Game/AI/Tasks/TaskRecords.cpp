@@ -45,7 +45,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskReadyWeaponPending", 139969, nullptr},
     {"TaskSetPosAndDestDir", 140609, nullptr},
     {"TaskThrowAwayActiveWeapons", 139891, nullptr},
-    {"TaskKickDoorOut", 139872, nullptr},
     {"TaskMeleeAttack", 139873, nullptr},
 };
 

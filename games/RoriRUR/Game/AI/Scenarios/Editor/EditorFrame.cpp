@@ -112,6 +112,16 @@ void KeepEnd(AIController* controller, int scenarioIndex) {
   if (controller) controller->AppendKeptTask(TaskEditorActivityEnd::ForScenario(scenarioIndex));
 }
 
+GameObject* CurrentBehaviorOf(AIController* controller) {
+  return controller ? controller->GetCurrentBehavior() : nullptr;
+}
+
+void QueueEndAndClose(AIController* controller, int scenarioIndex) {
+  if (!controller) return;
+  KeepEnd(controller, scenarioIndex);
+  controller->AppendTask(new TaskTerminator());
+}
+
 void KeepEndAtWaypoint(AIController* controller, int scenarioIndex) {
   if (!controller) return;
   controller->AppendKeptTask(new TaskConditionalAddTask(TaskEditorActivityEnd::ForScenario(scenarioIndex),

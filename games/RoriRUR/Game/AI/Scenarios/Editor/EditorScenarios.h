@@ -54,6 +54,14 @@ void KeepEnd(AIController* controller, int scenarioIndex);
 // The kept end task, queued only once the body stands within the
 // waypoint's radius.
 void KeepEndAtWaypoint(AIController* controller, int scenarioIndex);
+// The kept end task, then the terminator: the activity is done.
+void QueueEndAndClose(AIController* controller, int scenarioIndex);
+// The behaviour the brain performs now, as the scenario's own class.
+GameObject* CurrentBehaviorOf(AIController* controller);
+template <class T>
+T* BehaviorOf(AIController* controller) {
+  return dynamic_cast<T*>(CurrentBehaviorOf(controller));
+}
 // Whether the brain ran this same scenario for the batch before.
 bool IsRepeatedBatch(const AIController* controller, int scenarioIndex);
 // An activity ends when it has no end condition or the condition holds for
