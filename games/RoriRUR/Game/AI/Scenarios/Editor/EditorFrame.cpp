@@ -15,6 +15,7 @@
 
 ZX_SCENARIO_REGISTER(EditorNone, Scenario, 140205);
 ZX_SCENARIO_REGISTER(EditorAppear, Scenario, 139980);
+ZX_SCENARIO_REGISTER(EditorCannon, Scenario, 139981);
 
 namespace {
 
@@ -137,5 +138,10 @@ bool IsRepeatedBatch(const AIController* controller, int scenarioIndex) {
 void EditorNone::Perform(AIController* controller) {
   Keep(controller, new TaskGoToFinished(false));
   editor_scenarios::KeepEnd(controller, GetScenarioIndex());
+  Scenario::Perform(controller);
+}
+
+void EditorCannon::Perform(AIController* controller) {
+  Queue(controller, new TaskCannonControl());
   Scenario::Perform(controller);
 }

@@ -84,6 +84,13 @@ class EditorAppear : public Scenario {
   const char* GetShortName() const override { return "EA"; }
 };
 
+// Keeps a gunner at his gun until he is told to get out.
+class EditorCannon : public Scenario {
+  ZX_SCENARIO_CLASS(EditorCannon)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EC"; }
+};
+
 // Walks to the waypoint, or to a free one of the move's positions.
 class EditorMove : public Scenario {
   ZX_SCENARIO_CLASS(EditorMove)
