@@ -78,7 +78,11 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
   for (const auto& [name, frames] : handing) {
     if (frames.empty()) continue;
     handers.insert(name);
-    EXPECT_GT(*frames.begin(), 900) << name << " handed the player over before the quad came near";
+    // The ridge's bandit sits at his gun by the start line: the quad sets
+    // off within his sight.
+    if (name != "Sight_of_RidgeGunner") {
+      EXPECT_GT(*frames.begin(), 900) << name << " handed the player over before the quad came near";
+    }
     EXPECT_LT(*frames.rbegin(), 2700) << name << " still hands the player over after the quad has gone";
     EXPECT_GE(farthestHanding[name], 0.0) << name;
     EXPECT_LT(farthestHanding[name], SightRange(lastLine[name]) + 2500.0)

@@ -141,6 +141,8 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   virtual bool StandUpFromSeat() { return StandUp(); }
   virtual bool StandUp();
   virtual IPawnSeat* GetSeat() const { return m_Seat; }
+  // A stationary gun took the pawn as its gunner (true) or let it go.
+  virtual void OnMannedGun(bool manning) { (void)manning; }
   virtual bool IsArmed() const { return false; }
   virtual bool HasInventory() const { return false; }
   virtual vec3 GetAverageBodyVelocity() const;

@@ -414,6 +414,8 @@ class NewAI : public PawnArmed,
   void ClearVehicle(GameObject* vehicle) override { GetOutOfVehicle(vehicle); }
   virtual void GetInVehicle(GameObject* vehicle);
   virtual void GetOutOfVehicle(GameObject* vehicle);
+  // The brain learns that the body mans a gun, so it keeps to the gun.
+  void OnMannedGun(bool manning) override;
   // A scripted scene's death: more damage than the AI can take, from no one.
   void MovieDie();
   // The horse the AI just got off lets it go, and the AI forgets it.

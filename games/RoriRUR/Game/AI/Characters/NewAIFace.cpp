@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "scripting/LevelScript/SharedFaces.h"
 #include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 
@@ -80,6 +81,17 @@ void NewAI::GetOutOfVehicle(GameObject* vehicle) {
   if (m_MaxMoveSpeedOutside < 0.0f) return;
   m_MaxMoveSpeed = m_MaxMoveSpeedOutside;
   m_MaxMoveSpeedOutside = -1.0f;
+}
+
+void NewAI::OnMannedGun(bool manning) {
+  auto* brain = dynamic_cast<AIController*>(GetAIControllerObject());
+  if (!brain || brain->IsOnStationaryGun() == manning) return;
+  brain->SetOnStationaryGun(manning);
+  if (brain->IsOnStationaryGun() != manning) return;  // a plain brain mans no gun
+  // Off the gun, the task that held him there lets go; either way the
+  // brain chooses anew.
+  if (!manning) brain->OnNotice(TaskCannonControl::kNoticeGetOut);
+  brain->RequestEvent(AIController::kEventUndefined, true);
 }
 
 // ---- a scripted scene's death ----

@@ -338,9 +338,12 @@ class AIController : public GameObject,
   void SetDriving(bool driving) { m_Driving = driving; }
   bool IsDriving() const { return m_Driving; }
   void SetBoxingMode(bool on) { m_BoxingMode = on; }
-  // Whether the brain mans a cannon: the cannon-manning brain keeps it; a
-  // plain brain mans none, so it has nothing to clear.
-  virtual void SetInCannon(bool inCannon) { (void)inCannon; }
+  // Whether the brain mans a stationary gun: the human brain keeps it (and
+  // then chooses only the gun's own scenario); a plain brain mans none, so
+  // it has nothing to clear.
+  virtual void SetOnStationaryGun(bool onGun) { (void)onGun; }
+  virtual bool IsOnStationaryGun() const { return false; }
+  void SetInCannon(bool inCannon) { SetOnStationaryGun(inCannon); }
   bool IsBoxingMode() const { return m_BoxingMode; }
   // What a script's new waypoint asks of the brain: the activity it runs
   // stops, its default walk starts over, and the tasks that end an editor

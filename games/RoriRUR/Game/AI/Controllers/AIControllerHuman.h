@@ -80,6 +80,9 @@ class AIControllerHuman : public AIController, public IAITorchController {
   const float* GetBoxAnimFPS() const { return m_BoxAnimFPS; }
   bool IsInVehicle() const { return m_InVehicle; }
   bool InsideVehicle() const override { return m_InVehicle; }
+  void SetOnStationaryGun(bool onGun) override { m_OnStationaryGun = onGun; }
+  bool IsOnStationaryGun() const override { return m_OnStationaryGun; }
+  bool InsideCannon() const override { return m_OnStationaryGun; }
 
   // The torch (AIControllerHumanTorch.cpp): lit, the body carries it and
   // its motion takes the torch forms; put out, it lets it go.

@@ -42,6 +42,8 @@ CRTTINative<TaskChangeWaypoint> TaskChangeWaypoint::s_RTTI("TaskChangeWaypoint",
                                                            &Task::s_RTTI);
 CRTTINative<TaskCurrWaypointInProcess> TaskCurrWaypointInProcess::s_RTTI("TaskCurrWaypointInProcess", kClassId,
                                                                          &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskCannonControl> TaskCannonControl::s_RTTI("TaskCannonControl", TaskCannonControl::kClassId,
+                                                         &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskEnableHitReaction> TaskEnableHitReaction::s_RTTI("TaskEnableHitReaction", kClassId, &NoRTTIFields,
                                                                  &Task::s_RTTI);
 CRTTINative<TaskSetCanEngageFight> TaskSetCanEngageFight::s_RTTI("TaskSetCanEngageFight", kClassId, &NoRTTIFields,
@@ -507,6 +509,21 @@ void TaskCurrWaypointInProcess::Save(ISaveFile* file) {
 void TaskCurrWaypointInProcess::Load(ISaveFile* file) {
   LoadNested(file, kSaveChunkId,
              [this](ISaveFile& chunk, ISGChunk&) { m_Waypoint = dynamic_cast<IWaypoint*>(SgLoadObjectRef(&chunk)); });
+}
+
+void TaskCannonControl::Perform() {
+  SetUpdateInterval(0.5f);
+  Task::Perform();
+  if (m_Owner) m_Owner->SetHitReactionEnabled(false);
+}
+
+void TaskCannonControl::OnNotice(int notice) {
+  if (notice == kNoticeGetOut) EndTask();
+}
+
+void TaskCannonControl::Stop() {
+  Task::Stop();
+  if (m_Owner) m_Owner->SetHitReactionEnabled(true);
 }
 
 void TaskEnableHitReaction::Perform() {

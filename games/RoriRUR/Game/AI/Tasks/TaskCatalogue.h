@@ -349,6 +349,20 @@ class TaskEnableHitReaction : public Task {
   int m_Value = -1;
 };
 
+// Holds a gunner at the gun an editor activity put him at, hit reactions
+// off, until he is told to get out.
+class TaskCannonControl : public Task {
+ public:
+  static constexpr int kClassId = 139859;
+  static constexpr int kNoticeGetOut = 115;
+  static CRTTINative<TaskCannonControl> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  void Perform() override;
+  void OnNotice(int notice) override;
+  void Stop() override;
+  void GetDescription(std::string& out) const override { out = "TaskCannonControl() {generic info}"; }
+};
+
 class TaskSetCanEngageFight : public Task {
  public:
   static constexpr int kClassId = 139879;

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Routines/ObstacleAvoidance.h"
 #include "games/RoriRUR/Game/AI/Routines/ProgressChecks.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
+#include "games/RoriRUR/Game/Props/Doors/DoorRequiredUse.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/core/scheduler.h"
 #include "scripting/LevelScript/Instants/ObjectStateInstants.h"
@@ -17,6 +18,8 @@ CRTTINative<TaskGoToPos> TaskGoToPos::s_RTTI("TaskGoToPos", TaskGoToPos::kClassI
 CRTTINative<TaskGoToFinished> TaskGoToFinished::s_RTTI("TaskGoToFinished", TaskGoToFinished::kClassId, &NoRTTIFields,
                                                        &Task::s_RTTI);
 CRTTINative<TaskOpenDoor> TaskOpenDoor::s_RTTI("TaskOpenDoor", TaskOpenDoor::kClassId, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskKickDoorOut> TaskKickDoorOut::s_RTTI("TaskKickDoorOut", TaskKickDoorOut::kClassId, &NoRTTIFields,
+                                                     &Task::s_RTTI);
 CRTTINative<TaskWait> TaskWait::s_RTTI("TaskWait", TaskWait::kClassId, &NoRTTIFields, &Task::s_RTTI);
 
 namespace {
@@ -274,6 +277,40 @@ void TaskOpenDoor::Load(ISaveFile* file) {
   m_Door = dynamic_cast<IKickableDoor*>(door) || dynamic_cast<iact_OpenClose*>(door) ? door : nullptr;
   m_UseValue = chunk.GetChunk()->ReadInt();
   m_Kick = chunk.GetChunk()->ReadByte() != 0;
+}
+
+// ---- TaskKickDoorOut ----
+
+void TaskKickDoorOut::Perform() {
+  Task::Perform();
+  if (auto* door = dynamic_cast<DoorRequiredUse*>(m_Door.Get()))
+    door->KickOpen(door->GetOpenDirectionFor(dynamic_cast<IUsingActor*>(GetOwner())), false, false);
+  EndTask();
+}
+
+void TaskKickDoorOut::OnObjectGone(IGSObject* object) {
+  if (object == m_Door.Get()) m_Door = nullptr;
+}
+
+Task* TaskKickDoorOut::Clone() const {
+  auto* copy = new TaskKickDoorOut(m_Door.Get());
+  copy->CopyBaseFrom(*this);
+  return copy;
+}
+
+void TaskKickDoorOut::Save(ISaveFile* file) {
+  Task::Save(file);
+  FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
+  if (!chunk) return;
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Door.Get()));
+}
+
+void TaskKickDoorOut::Load(ISaveFile* file) {
+  Task::Load(file);
+  FileChunk chunk(SgOpenChunk(file));
+  if (chunk.GetID() != kSaveChunkId) return;
+  auto* door = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_Door = dynamic_cast<DoorRequiredUse*>(door) ? door : nullptr;
 }
 
 // ---- TaskWait ----

@@ -97,6 +97,25 @@ class TaskOpenDoor : public Task {
   bool m_Kick = false;
 };
 
+// A kick of the pawn's that swings a shut door away from it.
+class TaskKickDoorOut : public Task {
+ public:
+  static constexpr int kClassId = 139872;
+  static constexpr int kSaveChunkId = 1148;
+  static CRTTINative<TaskKickDoorOut> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  explicit TaskKickDoorOut(IGSObject* door = nullptr) { m_Door = door; }
+  void Perform() override;
+  void OnObjectGone(IGSObject* object) override;
+  void GetDescription(std::string& out) const override { out = "TaskKickDoorOut"; }
+  Task* Clone() const override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+
+  LiveObjectRef<IGSObject> m_Door;
+};
+
 class TaskWait : public Task {
  public:
   static constexpr int kClassId = 0x2252e;

@@ -31,7 +31,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskShakeBush", 140615, nullptr},
     {"TaskShowHintPoint", 139958, nullptr},
     {"TaskWaitForSuspiciousObjectLost", 139975, nullptr},
-    {"TaskCannonControl", 139859, nullptr},
     {"TaskChaseObject", 139861, nullptr},
     {"TaskEnableAnimTrackingObject", 140608, nullptr},
     {"TaskExecuteExtended", 139866, nullptr},
@@ -45,7 +44,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskReadyWeaponPending", 139969, nullptr},
     {"TaskSetPosAndDestDir", 140609, nullptr},
     {"TaskThrowAwayActiveWeapons", 139891, nullptr},
-    {"TaskKickDoorOut", 139872, nullptr},
     {"TaskMeleeAttack", 139873, nullptr},
 };
 

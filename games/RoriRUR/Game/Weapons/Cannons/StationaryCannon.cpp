@@ -424,12 +424,15 @@ void StationaryCannon::MountAI(Pawn* pawn) {
   m_Occupied = true;
   m_Operator = pawn;
   if (m_Controller) m_Controller->MountAI(pawn);
+  if (pawn) pawn->OnMannedGun(true);
 }
 
 void StationaryCannon::DismountAI() {
   if (m_Controller) m_Controller->DismountAI();
+  Pawn* gunner = m_Operator;
   m_Occupied = false;
   m_Operator = nullptr;
+  if (gunner) gunner->OnMannedGun(false);
 }
 
 void StationaryCannon::MountPlayer(Pawn* pawn) { GetInPawn(pawn); }

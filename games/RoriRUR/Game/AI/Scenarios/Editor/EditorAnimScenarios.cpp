@@ -36,17 +36,9 @@ constexpr int kSitHold = 25;
 constexpr int kLookHold = 16;
 constexpr int kLookSpeedWalk = 4;
 
-template <class T>
-T* BehaviorOf(AIController* controller) {
-  return controller ? dynamic_cast<T*>(controller->GetCurrentBehavior()) : nullptr;
-}
-
+using editor_scenarios::BehaviorOf;
 using editor_scenarios::EndConditionHolds;
-
-void QueueEndAndClose(AIController* controller, int scenarioIndex) {
-  editor_scenarios::KeepEnd(controller, scenarioIndex);
-  controller->AppendTask(new TaskTerminator());
-}
+using editor_scenarios::QueueEndAndClose;
 
 int SlotOf(const AnimsSet* set) { return set ? set->GetSequence() : -1; }
 

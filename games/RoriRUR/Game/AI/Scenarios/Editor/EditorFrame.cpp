@@ -15,6 +15,7 @@
 
 ZX_SCENARIO_REGISTER(EditorNone, Scenario, 140205);
 ZX_SCENARIO_REGISTER(EditorAppear, Scenario, 139980);
+ZX_SCENARIO_REGISTER(EditorCannon, Scenario, 139981);
 
 namespace {
 
@@ -112,6 +113,16 @@ void KeepEnd(AIController* controller, int scenarioIndex) {
   if (controller) controller->AppendKeptTask(TaskEditorActivityEnd::ForScenario(scenarioIndex));
 }
 
+GameObject* CurrentBehaviorOf(AIController* controller) {
+  return controller ? controller->GetCurrentBehavior() : nullptr;
+}
+
+void QueueEndAndClose(AIController* controller, int scenarioIndex) {
+  if (!controller) return;
+  KeepEnd(controller, scenarioIndex);
+  controller->AppendTask(new TaskTerminator());
+}
+
 void KeepEndAtWaypoint(AIController* controller, int scenarioIndex) {
   if (!controller) return;
   controller->AppendKeptTask(new TaskConditionalAddTask(TaskEditorActivityEnd::ForScenario(scenarioIndex),
@@ -127,5 +138,10 @@ bool IsRepeatedBatch(const AIController* controller, int scenarioIndex) {
 void EditorNone::Perform(AIController* controller) {
   Keep(controller, new TaskGoToFinished(false));
   editor_scenarios::KeepEnd(controller, GetScenarioIndex());
+  Scenario::Perform(controller);
+}
+
+void EditorCannon::Perform(AIController* controller) {
+  Queue(controller, new TaskCannonControl());
   Scenario::Perform(controller);
 }

@@ -54,6 +54,14 @@ void KeepEnd(AIController* controller, int scenarioIndex);
 // The kept end task, queued only once the body stands within the
 // waypoint's radius.
 void KeepEndAtWaypoint(AIController* controller, int scenarioIndex);
+// The kept end task, then the terminator: the activity is done.
+void QueueEndAndClose(AIController* controller, int scenarioIndex);
+// The behaviour the brain performs now, as the scenario's own class.
+GameObject* CurrentBehaviorOf(AIController* controller);
+template <class T>
+T* BehaviorOf(AIController* controller) {
+  return dynamic_cast<T*>(CurrentBehaviorOf(controller));
+}
 // Whether the brain ran this same scenario for the batch before.
 bool IsRepeatedBatch(const AIController* controller, int scenarioIndex);
 // An activity ends when it has no end condition or the condition holds for
@@ -74,6 +82,13 @@ class EditorAppear : public Scenario {
   ZX_SCENARIO_CLASS(EditorAppear)
   void Perform(AIController* controller) override { (void)controller; }
   const char* GetShortName() const override { return "EA"; }
+};
+
+// Keeps a gunner at his gun until he is told to get out.
+class EditorCannon : public Scenario {
+  ZX_SCENARIO_CLASS(EditorCannon)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EC"; }
 };
 
 // Walks to the waypoint, or to a free one of the move's positions.

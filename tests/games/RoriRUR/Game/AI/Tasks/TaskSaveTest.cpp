@@ -169,7 +169,7 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
-  for (const char* name : {"TaskCannonControl", "TaskExecuteExtended", "TaskGetInOut", "TaskOperateCannon", "TaskFastIK"}) {
+  for (const char* name : {"TaskMount", "TaskExecuteExtended", "TaskGetInOut", "TaskOperateCannon", "TaskFastIK"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
@@ -185,7 +185,7 @@ TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecords
     FileChunk file(engine::savechunks::CreateChunk(root.get(), 1));
     TaskWait first(1.0f, 0, 0.2f);
     Task::SaveRecord(&file, &first);
-    FileChunk cannon(SgCreateChunk(&file, 139859));
+    FileChunk cannon(SgCreateChunk(&file, 139874));
     cannon.GetChunk()->WriteInt(1234);
   }
   {
@@ -212,7 +212,7 @@ TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecords
   }
   fs::crashlog::set_sink(nullptr);
   EXPECT_EQ(loaded, (std::vector<std::string>{"TaskWait(1.00)", "none", "TaskWait(3.00)"}));
-  const size_t first = log.find("AI task of type id 139859 cannot be made");
+  const size_t first = log.find("AI task of type id 139874 cannot be made");
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("AI task of type id", first + 1), std::string::npos) << "one line: " << log;
 }
