@@ -185,7 +185,8 @@ class EditorDuel : public Scenario {
   ZX_SCENARIO_CLASS(EditorDuel)
   void Perform(AIController* controller) override;
   const char* GetShortName() const override { return "ED"; }
-  // Seconds from now until the gunman draws: never below 0.
+  // Seconds from now until the gunman draws: the duel's start, his own
+  // delay and the activity's, never below 0.
   static float GetDrawWait(AIController* controller, float startDelay);
 };
 
