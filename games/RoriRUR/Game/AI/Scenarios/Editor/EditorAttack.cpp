@@ -101,7 +101,7 @@ void EditorAttack::Perform(AIController* controller) {
     return Scenario::Perform(controller);
   }
   if (enemy) {
-    if (!node) node = FindNearestFightNode(pawn, editor_attack::kNearestNodeRadius);
+    if (!node) node = FindNearestNode(pawn, editor_attack::kNearestNodeRadius);
     if (!node) node = attack->GetTemporaryNode(*pawn);
     if (node) {
       node->SetUser(pawn);
