@@ -5,11 +5,13 @@
 // attack's own rules on the booted posse: an attack without an end
 // condition is over at once, the way back to the node just left stays shut
 // for two seconds into a stay, and a cough at one node waits its seven to
-// nine seconds.
+// nine seconds. A quick save loads with the posse still fighting from the
+// nodes, moving on once a stay is over.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
 #include "games/RoriRUR/Game/AI/Activities/Behaviors.h"
@@ -91,6 +93,36 @@ TEST_F(FrontierAttackGameTest, ThePosseTakesThePlayerAsItsEnemyAndFightsFromNode
   const std::string line = Lines({"AIControllerHuman"})["Controller_of_PosseNorth"];
   EXPECT_NE(line.find("scenario EATT"), std::string::npos) << line;
   EXPECT_NE(line.find("fightnode AttackNode"), std::string::npos) << line;
+}
+
+// A quick save taken while a posse man holds his node loads into a new game
+// where he still fights from the nodes: his stay there ends and he moves on.
+TEST_F(FrontierAttackGameTest, AfterALoadThePosseManHoldingHisNodeMovesOnWhenHisStayIsOver) {
+  BootAttack();
+  SgController::GetInstance().SetSaveManager(&engine::SaveManager());
+  AIControllerHuman* brain = nullptr;
+  std::string held;
+  for (int frame = 0; frame < 3000 && held.empty(); frame += 30) {
+    Frames(30);
+    brain = BrainOf(Find<NewAIHuman>("PosseNorth"));
+    ASSERT_NE(brain, nullptr);
+    auto* node = dynamic_cast<FightNode*>(brain->GetFightData()->GetFightNode());
+    if (node && brain->GetFightData()->m_FightPhase == 1) held = node->GetName();
+  }
+  ASSERT_FALSE(held.empty()) << "he comes to hold a node";
+  const std::vector<uint8_t> bytes = SaveToBytes("attack_hold");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("attack_hold", bytes));
+  std::set<std::string> after;
+  for (int sample = 0; sample < 40; ++sample) {
+    Frames(30);
+    brain = BrainOf(Find<NewAIHuman>("PosseNorth"));
+    ASSERT_NE(brain, nullptr);
+    if (auto* node = dynamic_cast<FightNode*>(brain->GetFightData()->GetFightNode())) after.insert(node->GetName());
+  }
+  EXPECT_EQ(brain->GetCurrScenarioIndex(), EditorScenarioIndex::kAttack);
+  after.erase(held);
+  EXPECT_FALSE(after.empty()) << "he leaves " << held << " within twenty seconds of the load";
 }
 
 TEST_F(FrontierAttackGameTest, AnAttackWithoutAnEndConditionIsOverAtOnce) {

@@ -210,6 +210,10 @@ void EditorAttack::HoldNode(AIController* controller, FightNode* node, IGSObject
   NewAI* pawn = controller->GetPawn();
   fight->m_MarkedNode = node;
   fight->m_FightPhase = editor_attack::kHolding;
+  // A save keeps when the stay began but not when it is to end: after a load
+  // the stay ends once the longest the node allows is over.
+  if (fight->m_fLeaveTime <= editor_attack::kNotBegun && fight->m_fPhaseTime > editor_attack::kNotBegun)
+    fight->m_fLeaveTime = fight->m_fPhaseTime + node->GetStayTimeMax(controller);
   if (!node->aNeighbours.empty() && controller->ShouldLeaveFightNode() && ChangeNode(controller)) return;
   if (fight->m_bHoldPosition && controller->ActiveEnemyVisibleFromGun()) fight->SetFirePlanQueued(true);
   const bool moveOut = fight->m_bHoldPosition && node->ComputePendingPosition(controller);
