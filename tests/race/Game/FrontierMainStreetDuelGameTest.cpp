@@ -5,8 +5,11 @@
 // record itself on the bundled Frontier with its townsmen as the gunmen: a
 // second duel ends the first, a gunman without a mark keeps his place, a
 // step out of turn does nothing, and a fresh record's save keeps its
-// defaults. A duel saved halfway goes on to its end after the load.
+// defaults. A duel saved halfway goes on to its end after the load. At their
+// marks the gunmen stand ready and draw after the start and their own delay.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -15,9 +18,12 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
 #include "games/RoriRUR/Game/AI/Placed/DuelProgress.h"
+#include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/run_report.h"
 #include "platform/engine/save/save_chunks.h"
@@ -76,6 +82,36 @@ class FrontierMainStreetDuelGameTest : public FrontierGameFixture {
   }
   static bool ReportHas(const std::string& text) { return engine::run_report::Lines().find(text) != std::string::npos; }
 };
+
+// At their marks the gunmen stand ready for the duel (the marks' duel
+// behaviour): each waits to draw until the duel's start plus his own delay,
+// the draw time the duel's script gives for the difficulty; once that has
+// passed the wait is nothing.
+TEST_F(FrontierMainStreetDuelGameTest, AtTheirMarksTheGunmenWaitForTheStartAndTheirOwnDelayToDraw) {
+  CopyBundledData();
+  ASSERT_NE(BootWithLevel("FrontierDuel"), nullptr);
+  ASSERT_NE(Single(), nullptr);
+  NewAIHuman* west = Find<NewAIHuman>("DuelGunmanWest");
+  ASSERT_NE(west, nullptr);
+  EXPECT_FLOAT_EQ(west->GetDuelDelay(), 0.0f) << "no duel, no delay";
+  ASSERT_TRUE(FramesUntil(DuelProgress::kDrawn, 1100));
+  Frames(2);
+  AIController* brain = west->GetBrain();
+  ASSERT_NE(brain, nullptr);
+  EXPECT_EQ(brain->GetCurrScenarioIndex(), EditorScenarioIndex::kDuel);
+  EXPECT_EQ(brain->GetCurrActivity(), Find<GameObject>("DuelStandWest"));
+  const int difficulty = g_pSettings ? std::clamp(g_pSettings->GetDifficulty(), 0, 3) : 1;
+  const float own = Single()->GetDuelProgress().GetParams().aiWeaponDrawTime[difficulty];
+  EXPECT_GT(own, 0.5f) << "the script's draw times";
+  EXPECT_FLOAT_EQ(west->GetDuelDelay(), own);
+  const float now = static_cast<float>(brain->GetTime());
+  const float start = Single()->GetDuelStartTime();
+  ASSERT_GT(start, now) << "the start lies ahead while the duel is drawn";
+  EXPECT_NEAR(EditorDuel::GetDrawWait(brain, 0.5f), start + own + 0.5f - now, 1e-3f);
+  ASSERT_TRUE(FramesUntil(DuelProgress::kRunning, 6 * 70));
+  Frames(static_cast<int>((own + 0.6f) * 60.0f));
+  EXPECT_FLOAT_EQ(EditorDuel::GetDrawWait(brain, 0.1f), 0.0f) << "a start in the past waits nothing";
+}
 
 TEST_F(FrontierMainStreetDuelGameTest, TheGunmenTakeTheirMarksFacingThePlayerDrawAndTheReportTellsEachStep) {
   CopyBundledData();

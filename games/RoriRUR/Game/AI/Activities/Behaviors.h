@@ -53,11 +53,12 @@ class bhv_EditorAttack : public BrimelBehavior {
   bool bChooseNearestNode = false;
   bool bNoInitialShooting = false;
 
- private:
-  FightNode* ChooseStartNode(NewAI& ai);
   // A node of this behaviour's own at the AI's position, made once in the
   // level, which deletes it with its other objects.
   FightNode* GetTemporaryNode(NewAI& ai);
+
+ private:
+  FightNode* ChooseStartNode(NewAI& ai);
   FightNode* m_TemporaryNode = nullptr;
   int m_TemporaryNodeId = 0;
 };

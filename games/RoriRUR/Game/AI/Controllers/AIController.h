@@ -729,8 +729,9 @@ class AIController : public GameObject,
   virtual vec3 GetAimPoint(vec3& out) const;
   bool WasEnemySeenRecently(const IGSObject* pawn) const;
   // The tasks that take the body to a fight node: where it stands there, at
-  // what pace, facing where.
-  void PlanMoveToFightNode(FightNode* node);
+  // what pace, facing where; a body that holds its fire runs there without
+  // shooting.
+  void PlanMoveToFightNode(FightNode* node, bool mayFire = true);
   // The sight's refresh: an alarmed body with an enemy takes a fight node
   // and walks its route there; a calm one gives its node up.
   virtual void UpdateFightNode() {}
@@ -854,6 +855,39 @@ class AIController : public GameObject,
   // The dump's words on the sequence: the step and what it fires at.
   void DescribeScripted(std::string& out) const;
   // ---- end of scripted sequences ----
+
+  // ---- the designer's attack from fight nodes (AIControllerNodeAttack.cpp) ----
+  // The attack's questions and steps; the routes and the node choice they
+  // lean on are the fight-node routines'.
+  // Seen less than 7 s ago and not dead.
+  bool EnemySeenRecently(IGSObject* enemy) const { return WasEnemySeenRecently(enemy); }
+  // Whether the body must turn before it sets off for the node: never while
+  // it is still turning, else when the node lies more than 45 degrees off.
+  bool NeedsTurnToNode(const FightNode* node) const;
+  // The walk to the node, paced and with its fire switch as the fight has it
+  // (off all the way for a body holding its fire).
+  void FightFromNode(FightNode* node, bool mayFire = true) { PlanMoveToFightNode(node, mayFire); }
+  // The node to move on to from `node`: the route's first toward the best
+  // node round it, `node` itself when the body is to stay.
+  FightNode* ChooseNextFightNode(FightNode* node);
+  // With no nodes planned: a flank now and then, else now and then a route
+  // toward the enemy when it stands farther than the body likes to fight.
+  void PlanNodeRoute(const vec3& enemyPosition);
+  FightNode* GetPlannedNodeAfter(FightNode* node);
+  bool IsLastPlannedNode(const FightNode* node) const;
+  // Whether moving from `node` on to `candidate` takes the body by the enemy.
+  bool IsRouteTowardsEnemy(const FightNode* node, const FightNode* candidate) const {
+    return IsInFireLine(node, candidate);
+  }
+  // The enemy is there: where it stands is known now and the body is alarmed.
+  void NoticeEnemyPresence(IGSObject* enemy);
+  // At most every 3 s: a lit explosive by the body to throw at the enemy.
+  IGSObject* ChooseThrowObject();
+  void GrabAndThrow(IGSObject* object);
+  // The shots from the node: crouched behind low cover, in sequence from
+  // cover, else a plain burst; none while the body burns.
+  void QueueNodeFire(IGSObject* enemy);
+  // ---- end of the designer's attack ----
 
  protected:
   void StartPeriodicCalls();

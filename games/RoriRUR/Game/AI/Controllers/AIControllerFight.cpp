@@ -73,7 +73,7 @@ bool AIController::WasEnemySeenRecently(const IGSObject* pawn) const {
   return seen > 0.0f && static_cast<float>(GetTime()) - seen < kSeenRecently;
 }
 
-void AIController::PlanMoveToFightNode(FightNode* node) {
+void AIController::PlanMoveToFightNode(FightNode* node, bool mayFire) {
   if (!node || !m_Pawn) return;
   node->SetReservedFor(m_Pawn);
   const auto* previous = dynamic_cast<const FightNode*>(m_FightData->m_PreviousNode);
@@ -98,7 +98,7 @@ void AIController::PlanMoveToFightNode(FightNode* node) {
     run = node->bForceTurnover && dP >= 300.0f;
   }
   if (target) {
-    if (run || !strafe) {
+    if (run || !strafe || !mayFire) {
       AddTask(new TaskSetCanFire(false));
       HeadStopTracking();
     } else {

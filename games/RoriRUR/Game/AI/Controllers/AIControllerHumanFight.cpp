@@ -5,6 +5,7 @@
 // its nodes up and goes back to its own business.
 #include <string>
 
+#include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
@@ -26,6 +27,9 @@ constexpr float kArrivalSlack = 60.0f;
 
 void AIControllerHuman::UpdateFightNode() {
   if (IsDead() || IsFrozen() || !m_Pawn || !m_FightData) return;
+  // The designer's attack runs the fight from nodes batch by batch itself.
+  const IAIScenario* running = GetCurrScenario();
+  if (running && running->GetScenarioIndex() == EditorScenarioIndex::kAttack) return;
   auto* held = dynamic_cast<FightNode*>(m_FightData->GetFightNode());
   if (GetAlarmLevel() == 0) {
     if (held || !m_FightData->m_Route.empty()) LeaveFightNodes();

@@ -105,6 +105,10 @@ class FightData {
   float m_fNextThrowableCheck = -1.0f;
   bool m_bCoverCheckResult = false;
   bool m_bFreshFight = true;
+  // The designer's attack opens fire once on its first way to a node; one
+  // that holds its first fire goes there without a shot. Spent either way
+  // once the body first stays at a node.
+  bool m_bInitialFire = true;
   std::vector<IGSObject*> m_Route;
   // ---- what the fire plans keep ----
   // A plan that found no line holds the body where it is.

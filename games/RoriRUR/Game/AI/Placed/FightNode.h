@@ -110,6 +110,24 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   vec3 GetStoredDestination() const { return m_Destination; }
   float GetDestinationTime() const { return m_DestinationTime; }
 
+  // ---- the node as the designer's attack asks it ----
+  vec3 GetPositionFor(const AIController* controller, bool useStored) { return GetDestination(controller, useStored); }
+  float GetArrivalDistance(const AIController* controller) const { return GetArrivalRadius(controller); }
+  void SetUser(NewAI* pawn) { SetReservedFor(pawn); }
+  void Occupy(NewAI* pawn) { SetOccupant(pawn); }
+  void Leave(NewAI* pawn) { Release(pawn); }
+  bool CanBeUsedBy(NewAI* pawn, bool checkExposure) { return IsAvailableFor(pawn, checkExposure); }
+  bool IsCombatNode() const { return IsPlainNode(); }
+  bool HasFireNear(const NewAI* pawn) const { return IsFireNear(pawn); }
+  ControlObject* GetMountedGun() const { return GetUsableCannon(); }
+  bool ShouldOverthrowHideout() const { return RollOverthrowHideout(); }
+  ControlObject* GetAttachedObject() const { return GetFirstHideout(); }
+  vec3 GetFacing() const { return GetForwardVector(); }
+  // The firing position beside the cover, kept in the fight data; false
+  // when there is none, and none is kept.
+  bool ComputePendingPosition(AIController* controller) { return ChooseFiringPosition(controller); }
+  // ---- end of the designer's attack ----
+
   void OnCreate() override;
   void OnCreateEditor() override;
   void OnUpdateEditorAttributes() override;

@@ -46,6 +46,8 @@ bool IsLastRouteNode(const AIController* controller, const FightNode* node);
 FightNode* AdvanceToBestFightNode(AIController* controller, FightNode* node);
 FightNode* FindNearestFreeFightNode(FightNode* from, NewAI* pawn);
 FightNode* FindNearestFightNode(NewAI* pawn, float radius);
+// The name the designer's attack knows the search by.
+inline FightNode* FindNearestNode(NewAI* pawn, float radius) { return FindNearestFightNode(pawn, radius); }
 // The level's nodes are gone: the cached component goes with them.
 void ResetFightNodeSearches();
 inline float SquaredLength(const vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }

@@ -56,6 +56,9 @@ class NewAIHuman : public NewAI,
   void OnInitAI() override;
   // In a duel that runs he draws before his brain may fire (NewAIDuel.cpp).
   void OnDuelRunning() override;
+  // How long after the duel's start he draws: the running duel's draw time
+  // for the level's difficulty; 0 outside a duel.
+  float GetDuelDelay() const;
   void OnReleaseAI() override;
   void InitAI(bool full) override;
   void CreateAIController() override;

@@ -200,6 +200,44 @@ class EditorDuel : public Scenario {
   ZX_SCENARIO_CLASS(EditorDuel)
   void Perform(AIController* controller) override;
   const char* GetShortName() const override { return "ED"; }
-  // Seconds from now until the gunman draws: never below 0.
+  // Seconds from now until the gunman draws: the duel's start, his own
+  // delay and the activity's, never below 0.
   static float GetDrawWait(AIController* controller, float startDelay);
 };
+
+// ---- the attack from fight nodes (EditorAttack.cpp) ----
+class FightNode;
+
+// Fights the active enemy from fight nodes until the attack's end condition
+// holds; each batch is one step at or towards the current node.
+class EditorAttack : public Scenario {
+  ZX_SCENARIO_CLASS(EditorAttack)
+  void Perform(AIController* controller) override;
+  bool BlocksEvent(AIController* controller, int event) override;
+  const char* GetShortName() const override { return "EATT"; }
+
+  // Which of the body's fire flags say what (the body refreshes the smoke
+  // flag itself, at most once a second).
+  static constexpr int kNearFireFlag = 0;
+  static constexpr int kSmokeFlag = 1;
+
+  virtual void EngageFromNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void BeginStay(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void HoldNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void ApproachNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual bool MayOpenFire(AIController* controller, IGSObject* enemy);
+  virtual bool ChangeNode(AIController* controller);
+  virtual void SwitchToNode(AIController* controller, FightNode* next);
+  virtual FightNode* NextPlannedNode(AIController* controller, FightNode* node);
+  virtual void OverthrowHideout(AIController* controller, FightNode* node);
+  virtual void FireFromNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void LookAroundAndWait(AIController* controller, float base, float spread);
+
+ private:
+  // At the node with a firing position kept from before: it is dropped and
+  // the body settles on the node, crouching behind low cover.
+  void SettleAtNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  // Without an enemy: the walk back to the node, turning first when needed.
+  void WalkToNodeCalm(AIController* controller, FightNode* node);
+};
+// ---- end of the attack from fight nodes ----

@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/Activities/Behaviors.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
 #include "games/RoriRUR/Game/AI/Animation/HumanAIAnimations.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
@@ -114,7 +115,10 @@ float EditorDuel::GetDrawWait(AIController* controller, float startDelay) {
   const auto* module = controller ? dynamic_cast<const BrimelModuleSingle*>(controller->GetLevel()) : nullptr;
   const float start = module ? module->GetDuelStartTime() : 0.0f;
   const float now = controller ? static_cast<float>(controller->GetTime()) : 0.0f;
-  return std::max(0.0f, startDelay + start - now);
+  // Each gunman draws after a delay of his own past the duel's start.
+  const auto* gunman = controller ? dynamic_cast<const NewAIHuman*>(controller->GetPawn()) : nullptr;
+  const float own = gunman ? gunman->GetDuelDelay() : 0.0f;
+  return std::max(0.0f, startDelay + start + own - now);
 }
 
 void EditorDuel::Perform(AIController* controller) {

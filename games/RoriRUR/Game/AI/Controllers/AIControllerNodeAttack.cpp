@@ -1,0 +1,103 @@
+// What the designer's attack from fight nodes asks of the brain: whether to
+// turn before setting off, which node comes next, a route or a flank when
+// none is planned, a lit explosive to throw, and the shots from a node.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Math/MathHelpers.h"
+#include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeChoice.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskDuckFight.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFireSeq.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
+
+namespace node_attack {
+
+// About 45 degrees off the way to the node.
+constexpr float kTurnCosine = 0.707f;
+constexpr float kThrowCheckPeriod = 3.0f;
+// The preset's factors scale an even chance.
+constexpr float kBaseChance = 0.5f;
+constexpr float kThrowBackHeight = 150.0f;
+constexpr int kHitReactionTaskIndex = 10;
+
+bool Chance(RandomStream& stream, float factor) {
+  const float p = std::clamp(factor * kBaseChance, 0.0f, 1.0f);
+  return p > 0.0f && stream.Float(1.0f) < p;
+}
+
+}  // namespace node_attack
+
+
+bool AIController::NeedsTurnToNode(const FightNode* node) const {
+  if (!node || !m_Pawn || m_Pawn->IsTurning()) return false;
+  return CosAngleXZ(node->GetWorldPosition() - m_Pawn->GetWorldPosition(), m_Pawn->GetForwardVector()) < node_attack::kTurnCosine;
+}
+
+FightNode* AIController::ChooseNextFightNode(FightNode* node) { return AdvanceToBestFightNode(this, node); }
+
+void AIController::PlanNodeRoute(const vec3& enemyPosition) {
+  FightData* fight = GetFightData();
+  auto* node = fight ? dynamic_cast<FightNode*>(fight->GetFightNode()) : nullptr;
+  if (!fight || !node || !m_Pawn || !fight->m_Route.empty()) return;
+  const BehaviorPreset* preset = m_Pawn->GetBehaviorPreset();
+  // The brain's own draws: an attack never moves the riders' stream.
+  if (node_attack::Chance(m_ChoiceRandom, preset ? preset->m_FlankProbMod : 1.0f) && TryStartFlanking()) return;
+  if (!node_attack::Chance(m_ChoiceRandom, preset ? preset->m_RunToPlayerProbMod : 1.0f)) return;
+  if ((enemyPosition - node->GetWorldPosition()).Length() <= m_Pawn->GetMaxOptimalDistToEnemy()) return;
+  BuildRouteToPosition(this, enemyPosition, fight->m_Route, false);
+  ReserveRoute(this, fight->m_Route, true);
+}
+
+FightNode* AIController::GetPlannedNodeAfter(FightNode* node) { return GetNextRouteNode(this, node); }
+
+bool AIController::IsLastPlannedNode(const FightNode* node) const { return IsLastRouteNode(this, node); }
+
+void AIController::NoticeEnemyPresence(IGSObject* enemy) {
+  if (!enemy) return;
+  if (EnemyInfo* record = FindEnemyInfo(enemy)) NoticeEnemy(record);
+  SetLastKnownEnemyPos(FightPositionOf(enemy));
+  RaiseAlarmLevel(2);
+}
+
+IGSObject* AIController::ChooseThrowObject() {
+  FightData* fight = GetFightData();
+  const float now = static_cast<float>(GetTime());
+  if (!fight || !GetActiveEnemy() || now < fight->m_fNextThrowableCheck) return nullptr;
+  fight->m_fNextThrowableCheck = now + node_attack::kThrowCheckPeriod;
+  return CanThrowBackNow() ? GetObjectToThrowBack() : nullptr;
+}
+
+void AIController::GrabAndThrow(IGSObject* object) {
+  if (!object) return;
+  AddTask(new TaskEnableUpdateMotionAnim(2, node_attack::kHitReactionTaskIndex));
+  AddTask(new TaskEnableHitReaction(false));
+  AddTask(new TaskThrowBack(object, GetActiveEnemy(), node_attack::kThrowBackHeight));
+  // Whatever breaks in, the body takes hits and moves freely again.
+  AddKeptTask(new TaskEnableHitReaction(true));
+  AddKeptTask(new TaskEnableUpdateMotionAnim(0, node_attack::kHitReactionTaskIndex));
+}
+
+void AIController::QueueNodeFire(IGSObject* enemy) {
+  FightData* fight = GetFightData();
+  const auto* node = fight ? dynamic_cast<const FightNode*>(fight->GetFightNode()) : nullptr;
+  Task* fire = nullptr;
+  if (HasLowCoverToEnemy())
+    fire = new TaskDuckFight(enemy);
+  else if (node && (node->bUseFNAsAIDestPos || node->CountActiveHideouts() > 0))
+    fire = new TaskFireSeq(enemy);
+  else
+    fire = new TaskFire(enemy, false, true, false, -1);
+  AddTask(new TaskConditionalAddTask(fire, TaskConditionalAddTask::kBurning, false));
+}
