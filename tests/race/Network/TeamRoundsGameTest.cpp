@@ -289,5 +289,37 @@ TEST_F(TeamRoundsGameTest, AOneTimeGateOpenedInARoundIsFreshForTheNextOnBothMach
   EXPECT_TRUE(gateOn(client.level)->WasPerformed()) << "and it opens again in the new round";
 }
 
+
+// A level's timer put back with the level counts from the restore as it
+// counted from the game's start: the bell that opens the gate some seconds
+// into the game waits as long again in the next round, rather than ringing
+// at once with the time it had run before the snapshot.
+TEST_F(TeamRoundsGameTest, ALevelTimerPutBackWithTheLevelWaitsItsIntervalAgainInTheNextRound) {
+  constexpr float kBell = 5.0f;
+  clientsLoadLevelFile = true;
+  extraLevelObjects =
+      "object(\"NetInvokeObject\", \"TownGate\") {\n}\n"
+      "object(\"act_Invoke\", \"OpenTownGate\") {\n  ref(\"cTarget\", \"TownGate\")\n}\n"
+      "object(\"cnd_TimePassed\", \"BellTime\") {\n  float(\"fInterval\", 5)\n}\n"
+      "object(\"Trigger\", \"TownBell\") {\n  ref(\"cCondition\", \"BellTime\")\n"
+      "  ref(\"aActions\", \"OpenTownGate\")\n  float(\"fCheckInterval\", 0.25)\n  int(\"nTimes\", -1)\n}\n";
+  GameModeTeam* mode = BootTeamGame(2.0f, 3);
+  ASSERT_NE(mode, nullptr);
+  Join();
+  const auto gate = [&] { return dynamic_cast<NetInvokeObject*>(ModeLevel()->GetObjectByName("TownGate")); };
+  ASSERT_NE(gate(), nullptr);
+  RunUntil([&] { return gate()->WasPerformed(); }, 60 * 20);
+  ASSERT_TRUE(gate()->WasPerformed()) << "the bell opens the gate in the first round";
+  const int loadsBefore = mode->GetWorldLoads();
+  RunUntil([&] { return mode->GetWorldLoads() > loadsBefore; }, 60 * 30);
+  ASSERT_GT(mode->GetWorldLoads(), loadsBefore) << "the level is put back";
+  const double restoredAt = mode->GetTime();
+  ASSERT_FALSE(gate()->WasPerformed()) << "the restore shuts the gate";
+  RunUntil([&] { return gate()->WasPerformed(); }, 60 * 20);
+  ASSERT_TRUE(gate()->WasPerformed()) << "the bell rings again in the next round";
+  EXPECT_GT(mode->GetTime() - restoredAt, kBell - 1.5) << "it rang before its interval had run again";
+  EXPECT_LT(mode->GetTime() - restoredAt, kBell + 2.5);
+}
+
 }  // namespace
 }  // namespace kelvo_test
