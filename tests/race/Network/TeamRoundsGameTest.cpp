@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,9 @@ TEST_F(TeamRoundsGameTest, ALevelsPlacedTeamGameRunsItsOwnRoundsOnBothMachines) 
   Frames(10);
   EXPECT_TRUE(copy()->IsRoundInProgress());
   EXPECT_EQ(copy()->RoundsLeft, 2) << "the client shows the rounds left";
+  const std::vector<std::wstring>& shown = mode->GetShownNotices();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), TranslateKeyWide("&NetMsg_GameStarted_$&")), 1)
+      << "the game's start is announced once, not at every round";
 }
 
 TEST_F(TeamRoundsGameTest, TheLastTimedOutRoundEndsTheGameAndTheTeamsAreNamed) {

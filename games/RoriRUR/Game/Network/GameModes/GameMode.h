@@ -215,7 +215,7 @@ class GameMode : public GameObject,
   // ---- game flow (GameModeFlow.cpp) ----
   void UpdateGame(double time, float delta) override;
   virtual void UpdateServerState();
-  virtual void ApplyReplicatedState();
+  virtual void UpdateClientState();
   virtual void UpdatePlayers();
   virtual void UpdateLocalPlayer(INetPlayer* player) { (void)player; }
   virtual bool HasPreIntervalPassed();
@@ -223,7 +223,7 @@ class GameMode : public GameObject,
   virtual bool IsRankedStartInProgress() const { return m_State >= 4 && m_State <= 6; }
   virtual bool CheckTimeLimit();
   virtual void StartGame();
-  virtual void AnnounceRankedMatchStarted();
+  virtual void OnGameStarted();
   virtual void FinishGame();
   virtual void AnnounceResult();
   virtual void ShowGameOver(bool nextLevel, const std::wstring& text);
@@ -357,7 +357,7 @@ class GameMode : public GameObject,
   virtual Pawn* GetFirstPawn() const;
   virtual Pawn* GetNextPawn(Pawn* pawn) const;
   virtual Pawn* GetPreviousPawn(Pawn* pawn) const;
-  virtual bool CanRespawn(INetPlayer* player) const;
+  virtual bool CanPlayerRespawn(INetPlayer* player) const;
   virtual float GetRespawnTime(INetPlayer* player) const { return (void)player, m_RespawnTime; }
   virtual int ShowRespawnCountdown(float deathTime, float wait);
   virtual float GetLocalRespawnWait() const;
