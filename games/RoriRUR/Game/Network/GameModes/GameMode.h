@@ -329,6 +329,11 @@ class GameMode : public GameObject,
   virtual void CloseNetSession();
   static bool IsAtLeast(float value, float minimum) { return value >= minimum; }
   virtual bool CanShout(Pawn* pawn) const;
+  // What the markers over a player ask: whether his pawn talks over voice
+  // now (a network game whose players may shout, and the pawn says so), and
+  // whether he writes a chat line (no mode of this game follows that).
+  virtual bool IsPlayerTalking(IGSObject* pawn) const;
+  virtual bool IsPlayerTyping(IGSObject* pawn) const { return (void)pawn, false; }
   // Ranked statistics: written by the platform when this game needs them,
   // else the listener hears at once that there is nothing to wait for.
   virtual void WriteRankedStats(IRankedStatsListener* listener);
