@@ -166,7 +166,7 @@ class GameModeKelvo : public GameMode,
   std::unique_ptr<NetObjectManager> CreateNetObjectManager(int slotCount) override;
   void Save(ISaveFile* file) override;
   // A rider may always ask for a respawn; the car decides how it goes.
-  bool CanRespawn(INetPlayer*) const override { return true; }
+  bool CanPlayerRespawn(INetPlayer*) const override { return true; }
   void Load(ISaveFile* file) override;
   // What a load does to the race, on the race mode of the level.
   virtual void RaceModeAfterLoad();

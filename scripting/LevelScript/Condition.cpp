@@ -233,7 +233,7 @@ void cnd_TimePassed::Load(ISaveFile* file) {
   Condition::Load(&chunk);
   ISGChunk* data = chunk.GetChunk();
   fInterval = data->ReadFloat();
-  m_StartTime = data->ReadFloat();
+  m_StartTime = SgRestoredLevelTime(data->ReadFloat());
   fIntervalRandomAdd = data->ReadFloat();
   m_DrawnInterval = data->ReadFloat();
 }

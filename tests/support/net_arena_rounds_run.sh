@@ -50,12 +50,15 @@ for side in server client; do
 done
 # The town gate opens ten seconds into the game, and the street put back for
 # the next round has it shut, to open again: on the server before and after
-# the street is put back; the client, which puts its street back a little
-# later, sees it open in both rounds.
-awk '/^NetInvokeObject "TownGate" runs its actions/ { if (back) after++; else before++ }
+# the street is put back, and the bell put back with the street waits its ten
+# seconds again, so the gate stays shut until the second round is under way;
+# the client, which puts its street back a little later, sees it open in
+# both rounds.
+awk '/^NetInvokeObject "TownGate" runs its actions/ { if (!back) before++; else if (running) after++; else early++ }
      /^\[GameModeRounded\] the level is put back/ { back = 1 }
-     END { exit !(before >= 1 && after >= 1) }' server/Zephyrix/out/crash.log ||
-  fail "the server's gate did not open in both rounds"
+     /^\[GameModeRounded\] state 10 -> 11 / { if (back) running = 1 }
+     END { exit !(before >= 1 && after >= 1 && early == 0) }' server/Zephyrix/out/crash.log ||
+  fail "the server's gate did not open in both rounds, or opened again before the second round was under way"
 awk '/^NetInvokeObject "TownGate" runs its actions/ { if (post) again++; else first++ }
      /^\[GameModeRounded\] state 11 -> 12 / { post = 1 }
      END { exit !(first >= 1 && again >= 1) }' client/Zephyrix/out/crash.log ||

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,9 @@ TEST_F(TeamRoundsGameTest, ALevelsPlacedTeamGameRunsItsOwnRoundsOnBothMachines) 
   Frames(10);
   EXPECT_TRUE(copy()->IsRoundInProgress());
   EXPECT_EQ(copy()->RoundsLeft, 2) << "the client shows the rounds left";
+  const std::vector<std::wstring>& shown = mode->GetShownNotices();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), TranslateKeyWide("&NetMsg_GameStarted_$&")), 1)
+      << "the game's start is announced once, not at every round";
 }
 
 TEST_F(TeamRoundsGameTest, TheLastTimedOutRoundEndsTheGameAndTheTeamsAreNamed) {
@@ -287,6 +291,38 @@ TEST_F(TeamRoundsGameTest, AOneTimeGateOpenedInARoundIsFreshForTheNextOnBothMach
   gate->Invoke();
   Frames(5);
   EXPECT_TRUE(gateOn(client.level)->WasPerformed()) << "and it opens again in the new round";
+}
+
+
+// A level's timer put back with the level counts from the restore as it
+// counted from the game's start: the bell that opens the gate some seconds
+// into the game waits as long again in the next round, rather than ringing
+// at once with the time it had run before the snapshot.
+TEST_F(TeamRoundsGameTest, ALevelTimerPutBackWithTheLevelWaitsItsIntervalAgainInTheNextRound) {
+  constexpr float kBell = 5.0f;
+  clientsLoadLevelFile = true;
+  extraLevelObjects =
+      "object(\"NetInvokeObject\", \"TownGate\") {\n}\n"
+      "object(\"act_Invoke\", \"OpenTownGate\") {\n  ref(\"cTarget\", \"TownGate\")\n}\n"
+      "object(\"cnd_TimePassed\", \"BellTime\") {\n  float(\"fInterval\", 5)\n}\n"
+      "object(\"Trigger\", \"TownBell\") {\n  ref(\"cCondition\", \"BellTime\")\n"
+      "  ref(\"aActions\", \"OpenTownGate\")\n  float(\"fCheckInterval\", 0.25)\n  int(\"nTimes\", -1)\n}\n";
+  GameModeTeam* mode = BootTeamGame(2.0f, 3);
+  ASSERT_NE(mode, nullptr);
+  Join();
+  const auto gate = [&] { return dynamic_cast<NetInvokeObject*>(ModeLevel()->GetObjectByName("TownGate")); };
+  ASSERT_NE(gate(), nullptr);
+  RunUntil([&] { return gate()->WasPerformed(); }, 60 * 20);
+  ASSERT_TRUE(gate()->WasPerformed()) << "the bell opens the gate in the first round";
+  const int loadsBefore = mode->GetWorldLoads();
+  RunUntil([&] { return mode->GetWorldLoads() > loadsBefore; }, 60 * 30);
+  ASSERT_GT(mode->GetWorldLoads(), loadsBefore) << "the level is put back";
+  const double restoredAt = mode->GetTime();
+  ASSERT_FALSE(gate()->WasPerformed()) << "the restore shuts the gate";
+  RunUntil([&] { return gate()->WasPerformed(); }, 60 * 20);
+  ASSERT_TRUE(gate()->WasPerformed()) << "the bell rings again in the next round";
+  EXPECT_GT(mode->GetTime() - restoredAt, kBell - 1.5) << "it rang before its interval had run again";
+  EXPECT_LT(mode->GetTime() - restoredAt, kBell + 2.5);
 }
 
 }  // namespace

@@ -323,6 +323,8 @@ class INetShout {
   static CRTTIInterface s_RTTI;
   virtual ~INetShout() = default;
   virtual bool MayShout() const = 0;
+  // The pawn's player speaks over voice this moment.
+  virtual bool IsTalking() const = 0;
 };
 
 // Told when the ranked statistics of a game were written (or need not be).

@@ -276,7 +276,7 @@ GameMode* NetPlayer::GetGameMode() const { return CurrentGameMode(); }
 
 bool NetPlayer::CanRespawn() const {
   const GameMode* mode = GetGameMode();
-  return m_NetModule && mode && mode->CanRespawn(const_cast<NetPlayer*>(this));
+  return m_NetModule && mode && mode->CanPlayerRespawn(const_cast<NetPlayer*>(this));
 }
 
 float NetPlayer::GetRespawnTimeLeft() const {

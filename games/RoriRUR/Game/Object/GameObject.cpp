@@ -50,6 +50,10 @@ ISGChunk* SgCreateChunk(ISaveFile* file, int id) {
   return parent && g_pTools ? g_pTools->SGCreateChunk(parent, id) : nullptr;
 }
 
+float SgRestoredLevelTime(float savedTime) {
+  return savedTime < 0.0f ? savedTime : savedTime + SgController::GetInstance().GetRestoreTimeShift();
+}
+
 ISGChunk* SgOpenChunk(ISaveFile* file) {
   ISGChunk* parent = SgChunkOf(file);
   return parent && g_pTools ? g_pTools->SGOpenChunk(parent) : nullptr;

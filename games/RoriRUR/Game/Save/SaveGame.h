@@ -63,3 +63,7 @@ ISGChunk* SgCreateChunk(ISaveFile* file, int id);
 ISGChunk* SgOpenChunk(ISaveFile* file);
 // The file's chunk, null-safe.
 ISGChunk* SgChunkOf(ISaveFile* file);
+// A level time read from a save, as the level's clock now counts it: a level
+// put back while its clock runs on moves every saved stamp on by as much.
+// A negative stamp (never started) stays as it is.
+float SgRestoredLevelTime(float savedTime);

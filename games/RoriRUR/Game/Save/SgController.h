@@ -112,6 +112,10 @@ class SgController {
   // its objects come back, but the clocks run on, so every timer of the
   // game that counts against them keeps its place.
   int RestoreLevelState(SgMemory* image, ILevel* level);
+  // While such a restore reads its records: how far the level's clock ran
+  // on since the image was taken (0 in every other load). A level time an
+  // object saved is that much older once it is put back.
+  float GetRestoreTimeShift() const { return restoreTimeShift; }
   int ReadSaveHeader(SgMemory* image, const char* name, ISgPreObject* preObject, SgLevelInfo* info);
   int LoadSaveToMemory(SgMemory& image, const char* name);
   int CheckSaveImage(const uint8_t* bytes, int length, ISgPreObject* preObject);
@@ -207,6 +211,7 @@ class SgController {
   int state = kIdle;
   bool carryOver = false;
   bool keepingClocks = false;
+  float restoreTimeShift = 0.0f;
   float timeStamp = -1.0f;
   float loadTimeStamp = -1.0f;
   ILevel* level = nullptr;

@@ -140,6 +140,7 @@ int SgController::RestoreLevelState(SgMemory* image, ILevel* loadLevel) {
   keepingClocks = true;
   const int result = LoadGame("", image, loadLevel, false, false);
   keepingClocks = false;
+  restoreTimeShift = 0.0f;
   return result;
 }
 
@@ -163,6 +164,7 @@ int SgController::RunLoad(const SgMemory& image) {
                                     : keepingClocks ? EngineStateUse::kLoadKeepingClocks
                                                     : EngineStateUse::kLoad;
   if (const int result = ReadHeader(image, nullptr, &info, engineState)) return result;
+  restoreTimeShift = keepingClocks ? static_cast<float>(level->GetTime()) - info.levelTime : 0.0f;
   if (level->GetNextIDValue() < info.nextIDValue) level->SetNextIDValue(info.nextIDValue);
   IndexLevelObjects();
   if (const int result = CreateObjects()) return result;

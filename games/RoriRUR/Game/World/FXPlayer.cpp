@@ -17,13 +17,22 @@ CRTTIGameScript<FXPlayer> FXPlayer::s_RTTI("FXPlayer", FXPlayer::kClassId, &FXPl
 CRTTIGameScript<FXPlayerNick> FXPlayerNick::s_RTTI("FXPlayerNick", FXPlayerNick::kClassId,
                                                    &FXPlayerNick::RegisterFields, &FXPlayer::s_RTTI);
 
+CRTTIGameScript<FXPlayerVoice> FXPlayerVoice::s_RTTI("FXPlayerVoice", FXPlayerVoice::kClassId,
+                                                     &FXPlayerVoice::RegisterFields, &FXPlayer::s_RTTI);
+CRTTIGameScript<FXPlayerChatting> FXPlayerChatting::s_RTTI("FXPlayerChatting", FXPlayerChatting::kClassId,
+                                                           &FXPlayerChatting::RegisterFields, &FXPlayer::s_RTTI);
+
 namespace fx_player {
-struct NickDefinition {
-  int handle = 0;
-  int uses = 0;
-};
-NickDefinition& Nick() {
-  static NickDefinition definition;
+FXPlayerSharedDef& Nick() {
+  static FXPlayerSharedDef definition{FXPlayerNick::kEffectFile};
+  return definition;
+}
+FXPlayerSharedDef& Voice() {
+  static FXPlayerSharedDef definition{FXPlayerNick::kEffectFile};
+  return definition;
+}
+FXPlayerSharedDef& Chatting() {
+  static FXPlayerSharedDef definition{FXPlayerNick::kEffectFile};
   return definition;
 }
 }  // namespace fx_player
@@ -133,32 +142,35 @@ void FXPlayer::LoadFXPlayer(ISaveFile* file) {
 void FXPlayer::Save(ISaveFile* file) { SaveFXPlayer(file); }
 void FXPlayer::Load(ISaveFile* file) { LoadFXPlayer(file); }
 
-FXPlayerNick::FXPlayerNick() {
-  m_VisibilityInterval = 0.0f;
-  m_PeriodicInterval = 2.0f;
-  m_ExtraHeight = 20.0f;
-}
-
 // A label destroyed while shown gives its share of the definition back.
-FXPlayerNick::~FXPlayerNick() {
+FXPlayerShared::~FXPlayerShared() {
   if (m_Shown) OnHidden();
 }
 
-int FXPlayerNick::GetEffectDef() {
-  fx_player::NickDefinition& nick = fx_player::Nick();
-  if (nick.handle == 0) nick.handle = LoadEffectDefOf(this, kEffectFile, FXDefEntry::kEffect);
-  return nick.handle;
+int FXPlayerShared::GetEffectDef() {
+  if (m_Shared.handle == 0) m_Shared.handle = LoadEffectDefOf(this, m_Shared.file, FXDefEntry::kEffect);
+  return m_Shared.handle;
 }
 
-void FXPlayerNick::OnShown() { ++fx_player::Nick().uses; }
+void FXPlayerShared::OnShown() { ++m_Shared.uses; }
 
-void FXPlayerNick::OnHidden() {
-  fx_player::NickDefinition& nick = fx_player::Nick();
-  if (--nick.uses > 0) return;
+void FXPlayerShared::OnHidden() {
+  if (--m_Shared.uses > 0) return;
   // The last label gone: the definition goes back (the level's manager
   // keeps its own until the level ends), and the next label asks anew.
-  nick.uses = 0;
-  ReleaseEffectDefOf(nick.handle, FXDefEntry::kEffect);
+  m_Shared.uses = 0;
+  ReleaseEffectDefOf(m_Shared.handle, FXDefEntry::kEffect);
+}
+
+void FXPlayerShared::DescribeState(std::string& out) {
+  FXPlayer::DescribeState(out);
+  out += " uses=" + std::to_string(m_Shared.uses);
+}
+
+FXPlayerNick::FXPlayerNick() : FXPlayerShared(fx_player::Nick()) {
+  m_VisibilityInterval = 0.0f;
+  m_PeriodicInterval = 2.0f;
+  m_ExtraHeight = 20.0f;
 }
 
 bool FXPlayerNick::ShouldBeShown() {
@@ -166,9 +178,34 @@ bool FXPlayerNick::ShouldBeShown() {
   return mode && mode->ShowsPlayerNicks(GetOwner());
 }
 
-void FXPlayerNick::DescribeState(std::string& out) {
-  FXPlayer::DescribeState(out);
-  out += " uses=" + std::to_string(GetDefinitionUses());
+int FXPlayerNick::GetDefinitionUses() { return fx_player::Nick().uses; }
+
+// The marks look again five times a second and float higher than the nick.
+FXPlayerMark::FXPlayerMark(FXPlayerSharedDef& shared, const wchar_t* text, float extraHeight)
+    : FXPlayerShared(shared), m_Text(text) {
+  m_VisibilityInterval = 0.2f;
+  m_PeriodicInterval = 1.0f;
+  m_ExtraHeight = extraHeight;
 }
 
-int FXPlayerNick::GetDefinitionUses() { return fx_player::Nick().uses; }
+void FXPlayerMark::PeriodicUpdate() {
+  if (m_Effect != 0) engine::FXManager().SetText(m_Effect, m_Text);
+}
+
+FXPlayerVoice::FXPlayerVoice() : FXPlayerMark(fx_player::Voice(), L"!", 50.0f) {}
+
+bool FXPlayerVoice::ShouldBeShown() {
+  const GameMode* mode = CurrentGameMode();
+  return mode && mode->IsPlayerTalking(GetOwner());
+}
+
+int FXPlayerVoice::GetDefinitionUses() { return fx_player::Voice().uses; }
+
+FXPlayerChatting::FXPlayerChatting() : FXPlayerMark(fx_player::Chatting(), L"?", 30.0f) {}
+
+bool FXPlayerChatting::ShouldBeShown() {
+  const GameMode* mode = CurrentGameMode();
+  return mode && mode->IsPlayerTyping(GetOwner());
+}
+
+int FXPlayerChatting::GetDefinitionUses() { return fx_player::Chatting().uses; }

@@ -57,9 +57,32 @@ class FXPlayer : public GameObject {
   int m_Effect = 0;
 };
 
+// One effect definition a whole class of labels shares, loaded by the first
+// that shows and handed back when the last one hides.
+struct FXPlayerSharedDef {
+  const char* file;
+  int handle = 0;
+  int uses = 0;
+};
+
+class FXPlayerShared : public FXPlayer {
+ public:
+  ~FXPlayerShared() override;
+  int GetEffectDef() override;
+  void OnShown() override;
+  void OnHidden() override;
+  void DescribeState(std::string& out) override;
+
+ protected:
+  explicit FXPlayerShared(FXPlayerSharedDef& shared) : m_Shared(shared) {}
+
+ private:
+  FXPlayerSharedDef& m_Shared;
+};
+
 // The nick label: every label of a level shares the one definition of
 // kEffectFile, held by the level's effect-definition manager.
-class FXPlayerNick : public FXPlayer {
+class FXPlayerNick : public FXPlayerShared {
  public:
   static constexpr int kClassId = 0x22443;
   static constexpr const char* kEffectFile = "Data/Fx/Player/PlayerName.fx";
@@ -67,13 +90,43 @@ class FXPlayerNick : public FXPlayer {
   static void RegisterFields() {}
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   FXPlayerNick();
-  ~FXPlayerNick() override;
 
-  int GetEffectDef() override;
-  void OnShown() override;
-  void OnHidden() override;
   bool ShouldBeShown() override;
-  void DescribeState(std::string& out) override;
   // Labels showing the shared definition now.
+  static int GetDefinitionUses();
+};
+
+// The marks over a network player's pawn: "!" while he talks over voice,
+// "?" while he writes a chat line. Each class shares the nick's effect file.
+class FXPlayerMark : public FXPlayerShared {
+ public:
+  void PeriodicUpdate() override;
+
+ protected:
+  FXPlayerMark(FXPlayerSharedDef& shared, const wchar_t* text, float extraHeight);
+
+ private:
+  const wchar_t* m_Text;
+};
+
+class FXPlayerVoice : public FXPlayerMark {
+ public:
+  static constexpr int kClassId = 140356;
+  static CRTTIGameScript<FXPlayerVoice> s_RTTI;
+  static void RegisterFields() {}
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  FXPlayerVoice();
+  bool ShouldBeShown() override;
+  static int GetDefinitionUses();
+};
+
+class FXPlayerChatting : public FXPlayerMark {
+ public:
+  static constexpr int kClassId = 140357;
+  static CRTTIGameScript<FXPlayerChatting> s_RTTI;
+  static void RegisterFields() {}
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  FXPlayerChatting();
+  bool ShouldBeShown() override;
   static int GetDefinitionUses();
 };

@@ -215,7 +215,7 @@ class GameMode : public GameObject,
   // ---- game flow (GameModeFlow.cpp) ----
   void UpdateGame(double time, float delta) override;
   virtual void UpdateServerState();
-  virtual void ApplyReplicatedState();
+  virtual void UpdateClientState();
   virtual void UpdatePlayers();
   virtual void UpdateLocalPlayer(INetPlayer* player) { (void)player; }
   virtual bool HasPreIntervalPassed();
@@ -223,7 +223,7 @@ class GameMode : public GameObject,
   virtual bool IsRankedStartInProgress() const { return m_State >= 4 && m_State <= 6; }
   virtual bool CheckTimeLimit();
   virtual void StartGame();
-  virtual void AnnounceRankedMatchStarted();
+  virtual void OnGameStarted();
   virtual void FinishGame();
   virtual void AnnounceResult();
   virtual void ShowGameOver(bool nextLevel, const std::wstring& text);
@@ -329,6 +329,11 @@ class GameMode : public GameObject,
   virtual void CloseNetSession();
   static bool IsAtLeast(float value, float minimum) { return value >= minimum; }
   virtual bool CanShout(Pawn* pawn) const;
+  // What the markers over a player ask: whether his pawn talks over voice
+  // now (a network game whose players may shout, and the pawn says so), and
+  // whether he writes a chat line (no mode of this game follows that).
+  virtual bool IsPlayerTalking(IGSObject* pawn) const;
+  virtual bool IsPlayerTyping(IGSObject* pawn) const { return (void)pawn, false; }
   // Ranked statistics: written by the platform when this game needs them,
   // else the listener hears at once that there is nothing to wait for.
   virtual void WriteRankedStats(IRankedStatsListener* listener);
@@ -357,7 +362,7 @@ class GameMode : public GameObject,
   virtual Pawn* GetFirstPawn() const;
   virtual Pawn* GetNextPawn(Pawn* pawn) const;
   virtual Pawn* GetPreviousPawn(Pawn* pawn) const;
-  virtual bool CanRespawn(INetPlayer* player) const;
+  virtual bool CanPlayerRespawn(INetPlayer* player) const;
   virtual float GetRespawnTime(INetPlayer* player) const { return (void)player, m_RespawnTime; }
   virtual int ShowRespawnCountdown(float deathTime, float wait);
   virtual float GetLocalRespawnWait() const;

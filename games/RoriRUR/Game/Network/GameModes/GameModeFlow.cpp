@@ -48,7 +48,7 @@ void GameMode::UpdateGame(double time, float delta) {
     if (m_Ranked) CheckRankedStart();
     return;
   }
-  ApplyReplicatedState();
+  UpdateClientState();
   UpdatePlayers();
 }
 
@@ -71,7 +71,7 @@ void GameMode::UpdateServerState() {
   }
 }
 
-void GameMode::ApplyReplicatedState() {
+void GameMode::UpdateClientState() {
   if (m_State == game_mode::kUndefined || m_State == m_LastAppliedState) return;
   switch (m_State) {
     case game_mode::kInProgress:
@@ -118,10 +118,10 @@ void GameMode::StartGame() {
   m_GameLength = -1.0f;
   if (IsAuthority()) m_GameStartTime = Now();
   if (IsServerSide()) SetState(game_mode::kInProgress);
-  AnnounceRankedMatchStarted();
+  OnGameStarted();
 }
 
-void GameMode::AnnounceRankedMatchStarted() {
+void GameMode::OnGameStarted() {
   if (!engine::Network().Host().IsRankedGame() || m_RankedGameStartTime <= 0.0f) return;
   if (auto notice = MakeNotice(game_mode::kNoticeGameText)) {
     notice->SetTexts(L"&X_NetMsg_RankedMatchStarted&", std::wstring());

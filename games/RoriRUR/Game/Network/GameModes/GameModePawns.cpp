@@ -228,6 +228,12 @@ bool GameMode::CanShout(Pawn* pawn) const {
   return shout && shout->MayShout();
 }
 
+bool GameMode::IsPlayerTalking(IGSObject* pawn) const {
+  if (!m_ShoutAllowed || !IsNetworkGame()) return false;
+  const auto* shout = dynamic_cast<const INetShout*>(pawn);
+  return shout && shout->IsTalking();
+}
+
 void GameMode::WriteRankedStats(IRankedStatsListener* listener) {
   m_StatsListener = listener;
   CNetHost& host = engine::Network().Host();

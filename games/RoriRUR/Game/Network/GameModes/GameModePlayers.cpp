@@ -176,7 +176,7 @@ Pawn* GameMode::GetPreviousPawn(Pawn* pawn) const {
 
 // ---- respawn and first aid ----
 
-bool GameMode::CanRespawn(INetPlayer* player) const {
+bool GameMode::CanPlayerRespawn(INetPlayer* player) const {
   return IsGameInProgress() && player && player->GetRespawnWait() <= 0.0f;
 }
 

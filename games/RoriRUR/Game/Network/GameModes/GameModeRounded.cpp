@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
 #include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
+#include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/scheduler.h"
@@ -137,11 +138,22 @@ void GameModeRounded::InitGameMode() {
   CallOnFrameEndByName("SaveWorldState");
 }
 
+void GameModeRounded::StartGame() {
+  StartRoundPre();
+  OnGameStarted();
+}
+
+void GameModeRounded::OnGameStarted() {
+  GameMode::OnGameStarted();
+  if (!engine::Network().Host().IsRankedGame()) AnnounceNotice(NetMsgGameStarted());
+}
+
 // ---- the snapshot ------------------------------------------------------------------------------
 
 void GameModeRounded::SaveWorldState() {
   auto* level = dynamic_cast<ILevel*>(GetLevel());
-  if (!level) return;
+  // The editor's level is the designer's: nothing of it is put back.
+  if (!level || (g_pGame && g_pGame->IsGameInEditor())) return;
   SgController::GetInstance().SaveGame(level, "", &WorldSnapshot, nullptr, kSnapshotDescription, nullptr);
 }
 
@@ -163,7 +175,7 @@ void GameModeRounded::LoadWorldState() {
 void GameModeRounded::UpdateServerState() {
   switch (m_State) {
     case game_mode::kPre:
-      if (HasPreIntervalPassed()) StartRoundPre();
+      if (HasPreIntervalPassed()) StartGame();
       return;
     case game_mode::kRoundPre:
       if (HasRoundPreIntervalPassed()) StartRoundInProgress();
@@ -180,7 +192,7 @@ void GameModeRounded::UpdateServerState() {
   }
 }
 
-void GameModeRounded::ApplyReplicatedState() {
+void GameModeRounded::UpdateClientState() {
   if (m_State == game_mode::kUndefined || m_State == m_LastAppliedState) return;
   const int previous = m_LastAppliedState;
   switch (m_State) {
@@ -205,7 +217,7 @@ void GameModeRounded::ApplyReplicatedState() {
       StartRoundPost();
       break;
     default:
-      GameMode::ApplyReplicatedState();
+      GameMode::UpdateClientState();
       break;
   }
   m_LastAppliedState = m_State;
@@ -459,7 +471,7 @@ bool GameModeRounded::IsMatchInProgress() const {
          m_State == game_mode::kRoundInProgress || m_State == game_mode::kRoundPost;
 }
 
-bool GameModeRounded::CanRespawn(INetPlayer* player) const {
+bool GameModeRounded::CanPlayerRespawn(INetPlayer* player) const {
   return IsRoundInProgress() && player && player->GetRespawnWait() <= 0.0f;
 }
 

@@ -92,8 +92,11 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   void InitGameMode() override;
   void OnDestroy() override;
   void UpdateServerState() override;
-  void ApplyReplicatedState() override;
-  void StartGame() override { StartRoundPre(); }
+  void UpdateClientState() override;
+  // The game starts with its first round; it never enters the single
+  // running state.
+  void StartGame() override;
+  void OnGameStarted() override;
   bool CheckTimeLimit() override { return false; }
   bool IsGameInProgress() const override { return IsRoundInProgress(); }
   bool IsGameRunning() const override { return IsRoundInProgress(); }
@@ -104,7 +107,7 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   bool IsRoundBased() const override { return true; }
   // The console's end of the current round.
   void EndRound() { FinishRound(); }
-  bool CanRespawn(INetPlayer* player) const override;
+  bool CanPlayerRespawn(INetPlayer* player) const override;
   // A player is ready for a round once a participant holds its slot.
   bool IsPlayerReady(INetPlayer* player) const override { return player && player->GetAcquisition() != 0; }
   void AddScore(int kind, IGSObject* competitor, float amount) override;

@@ -264,8 +264,8 @@ IGSObject* GameModeTeam::GetDrawWinner() const {
   return GetWinningTeam(blueRounds, redRounds, blueTime, redTime);
 }
 
-bool GameModeTeam::CanRespawn(INetPlayer* player) const {
-  return !IsRespawnBlocked() && GameModeRounded::CanRespawn(player);
+bool GameModeTeam::CanPlayerRespawn(INetPlayer* player) const {
+  return !IsRespawnBlocked() && GameModeRounded::CanPlayerRespawn(player);
 }
 
 void GameModeTeam::AnnounceTeamAssignment(INetPlayer* player, bool changed) {

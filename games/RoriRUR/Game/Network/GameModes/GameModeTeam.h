@@ -69,7 +69,7 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   bool InitServer() override;
   void OnDestroy() override;
   void ResetRound() override;
-  bool CanRespawn(INetPlayer* player) const override;
+  bool CanPlayerRespawn(INetPlayer* player) const override;
   float GetRespawnTime(INetPlayer* player) const override { return (void)player, 0.0f; }
   void UpdateHudScore(INetHudGameModePanel* panel) override;
   void GetStatusText(std::wstring& text) const override;

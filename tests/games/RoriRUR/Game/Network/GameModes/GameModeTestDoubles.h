@@ -247,6 +247,8 @@ class TestShoutPawn : public TestPlayerPawn, public INetShout {
   static CRTTIGameScript<TestShoutPawn> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   bool MayShout() const override { return true; }
+  bool IsTalking() const override { return talking; }
+  bool talking = false;
 };
 
 class TestSpawnPoints : public GameObject, public ISpawnPointManager {
