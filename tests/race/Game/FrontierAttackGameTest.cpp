@@ -57,6 +57,8 @@ struct AttackTrace {
   bool enemyIsPlayer = false;
   int firstShotPhase = -1;
   int shots = 0;
+  // Shots fired while he still held his first fire (before his first stay).
+  int shotsHoldingFirstFire = 0;
 };
 
 TEST_F(FrontierAttackGameTest, ThePosseTakesThePlayerAsItsEnemyAndFightsFromNodeToNode) {
@@ -75,6 +77,7 @@ TEST_F(FrontierAttackGameTest, ThePosseTakesThePlayerAsItsEnemyAndFightsFromNode
       trace.attacked = trace.attacked || brain->GetCurrScenarioIndex() == EditorScenarioIndex::kAttack;
       trace.enemyIsPlayer = trace.enemyIsPlayer || brain->GetActiveEnemy() == player;
       if (trace.firstShotPhase < 0 && brain->GetShotsFired() > 0) trace.firstShotPhase = brain->GetFightData()->m_FightPhase;
+      if (brain->GetFightData()->m_bInitialFire) trace.shotsHoldingFirstFire = brain->GetShotsFired();
       trace.shots = brain->GetShotsFired();
     }
   }
@@ -86,9 +89,10 @@ TEST_F(FrontierAttackGameTest, ThePosseTakesThePlayerAsItsEnemyAndFightsFromNode
     EXPECT_GT(traces[i].shots, 3);
   }
   // North opens fire on his first way to his node; South, told to hold his
-  // first fire, shoots only once he stays at his.
+  // first fire, shoots none until his first stay at a node has begun (after
+  // it he may fire on his way to the next, as anyone may).
   EXPECT_EQ(traces[0].firstShotPhase, 3);
-  EXPECT_NE(traces[1].firstShotPhase, 3);
+  EXPECT_EQ(traces[1].shotsHoldingFirstFire, 0);
   EXPECT_NE(traces[1].firstShotPhase, -1);
   const std::string line = Lines({"AIControllerHuman"})["Controller_of_PosseNorth"];
   EXPECT_NE(line.find("scenario EATT"), std::string::npos) << line;

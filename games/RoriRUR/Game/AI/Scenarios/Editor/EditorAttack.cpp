@@ -150,7 +150,9 @@ void EditorAttack::EngageFromNode(AIController* controller, FightNode* node, IGS
       fight->m_fPhaseTime = editor_attack::kNotBegun;
       fight->m_fLeaveTime = editor_attack::Now(controller);
       fight->m_bFreshFight = fight->m_bNodeChanged = true;
-      controller->FightFromNode(next);
+      // Passing a planned node is no stay: a man holding his first fire
+      // still holds it on to the next.
+      controller->FightFromNode(next, !HoldsFirstFire(controller, enemy));
     } else {
       ReleaseReservedObjects(controller);
       if (fight->m_fPhaseTime == editor_attack::kNotBegun)
@@ -246,7 +248,7 @@ void EditorAttack::HoldNode(AIController* controller, FightNode* node, IGSObject
 void EditorAttack::ApproachNode(AIController* controller, FightNode* node, IGSObject* enemy) {
   FightData* fight = editor_attack::FightOf(controller);
   fight->m_FightPhase = editor_attack::kAway;
-  const bool holdsFirstFire = fight->m_bInitialFire && !MayOpenFire(controller, enemy);
+  const bool holdsFirstFire = HoldsFirstFire(controller, enemy);
   if (fight->m_bInitialFire && !holdsFirstFire) {
     fight->m_bInitialFire = false;
     FireFromNode(controller, node, enemy);
@@ -258,6 +260,10 @@ void EditorAttack::ApproachNode(AIController* controller, FightNode* node, IGSOb
     if (node->IsCombatNode()) FireFromNode(controller, node, enemy);
   }
   controller->FightFromNode(node, !holdsFirstFire);
+}
+
+bool EditorAttack::HoldsFirstFire(AIController* controller, IGSObject* enemy) {
+  return editor_attack::FightOf(controller)->m_bInitialFire && !MayOpenFire(controller, enemy);
 }
 
 bool EditorAttack::MayOpenFire(AIController* controller, IGSObject* enemy) {
@@ -272,7 +278,7 @@ bool EditorAttack::ChangeNode(AIController* controller) {
   FightNode* next = controller->ChooseNextFightNode(node);
   if (next && next != node) {
     SwitchToNode(controller, next);
-    controller->FightFromNode(next);
+    controller->FightFromNode(next, !HoldsFirstFire(controller, controller->GetActiveEnemy()));
     return true;
   }
   NewAIData* data = controller->GetPawn()->GetAIData();

@@ -226,6 +226,8 @@ class EditorAttack : public Scenario {
   virtual void HoldNode(AIController* controller, FightNode* node, IGSObject* enemy);
   virtual void ApproachNode(AIController* controller, FightNode* node, IGSObject* enemy);
   virtual bool MayOpenFire(AIController* controller, IGSObject* enemy);
+  // Whether the body is still on its first way with its first fire held.
+  bool HoldsFirstFire(AIController* controller, IGSObject* enemy);
   virtual bool ChangeNode(AIController* controller);
   virtual void SwitchToNode(AIController* controller, FightNode* next);
   virtual FightNode* NextPlannedNode(AIController* controller, FightNode* node);
