@@ -141,6 +141,11 @@ TEST_F(FrontierLeanGameTest, AtANodeMadeForLeaningHerBrainChoosesTheLean) {
   Brain()->SetActiveEnemy(Drifter());
   Brain()->ForceAlarmLevel(2);
   Frames(2);
+  // Her clips have no lean-out clip to carry her beside the cover's corner:
+  // she stands where it would have carried her.
+  const LeanSpot* chosen = Brain()->UpdateLeanSpot(StoreNode(), Drifter()->GetWorldPosition());
+  ASSERT_NE(chosen, nullptr) << "the store's cover has a corner to lean past";
+  Body()->SetWorldPosition(chosen->position);
   Brain()->RequestEvent(_EV_SCENARIO_END, true);
   ASSERT_NE(Brain()->GetCurrScenario(), nullptr);
   EXPECT_STREQ(Brain()->GetCurrScenario()->GetShortName(), "LN");
