@@ -26,3 +26,8 @@ guards=$("$1" guards 40 30) || { echo "$1 guards 40 30 failed: $guards" >&2; exi
 echo "$guards"
 echo "$guards" | grep -q 'Frontier with 40 guards on their rounds: .* (40 of 40 past their second post over 30 s)' ||
   { echo "not every guard walked his round past his second post" >&2; exit 1; }
+# The shooting yards' bench: each of twenty deputies leans out at his yard's node.
+yards=$("$1" yards 20 30) || { echo "$1 yards 20 30 failed: $yards" >&2; exit 1; }
+echo "$yards"
+echo "$yards" | grep -q 'Frontier with 20 shooting yards: .* (20 of 20 deputies leaned out over 30 s)' ||
+  { echo "not every deputy leaned out at his yard" >&2; exit 1; }
