@@ -10,8 +10,10 @@
 // first it runs the human AIs' bench instead (frontier_ai_humans_bench.h),
 // the game seconds (default 60) after it; with "guards" first, the guards'
 // bench (frontier_guards_bench.h), the guards (default 40) and the game
-// seconds (default 60) after it. The bundled run also says how many of its
-// wagons drove.
+// seconds (default 60) after it; with "yards" first, the shooting yards'
+// bench (frontier_yard_bench.h), the yards (default 20) and the game seconds
+// (default 60) after it. The bundled run also says how many of its wagons
+// drove.
 #include <unistd.h>
 
 #include <chrono>
@@ -27,6 +29,7 @@
 
 #include "bench/frontier_ai_humans_bench.h"
 #include "bench/frontier_guards_bench.h"
+#include "bench/frontier_yard_bench.h"
 #include "bench/frontier_bench_boot.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -178,6 +181,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     return bench_guards::RunGuardsBench(guards, seconds);
+  }
+  if (argc > 1 && std::strcmp(argv[1], "yards") == 0) {
+    const int yards = argc > 2 ? std::atoi(argv[2]) : 20;
+    const double seconds = argc > 3 ? std::atof(argv[3]) : 60.0;
+    if (yards < 0 || yards > 200 || !(seconds > 0.0)) {
+      std::fprintf(stderr, "usage: %s yards [yards 0..200] [game seconds]\n", argv[0]);
+      return 2;
+    }
+    return bench_yards::RunYardsBench(yards, seconds);
   }
   const int walkers = argc > 1 ? std::atoi(argv[1]) : 40;
   const double seconds = argc > 2 ? std::atof(argv[2]) : 60.0;

@@ -10,6 +10,7 @@
 // Times are kept relative to the engine clock, which the save's engine-state
 // chunk restores before any object is read.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -71,6 +72,11 @@ const CRTTIVoidMethod* SaveFindMethod(const IGSObject& object, const std::string
   return record->FindMethod(name.c_str());
 }
 
+// A call put off for ever (a timer of the largest float) is kept as due at
+// the farthest time a save holds: no run reaches either, and its time left
+// in whole microseconds would not fit in 64 bits.
+double SavedDueTime(const SScheduledCall& call) { return std::min(call.due, kMaxSavedSeconds); }
+
 void SaveCalls(const IGSObject& object, ISGChunk* chunk) {
   const double engineNow = engine::Tools().GetTime();
   const std::vector<SScheduledCall> calls = engine::Scheduler().GetCalls(&object);
@@ -80,14 +86,14 @@ void SaveCalls(const IGSObject& object, ISGChunk* chunk) {
     CRTTI* owner = call.method->GetOwner();
     chunk->WriteString(owner ? owner->GetClassNameA() : "");
     chunk->WriteString(call.method->GetName());
-    chunk->WriteInt64(SaveMicros(call.due > now ? call.due - now : 0.0));
+    chunk->WriteInt64(SaveMicros(std::max(SavedDueTime(call) - now, 0.0)));
     chunk->WriteFloat(static_cast<float>(call.period));
     chunk->WriteBool(call.repeating);
   }
   std::unique_ptr<ISGChunk> exact(chunk->CreateChunk(kExactCallsChunk));
   if (!exact) return;
   for (const SScheduledCall& call : calls) {
-    exact->WriteInt64(std::bit_cast<int64_t>(call.due));
+    exact->WriteInt64(std::bit_cast<int64_t>(SavedDueTime(call)));
     exact->WriteInt64(std::bit_cast<int64_t>(call.period));
     exact->WriteInt64(static_cast<int64_t>(call.order));
     exact->WriteBool(call.clockLevelId == 0);

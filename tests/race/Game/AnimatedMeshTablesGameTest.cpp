@@ -87,10 +87,10 @@ TEST_F(AnimatedMeshTablesGameTest, SecondStartLoadsTheFileTheFirstBuilt) {
         << log.text();
     EXPECT_EQ(LinesWith(log, "animation-id table loaded"), 0u) << log.text();
     first = Bytes(CacheFolder() / "quad_male_01.aid");
-    // Only meshes with an animation list have a table: the rider's and the
-    // town's two human bodies'.
-    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"frontier_human.aid", "frontier_townsman_human.aid",
-                                                      "quad_male_01.aid"}));
+    // Only meshes with an animation list have a table: the rider's, the
+    // town's two human bodies' and the yard deputy's.
+    EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"frontier_deputy.aid", "frontier_human.aid",
+                                                      "frontier_townsman_human.aid", "quad_male_01.aid"}));
     EndGame();
   }
   ASSERT_GT(first.size(), 24u);

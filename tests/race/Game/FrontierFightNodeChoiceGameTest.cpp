@@ -156,9 +156,13 @@ TEST_F(FrontierFightNodeChoiceGameTest, AnAlarmedArmedStorekeeperTakesTheNearest
   Frames(40);
   EXPECT_FALSE(Has(Brain("Storekeeper"), "fightnode")) << Brain("Storekeeper");
   EXPECT_TRUE(data->m_Route.empty());
+  // The shooting yard's deputy holds his own node all along.
+  const NewAI* deputy = Find<NewAI>("Deputy");
   for (const auto& [name, text] : Lines("FightNode")) {
     EXPECT_FALSE(Has(text, "Storekeeper")) << text;
-    EXPECT_TRUE(Find<FightNode>(name.c_str())->IsFree()) << name;
+    const FightNode* node = Find<FightNode>(name.c_str());
+    const bool deputys = deputy && (node->GetOccupantPawn() == deputy || node->GetReservedFor() == deputy);
+    EXPECT_TRUE(node->IsFree() || deputys) << name;
   }
 }
 

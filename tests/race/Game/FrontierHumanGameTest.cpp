@@ -36,6 +36,8 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   ASSERT_EQ(humans.erase("CorralDrifter"), 1u);
   // The showman is in the middle of his act (FrontierShowmanGameTest).
   ASSERT_EQ(humans.erase("Showman"), 1u);
+  // The deputy shoots in the yard behind the stable (FrontierLeanGameTest).
+  ASSERT_EQ(humans.erase("Deputy"), 1u);
   struct Person {
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step

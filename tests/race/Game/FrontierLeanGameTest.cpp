@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
+#include "games/RoriRUR/Game/AI/Routines/LeanPositions.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskDuckFight.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskLeanFire.h"
@@ -141,6 +142,11 @@ TEST_F(FrontierLeanGameTest, AtANodeMadeForLeaningHerBrainChoosesTheLean) {
   Brain()->SetActiveEnemy(Drifter());
   Brain()->ForceAlarmLevel(2);
   Frames(2);
+  // Her clips have no lean-out clip to carry her beside the cover's corner:
+  // she stands where it would have carried her.
+  const LeanSpot* chosen = Brain()->UpdateLeanSpot(StoreNode(), Drifter()->GetWorldPosition());
+  ASSERT_NE(chosen, nullptr) << "the store's cover has a corner to lean past";
+  Body()->SetWorldPosition(chosen->position);
   Brain()->RequestEvent(_EV_SCENARIO_END, true);
   ASSERT_NE(Brain()->GetCurrScenario(), nullptr);
   EXPECT_STREQ(Brain()->GetCurrScenario()->GetShortName(), "LN");
@@ -167,6 +173,88 @@ TEST_F(FrontierLeanGameTest, AtANodeMadeForLeaningHerBrainChoosesTheLean) {
   Frames(2);
   EXPECT_FALSE(fight->m_bLeaning);
   EXPECT_GT(fight->m_fLeanStopTime, 0.0f);
+}
+
+}  // namespace
+}  // namespace frontier_lean_test
+
+namespace frontier_lean_test {
+namespace {
+
+// The shooting yard behind the stable, as the level places it: the deputy
+// takes the two straw dummies on as his enemies, is alarmed, holds the
+// yard's fight node and leans out round its bales, batch after batch.
+TEST_F(FrontierLeanGameTest, TheDeputyLeansOutAtTheYardsNodeAgainstItsDummies) {
+  BootFrontier(60);
+  auto* brain = Find<AIControllerHuman>("Controller_of_Deputy");
+  auto* near = Find<IGSObject>("YardDummyNear");
+  auto* far = Find<IGSObject>("YardDummyFar");
+  ASSERT_TRUE(brain && near && far);
+  int leaningFrames = 0, frames = 0;
+  for (; frames < 60 * 30; ++frames) {
+    Frames(1);
+    const IAIScenario* running = brain->GetCurrScenario();
+    leaningFrames += running && std::string(running->GetShortName()) == "LN" && brain->GetFightData()->m_bLeaning;
+  }
+  const std::string line = Lines("AIControllerHuman")["Controller_of_Deputy"];
+  EXPECT_GT(leaningFrames, 60 * 15) << "most of the half minute he leans out; " << line;
+  EXPECT_TRUE(Has(line, " scenario LN ")) << line;
+  EXPECT_TRUE(Has(line, " fightnode YardFightNode")) << line;
+  EXPECT_TRUE(Has(line, " enemies 2 ")) << line;
+  IGSObject* enemy = brain->GetActiveEnemy();
+  EXPECT_TRUE(enemy == near || enemy == far) << line;
+  const LeanSpot* spot = brain->GetFightData()->GetLeanSpot();
+  ASSERT_NE(spot, nullptr);
+  // The spot is by the node, behind the trough as the dummies see it.
+  EXPECT_LT((spot->position - Find<FightNode>("YardFightNode")->GetWorldPosition()).Length(), 150.0f);
+  const vec3 bales = scenario_geometry::PositionOf(Find<IGSObject>("YardBales"));
+  EXPECT_GT(spot->position.x, bales.x);
+  EXPECT_GT(spot->normal.x, 0.5f) << "the cover faces him, away from the dummies to the west";
+
+  // A dummy moved up close or round behind him spoils the lean; one beyond
+  // the forced lean's reach of 800 counts for nothing.
+  const FightData::Lean* lean = brain->GetFightData()->GetChosenLean();
+  ASSERT_NE(lean, nullptr);
+  auto* dummy = dynamic_cast<IControlObject*>(near);
+  ASSERT_NE(dummy, nullptr);
+  const vec3 home = dummy->GetWorldPosition();
+  struct Case {
+    vec3 offset;
+    bool safe;
+  } cases[] = {{vec3(-390, 0, 0), false}, {vec3(-700, 0, 0), true}, {vec3(300, 0, 600), false}, {vec3(-900, 0, 0), true}};
+  for (const Case& c : cases) {
+    dummy->SetWorldPosition(lean->first + c.offset);
+    EXPECT_EQ(IsLeanSafeFromEnemies(lean->second, brain, lean->first, 800.0f, 90.0f), c.safe)
+        << c.offset.x << "," << c.offset.z;
+  }
+  dummy->SetWorldPosition(home);
+}
+
+// A quick save while the deputy leans out loads into a fresh game whose
+// deputy leans on from the same spot, his brain's line as the saving game's.
+TEST_F(FrontierLeanGameTest, ASaveWhileTheDeputyLeansLoadsIntoTheSameLean) {
+  BootFrontier(60);
+  auto* brain = Find<AIControllerHuman>("Controller_of_Deputy");
+  ASSERT_NE(brain, nullptr);
+  for (int frame = 0; frame < 60 * 20 && !brain->GetFightData()->m_bLeaning; ++frame) Frames(1);
+  ASSERT_TRUE(brain->GetFightData()->m_bLeaning);
+  Frames(60 * 3);
+  const vec3 spot = brain->GetFightData()->m_vLeanTarget;
+  const std::vector<uint8_t> bytes = SaveToBytes("deputy_leaning");
+  ASSERT_FALSE(bytes.empty());
+  Frames(1);
+  const std::string saving = Lines("AIControllerHuman")["Controller_of_Deputy"];
+
+  ASSERT_TRUE(LoadInFreshGame("deputy_leaning", bytes));
+  brain = Find<AIControllerHuman>("Controller_of_Deputy");
+  ASSERT_NE(brain, nullptr);
+  Frames(1);
+  EXPECT_EQ(Lines("AIControllerHuman")["Controller_of_Deputy"], saving);
+  EXPECT_TRUE(brain->GetFightData()->m_bLeaning);
+  EXPECT_LT((brain->GetFightData()->m_vLeanTarget - spot).Length(), 1.0f);
+  Frames(60 * 5);
+  ASSERT_NE(brain->GetCurrScenario(), nullptr);
+  EXPECT_STREQ(brain->GetCurrScenario()->GetShortName(), "LN") << "the lean goes on after the load";
 }
 
 }  // namespace

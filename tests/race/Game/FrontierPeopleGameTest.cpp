@@ -88,6 +88,9 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
     EXPECT_EQ(lines[posse].find(" frozen ") != std::string::npos, deputy) << lines[posse];
     lines.erase(posse);
   }
+  // The deputy is alarmed from the start, by the shooting yard's dummies
+  // (FrontierLeanGameTest).
+  ASSERT_EQ(lines.erase("Deputy"), 1u);
   ASSERT_EQ(lines.size(), std::size(kPeople));
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];

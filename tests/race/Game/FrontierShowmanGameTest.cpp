@@ -22,6 +22,7 @@
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
 #include "games/RoriRUR/Game/Weapons/TargetObjects.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "scripting/LevelScript/Condition.h"
@@ -123,21 +124,35 @@ TEST_F(FrontierShowmanGameTest, TheLoopedActFiresTwoShotsAtItsBoardThenReloadsAn
   EXPECT_STREQ(Brain()->GetCurrScenario()->GetShortName(), "EScr");
   EXPECT_EQ(Brain()->GetTarget(), Find<IGSObject>("ShowBoard")) << "the act's only target";
 
-  std::vector<std::pair<int, int>> shotsPerStep;  // step, shots fired during it
-  int shotsBefore = Brain()->GetShotsFired();
+  // Step, the shots the brain counted during it and those the revolver fired.
+  struct StepShots {
+    int step, counted, fired;
+  };
+  const auto* revolver = Find<WeaponBullet>("ShowmansRevolver");
+  ASSERT_NE(revolver, nullptr);
+  std::vector<StepShots> shotsPerStep;
+  int countedBefore = Brain()->GetShotsFired(), firedBefore = revolver->GetShotsFired();
   int stepBefore = Brain()->GetMicroBehaviorIndex();
   std::vector<HeldTask> reload;
   const std::vector<int> entered = Watch(1800, [&](AIControllerHuman& brain) {
-    shotsPerStep.emplace_back(stepBefore, brain.GetShotsFired() - shotsBefore);
-    shotsBefore = brain.GetShotsFired();
+    shotsPerStep.push_back({stepBefore, brain.GetShotsFired() - countedBefore, revolver->GetShotsFired() - firedBefore});
+    countedBefore = brain.GetShotsFired();
+    firedBefore = revolver->GetShotsFired();
     stepBefore = brain.GetMicroBehaviorIndex();
     if (stepBefore == 1 && reload.empty()) reload = Held(brain);
   });
   ASSERT_GE(entered.size(), 6u) << "thirty seconds hold several turns";
   for (size_t i = 0; i < entered.size(); ++i) EXPECT_EQ(entered[i], static_cast<int>(i + entered[0]) % 2) << i;
-  // Every whole fire step fired its two rounds; the reload fires none.
-  for (size_t i = 1; i < shotsPerStep.size(); ++i)
-    EXPECT_EQ(shotsPerStep[i].second, shotsPerStep[i].first == 0 ? 2 : 0) << "step " << i;
+  // A fire step pulls twice, but the revolver takes a pull only once its
+  // period since the last shot is up: the brain counts what it fired, never
+  // a pull it refused. The reload fires none.
+  int fired = 0;
+  for (size_t i = 1; i < shotsPerStep.size(); ++i) {
+    EXPECT_EQ(shotsPerStep[i].counted, shotsPerStep[i].fired) << "step " << i;
+    EXPECT_LE(shotsPerStep[i].fired, shotsPerStep[i].step == 0 ? 2 : 0) << "step " << i;
+    fired += shotsPerStep[i].fired;
+  }
+  EXPECT_GE(fired, 2) << "the act goes on firing";
   EXPECT_EQ(CountKind(reload, "TaskPlayAnimWithOffset", kReloadSlot), 1) << "the reload plays the gun's reload";
   EXPECT_EQ(CountKind(reload, "TaskMicroBehaviorEnd"), 1);
   EXPECT_TRUE(OnTheAct()) << "a false end condition keeps the loop going";
@@ -204,8 +219,11 @@ TEST_F(FrontierShowmanGameTest, AnActWithoutLoopPlaysEachStepOnceAndEnds) {
   const std::vector<int> once = Watch(1800);
   EXPECT_EQ(once, (std::vector<int>{0, 1})) << "each step once";
   EXPECT_FALSE(OnTheAct()) << "after the last step the act is over";
+  // The step's two pulls come within the revolver's period between shots:
+  // the second fires nothing, and the brain does not count it.
   const int shots = Brain()->GetShotsFired();
-  EXPECT_EQ(shots, 2);
+  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(Find<WeaponBullet>("ShowmansRevolver")->GetShotsFired(), shots);
   Frames(600);
   EXPECT_EQ(Brain()->GetShotsFired(), shots) << "nothing fires after the act";
 }
@@ -224,7 +242,7 @@ TEST_F(FrontierShowmanGameTest, AStepWhoseConditionFailsStallsTheAct) {
   reloads->m_EnterCondition = Find<Condition>("ShowNeverEnds");
   const std::vector<int> stalled = Watch(1800);
   EXPECT_EQ(stalled, (std::vector<int>{0, 1})) << "waits at the reload for good";
-  EXPECT_EQ(Brain()->GetShotsFired(), 2);
+  EXPECT_EQ(Brain()->GetShotsFired(), 1) << "the one fire step's shot; its second pull came while the gun cooled";
   EXPECT_TRUE(OnTheAct()) << "stalled, not ended";
   EXPECT_EQ(Brain()->GetCurrMicroBehavior(), reloads);
   EXPECT_NE(Brain()->GetEndedMicroBehavior(), reloads);
@@ -242,7 +260,8 @@ TEST_F(FrontierShowmanGameTest, AStepWhoseConditionFailsIsSkippedWhenItMayBe) {
   ASSERT_GE(skipped.size(), 4u);
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_EQ(skipped[i], static_cast<int>(i % 2)) << i;
   EXPECT_FALSE(played) << "a skipped step posts nothing";
-  EXPECT_GE(Brain()->GetShotsFired(), 4) << "the fire steps go on";
+  // A fire step fires once: its second pull comes while the gun cools.
+  EXPECT_GE(Brain()->GetShotsFired(), 2) << "the fire steps go on";
 }
 
 TEST_F(FrontierShowmanGameTest, ASaveDuringTheReloadLoadsOnTheSameStepAndTheActGoesOn) {

@@ -112,6 +112,28 @@ TEST_F(FrontierStorekeeperFiresGameTest, HerBulletsStrikeThePlayersQuadAsSheFire
   EXPECT_GE(onQuad, 1) << "of " << hits << " bullets that struck, " << RevolverShots() << " shots; " << BrainLine();
 }
 
+// A pull while the revolver cools fires nothing: over the ride the brain
+// counts exactly the shots her gun fired, and an aimed single shot whose
+// pull the cooling gun refused waits out its time instead of ending as fired.
+TEST_F(FrontierStorekeeperFiresGameTest, TheBrainCountsOnlyTheShotsHerRevolverFired) {
+  RideTheLap();
+  ASSERT_TRUE(FramesUntilShots(2, 60 * 60)) << BrainLine();
+  for (int frame = 0; frame < 60 * 20; ++frame) {
+    Frames(1);
+    ASSERT_EQ(Brain()->GetShotsFired(), RevolverShots()) << "frame " << frame << "; " << BrainLine();
+  }
+  const auto* gun = Find<WeaponBullet>("KeepersRevolver");
+  ASSERT_NE(gun, nullptr);
+  // Just after a shot the gun cools for its period.
+  for (int frame = 0; frame < 60 * 10 && gun->IsReady(); ++frame) Frames(1);
+  ASSERT_FALSE(gun->IsReady());
+  const int shots = Brain()->GetShotsFired();
+  EXPECT_FALSE(Brain()->FireWeapon(0, false, false)) << "the cooling gun takes no shot";
+  Frames(1);
+  EXPECT_EQ(Brain()->GetShotsFired(), shots);
+  EXPECT_EQ(RevolverShots(), shots);
+}
+
 // Whether a shot must go wide, asked before each shot: never at nothing or
 // at a thing that is neither the player nor an AI; at the player the first
 // shot after a quiet spell, then none until its time between hits is up.
@@ -316,8 +338,9 @@ TEST_F(FrontierStorekeeperFiresGameTest, AQuickSaveWhileSheFightsLoadsIntoAFresh
   EXPECT_EQ(BrainLine(), saving);
   EXPECT_EQ(Brain()->GetShotsFired(), shots);
   EXPECT_TRUE(Brain()->IsFiringEnabled());
-  // And the loaded fight goes on: she fires again from where she stood.
-  EXPECT_TRUE(FramesUntilShots(shots + 2, 60 * 20)) << BrainLine();
+  // And the loaded fight goes on: she fires again from where she stood
+  // (a shot each time her revolver's period is up, not at every pull).
+  EXPECT_TRUE(FramesUntilShots(shots + 1, 60 * 20)) << BrainLine();
 }
 
 }  // namespace

@@ -283,6 +283,30 @@ TEST_F(FrameLoopTest, PendingCallsTravelWithTheObjectThroughItsSaveState) {
   EXPECT_NEAR(b->tickTimes.front(), savedAt + 7.0 + (0.35 - savedAt), 1e-6) << "the chain's next turn, at 0.35 + 7";
 }
 
+// A timer set to the largest float stands for "never": its save loads (the
+// time left in microseconds once overflowed into a negative count the load
+// refused), and the call comes back pending, still never due.
+TEST_F(FrameLoopTest, ACallPutOffForEverSavesAndLoadsAsStillPending) {
+  Recorder* a = Make("a");
+  a->CallMethodIn(&g_TickMethod, std::numeric_limits<float>::max());
+  loop.RunSeconds(0.2, nullptr);
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  a->SGSave(root.get());
+  for (const bool sameClock : {true, false}) {
+    if (!sameClock) engine::Tools().SetTime(engine::Tools().GetTime() + 3.0);
+    std::unique_ptr<ISGChunk> reader(
+        engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+    ASSERT_TRUE(a->SGLoad(reader.get())) << (sameClock ? "on the saving clock" : "on a later clock");
+    const std::vector<SScheduledCall> calls = engine::Scheduler().GetCalls(a);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].method, &g_TickMethod);
+    EXPECT_GT(calls[0].due, 1e9);
+  }
+  a->tickTimes.clear();
+  loop.RunSeconds(1.0, nullptr);
+  EXPECT_TRUE(a->tickTimes.empty());
+}
+
 // Loaded where the clock came back with the save, a call keeps its due time
 // to the bit and its turn among the calls due with it: a time left rounded
 // to microseconds would move a call that falls on a frame's time a frame on.

@@ -457,7 +457,10 @@ std::vector<IDestroyTarget*> TargetMotionType::MembersOf(IDestroyTarget* target)
 
 void TargetMotionType::RegisterMember(AIController* controller, IDestroyTarget* member, bool editor) {
   if (!controller || !member) return;
-  controller->RegisterEditorEnemy(dynamic_cast<IGSObject*>(member), editor);
+  auto* object = dynamic_cast<IGSObject*>(member);
+  controller->RegisterEditorEnemy(object, editor);
+  // The brain takes the target on as an enemy it knows about, seen or not.
+  controller->AddEnemyFlagged(object, true);
 }
 
 void TargetMotionType::ApplyTargets(AIController* controller, IDestroyTarget* target, bool editor) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
@@ -275,6 +276,9 @@ void AIControllerHuman::PostLoad() {
   if (!m_Body) m_Body = m_Pawn;
   FindBodyFields();
   OnAlarmLevelChanged();
+  // The body's fire and peek clips are those of the loaded alarm level: a
+  // body leaning out when saved gets no motion update to resolve them.
+  if (NewAIHuman* body = HumanBody()) body->RefreshMotionClipIds();
 }
 
 void AIControllerHuman::DescribeState(std::string& out) {

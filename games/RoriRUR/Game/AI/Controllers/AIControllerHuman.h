@@ -180,7 +180,8 @@ class AIControllerHuman : public AIController, public IAITorchController {
   NewAIHuman* HumanBody() const;
   Weapon* HandWeapon(int hand) const;
   bool IsShotLineClear(Weapon* weapon, const vec3& aim, bool hasAim);
-  static void StartFiring(Weapon* weapon);
+  // Whether the gun took the pull as a shot.
+  static bool StartFiring(Weapon* weapon);
   static void StopFiring(Weapon* weapon);
   // " shots <n> hand r|l next <t>[ dry]".
   void DescribeShooting(std::string& out) const;

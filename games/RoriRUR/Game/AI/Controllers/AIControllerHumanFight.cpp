@@ -44,6 +44,9 @@ void AIControllerHuman::UpdateFightNode() {
     return;
   }
   if (!held) return TakeFightNode();
+  // Leaning out, the body stands beside the cover's corner, off the node's
+  // own spot: the lean's batches hold the node and say when to leave it.
+  if (IsLeaningOut()) return;
   const float reach = held->GetArrivalRadius(this) + kArrivalSlack;
   if (m_Pawn->GetHorizontalDistance(held->GetDestination(this, true)) > reach) {
     if (!IsWalkingToFightNode()) MoveOnToFightNode(held);

@@ -203,9 +203,10 @@ bool AIControllerHuman::TryShoot(int hand, bool force, bool checkFireLine) {
     m_ShotBlocked[hand] = true;
     return false;
   }
+  // A pull the gun refuses (cooling, empty) fires nothing and is no shot.
+  if (!StartFiring(weapon)) return false;
   const float now = static_cast<float>(GetTime());
   if (m_Pawn->GetConflictSide() != kPlayerSide) ai_shared::State().LastHostileEventTime = now;
-  StartFiring(weapon);
   ++m_ShotsFired;
   NoteShot(now);
   ResetShootTimer(hand);
@@ -329,12 +330,18 @@ float AIControllerHuman::GetTargetDeviationFactor(const IGSObject* target) const
   return moving * leaning;
 }
 
-void AIControllerHuman::StartFiring(Weapon* weapon) {
+bool AIControllerHuman::StartFiring(Weapon* weapon) {
   if (auto* old = dynamic_cast<WeaponOld*>(weapon)) {
+    // A single pull fires only a ready gun, and a second pull in the frame
+    // of the first joins its shot; the pull still reaches the gun, so an
+    // empty one clicks dry and its holder hears of it.
+    const bool ready = old->IsReady() && !old->IsShotRequested();
     old->StartFire(WeaponOld::kModeSingle);
-  } else if (weapon) {
-    weapon->AttackNow();
+    return ready;
   }
+  if (!weapon) return false;
+  weapon->AttackNow();
+  return true;
 }
 
 void AIControllerHuman::StopFiring(Weapon* weapon) {

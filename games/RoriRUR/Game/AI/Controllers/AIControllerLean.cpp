@@ -2,22 +2,16 @@
 // the shots aim at, where beside the cover the body leans out, and whether
 // the node it holds still serves.
 #include <cmath>
+#include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
+#include "games/RoriRUR/Game/AI/Routines/LeanPositions.h"
 
 namespace {
-// A spot is worked out again at most this often for the same node.
-constexpr float kLeanSpotPeriod = 1.0f;
-// How far aside the lean clips carry the body from where it stands behind
-// the cover, and the heights of the line it needs from there: its
-// shoulders to the enemy's chest.
-constexpr float kLeanReach = 20.0f;
-constexpr float kLeanEyeHeight = 150.0f;
-constexpr float kTargetChestHeight = 100.0f;
 // An enemy this near makes any node a bad one to stay at.
 constexpr float kTooCloseSq = 400.0f * 400.0f;
 }  // namespace
@@ -37,31 +31,31 @@ IGSObject* AIController::GetTarget() const {
   return set ? set : GetActiveEnemy();
 }
 
+namespace {
+// The candidates of the last search; only the chosen one outlives it.
+std::vector<LeanRecord>& LeanScratch() {
+  static std::vector<LeanRecord> records;
+  return records;
+}
+}  // namespace
+
 const LeanSpot* AIController::UpdateLeanSpot(FightNode* node, const vec3& enemyPosition) {
   FightData* fight = GetFightData();
   if (!fight || !node || !m_Pawn) return nullptr;
-  const float now = static_cast<float>(GetTime());
-  if (fight->m_LeanSpotNode == node && now - fight->m_fLeanSpotTime < kLeanSpotPeriod) return fight->GetLeanSpot();
+  FindLeanPositions(this, node, enemyPosition, LeanScratch());
   fight->m_LeanSpotNode = node;
-  fight->m_fLeanSpotTime = now;
   fight->m_bHasLeanSpot = false;
+  const FightData::Lean* lean = fight->GetChosenLean();
+  if (!lean || fight->m_LeanNode != node) return nullptr;
+  // The side is as the body sees it facing the enemy past the cover: 1 the
+  // right of the line from the cover to the enemy.
   const vec3 cover = node->GetHideoutPoint();
-  vec3 toward = enemyPosition - cover;
-  toward.y = 0.0f;
-  if (toward.Normalize() < 1e-3f) return nullptr;
+  const vec3 toward(enemyPosition.x - cover.x, 0.0f, enemyPosition.z - cover.z);
   const vec3 right(toward.z, 0.0f, -toward.x);
-  const vec3 stand = node->GetCoverPoint(this, false);
-  const vec3 aim = enemyPosition + vec3(0.0f, kTargetChestHeight, 0.0f);
-  IGSObject* enemy = GetActiveEnemy();
-  // The right side first: a body holding its gun in the right hand leans
-  // out there with the least of itself showing.
-  for (int side : {1, 0}) {
-    const vec3 spot = stand + right * (side == 1 ? kLeanReach : -kLeanReach);
-    if (!IsLineOfFireClear(spot + vec3(0.0f, kLeanEyeHeight, 0.0f), aim, enemy, {})) continue;
-    fight->m_LeanSpot = {spot, toward * -1.0f, side};
-    fight->m_bHasLeanSpot = true;
-    break;
-  }
+  const vec3 offset = lean->first - cover;
+  const int side = offset.x * right.x + offset.z * right.z > 0.0f ? 1 : 0;
+  fight->m_LeanSpot = {lean->first, lean->second, side};
+  fight->m_bHasLeanSpot = true;
   return fight->GetLeanSpot();
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/Random.h"
 #include "games/GameEngine/KelvoScriptManager.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -223,6 +224,9 @@ void AIController::Save(ISaveFile* file) {
   m_Orders.Save(&chunk);
   out->WriteFloat(m_OrderTimer);
   SaveScripted(&chunk);
+  // The brain's own stream: a loaded brain chooses and plans on where the
+  // saving one had got to, not from its first draw again.
+  out->WriteInt64(static_cast<int64_t>(m_ChoiceRandom.GetState()));
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -258,6 +262,7 @@ void AIController::Load(ISaveFile* file) {
   m_Orders.Load(&chunk);
   m_OrderTimer = in->ReadFloat();
   if (in->DataRemaining() > 0) LoadScripted(&chunk);
+  if (in->DataRemaining() > 0) m_ChoiceRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
 }
 
 void AIController::PostLoad() {

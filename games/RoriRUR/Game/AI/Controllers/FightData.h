@@ -118,11 +118,11 @@ class FightData {
   void ClearBlockingObjects() { m_ObjectSlots.fill(nullptr); }
   // ---- end of the fire plans ----
   // ---- the lean out of cover ----
-  // The spot for m_LeanSpotNode, found at m_fLeanSpotTime; none when no side had a line.
+  // The chosen lean as the lean scenario reads it, for m_LeanSpotNode; none
+  // when no lean position served.
   bool m_bHasLeanSpot = false;
   LeanSpot m_LeanSpot;
   IGSObject* m_LeanSpotNode = nullptr;
-  float m_fLeanSpotTime = -100.0f;
   // When the body is to give up the node it leans from.
   float m_fLeaveTime = -100.0f;
   const LeanSpot* GetLeanSpot() const { return m_bHasLeanSpot ? &m_LeanSpot : nullptr; }

@@ -60,6 +60,8 @@ class WeaponOld : public WeaponFire {
   virtual void DelayedStartFire();
   virtual void FireModeAuto();
   virtual void RequestShot() { m_ShotRequested = true; }
+  // A shot asked for this frame, fired at its post-update.
+  bool IsShotRequested() const { return m_ShotRequested; }
   virtual void Shoot();
   virtual void FireAt(const vec3& direction);
   virtual bool MayShoot(const vec3& origin, const vec3& direction) const { return (void)origin, (void)direction, true; }

@@ -406,6 +406,9 @@ class NewAIHuman : public NewAI,
   void HideWeapons();
   void PutWeaponInHandByIndex(int hand);
   void CallSetupAnimation();
+  // The clip ids of the motion the body plays, resolved again for its
+  // brain's alarm level (a loaded body's lean or pose holds the motion clips).
+  void RefreshMotionClipIds();
   bool IsDrawing() const { return m_Drawing; }
   bool IsHolstering() const { return m_Holstering; }
   bool IsHolsterWaiting() const { return m_HolsterWaits; }

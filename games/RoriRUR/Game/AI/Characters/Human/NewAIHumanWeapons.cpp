@@ -430,6 +430,11 @@ void NewAIHuman::CallSetupAnimation() {
     set->PrepareAnimations(m_RequestedMotion);
 }
 
+void NewAIHuman::RefreshMotionClipIds() {
+  if (AIAnimationsHuman* set = GetHumanAnimations(); set && GetAIControllerObject())
+    set->PrepareAnimations(m_AppliedMotion);
+}
+
 void NewAIHuman::ReadyWeapons(int index) {
   Weapon* right = GetActiveRightWeapon();
   Weapon* left = GetActiveLeftWeapon();
