@@ -479,6 +479,42 @@ TEST_F(AIBodyRidingGameTest, MountedTheHorseCarriesTheRiderAndGettingOffBesidePu
   EXPECT_NEAR(moved.Length(), 80.0f, 0.01f);
 }
 
+// Whether the engine lets two bodies make contacts: each side's category
+// meets the other's mask.
+bool BodiesMeet(IControlObject* a, IControlObject* b) {
+  const IOdePhysicsBind* x = a->OdePhysicsBind();
+  const IOdePhysicsBind* y = b->OdePhysicsBind();
+  return (x->GetCollisionCategory() & y->GetCollisionMask()) != 0 &&
+         (y->GetCollisionCategory() & x->GetCollisionMask()) != 0;
+}
+
+TEST_F(AIBodyRidingGameTest, TheRidersBodyMeetsPhysicalObjectsAndOtherBodiesAsItsCollisionSettingsSay) {
+  auto* bale = Get<ActorSinglePhysics>("HayBale");
+  ASSERT_NE(bale, nullptr);
+  ASSERT_TRUE(bale->HasPhysicsBind());
+  IOdePhysicsBind* body = rider->OdePhysicsBind();
+  EXPECT_TRUE(BodiesMeet(rider, bale));
+  EXPECT_NE(body->GetCollisionCategory() & body->GetCollisionMask(), 0u) << "two collidable bodies meet";
+  struct Case {
+    bool collidable;
+    bool physical;
+    bool meetsBale;
+    bool meetsItsKind;
+  };
+  const Case cases[] = {{true, false, false, true}, {false, true, true, false}, {false, false, false, false}};
+  for (const Case& c : cases) {
+    rider->bCollidableAI = c.collidable;
+    rider->bCollideWithODEObjects = c.physical;
+    // Getting on again makes the body anew with the settings.
+    rider->DismountHorse(false, false);
+    rider->MountHorse(horse);
+    body = rider->OdePhysicsBind();
+    EXPECT_EQ(BodiesMeet(rider, bale), c.meetsBale) << c.collidable << c.physical;
+    EXPECT_EQ((body->GetCollisionCategory() & body->GetCollisionMask()) != 0, c.meetsItsKind)
+        << c.collidable << c.physical;
+  }
+}
+
 TEST_F(AIBodyRidingGameTest, HitFromTheLeftTheRightFootHangsInItsStirrupUntilTheLegComesFreeAfterThreeAndAHalfSeconds) {
   rider->CreatePhysics();
   HitAlong(rider->GetLeftVector() * -1.0f);

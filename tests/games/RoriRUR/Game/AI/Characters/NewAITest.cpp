@@ -434,6 +434,35 @@ TEST_F(NewAITest, TheRecordOfASetUpAIComesBackFromTheSaveIntoAReleasedOne) {
   EXPECT_STREQ(loaded->GetAIData()->TrackBoneName.c_str(), "Spine") << "the record was set up before it was read";
 }
 
+TEST_F(NewAITest, ALoadedAIMovesAsItWasSavedWithNoCopyOfItsOwnMotionLeftPushed) {
+  ASSERT_TRUE(Load(Townsman(L"Saved", L"  bool(\"bDisappearOnStart\", 0)\n") +
+                   Townsman(L"Loaded", L"  bool(\"bDisappearOnStart\", 0)\n")));
+  NewAI* saved = Find("Saved");
+  NewAI* loaded = Find("Loaded");
+  ASSERT_TRUE(saved && loaded);
+  engine::FrameLoop().RunFrames(1, nullptr);
+  saved->RequestedMotion().Z = 1;
+  // The loading AI holds a pushed copy that the save knows nothing of.
+  loaded->RequestedMotion().X = -1;
+  loaded->RequestedMotion().Push();
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  {
+    FileChunk file(engine::savechunks::CreateChunk(root.get(), 1));
+    saved->Save(&file);
+  }
+  std::vector<uint8_t> bytes(engine::savechunks::GetRootBytes(root.get()),
+                             engine::savechunks::GetRootBytes(root.get()) + root->GetSize());
+  std::unique_ptr<ISGChunk> in(engine::savechunks::OpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+  {
+    FileChunk file(engine::savechunks::OpenChunk(in.get()));
+    loaded->Load(&file);
+  }
+  EXPECT_EQ(loaded->RequestedMotion().GetPushDepth(), 0);
+  loaded->RequestedMotion().Pop();
+  EXPECT_EQ(loaded->RequestedMotion().X, 0);
+  EXPECT_EQ(loaded->RequestedMotion().Z, 1);
+}
+
 // ---- spawn data ----
 
 class NewAISpawnDataTest : public NewAITest {
