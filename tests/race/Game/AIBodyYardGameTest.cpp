@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
@@ -188,6 +189,8 @@ class AIBodyYardGameTest : public LevelModuleFixture {
     objects += Placed("YardHorse", "Horse", "test_horse.msh", vec3(0.0f, 0.0f, -6000.0f),
                       "  float(\"m_fMass\", 400)\n");
     objects += Person("Runaway", vec3(0.0f, 0.0f, -1000.0f));
+    objects += "object(\"NewAIHuman\", \"Horseman\") {\n  text(\"m_sMeshName\", \"test_rider.msh\")\n"
+               "  bool(\"bDisappearOnStart\", 0)\n  position([300, 0, -6000])\n}\n";
     objects += Person("Deckhand", vec3(-8000.0f, 0.0f, -8000.0f));
     objects += Placed("YardRaft", "Raft", "test_beam.msh", vec3(-8000.0f, 0.0f, -8000.0f));
     objects += Person("Camper", vec3(6000.0f, 0.0f, 6000.0f));
@@ -567,6 +570,24 @@ TEST_F(AIBodyRidingGameTest, AnAggressiveChaserFarBehindSpursToAtLeastTwelveHund
   rider->GetAIData()->ChaseUpdateTime = static_cast<float>(rider->GetTime()) - 1.0f;
   rider->UpdateHorseChaseSpeed();
   EXPECT_NEAR(horse->speed, 1500.0f, 0.5f) << "a smooth chaser lagging gains 1500 a second";
+}
+
+TEST_F(AIBodyYardGameTest, AHumanGettingOnAHorseTakesTheRidersTallBox) {
+  auto* horseman = Get<NewAIHuman>("Horseman");
+  auto* horse = Get<YardHorse>("Horse");
+  ASSERT_TRUE(horseman && horse);
+  vec3 low, high;
+  horseman->SetDefaultExtents();
+  horseman->GetMeshExtentsLocal(low, high);
+  ASSERT_FLOAT_EQ(high.y, 200.0f);
+  horseman->MountHorse(nullptr);
+  horseman->GetMeshExtentsLocal(low, high);
+  EXPECT_FLOAT_EQ(high.y, 200.0f) << "no horse, no change";
+  horseman->MountHorse(horse);
+  ASSERT_TRUE(horseman->IsOnHorse());
+  horseman->GetMeshExtentsLocal(low, high);
+  EXPECT_FLOAT_EQ(high.y, 250.0f);
+  EXPECT_FLOAT_EQ(low.y, -10.0f);
 }
 
 TEST_F(AIBodyYardGameTest, ARiderOnTheRaftKeepsHisPlaceOnItAsItDrifts) {
