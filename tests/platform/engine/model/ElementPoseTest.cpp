@@ -138,13 +138,22 @@ TEST_F(ElementPoseTest, AFlatModelTakesNoWorldPoseAndAnEmptyPassNone) {
 namespace engine_test {
 namespace {
 
-TEST(ElementDescendantsTest, AResetBelowAnElementClearsThePosesAndTurnsOfEverythingHangingOnIt) {
-  engine::ResetEngine();
-  engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+// An arm of six elements (arm.mdesc): the forearm, the hand on it, the
+// finger and the grip on the hand, the tip on the finger, the pad on the forearm.
+class ElementDescendantsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    arm.SetMeshName("arm.msh");
+    ASSERT_TRUE(arm.LoadMesh());
+    ASSERT_EQ(arm.GetElementsNumber(), 6);
+  }
+  void TearDown() override { engine::ResetEngine(); }
   TestModel arm;
-  arm.SetMeshName("arm.msh");
-  ASSERT_TRUE(arm.LoadMesh());
-  ASSERT_EQ(arm.GetElementsNumber(), 6);
+};
+
+TEST_F(ElementDescendantsTest, AResetBelowAnElementClearsThePosesAndTurnsOfEverythingHangingOnIt) {
   const int forearm = 0, hand = 1, finger = 2, tip = 3, grip = 4, pad = 5;
   mtx43 bent;
   bent.SetRotationAxis(30.0f, vec3(1.0f, 0.0f, 0.0f));
@@ -169,15 +178,9 @@ TEST(ElementDescendantsTest, AResetBelowAnElementClearsThePosesAndTurnsOfEveryth
   }
   arm.ResetElementsDescendantsToReferenceFrame(-1);  // no such element: nothing moves
   EXPECT_EQ(arm.GetElementRotation(hand, vec3(0.0f, 1.0f, 0.0f)), 15.0f);
-  engine::ResetEngine();
 }
 
-TEST(ElementDescendantsTest, AnEllipsoidWithExtentsBoxesTheModelAroundItAndOneWithoutLeavesTheBox) {
-  engine::ResetEngine();
-  engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
-  TestModel arm;
-  arm.SetMeshName("arm.msh");
-  ASSERT_TRUE(arm.LoadMesh());
+TEST_F(ElementDescendantsTest, AnEllipsoidWithExtentsBoxesTheModelAroundItAndOneWithoutLeavesTheBox) {
   arm.SetEllipsoid(30.0f, 100.0f, 60.0f);
   vec3 low, high;
   arm.GetMeshExtentsLocal(low, high);
@@ -189,7 +192,6 @@ TEST(ElementDescendantsTest, AnEllipsoidWithExtentsBoxesTheModelAroundItAndOneWi
   EXPECT_EQ(arm.GetEllipsoidCentre(), 7.0f);
   arm.GetMeshExtentsLocal(low, high);
   EXPECT_EQ(high, vec3(30.0f, 110.0f, 30.0f)) << "the box stays";
-  engine::ResetEngine();
 }
 
 }  // namespace
