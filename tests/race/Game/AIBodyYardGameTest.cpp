@@ -20,6 +20,7 @@
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/World/FireEmitter.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -189,6 +190,20 @@ class AIBodyYardGameTest : public LevelModuleFixture {
     objects += Placed("YardHorse", "Horse", "test_horse.msh", vec3(0.0f, 0.0f, -6000.0f),
                       "  float(\"m_fMass\", 400)\n");
     objects += Person("Runaway", vec3(0.0f, 0.0f, -1000.0f));
+    // A level script arms the thrower with a sword, then has him throw it away.
+    objects += Person("Thrower", vec3(-12000.0f, 0.0f, 12000.0f));
+    objects += Placed("YardSword", "ThrownSword", "test_sword.msh", vec3(-12000.0f, 120.0f, 12000.0f));
+    objects += "object(\"InstantAddToInventory\", \"ThrowerArms\") {\n  ref(\"cTarget\", \"Thrower\")\n"
+               "  ref(\"aItemsToAdd\", \"ThrownSword\")\n  bool(\"bSilent\", 1)\n"
+               "  enum(\"eInvHand\", \"EInvHand::_RIGHT\")\n}\n"
+               "object(\"InstantCallMethod\", \"ThrowerLetsGo\") {\n  ref(\"cTarget\", \"Thrower\")\n"
+               "  text(\"sMethod\", \"ThrowAwayActiveWeapons\")\n}\n"
+               "object(\"act_InstantActions\", \"ThrowerArmed\") {\n  float(\"fDelay\", 1)\n"
+               "  ref(\"aInstantActions\", \"ThrowerArms\")\n}\n"
+               "object(\"act_InstantActions\", \"ThrowerThrows\") {\n  float(\"fDelay\", 3)\n"
+               "  ref(\"aInstantActions\", \"ThrowerLetsGo\")\n}\n"
+               "object(\"Trigger\", \"ThrowerScript\") {\n  ref(\"aActions\", \"ThrowerArmed\")\n"
+               "  ref(\"aActions\", \"ThrowerThrows\")\n}\n";
     objects += "object(\"NewAIHuman\", \"Horseman\") {\n  text(\"m_sMeshName\", \"test_rider.msh\")\n"
                "  bool(\"bDisappearOnStart\", 0)\n  position([300, 0, -6000])\n}\n";
     objects += Person("Deckhand", vec3(-8000.0f, 0.0f, -8000.0f));
@@ -588,6 +603,29 @@ TEST_F(AIBodyYardGameTest, AHumanGettingOnAHorseTakesTheRidersTallBox) {
   horseman->GetMeshExtentsLocal(low, high);
   EXPECT_FLOAT_EQ(high.y, 250.0f);
   EXPECT_FLOAT_EQ(low.y, -10.0f);
+}
+
+TEST_F(AIBodyYardGameTest, TheLevelsScriptHasABodyThrowAwayTheSwordInItsHandAndTheSwordsTimersRunOn) {
+  NewAI* thrower = Get("Thrower");
+  auto* sword = dynamic_cast<YardSword*>(module->GetObjectByName("ThrownSword"));
+  ASSERT_TRUE(thrower && sword);
+  int frames = 0;
+  while (thrower->GetHandWeapon(0) != sword && frames < 1200) Frames(1), ++frames;
+  ASSERT_EQ(thrower->GetHandWeapon(0), sword) << "armed by the script";
+  // A timer of the sword held, as a hit reaction holds it.
+  const CRTTIVoidMethod* later = sword->GetRTTI()->FindMethod("SetCannotStick");
+  ASSERT_NE(later, nullptr);
+  sword->CallMethodIn(later, 30.0f);
+  sword->FreezeCallMethods();
+  while (thrower->GetHandWeapon(0) == sword && frames < 1200) Frames(1), ++frames;
+  EXPECT_EQ(thrower->GetHandWeapon(0), nullptr) << "thrown away by the script";
+  EXPECT_EQ(sword->GetHolderModel(), nullptr) << "a free object again";
+  int held = 0, running = 0;
+  for (const SScheduledCall& call : engine::Scheduler().GetCalls(sword))
+    if (call.method == later) ++(call.frozen ? held : running);
+  EXPECT_EQ(held, 0);
+  EXPECT_EQ(running, 1);
+  EXPECT_EQ(Line("Thrower").find(" right=ThrownSword"), std::string::npos) << Line("Thrower");
 }
 
 TEST_F(AIBodyYardGameTest, ARiderOnTheRaftKeepsHisPlaceOnItAsItDrifts) {

@@ -472,6 +472,9 @@ class NewAI : public PawnArmed,
   void Die() override;
   virtual void DropItemsOnDeath();
   virtual void ReleaseHandWeapons();
+  // Script method: the weapons in its hands fall from them as free objects
+  // again, their own timers running whatever held them.
+  virtual void ThrowAwayActiveWeapons();
   virtual bool IsValidTargetFor(const Pawn* pawn) const;
   virtual void ApplyBodyPartDamage(float amount, int element, int part);
   virtual void KillIfActive();
