@@ -90,6 +90,11 @@ class IGSObject : public CRTTIObject {
   void CallMethodEvery(const CRTTIVoidMethod* method, float period, float firstDelay);
   void DisableCallMethod(const CRTTIVoidMethod* method);
   void DisableCallMethods();
+  // Held calls keep their time left and run nothing until unfrozen; calls
+  // scheduled meanwhile run as usual. Disabling also takes held calls.
+  void FreezeCallMethods();
+  void UnfreezeCallMethods();
+  void UnfreezeCallMethod(const CRTTIVoidMethod* method);
   // OnFrame and OnPostUpdate every frame, in registration order; the
   // post-update class 0x2000000 without the frame bit 0x200000 asks for
   // OnPostUpdate only.

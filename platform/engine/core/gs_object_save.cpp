@@ -44,6 +44,8 @@ struct SSavedCall {
   uint64_t order = 0;
   bool engineClock = false;
   double savedNow = 0.0;
+  bool frozen = false;
+  double frozenLeft = 0.0;
 };
 
 // After the calls, their due times and periods to the bit and their places
@@ -99,6 +101,12 @@ void SaveCalls(const IGSObject& object, ISGChunk* chunk) {
     exact->WriteBool(call.clockLevelId == 0);
     exact->WriteInt64(std::bit_cast<int64_t>(CScheduler::ClockTime(call.clockLevelId, engineNow)));
   }
+  // Which calls stand frozen and the time each keeps; saves from before
+  // calls could be frozen end above.
+  for (const SScheduledCall& call : calls) {
+    exact->WriteBool(call.frozen);
+    exact->WriteInt64(std::bit_cast<int64_t>(call.left));
+  }
 }
 
 // Empty-handed without the block (an older save); false for a damaged one.
@@ -120,6 +128,12 @@ bool LoadExactCalls(ISGChunk* chunk, std::vector<SSavedCall>& read) {
     call.due = due;
     call.period = period;
     call.order = static_cast<uint64_t>(order);
+  }
+  if (exact->DataRemaining() <= 0) return !exact->Failed();
+  for (SSavedCall& call : read) {
+    call.frozen = exact->ReadBool();
+    call.frozenLeft = std::bit_cast<double>(exact->ReadInt64());
+    if (!std::isfinite(call.frozenLeft) || call.frozenLeft < 0.0 || call.frozenLeft > kMaxSavedSeconds) return false;
   }
   return !exact->Failed();
 }
@@ -158,7 +172,11 @@ void RestoreCalls(IGSObject& object, const std::vector<SSavedCall>& calls) {
     // A due time counts on the clock it was saved on, and only where that
     // clock came back with the save (a carried object keeps its time left).
     if (call.exact && call.engineClock == (clock == 0) && call.savedNow == now) {
-      scheduler.Restore(&object, {call.method, call.due, call.period, call.repeating, clock, call.order});
+      scheduler.Restore(&object, {call.method, call.due, call.period, call.repeating, clock, call.order, call.frozen,
+                                  call.frozenLeft});
+    } else if (call.frozen) {
+      scheduler.Restore(&object, {call.method, now + call.left, call.period, call.repeating, clock,
+                                  scheduler.GetNextOrder(), true, call.frozenLeft});
     } else if (call.repeating) {
       scheduler.CallEvery(&object, call.method, now + call.left, call.period, clock);
     } else {

@@ -83,7 +83,8 @@ bool CScheduler::CallEvery(IGSObject* object, const CRTTIVoidMethod* method, dou
 
 bool CScheduler::Restore(IGSObject* object, const SScheduledCall& call) {
   if (!object || !call.method || !std::isfinite(call.due) || !std::isfinite(call.period)) return false;
-  const Call entry{object, call.method, call.period, call.repeating, call.clockLevelId};
+  const Call entry{object, call.method, call.period, call.repeating, call.clockLevelId, call.frozen,
+                   call.frozen ? std::max(call.left, 0.0) : 0.0};
   if (!Add(Key{call.due, call.order}, entry)) Add(Key{call.due, nextOrder_++}, entry);
   nextOrder_ = std::max(nextOrder_, call.order + 1);
   return true;
@@ -129,7 +130,8 @@ std::vector<SScheduledCall> CScheduler::GetCalls(const IGSObject* object) const 
   std::sort(ordered.begin(), ordered.end());
   for (const Key& key : ordered) {
     const Call& call = calls_.at(key);
-    found.push_back({call.method, key.first, call.period, call.repeating, call.clockLevelId, key.second});
+    found.push_back(
+        {call.method, key.first, call.period, call.repeating, call.clockLevelId, key.second, call.frozen, call.left});
   }
   return found;
 }
@@ -152,6 +154,32 @@ void CScheduler::DisableAll(const IGSObject* object) {
   keysByObject_.erase(keys);
 }
 
+void CScheduler::FreezeAll(const IGSObject* object, double engineNow) {
+  const auto keys = keysByObject_.find(object);
+  if (keys == keysByObject_.end()) return;
+  for (const Key& key : keys->second) {
+    Call& call = calls_.at(key);
+    if (call.frozen) continue;
+    call.frozen = true;
+    call.left = std::max(key.first - ClockTime(call.clockLevelId, engineNow), 0.0);
+  }
+}
+
+void CScheduler::Unfreeze(const IGSObject* object, const CRTTIVoidMethod* method, double engineNow) {
+  const auto keys = keysByObject_.find(object);
+  if (keys == keysByObject_.end()) return;
+  // A copy: re-arming edits the object's list.
+  const std::vector<Key> pending = keys->second;
+  for (const Key& key : pending) {
+    const auto it = calls_.find(key);
+    if (it == calls_.end() || !it->second.frozen || (method && it->second.method != method)) continue;
+    it->second.frozen = false;
+    const double due = ClockTime(it->second.clockLevelId, engineNow) + it->second.left;
+    it->second.left = 0.0;
+    Rearm(it, Key{due, key.second});
+  }
+}
+
 void CScheduler::RunDue(double now) {
   const uint64_t firstNew = nextOrder_;
   auto it = calls_.begin();
@@ -161,7 +189,7 @@ void CScheduler::RunDue(double now) {
     const ILevel* level = ClockLevel(it->second.clockLevelId);
     const double clockNow = level ? level->GetLevelTime() : now;
     if (it->first.second >= firstNew || it->first.first > clockNow + kSchedulerDueTolerance ||
-        (level && level->StandsStill())) {
+        (level && level->StandsStill()) || it->second.frozen) {
       ++it;
       continue;
     }
@@ -354,6 +382,14 @@ void IGSObject::CallMethodEvery(const CRTTIVoidMethod* method, float period, flo
 void IGSObject::DisableCallMethod(const CRTTIVoidMethod* method) { engine::Scheduler().Disable(this, method); }
 
 void IGSObject::DisableCallMethods() { engine::Scheduler().DisableAll(this); }
+
+void IGSObject::FreezeCallMethods() { engine::Scheduler().FreezeAll(this, GetTime()); }
+
+void IGSObject::UnfreezeCallMethods() { engine::Scheduler().UnfreezeAll(this, GetTime()); }
+
+void IGSObject::UnfreezeCallMethod(const CRTTIVoidMethod* method) {
+  if (method) engine::Scheduler().Unfreeze(this, method, GetTime());
+}
 
 void IGSObject::RegisterFrameHandler(uint32_t mask) { engine::FrameHandlers().Register(this, mask); }
 

@@ -49,6 +49,10 @@ struct SScheduledCall {
   int clockLevelId = 0;
   // Where the call stands among calls due at the same time.
   uint64_t order = 0;
+  // A frozen call does not run; it keeps the time it had left when it was
+  // frozen and counts it down again from its unfreezing.
+  bool frozen = false;
+  double left = 0.0;
 };
 
 // Calls by due time, then by the order they were scheduled. A call keeps the
@@ -74,6 +78,12 @@ class CScheduler {
   std::vector<SScheduledCall> GetCalls(const IGSObject* object) const;
   void Disable(const IGSObject* object, const CRTTIVoidMethod* method);
   void DisableAll(const IGSObject* object);
+  // Every pending call of the object stops where it stands; a call frozen
+  // already keeps its time. Unfreezing (all, or one method's) starts the
+  // time left running again on the call's clock.
+  void FreezeAll(const IGSObject* object, double engineNow);
+  void Unfreeze(const IGSObject* object, const CRTTIVoidMethod* method, double engineNow);
+  void UnfreezeAll(const IGSObject* object, double engineNow) { Unfreeze(object, nullptr, engineNow); }
   // Runs every call due at `now` that was scheduled before this run began;
   // repeating calls catch up on the periods they missed.
   void RunDue(double now);
@@ -97,6 +107,8 @@ class CScheduler {
     double period;
     bool repeating;
     int clockLevelId;
+    bool frozen = false;
+    double left = 0.0;
   };
   using Key = std::pair<double, uint64_t>;  // due time, order scheduled
 

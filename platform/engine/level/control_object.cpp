@@ -285,6 +285,12 @@ void IControlObject::DetachFromParent() {
   if (parent_) SetParent(nullptr, nullptr, true);
 }
 
+bool IControlObject::DetachChild(IControlObject* child, bool keepPosition) {
+  if (!child || child->parent_ != this) return false;
+  child->SetParent(nullptr, nullptr, keepPosition);
+  return true;
+}
+
 void IControlObject::SetBoxExtents(const vec3& minimum, const vec3& maximum) {
   boxMin_ = vec3(std::min(minimum.x, maximum.x), std::min(minimum.y, maximum.y), std::min(minimum.z, maximum.z));
   boxMax_ = vec3(std::max(minimum.x, maximum.x), std::max(minimum.y, maximum.y), std::max(minimum.z, maximum.z));

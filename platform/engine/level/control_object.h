@@ -161,6 +161,10 @@ class IControlObject {
   // parent is detached from it first.
   bool AttachChild(IControlObject* child);
   void DetachFromParent();
+  // Lets go of one of its own children; with keepPosition the child stays
+  // where it stands in the world, else it keeps its local frame as its new
+  // world frame. False for an object that is not its child.
+  bool DetachChild(IControlObject* child, bool keepPosition);
   // The parent's mesh element the object hangs on, "" for the parent as a whole.
   const char* GetParentMeshElementName() const { return parentElement_.c_str(); }
 

@@ -65,6 +65,28 @@ std::string MeshNameKey(const std::string& name) {
   return key;
 }
 
+int MeshElementIndex(const SMeshDescription& mesh, const std::string& name) {
+  const std::string key = MeshNameKey(name);
+  for (size_t i = 0; i < mesh.elements.size(); ++i)
+    if (MeshNameKey(mesh.elements[i].name) == key) return static_cast<int>(i);
+  return -1;
+}
+
+// parent(child, parent): both elements named before; a parent already below
+// the child would close a loop and is refused.
+bool ReadMeshParent(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh) {
+  const auto* child = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
+  const auto* parent = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(1));
+  if (!child || !parent) return false;
+  const int c = MeshElementIndex(mesh, child->ansi);
+  const int p = MeshElementIndex(mesh, parent->ansi);
+  if (c < 0 || p < 0 || mesh.elements[static_cast<size_t>(c)].parent >= 0) return false;
+  for (int up = p; up >= 0; up = mesh.elements[static_cast<size_t>(up)].parent)
+    if (up == c) return false;
+  mesh.elements[static_cast<size_t>(c)].parent = p;
+  return true;
+}
+
 bool ReadMeshElement(const CWVPARSE_KEYWORD& keyword, SMeshDescription& mesh, SMeshNamesSeen& seen) {
   const auto* name = dynamic_cast<const CWVPARSE_STRING*>(keyword.Param(0));
   SMeshElement element;
@@ -158,6 +180,8 @@ bool ReadMeshKeywords(const CWVPARSE_KEYWORD* root, const char* source, SMeshDes
       mesh.hasHull = hull == 1;
     } else if (std::strcmp(keyword->name, "element") == 0) {
       ok = ReadMeshElement(*keyword, mesh, seen);
+    } else if (std::strcmp(keyword->name, "parent") == 0) {
+      ok = ReadMeshParent(*keyword, mesh);
     } else if (std::strcmp(keyword->name, "skin") == 0) {
       const auto* skin = dynamic_cast<const CWVPARSE_STRING*>(keyword->Param(0));
       ok = skin && !skin->ansi.empty();

@@ -54,6 +54,9 @@ struct SMeshElement {
   vec3 boxMin;
   vec3 boxMax;
   vec3 pivot;
+  // The element this one hangs on ("parent" lines of the description); -1
+  // for a top element.
+  int parent = -1;
 };
 
 struct SMeshAnimEvent {

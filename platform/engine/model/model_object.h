@@ -306,6 +306,12 @@ class IModelObject {
   // Every element back in the mesh's reference pose, and the element boxes
   // back to the description's; counted, so a test sees each reset.
   void ResetBonesToReferenceFrame();
+  // Every element below the element in the mesh's hierarchy loses its pose,
+  // its procedural turns and its still frame; the element itself keeps them.
+  void ResetElementsDescendantsToReferenceFrame(int element);
+  // The element the mesh hangs this one on; -1 for a top element or one the
+  // mesh lacks.
+  int GetElementParent(int element) const;
   void ResetBonesExtentsToReferenceFrame();
   int GetReferenceResetCount() const { return referenceResets_; }
   // Drawn by the engine's own representation (a physics line's tube) rather
@@ -366,6 +372,9 @@ class IModelObject {
   void SetEllipsoidNoExtents(float radius, float height, float centre) {
     ellipsoid_[0] = radius, ellipsoid_[1] = height, ellipsoid_[2] = centre;
   }
+  // The collision ellipsoid with the object's box made around it: `radius`
+  // either way across, `height` through the centre height.
+  void SetEllipsoid(float radius, float height, float centre);
   float GetEllipsoidRadius() const { return ellipsoid_[0]; }
   float GetEllipsoidHeight() const { return ellipsoid_[1]; }
   float GetEllipsoidCentre() const { return ellipsoid_[2]; }
@@ -396,6 +405,10 @@ class IModelObject {
   // joint of a bone id (the pivot of the element that is that bone); the
   // zero vector when the mesh has no such bone.
   vec3 GetBoneJointPos(int bone) const;
+  // The way a bone faces, across its length: the forward axis of its
+  // element's world frame turned by the element's procedural turns (unit);
+  // the zero vector when the mesh has no such bone.
+  vec3 GetBonePerpVector(int bone) const;
   // The names of the elements that are skeleton bones, in element order.
   std::vector<std::string> GetBoneElementNames() const;
   // Where a bone of a clip stands at a frame of it (frames at the clip's
@@ -528,8 +541,10 @@ class IModelObject {
   // Eye control (model_object_eyes.cpp): the eyes element follows the view
   // camera or another model's element; the three numbers are the renderer's
   // and kept as given. Another start replaces the one before.
-  enum class EEyesControl { kNone, kCamera, kObject };
+  enum class EEyesControl { kNone, kCamera, kObject, kAhead };
   void StartLookingAtCamera(const char* element, float first, float second, float third);
+  // The eyes fixed straight ahead, as a dead face's are: no target, no turn.
+  void StartLookingStraightAhead(const char* element, float first, float second, float third);
   void StartLookingAtObject(const char* element, const IModelObject* target, const char* targetElement, float first,
                             float second, float third);
   void DisableEyesControl();
@@ -710,6 +725,8 @@ class IModelObject {
   int GetExtentsRefreshCount() const { return extentsRefreshes_; }
   // The element's axes from up and forward (made unit and square), placed at the position.
   bool FromUpForwardPosElementLocal(int element, const vec3& up, const vec3& forward, const vec3& position);
+  // The same with the axes and the position in world space.
+  bool FromUpForwardPosElementWorld(int element, const vec3& up, const vec3& forward, const vec3& position);
   // Turns the element about an axis of its own frame by degrees.
   bool RotateElement(int element, const vec3& axis, float degrees);
   // A still frame of a clip shown on one element (the flag rides along);

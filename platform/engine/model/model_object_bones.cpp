@@ -21,6 +21,22 @@ vec3 IModelObject::GetBoneJointPos(int bone) const {
   return vec3();
 }
 
+vec3 IModelObject::GetBonePerpVector(int bone) const {
+  if (!GetMeshDescription()) return vec3();
+  for (int element = 0; element < GetElementsNumber(); ++element) {
+    if (GetBoneIDFromMeshElem(element) != bone) continue;
+    mtx43 frame = GetElementWorldMatrix(element);
+    for (const SElementTurn& turn : elementTurns_) {
+      const float length = turn.axis.Length();
+      if (turn.element == element && length > 0.0f) frame.RotateAxis(turn.axis * (1.0f / length), turn.degrees);
+    }
+    vec3 across = frame.GetRow(2);
+    const float length = across.Length();
+    return length > 0.0f ? across * (1.0f / length) : vec3();
+  }
+  return vec3();
+}
+
 std::vector<std::string> IModelObject::GetBoneElementNames() const {
   std::vector<std::string> names;
   for (int element = 0; element < GetElementsNumber(); ++element) {

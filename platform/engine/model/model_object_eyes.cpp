@@ -22,6 +22,13 @@ void IModelObject::StartLookingAtObject(const char* element, const IModelObject*
   eyesTarget_ = target;
 }
 
+void IModelObject::StartLookingStraightAhead(const char* element, float first, float second, float third) {
+  (void)element, (void)first, (void)second, (void)third;
+  eyesControl_ = EEyesControl::kAhead;
+  eyesTarget_ = nullptr;
+  eyesPitch_ = eyesYaw_ = 0.0f;
+}
+
 void IModelObject::DisableEyesControl() {
   eyesControl_ = EEyesControl::kNone;
   eyesTarget_ = nullptr;

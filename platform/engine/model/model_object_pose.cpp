@@ -105,6 +105,14 @@ bool IModelObject::FromUpForwardPosElementLocal(int element, const vec3& up, con
   return true;
 }
 
+bool IModelObject::FromUpForwardPosElementWorld(int element, const vec3& up, const vec3& forward,
+                                                const vec3& position) {
+  if (!HasElement(element)) return false;
+  mtx43 world;
+  world.SetFromDirectionUp(forward, up, position);
+  return SetElementWorldMatrix(element, world);
+}
+
 bool IModelObject::RotateElement(int element, const vec3& axis, float degrees) {
   if (!HasElement(element)) return false;
   const float length = axis.Length();
@@ -139,6 +147,30 @@ void IModelObject::ResetBonesToReferenceFrame() {
   elementPosed_.clear();
   elementFrames_.clear();
   ++referenceResets_;
+}
+
+int IModelObject::GetElementParent(int element) const {
+  if (!HasElement(element)) return -1;
+  return GetMeshDescription()->elements[static_cast<size_t>(element)].parent;
+}
+
+void IModelObject::ResetElementsDescendantsToReferenceFrame(int element) {
+  if (!HasElement(element)) return;
+  const int count = GetElementsNumber();
+  for (int other = 0; other < count; ++other) {
+    bool below = false;
+    // The description refuses loops, so every climb ends at a top element.
+    for (int up = GetElementParent(other); up >= 0 && !below; up = GetElementParent(up)) below = up == element;
+    if (!below) continue;
+    if (static_cast<size_t>(other) < elementPosed_.size()) elementPosed_[static_cast<size_t>(other)] = 0;
+    elementFrames_.erase(other);
+    ElementRotate(other, vec3(0.0f, 1.0f, 0.0f), 0.0f);
+  }
+}
+
+void IModelObject::SetEllipsoid(float radius, float height, float centre) {
+  SetEllipsoidNoExtents(radius, height, centre);
+  SetExtents(vec3(-radius, centre - 0.5f * height, -radius), vec3(radius, centre + 0.5f * height, radius));
 }
 
 void IModelObject::ResetBonesExtentsToReferenceFrame() { movedBoxes_.clear(); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/Actors/ActorSinglePhysics.h"
@@ -19,6 +20,7 @@
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/World/FireEmitter.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/media/sound_layer.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -188,6 +190,22 @@ class AIBodyYardGameTest : public LevelModuleFixture {
     objects += Placed("YardHorse", "Horse", "test_horse.msh", vec3(0.0f, 0.0f, -6000.0f),
                       "  float(\"m_fMass\", 400)\n");
     objects += Person("Runaway", vec3(0.0f, 0.0f, -1000.0f));
+    // A level script arms the thrower with a sword, then has him throw it away.
+    objects += Person("Thrower", vec3(-12000.0f, 0.0f, 12000.0f));
+    objects += Placed("YardSword", "ThrownSword", "test_sword.msh", vec3(-12000.0f, 120.0f, 12000.0f));
+    objects += "object(\"InstantAddToInventory\", \"ThrowerArms\") {\n  ref(\"cTarget\", \"Thrower\")\n"
+               "  ref(\"aItemsToAdd\", \"ThrownSword\")\n  bool(\"bSilent\", 1)\n"
+               "  enum(\"eInvHand\", \"EInvHand::_RIGHT\")\n}\n"
+               "object(\"InstantCallMethod\", \"ThrowerLetsGo\") {\n  ref(\"cTarget\", \"Thrower\")\n"
+               "  text(\"sMethod\", \"ThrowAwayActiveWeapons\")\n}\n"
+               "object(\"act_InstantActions\", \"ThrowerArmed\") {\n  float(\"fDelay\", 1)\n"
+               "  ref(\"aInstantActions\", \"ThrowerArms\")\n}\n"
+               "object(\"act_InstantActions\", \"ThrowerThrows\") {\n  float(\"fDelay\", 3)\n"
+               "  ref(\"aInstantActions\", \"ThrowerLetsGo\")\n}\n"
+               "object(\"Trigger\", \"ThrowerScript\") {\n  ref(\"aActions\", \"ThrowerArmed\")\n"
+               "  ref(\"aActions\", \"ThrowerThrows\")\n}\n";
+    objects += "object(\"NewAIHuman\", \"Horseman\") {\n  text(\"m_sMeshName\", \"test_rider.msh\")\n"
+               "  bool(\"bDisappearOnStart\", 0)\n  position([300, 0, -6000])\n}\n";
     objects += Person("Deckhand", vec3(-8000.0f, 0.0f, -8000.0f));
     objects += Placed("YardRaft", "Raft", "test_beam.msh", vec3(-8000.0f, 0.0f, -8000.0f));
     objects += Person("Camper", vec3(6000.0f, 0.0f, 6000.0f));
@@ -479,6 +497,42 @@ TEST_F(AIBodyRidingGameTest, MountedTheHorseCarriesTheRiderAndGettingOffBesidePu
   EXPECT_NEAR(moved.Length(), 80.0f, 0.01f);
 }
 
+// Whether the engine lets two bodies make contacts: each side's category
+// meets the other's mask.
+bool BodiesMeet(IControlObject* a, IControlObject* b) {
+  const IOdePhysicsBind* x = a->OdePhysicsBind();
+  const IOdePhysicsBind* y = b->OdePhysicsBind();
+  return (x->GetCollisionCategory() & y->GetCollisionMask()) != 0 &&
+         (y->GetCollisionCategory() & x->GetCollisionMask()) != 0;
+}
+
+TEST_F(AIBodyRidingGameTest, TheRidersBodyMeetsPhysicalObjectsAndOtherBodiesAsItsCollisionSettingsSay) {
+  auto* bale = Get<ActorSinglePhysics>("HayBale");
+  ASSERT_NE(bale, nullptr);
+  ASSERT_TRUE(bale->HasPhysicsBind());
+  IOdePhysicsBind* body = rider->OdePhysicsBind();
+  EXPECT_TRUE(BodiesMeet(rider, bale));
+  EXPECT_NE(body->GetCollisionCategory() & body->GetCollisionMask(), 0u) << "two collidable bodies meet";
+  struct Case {
+    bool collidable;
+    bool physical;
+    bool meetsBale;
+    bool meetsItsKind;
+  };
+  const Case cases[] = {{true, false, false, true}, {false, true, true, false}, {false, false, false, false}};
+  for (const Case& c : cases) {
+    rider->bCollidableAI = c.collidable;
+    rider->bCollideWithODEObjects = c.physical;
+    // Getting on again makes the body anew with the settings.
+    rider->DismountHorse(false, false);
+    rider->MountHorse(horse);
+    body = rider->OdePhysicsBind();
+    EXPECT_EQ(BodiesMeet(rider, bale), c.meetsBale) << c.collidable << c.physical;
+    EXPECT_EQ((body->GetCollisionCategory() & body->GetCollisionMask()) != 0, c.meetsItsKind)
+        << c.collidable << c.physical;
+  }
+}
+
 TEST_F(AIBodyRidingGameTest, HitFromTheLeftTheRightFootHangsInItsStirrupUntilTheLegComesFreeAfterThreeAndAHalfSeconds) {
   rider->CreatePhysics();
   HitAlong(rider->GetLeftVector() * -1.0f);
@@ -531,6 +585,47 @@ TEST_F(AIBodyRidingGameTest, AnAggressiveChaserFarBehindSpursToAtLeastTwelveHund
   rider->GetAIData()->ChaseUpdateTime = static_cast<float>(rider->GetTime()) - 1.0f;
   rider->UpdateHorseChaseSpeed();
   EXPECT_NEAR(horse->speed, 1500.0f, 0.5f) << "a smooth chaser lagging gains 1500 a second";
+}
+
+TEST_F(AIBodyYardGameTest, AHumanGettingOnAHorseTakesTheRidersTallBox) {
+  auto* horseman = Get<NewAIHuman>("Horseman");
+  auto* horse = Get<YardHorse>("Horse");
+  ASSERT_TRUE(horseman && horse);
+  vec3 low, high;
+  horseman->SetDefaultExtents();
+  horseman->GetMeshExtentsLocal(low, high);
+  ASSERT_FLOAT_EQ(high.y, 200.0f);
+  horseman->MountHorse(nullptr);
+  horseman->GetMeshExtentsLocal(low, high);
+  EXPECT_FLOAT_EQ(high.y, 200.0f) << "no horse, no change";
+  horseman->MountHorse(horse);
+  ASSERT_TRUE(horseman->IsOnHorse());
+  horseman->GetMeshExtentsLocal(low, high);
+  EXPECT_FLOAT_EQ(high.y, 250.0f);
+  EXPECT_FLOAT_EQ(low.y, -10.0f);
+}
+
+TEST_F(AIBodyYardGameTest, TheLevelsScriptHasABodyThrowAwayTheSwordInItsHandAndTheSwordsTimersRunOn) {
+  NewAI* thrower = Get("Thrower");
+  auto* sword = dynamic_cast<YardSword*>(module->GetObjectByName("ThrownSword"));
+  ASSERT_TRUE(thrower && sword);
+  int frames = 0;
+  while (thrower->GetHandWeapon(0) != sword && frames < 1200) Frames(1), ++frames;
+  ASSERT_EQ(thrower->GetHandWeapon(0), sword) << "armed by the script";
+  // A timer of the sword held, as a hit reaction holds it.
+  const CRTTIVoidMethod* later = sword->GetRTTI()->FindMethod("SetCannotStick");
+  ASSERT_NE(later, nullptr);
+  sword->CallMethodIn(later, 30.0f);
+  sword->FreezeCallMethods();
+  while (thrower->GetHandWeapon(0) == sword && frames < 1200) Frames(1), ++frames;
+  EXPECT_EQ(thrower->GetHandWeapon(0), nullptr) << "thrown away by the script";
+  EXPECT_EQ(sword->GetHolderModel(), nullptr) << "a free object again";
+  int held = 0, running = 0;
+  for (const SScheduledCall& call : engine::Scheduler().GetCalls(sword))
+    if (call.method == later) ++(call.frozen ? held : running);
+  EXPECT_EQ(held, 0);
+  EXPECT_EQ(running, 1);
+  EXPECT_EQ(Line("Thrower").find(" right=ThrownSword"), std::string::npos) << Line("Thrower");
 }
 
 TEST_F(AIBodyYardGameTest, ARiderOnTheRaftKeepsHisPlaceOnItAsItDrifts) {

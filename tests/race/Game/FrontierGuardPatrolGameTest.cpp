@@ -141,3 +141,29 @@ TEST_F(FrontierGuardPatrolGameTest, OnHisCriticalRoundEachWayOfBlockingLetsItsOw
 
 }  // namespace guard_patrol
 }  // namespace frontier_test
+
+namespace frontier_test {
+namespace guard_patrol {
+
+class FrontierGuardSentGameTest : public FrontierGuardPatrolGameTest {};
+
+TEST_F(FrontierGuardSentGameTest, SentAtOnceToAnotherPostTheGuardWalksThereAndOnAlongItsLoop) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  Walk(*guard, 30);
+  auto* north = Find<IWaypoint>("GuardNorthPost");
+  ASSERT_NE(north, nullptr);
+  ASSERT_NE(guard->GetCurrentWaypoint(), north);
+  // What a level script's act_ChangeWaypoint asks, at once and afresh.
+  guard->ChangeWaypoint(north, true, true);
+  EXPECT_EQ(guard->GetHomeWaypoint(), north);
+  const Patrol patrol = Walk(*guard, 80);
+  ASSERT_GE(patrol.posts.size(), 2u);
+  EXPECT_EQ(patrol.posts[0], "GuardNorthPost") << "never left without a post";
+  EXPECT_EQ(patrol.posts[1], "GuardSouthPost") << "reached, and on along the loop from there";
+  for (const std::string& scenario : patrol.scenarios) EXPECT_EQ(scenario, "EM") << "the move scenario walks him";
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test

@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/core/scheduler.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
@@ -137,6 +138,62 @@ TEST_F(FrontierHumanArmsGameTest, ShootingLinesThroughTheSaloonWallsAreBlockedAn
   Frames(10);
   EXPECT_FALSE(sheriff->CheckShootingLine(0, 70, Module()->GetPlayer(), behindTheSaloon, street, false));
   EXPECT_FLOAT_EQ(brain->GetClearShotTime(), noted) << "a blocked line notes nothing new";
+}
+
+class FrontierSheriffHitGameTest : public FrontierHumanArmsGameTest {
+ protected:
+  void SetUp() override {
+    FrontierHumanArmsGameTest::SetUp();
+    BootFrontier(900);  // the gun in his hand
+    sheriff = Find<NewAIHuman>("Sheriff");
+    gun = Find<Weapon>("SheriffsGun");
+    ASSERT_TRUE(sheriff && gun);
+    ASSERT_EQ(sheriff->GetHandWeapon(0), gun);
+    later = gun->GetRTTI()->FindMethod("SetCannotStick");
+    ASSERT_NE(later, nullptr);
+  }
+  // 0 none pending, 1 pending and running, 2 pending and held.
+  int Pending() const {
+    for (const SScheduledCall& call : engine::Scheduler().GetCalls(gun))
+      if (call.method == later) return call.frozen ? 2 : 1;
+    return 0;
+  }
+  void Strike() {
+    const vec3 chest = sheriff->GetWorldPosition() + vec3(0.0f, 100.0f, 0.0f);
+    sheriff->TakeDamage(1.0f, 13, nullptr, chest, sheriff->GetForwardVector() * -1.0f, -1);
+  }
+  NewAIHuman* sheriff = nullptr;
+  Weapon* gun = nullptr;
+  const CRTTIVoidMethod* later = nullptr;
+};
+
+TEST_F(FrontierSheriffHitGameTest, AHitHoldsTheTimersOfTheGunInHisHandTillHeRecovers) {
+  gun->CallMethodIn(later, 2.0f);
+  Strike();
+  ASSERT_EQ(Pending(), 2) << "held with the reaction";
+  int held = 0;
+  while (Pending() == 2 && held < 600) Frames(1), ++held;
+  ASSERT_LT(held, 110) << "the reaction ends well within the two seconds";
+  EXPECT_EQ(Pending(), 1) << "and the call counts down again";
+  Frames(110);
+  EXPECT_EQ(Pending(), 1) << "its two seconds count from the end of the reaction";
+  Frames(20);
+  EXPECT_EQ(Pending(), 0) << "then it ran";
+}
+
+TEST_F(FrontierSheriffHitGameTest, KilledInHisReactionHeLetsHisGunsTimersRunAndLiesStaringAhead) {
+  gun->CallMethodIn(later, 5.0f);
+  Strike();
+  ASSERT_EQ(Pending(), 2);
+  sheriff->TakeDamageToKill();
+  Frames(2);
+  EXPECT_TRUE(sheriff->IsDead());
+  EXPECT_EQ(Pending(), 1) << "the gun's timers run on once its holder is dead";
+  const std::string line = Line("Sheriff");
+  EXPECT_TRUE(Has(line, " eyes=ahead")) << line;
+  EXPECT_FLOAT_EQ(sheriff->GetEllipsoidRadius(), sheriff->fEllipsoidRadius);
+  EXPECT_FLOAT_EQ(sheriff->GetEllipsoidHeight(), NewAIHuman::kDeadBodyRadius) << "the lying body's ellipsoid";
+  EXPECT_FLOAT_EQ(sheriff->GetEllipsoidCentre(), 0.5f * NewAIHuman::kDeadBodyRadius);
 }
 
 TEST_F(FrontierHumanArmsGameTest, RepeatedPunchesArmTheirKindForTwoSecondsAndHitsReactBySide) {

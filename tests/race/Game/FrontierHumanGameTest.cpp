@@ -104,6 +104,46 @@ TEST_F(FrontierHumanGameTest, TheLevelsScriptTurnsTheBartendersHeadAfterThePlaye
   EXPECT_TRUE(Has(Lines("NewAIHuman").at("Bartender"), " head-track=none")) << Lines("NewAIHuman").at("Bartender");
 }
 
+// Whatever posed his head before, the tracking head starts each frame from
+// the spine's facing, and while the track blends in it keeps part of the old.
+TEST_F(FrontierHumanGameTest, TheTrackingHeadTakesTheSpinesFacingAndBlendsFromTheOneItHad) {
+  BootFrontier(600);
+  NewAIHuman* bartender = Find<NewAIHuman>("Bartender");
+  ASSERT_NE(bartender, nullptr);
+  ASSERT_TRUE(bartender->IsHeadTracking());
+  bartender->m_TwistBodyLODDist = -1.0f;
+  const int head = bartender->GetElementID("head");
+  const int spine = bartender->GetElementID("spine");
+  ASSERT_GE(head, 0);
+  ASSERT_GE(spine, 0);
+  const auto crook = [&] {
+    mtx43 crooked = bartender->GetElementWorldMatrix(head);
+    crooked.RotateAxis(vec3(1.0f, 0.0f, 0.0f), 80.0f);
+    ASSERT_TRUE(bartender->SetElementWorldMatrix(head, crooked));
+  };
+  const auto offSpine = [&] {
+    const mtx43 h = bartender->GetElementWorldMatrix(head);
+    const mtx43 s = bartender->GetElementWorldMatrix(spine);
+    return std::acos(std::clamp(Dot(h.GetRow(2), s.GetRow(2)), -1.0f, 1.0f)) * 57.29578f;
+  };
+  Frames(30);
+  ASSERT_FLOAT_EQ(bartender->GetHeadTrackWeight(), 1.0f);
+  crook();
+  ASSERT_GT(offSpine(), 70.0f);
+  Frames(1);
+  EXPECT_LT(offSpine(), 0.5f) << "at full weight the head faces as the spine does";
+
+  bartender->HeadTrackPlayerStop();
+  Frames(9);  // the weight on its way out
+  const float weight = bartender->GetHeadTrackWeight();
+  ASSERT_GT(weight, 0.2f);
+  ASSERT_LT(weight, 0.8f);
+  crook();
+  Frames(1);
+  EXPECT_GT(offSpine(), 5.0f) << "part of the crooked facing is kept";
+  EXPECT_LT(offSpine(), 75.0f) << "and part of the spine's taken";
+}
+
 // A townsperson choosing a step draws from its own stream, never the one the
 // race's riders share; each body's stream starts from its name, and a save
 // carries where it stands into a new game.

@@ -307,6 +307,53 @@ TEST_F(FrameLoopTest, ACallPutOffForEverSavesAndLoadsAsStillPending) {
   EXPECT_TRUE(a->tickTimes.empty());
 }
 
+TEST_F(FrameLoopTest, FrozenCallsHoldTheirTimeLeftThroughASaveAndRunOnceUnfrozenOneMethodOrAll) {
+  Recorder* a = Make("a");
+  a->CallMethodIn(&g_TickMethod, 0.5f);
+  a->CallMethodEvery(&g_AgainMethod, 0.25f, 0.25f);
+  loop.RunSeconds(0.1, nullptr);
+  a->FreezeCallMethods();
+  a->FreezeCallMethods();  // a second freeze keeps the time the first took
+  // A call scheduled while the rest are frozen runs as usual.
+  a->CallMethodIn(&g_ChainMethod, 0.1f);
+  FrameLog().clear();
+  loop.RunSeconds(1.0, nullptr);
+  EXPECT_EQ(std::count(FrameLog().begin(), FrameLog().end(), "chain a"), 1);
+  EXPECT_EQ(a->tickTimes.size(), 1u) << "only the tick the chain posted";
+  EXPECT_EQ(std::count(FrameLog().begin(), FrameLog().end(), "again a"), 0);
+
+  // The frozen calls travel with the object and stay frozen.
+  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+  a->SGSave(root.get());
+  engine::ObjectManager().DeleteObject(a);
+  engine::Tools().SetTime(engine::Tools().GetTime() + 3.0);
+  Recorder* b = Make("b");
+  std::unique_ptr<ISGChunk> reader(
+      engine::savechunks::OpenRootChunk(root->GetSize(), engine::savechunks::GetRootBytes(root.get())));
+  ASSERT_TRUE(b->SGLoad(reader.get()));
+  const std::vector<SScheduledCall> loaded = engine::Scheduler().GetCalls(b);
+  ASSERT_EQ(loaded.size(), 2u);
+  for (const SScheduledCall& call : loaded) EXPECT_TRUE(call.frozen);
+  loop.RunSeconds(1.0, nullptr);
+  EXPECT_TRUE(b->tickTimes.empty());
+
+  const double thawed = engine::Tools().GetTime();
+  b->UnfreezeCallMethod(&g_TickMethod);
+  FrameLog().clear();
+  loop.RunSeconds(0.5, nullptr);
+  ASSERT_EQ(b->tickTimes.size(), 1u);
+  EXPECT_NEAR(b->tickTimes[0], thawed + 0.4, 1.0 / 60.0) << "0.4 s were left of the half second";
+  // The loaded object carries the saved name.
+  EXPECT_EQ(std::count(FrameLog().begin(), FrameLog().end(), "again a"), 0) << "the other method stays frozen";
+  b->UnfreezeCallMethods();
+  loop.RunSeconds(0.2, nullptr);
+  EXPECT_EQ(std::count(FrameLog().begin(), FrameLog().end(), "again a"), 1);
+  // Disabling takes frozen calls too.
+  b->FreezeCallMethods();
+  b->DisableCallMethods();
+  EXPECT_TRUE(engine::Scheduler().GetCalls(b).empty());
+}
+
 // Loaded where the clock came back with the save, a call keeps its due time
 // to the bit and its turn among the calls due with it: a time left rounded
 // to microseconds would move a call that falls on a frame's time a frame on.

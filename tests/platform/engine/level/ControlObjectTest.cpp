@@ -47,6 +47,26 @@ TEST_F(ControlObjectTest, AttachAndDetachKeepTheWorldTransform) {
   ExpectNear(child.GetWorldPosition(), before);
 }
 
+TEST_F(ControlObjectTest, AParentLetsGoOnlyOfItsOwnChildKeepingItsPlaceOrItsLocalFrameAsAsked) {
+  TestPlaced parent, child, stranger;
+  parent.SetLocalPosition(vec3(100, 0, 0));
+  child.SetLocalPosition(vec3(10, 0, 5));
+  ASSERT_TRUE(parent.AttachChild(&child));
+  EXPECT_FALSE(stranger.DetachChild(&child, true)) << "not its child";
+  EXPECT_FALSE(parent.DetachChild(nullptr, true));
+  EXPECT_EQ(child.GetParent(), &parent);
+  const vec3 world = child.GetWorldPosition();
+  ASSERT_TRUE(parent.DetachChild(&child, true));
+  EXPECT_EQ(child.GetParent(), nullptr);
+  EXPECT_TRUE(parent.GetChildren().empty());
+  ExpectNear(child.GetWorldPosition(), world);
+
+  ASSERT_TRUE(parent.AttachChild(&child));
+  const vec3 local = child.GetLocalPosition();
+  ASSERT_TRUE(parent.DetachChild(&child, false));
+  ExpectNear(child.GetWorldPosition(), local);  // its local frame is its world frame now
+}
+
 TEST_F(ControlObjectTest, RefusesCyclesAndReparentsCleanly) {
   TestPlaced a, b, c;
   ASSERT_TRUE(a.AttachChild(&b));

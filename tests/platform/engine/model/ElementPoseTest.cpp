@@ -134,3 +134,65 @@ TEST_F(ElementPoseTest, AFlatModelTakesNoWorldPoseAndAnEmptyPassNone) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+// An arm of six elements (arm.mdesc): the forearm, the hand on it, the
+// finger and the grip on the hand, the tip on the finger, the pad on the forearm.
+class ElementDescendantsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::ResetEngine();
+    engine::MeshLibrary().SetMeshFolder(ZX_TEST_DATA_DIR "/meshes");
+    arm.SetMeshName("arm.msh");
+    ASSERT_TRUE(arm.LoadMesh());
+    ASSERT_EQ(arm.GetElementsNumber(), 6);
+  }
+  void TearDown() override { engine::ResetEngine(); }
+  TestModel arm;
+};
+
+TEST_F(ElementDescendantsTest, AResetBelowAnElementClearsThePosesAndTurnsOfEverythingHangingOnIt) {
+  const int forearm = 0, hand = 1, finger = 2, tip = 3, grip = 4, pad = 5;
+  mtx43 bent;
+  bent.SetRotationAxis(30.0f, vec3(1.0f, 0.0f, 0.0f));
+  for (int element = 0; element < 6; ++element) {
+    bent.SetRow(3, vec3(0.0f, static_cast<float>(element), 1.0f));
+    ASSERT_TRUE(arm.SetElementLocalMatrix(element, bent));
+    arm.ElementRotate(element, vec3(0.0f, 1.0f, 0.0f), 15.0f);
+  }
+  EXPECT_EQ(arm.GetElementParent(tip), finger);
+  EXPECT_EQ(arm.GetElementParent(forearm), -1);
+  EXPECT_EQ(arm.GetElementParent(99), -1);
+
+  arm.ResetElementsDescendantsToReferenceFrame(hand);
+  for (int element : {finger, tip, grip}) {
+    EXPECT_EQ(arm.GetElementLocalMatrix(element).GetRow(3), arm.GetMeshDescription()->elements[element].pivot)
+        << element;
+    EXPECT_EQ(arm.GetElementRotation(element, vec3(0.0f, 1.0f, 0.0f)), 0.0f) << element;
+  }
+  for (int element : {forearm, hand, pad}) {
+    EXPECT_EQ(arm.GetElementLocalMatrix(element).GetRow(3), vec3(0.0f, static_cast<float>(element), 1.0f)) << element;
+    EXPECT_EQ(arm.GetElementRotation(element, vec3(0.0f, 1.0f, 0.0f)), 15.0f) << element;
+  }
+  arm.ResetElementsDescendantsToReferenceFrame(-1);  // no such element: nothing moves
+  EXPECT_EQ(arm.GetElementRotation(hand, vec3(0.0f, 1.0f, 0.0f)), 15.0f);
+}
+
+TEST_F(ElementDescendantsTest, AnEllipsoidWithExtentsBoxesTheModelAroundItAndOneWithoutLeavesTheBox) {
+  arm.SetEllipsoid(30.0f, 100.0f, 60.0f);
+  vec3 low, high;
+  arm.GetMeshExtentsLocal(low, high);
+  EXPECT_EQ(low, vec3(-30.0f, 10.0f, -30.0f));
+  EXPECT_EQ(high, vec3(30.0f, 110.0f, 30.0f));
+  arm.SetEllipsoidNoExtents(5.0f, 6.0f, 7.0f);
+  EXPECT_EQ(arm.GetEllipsoidRadius(), 5.0f);
+  EXPECT_EQ(arm.GetEllipsoidHeight(), 6.0f);
+  EXPECT_EQ(arm.GetEllipsoidCentre(), 7.0f);
+  arm.GetMeshExtentsLocal(low, high);
+  EXPECT_EQ(high, vec3(30.0f, 110.0f, 30.0f)) << "the box stays";
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,36 @@ TEST(MeshDescriptionTest, ReadsTheSampleAndDerivesExtentsFromElements) {
   ASSERT_TRUE(engine::LoadMeshDescriptionFromText(text.c_str(), text.size(), "derived", mesh));
   EXPECT_EQ(mesh.extentsMin, vec3(-1, -2, 0));
   EXPECT_EQ(mesh.extentsMax, vec3(3, 1, 1));
+}
+
+TEST(MeshDescriptionTest, ParentLinesHangElementsOnEarlierOnesAndRefuseLoopsAndUnknownNames) {
+  SMeshDescription mesh;
+  ASSERT_TRUE(engine::LoadMeshDescription(ZX_TEST_DATA_DIR "/meshes/arm.mdesc", mesh));
+  ASSERT_EQ(mesh.elements.size(), 6u);
+  const int parents[] = {-1, 0, 1, 2, 1, 0};
+  for (size_t i = 0; i < mesh.elements.size(); ++i) EXPECT_EQ(mesh.elements[i].parent, parents[i]) << i;
+
+  const std::wstring head =
+      L"!element(s, v3, v3, v3)\n!parent(s, s)\nelement(\"a\", [0, 0, 0], [1, 1, 1], [0, 0, 0])\n"
+      L"element(\"b\", [0, 0, 0], [1, 1, 1], [0, 0, 0])\n";
+  struct Case {
+    const wchar_t* lines;
+    bool ok;
+  };
+  const Case cases[] = {
+      {L"parent(\"B\", \"a\")\n", true},  // names in any case
+      {L"parent(\"b\", \"c\")\n", false},
+      {L"parent(\"c\", \"a\")\n", false},
+      {L"parent(\"a\", \"a\")\n", false},
+      {L"parent(\"b\", \"a\")\nparent(\"a\", \"b\")\n", false},
+      {L"parent(\"b\", \"a\")\nparent(\"b\", \"a\")\n", false},
+  };
+  for (const Case& c : cases) {
+    const std::wstring text = head + c.lines;
+    SMeshDescription read;
+    EXPECT_EQ(engine::LoadMeshDescriptionFromText(text.c_str(), text.size(), "parents", read), c.ok)
+        << std::string(c.lines, c.lines + std::wcslen(c.lines));
+  }
 }
 
 TEST(MeshDescriptionTest, BadDescriptionsFailAndLeaveTheOutputAlone) {

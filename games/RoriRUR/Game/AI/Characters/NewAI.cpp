@@ -355,6 +355,8 @@ const CRTTIVoidMethod g_NewAIUpdateExtinguisherMethod(&NewAI::s_RTTI, "UpdateExt
 extern const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod;  // used by other files
 const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod(&NewAI::s_RTTI, "CallDecreaseShakingBush",
                                                            &ScriptMethod<NewAI, &NewAI::CallDecreaseShakingBush>);
+const CRTTIVoidMethod g_NewAIThrowAwayActiveWeaponsMethod(&NewAI::s_RTTI, "ThrowAwayActiveWeapons",
+                                                          &ScriptMethod<NewAI, &NewAI::ThrowAwayActiveWeapons>);
 const CRTTIVoidMethod g_NewAIJumpOverEndMethod(&NewAI::s_RTTI, "JumpOverEnd",
                                                &ScriptMethod<NewAI, &NewAI::JumpOverEnd>);
 // Cancelled from the other files of the body by name of the global.

@@ -474,6 +474,9 @@ class NewAI : public PawnArmed,
   void Die() override;
   virtual void DropItemsOnDeath();
   virtual void ReleaseHandWeapons();
+  // Script method: the weapons in its hands fall from them as free objects
+  // again, their own timers running whatever held them.
+  virtual void ThrowAwayActiveWeapons();
   virtual bool IsValidTargetFor(const Pawn* pawn) const;
   virtual void ApplyBodyPartDamage(float amount, int element, int part);
   virtual void KillIfActive();
@@ -496,6 +499,16 @@ class NewAI : public PawnArmed,
 
   // ---- riding and the stirrup (NewAIRiding.cpp) ----
   virtual void CreatePhysics();
+  // The requested, target and applied motion states back at their start
+  // values, with no pushed copy held: what a load reads replaces them whole.
+  void DeleteMotionStates();
+  // The living body meets other living bodies unless it is one of the
+  // non-collidable kind, which pass through one another; without
+  // bCollideWithODEObjects it passes through the physical objects too.
+  virtual void ApplyCollisionSettings();
+  static constexpr uint32_t kCollidableAICategory = 128;
+  static constexpr uint32_t kPassingAICategory = 64;
+  static constexpr uint32_t kPhysicalObjectCategories = 0x3;
   virtual void ApplyWalkPhysics();
   virtual void ApplyMountedPhysics();
   virtual void ApplyThirdPhysics();
@@ -723,6 +736,9 @@ class NewAI : public PawnArmed,
   // The weapon slots of kinds 1, 2 and 0, then seven slots for the rest.
   virtual void InitInventorySlots();
   void InitSlots() override { InitInventorySlots(); }
+  // Leaves the slots open to every kind of item again, so a kit handed out
+  // anew fills them as a fresh body's would.
+  virtual void ClearInventorySlotMark() { SetSlotMode(-1); }
   // What is not a weapon of a named slot kind goes among the rest first,
   // leaving the weapon slots to the weapons that need theirs.
   SSlot* FindFreeSlotFor(InvObject* item) override;

@@ -206,6 +206,17 @@ void NewAI::ReleaseHandWeapons() {
   }
 }
 
+void NewAI::ThrowAwayActiveWeapons() {
+  std::vector<Weapon*> held;
+  for (int hand = 0; hand < kHands; ++hand)
+    if (Weapon* weapon = GetHandWeapon(hand); weapon && std::find(held.begin(), held.end(), weapon) == held.end())
+      held.push_back(weapon);
+  for (Weapon* weapon : held) {
+    weapon->UnfreezeCallMethods();
+    weapon->Drop(true);
+  }
+}
+
 bool NewAI::IsValidTargetFor(const Pawn* pawn) const {
   if (pawn && !bFriendlyFire && AreConflictAllies(this, pawn)) return false;
   const bool physicsWorks = HasPhysicsBind() && GetWorkingPhysicsType() != 0;

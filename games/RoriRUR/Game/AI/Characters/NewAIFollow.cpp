@@ -112,7 +112,13 @@ void NewAI::ChangeWaypoint(IWaypoint* waypoint, bool resetBehavior, bool immedia
     m_UseForcedNext = false;
     if (brain) {
       brain->RemoveEditorActivityEnds();
-      if (!brain->RestartsOnItsOwn()) brain->RequestEvent(AIController::kEventEditorActivity, true);
+      if (!brain->RestartsOnItsOwn()) {
+        brain->RequestEvent(AIController::kEventEditorActivity, true);
+      } else if (!brain->GetCurrentTask()) {
+        // The stop above took the scenario's batch away, and with it the
+        // end that would have led it on: it starts again from the new home.
+        brain->RestartDefaultBehavior();
+      }
     }
   } else {
     m_ForcedNextWaypoint = waypoint;

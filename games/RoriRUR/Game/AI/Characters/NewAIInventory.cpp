@@ -69,6 +69,7 @@ PawnInventory::SSlot* NewAI::FindFreeSlotFor(InvObject* item) {
 }
 
 void NewAI::HandOutKit() {
+  ClearInventorySlotMark();
   GiveDefaultItems();
   SetupWeapons();
 }

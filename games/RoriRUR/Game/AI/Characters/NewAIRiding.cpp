@@ -61,10 +61,22 @@ IOdePhysicsBind* BindOf(IControlObject* object) {
 void NewAI::CreatePhysics() {
   SetPhysicsType(kWalkerPhysicsType, cHorse ? GetMountedPhysicsScript() : GetPhysicsScript(), true);
   IOdePhysicsBind* bind = OdePhysicsBind();
+  bind->SetCollisionCategory(bCollidableAI ? kCollidableAICategory : kPassingAICategory);
+  ApplyCollisionSettings();
   m_BodyTurnSpeed = 0.0f;
   m_BodyVelocity = vec3();
   if (cHorse) bind->SetVector(vec3(0.0f, 1000.0f, 0.0f));
   bind->SetFirstCoefficient(0.9f);
+}
+
+void NewAI::ApplyCollisionSettings() {
+  IOdePhysicsBind* bind = BindOf(this);
+  if (!bind) return;
+  // The ragdoll bits stay out of a living body's mask; the passing kind
+  // also leaves out its own category.
+  uint32_t mask = bCollidableAI ? ~0x20u : ~0x60u;
+  if (!bCollideWithODEObjects) mask &= ~kPhysicalObjectCategories;
+  bind->SetCollisionMask(mask);
 }
 
 void NewAI::ApplyWalkPhysics() {

@@ -405,8 +405,15 @@ void NewAI::LoadVoiceAndClip(ISGChunk& in) {
   m_LoadedClip = {clip, elapsed, speed, lastTime};
 }
 
+void NewAI::DeleteMotionStates() {
+  m_RequestedMotion = AIMotionState();
+  m_TargetMotion = AIMotionState();
+  m_AppliedMotion = AIMotionState();
+}
+
 void NewAI::PostLoad() {
   PawnArmed::PostLoad();
+  ApplyCollisionSettings();
   // The face is the renderer's, not the save's: it takes up the loaded mood.
   if (!IsDead()) UpdateFaceMimic();
   // What only a running level knows (the guarded object, the last contact's
@@ -434,6 +441,7 @@ void NewAI::LoadWalk(ISaveFile* file) {
                      &m_Walk.ended, &m_Walk.arrivalDue})
     *flag = in->ReadBool();
   m_Walk.keptSpeed = in->ReadFloat();
+  DeleteMotionStates();
   ReadMotion(file, *in, m_RequestedMotion);
   ReadMotion(file, *in, m_TargetMotion);
   m_BodyVelocity = in->ReadVec3();

@@ -217,7 +217,8 @@ void NewAIHuman::StartEyesLookingAtPlayer() {
 }
 
 void NewAIHuman::UpdateEyeContact() {
-  if (bEyesLookAtPlayer) StartEyesLookingAtPlayer();
+  // A dead face stares ahead (Die set it so) and meets nobody's eyes.
+  if (bEyesLookAtPlayer && !IsDead()) StartEyesLookingAtPlayer();
   // A start or a change of pace that has played out lets the walk go on.
   if (!m_HumanData || m_HumanData->CurrentAnimation < 0) return;
   const int clip = AnimIdOf(this, m_HumanData->CurrentAnimation);
@@ -291,6 +292,7 @@ void NewAIHuman::DescribeState(std::string& out) {
   switch (GetEyesControl()) {
     case EEyesControl::kCamera: out += "camera"; break;
     case EEyesControl::kObject: out += "player"; break;
+    case EEyesControl::kAhead: out += "ahead"; break;
     default: out += "none"; break;
   }
   out += " head-track=";

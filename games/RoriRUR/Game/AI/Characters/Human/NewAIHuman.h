@@ -38,6 +38,8 @@ class NewAIHuman : public NewAI,
   // The engine's parameters of the eye-control calls, handed on unchanged.
   static constexpr float kEyesFirst = 40.0f;
   static constexpr float kEyesSecond = 4.0f;
+  // The skeleton's bone id of the head's joint.
+  static constexpr int kHeadBoneJoint = 7;
   static constexpr float kEyesThird = 30.0f;
   static constexpr float kStandMorphTime = 0.2f;
 
@@ -113,6 +115,8 @@ class NewAIHuman : public NewAI,
   // ---- the dead body (NewAIHumanDeath.cpp) ----
   static constexpr float kBodyKeptAtMost = 120.0f;
   static constexpr float kBodyCheckPeriod = 0.3f;
+  // The lying body's length, from its middle.
+  static constexpr float kDeadBodyRadius = 180.0f;
   // A body is removed once nobody sees it: checked from a short while after
   // the death, and at the latest two minutes after it.
   void Die() override;
@@ -430,6 +434,9 @@ class NewAIHuman : public NewAI,
   bool DecideFuryMode();
   void OnFrame() override;
   void SetDefaultExtents();
+  // A rider's box reaches above the saddle.
+  void SetTallExtents();
+  void MountHorse(IHorse* horse) override;
 
   // ---- torch (NewAIHumanWeapons.cpp) ----
   virtual void TakeTorch(float burnTime);
@@ -473,6 +480,14 @@ class NewAIHuman : public NewAI,
   virtual bool KeepsMovingThroughHit(int element) const { return (void)element, false; }
   void HitReactionCont();
   void HitReactionEnd();
+  // The timers of the weapons in both hands stop with the body's reaction
+  // (a reload or a cooling barrel waits for it) and go on where they stood.
+  void FreezeHandWeaponCalls(bool freeze);
+  // What a death does to the body before and after the pawn chain's own:
+  // the hands let go of their poses, a gun it operated lets it go; then the
+  // eyes stare ahead and the lying body takes its low ellipsoid.
+  void LoosenBodyForDeath();
+  void LayBodyDown();
   void RestoreMorphAfterHit() { m_MorphAfterHit = false; }
   void SaveLookTargetsForHitReaction();
   void RestoreLookTargetsAfterHitReaction();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -165,6 +166,8 @@ void NewAIHuman::IgniteAt(const vec3& point) {
     if (AIController* brain = GetBrain()) brain->RequestEvent(kBurningEvent, true);
     NewAI::Ignite(0);
   });
+  // A fire held while the body was frozen burns on with the new one.
+  UnfreezeCallMethod(&g_ActorUpdateFireMethod);
 }
 
 void NewAIHuman::UpdateFire() {
@@ -209,7 +212,10 @@ void NewAIHuman::TakeFireDamage(float amount, int damageType) {
 void NewAIHuman::StartWallow() {
   m_WallowStart = -1.0f;
   m_Wallowing = true;
-  if (AIController* brain = GetBrain(); brain && !brain->IsFrozen()) brain->Freeze();
+  if (AIController* brain = GetBrain(); brain && !brain->IsFrozen()) {
+    brain->Freeze();
+    FreezeHandWeaponCalls(true);
+  }
   GoToFinished(true);
   CallUpdateMotion();
   StopCurrentAnimation(false);
@@ -224,6 +230,7 @@ void NewAIHuman::EndWallow() {
   if (IsBurning() && fTimeToWallowAfterStartBurning >= 0.0f)
     m_WallowStart = static_cast<float>(GetTime()) +
                     m_OwnRandom.FloatInRange(m_WallowDelayMin, m_WallowDelayMax) * fTimeToWallowAfterStartBurning;
+  FreezeHandWeaponCalls(false);
   if (AIController* brain = GetBrain(); brain && brain->IsFrozen() && !IsFrozen()) brain->Unfreeze();
   CallUpdateMotion();
   m_Wallowing = false;

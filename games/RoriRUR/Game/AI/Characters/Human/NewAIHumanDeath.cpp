@@ -6,6 +6,9 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/core/rtti.h"
 
 const CRTTIVoidMethod g_NewAIHumanDisappearAfterDeathCheckMethod(
@@ -16,10 +19,32 @@ const CRTTIVoidMethod g_NewAIHumanDyingEndMethod(&NewAIHuman::s_RTTI, "DyingEnd"
 extern const CRTTIVoidMethod g_NewAIHumanStopBurningMethod;
 extern const CRTTIVoidMethod g_NewAIHumanUpdateFireMethod;
 
+void NewAIHuman::LoosenBodyForDeath() {
+  for (int hand : {m_LeftHandElement, m_RightHandElement})
+    if (hand >= 0) ResetElementsDescendantsToReferenceFrame(hand);
+  // Its death ends the reaction that held the weapons' timers: they go on
+  // with the weapons, wherever they fall.
+  FreezeHandWeaponCalls(false);
+  auto* gun = m_HumanData ? dynamic_cast<IControlObject*>(m_HumanData->OperatedObject) : nullptr;
+  if (!gun || GetParent() != gun) return;
+  if (auto* cannon = dynamic_cast<StationaryCannon*>(gun); cannon && cannon->GetOperator() == this) cannon->DismountAI();
+  gun->DetachChild(this, true);
+  ChangePhysicsType(kWalkerPhysicsType);
+}
+
+void NewAIHuman::LayBodyDown() {
+  StartLookingStraightAhead("Eyes", kEyesFirst, kEyesSecond, kEyesThird);
+  // The lying body keeps its own box: one as wide as its reach would stand
+  // in the way of whatever swings or rolls by.
+  SetEllipsoidNoExtents(fEllipsoidRadius, kDeadBodyRadius, 0.5f * kDeadBodyRadius);
+}
+
 void NewAIHuman::Die() {
   const bool wasDead = IsDead();
+  if (!wasDead && m_AIDataActive) LoosenBodyForDeath();
   NewAI::Die();
   if (wasDead || !IsDead()) return;
+  LayBodyDown();
   // The body stops where its last clip left it.
   CallMethodIn(&g_NewAIHumanDyingEndMethod, 0.0f);
   // The body burns on where it fell, and is put out a moment later.

@@ -192,7 +192,10 @@ void NewAIHuman::StartHitReaction(const vec3& point, const vec3& direction) {
     if (IsWalking() && !IsRiding()) GoToFinished();
     StopCurrentAnimation(true);
     CallUpdateMotion();
-    if (AIController* brain = GetBrain(); brain && !brain->IsFrozen()) brain->Freeze();
+    if (AIController* brain = GetBrain(); brain && !brain->IsFrozen()) {
+      brain->Freeze();
+      FreezeHandWeaponCalls(true);
+    }
   }
   m_MorphAfterHit = true;
   ApplyRequestedMorphTime();
@@ -214,6 +217,17 @@ void NewAIHuman::HitReactionCont() {
   if (IGSObject* head = m_SavedHeadObject.Get()) SetTrackedObject(head, 0, false, true, kHumanLookSpeed, false);
 }
 
+void NewAIHuman::FreezeHandWeaponCalls(bool freeze) {
+  for (int hand = 0; hand < kHands; ++hand) {
+    Weapon* weapon = GetHandWeapon(hand);
+    if (!weapon) continue;
+    if (freeze)
+      weapon->FreezeCallMethods();
+    else
+      weapon->UnfreezeCallMethods();
+  }
+}
+
 void NewAIHuman::HitReactionEnd() {
   if (IsDestroyed() || !m_HumanData) return;
   SetActivityLock(0, kHumanHitLock);
@@ -227,6 +241,7 @@ void NewAIHuman::HitReactionEnd() {
     UpdateMotion();
   }
   m_HitVelocity = vec3();
+  FreezeHandWeaponCalls(false);
   if (AIController* brain = GetBrain(); brain && brain->IsFrozen() && !IsFrozen()) brain->Unfreeze();
   CallUpdateMotion();
   RestoreLookTargetsAfterHitReaction();
@@ -459,6 +474,9 @@ void NewAIHuman::Load(ISaveFile* file) {
 void NewAIHuman::PostLoad() {
   NewAI::PostLoad();
   UpdateAutoAimingMembership();
+  // The engine keeps neither the eyes' choice nor the body's box: a loaded
+  // body lies as it fell.
+  if (IsDead()) LayBodyDown();
   // A torch saved with its light on comes back shining; an older save's is lit again here.
   auto* torch = dynamic_cast<Torch*>(m_HeldObject.Get());
   if (torch && m_TorchLit && !torch->IsLightOn()) torch->LightOn();

@@ -127,6 +127,12 @@ void NewAIHuman::UpdateHeadTracking() {
     const float x = d.x * left.x + d.z * left.z;
     const float z = d.x * ahead.x + d.z * ahead.z;
     SetHeadTrackAngles(std::atan2(x, z) * kHumanDegrees, -std::atan2(d.y, std::sqrt(x * x + z * z)) * kHumanDegrees);
+    // The head starts from the spine's facing; while the track blends in or
+    // out it keeps part of the facing it had.
+    const mtx43 before = GetElementWorldMatrix(head);
+    const mtx43 chest = GetElementWorldMatrix(spine);
+    const vec3 at = GetElementWorldPos(head);
+    FromUpForwardPosElementWorld(head, chest.GetRow(1), chest.GetRow(2), at);
     const float dt = now - m_HeadTrackPrevTime;
     m_EyeYaw = ApproachValue(m_EyeYaw, m_EyeYawTarget, dt * kHumanEyesSpeed);
     m_EyePitch = ApproachValue(m_EyePitch, m_EyePitchTarget, dt * kHumanEyesSpeed);
@@ -137,8 +143,18 @@ void NewAIHuman::UpdateHeadTracking() {
     if (m_HeadYaw != 0.0f) ElementRotate(head, vec3(1.0f, 0.0f, 0.0f), m_HeadYaw * weight);
     const float pitch = -m_HeadPitch - m_HeadPitchOffset;
     if (pitch != 0.0f) ElementRotate(head, vec3(0.0f, 1.0f, 0.0f), pitch * weight);
+    if (weight < 1.0f) {
+      const auto blend = [weight](const vec3& now, const vec3& old) {
+        vec3 axis = now * weight + old * (1.0f - weight);
+        const float length = axis.Length();
+        return length > 1e-6f ? axis * (1.0f / length) : now;
+      };
+      const mtx43 rebuilt = GetElementWorldMatrix(head);
+      FromUpForwardPosElementWorld(head, blend(rebuilt.GetRow(1), before.GetRow(1)),
+                                   blend(rebuilt.GetRow(2), before.GetRow(2)), at);
+    }
     UpdateHeadTrackWeight(dt);
-    m_HeadTrackLook = m_HeadTrackTarget - GetElementWorldPos(head);
+    m_HeadTrackLook = GetBonePerpVector(kHeadBoneJoint);
   }
   m_HeadTrackPrevTime = now;
 }

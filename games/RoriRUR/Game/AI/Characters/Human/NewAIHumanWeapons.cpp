@@ -713,6 +713,13 @@ void NewAIHuman::UpdateGunOperatorAnimation(float yaw) {
 
 void NewAIHuman::SetDefaultExtents() { SetExtents(vec3(-100.0f, -10.0f, -100.0f), vec3(100.0f, 200.0f, 100.0f)); }
 
+void NewAIHuman::SetTallExtents() { SetExtents(vec3(-100.0f, -10.0f, -100.0f), vec3(100.0f, 250.0f, 100.0f)); }
+
+void NewAIHuman::MountHorse(IHorse* horse) {
+  NewAI::MountHorse(horse);
+  if (horse) SetTallExtents();
+}
+
 void NewAIHuman::DescribeArms(std::string& out) const {
   if (GetHandSlotWeapon(0) || GetHandSlotWeapon(1))
     out += m_Drawing ? " weapon=drawing" : m_Holstering ? " weapon=holstering" : m_WeaponDrawn ? " weapon=drawn" : " weapon=holstered";

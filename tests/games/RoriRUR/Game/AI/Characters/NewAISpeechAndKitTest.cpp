@@ -208,6 +208,20 @@ TEST_F(NewAISpeechAndKitTest, DefaultItemsComeByGroupWithTheChanceWrittenBeforeO
   EXPECT_EQ(Boxes(*neutral), 0) << "a neutral AI gets no default items";
 }
 
+TEST_F(NewAISpeechAndKitTest, AKitHandedOutAsTheAIAppearsFillsTheSlotsWhateverMarkTheyHadBefore) {
+  NewAI* ai = Load(Man(L"  bool(\"bDisappearOnStart\", 1)\n  text(\"sDefaultItems\", \"Ammo\")\n"
+                       L"  int(\"nDefaultItemProbability\", 100)\n"));
+  ASSERT_NE(ai, nullptr);
+  ASSERT_FALSE(ai->IsAIDataActive());
+  // A mark that keeps the general slots closed: left on, the box would find no room.
+  ai->SetSlotMode(1);
+  ai->Appear(nullptr);
+  engine::FrameLoop().RunFrames(1, nullptr);
+  ASSERT_TRUE(ai->IsAIDataActive());
+  EXPECT_EQ(ai->GetSlotMode(), -1);
+  EXPECT_EQ(Boxes(*ai), 1);
+}
+
 TEST_F(NewAISpeechAndKitTest, AHardGameQuartersThePlacedRoundsAndBoxesOfAKindArePouredTogether) {
   settings_->m_Difficulty = 2;
   NewAI* ai = Load(Man(L"  ref(\"aItems\", \"Box\")\n  ref(\"aItems\", \"Spare\")\n") +

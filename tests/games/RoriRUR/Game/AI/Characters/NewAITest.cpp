@@ -110,6 +110,19 @@ class NewAITest : public SaveTest {
     return std::wstring(L"object(\"NewAI\", \"") + name +
            L"\") {\n  text(\"m_sMeshName\", \"ai_townsman.msh\")\n  text(\"m_sSkinName\", \"a\")\n" + fields + L"}\n";
   }
+  // One AI's save chunk read back into another.
+  static void SaveInto(NewAI& saved, NewAI& loaded) {
+    std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
+    {
+      FileChunk file(engine::savechunks::CreateChunk(root.get(), 1));
+      saved.Save(&file);
+    }
+    std::vector<uint8_t> bytes(engine::savechunks::GetRootBytes(root.get()),
+                               engine::savechunks::GetRootBytes(root.get()) + root->GetSize());
+    std::unique_ptr<ISGChunk> in(engine::savechunks::OpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
+    FileChunk file(engine::savechunks::OpenChunk(in.get()));
+    loaded.Load(&file);
+  }
   static std::vector<std::string> ReportMessages() {
     std::vector<std::string> messages;
     for (const CValidator::SReport& report : engine::GetValidator().GetReports()) messages.push_back(report.message);
@@ -417,21 +430,28 @@ TEST_F(NewAITest, TheRecordOfASetUpAIComesBackFromTheSaveIntoAReleasedOne) {
   ASSERT_TRUE(saved->IsAIDataActive());
   saved->GetAIData()->FightNodeState = 6;
   ASSERT_FALSE(loaded->IsAIDataActive());
-  std::unique_ptr<ISGChunk> root(engine::savechunks::CreateGrowingRootChunk());
-  {
-    FileChunk file(engine::savechunks::CreateChunk(root.get(), 1));
-    saved->Save(&file);
-  }
-  std::vector<uint8_t> bytes(engine::savechunks::GetRootBytes(root.get()),
-                             engine::savechunks::GetRootBytes(root.get()) + root->GetSize());
-  std::unique_ptr<ISGChunk> in(engine::savechunks::OpenRootChunk(static_cast<int>(bytes.size()), bytes.data()));
-  {
-    FileChunk file(engine::savechunks::OpenChunk(in.get()));
-    loaded->Load(&file);
-  }
+  SaveInto(*saved, *loaded);
   ASSERT_TRUE(loaded->IsAIDataActive());
   EXPECT_EQ(loaded->GetAIData()->FightNodeState, 6);
   EXPECT_STREQ(loaded->GetAIData()->TrackBoneName.c_str(), "Spine") << "the record was set up before it was read";
+}
+
+TEST_F(NewAITest, ALoadedAIMovesAsItWasSavedWithNoCopyOfItsOwnMotionLeftPushed) {
+  ASSERT_TRUE(Load(Townsman(L"Saved", L"  bool(\"bDisappearOnStart\", 0)\n") +
+                   Townsman(L"Loaded", L"  bool(\"bDisappearOnStart\", 0)\n")));
+  NewAI* saved = Find("Saved");
+  NewAI* loaded = Find("Loaded");
+  ASSERT_TRUE(saved && loaded);
+  engine::FrameLoop().RunFrames(1, nullptr);
+  saved->RequestedMotion().Z = 1;
+  // The loading AI holds a pushed copy that the save knows nothing of.
+  loaded->RequestedMotion().X = -1;
+  loaded->RequestedMotion().Push();
+  SaveInto(*saved, *loaded);
+  EXPECT_EQ(loaded->RequestedMotion().GetPushDepth(), 0);
+  loaded->RequestedMotion().Pop();
+  EXPECT_EQ(loaded->RequestedMotion().X, 0);
+  EXPECT_EQ(loaded->RequestedMotion().Z, 1);
 }
 
 // ---- spawn data ----
