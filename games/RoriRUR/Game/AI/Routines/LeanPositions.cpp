@@ -7,7 +7,6 @@
 
 #include "foundation/Math/WorldGeometry.h"
 #include "games/GameEngine/GameClassLookup.h"
-#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
@@ -56,12 +55,9 @@ float LeanLineDistanceXZ(const vec3& point, const vec3& a, const vec3& b) {
 }
 
 // The kind of weapon the pawn holds (0 pistol, 1 rifle, 2 two pistols, 3
-// bow, 4 gatling; -1 none): a human body also counts the gun in its hand
-// that no inventory slot holds, as a level script hands one over.
-int LeanWeaponClassOf(const NewAI& pawn) {
-  if (const auto* human = dynamic_cast<const NewAIHuman*>(&pawn)) return human->GetArmedKind();
-  return pawn.GetWeaponStance();
-}
+// bow, 4 gatling; -1 none): a human body's stance also counts the gun in its
+// hand that no inventory slot holds, as a level script hands one over.
+int LeanWeaponClassOf(const NewAI& pawn) { return pawn.GetWeaponStance(); }
 
 // The world corners of the hideouts' boxes, with the lowest and highest height.
 struct LeanCoverCorners {
