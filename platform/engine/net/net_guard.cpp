@@ -56,6 +56,12 @@ bool CNetSession::TakeBudget(int connection, size_t size) {
              "%zu bytes unread dropped\n",
              connection, owner, net::kFloodSeconds, unread);
   }
+  const std::string address = AttemptKey(connection);
+  if (!address.empty()) {
+    floodCuts_.Failed(address, now);
+    CrashLog("[CNetSession::Guard] %s is held off for %.0f s: its joins are refused\n", address.c_str(),
+             floodCuts_.HoldOff(address, now));
+  }
   ClosePending(connection);
   transport_->Drop(connection);
   return false;

@@ -11,11 +11,12 @@ std::unique_ptr<CInProcessTransport> CInProcessNetwork::Listen(const std::string
   return std::unique_ptr<CInProcessTransport>(new CInProcessTransport(*this, endpoint));
 }
 
-std::unique_ptr<CInProcessTransport> CInProcessNetwork::Connect(const std::string& name) {
+std::unique_ptr<CInProcessTransport> CInProcessNetwork::Connect(const std::string& name, const std::string& address) {
   const auto listener = listeners_.find(name);
   if (listener == listeners_.end()) return nullptr;
   const int server = listener->second;
   const int client = AddEndpoint();
+  endpoints_[client].address = address;
   // Both sides hear of the connection at their next poll, before anything
   // sent on it.
   Endpoint& clientSide = endpoints_[client];
@@ -71,6 +72,15 @@ void CInProcessNetwork::Poll(int endpoint, std::vector<SNetEvent>& events) {
   std::deque<SNetEvent>& inbox = self->second.inbox;
   events.insert(events.end(), std::make_move_iterator(inbox.begin()), std::make_move_iterator(inbox.end()));
   inbox.clear();
+}
+
+std::string CInProcessNetwork::PeerAddress(int endpoint, int connection) const {
+  const auto self = endpoints_.find(endpoint);
+  if (self == endpoints_.end()) return std::string();
+  const auto link = self->second.links.find(connection);
+  if (link == self->second.links.end()) return std::string();
+  const auto peer = endpoints_.find(link->second.peerEndpoint);
+  return peer == endpoints_.end() ? std::string() : peer->second.address;
 }
 
 void CInProcessNetwork::RemoveEndpoint(int endpoint) {

@@ -23,8 +23,9 @@ class CInProcessNetwork {
   // A server endpoint reachable under the name; null when the name is taken.
   std::unique_ptr<CInProcessTransport> Listen(const std::string& name);
   // A client endpoint connected to the named server (connection 1 on its
-  // side); null when no server listens under that name.
-  std::unique_ptr<CInProcessTransport> Connect(const std::string& name);
+  // side); null when no server listens under that name. The server sees it
+  // come from `address` (none by default).
+  std::unique_ptr<CInProcessTransport> Connect(const std::string& name, const std::string& address = std::string());
 
  private:
   friend class CInProcessTransport;
@@ -37,6 +38,7 @@ class CInProcessNetwork {
     std::deque<SNetEvent> inbox;
     std::map<int, Link> links;
     int nextConnection = 1;
+    std::string address;
   };
 
   int AddEndpoint();
@@ -44,6 +46,7 @@ class CInProcessNetwork {
   bool Send(int endpoint, int connection, const uint8_t* bytes, size_t size);
   void Disconnect(int endpoint, int connection);
   void Poll(int endpoint, std::vector<SNetEvent>& events);
+  std::string PeerAddress(int endpoint, int connection) const;
   void RemoveEndpoint(int endpoint);
 
   std::map<int, Endpoint> endpoints_;
@@ -58,6 +61,7 @@ class CInProcessTransport final : public INetTransport {
   bool Send(int connection, const uint8_t* bytes, size_t size) override;
   void Disconnect(int connection) override;
   void Poll(std::vector<SNetEvent>& events) override;
+  std::string GetPeerAddress(int connection) const override { return network_.PeerAddress(endpoint_, connection); }
 
  private:
   friend class CInProcessNetwork;

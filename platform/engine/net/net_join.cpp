@@ -147,6 +147,11 @@ void CNetSession::HandleJoin(int connection, CNetMessageReader& frame) {
 }
 
 void CNetSession::Refuse(int connection, uint8_t state, const std::string& reason) {
+  SendRefusal(connection, state, reason);
+  CrashLog("[CNetSession::Join] refused a join: %s\n", reason.c_str());
+}
+
+void CNetSession::SendRefusal(int connection, uint8_t state, const std::string& reason) {
   CNetMessageWriter frame;
   frame.WriteUInt8(kKindRefused);
   frame.WriteUInt8(state);
@@ -154,7 +159,19 @@ void CNetSession::Refuse(int connection, uint8_t state, const std::string& reaso
   transport_->Send(connection, frame.GetBytes().data(), frame.GetSize());
   ClosePending(connection);
   transport_->Disconnect(connection);
-  CrashLog("[CNetSession::Join] refused a join: %s\n", reason.c_str());
+}
+
+bool CNetSession::RefuseIfHeldOff(int connection) {
+  if (role_ != ERole::Server) return false;
+  const std::string address = AttemptKey(connection);
+  if (address.empty()) return false;
+  const double hold = floodCuts_.HoldOff(address, engine::Tools().GetTime());
+  // A hold longer than any cut gives is a clock set back by a level change.
+  if (!(hold > 0.0 && hold <= net::kLongestFloodHoldOff)) return false;
+  // Told why but not logged: a flooder may knock many times a second, and
+  // its hold was logged when it began.
+  SendRefusal(connection, net::kRefusedHeldOff, "held off after flooding");
+  return true;
 }
 
 void CNetSession::HandleChallenge(CNetMessageReader& frame) {

@@ -150,6 +150,7 @@ void CNetSession::Reset() {
   dropped_ = 0;
   throttled_ = 0;
   joinAttempts_.Clear();
+  floodCuts_.Clear();
   joinGate_ = nullptr;
   peerHandler_ = nullptr;
   messageObserver_ = nullptr;
@@ -378,6 +379,7 @@ void CNetSession::HandleConnected(int connection) {
     if (peerHandler_) peerHandler_(net::kServerOwnerID, true);
     return;
   }
+  if (RefuseIfHeldOff(connection)) return;
   if (join_.enabled) {
     OpenPendingJoin(connection);
     return;

@@ -123,6 +123,11 @@ inline constexpr int kFloodSeconds = 3;
 // A torrent is cut off sooner: this many packets dropped since the budget
 // was last full close the connection at once.
 inline constexpr int kFloodDrops = 2000;
+// An address whose connection was cut for flooding is refused its joins
+// for a while, longer with every cut, so that a flooder cannot come back
+// at once with a fresh budget.
+inline constexpr double kFloodHoldOff = 15.0;
+inline constexpr double kLongestFloodHoldOff = 240.0;
 // The keyed BLAKE2b of the challenge under the password.
 void ComputeJoinProof(const std::string& password, const uint8_t (&challenge)[kChallengeSize],
                       uint8_t (&proof)[kChallengeSize]);
@@ -390,6 +395,8 @@ class CNetSession {
   void HandleRefused(CNetMessageReader& frame);
   void HandleLevel(CNetMessageReader& frame);
   void Refuse(int connection, uint8_t state, const std::string& reason);
+  // The refusal without a log line.
+  void SendRefusal(int connection, uint8_t state, const std::string& reason);
   void SendLevelTo(int connection);
   void SendSessionDataTo(int connection);
   void HandleSessionData(CNetMessageReader& frame);
@@ -407,6 +414,9 @@ class CNetSession {
   // False when the packet is to be dropped unread (and the connection may
   // have been closed for flooding).
   bool TakeBudget(int connection, size_t size);
+  // True (and the connection refused) when its address is held off after
+  // a flood.
+  bool RefuseIfHeldOff(int connection);
   void OpenPendingJoin(int connection);
   void ForgetOldestPending(const std::string& address);
   void ClosePending(int connection);
@@ -443,6 +453,7 @@ class CNetSession {
   };
   std::map<int, PeerWatch> watched_;
   net::CAttemptLimiter joinAttempts_{3, 1.0, 30.0};
+  net::CAttemptLimiter floodCuts_{1, net::kFloodHoldOff, net::kLongestFloodHoldOff};
   JoinGate joinGate_;
   PeerHandler peerHandler_;
   MessageObserver messageObserver_;

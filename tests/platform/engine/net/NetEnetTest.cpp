@@ -181,10 +181,15 @@ class RawFlooder {
     while (host_ && enet_host_service(host_, &event, 0) > 0) {
       if (event.type == ENET_EVENT_TYPE_CONNECT) connected_ = true;
       if (event.type == ENET_EVENT_TYPE_DISCONNECT) connected_ = false;
-      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+        // A refusal: its kind, then the answer state.
+        if (event.packet->dataLength >= 2 && event.packet->data[0] == 10) refusal_ = event.packet->data[1];
+        enet_packet_destroy(event.packet);
+      }
     }
     return connected_;
   }
+  int Refusal() const { return refusal_; }
   static constexpr size_t kProbeSize = 9;
   // Time probes, a datagram's worth at a time.
   void Burst(int packets) {
@@ -201,6 +206,7 @@ class RawFlooder {
   ENetHost* host_;
   ENetPeer* peer_ = nullptr;
   bool connected_ = false;
+  int refusal_ = 0;
 };
 
 // A flood the server cannot read as fast as it comes piles up in ENet only
@@ -297,7 +303,8 @@ TEST(NetEnetTest, AFrameSentToSeveralPeersReachesEachOnceWholeWhileOneIsDropped)
 
 // A flooder dropped by the server's guard, again and again as it comes back,
 // leaves nothing behind: no peer of the host busy, no byte waiting, no
-// record of its connection in the session.
+// record of its connection in the session. Back at once, it is refused
+// until its hold is over, and that leaves nothing behind either.
 TEST(NetEnetTest, AReconnectingFlooderLeavesNoBacklogOrRecordOnceDropped) {
   engine::ResetEngine();
   std::unique_ptr<CEnetTransport> serverLink = CEnetTransport::Listen(0, 2);
@@ -327,6 +334,24 @@ TEST(NetEnetTest, AReconnectingFlooderLeavesNoBacklogOrRecordOnceDropped) {
       EXPECT_EQ(server.GetKnownConnectionCount(), 0u);
       EXPECT_EQ(serverLink->GetBusyPeerCount(), 0u);
       EXPECT_EQ(serverLink->GetTotalWaitingBytes(), 0u);
+      {
+        RawFlooder early(serverLink->GetPort());
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+              server.Pump();
+              early.Service();
+            },
+            [&] { return early.Refusal() == net::kRefusedHeldOff; }));
+        EXPECT_TRUE(server.GetPeerOwnerIDs().empty());
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+              server.Pump();
+              early.Service();
+            },
+            [&] { return serverLink->GetBusyPeerCount() == 0; }));
+      }
+      EXPECT_EQ(server.GetKnownConnectionCount(), 0u);
+      engine::Tools().SetTime(engine::Tools().GetTime() + net::kLongestFloodHoldOff + 1.0);
     }
     EXPECT_GT(server.GetThrottledCount(), 0u);
   }

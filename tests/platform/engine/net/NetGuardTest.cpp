@@ -42,10 +42,10 @@ class NetGuardTest : public ::testing::Test {
     std::unique_ptr<CInProcessTransport> link;
     CNetSession session;
   };
-  Client& AddClient(const std::string& password = std::string()) {
+  Client& AddClient(const std::string& password = std::string(), const std::string& address = std::string()) {
     clients.push_back(std::make_unique<Client>());
     Client& client = *clients.back();
-    client.link = network.Connect("server");
+    client.link = network.Connect("server", address);
     EXPECT_TRUE(client.session.StartClient(client.link.get()));
     client.session.SetJoinCredentials(net::kJoinVersion, password);
     return client;
@@ -110,6 +110,49 @@ TEST_F(NetGuardTest, AConnectionOverItsBudgetIsDroppedThenDisconnectedWhileAnHon
     EXPECT_TRUE(honest.session.IsConnectedToServer()) << c.what;
     EXPECT_EQ(server().GetPeerOwnerIDs().front(), honest.session.GetLocalOwnerID()) << c.what;
   }
+}
+
+// A flooder that reconnects at once would get a fresh budget every time:
+// its address waits instead, longer after every cut, while other addresses
+// join as ever.
+TEST_F(NetGuardTest, AnAddressCutForFloodingIsHeldOffLongerEveryTimeWhileOthersJoin) {
+  fs::crashlog::Capture log;
+  const std::vector<uint8_t> probe = Probe();
+  const auto floodUntilCut = [&](Client& flooder) {
+    for (int frame = 0; frame < 360 && flooder.session.IsConnectedToServer(); ++frame) {
+      for (int i = 0; i < 40; ++i) flooder.link->Send(1, probe.data(), probe.size());
+      Frame();
+    }
+    Frames(2);
+    return !flooder.session.IsConnectedToServer();
+  };
+  Client& honest = AddClient("", "10.0.0.1");
+  Client& first = AddClient("", "10.0.0.9");
+  Frames(2);
+  ASSERT_TRUE(first.session.IsConnectedToServer());
+  ASSERT_TRUE(floodUntilCut(first));
+  EXPECT_NE(log.text().find("10.0.0.9 is held off for 15 s"), std::string::npos) << log.text();
+
+  Client& again = AddClient("", "10.0.0.9");
+  Client& other = AddClient("", "10.0.0.2");
+  Frames(3);
+  EXPECT_FALSE(again.session.IsConnectedToServer());
+  EXPECT_EQ(again.session.GetRefusalState(), net::kRefusedHeldOff);
+  EXPECT_TRUE(other.session.IsConnectedToServer());
+  EXPECT_TRUE(honest.session.IsConnectedToServer());
+
+  // Once the hold is over the address joins; a second cut holds it twice as long.
+  Frames(FramesFor(net::kFloodHoldOff));
+  Client& later = AddClient("", "10.0.0.9");
+  Frames(3);
+  ASSERT_TRUE(later.session.IsConnectedToServer());
+  ASSERT_TRUE(floodUntilCut(later));
+  EXPECT_NE(log.text().find("10.0.0.9 is held off for 30 s"), std::string::npos) << log.text();
+  Frames(FramesFor(net::kFloodHoldOff));
+  Client& early = AddClient("", "10.0.0.9");
+  Frames(3);
+  EXPECT_EQ(early.session.GetRefusalState(), net::kRefusedHeldOff) << "still within the longer hold";
+  EXPECT_TRUE(honest.session.IsConnectedToServer());
 }
 
 TEST_F(NetGuardTest, AJoinNotAnsweredInTimeIsDroppedAndSilentCrowdsNeverStarveAPlayer) {
