@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Animation/HumanAIAnimationList.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
@@ -174,6 +175,32 @@ TEST_F(FrontierHumanStridesGameTest, AWalkSetsOffWithItsStartClipAndStopsOnItsDe
   EXPECT_EQ(data->CurrentAnimation, -1);
   EXPECT_EQ(Playing(banker), "C_N_W_Stand3");
   EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), destination), 150.0f);
+}
+
+TEST_F(FrontierHumanStridesGameTest, AWalkUnderTheFordsForcedStopEndsWithoutTheStopClip) {
+  BootFrontier(600);
+  NewAIHuman* banker = Find<NewAIHuman>("Banker");
+  auto* fordStop = Find<mt_Move>("FordStop");
+  ASSERT_TRUE(banker && fordStop);
+  auto* brain = dynamic_cast<AIController*>(banker->GetAIControllerObject());
+  ASSERT_NE(brain, nullptr);
+  // The move his brain starts for the walk forbids the stop clip.
+  fordStop->Start(brain);
+  ASSERT_FALSE(banker->CanPlayStopAnim());
+  const vec3 destination = banker->GetWorldPosition() + banker->GetForwardVector() * 1200.0f;
+  banker->RequestedMotion().SpeedKind = 4;  // _WALK
+  banker->GoTo(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
+  bool walked = false, stopClip = false;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    Frames(1);
+    walked = walked || Playing(banker) == "C_N_W_Forward1";
+    stopClip = stopClip || Playing(banker) == "C_N_W_stop_forward";
+  }
+  EXPECT_TRUE(walked);
+  EXPECT_FALSE(stopClip) << "the move said no stop clip";
+  EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), destination), 150.0f) << "he got there all the same";
+  fordStop->End(brain);
+  EXPECT_TRUE(banker->CanPlayStopAnim()) << "the move's end gives the stop clip back";
 }
 
 TEST_F(FrontierHumanStridesGameTest, AQuickLoadInTheMiddleOfAStopEndsItAndLetsTheBrainGoOn) {

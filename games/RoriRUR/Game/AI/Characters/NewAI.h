@@ -1095,8 +1095,6 @@ class NewAI : public PawnArmed,
     bool accelerating = false;
     bool ended = false;
     bool arrivalDue = false;
-    // Whether the walk may end with a stop clip (the move tasks may say no).
-    bool stopAnimAllowed = true;
     // Whether the walk may end with an upper-body stop (the fight-node walk
     // says no), and whether one was timed for it already.
     bool upperStopAllowed = true;

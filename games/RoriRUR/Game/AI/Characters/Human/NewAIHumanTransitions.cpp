@@ -140,7 +140,8 @@ bool NewAIHuman::StartStopAnim() {
   if (!m_HumanData || m_HumanData->StartAnimAllowed || motion.Z != 1 || motion.X != 0) return false;
   if ((IsTracking() && GetLookAtBodyToo()) || !m_Walk.stopAtDestination || KeepsMoving()) return false;
   if (destination == vec3() || HumanDistanceXZ(destination, here) <= kHumanStopMinDistance) return false;
-  if (!m_Walk.stopAnimAllowed || motion.SpeedKind < kHumanWalkType) return false;
+  // The move the walk serves may forbid it (the ford's forced stop does).
+  if (!CanPlayStopAnim() || motion.SpeedKind < kHumanWalkType) return false;
   // A short walk ends without one: a run needs its stride to stop from.
   const int alarm = GetAlarmLevel();
   const bool running = (motion.SpeedKind == 5 && alarm == 0) || (motion.SpeedKind >= 5 && alarm > 0);
