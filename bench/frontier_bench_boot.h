@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +59,21 @@ inline void WriteFrontierBench(const std::filesystem::path& maps, const std::str
   std::ofstream(target / "FrontierBench_StartProp.scr")
       << "!Title(s)\n!Index(i)\n!LevelMap(s)\n!MapId(i)\n!SubmapId(i)\nTitle(\"FrontierBench\")\nIndex(4)\n"
          "LevelMap(\"Data/Maps/FrontierBench/FrontierBench.exp\") {\n  MapId(4)\n  SubmapId(0)\n}\n";
+}
+
+// After a bench cut objects out of the level's text: the references that
+// named them go too, so that the level still loads whole.
+inline void DropDanglingRefs(std::string& body) {
+  std::set<std::string> defined;
+  const std::regex object(R"re(^object\("[^"]*", "([^"]*)"\))re", std::regex::multiline);
+  for (std::sregex_iterator it(body.begin(), body.end(), object), end; it != end; ++it) defined.insert((*it)[1]);
+  std::istringstream in(body);
+  std::string kept, line;
+  const std::regex ref(R"re(^\s*ref\("[^"]*", "([^"]*)"\))re");
+  std::smatch match;
+  while (std::getline(in, line))
+    if (!std::regex_search(line, match, ref) || defined.count(match[1])) kept += line + "\n";
+  body = kept;
 }
 
 class FrontierBenchRace {

@@ -59,6 +59,7 @@ void StripFauna(const std::filesystem::path& level) {
   // The newer flocks stand at the file's end.
   const size_t newer = body.find("// The newer flocks, placed last");
   if (newer != std::string::npos) body.erase(newer);
+  bench::DropDanglingRefs(body);
   in.close();
   std::ofstream(level) << body;
 }

@@ -57,6 +57,7 @@ void StripFlocks(const std::filesystem::path& level) {
   // The bundled newer flocks end the level's file, before the shoals appended to it.
   const size_t newer = body.find(kNewFlocksStart);
   if (newer != std::string::npos) body.erase(newer, body.find("object(\"NewBoidsFlockFishes\", \"BenchShoal", newer) - newer);
+  bench::DropDanglingRefs(body);
   std::ofstream(level) << body;
 }
 

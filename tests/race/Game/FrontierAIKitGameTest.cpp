@@ -66,8 +66,10 @@ TEST_F(FrontierAIKitGameTest, ASaveAfterTheBlastLoadsEveryTownspersonBackWithKit
   const std::string& hostler = saved.at("Hostler");
   EXPECT_NE(hostler.find(" dead "), std::string::npos) << hostler;
   EXPECT_NE(hostler.find(" scream=death"), std::string::npos) << hostler;
-  // The gun the script handed him stays in his hand through the save.
-  EXPECT_NE(saved.at("Sheriff").find(" right=SheriffsGun left=none ammo=0 in 0 boxes scream=none"), std::string::npos)
+  // The gun the script handed him stays in his hand through the save, his
+  // revolver at his hip and his box of cartridges in his pocket.
+  EXPECT_NE(saved.at("Sheriff").find(" right=SheriffsGun left=none carries=SheriffsRevolver ammo=50 in 1 boxes scream=none"),
+            std::string::npos)
       << saved.at("Sheriff");
   auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);
   ASSERT_EQ(SgController::GetInstance().SaveGame(Module(), "aikit", nullptr, description, L"", nullptr), SgResult::kOk);
@@ -161,8 +163,30 @@ TEST_F(FrontierAIKitGameTest, TheRackedGunSitsInItsWeaponSlotTheHostlersBoxAmong
   }
   EXPECT_EQ(boxes, 1) << "the second box poured into the first";
   // Holstered, the gun is carried, not in his hand.
-  EXPECT_NE(AILines().at("Sheriff").find(" right=none left=none carries=SheriffsGun ammo=0"), std::string::npos)
+  EXPECT_NE(AILines().at("Sheriff").find(" right=none left=none carries=SheriffsGun,SheriffsRevolver ammo=50 in 1 boxes"),
+            std::string::npos)
       << AILines().at("Sheriff");
+}
+
+TEST_F(FrontierAIKitGameTest, TheSheriffWearsHisRevolverAtHisLeftHipAndCarriesHisCartridgesFromTheStart) {
+  auto* sheriff = dynamic_cast<NewAI*>(Module()->GetObjectByName("Sheriff"));
+  auto* revolver = dynamic_cast<Weapon*>(Module()->GetObjectByName("SheriffsRevolver"));
+  auto* box = dynamic_cast<Ammo*>(Module()->GetObjectByName("SheriffsCartridges"));
+  ASSERT_TRUE(sheriff && revolver && box);
+  // Before the script hands him his racked gun, he is armed already.
+  ASSERT_LT(engine::FrameLoop().GetFrameCount(), 300u);
+  Frames(static_cast<int>(300 - engine::FrameLoop().GetFrameCount()));
+  EXPECT_EQ(sheriff->GetHandWeapon(0), nullptr) << "nothing in his hands yet";
+  EXPECT_EQ(sheriff->GetActiveLeftWeapon(), revolver) << "the left hand's weapon of the primary set";
+  EXPECT_EQ(revolver->GetHolderModel(), static_cast<ModelObject*>(sheriff));
+  EXPECT_FALSE(sheriff->IsWeaponDrawn(1)) << "worn, not drawn";
+  bool pocketed = false;
+  for (const auto& slot : sheriff->GetSlots()) pocketed = pocketed || slot.item == box;
+  EXPECT_TRUE(pocketed) << "the box went into his pockets as the level started";
+  const std::string line = AILines().at("Sheriff");
+  EXPECT_NE(line.find(" right=none left=none carries=SheriffsRevolver ammo=50 in 1 boxes "), std::string::npos)
+      << "half the box's rounds on the normal difficulty: " << line;
+  EXPECT_NE(line.find(" weapon=holstered"), std::string::npos) << line;
 }
 
 TEST_F(FrontierAIKitGameTest, TheSheriffsWeaponQueriesFollowTheGunFromHolsterToHand) {

@@ -94,7 +94,6 @@ TEST_F(FrontierHumanArmsGameTest, ShootingLinesThroughTheSaloonWallsAreBlockedAn
   const Case cases[] = {
       {"pose 69 is no fight pose", 0, 69, downTheStreet, false},
       {"pose 105 is no fight pose", 0, 105, downTheStreet, false},
-      {"side 1 needs two pistols", 1, 70, downTheStreet, false},
       {"through the saloon's walls", 0, 70, behindTheSaloon, false},
       {"along the street", 0, 70, downTheStreet, true},
   };
@@ -108,6 +107,15 @@ TEST_F(FrontierHumanArmsGameTest, ShootingLinesThroughTheSaloonWallsAreBlockedAn
     }
   }
   EXPECT_TRUE(sheriff->GetShootingLineFlag(70, 0)) << "the last check was clear";
+  // Side 1 is the two-pistol side: the sheriff's gun and his revolver make
+  // it; the yard's deputy with his one revolver has none.
+  EXPECT_EQ(sheriff->GetWeaponStance(), 2);
+  EXPECT_TRUE(sheriff->CheckShootingLine(1, 70, nullptr, downTheStreet, street, false));
+  NewAIHuman* deputy = Find<NewAIHuman>("Deputy");
+  ASSERT_NE(deputy, nullptr);
+  ASSERT_NE(deputy->GetHandSlotWeapon(0), nullptr) << "armed at 2 s";
+  EXPECT_NE(deputy->GetWeaponStance(), 2);
+  EXPECT_FALSE(deputy->CheckShootingLine(1, 70, nullptr, downTheStreet, street, false));
   EXPECT_EQ(sheriff->GetShootingLineObstacle(70), nullptr) << "a wall that is no physics object leaves no obstacle";
   EXPECT_FALSE(sheriff->CheckShootingLine(0, 70, nullptr, behindTheSaloon, street, false));
   EXPECT_EQ(sheriff->GetShootingLineObstacle(70), nullptr);

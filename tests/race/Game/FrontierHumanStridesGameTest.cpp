@@ -9,14 +9,32 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Animation/AnimMeasurements.h"
 #include "games/RoriRUR/Game/AI/Animation/HumanAIAnimationList.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
+
+// A brain whose posture ends a walk with an upper-body clip of the
+// townsman's mesh; the town's own brains name none.
+class UpperStopBrain : public AIControllerHuman {
+ public:
+  static CRTTIGameScript<UpperStopBrain> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  std::string GetStopAnimName(bool* fireWhileStopping) const override {
+    if (fireWhileStopping) *fireWhileStopping = false;
+    return clip;
+  }
+  std::string clip = "C_N_W_Stand3";
+};
+CRTTIGameScript<UpperStopBrain> UpperStopBrain::s_RTTI("UpperStopBrain", 0x2E771, &NoRTTIFields,
+                                                       &AIControllerHuman::s_RTTI);
+
 namespace {
 
 class FrontierHumanStridesGameTest : public FrontierGameFixture {
@@ -87,7 +105,7 @@ TEST_F(FrontierHumanStridesGameTest, ANewClipTakesUpTheStepOfTheWalkPlayingNow) 
   const int stairs = Clip(courier, "C_N_W_Stairs_Up");
   // Standing: no phase to take up, the new clip's first left foot.
   ASSERT_EQ(Playing(courier), "C_N_W_Stand3");
-  EXPECT_FLOAT_EQ(MatchAnimPhase(courier, stairs, kAnimEventFootLeft, 0.0f, true), -1.0f);
+  EXPECT_FLOAT_EQ(FindFootPhaseFrame(courier, stairs, kAnimEventFootLeft, 0.0f, true), -1.0f);
 
   courier->RequestedMotion().SpeedKind = 4;
   const vec3 ahead = courier->GetWorldPosition() + courier->GetForwardVector() * 1200.0f;
@@ -105,11 +123,11 @@ TEST_F(FrontierHumanStridesGameTest, ANewClipTakesUpTheStepOfTheWalkPlayingNow) 
   ASSERT_GT(at, 12.0f);
   ASSERT_LT(at, 24.0f);
   const float phase = (at - 9.0f) / 18.0f;
-  EXPECT_NEAR(MatchAnimPhase(courier, stairs, kAnimEventFootLeft, 0.0f, true), 7.5f + 15.0f * phase, 0.01f);
+  EXPECT_NEAR(FindFootPhaseFrame(courier, stairs, kAnimEventFootLeft, 0.0f, true), 7.5f + 15.0f * phase, 0.01f);
   // Taken up after the right foot, which lies more than a step back: at most
   // a step on from the climb's right foot, round its end to its left.
-  EXPECT_NEAR(MatchAnimPhase(courier, stairs, kAnimEventFootRight, 0.0f, true), 7.5f, 0.01f);
-  EXPECT_FLOAT_EQ(MatchAnimPhase(courier, stairs, kAnimEventTravelStart, 0.0f, true), -1.0f)
+  EXPECT_NEAR(FindFootPhaseFrame(courier, stairs, kAnimEventFootRight, 0.0f, true), 7.5f, 0.01f);
+  EXPECT_FLOAT_EQ(FindFootPhaseFrame(courier, stairs, kAnimEventTravelStart, 0.0f, true), -1.0f)
       << "no such mark in the walk";
 }
 
@@ -159,6 +177,32 @@ TEST_F(FrontierHumanStridesGameTest, AWalkSetsOffWithItsStartClipAndStopsOnItsDe
   EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), destination), 150.0f);
 }
 
+TEST_F(FrontierHumanStridesGameTest, AWalkUnderTheFordsForcedStopEndsWithoutTheStopClip) {
+  BootFrontier(600);
+  NewAIHuman* banker = Find<NewAIHuman>("Banker");
+  auto* fordStop = Find<mt_Move>("FordStop");
+  ASSERT_TRUE(banker && fordStop);
+  auto* brain = dynamic_cast<AIController*>(banker->GetAIControllerObject());
+  ASSERT_NE(brain, nullptr);
+  // The move his brain starts for the walk forbids the stop clip.
+  fordStop->Start(brain);
+  ASSERT_FALSE(banker->CanPlayStopAnim());
+  const vec3 destination = banker->GetWorldPosition() + banker->GetForwardVector() * 1200.0f;
+  banker->RequestedMotion().SpeedKind = 4;  // _WALK
+  banker->GoTo(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
+  bool walked = false, stopClip = false;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    Frames(1);
+    walked = walked || Playing(banker) == "C_N_W_Forward1";
+    stopClip = stopClip || Playing(banker) == "C_N_W_stop_forward";
+  }
+  EXPECT_TRUE(walked);
+  EXPECT_FALSE(stopClip) << "the move said no stop clip";
+  EXPECT_LT(vec3::DistanceXZ(banker->GetWorldPosition(), destination), 150.0f) << "he got there all the same";
+  fordStop->End(brain);
+  EXPECT_TRUE(banker->CanPlayStopAnim()) << "the move's end gives the stop clip back";
+}
+
 TEST_F(FrontierHumanStridesGameTest, AQuickLoadInTheMiddleOfAStopEndsItAndLetsTheBrainGoOn) {
   BootFrontier(600);
   NewAIHuman* banker = Find<NewAIHuman>("Banker");
@@ -206,6 +250,64 @@ TEST_F(FrontierHumanStridesGameTest, AWalkThatBreaksIntoARunGoesThroughTheWalkTo
   }
   EXPECT_TRUE(bridged) << Playing(banker);
   EXPECT_EQ(banker->GetHumanData()->CurrentAnimation, A_WALK_TO_RUN);
+}
+
+}  // namespace
+}  // namespace frontier_test
+
+namespace frontier_test {
+namespace {
+
+TEST_F(FrontierHumanStridesGameTest, AnUpperBodyStopClipIsTimedToEndTheWalkOnceAndOnlyWhereThePostureNamesOne) {
+  BootFrontier(600);
+  NewAIHuman* banker = Find<NewAIHuman>("Banker");
+  ASSERT_NE(banker, nullptr);
+  NewAIHumanData* data = banker->GetHumanData();
+  ASSERT_NE(data, nullptr);
+  struct Case {
+    const char* what;
+    bool ownBrain;  // the town's brain, whose posture names no clip
+    bool goToFlag;
+    bool timed;
+  };
+  for (const Case c : {Case{"the town's brain", true, false, false}, Case{"a posture with a clip", false, false, true},
+                       Case{"while the go-to task holds the walk", false, true, false}}) {
+    if (!c.ownBrain) {
+      auto* brain = dynamic_cast<UpperStopBrain*>(Module()->CreateObject(&UpperStopBrain::s_RTTI, true, nullptr));
+      ASSERT_NE(brain, nullptr);
+      banker->AdoptAIController(brain);
+      brain->SetPawn(banker);
+      brain->SetUseOwnMove(c.goToFlag);
+    }
+    data->SpineAnimationActive = false;
+    const vec3 destination = banker->GetWorldPosition() + banker->GetForwardVector() * 1500.0f;
+    banker->RequestedMotion().SpeedKind = 4;  // _WALK
+    banker->GoTo(destination, vec3(), vec3(), nullptr, 50.0f, false, true, false);
+    float playedAt = -1.0f;
+    float left = -1.0f;
+    float speed = 0.0f;
+    for (int frame = 0; frame < 60 * 14 && playedAt < 0.0f; ++frame) {
+      Frames(1);
+      if (data->SpineAnimationActive) {
+        playedAt = static_cast<float>(banker->GetTime());
+        left = vec3::DistanceXZ(banker->GetWorldPosition(), destination);
+        speed = banker->GetMotionSpeed(banker->GetTargetMotion());
+      }
+    }
+    EXPECT_EQ(playedAt >= 0.0f, c.timed) << c.what;
+    if (c.timed) {
+      // The clip's length ahead of the arrival: he is still on his way.
+      const float length = banker->GetAnimIdDuration(banker->IModelObject::GetAnimID("C_N_W_Stand3"), 0.0f);
+      EXPECT_GT(left, 50.0f) << "played before he arrives";
+      EXPECT_LT(left, 50.0f + speed * length + 60.0f) << "and no sooner than its length before";
+      data->SpineAnimationActive = false;
+      Frames(120);
+      EXPECT_FALSE(data->SpineAnimationActive) << "once a walk";
+    }
+    Frames(60 * 8);
+    banker->GoToFinished(true);
+    Frames(30);
+  }
 }
 
 }  // namespace

@@ -265,6 +265,7 @@ class NewAI : public PawnArmed,
   bool IsTurning() const;
   const vec3& GetDestination() const { return m_Walk.destination; }
   float GetKeptSpeed() const { return m_Walk.keptSpeed; }
+  void SetUpperStopAllowed(bool allowed) { m_Walk.upperStopAllowed = allowed; }
   void OnPostUpdate() override;
 
   // ---- animations and root motion (NewAIAnimation.cpp) ----
@@ -1094,8 +1095,10 @@ class NewAI : public PawnArmed,
     bool accelerating = false;
     bool ended = false;
     bool arrivalDue = false;
-    // Whether the walk may end with a stop clip (the move tasks may say no).
-    bool stopAnimAllowed = true;
+    // Whether the walk may end with an upper-body stop (the fight-node walk
+    // says no), and whether one was timed for it already.
+    bool upperStopAllowed = true;
+    bool upperStopTimed = false;
   };
   Walk m_Walk;
   AIMotionState m_RequestedMotion;

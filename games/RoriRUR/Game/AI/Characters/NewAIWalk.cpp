@@ -43,6 +43,12 @@ vec3 TurnTowards(const vec3& from, const vec3& to, float maxDegrees) {
 void NewAI::GoTo(const vec3& destination, const vec3& nextPoint, const vec3& second, IGSObject* destinationObject,
                  float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag) {
   for (int lock : {12, 20, 19}) SetActivityLock(0, lock);
+  // The go-to tasks issue their walk again and again on the way: only a new
+  // destination is a new walk.
+  if (destination != m_Walk.destination) {
+    m_Walk.upperStopAllowed = true;
+    m_Walk.upperStopTimed = false;
+  }
   m_Walk.start = GetWorldPosition();
   m_Walk.destination = destination;
   m_Walk.nextPoint = nextPoint;

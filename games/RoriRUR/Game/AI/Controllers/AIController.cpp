@@ -371,3 +371,9 @@ void AIController::DescribeState(std::string& out) {
   DescribeWalk(out);
   DescribeScripted(out);
 }
+
+std::string AIController::GetStopAnimName(bool* fireWhileStopping) const {
+  // No posture a brain of ours takes names a clip of its own to stop with.
+  if (fireWhileStopping) *fireWhileStopping = false;
+  return std::string();
+}

@@ -411,6 +411,14 @@ class AIController : public GameObject,
   IWaypoint* GetWaypointInProcess() const { return m_WaypointInProcess; }
   void SetWaypointInProcess(IWaypoint* waypoint) { m_WaypointInProcess = waypoint; }
   void SetUseOwnMove(bool own) { m_UseOwnMove = own; }
+  // ---- a walk's upper-body stop ----
+  // The go-to-position task's own-move setting, copied in: while it holds no
+  // upper-body stop is timed.
+  bool GetGoToFlag() const { return m_UseOwnMove; }
+  // The upper-body clip the brain's posture ends a walk with (empty for
+  // none), and whether it wants to fire while stopping.
+  virtual std::string GetStopAnimName(bool* fireWhileStopping) const;
+  // ---- end of a walk's upper-body stop ----
   int& StepCount() { return m_ApproachStep; }
   virtual void UpdateRandomSpeech() {}
   virtual void UpdateNpcEnemiesRecognition();

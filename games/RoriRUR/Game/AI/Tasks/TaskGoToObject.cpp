@@ -372,6 +372,8 @@ float TaskGoToFightNode::GetDistance() const {
 
 void TaskGoToFightNode::Perform() {
   TaskGoToObject::Perform();
+  // A body reaching its fight node comes to a stand ready to fight.
+  if (m_Owner) m_Owner->SetUpperStopAllowed(false);
   if (!m_RunIn || !m_Owner) return;
   m_EndTime = kJumpTimeLimit;
   // The dive's reach: what the clip's marker covers from its first frame to its last.

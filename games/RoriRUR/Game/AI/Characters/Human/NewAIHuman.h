@@ -309,6 +309,11 @@ class NewAIHuman : public NewAI,
   bool IsForcedMotionPending() const { return m_ForcedMotionPending; }
   // The human brain takes its shooting decision once (after a stop, say).
   void UpdateShootDecisionOnce();
+  // Times the posture's upper-body stop clip to end where a straight walk
+  // arrives, once a walk (each frame).
+  void UpdateStopAnimTiming();
+  // Looks at the brain's enemy and plays the posture's upper-body stop clip.
+  void PlayAnimWhileStopping();
   // The riding body's clip change; false when it plays nothing.
   virtual bool PlayMotionAnim(int animationId, bool withSpineBlock);
 

@@ -172,13 +172,15 @@ void NewAIHuman::OnPostUpdate() {
       far = d.x * d.x + d.y * d.y + d.z * d.z > m_TwistBodyLODDist * m_TwistBodyLODDist;
     }
   }
-  if (m_RequestedMotion.SpeedKind == 7 || far || !m_HumanData || IsDead()) return;
-  ResetTrackedBones();
-  if (!m_AnimTrackFinished)
-    UpdateAnimTracking();
-  else
-    UpdateLookDirection();
-  UpdateHeadTracking();
+  if (m_RequestedMotion.SpeedKind != 7 && !far && m_HumanData && !IsDead()) {
+    ResetTrackedBones();
+    if (!m_AnimTrackFinished)
+      UpdateAnimTracking();
+    else
+      UpdateLookDirection();
+    UpdateHeadTracking();
+  }
+  UpdateStopAnimTiming();
 }
 
 void NewAIHuman::OnGuardedObjectDestroy(IGSObject* object) {

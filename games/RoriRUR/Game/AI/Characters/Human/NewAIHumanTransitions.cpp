@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimationsHuman.h"
@@ -14,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Routines/AILineTests.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 
 extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
 
@@ -23,10 +25,16 @@ constexpr float kHumanTransitionMorph = 0.4f;
 constexpr float kHumanStopMoveTimeout = 3.0f;
 constexpr int kHumanWalkType = 4;
 constexpr int kStartTakeOverEvent = 666;
+// The frame of a stop clip from which the body stands.
+constexpr int kStopStandsEvent = 160;
+constexpr float kStopLookBlend = 0.1f;
+constexpr const char* kUpperBodyElement = "bip01 spine";
 const CRTTIVoidMethod g_NewAIHumanStopAnimEndedMethod(&NewAIHuman::s_RTTI, "StopAnimEnded",
                                                       &ScriptMethod<NewAIHuman, &NewAIHuman::StopAnimEnded>);
 const CRTTIVoidMethod g_NewAIHumanUpdateShootDecisionOnceMethod(
     &NewAIHuman::s_RTTI, "UpdateShootDecisionOnce", &ScriptMethod<NewAIHuman, &NewAIHuman::UpdateShootDecisionOnce>);
+const CRTTIVoidMethod g_NewAIHumanPlayAnimWhileStoppingMethod(
+    &NewAIHuman::s_RTTI, "PlayAnimWhileStopping", &ScriptMethod<NewAIHuman, &NewAIHuman::PlayAnimWhileStopping>);
 const CRTTIVoidMethod g_NewAIHumanForceUpdateMotionMethod(&NewAIHuman::s_RTTI, "ForceUpdateMotion",
                                                           &ScriptMethod<NewAIHuman, &NewAIHuman::ForceUpdateMotion>);
 
@@ -120,7 +128,7 @@ bool NewAIHuman::StartTransitionAnim() {
   if (from == kHumanWalkType && (to == 5 || to == 6)) transition = A_WALK_TO_RUN;
   if (transition < 0 || AnimIdOf(this, transition) < 0) return false;
   m_HumanData->CurrentAnimation = transition;
-  const float phase = MatchAnimPhase(this, AnimIdOf(this, transition), m_HumanData->LastAnimEvent, 0.0f, true);
+  const float phase = FindFootPhaseFrame(this, AnimIdOf(this, transition), m_HumanData->LastAnimEvent, 0.0f, true);
   PlayAnimByIndex(transition, 1, false, -1, nullptr, std::max(0.0f, phase), true, 1.0f);
   return true;
 }
@@ -132,7 +140,8 @@ bool NewAIHuman::StartStopAnim() {
   if (!m_HumanData || m_HumanData->StartAnimAllowed || motion.Z != 1 || motion.X != 0) return false;
   if ((IsTracking() && GetLookAtBodyToo()) || !m_Walk.stopAtDestination || KeepsMoving()) return false;
   if (destination == vec3() || HumanDistanceXZ(destination, here) <= kHumanStopMinDistance) return false;
-  if (!m_Walk.stopAnimAllowed || motion.SpeedKind < kHumanWalkType) return false;
+  // The move the walk serves may forbid it (the ford's forced stop does).
+  if (!CanPlayStopAnim() || motion.SpeedKind < kHumanWalkType) return false;
   // A short walk ends without one: a run needs its stride to stop from.
   const int alarm = GetAlarmLevel();
   const bool running = (motion.SpeedKind == 5 && alarm == 0) || (motion.SpeedKind >= 5 && alarm > 0);
@@ -157,10 +166,10 @@ bool NewAIHuman::StartStopAnim() {
   const float high = 2.0f - low;
   const auto fits = [low, high](float factor) { return factor > low && factor < high; };
 
-  float frame = MatchAnimPhase(this, clip, m_HumanData->LastAnimEvent, 0.0f, true);
+  float frame = FindFootPhaseFrame(this, clip, m_HumanData->LastAnimEvent, 0.0f, true);
   if (frame < 0.0f) return false;
   StopPace pace = ChooseStopPace(this, clip, frame, left, tolerance);
-  const float later = MatchAnimPhase(this, clip, m_HumanData->LastAnimEvent, frame, true);
+  const float later = FindFootPhaseFrame(this, clip, m_HumanData->LastAnimEvent, frame, true);
   const StopPace second = later >= 0.0f ? ChooseStopPace(this, clip, later, left, tolerance) : StopPace{};
   if (later >= 0.0f && fits(second.factor) && std::fabs(1.0f - second.factor) < std::fabs(1.0f - pace.factor)) {
     frame = later;
@@ -237,4 +246,45 @@ void NewAIHuman::UpdateShootDecisionOnce() {
   IGSObject* brain = m_HumanController;
   if (!GetAIControllerObject() || !brain) return;
   if (const CRTTIVoidMethod* decide = brain->GetRTTI()->FindMethod("UpdateShootDecision")) decide->Invoke(brain);
+}
+
+void NewAIHuman::UpdateStopAnimTiming() {
+  auto* brain = dynamic_cast<AIController*>(GetAIControllerObject());
+  if (!brain || !m_HumanData || IsDead() || brain->GetGoToFlag()) return;
+  if (!m_Walk.upperStopAllowed || m_Walk.upperStopTimed || m_Walk.destination == vec3()) return;
+  const AIMotionState& motion = GetTargetMotion();
+  if (motion.Z != 1 || motion.X != 0 || (IsTracking() && GetLookAtBodyToo())) return;
+  bool fire = false;
+  const std::string name = brain->GetStopAnimName(&fire);
+  if (name.empty()) return;
+  // The pace the walk is brought to, not the one it has while it sets off.
+  const float speed = GetMotionSpeed(motion);
+  if (speed <= 0.0f) return;
+  m_Walk.upperStopTimed = true;
+  const float arrival = std::max(0.0f, GetHorizontalDistance(m_Walk.destination) - m_Walk.radius) / speed;
+  // The clip is timed to have the body standing on arrival: its length up to
+  // the frame it stands from.
+  const int clip = GetAnimID(name.c_str());
+  float length = GetAnimIdDuration(clip, 0.0f);
+  if (const float stands = FindAnimEvent(clip, this, kStopStandsEvent, 0.0f, false, false); clip >= 0 && stands > 0.0f)
+    length -= GetAnimIdDuration(clip, stands);
+  DisableCallMethod(&g_NewAIHumanPlayAnimWhileStoppingMethod);
+  CallMethodIn(&g_NewAIHumanPlayAnimWhileStoppingMethod, std::max(0.0f, arrival - length));
+  if (fire && IsWeaponInHand(0)) {
+    DisableCallMethod(&g_NewAIHumanUpdateShootDecisionOnceMethod);
+    CallMethodIn(&g_NewAIHumanUpdateShootDecisionOnceMethod, arrival);
+  }
+}
+
+void NewAIHuman::PlayAnimWhileStopping() {
+  auto* brain = dynamic_cast<AIController*>(GetAIControllerObject());
+  if (!brain) return;
+  if (IGSObject* enemy = brain->GetActiveEnemy()) TrackObject(enemy, 0, false, kStopLookBlend, false);
+  const std::string name = brain->GetStopAnimName(nullptr);
+  if (name.empty() || !m_HumanData) return;
+  const int clip = GetAnimID(name.c_str());
+  if (clip < 0) return;
+  // The legs go on with the stop; the clip plays from the spine up.
+  ModelPlayAnim(this, clip, kUpperBodyElement, false, 0.0f, -1.0f);
+  m_HumanData->SpineAnimationActive = true;
 }
