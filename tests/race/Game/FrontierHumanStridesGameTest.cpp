@@ -105,7 +105,7 @@ TEST_F(FrontierHumanStridesGameTest, ANewClipTakesUpTheStepOfTheWalkPlayingNow) 
   const int stairs = Clip(courier, "C_N_W_Stairs_Up");
   // Standing: no phase to take up, the new clip's first left foot.
   ASSERT_EQ(Playing(courier), "C_N_W_Stand3");
-  EXPECT_FLOAT_EQ(FindFootPhaseFrame(courier, stairs, kAnimEventFootLeft, 0.0f, true), -1.0f);
+  EXPECT_FLOAT_EQ(MatchAnimPhase(courier, stairs, kAnimEventFootLeft, 0.0f, true), -1.0f);
 
   courier->RequestedMotion().SpeedKind = 4;
   const vec3 ahead = courier->GetWorldPosition() + courier->GetForwardVector() * 1200.0f;
@@ -123,11 +123,11 @@ TEST_F(FrontierHumanStridesGameTest, ANewClipTakesUpTheStepOfTheWalkPlayingNow) 
   ASSERT_GT(at, 12.0f);
   ASSERT_LT(at, 24.0f);
   const float phase = (at - 9.0f) / 18.0f;
-  EXPECT_NEAR(FindFootPhaseFrame(courier, stairs, kAnimEventFootLeft, 0.0f, true), 7.5f + 15.0f * phase, 0.01f);
+  EXPECT_NEAR(MatchAnimPhase(courier, stairs, kAnimEventFootLeft, 0.0f, true), 7.5f + 15.0f * phase, 0.01f);
   // Taken up after the right foot, which lies more than a step back: at most
   // a step on from the climb's right foot, round its end to its left.
-  EXPECT_NEAR(FindFootPhaseFrame(courier, stairs, kAnimEventFootRight, 0.0f, true), 7.5f, 0.01f);
-  EXPECT_FLOAT_EQ(FindFootPhaseFrame(courier, stairs, kAnimEventTravelStart, 0.0f, true), -1.0f)
+  EXPECT_NEAR(MatchAnimPhase(courier, stairs, kAnimEventFootRight, 0.0f, true), 7.5f, 0.01f);
+  EXPECT_FLOAT_EQ(MatchAnimPhase(courier, stairs, kAnimEventTravelStart, 0.0f, true), -1.0f)
       << "no such mark in the walk";
 }
 

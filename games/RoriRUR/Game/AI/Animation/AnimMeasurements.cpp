@@ -130,7 +130,7 @@ float GetEventPhase(int anim, const IModelObject* model, int type, float eventFr
 
 float WrapFrameDistance(float a, float b, float length) { return b >= a ? b - a : b + (length - a); }
 
-float FindFootPhaseFrame(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap) {
+float MatchAnimPhase(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap) {
   if (!ai) return -1.0f;
   const int partner = footEvent == kAnimEventFootLeft ? kAnimEventFootRight : kAnimEventFootLeft;
   const int playing = ai->IModelObject::GetAnimID(ai->IModelObject::GetAnimName());

@@ -48,4 +48,4 @@ float WrapFrameDistance(float a, float b, float length);
 // the AI plays now: after its `footEvent` foot as far as the playing clip has
 // got towards its other foot. Without a phase in the playing clip, the first
 // `footEvent` of `anim` at or after `minFrame`; -1 when there is none.
-float FindFootPhaseFrame(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap);
+float MatchAnimPhase(const NewAI* ai, int anim, int footEvent, float minFrame, bool wrap);

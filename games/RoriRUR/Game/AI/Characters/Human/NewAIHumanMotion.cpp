@@ -134,7 +134,7 @@ float NewAIHuman::PlayMoveMotion(const AIMotionState& state) {
   SetDefaultMorphTime(kHumanMoveMorphTime);
   // The new stride takes up the step the body is in.
   const int foot = m_HumanData ? m_HumanData->LastAnimEvent : kAnimEventFootRight;
-  PlayLoopedByIndex(chosen, std::max(0.0f, FindFootPhaseFrame(this, clip, foot, 0.0f, true)), -1, nullptr);
+  PlayLoopedByIndex(chosen, std::max(0.0f, MatchAnimPhase(this, clip, foot, 0.0f, true)), -1, nullptr);
   m_PlayedMotionClip = clip;
   m_PlayedMotionIndex = chosen;
   return kHumanMoveMorphTime;

@@ -128,7 +128,7 @@ bool NewAIHuman::StartTransitionAnim() {
   if (from == kHumanWalkType && (to == 5 || to == 6)) transition = A_WALK_TO_RUN;
   if (transition < 0 || AnimIdOf(this, transition) < 0) return false;
   m_HumanData->CurrentAnimation = transition;
-  const float phase = FindFootPhaseFrame(this, AnimIdOf(this, transition), m_HumanData->LastAnimEvent, 0.0f, true);
+  const float phase = MatchAnimPhase(this, AnimIdOf(this, transition), m_HumanData->LastAnimEvent, 0.0f, true);
   PlayAnimByIndex(transition, 1, false, -1, nullptr, std::max(0.0f, phase), true, 1.0f);
   return true;
 }
@@ -166,10 +166,10 @@ bool NewAIHuman::StartStopAnim() {
   const float high = 2.0f - low;
   const auto fits = [low, high](float factor) { return factor > low && factor < high; };
 
-  float frame = FindFootPhaseFrame(this, clip, m_HumanData->LastAnimEvent, 0.0f, true);
+  float frame = MatchAnimPhase(this, clip, m_HumanData->LastAnimEvent, 0.0f, true);
   if (frame < 0.0f) return false;
   StopPace pace = ChooseStopPace(this, clip, frame, left, tolerance);
-  const float later = FindFootPhaseFrame(this, clip, m_HumanData->LastAnimEvent, frame, true);
+  const float later = MatchAnimPhase(this, clip, m_HumanData->LastAnimEvent, frame, true);
   const StopPace second = later >= 0.0f ? ChooseStopPace(this, clip, later, left, tolerance) : StopPace{};
   if (later >= 0.0f && fits(second.factor) && std::fabs(1.0f - second.factor) < std::fabs(1.0f - pace.factor)) {
     frame = later;
