@@ -502,6 +502,8 @@ class IModelObject {
   // kAnimFramesPerSecond from 0.
   static constexpr float kAnimFramesPerSecond = 30.0f;
   int GetAnimID(const char* name) const;
+  // The clip's name in the mesh description, "" for an id it does not have.
+  const char* GetAnimName(int id) const;
   // -1 for an id the mesh does not have.
   float GetFirstFrame(int id) const;
   float GetLastFrame(int id) const;

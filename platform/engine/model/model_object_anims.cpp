@@ -20,6 +20,11 @@ int IModelObject::GetAnimID(const char* name) const {
   return -1;
 }
 
+const char* IModelObject::GetAnimName(int id) const {
+  if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return "";
+  return mesh_->animations[id].name.c_str();
+}
+
 float IModelObject::GetFirstFrame(int id) const {
   if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return -1.0f;
   return 0.0f;

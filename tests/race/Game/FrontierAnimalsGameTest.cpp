@@ -1,13 +1,17 @@
 // The Frontier's animals: the wolf pack by the track growls as the player's
 // lap brings the quad near and runs after it, all three aggressive from the
-// start; the hare by the track runs from the quad, and, shot with the sheriff's
-// rifle, lies dead and is picked up by a use, which takes it off the field.
+// start, and the trapper on his beat beside them, heard as the quad passes,
+// is run down and bitten; the hare by the track runs from the quad, and, shot
+// with the sheriff's rifle, lies dead and is picked up by a use, which takes
+// it off the field.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/Animal/NewAIAnimalKinds.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "tests/race/AI/Animals/AnimalTestDoubles.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
@@ -145,6 +149,52 @@ TEST_F(FrontierAnimalsGameTest, TheHareShotWithTheSheriffsRifleIsPickedUpAndLeav
   EXPECT_NE(hare->Use(&picker, hare->GetUseType(&picker)), TriggerObject::kUseTypeNone);
   Frames(5);
   EXPECT_FALSE(hare->IsRenderingEnabled()) << Lines("NewAIHare")["TrailHare"];
+}
+
+// The trapper's beat runs beside the pack's; his steps are heard only with the
+// camera near, so the wolves leave him be until the lap's quad comes by. Then
+// a wolf takes him for its enemy, runs him down and bites: each bite is the
+// wolf's 200, and the dump names the wolf as the source. The pack closes on
+// him together, and no wolf's jaws find a packmate.
+TEST_F(FrontierAnimalsGameTest, AsTheLapBringsTheQuadByTheTrappersStepsAreHeardAndThePackRunsHimDownAndBitesHimAlone) {
+  levelSwitch = "-input=Data/Recordings/FrontierLap.rec -play -level";
+  BootFrontier(600);
+  auto* trapper = Find<NewAIHuman>("HillTrapper");
+  ASSERT_NE(trapper, nullptr);
+  const float full = trapper->fHealth;
+  for (const auto& [name, line] : Lines("NewAIWolfBeast"))
+    EXPECT_FALSE(Has(line, " target=HillTrapper ")) << "heard with the camera far off: " << line;
+  std::string hunter;
+  bool ranAtHim = false;
+  bool attacked = false;
+  for (int frame = 600; frame < 2400 && trapper->fHealth >= full; frame += 5) {
+    Frames(5);
+    for (const auto& [name, line] : Lines("NewAIWolfBeast")) {
+      if (!Has(line, " target=HillTrapper ")) continue;
+      if (hunter.empty()) hunter = name;
+      ranAtHim = ranAtHim || (Has(line, " task GoToObject(HillTrapper") && Has(line, " animal-anim=A_AGGRESION_RUN "));
+      attacked = attacked || (Has(line, " animal-anim=A_AGGRESION_ATTACK") && Has(line, " tracked=HillTrapper "));
+    }
+  }
+  ASSERT_FALSE(hunter.empty()) << "no wolf took the trapper for its enemy";
+  EXPECT_TRUE(ranAtHim) << hunter;
+  EXPECT_TRUE(attacked) << hunter;
+  ASSERT_LT(trapper->fHealth, full) << "never bitten: " << Lines("NewAIHuman")["HillTrapper"];
+  EXPECT_FLOAT_EQ(full - trapper->fHealth, 200.0f);
+  const std::string line = Lines("NewAIHuman")["HillTrapper"];
+  EXPECT_TRUE(Has(line, " lasthit=200.0 source=HillWolf")) << line;
+
+  // The pack runs in on him and bites on until he falls.
+  std::vector<float> wolfHealth;
+  for (const char* name : kWolves) {
+    ASSERT_NE(Find<NewAIWolfBeast>(name), nullptr) << name;
+    wolfHealth.push_back(Find<NewAIWolfBeast>(name)->fHealth);
+  }
+  for (int frame = 0; frame < 900 && trapper->fHealth > 0.0f; frame += 10) Frames(10);
+  EXPECT_LE(trapper->fHealth, full - 400.0f) << "bitten but once: " << Lines("NewAIHuman")["HillTrapper"];
+  for (size_t i = 0; i < std::size(kWolves); ++i)
+    EXPECT_EQ(Find<NewAIWolfBeast>(kWolves[i])->fHealth, wolfHealth[i])
+        << "bitten by a packmate: " << Lines("NewAIWolfBeast")[kWolves[i]];
 }
 
 }  // namespace

@@ -32,7 +32,14 @@ TEST_F(FrontierGunmanSaveGameTest, AGameSavedWhileHeRunsToCoverLoadsWithTheClips
   levelSwitch = "-input=Data/Recordings/FrontierLap.rec -play -level";
   BootFrontier();
   ASSERT_NE(Gunman(), nullptr);
-  Frames(1800);
+  // He sets off for cover once he has made out the quad, and when depends on
+  // how the senses' shared work queues fall: saved once he is well under way.
+  const vec3 post = Gunman()->GetWorldPosition();
+  Frames(1500);
+  for (int f = 0; f < 900 && (Gunman()->GetDestination() == vec3() ||
+                              vec3::DistanceXZ(Gunman()->GetWorldPosition(), post) < 200.0f);
+       ++f)
+    Frames(1);
   ASSERT_FALSE(Gunman()->GetDestination() == vec3()) << "on his way to cover";
   const std::vector<uint8_t> bytes = SaveToBytes("gunman_runs");
   ASSERT_FALSE(bytes.empty());

@@ -91,6 +91,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   // The deputy is alarmed from the start, by the shooting yard's dummies
   // (FrontierLeanGameTest).
   ASSERT_EQ(lines.erase("Deputy"), 1u);
+  // The hill's trapper paces a beat of five metres beside the wolves, so he
+  // may stand anywhere on it (FrontierAnimalsGameTest).
+  const std::string trapper = lines["HillTrapper"];
+  EXPECT_NE(trapper.find(" waypoint TrapperBeat"), std::string::npos) << trapper;
+  EXPECT_NE(trapper.find(" activity mt_Move started "), std::string::npos) << trapper;
+  ASSERT_EQ(lines.erase("HillTrapper"), 1u);
   ASSERT_EQ(lines.size(), std::size(kPeople));
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];

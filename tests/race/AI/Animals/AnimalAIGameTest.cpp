@@ -237,7 +237,7 @@ TEST_F(AnimalAIGameTest, SpeedsAnimationsAndTurnsFollowAggressionAndTheSpeedKind
   EXPECT_EQ(hare->GetAnimStartTime(), started) << "the turn's clip was started again";
 }
 
-TEST_F(AnimalAIGameTest, HitsFlinchAtTheSpeciesIntervalAndABiteHurtsEveryPawnInReachButTheBiter) {
+TEST_F(AnimalAIGameTest, HitsFlinchAtTheSpeciesIntervalAndABiteHurtsEveryPawnInReachButTheBiterAndItsAllies) {
   ASSERT_NE(BootAnimals(), nullptr);
   Frames(10);
   auto* wolf = Find<NewAIWolfBeast>("Wolf");
@@ -261,15 +261,27 @@ TEST_F(AnimalAIGameTest, HitsFlinchAtTheSpeciesIntervalAndABiteHurtsEveryPawnInR
   EXPECT_EQ(wolf->GetLastHitReactionTime(), wolfFirst);
   EXPECT_GT(elephant->GetLastHitReactionTime(), elephantFirst + 4.0f);
 
-  // Both hares stand at the wolf's jaws: one bite hurts both, never the wolf.
+  // At the wolf's jaws stand a hare and a townsman of the player's side and
+  // two hares of the wolf's own: one bite hurts both of the player's side,
+  // never the wolf's allies and never the wolf.
+  auto* prey = Find<NewAIHare>("Prey");
+  auto* trapper = Find<NewAIHuman>("Trapper");
+  ASSERT_TRUE(prey && trapper);
   const vec3 head = wolf->GetElementWorldPos(wolf->GetAttackElement());
-  hare->SetWorldPosition(head + vec3(20, -20, 0));
-  second->SetWorldPosition(head + vec3(-20, -20, 0));
+  const vec3 ground(head.x, wolf->GetWorldPosition().y, head.z);
+  prey->SetWorldPosition(head + vec3(20, -20, 0));
+  trapper->SetWorldPosition(ground + vec3(0, 0, 60));
+  hare->SetWorldPosition(head + vec3(-20, -20, 0));
+  second->SetWorldPosition(head + vec3(0, -20, -20));
   const float wolfHealth = wolf->fHealth;
+  const float allyHealth = hare->fHealth;
+  const float preyHealth = prey->fHealth;
   wolf->EnableBiting(true, 0.0f);
   Frames(2);
-  EXPECT_LT(hare->fHealth, 20.0f);
-  EXPECT_LT(second->fHealth, 20.0f);
+  EXPECT_LT(prey->fHealth, preyHealth);
+  EXPECT_FLOAT_EQ(trapper->fHealth, 800.0f) << "one bite of 200";
+  EXPECT_EQ(hare->fHealth, allyHealth) << "a packmate at the jaws is no prey";
+  EXPECT_EQ(second->fHealth, allyHealth);
   EXPECT_EQ(wolf->fHealth, wolfHealth);
   const float bitten = wolf->GetLastBiteTime();
   EXPECT_GT(bitten, 0.0f);

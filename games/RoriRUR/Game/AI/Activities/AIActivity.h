@@ -154,6 +154,23 @@ class Behavior : public AIActivity {
   // Whether the behaviour does something the moment the body arrives, so
   // the walk is closed without telling the motion.
   virtual bool HasArrivalAction() const { return false; }
+  // ---- the clip and the kind of fight the behaviour brings ----
+  // The clip it has the body play: a sequence of the body's animation set
+  // (-1 when it names none), else the clip named outright ("" for none).
+  virtual int GetAnimIndex(AIController* controller) const {
+    (void)controller;
+    return -1;
+  }
+  virtual std::string GetAnimName(AIController* controller) const {
+    (void)controller;
+    return std::string();
+  }
+  // Whether it fights from the level's fight nodes.
+  virtual bool AttacksFromFightNodes(AIController* controller) const {
+    (void)controller;
+    return false;
+  }
+  // ---- end of the clip and fight queries ----
 
   Condition* cCondition = nullptr;
   bool bFailedConditionSkipsBehavior = true;

@@ -68,6 +68,9 @@ void StopTracking(AIController* controller) {
   if (NewAI* ai = BehaviorPawnOf(controller)) ai->StopTrackingObject();
 }
 
+// The sequence a behaviour picked from a set; -1 when it names its clip.
+int SequenceOf(const AnimsSet* set) { return set ? set->GetSequence() : -1; }
+
 }  // namespace
 
 // ---- bhv_AimAt ----
@@ -353,6 +356,16 @@ void bhv_SitOnGround::GetResourcesUsed(qrv::vector<qrv::string>& resources) cons
   AddAnimationFiles({&sAnimName, &sSitDownAnimName, &sStandUpAnimName}, resources);
 }
 
+int bhv_SitOnGround::GetAnimIndex(AIController* controller) const {
+  (void)controller;
+  return SequenceOf(cAnimFromSet);
+}
+
+std::string bhv_SitOnGround::GetAnimName(AIController* controller) const {
+  (void)controller;
+  return sAnimName.c_str();
+}
+
 // ---- throws ----
 
 void bhv_ThrowGrenade::RegisterFields() {
@@ -431,6 +444,16 @@ void bhv_PlayAnimation::End(AIController* controller) {
 
 void bhv_PlayAnimation::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
   AddAnimationFiles({&sAnimName}, resources);
+}
+
+int bhv_PlayAnimation::GetAnimIndex(AIController* controller) const {
+  (void)controller;
+  return SequenceOf(cAnimFromSet);
+}
+
+std::string bhv_PlayAnimation::GetAnimName(AIController* controller) const {
+  (void)controller;
+  return sAnimName.c_str();
 }
 
 // ---- bhv_PlayRandomAnim ----

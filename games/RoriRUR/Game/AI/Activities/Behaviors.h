@@ -43,6 +43,7 @@ class bhv_EditorAttack : public BrimelBehavior {
   bool IsShootingBehavior() const override { return true; }
   bool UsesCombatAnimations() const override { return true; }
   bool RequiresStop() const override { return false; }
+  bool AttacksFromFightNodes(AIController* controller) const override { return (void)controller, true; }
   int GetStatusEditor(const char* field) const override;
   void Validate() override;
   void Save(ISaveFile* file) override;
@@ -110,6 +111,11 @@ class bhv_LookAt : public BrimelBehavior, public IResourceUser {
   IGSObject* GetLookTarget(AIController* controller) const override;
   bool NeedsExactArrival() const override { return !sForcedLoopAnimName.empty(); }
   std::string GetForcedLoopAnimName() const override { return sForcedLoopAnimName.c_str(); }
+  // The forced loop is the clip it keeps the body in.
+  std::string GetAnimName(AIController* controller) const override {
+    (void)controller;
+    return sForcedLoopAnimName.c_str();
+  }
   int GetStatusEditor(const char* field) const override;
   void Validate() override;
   void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
@@ -278,6 +284,8 @@ class bhv_SitOnGround : public BrimelBehavior, public IResourceUser {
   bhv_SitOnGround();
   bool ExtinguishesFire() const override { return true; }
   void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+  int GetAnimIndex(AIController* controller) const override;
+  std::string GetAnimName(AIController* controller) const override;
 
   ControlObject* cSitPositionObject = nullptr;
   Condition* cEndCondition = nullptr;
@@ -329,6 +337,8 @@ class bhv_PlayAnimation : public BrimelBehavior, public IResourceUser {
   void End(AIController* controller) override;
   bool ExtinguishesFire() const override { return true; }
   void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+  int GetAnimIndex(AIController* controller) const override;
+  std::string GetAnimName(AIController* controller) const override;
 
   AnimsSet* cAnimFromSet = nullptr;
   qrv::string sAnimName;

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Routines/BehaviorQueries.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
@@ -121,11 +122,6 @@ bool NewAI::CanMoveNow() const {
 }
 
 namespace {
-
-// The behaviour may start now: it has no condition, or its condition holds.
-bool BehaviorMayStart(const Behavior* behavior) {
-  return behavior && (!behavior->cCondition || behavior->cCondition->EvaluateQuiet());
-}
 
 const Waypoint* PlacedWaypoint(IWaypoint* waypoint) { return dynamic_cast<const Waypoint*>(waypoint); }
 

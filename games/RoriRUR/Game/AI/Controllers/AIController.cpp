@@ -5,6 +5,7 @@
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Routines/BehaviorQueries.h"
 #include "games/RoriRUR/Game/AI/Senses/AIWorkQueues.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
@@ -370,6 +371,12 @@ void AIController::DescribeState(std::string& out) {
   DescribeReactions(out);
   DescribeWalk(out);
   DescribeScripted(out);
+  // What the waypoint's first behaviour holds in store, once it may start.
+  std::string clip;
+  if (!GetBehaviorAnimName(clip, this).empty()) out += " behaviour-clip " + clip;
+  if (QueryBehaviorFlag(this)) out += " behaviour-fights-from-nodes";
+  const IGSObject* look = GetBehaviorLookTarget(this);
+  if (look && *look->GetName()) out += std::string(" look-ahead ") + look->GetName();
 }
 
 std::string AIController::GetStopAnimName(bool* fireWhileStopping) const {

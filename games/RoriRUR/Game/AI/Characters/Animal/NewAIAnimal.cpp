@@ -271,7 +271,10 @@ void NewAIAnimal::Bite() {
   const vec3 high = centre + reach;
   for (IGSObject* object : level->FindObjectsInExtents(&Pawn::s_RTTI, low, high)) {
     auto* pawn = dynamic_cast<Pawn*>(object);
-    if (!pawn || pawn == this) continue;
+    // The jaws close on whatever stands in front of them, but a packmate
+    // running in beside the prey is no prey: the brain never takes an ally
+    // for its enemy, and neither do its teeth.
+    if (!pawn || pawn == this || IsAllyOf(this, pawn, level)) continue;
     vec3 localLow, localHigh;
     pawn->GetMeshExtentsLocal(localLow, localHigh);
     pawn->AdjustExtentsToAllElements(true, true);

@@ -2,9 +2,9 @@
 // The AI body of an animal: it walks, turns, runs, bites, reacts to hits and
 // dies as an animal does. It speaks in the sixteen animal animations of its
 // species' set, keeps a second speed table for its aggressive state (and for
-// running, calm or not), bites every pawn in front of its head, and is driven
-// by the animal brain. Levels place the species, which bring the mesh,
-// numbers, sounds and set.
+// running, calm or not), bites every pawn in front of its head but its allies,
+// and is driven by the animal brain. Levels place the species, which bring
+// the mesh, numbers, sounds and set.
 
 #include <string>
 

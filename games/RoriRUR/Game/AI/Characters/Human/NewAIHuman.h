@@ -549,6 +549,11 @@ class NewAIHuman : public NewAI,
   // eyes off whatever they followed first.
   void UpdateEyeContact();
   void StartEyeContact();
+  // ---- look-ahead ----
+  // On its way to its waypoint the body looks where the waypoint's first
+  // behaviour will have it look, or at the climb the next one begins with.
+  void UpdateLookAhead();
+  // ---- end of look-ahead ----
   AIAnimationsHuman* GetHumanAnimations() const;
 
  protected:

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Routines/BehaviorQueries.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr float kHumanEyesSpeed = 360.0f;  // degrees a second
 constexpr float kHumanHeadSpeed = 180.0f;
 constexpr float kHumanDegrees = 57.295776f;
+// How quickly the look-ahead takes its target.
+constexpr float kLookAheadSpeed = 0.1f;
 
 float HumanClampAngle(float value, float limit) { return std::clamp(value, -limit, limit); }
 }  // namespace
@@ -163,6 +166,7 @@ void NewAIHuman::OnPostUpdate() {
   NewAI::OnPostUpdate();
   if (GetTimeDelta() <= 0.0f || !GetAIControllerObject()) return;
   if (!IsDead()) UpdateStairs(GetTimeDelta());
+  if (!IsDead()) UpdateLookAhead();
   UpdateEyeContact();
   bool far = false;
   if (m_TwistBodyLODDist >= 0.0f) {
@@ -181,6 +185,15 @@ void NewAIHuman::OnPostUpdate() {
     UpdateHeadTracking();
   }
   UpdateStopAnimTiming();
+}
+
+void NewAIHuman::UpdateLookAhead() {
+  AIController* brain = GetBrain();
+  // Only the walk there, under the waypoint's own motion: once a behaviour
+  // runs, it decides where the body looks.
+  if (!brain || !IsWalking() || brain->InsideVehicle() || brain->GetCurrentBehavior()) return;
+  IGSObject* target = GetBehaviorLookTarget(brain);
+  if (target && target != GetTrackedObject()) TrackObject(target, 0, false, kLookAheadSpeed, false);
 }
 
 void NewAIHuman::OnGuardedObjectDestroy(IGSObject* object) {
