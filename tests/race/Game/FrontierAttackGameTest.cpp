@@ -88,11 +88,10 @@ TEST_F(FrontierAttackGameTest, ThePosseTakesThePlayerAsItsEnemyAndFightsFromNode
     EXPECT_GE(traces[i].nodes.size(), 2u) << "moves on from its first node";
     EXPECT_GT(traces[i].shots, 3);
   }
-  // North may open fire wherever the quad is in his sight (he reaches his
-  // node before he recognises it); South, told to hold his first fire, shoots
-  // none until his first stay at a node has begun (after it he may fire on
-  // his way to the next, as anyone may).
-  EXPECT_NE(traces[0].firstShotPhase, -1);
+  // North opens fire on his first way to his node; South, told to hold his
+  // first fire, shoots none until his first stay at a node has begun (after
+  // it he may fire on his way to the next, as anyone may).
+  EXPECT_EQ(traces[0].firstShotPhase, 3);
   EXPECT_EQ(traces[1].shotsHoldingFirstFire, 0);
   EXPECT_NE(traces[1].firstShotPhase, -1);
   const std::string line = Lines({"AIControllerHuman"})["Controller_of_PosseNorth"];

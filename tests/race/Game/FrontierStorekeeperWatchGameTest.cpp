@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "foundation/Random.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_storekeeper_watch_test {
@@ -24,25 +23,6 @@ class FrontierStorekeeperWatchGameTest : public frontier_test::FrontierGameFixtu
     // moves with every other object the level holds.
     levelSwitch = "-gamemode TimeAttack -input=Data/Recordings/frontier_store_ride.rec -play -level";
     BootFrontier();
-  }
-  // The frames she starts recognising and is alarmed on; with `stir` the
-  // shared stream is drawn from every frame, as more bodies in the level
-  // would draw from it.
-  std::pair<int, int> WatchFrames(bool stir) {
-    BootRide();
-    // The others' draws: one as the race starts, then one every frame.
-    if (stir) RandomFloatInRange(0.0f, 1.0f);
-    int recognising = -1, alarmed = -1;
-    for (int frame = 1; frame <= 2400 && alarmed < 0; ++frame) {
-      if (stir) RandomFloatInRange(0.0f, 1.0f);
-      Frames(1);
-      const std::string line = Brain();
-      if (recognising < 0 && Has(line, " recognising ")) recognising = frame;
-      if (Has(line, "alarm alarmed")) alarmed = frame;
-    }
-    TearDown();
-    SetUp();
-    return {recognising, alarmed};
   }
   static std::string Brain() {
     const std::map<std::string, std::string> lines = Lines("AIControllerHuman");
@@ -71,15 +51,6 @@ TEST_F(FrontierStorekeeperWatchGameTest, SheRecognisesTheQuadRidingUpTheStreetAn
   Frames(300);
   EXPECT_TRUE(Has(Brain(), "alarm alarmed")) << Brain();
   EXPECT_TRUE(Has(Brain(), "enemy PlayerQuad")) << Brain();
-}
-
-// How soon she knows the quad is hers alone to decide: a level with more
-// bodies drawing from the shared stream leaves her recognition as it was.
-TEST_F(FrontierStorekeeperWatchGameTest, OtherBodiesDrawingFromTheSharedStreamLeaveHerRecognitionAsItWas) {
-  const std::pair<int, int> alone = WatchFrames(false);
-  ASSERT_GT(alone.first, 0);
-  ASSERT_GT(alone.second, alone.first);
-  EXPECT_EQ(WatchFrames(true), alone);
 }
 
 TEST_F(FrontierStorekeeperWatchGameTest, AQuickSaveTakenWhileSheRecognisesLoadsTheSameBrain) {

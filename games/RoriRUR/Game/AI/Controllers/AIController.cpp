@@ -158,16 +158,11 @@ void AIController::OnCreate() {
 }
 
 void AIController::StartPeriodicCalls() {
-  // The offsets spread the brains' checks over the frames. They come from the
-  // brain's own stream, so that a body added to a level moves no other
-  // brain's checks.
-  m_SenseRandom.Run([&] {
-    CallMethodEvery(&g_AICUpdateNpcEnemiesRecognition, 0.5f, RandomFloatInRange(0.0f, 0.3f));
-    CallMethodEvery(&g_AICUpdateStopAndWait, 0.1f, 0.0f);
-    CallMethodEvery(&g_AICUpdatePlayerEnemiesRecognition, 0.1f, RandomFloatInRange(0.0f, 0.1f));
-    CallMethodEvery(&g_AICUpdateRandomSpeech, 1.0f, 0.0f);
-    CallMethodEvery(&g_AICUpdateObjectToThrowBack, 0.2f, RandomFloatInRange(0.0f, 0.2f));
-  });
+  CallMethodEvery(&g_AICUpdateNpcEnemiesRecognition, 0.5f, RandomFloatInRange(0.0f, 0.3f));
+  CallMethodEvery(&g_AICUpdateStopAndWait, 0.1f, 0.0f);
+  CallMethodEvery(&g_AICUpdatePlayerEnemiesRecognition, 0.1f, RandomFloatInRange(0.0f, 0.1f));
+  CallMethodEvery(&g_AICUpdateRandomSpeech, 1.0f, 0.0f);
+  CallMethodEvery(&g_AICUpdateObjectToThrowBack, 0.2f, RandomFloatInRange(0.0f, 0.2f));
 }
 
 void AIController::SetPawn(NewAI* pawn) {
@@ -177,14 +172,6 @@ void AIController::SetPawn(NewAI* pawn) {
   uint64_t seed = 1469598103934665603ULL;
   for (const char* c = pawn ? pawn->GetName() : ""; c && *c; ++c) seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
   m_ChoiceRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed)));
-  m_SenseRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed ^ 0x5e45e5e45e45e5e4ULL)));
-  // The checks started at creation knew no name yet; they start again on the
-  // stream the name seeds.
-  for (const CRTTIVoidMethod* method : {&g_AICUpdateNpcEnemiesRecognition, &g_AICUpdateStopAndWait,
-                                        &g_AICUpdatePlayerEnemiesRecognition, &g_AICUpdateRandomSpeech,
-                                        &g_AICUpdateObjectToThrowBack})
-    DisableCallMethod(method);
-  StartPeriodicCalls();
   CreateGenerators();
   m_FrontalCosine = std::cos(1.2217305f);
   CallMethodIn(&g_AICStartEvent, 0.1f);

@@ -978,9 +978,6 @@ class AIController : public GameObject,
   int m_DeferredEvent = -1;
   bool m_DeferredForce = false;
   RandomStream m_ChoiceRandom;
-  // The senses' own draws (recognition delays, the checks' offsets), apart
-  // from the choices so that neither moves the other.
-  RandomStream m_SenseRandom;
   MaskedNoiseManager* m_MaskedNoises = nullptr;
   std::vector<IGSObject*> m_NpcEnemies;
   std::vector<IGSObject*> m_PlayerEnemies;

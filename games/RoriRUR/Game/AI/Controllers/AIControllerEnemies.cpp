@@ -279,9 +279,7 @@ void AIController::UpdateEnemiesRecognition(EnemyCursor& cursor, bool players) {
         const bool atOnce = d < nearRange;
         float delay = 0.0f;
         if (!atOnce) {
-          // The brain's own stream: whether it recognises the player in time must
-          // not hang on how many other bodies the level holds.
-          const float r = m_SenseRandom.Run([] { return RandomFloatInRange(2.0f, 5.0f); });
+          const float r = RandomFloatInRange(2.0f, 5.0f);
           const float f = farRange != nearRange ? std::clamp((d - nearRange) / (farRange - nearRange), 0.0f, 1.0f)
                                                 : 1.0f;
           delay = r * f;
