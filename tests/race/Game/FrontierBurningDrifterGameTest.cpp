@@ -172,5 +172,26 @@ TEST_F(FrontierBurningDrifterGameTest, AQuickSaveWhileHeBurnsLoadsHisFireAndHeBu
   EXPECT_LE(FiresOn(*ai), fires + NewAIHuman::kBurningParts);
 }
 
+// Dead and gone from the level, he is saved with eyes that look nowhere: the
+// loaded body lies as it fell, its eyes as they were, not staring ahead.
+TEST_F(FrontierBurningDrifterGameTest, AQuickSaveAfterHisBodyHasGoneLoadsItGoneAndLookingNowhere) {
+  BootFrontier();
+  ASSERT_TRUE(StepUntilBurning(1, 60 * 30));
+  for (int i = 0; i < 60 * 180 && Drifter()->IsActiveOnModule(); ++i) Frames(1);
+  NewAIHuman* ai = Drifter();
+  ASSERT_TRUE(ai->IsDead());
+  ASSERT_FALSE(ai->IsActiveOnModule()) << "his body never went";
+  ASSERT_EQ(ai->GetEyesControl(), IModelObject::EEyesControl::kNone);
+  const std::string saved = DrifterLine();
+  const std::vector<uint8_t> bytes = SaveToBytes("gone");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("gone", bytes));
+  ai = Drifter();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_FALSE(ai->IsActiveOnModule());
+  EXPECT_EQ(ai->GetEyesControl(), IModelObject::EEyesControl::kNone);
+  EXPECT_EQ(DrifterLine(), saved);
+}
+
 }  // namespace
 }  // namespace frontier_burning_test

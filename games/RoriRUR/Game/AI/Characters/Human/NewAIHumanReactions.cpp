@@ -475,8 +475,10 @@ void NewAIHuman::PostLoad() {
   NewAI::PostLoad();
   UpdateAutoAimingMembership();
   // The engine keeps neither the eyes' choice nor the body's box: a loaded
-  // body lies as it fell.
+  // body lies as it fell, and one that had already gone from the level
+  // looks nowhere, as it did when it went.
   if (IsDead()) LayBodyDown();
+  if (IsDead() && !IsActiveOnModule()) DisableEyesControl();
   // A torch saved with its light on comes back shining; an older save's is lit again here.
   auto* torch = dynamic_cast<Torch*>(m_HeldObject.Get());
   if (torch && m_TorchLit && !torch->IsLightOn()) torch->LightOn();
