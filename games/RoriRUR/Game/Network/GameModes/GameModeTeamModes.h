@@ -121,6 +121,8 @@ class GameModeTeamDeathmatch : public GameModeTeamRules {
   void ResetRound() override;
   void StartRoundInProgress() override;
   void AddScore(int kind, IGSObject* competitor, float amount) override;
+  // The mode's scores go to players only.
+  bool CreditsTeamForKills() const override { return false; }
   void GetResourcesUsed(std::vector<std::string>& resources) const override;
 
   float m_fTimeOfFirstSpawnInRound = 0.0f;
