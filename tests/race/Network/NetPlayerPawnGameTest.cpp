@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
 #include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeTeamModes.h"
 #include "games/RoriRUR/Game/Network/NetObjectManager.h"
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/Session.h"
@@ -41,8 +42,8 @@ class NetPlayerPawnGameTest : public PooledServerFixture {
     ResetObjectPropertiesStore();
   }
 
-  void BootTeamGame(float respawnTime) {
-    names.names["GameModeKelvoSimpleRaceMultiplayer"] = &GameModeTeam::s_RTTI;
+  void BootTeamGame(float respawnTime, CRTTI* modeClass = &GameModeTeam::s_RTTI) {
+    names.names["GameModeKelvoSimpleRaceMultiplayer"] = modeClass;
     extraLevelObjects = kSidePoints;
     BootQuarry();
     mode = dynamic_cast<GameModeTeam*>(CurrentGameMode());
@@ -202,6 +203,27 @@ TEST_F(NetPlayerPawnGameTest, ARoundStartedAgainTakesEveryPawnBackAndSpawnsThePl
   int taken = 0;
   for (Actor* pawn : mode->GetNetObjectManager()->GetPawns()) taken += pawn->IsAcquired() ? 1 : 0;
   EXPECT_EQ(taken, 2) << "one pawn for each player, the last round's given back";
+}
+
+// A skirmish's spawn time counts from the round's first spawn.
+TEST_F(NetPlayerPawnGameTest, ASkirmishsSpawnTimeCountsFromTheRoundsFirstSpawn) {
+  BootTeamGame(0.5f, &GameModeSkirmish::s_RTTI);
+  ASSERT_FALSE(HasFailure());
+  auto* skirmish = dynamic_cast<GameModeSkirmish*>(mode);
+  ASSERT_NE(skirmish, nullptr);
+  skirmish->fTimeFromStartRoundToSpawn = 2.0f;
+  Frames(150);
+  EXPECT_EQ(skirmish->m_fTimeOfFirstSpawnInRound, 0.0f) << "nobody spawned yet";
+  EXPECT_FALSE(skirmish->IsSpawnTimeOver());
+  Choose(*a, Choice(kRedSide, 0));
+  const float firstSpawn = skirmish->m_fTimeOfFirstSpawnInRound;
+  EXPECT_GT(firstSpawn, 0.0f);
+  Frames(60);
+  Choose(*b, Choice(kBlueSide, 0));
+  EXPECT_EQ(skirmish->m_fTimeOfFirstSpawnInRound, firstSpawn) << "only the first spawn stamps it";
+  EXPECT_FALSE(skirmish->IsSpawnTimeOver());
+  Frames(90);
+  EXPECT_TRUE(skirmish->IsSpawnTimeOver()) << "two seconds after the first spawn, not after the second";
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ void GameModeRounded::SpawnWaitingPlayers() {
       UnregisterPawn(held);
       m_NetObjects->ReleasePawn(held);
     }
+    RespawnPlayer(player, choice);
     // The pool hands the pawn its player's object id.
     const auto* object = dynamic_cast<const IGSObject*>(player);
     Pawn* pawn = object ? SpawnPlayerPawn(object->GetID(), choice, player) : nullptr;
