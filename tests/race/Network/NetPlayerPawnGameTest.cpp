@@ -91,6 +91,15 @@ class NetPlayerPawnGameTest : public PooledServerFixture {
       return copy ? copy->GetScore() : -1.0f;
     });
   }
+  // Client a plays red, client b blue.
+  void SpawnRedAndBlue(PawnArmedNet*& red, PawnArmedNet*& blue) {
+    Choose(*a, Choice(kRedSide, 0));
+    Choose(*b, Choice(kBlueSide, 0));
+    red = PawnOf(playerA);
+    blue = PawnOf(playerB);
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(blue, nullptr);
+  }
   static void Kill(PawnArmedNet* victim, PawnArmedNet* killer) {
     victim->TakeSimpleHit(victim->fHealth + 1.0f, killer, victim->GetWorldPosition(), vec3(0, 0, 1));
   }
@@ -142,12 +151,9 @@ TEST_F(NetPlayerPawnGameTest, AKillOfTheOtherSideScoresForTheKillerAndHisTeamAnd
   constexpr float kRespawn = 3.0f;
   BootTeamGame(kRespawn);
   ASSERT_FALSE(HasFailure());
-  Choose(*a, Choice(kRedSide, 0));
-  Choose(*b, Choice(kBlueSide, 0));
-  PawnArmedNet* red = PawnOf(playerA);
-  PawnArmedNet* blue = PawnOf(playerB);
-  ASSERT_NE(red, nullptr);
-  ASSERT_NE(blue, nullptr);
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
 
   Kill(blue, red);
   ASSERT_TRUE(blue->IsDead());
@@ -183,12 +189,9 @@ TEST_F(NetPlayerPawnGameTest, AKillOfTheOtherSideScoresForTheKillerAndHisTeamAnd
 TEST_F(NetPlayerPawnGameTest, ARoundStartedAgainTakesEveryPawnBackAndSpawnsThePlayersAnew) {
   BootTeamGame(5.0f);
   ASSERT_FALSE(HasFailure());
-  Choose(*a, Choice(kRedSide, 0));
-  Choose(*b, Choice(kBlueSide, 0));
-  PawnArmedNet* red = PawnOf(playerA);
-  PawnArmedNet* blue = PawnOf(playerB);
-  ASSERT_NE(red, nullptr);
-  ASSERT_NE(blue, nullptr);
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
   Kill(blue, red);
   ASSERT_TRUE(blue->IsDead());
 
@@ -203,6 +206,19 @@ TEST_F(NetPlayerPawnGameTest, ARoundStartedAgainTakesEveryPawnBackAndSpawnsThePl
   int taken = 0;
   for (Actor* pawn : mode->GetNetObjectManager()->GetPawns()) taken += pawn->IsAcquired() ? 1 : 0;
   EXPECT_EQ(taken, 2) << "one pawn for each player, the last round's given back";
+}
+
+// Team deathmatch scores its players only.
+TEST_F(NetPlayerPawnGameTest, ATeamDeathmatchKillScoresForTheKillerAlone) {
+  BootTeamGame(5.0f, &GameModeTeamDeathmatch::s_RTTI);
+  ASSERT_FALSE(HasFailure());
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+  Kill(red, blue);
+  EXPECT_EQ(playerB->GetScore(), 1.0f);
+  EXPECT_EQ(TeamPoints(kBlueSide), 0);
+  EXPECT_EQ(TeamPoints(kRedSide), 0);
 }
 
 // A skirmish's spawn time counts from the round's first spawn.
