@@ -9,12 +9,14 @@
 
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
 #include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeamModes.h"
 #include "games/RoriRUR/Game/Network/NetObjectManager.h"
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
 #include "tests/race/Network/PooledServerFixture.h"
 
@@ -44,7 +46,7 @@ class NetPlayerPawnGameTest : public PooledServerFixture {
 
   void BootTeamGame(float respawnTime, CRTTI* modeClass = &GameModeTeam::s_RTTI) {
     names.names["GameModeKelvoSimpleRaceMultiplayer"] = modeClass;
-    extraLevelObjects = kSidePoints;
+    extraLevelObjects = std::string(kSidePoints) + extraSidePoints;
     BootQuarry();
     mode = dynamic_cast<GameModeTeam*>(CurrentGameMode());
     ASSERT_NE(mode, nullptr);
@@ -104,6 +106,8 @@ class NetPlayerPawnGameTest : public PooledServerFixture {
     victim->TakeSimpleHit(victim->fHealth + 1.0f, killer, victim->GetWorldPosition(), vec3(0, 0, 1));
   }
 
+  // More of the level's objects beside the side's points.
+  std::string extraSidePoints;
   GameModeTeam* mode = nullptr;
   Client* a = nullptr;
   Client* b = nullptr;
@@ -206,6 +210,46 @@ TEST_F(NetPlayerPawnGameTest, ARoundStartedAgainTakesEveryPawnBackAndSpawnsThePl
   int taken = 0;
   for (Actor* pawn : mode->GetNetObjectManager()->GetPawns()) taken += pawn->IsAcquired() ? 1 : 0;
   EXPECT_EQ(taken, 2) << "one pawn for each player, the last round's given back";
+}
+
+// The level's actions for a side's deaths: a kill by the other side runs the
+// victim side's killed list, a death by one's own hand its suicide list.
+TEST_F(NetPlayerPawnGameTest, ASidesDeathRunsTheLevelsActionsOfThatSideAndKind) {
+  std::string gates;
+  for (const char* name : {"RedKilled", "RedSuicide", "BlueKilled", "BlueSuicide"}) {
+    gates += std::string("object(\"NetInvokeObject\", \"") + name + "Gate\") {\n  position([0, 0, 0])\n}\n" +
+             "object(\"act_Invoke\", \"" + name + "\") {\n  ref(\"cTarget\", \"" + name + "Gate\")\n}\n";
+  }
+  extraSidePoints = gates;
+  BootTeamGame(0.5f);
+  ASSERT_FALSE(HasFailure());
+  ILevel* level = dynamic_cast<ILevel*>(mode->GetLevel());
+  const auto object = [&](const std::string& name) { return dynamic_cast<GameObject*>(level->GetObjectByName(name.c_str())); };
+  mode->aOnPlayerKilledRED = {object("RedKilled")};
+  mode->aOnPlayerSuicideRED = {object("RedSuicide")};
+  mode->aOnPlayerKilledBLUE = {object("BlueKilled")};
+  mode->aOnPlayerSuicideBLUE = {object("BlueSuicide")};
+  const auto gate = [&](const std::string& name) {
+    return dynamic_cast<NetInvokeObject*>(level->GetObjectByName((name + "Gate").c_str()));
+  };
+  for (const char* name : {"RedKilled", "RedSuicide", "BlueKilled", "BlueSuicide"}) {
+    ASSERT_NE(gate(name), nullptr) << name;
+    gate(name)->m_IsOneTimeInvokeObject = false;
+  }
+  const auto runs = [&](const std::string& name) { return gate(name)->GetRuns(); };
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+
+  Kill(red, blue);
+  Frames(5);
+  EXPECT_EQ(runs("RedKilled"), 1);
+  EXPECT_EQ(runs("BlueKilled"), 0);
+  EXPECT_EQ(runs("RedSuicide"), 0);
+  Kill(blue, blue);
+  Frames(5);
+  EXPECT_EQ(runs("BlueSuicide"), 1);
+  EXPECT_EQ(runs("BlueKilled"), 0);
 }
 
 // Team deathmatch scores its players only.

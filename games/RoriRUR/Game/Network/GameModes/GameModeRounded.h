@@ -136,6 +136,11 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   // The score of a kill: the killer's player gains a point unless he killed
   // himself; the team modes add their rules.
   virtual void CreditKill(INetPlayer* killer, INetPlayer* victim);
+  // Server: the level's actions for a player killed by another or by
+  // himself (or by no player); the team modes run the victim side's.
+  virtual void RunDeathActions(INetPlayer* victim, bool suicide);
+  // Runs a list of the level's actions.
+  static void RunActions(const std::vector<GameObject*>& actions);
 
   // IGameModeRounded: the level's round actions.
   void SetRoundWinner(ITeamPoints* team) override;

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/filesystem/crash_log.h"
+#include "scripting/LevelScript/Action.h"
 
 namespace {
 INetPlayer* PlayerOf(const IGSObject* object) {
@@ -94,8 +95,22 @@ void GameModeRounded::OnPlayerKilled(Pawn* victim, IGSObject* killer, IGSObject*
   INetPlayer* killerPlayer = PlayerOf(killer);
   CrashLog("[%s] %s was killed by %s\n", GetRTTI()->GetClassNameA(), NickOf(victimPlayer).c_str(),
            killerPlayer ? NickOf(killerPlayer).c_str() : killer ? killer->GetName() : "nobody");
-  if (!IsAuthority() || m_LockResultsCounting || !IsRoundInProgress() || !victimPlayer) return;
-  CreditKill(killerPlayer, victimPlayer);
+  if (!IsAuthority() || !IsRoundInProgress() || !victimPlayer) return;
+  if (!m_LockResultsCounting) CreditKill(killerPlayer, victimPlayer);
+  RunDeathActions(victimPlayer, !killerPlayer || killerPlayer == victimPlayer);
+}
+
+void GameModeRounded::RunDeathActions(INetPlayer* victim, bool suicide) {
+  (void)victim;
+  RunActions(suicide ? aOnPlayerSuicide : aOnPlayerKilled);
+}
+
+void GameModeRounded::RunActions(const std::vector<GameObject*>& actions) {
+  ActionList list;
+  for (GameObject* object : actions) {
+    if (auto* action = dynamic_cast<Action*>(object)) list.push_back(action);
+  }
+  if (!list.empty()) RunActionChain(list);
 }
 
 void GameModeRounded::CreditKill(INetPlayer* killer, INetPlayer* victim) {

@@ -373,6 +373,17 @@ void GameModeTeam::CreditKill(INetPlayer* killer, INetPlayer* victim) {
   if (CreditsTeamForKills()) AddTeamPoints(killerTeam, 1.0f);
 }
 
+void GameModeTeam::RunDeathActions(INetPlayer* victim, bool suicide) {
+  const int side = ChosenTeamOf(victim);
+  if (side != kRed && side != kBlue) return;
+  const bool red = side == kRed;
+  if (suicide) {
+    RunActions(red ? aOnPlayerSuicideRED : aOnPlayerSuicideBLUE);
+  } else {
+    RunActions(red ? aOnPlayerKilledRED : aOnPlayerKilledBLUE);
+  }
+}
+
 // ---- the side and class a player chose -----------------------------------------------------------
 
 int GameModeTeam::GetTeamObjectId(int team) const {

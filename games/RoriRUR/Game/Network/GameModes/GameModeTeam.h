@@ -84,6 +84,7 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   // A kill of the other side scores for the killer and his team; a kill of
   // one's own side scores nothing.
   void CreditKill(INetPlayer* killer, INetPlayer* victim) override;
+  void RunDeathActions(INetPlayer* victim, bool suicide) override;
   // Whether a kill adds to the killer team's points too.
   virtual bool CreditsTeamForKills() const { return true; }
 
