@@ -3,7 +3,8 @@
 # another over loopback. The level places its own team game of forty-second
 # rounds: both logs must show the round cycle (before, during, after a round
 # and before the next) with the street put back between the rounds, and the
-# town gate opened in the first round open again in the second.
+# town gate opened in the first round open again in the second; the host and
+# the client play as pawns of the server's pool at their side's base.
 #   net_arena_rounds_run.sh PROGRAM DATA WORKDIR
 set -u
 . "$(dirname "$0")/listening_port.sh"
@@ -16,7 +17,7 @@ done
 # is under way some 52 s after the client joined.
 cd "$work/server" || exit 1
 XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 66 -server -level FrontierArena -port 0 \
-  -dump-world-filter SpawnArea -dump-world-at 120 </dev/null >out.txt 2>err.txt &
+  -dump-world-filter SpawnArea -dump-world-filter PawnArmedNet -dump-world-at 120,900 </dev/null >out.txt 2>err.txt &
 server=$!
 port=$(listening_port out.txt 60)
 if [ -z "$port" ]; then
@@ -64,4 +65,9 @@ awk '/^NetInvokeObject "TownGate" runs its actions/ { if (post) again++; else fi
      END { exit !(first >= 1 && again >= 1) }' client/Zephyrix/out/crash.log ||
   fail "the client's gate did not open in both rounds"
 grep -q '^SpawnArea "BankStreet" .* defenders=2 attackers=2$' server/out.txt || fail "the bank's street has no sides"
+# The host and the client, both on the blue side their team screens open
+# on, play as two of the server's pawns at the livery stable's end.
+at900=$(awk '/^World at frame / { on = ($4 == "900:") } on' server/out.txt)
+[ "$(echo "$at900" | grep -c '^PawnArmedNet "PawnArmed0[0-9]" .* team=1 health=500 at BlueBase[12]$')" = 2 ] ||
+  fail "the server's world at frame 900 has not both players' pawns at the blue base"
 exit 0

@@ -2,8 +2,9 @@
 # A dedicated server whose settings name FrontierArena and team deathmatch,
 # joined by two clients over loopback. Each client's round opens on the
 # choice of a side and a class; client one's keys take the red side, which
-# the server checks and takes; the one round runs out and ends the match on
-# the level summary, and the server and both clients write down the same end.
+# the server checks and takes; each plays as a pawn at a base of his side;
+# the one round runs out and ends the match on the level summary, and the
+# server and both clients write down the same end.
 #   net_team_deathmatch_run.sh PROGRAM DATA WORKDIR
 set -u
 . "$(dirname "$0")/listening_port.sh"
@@ -19,7 +20,7 @@ cd "$work/server" || exit 1
 # A dedicated server ends with its input: a pipe held open until the clients are done.
 mkfifo "$work/server-input" || exit 1
 XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 80 -dedicated -port 0 \
-  <"$work/server-input" >out.txt 2>err.txt &
+  -dump-world-filter PawnArmedNet -dump-world-at 2000 <"$work/server-input" >out.txt 2>err.txt &
 server=$!
 exec 3>"$work/server-input"
 port=$(listening_port out.txt 60)
@@ -65,6 +66,12 @@ grep -q '^\[GameModeTeam\] .* plays for the red team as class 0$' server/Zephyri
   fail "the server took nobody for the red side"
 dump one 1400 | grep -q 'IUIText "T_TeamName" visible=1 text="the red team"' || fail "client one's screen shows no red side"
 dump one 1400 | grep -q 'UIButton "B_RedTeam" visible=1 .*selected=1' || fail "the red button is not chosen"
+# Each client plays as a pawn of the server's pool, standing at a base of
+# the side it chose: client one's red side put it back at the saloon's end.
+grep -q '^PawnArmedNet "PawnArmed[0-9]*" .* player=.* class=32 team=2 health=500 at RedBase[12]$' server/out.txt ||
+  fail "the server's world has no pawn of the red side at a red base"
+grep -q '^PawnArmedNet "PawnArmed[0-9]*" .* player=.* class=16 team=1 health=500 at BlueBase[12]$' server/out.txt ||
+  fail "the server's world has no pawn of the blue side at a blue base"
 # The match ends on the level summary, each side's list holding its one player.
 for side in one two; do
   dump $side 3650 | grep -q 'class MenuNetLevelSummary "MenuNetLevelSummary" .*state="Shown blue=1 red=1 ' ||

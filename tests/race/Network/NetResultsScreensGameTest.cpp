@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 #include "games/RoriRUR/Game/Network/Menus/MenuNetResultsScreens.h"
 #include "games/RoriRUR/Game/Network/Menus/MenuNetSelectTeam.h"
@@ -78,6 +79,30 @@ TEST_F(NetResultsScreensGameTest, TheTeamButtonsKeysTakeTheRedSideAndTheMatchsRu
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(Host()->GetTeamId(), red->GetID());
   EXPECT_EQ(red->GetMemberCount(), 1);
+}
+
+// The host plays too: the side his keys took puts his pawn at its base once
+// the round runs, and his score is what the score table's row reads.
+TEST_F(NetResultsScreensGameTest, TheHostsKeysPutHisPawnAtABaseOfHisSideAndTheTableReadsHisScore) {
+  ASSERT_NE(HostArenaAndWaitForTheChoice(), nullptr);
+  ASSERT_TRUE(Host() && Mode());
+  // The host alone is enough to start a round.
+  Mode()->m_PlayersToStart = 1;
+  for (int key : {kUp, kRight, kEnter}) ui_->Key(key);
+  ui_->RunUntil([this] { return Mode()->IsRoundInProgress() && Mode()->FindPlayerPawn(Host()); }, 60 * 10);
+  auto* pawn = dynamic_cast<PawnArmedNet*>(Mode()->FindPlayerPawn(Host()));
+  ASSERT_NE(pawn, nullptr) << "the host never spawned; the game stands in state " << Mode()->m_State;
+  EXPECT_EQ(pawn->GetClassId(), 0x20);
+  const IGSObject* point = pawn->GetSpawnPoint();
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(std::string(point->GetName()).rfind("RedBase", 0), 0u) << point->GetName();
+  EXPECT_GT(pawn->GetWorldPosition().z, 11000.0f) << "at the saloon's end of the street";
+
+  Host()->AddScore(3);
+  auto* results = ShowModeScreen<MenuNetRoundResults>(Mode()->GetResultsScreenId());
+  ASSERT_NE(results, nullptr);
+  ASSERT_EQ(results->GetRedEntries().size(), 1u);
+  EXPECT_EQ(Narrow(results->GetRedEntries()[0].value1), "3");
 }
 
 TEST_F(NetResultsScreensGameTest, TheMatchsRulesRefuseASideOrClassTheGameHasNot) {

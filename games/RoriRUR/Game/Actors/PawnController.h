@@ -21,3 +21,11 @@ class IControlledPawn {
   virtual IPawnSpawnController* GetSpawnController() const = 0;
 };
 
+
+// A pooled pawn that belongs to a player while taken: the pool hands it the
+// value the mode acquired it with, which the mode gives the meaning of.
+class IPooledPlayerPawn {
+ public:
+  virtual ~IPooledPlayerPawn() = default;
+  virtual void TakeAcquireValue(int value) = 0;
+};

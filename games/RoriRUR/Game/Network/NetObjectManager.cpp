@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/GameClassLookup.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Actors/PawnController.h"
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
@@ -100,12 +101,11 @@ bool NetObjectManager::Release(std::vector<Actor*>& list, IGSObject* object) {
 }
 
 IGSObject* NetObjectManager::AcquirePawn(IGSObject* owner, int value) {
-  // What the value means to a pawn is the calling mode's business; no pawn
-  // of this game takes one yet.
-  (void)value;
+  // What the value means to a pawn is the calling mode's business.
   if (!PoolOnServer()) return nullptr;
   Actor* pawn = FirstFree(m_Pawns);
   if (!pawn) return nullptr;
+  if (auto* held = dynamic_cast<IPooledPlayerPawn*>(pawn)) held->TakeAcquireValue(value);
   const int ownerId = owner ? engine::Network().GetOwner(owner) : net::kServerOwnerID;
   engine::Network().SetOwner(pawn, ownerId < 0 ? net::kServerOwnerID : ownerId);
   pawn->ChangeNetOwner(ownerId);

@@ -76,6 +76,7 @@ void NetPlayer::RegisterFields() {
   f.Value<CRTTIFieldInt>(&NetPlayer::m_TakenParkingSpot, "m_TakenParkingSpot", kOwnerReplicate);
   f.Value<CRTTIFieldInt>(&NetPlayer::m_ReinitRemotely, "m_ReinitRemotely", kOwnerReplicate);
   f.Value<CRTTIFieldInt>(&NetPlayer::m_TeamChoice, "m_TeamChoice", kServerReplicate).Compress<int>(1, 0, 63);
+  f.Value<CRTTIFieldInt>(&NetPlayer::m_Score, "m_Score", kServerReplicate);
   s_RTTI.SetFlags(0x10);
 }
 
@@ -420,6 +421,7 @@ void NetPlayer::Reset() {
     }
   }
   m_nState = 4;
+  m_Score = 0;
   m_bReady = m_bForceReady = false;
   m_LatencyToServer = -1;
   m_Nick.clear();

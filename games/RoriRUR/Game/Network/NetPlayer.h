@@ -63,8 +63,11 @@ class NetPlayer : public GameObject, public INetPlayer {
   void SetTyping(bool) override {}
 
   // ---- the player's own operations ----
-  // No mode of this game keeps a score on the player record yet.
-  virtual float GetScore() const { return 0.0f; }
+  // The points the action match's rules gave the player (the server's,
+  // replicated).
+  virtual float GetScore() const { return static_cast<float>(m_Score); }
+  // Server: the match's rules credit the player.
+  void AddScore(int points) { m_Score += points; }
   bool IsReady() const { return m_bReady; }
   void SetForceReady(bool on) { m_bForceReady = on; }
   int GetLatencyToServer() const { return m_LatencyToServer; }
@@ -141,6 +144,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   int m_ReinitRemotely = 0;
   // Registered after the engine's own (s25e).
   int m_TeamChoice = 0;
+  int m_Score = 0;
 
   // Local state.
   BrimelModuleNet* m_NetModule = nullptr;

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
 #include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
+#include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
 #include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
@@ -86,7 +87,11 @@ void GameModeRounded::RegisterFields() {
   s_RTTI.SetFlags(0x10);
 }
 
-GameModeRounded::GameModeRounded() { RoundObjects.reserve(100); }
+GameModeRounded::GameModeRounded() {
+  RoundObjects.reserve(100);
+  // A round game's players play on foot, as the pool's armed pawns.
+  GetClasses().pooledPawn = PawnArmedNet::s_RTTI.GetClassNameA();
+}
 
 GameModeRounded::~GameModeRounded() { WorldSnapshot.Free(); }
 
@@ -181,6 +186,7 @@ void GameModeRounded::UpdateServerState() {
       if (HasRoundPreIntervalPassed()) StartRoundInProgress();
       return;
     case game_mode::kRoundInProgress:
+      SpawnWaitingPlayers();
       if (HasRoundTimePassed()) StartRoundPost();
       return;
     case game_mode::kRoundPost:
@@ -269,6 +275,7 @@ void GameModeRounded::StartRoundPre() {
 
 void GameModeRounded::ResetRound() {
   ResetPlayers();
+  ReleasePlayerPawns();
   SetWinner(nullptr);
   m_PlayingCountdownSound = 0;
   auto* level = dynamic_cast<ILevel*>(GetLevel());

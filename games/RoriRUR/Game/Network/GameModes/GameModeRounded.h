@@ -117,6 +117,31 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   std::wstring GetRoundsLimitText() const;
   void UpdateCountdownSounds() override;
 
+  // ---- the players' pawns (GameModeRoundedPawns.cpp) ----
+  // Server, while a round runs: every player who chose a side and class and
+  // has no live pawn gets one from the pool at a spawn point of the mode's
+  // choice, once the mode lets him back in; a dead pawn lies until then.
+  virtual void SpawnWaitingPlayers();
+  // The class byte a player plays with; 0 while he chose nothing.
+  virtual int GetSpawnChoice(const INetPlayer* player) const;
+  // Seconds a killed player's pawn lies before he may come back.
+  virtual float GetRespawnDelay(const INetPlayer* player) const { return (void)player, 0.0f; }
+  // The pool's pawn a player holds; none while he holds none.
+  Pawn* FindPlayerPawn(const INetPlayer* player) const;
+  // Server: every pawn goes back to the pool (a round starts again), or the
+  // one pawn of a player (he changed sides).
+  void ReleasePlayerPawns();
+  void ReleasePlayerPawn(const INetPlayer* player);
+  void OnPlayerKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) override;
+  // The score of a kill: the killer's player gains a point unless he killed
+  // himself; the team modes add their rules.
+  virtual void CreditKill(INetPlayer* killer, INetPlayer* victim);
+  // Server: the level's actions for a player killed by another or by
+  // himself (or by no player); the team modes run the victim side's.
+  virtual void RunDeathActions(INetPlayer* victim, bool suicide);
+  // Runs a list of the level's actions.
+  static void RunActions(const std::vector<GameObject*>& actions);
+
   // IGameModeRounded: the level's round actions.
   void SetRoundWinner(ITeamPoints* team) override;
   void FinishRound() override;

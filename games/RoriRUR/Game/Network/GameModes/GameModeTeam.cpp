@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
+#include "games/RoriRUR/Game/Network/SpawnPoint.h"
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/net/net_session.h"
@@ -343,6 +345,45 @@ void GameModeTeam::GetStatusText(std::wstring& text) const {
   GameModeRounded::GetStatusText(text);
 }
 
+// ---- the players' pawns -------------------------------------------------------------------------
+
+namespace {
+int ChosenTeamOf(const INetPlayer* player) {
+  const auto* netPlayer = dynamic_cast<const NetPlayer*>(player);
+  return netPlayer ? netPlayer->GetChosenTeam() : 0;
+}
+}  // namespace
+
+bool GameModeTeam::AcceptSpawnPoint(INetPlayer* player, IGSObject* point) const {
+  if (!GameModeRounded::AcceptSpawnPoint(player, point)) return false;
+  const auto* spawn = dynamic_cast<const ISpawnPoint*>(point);
+  const int side = spawn ? spawn->GetTeam() : 0;
+  return side == 0 || side == ChosenTeamOf(player);
+}
+
+float GameModeTeam::GetRespawnDelay(const INetPlayer* player) const {
+  const float delay = ChosenTeamOf(player) == kRed ? fRespawnTimeRED : fRespawnTimeBLUE;
+  return std::max(delay, 0.0f);
+}
+
+void GameModeTeam::CreditKill(INetPlayer* killer, INetPlayer* victim) {
+  const int killerTeam = ChosenTeamOf(killer);
+  if (!killer || killer == victim || killerTeam == 0 || killerTeam == ChosenTeamOf(victim)) return;
+  GameModeRounded::CreditKill(killer, victim);
+  if (CreditsTeamForKills()) AddTeamPoints(killerTeam, 1.0f);
+}
+
+void GameModeTeam::RunDeathActions(INetPlayer* victim, bool suicide) {
+  const int side = ChosenTeamOf(victim);
+  if (side != kRed && side != kBlue) return;
+  const bool red = side == kRed;
+  if (suicide) {
+    RunActions(red ? aOnPlayerSuicideRED : aOnPlayerSuicideBLUE);
+  } else {
+    RunActions(red ? aOnPlayerKilledRED : aOnPlayerKilledBLUE);
+  }
+}
+
 // ---- the side and class a player chose -----------------------------------------------------------
 
 int GameModeTeam::GetTeamObjectId(int team) const {
@@ -377,6 +418,11 @@ bool GameModeTeam::TakeTeamChoice(INetPlayer* player, int packed) {
   netPlayer->SetTeamChoice(packed);
   CrashLog("[GameModeTeam] %s plays for the %s team as class %d\n", nick.c_str(), team == kRed ? "red" : "blue",
            classNumber);
-  if (before != team) AnnounceTeamAssignment(player, before != 0);
+  if (before != team) {
+    AnnounceTeamAssignment(player, before != 0);
+    // A pawn of the old side stands in the wrong base: the player comes back
+    // on his new side.
+    ReleasePlayerPawn(player);
+  }
   return true;
 }

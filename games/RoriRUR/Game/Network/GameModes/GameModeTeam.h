@@ -76,6 +76,18 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   // The score line the network HUD shows.
   std::wstring GetScoreText() const;
 
+  // ---- the players' pawns ----
+  // A pawn stands up only at a point of its player's side or of neither.
+  bool AcceptSpawnPoint(INetPlayer* player, IGSObject* point) const override;
+  // A side's respawn time (-1: none) since the death.
+  float GetRespawnDelay(const INetPlayer* player) const override;
+  // A kill of the other side scores for the killer and his team; a kill of
+  // one's own side scores nothing.
+  void CreditKill(INetPlayer* killer, INetPlayer* victim) override;
+  void RunDeathActions(INetPlayer* victim, bool suicide) override;
+  // Whether a kill adds to the killer team's points too.
+  virtual bool CreditsTeamForKills() const { return true; }
+
   // ---- the side and class a player chose (s25e) ----
   bool TakeTeamChoice(INetPlayer* player, int packed) override;
   int GetTeamObjectId(int team) const override;

@@ -69,6 +69,10 @@ class GameModeTeamRules : public GameModeTeam {
   bool AnyTeamAtLimit() const { return LastTeamAtLimit() != nullptr; }
   // The team the mode's fields name, or none for NONE or a missing team.
   NetTeam* TeamNamed(int teamId) const;
+  // The first spawn of a round stamps the member's clock once.
+  void StampFirstSpawn(float& stamp) const {
+    if (stamp == 0.0f) stamp = Now();
+  }
 
  private:
   Scoring m_Scoring;
@@ -95,6 +99,7 @@ class GameModeTeamWanted : public GameModeTeamRules {
   void RemovePlayer(INetPlayer* player) override;
   bool ChangePlayerTeam(INetPlayer* player, int team, bool announce) override;
 
+  void OnPlayerPawnSpawned(INetPlayer*, Pawn*) override { StampFirstSpawn(m_fTimeOfFirstSpawnInRound); }
   float m_fTimeOfFirstSpawnInRound = 0.0f;
   NetPlayer* m_Wanted = nullptr;
   float m_WantedChangeTime = 0.0f;
@@ -121,8 +126,11 @@ class GameModeTeamDeathmatch : public GameModeTeamRules {
   void ResetRound() override;
   void StartRoundInProgress() override;
   void AddScore(int kind, IGSObject* competitor, float amount) override;
+  // The mode's scores go to players only.
+  bool CreditsTeamForKills() const override { return false; }
   void GetResourcesUsed(std::vector<std::string>& resources) const override;
 
+  void OnPlayerPawnSpawned(INetPlayer*, Pawn*) override { StampFirstSpawn(m_fTimeOfFirstSpawnInRound); }
   float m_fTimeOfFirstSpawnInRound = 0.0f;
   float m_WalletForScore = 200.0f;
 };
@@ -156,6 +164,7 @@ class GameModeEvents : public GameModeTeamRules {
 
   bool IsMoviePending() const { return m_MoviePending; }
 
+  void OnPlayerPawnSpawned(INetPlayer*, Pawn*) override { StampFirstSpawn(m_fTimeOfFirstSpawnInRound); }
   float m_fTimeOfFirstSpawnInRound = 0.0f;
   int eWinnerWhenRoundTimePasses = team_modes::kTeamNone;
   float m_RespawnInterval = 7.0f;
@@ -209,6 +218,7 @@ class GameModeSkirmish : public GameModeTeamRules, public IGameModeSkirmish, pub
   std::vector<GameObject*> aOnDeathLimitOutRED;
   float fTimeFromStartRoundToSpawn = -1.0f;
   int eWinnerWhenRoundTimePasses = team_modes::kTeamNone;
+  void OnPlayerPawnSpawned(INetPlayer*, Pawn*) override { StampFirstSpawn(m_fTimeOfFirstSpawnInRound); }
   float m_fTimeOfFirstSpawnInRound = 0.0f;
   std::vector<GameObject*> aWarrningObjects;
   int eWarnTeam = team_modes::kTeamNone;

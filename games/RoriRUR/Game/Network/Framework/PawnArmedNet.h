@@ -1,0 +1,51 @@
+#pragma once
+// A player's pawn in an action match: one of the server's pooled pawns,
+// taken for a network player when he enters a round. It is his while taken:
+// his player answers for it, it stands up at the spawn point the mode chose,
+// with the health of the character class he picked, and its death goes to
+// the mode, which credits the killer and lets the player come back.
+
+#include <string>
+
+#include "games/RoriRUR/Game/Actors/PawnController.h"
+#include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
+
+class PawnArmedNet : public PlayerBeingKelvo,
+                     public IControlledPawn,
+                     public IPooledPlayerPawn,
+                     private IPawnSpawnController {
+ public:
+  static constexpr int kClassId = 0x28012;
+  static CRTTIGameScript<PawnArmedNet> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  // The network player that holds the pawn; none while it is free, or once
+  // the player is gone or another machine holds the pawn.
+  IGSObject* GetPlayerInterface() const override;
+  // The round modes acquire the pawn with the object id of its player.
+  void TakeAcquireValue(int value) override { m_PlayerId = value; }
+  IPawnSpawnController* GetSpawnController() const override;
+
+  // The class id byte the player spawned with (-1 before his first spawn).
+  int GetClassId() const { return m_ClassId; }
+  // The point it last stood up at, while that still lives.
+  IGSObject* GetSpawnPoint() const;
+  // How many times the pawn stood up for a player since the level began.
+  int GetSpawnCount() const { return m_Spawns; }
+
+  // A hit keeps who dealt it, so that the death it brings names the killer.
+  float ApplyDamage(float amount, int type, int element, IGSObject* attacker) override;
+  using PlayerBeingKelvo::ApplyDamage;
+  void OnDeath() override;
+  void DescribeState(std::string& out) override;
+
+ private:
+  void SetSpawnData(int data) override;
+  void SetSpawnPoint(IGSObject* point) override;
+
+  int m_ClassId = -1;
+  int m_Spawns = 0;
+  int m_SpawnPointId = 0;
+  int m_PlayerId = 0;
+  int m_LastAttackerId = 0;
+};

@@ -1,0 +1,290 @@
+// The players' pawns of a team game on a booted server with two joined
+// clients: a side and class chosen by a client's message puts his pawn at a
+// point of his side, a kill of the other side scores for the killer and his
+// team and lays the victim down until his side's respawn time has passed,
+// and a round started again takes every pawn back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "games/RoriRUR/Game/Actors/ObjectProperties.h"
+#include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
+#include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameModeTeamModes.h"
+#include "games/RoriRUR/Game/Network/NetObjectManager.h"
+#include "games/RoriRUR/Game/Network/NetPlayer.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/level/level.h"
+#include "platform/engine/net/net_session.h"
+#include "tests/race/Network/PooledServerFixture.h"
+
+namespace kelvo_test {
+namespace {
+
+constexpr int kBlueSide = 1;
+constexpr int kRedSide = 2;
+constexpr int Choice(int team, int classIndex) { return team << 4 | classIndex; }
+
+// Two points for each side, far apart, and one of neither side's.
+constexpr const char* kSidePoints =
+    "object(\"SpawnPoint\", \"Blue1\") {\n  position([0, 0, 100])\n  int(\"cTeam\", 1)\n}\n"
+    "object(\"SpawnPoint\", \"Blue2\") {\n  position([40, 0, 100])\n  int(\"cTeam\", 1)\n}\n"
+    "object(\"SpawnPoint\", \"Red1\") {\n  position([0, 0, 5000])\n  int(\"cTeam\", 2)\n}\n"
+    "object(\"SpawnPoint\", \"Red2\") {\n  position([40, 0, 5000])\n  int(\"cTeam\", 2)\n}\n";
+
+class NetPlayerPawnGameTest : public PooledServerFixture {
+ protected:
+  NetPlayerPawnGameTest() : PooledServerFixture("Pawns") {}
+  // A spawn reads its class's record into the process-wide store, from this
+  // test's data: the next test reads its own.
+  void TearDown() override {
+    PooledServerFixture::TearDown();
+    ResetObjectPropertiesStore();
+  }
+
+  void BootTeamGame(float respawnTime, CRTTI* modeClass = &GameModeTeam::s_RTTI) {
+    names.names["GameModeKelvoSimpleRaceMultiplayer"] = modeClass;
+    extraLevelObjects = std::string(kSidePoints) + extraSidePoints;
+    BootQuarry();
+    mode = dynamic_cast<GameModeTeam*>(CurrentGameMode());
+    ASSERT_NE(mode, nullptr);
+    mode->fRoundInterval = 600.0f;
+    mode->ConfiguredRoundInterval = 600.0f;
+    mode->RoundsLeft = 3;
+    mode->m_PlayersToStart = 1;
+    mode->fRespawnTimeBLUE = respawnTime;
+    mode->fRespawnTimeRED = respawnTime;
+    a = &Join();
+    b = &Join();
+    playerA = dynamic_cast<NetPlayer*>(session::FindNetPlayerByOwnerID(OwnerOf(*a)));
+    playerB = dynamic_cast<NetPlayer*>(session::FindNetPlayerByOwnerID(OwnerOf(*b)));
+    ASSERT_NE(playerA, nullptr);
+    ASSERT_NE(playerB, nullptr);
+    RunUntil([&] { return mode->IsRoundInProgress(); }, 60 * 20);
+    ASSERT_TRUE(mode->IsRoundInProgress());
+  }
+  int OwnerOf(Client& client) {
+    return On(client, [] { return engine::Network().GetLocalOwnerID(); });
+  }
+  // The client's own player sends its choice to the server as the team
+  // screen does.
+  void Choose(Client& client, int packed) {
+    On(client, [packed] {
+      if (auto* local = dynamic_cast<NetPlayer*>(session::GetLocalPlayer())) local->SendTeamChoice(packed);
+    });
+    Frames(10);
+  }
+  PawnArmedNet* PawnOf(const NetPlayer* player) { return dynamic_cast<PawnArmedNet*>(mode->FindPlayerPawn(player)); }
+  static std::string PointName(const PawnArmedNet* pawn) {
+    const IGSObject* point = pawn ? pawn->GetSpawnPoint() : nullptr;
+    return point ? point->GetName() : "";
+  }
+  int TeamPoints(int team) {
+    const NetTeam* found = mode->GetTeamById(team);
+    return found ? found->m_Points : -1;
+  }
+  // What a client's copy of a player reads of his score.
+  float ScoreOn(Client& client, const NetPlayer* player) {
+    const int netId = player->GetNetID();
+    return On(client, [netId] {
+      const auto* copy = dynamic_cast<const NetPlayer*>(session::FindNetPlayerByNetID(netId));
+      return copy ? copy->GetScore() : -1.0f;
+    });
+  }
+  // Client a plays red, client b blue.
+  void SpawnRedAndBlue(PawnArmedNet*& red, PawnArmedNet*& blue) {
+    Choose(*a, Choice(kRedSide, 0));
+    Choose(*b, Choice(kBlueSide, 0));
+    red = PawnOf(playerA);
+    blue = PawnOf(playerB);
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(blue, nullptr);
+  }
+  static void Kill(PawnArmedNet* victim, PawnArmedNet* killer) {
+    victim->TakeSimpleHit(victim->fHealth + 1.0f, killer, victim->GetWorldPosition(), vec3(0, 0, 1));
+  }
+
+  // More of the level's objects beside the side's points.
+  std::string extraSidePoints;
+  GameModeTeam* mode = nullptr;
+  Client* a = nullptr;
+  Client* b = nullptr;
+  NetPlayer* playerA = nullptr;
+  NetPlayer* playerB = nullptr;
+};
+
+TEST_F(NetPlayerPawnGameTest, AChosenSideAndClassPutTheClientsPawnAtAPointOfHisSide) {
+  BootTeamGame(5.0f);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_EQ(PawnOf(playerA), nullptr) << "nobody plays before he chose";
+  Choose(*a, Choice(kRedSide, 5));
+  Choose(*b, Choice(kBlueSide, 0));
+  PawnArmedNet* red = PawnOf(playerA);
+  PawnArmedNet* blue = PawnOf(playerB);
+  ASSERT_NE(red, nullptr);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_NE(red, blue);
+  EXPECT_EQ(engine::Network().GetOwner(red), OwnerOf(*a));
+  EXPECT_EQ(red->GetClassId(), Choice(kRedSide, 5));
+  EXPECT_EQ(PointName(red).rfind("Red", 0), 0u) << PointName(red);
+  EXPECT_EQ(PointName(blue).rfind("Blue", 0), 0u) << PointName(blue);
+  EXPECT_GT(red->GetWorldPosition().z, 4000.0f) << "the pawn stands at its point";
+  EXPECT_LT(blue->GetWorldPosition().z, 1000.0f);
+  EXPECT_TRUE(mode->HasPawn(red));
+  Frames(60);
+  EXPECT_EQ(PawnOf(playerA), red) << "a live pawn is not spawned again";
+  EXPECT_EQ(red->GetSpawnCount(), 1);
+
+  // The client's machine has the pawn as its own.
+  const int netId = red->GetNetID();
+  RunUntil([&] {
+    return On(*a, [netId] {
+      auto* copy = dynamic_cast<Actor*>(engine::Network().FindObjectByNetID(netId));
+      return copy && copy->GetNetIsOwner();
+    });
+  }, 600);
+  EXPECT_TRUE(On(*a, [netId] {
+    auto* copy = dynamic_cast<Actor*>(engine::Network().FindObjectByNetID(netId));
+    return copy && copy->GetNetIsOwner();
+  }));
+}
+
+TEST_F(NetPlayerPawnGameTest, AKillOfTheOtherSideScoresForTheKillerAndHisTeamAndTheVictimComesBackLater) {
+  constexpr float kRespawn = 3.0f;
+  BootTeamGame(kRespawn);
+  ASSERT_FALSE(HasFailure());
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+
+  Kill(blue, red);
+  ASSERT_TRUE(blue->IsDead());
+  EXPECT_EQ(playerA->GetScore(), 1.0f);
+  EXPECT_EQ(playerB->GetScore(), 0.0f);
+  EXPECT_EQ(TeamPoints(kRedSide), 1);
+  EXPECT_EQ(TeamPoints(kBlueSide), 0);
+  Frames(30);
+  EXPECT_EQ(ScoreOn(*b, playerA), 1.0f) << "every machine reads the killer's score";
+  EXPECT_EQ(PawnOf(playerB), blue) << "the dead pawn lies while the side's respawn time runs";
+
+  Frames(static_cast<int>(kRespawn * 60.0f) + 30);
+  PawnArmedNet* back = PawnOf(playerB);
+  ASSERT_NE(back, nullptr) << "the victim came back";
+  EXPECT_FALSE(back->IsDead());
+  EXPECT_EQ(back->fHealth, back->fMaxHealth);
+  EXPECT_EQ(PointName(back).rfind("Blue", 0), 0u) << PointName(back);
+
+  // A change of sides brings the player back at once on his new side; one's
+  // own side or oneself scores nothing.
+  Choose(*a, Choice(kBlueSide, 0));
+  red = PawnOf(playerA);
+  ASSERT_NE(red, nullptr);
+  EXPECT_EQ(PointName(red).rfind("Blue", 0), 0u) << PointName(red);
+  const int before = TeamPoints(kBlueSide);
+  Kill(back, red);
+  EXPECT_EQ(playerA->GetScore(), 1.0f) << "a kill of one's own side";
+  EXPECT_EQ(TeamPoints(kBlueSide), before);
+  Kill(red, red);
+  EXPECT_EQ(playerA->GetScore(), 1.0f) << "a kill of oneself";
+}
+
+TEST_F(NetPlayerPawnGameTest, ARoundStartedAgainTakesEveryPawnBackAndSpawnsThePlayersAnew) {
+  BootTeamGame(5.0f);
+  ASSERT_FALSE(HasFailure());
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+  Kill(blue, red);
+  ASSERT_TRUE(blue->IsDead());
+
+  mode->FinishRound();
+  RunUntil([&] { return mode->GetWorldLoads() >= 1 && mode->IsRoundInProgress(); }, 60 * 60);
+  ASSERT_TRUE(mode->IsRoundInProgress());
+  Frames(5);
+  PawnArmedNet* blueAgain = PawnOf(playerB);
+  ASSERT_NE(blueAgain, nullptr);
+  EXPECT_FALSE(blueAgain->IsDead()) << "a new round does not wait for the side's respawn time";
+  ASSERT_NE(PawnOf(playerA), nullptr);
+  int taken = 0;
+  for (Actor* pawn : mode->GetNetObjectManager()->GetPawns()) taken += pawn->IsAcquired() ? 1 : 0;
+  EXPECT_EQ(taken, 2) << "one pawn for each player, the last round's given back";
+}
+
+// The level's actions for a side's deaths: a kill by the other side runs the
+// victim side's killed list, a death by one's own hand its suicide list.
+TEST_F(NetPlayerPawnGameTest, ASidesDeathRunsTheLevelsActionsOfThatSideAndKind) {
+  std::string gates;
+  for (const char* name : {"RedKilled", "RedSuicide", "BlueKilled", "BlueSuicide"}) {
+    gates += std::string("object(\"NetInvokeObject\", \"") + name + "Gate\") {\n  position([0, 0, 0])\n}\n" +
+             "object(\"act_Invoke\", \"" + name + "\") {\n  ref(\"cTarget\", \"" + name + "Gate\")\n}\n";
+  }
+  extraSidePoints = gates;
+  BootTeamGame(0.5f);
+  ASSERT_FALSE(HasFailure());
+  ILevel* level = dynamic_cast<ILevel*>(mode->GetLevel());
+  const auto object = [&](const std::string& name) { return dynamic_cast<GameObject*>(level->GetObjectByName(name.c_str())); };
+  mode->aOnPlayerKilledRED = {object("RedKilled")};
+  mode->aOnPlayerSuicideRED = {object("RedSuicide")};
+  mode->aOnPlayerKilledBLUE = {object("BlueKilled")};
+  mode->aOnPlayerSuicideBLUE = {object("BlueSuicide")};
+  const auto gate = [&](const std::string& name) {
+    return dynamic_cast<NetInvokeObject*>(level->GetObjectByName((name + "Gate").c_str()));
+  };
+  for (const char* name : {"RedKilled", "RedSuicide", "BlueKilled", "BlueSuicide"}) {
+    ASSERT_NE(gate(name), nullptr) << name;
+    gate(name)->m_IsOneTimeInvokeObject = false;
+  }
+  const auto runs = [&](const std::string& name) { return gate(name)->GetRuns(); };
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+
+  Kill(red, blue);
+  Frames(5);
+  EXPECT_EQ(runs("RedKilled"), 1);
+  EXPECT_EQ(runs("BlueKilled"), 0);
+  EXPECT_EQ(runs("RedSuicide"), 0);
+  Kill(blue, blue);
+  Frames(5);
+  EXPECT_EQ(runs("BlueSuicide"), 1);
+  EXPECT_EQ(runs("BlueKilled"), 0);
+}
+
+// Team deathmatch scores its players only.
+TEST_F(NetPlayerPawnGameTest, ATeamDeathmatchKillScoresForTheKillerAlone) {
+  BootTeamGame(5.0f, &GameModeTeamDeathmatch::s_RTTI);
+  ASSERT_FALSE(HasFailure());
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+  Kill(red, blue);
+  EXPECT_EQ(playerB->GetScore(), 1.0f);
+  EXPECT_EQ(TeamPoints(kBlueSide), 0);
+  EXPECT_EQ(TeamPoints(kRedSide), 0);
+}
+
+// A skirmish's spawn time counts from the round's first spawn.
+TEST_F(NetPlayerPawnGameTest, ASkirmishsSpawnTimeCountsFromTheRoundsFirstSpawn) {
+  BootTeamGame(0.5f, &GameModeSkirmish::s_RTTI);
+  ASSERT_FALSE(HasFailure());
+  auto* skirmish = dynamic_cast<GameModeSkirmish*>(mode);
+  ASSERT_NE(skirmish, nullptr);
+  skirmish->fTimeFromStartRoundToSpawn = 2.0f;
+  Frames(150);
+  EXPECT_EQ(skirmish->m_fTimeOfFirstSpawnInRound, 0.0f) << "nobody spawned yet";
+  EXPECT_FALSE(skirmish->IsSpawnTimeOver());
+  Choose(*a, Choice(kRedSide, 0));
+  const float firstSpawn = skirmish->m_fTimeOfFirstSpawnInRound;
+  EXPECT_GT(firstSpawn, 0.0f);
+  Frames(60);
+  Choose(*b, Choice(kBlueSide, 0));
+  EXPECT_EQ(skirmish->m_fTimeOfFirstSpawnInRound, firstSpawn) << "only the first spawn stamps it";
+  EXPECT_FALSE(skirmish->IsSpawnTimeOver());
+  Frames(90);
+  EXPECT_TRUE(skirmish->IsSpawnTimeOver()) << "two seconds after the first spawn, not after the second";
+}
+
+}  // namespace
+}  // namespace kelvo_test
