@@ -13,10 +13,10 @@ fail() { echo "frontier_break_menus_run: $*" >&2; exit 1; }
 rm -rf frontier-break-menus && cp -r "$data" frontier-break-menus && cd frontier-break-menus || exit 1
 mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
 "$program" --wd -seconds 150 -level Frontier -input=Data/Recordings/FrontierBreakMenus.rec -play \
-  -dump-ui-at 1000,1070,1120,1160,5030,5110,5310,5330,5380,5470 >out.txt 2>err.txt || fail "the run ended with $?"
+  -dump-ui-at 1000,1070,1120,1160,5080,5140,5360,5380,5440,5530 >out.txt 2>err.txt || fail "the run ended with $?"
 at() { sed -n "/^UI at frame $1:/,/^UI at frame $2:/p" out.txt >"$1.txt"; }
-at 1000 1070; at 1070 1120; at 1120 1160; at 1160 5030; at 5030 5110; at 5110 5310; at 5310 5330; at 5330 5380; at 5380 5470
-sed -n '/^UI at frame 5470:/,$p' out.txt >5470.txt
+at 1000 1070; at 1070 1120; at 1120 1160; at 1160 5080; at 5080 5140; at 5140 5360; at 5360 5380; at 5380 5440; at 5440 5530
+sed -n '/^UI at frame 5530:/,$p' out.txt >5530.txt
 # The race clock's minutes, seconds and hundredths as the HUD shows them.
 clock() { sed -n 's/^ *IUIText "RaceTimer_Pos_\([123]\)" visible=1 text="\([0-9]*\)".*/\2/p' "$1.txt" | tr -d '\n'; }
 shown() { grep -q "^screen [0-9]* level \"KelvoMenu\" .* class $2 .*state=\"Shown" "$1.txt"; }
@@ -29,18 +29,18 @@ shown 1120 MenuLogs || fail "the logs key did not open the log"
   fail "the log does not hold the town's line once"
 [ -n "$(clock 1070)" ] && [ "$(clock 1070)" = "$(clock 1120)" ] || fail "the race ran on under the log"
 shown 1160 MenuLogs && fail "the logs key left the log up"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "MenuIngameDialog/G_Simple/G_Menu/B_No" state="Shown"' 5030.txt ||
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "MenuIngameDialog/G_Simple/G_Menu/B_No" state="Shown"' 5080.txt ||
   fail "the ford's question is not up on No"
-grep -q '^  IUIGroup "G_Simple" visible=1' 5030.txt || fail "the question is not in the simple frame"
-grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5030.txt || fail "not the ford's question"
-grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5110.txt || fail "No left the question up"
-shown 5310 MenuQuickLoadWarning || fail "the quick-load key did not ask"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5310.txt ||
+grep -q '^  IUIGroup "G_Simple" visible=1' 5080.txt || fail "the question is not in the simple frame"
+grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5080.txt || fail "not the ford's question"
+grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5140.txt || fail "No left the question up"
+shown 5360 MenuQuickLoadWarning || fail "the quick-load key did not ask"
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5360.txt ||
   fail "the quick-load question does not open on Yes"
-[ -n "$(clock 5310)" ] && [ "$(clock 5310)" = "$(clock 5330)" ] || fail "the race ran on under the quick-load question"
-grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5380.txt || fail "No left the question up"
-grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5470.txt || fail "no HUD over the race after No"
-[ "$(clock 5380)" != "$(clock 5470)" ] || fail "the race stands after No"
+[ -n "$(clock 5360)" ] && [ "$(clock 5360)" = "$(clock 5380)" ] || fail "the race ran on under the quick-load question"
+grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5440.txt || fail "No left the question up"
+grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5530.txt || fail "no HUD over the race after No"
+[ "$(clock 5440)" != "$(clock 5530)" ] || fail "the race stands after No"
 grep -q '^Race results: 1 laps, 7 racers' out.txt || fail "no results table"
 grep -qE '^ +[0-9]  root +1 +[0-9]+[.][0-9]{3} ' out.txt || fail "the rider did not finish: $(grep root out.txt)"
 tail -n 1 out.txt | grep -q '^Zephyrix run ended: level Frontier, [0-9]* frames, 150.000 s of game time' || fail "no summary"

@@ -4,6 +4,7 @@
 // own brain at a node made for leaning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,35 @@ TEST_F(FrontierLeanGameTest, TheDeputyLeansOutAtTheYardsNodeAgainstItsDummies) {
         << c.offset.x << "," << c.offset.z;
   }
   dummy->SetWorldPosition(home);
+}
+
+// Crouched behind the bales he sees over them, and the shots of his lean
+// leave from the muzzle of the lean, past the bales' end: they strike the
+// dummies across the yard, not the hay in front of him, and his rounds fall.
+TEST_F(FrontierLeanGameTest, TheDeputyFiresFromHisLeanAndHitsTheDummiesNotTheBales) {
+  BootFrontier(60);
+  auto* brain = Find<AIControllerHuman>("Controller_of_Deputy");
+  auto* body = Find<NewAIHuman>("Deputy");
+  auto* revolver = Find<WeaponBullet>("DeputysRevolver");
+  auto* bales = Find<IGSObject>("YardBales");
+  ASSERT_TRUE(brain && body && revolver && bales);
+  const float balesTop = scenario_geometry::PositionOf(bales).y + 110.0f;
+  EXPECT_GT(body->GetEyePosition().y, balesTop) << "his eyes are in his head, not at his feet";
+  for (int frame = 0; frame < 60 * 40 && brain->GetShotsFired() < 3; ++frame) Frames(1);
+  ASSERT_GE(brain->GetShotsFired(), 3) << Lines("AIControllerHuman")["Controller_of_Deputy"];
+  // The gun fires the pull after the frame's updates.
+  Frames(2);
+  const std::string line = Lines("AIControllerHuman")["Controller_of_Deputy"];
+  EXPECT_TRUE(Has(line, " fireline r:clear")) << line;
+  EXPECT_FALSE(Has(line, " shots 0 ")) << line;
+  const Weapon::SHitEffectsLog& hits = revolver->GetHitEffectsLog();
+  EXPECT_EQ(hits.hits, brain->GetShotsFired()) << "every shot struck something";
+  float nearest = 1e9f;
+  for (const char* name : {"YardDummyNear", "YardDummyFar"})
+    nearest = std::min(nearest, (hits.lastPosition - scenario_geometry::PositionOf(Find<IGSObject>(name))).Length());
+  EXPECT_LT(nearest, 150.0f) << "the last shot struck at " << hits.lastPosition.x << "," << hits.lastPosition.y << ","
+                             << hits.lastPosition.z;
+  EXPECT_LT(revolver->GetMagazine(), revolver->GetMagazineCapacity()) << "the shots came out of his revolver";
 }
 
 // A quick save while the deputy leans out loads into a fresh game whose
