@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Routines/LeanPositions.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskDuckFight.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFireSeq.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskLeanFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskWoundedFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
@@ -124,6 +125,36 @@ TEST_F(FrontierLeanGameTest, TheDuckFightWithoutADuckPosePeeksAndNearAnEnemyWait
   EXPECT_EQ(fight->m_DuckFightState, TaskDuckFight::kModePeek) << Join(staged);
   EXPECT_EQ(Count(staged, "TaskPlayAnimWithOffset"), 0) << "no peek clip plays with an enemy this near";
   EXPECT_EQ(Count(staged, "TaskWait"), 1) << Join(staged);
+}
+
+// Her revolver fires bursts: mostly a duck behind low cover when there is
+// some (else the fire sequence), now and then the fire sequence alone.
+TEST_F(FrontierLeanGameTest, TheBrainsFireTasksForARevolverAreBurstsMostlyDuckingFirst) {
+  ArmHer();
+  FaceTheDrifterAt(600);
+  AIControllerHuman* brain = Brain();
+  int ducks = 0, sequences = 0;
+  constexpr int kRounds = 200;
+  for (int round = 0; round < kRounds; ++round) {
+    brain->GetTasks().Clear();
+    brain->QueueFireTasks(Drifter());
+    ASSERT_EQ(brain->GetTasks().Size(), 1);
+    Task* queued = brain->GetTasks().At(0);
+    if (auto* choice = dynamic_cast<TaskConditionalAddTask*>(queued)) {
+      ASSERT_EQ(choice->m_ThenTasks.size(), 1u);
+      ASSERT_EQ(choice->m_ElseTasks.size(), 1u);
+      EXPECT_NE(dynamic_cast<TaskDuckFight*>(choice->m_ThenTasks[0]), nullptr);
+      EXPECT_NE(dynamic_cast<TaskFireSeq*>(choice->m_ElseTasks[0]), nullptr);
+      EXPECT_EQ(choice->m_Mask, static_cast<unsigned>(TaskConditionalAddTask::kLowCover));
+      ++ducks;
+    } else {
+      EXPECT_NE(dynamic_cast<TaskFireSeq*>(queued), nullptr) << Describe(queued);
+      ++sequences;
+    }
+  }
+  EXPECT_GT(ducks, kRounds * 70 / 100);
+  EXPECT_LT(ducks, kRounds * 97 / 100);
+  EXPECT_EQ(ducks + sequences, kRounds);
 }
 
 // At a node made for leaning her own brain chooses the lean: in it she is
