@@ -47,6 +47,7 @@ class TaskFireSeqAnim : public TaskPlayAnimWithOffset {
   void FireHand(int hand, IGSObject* enemy);
   void SettleAmmunition();
   void StopHeadTracking();
+  void HoldFiringPose(int slot);
 
   int16_t m_AltTargetIndex = 0;
   int16_t m_Shots[2] = {0, 0};
