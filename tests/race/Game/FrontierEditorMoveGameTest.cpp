@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/Object/Marker.h"
+#include "scripting/LevelScript/Vehicles/VehicleFaces.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
