@@ -177,6 +177,7 @@ void AIController::SetPawn(NewAI* pawn) {
   for (const char* c = pawn ? pawn->GetName() : ""; c && *c; ++c) seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
   m_ChoiceRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed)));
   m_SenseRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed ^ 0x5e45e5e45e45e5e4ULL)));
+  m_SpeechRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed ^ 0x57eec457eec457eeULL)));
   // The checks started at creation knew no name yet; they start again on the
   // stream the name seeds.
   for (const CRTTIVoidMethod* method : {&g_AICUpdateNpcEnemiesRecognition, &g_AICUpdateStopAndWait,
