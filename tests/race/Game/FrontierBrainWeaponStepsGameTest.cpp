@@ -37,6 +37,14 @@ class FrontierBrainWeaponStepsGameTest : public frontier_test::FrontierGameFixtu
       if (n.rfind(name, 0) == 0) return true;
     return false;
   }
+  // Booted and armed, her brain frozen so that nothing runs what it queues.
+  WeaponBullet* ArmedAndFrozen() {
+    BootFrontier(60);
+    if (!Brain() || !Body()) return nullptr;
+    WeaponBullet* revolver = Arm();
+    Brain()->Freeze();
+    return revolver;
+  }
   // Steps until the brain's level is `level`; the frames stepped, -1 past the limit.
   int FramesUntilLevel(int level, int limit) {
     for (int frame = 0; frame < limit; ++frame) {
@@ -68,15 +76,12 @@ TEST_F(FrontierBrainWeaponStepsGameTest, AGunAScriptHandedHerComesOutAgainForThe
   EXPECT_TRUE(Has(BodyLine(), "weapon=drawn")) << BodyLine();
 }
 
-// What StartReload queues, on her frozen brain so that nothing runs it.
+// What StartReload queues.
 TEST_F(FrontierBrainWeaponStepsGameTest, TheReloadIsQueuedOnlyForAGunThatIsNotFullWithRoundsToPutIn) {
-  BootFrontier(60);
-  ASSERT_TRUE(Brain() && Body());
-  WeaponBullet* revolver = Arm();
+  WeaponBullet* revolver = ArmedAndFrozen();
   ASSERT_NE(revolver, nullptr);
   AIControllerHuman* brain = Brain();
   NewAIHuman* body = Body();
-  brain->Freeze();
   const int full = revolver->GetMagazineCapacity();
   ASSERT_GT(full, 1);
   struct Case {
@@ -118,13 +123,10 @@ TEST_F(FrontierBrainWeaponStepsGameTest, TheReloadIsQueuedOnlyForAGunThatIsNotFu
 }
 
 TEST_F(FrontierBrainWeaponStepsGameTest, WithHerReloadClipSheTakesNoHitsWhileReloadingAndCallsForCoverInTheOpen) {
-  BootFrontier(60);
-  ASSERT_TRUE(Brain() && Body());
-  WeaponBullet* revolver = Arm();
+  WeaponBullet* revolver = ArmedAndFrozen();
   ASSERT_NE(revolver, nullptr);
   AIControllerHuman* brain = Brain();
   NewAIHuman* body = Body();
-  brain->Freeze();
   body->SetSpareAmmoPool(12);
   revolver->nAmmo = revolver->GetMagazineCapacity() - 1;
   body->bPlayReloadAnim = true;

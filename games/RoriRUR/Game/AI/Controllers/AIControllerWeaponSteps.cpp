@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeChoice.h"
+#include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskReload.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
@@ -39,11 +40,6 @@ constexpr float kLampFriendRadius = 300.0f;
 constexpr float kEnemyFarAbove = 400.0f;
 constexpr char kExplosiveExploded = 2;
 
-vec3 PlaceOf(const IGSObject* object) {
-  const auto* placed = dynamic_cast<const IControlObject*>(object);
-  return placed ? placed->GetWorldPosition() : vec3();
-}
-
 const Weapon* RightWeapon(const AIController& controller) {
   const NewAI* pawn = controller.GetPawn();
   return pawn ? pawn->GetHandWeapon(0) : nullptr;
@@ -62,7 +58,7 @@ float AIController::GetActiveEnemyDistance2ToFightNode() const {
   const IGSObject* enemy = GetActiveEnemy();
   const IGSObject* node = m_FightData ? m_FightData->GetFightNode() : nullptr;
   if (!dynamic_cast<const IControlObject*>(enemy) || !dynamic_cast<const IControlObject*>(node)) return -1.0f;
-  const vec3 d = PlaceOf(enemy) - PlaceOf(node);
+  const vec3 d = FightPositionOf(enemy) - FightPositionOf(node);
   return Dot(d, d);
 }
 
@@ -162,5 +158,5 @@ bool IsSingleShotWeapon(const AIController& controller) { return controller.GetR
 bool IsEnemyNotFarAbove(const AIController& controller, const IGSObject* target) {
   const NewAI* pawn = controller.GetPawn();
   if (!target || !pawn || !dynamic_cast<const IControlObject*>(target)) return false;
-  return PlaceOf(target).y - pawn->GetWorldPosition().y <= kEnemyFarAbove;
+  return FightPositionOf(target).y - pawn->GetWorldPosition().y <= kEnemyFarAbove;
 }
