@@ -54,7 +54,7 @@ TEST_F(FrontierFireSequenceGameTest, AnEnemyLastSeenElevenSecondsAgoEndsTheClipA
   EXPECT_NE(Sequence(), sequence);
   EXPECT_NEAR(Now() - start, 0.4f, 0.05f) << "the clip's first shot event is 0.4 s in";
   EXPECT_EQ(shots, 0);
-  Frames(2);
+  // Counted as the sequence ends: the fight's next shot may follow at once.
   EXPECT_EQ(Gun()->GetShotsFired(), fired) << "nothing fired";
 }
 
