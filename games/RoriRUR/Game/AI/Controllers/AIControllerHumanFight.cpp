@@ -39,7 +39,8 @@ void AIControllerHuman::UpdateFightNode() {
   if (!m_Pawn->IsWeaponDrawn(0)) {
     // An armed body draws before it looks for cover; the node comes on the
     // refresh after the gun is in its hand.
-    m_Pawn->DrawWeapons(-1);
+    NewAIHuman* body = HumanBody();
+    if (body && body->GetActiveRightWeapon() && !body->IsDrawing()) body->ReadyWeapons(-1);
     return;
   }
   if (!held) return TakeFightNode();

@@ -58,4 +58,6 @@ int AIController::GetWeaponAmmo(int hand) const {
   return weapon ? weapon->GetTotalAmmo() : -1;
 }
 
-void AIController::ReloadWeapon(int hand) { ReloadHand(hand); }
+void AIController::ReloadWeapon(int hand) {
+  if (m_Pawn) m_Pawn->FillWeaponFromPool(hand, -1);
+}
