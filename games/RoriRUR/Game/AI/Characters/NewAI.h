@@ -826,6 +826,13 @@ class NewAI : public PawnArmed,
   Weapon* GetCarriedWeapon() const { return GetActiveRightWeapon() ? GetActiveRightWeapon() : GetActiveLeftWeapon(); }
   // Puts the guns away on request; a plain AI only keeps the flag.
   virtual void PutAwayWeapons() { m_WeaponsPutAway = true; }
+  // ---- what the brain has the body do as its alarm changes ----
+  // Readies the hand's weapon (-1: both); a body without weapon reactions
+  // (an animal) has nothing to draw.
+  virtual void DrawWeapons(int hand) { (void)hand; }
+  // Speaks the speech group: forced, it cuts in on the body's own pauses.
+  float Speak(int group, bool force) { return PlayScreamEvent(group, force); }
+  // ---- end of what the brain has the body do ----
   // ---- end of what the fire plans ask ----
 
   // ---- debug displays and hit statistics (NewAIDebug.cpp) ----

@@ -27,6 +27,7 @@
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
 class Actor;
+class Lamp;
 class Condition;
 class EnemyInfo;
 class FileChunk;
@@ -255,7 +256,7 @@ class AIController : public GameObject,
   bool JustNoticedSomethingStrange() const;
   // A suspect is a thing seen, not heard; no sight keeps one yet.
   bool IsSuspectValid() const { return false; }
-  bool IsDangerousObjectStillValid() const { return GetDangerousObject() != nullptr; }
+  bool IsDangerousObjectStillValid() const { return IsDangerStillActive(); }
   // The alarm level's change not yet answered by a scenario (+ up, - down).
   int AlarmLevelChange() const { return static_cast<int8_t>(GetAlarmRaisedFlag()); }
   void ClearAlarmLevelChange() { ClearAlarmRaised(); }
@@ -640,14 +641,13 @@ class AIController : public GameObject,
   // ---- what the fire plans ask of the brain (AIControllerFirePlans.cpp) ----
   // Whether the enemy stands behind low cover from here (re-tested at most
   // every 0.2 s at a node with hideouts).
-  bool HasLowCoverToEnemy();
+  bool HasLowCoverToEnemy() { return HasCoverFromEnemy(); }
   // Now and then a shout as the body ducks or fails to find a line.
   void MaybeScream();
   // The speed of the clip that ends a pose.
   virtual float GetPoseExitValue() const { return 1.0f; }
-  // Queues the reload of a hand whose gun holds less than a burst while the
-  // body has rounds to put in; true when it did.
-  bool TryReload(IGSObject* enemy);
+  // What the fight plans call the reload: the brain's StartReload.
+  bool TryReload(IGSObject* enemy) { return StartReload(enemy); }
   // A plan starts with neither hand's last shot counted as blocked.
   void ClearShotMarkers();
   // The fire plans' draws: a brain planning shots never moves the riders' stream.
@@ -779,8 +779,10 @@ class AIController : public GameObject,
   virtual float GetTimeBetweenGrenades() const;
   virtual bool HasLoadedRounds(int hand) const;
   bool HandHasLoadedWeapon(int hand) const;
-  // Rounds loaded in the hand's weapon summed over its barrels; -1 empty-handed.
+  // Rounds loaded in the hand's weapon (a classic gun's magazine, else summed
+  // over its barrels) and how many it takes; -1 empty-handed.
   int GetLoadedRounds(int hand) const;
+  int GetRoundsCapacity(int hand) const;
   bool IsShotBlocked(int hand) const { return hand >= 0 && hand < 2 && m_ShotBlocked[hand]; }
   bool IsOutOfFireCone(int hand) const { return hand >= 0 && hand < 2 && m_OutOfFireCone[hand]; }
   void SetScatterAim(bool scatter) { m_ScatterAim = scatter; }
@@ -912,6 +914,30 @@ class AIController : public GameObject,
   void QueueNodeFire(IGSObject* enemy);
   // ---- end of the designer's attack ----
 
+  // ---- reloading, cover, the danger, dynamite and lamps (AIControllerWeaponSteps.cpp) ----
+  // The cover check from the node held toward the enemy, re-tested at most every 0.2 s.
+  virtual bool HasCoverFromEnemy();
+  // Squared distance from the active enemy to the node held; -1 without either.
+  float GetActiveEnemyDistance2ToFightNode() const;
+  // The hand holds a gun that is not full and the body has rounds to put in.
+  virtual bool CanReload(int hand) const;
+  virtual bool HasSpareAmmo() const;
+  // Queues the reload of both hands (with its clip when the body plays one);
+  // false when neither hand can reload, or the body burns and waits instead.
+  virtual bool StartReload(IGSObject* target);
+  // The hand's gun filled from the body's rounds at once.
+  virtual void ReloadHand(int hand);
+  // Whether the dangerous object still threatens: an explosive until it went off.
+  virtual bool IsDangerStillActive() const;
+  // Turns to the active enemy and throws a stick of dynamite at it.
+  virtual void ThrowGrenadeAtEnemy();
+  // At most every 3 s: a burning lamp by the body to throw at an enemy that
+  // stands with no friend by it and not far above.
+  virtual Lamp* FindLampToThrowAtEnemy();
+  // The first lit lamp within reach, free, at the body's height and throwable.
+  virtual Lamp* FindLampNearby() const;
+  // ---- end of reloading, cover, the danger, dynamite and lamps ----
+
  protected:
   void StartPeriodicCalls();
   void CreateLevelManagers();
@@ -993,6 +1019,11 @@ class AIController : public GameObject,
   int m_DeferredEvent = -1;
   bool m_DeferredForce = false;
   RandomStream m_ChoiceRandom;
+  // What the body says as its alarm changes draws from here (the speech's
+  // variant and its pause), so a cry moves neither the brain's senses nor
+  // anyone else's stream.
+  RandomStream m_SpeechRandom;
+  void SpeakForAlarm(int group);
   MaskedNoiseManager* m_MaskedNoises = nullptr;
   std::vector<IGSObject*> m_NpcEnemies;
   std::vector<IGSObject*> m_PlayerEnemies;
@@ -1127,3 +1158,9 @@ int GetFewestLoadedRounds(const AIController& controller);
 bool BothHandsArmed(const AIController& controller);
 // A friend or a neutral still alive within the radius of the active enemy.
 bool IsFriendNearEnemy(const AIController& controller, float radius);
+// What the right hand holds: a weapon of type 5, of type 12, one of a single round.
+bool IsRightWeaponType5(const AIController& controller);
+bool IsRightWeaponType12(const AIController& controller);
+bool IsSingleShotWeapon(const AIController& controller);
+// The target stands at most 400 above the body.
+bool IsEnemyNotFarAbove(const AIController& controller, const IGSObject* target);

@@ -21,6 +21,12 @@ constexpr int kNoticeAlarmDecreased = 112;
 constexpr int kEventAlarmIncreased = 20;
 constexpr int kEventAlarmDecreased = 21;
 constexpr int kEventPainHit = 6;
+// The speech groups of the alarm's changes.
+constexpr int kSpeechUpsetByNotice = 8;
+constexpr int kSpeechUpset = 9;
+constexpr int kSpeechAlarmed = 10;
+constexpr int kSpeechCalmingDown = 11;
+constexpr int kSpeechCalmAgain = 12;
 
 int AlarmDifficulty() { return g_pSettings ? std::clamp(g_pSettings->GetDifficulty(), 0, 4) : 1; }
 
@@ -64,6 +70,10 @@ void AIController::SetAlarmLevel(int level) {
   }
   // The face shows the mood the level leaves.
   if (m_Pawn) m_Pawn->UpdateFaceMimic();
+}
+
+void AIController::SpeakForAlarm(int group) {
+  if (m_Pawn) m_SpeechRandom.Run([&] { m_Pawn->Speak(group, false); });
 }
 
 void AIController::SetAlarmLevelRaw(int level) {
@@ -153,8 +163,15 @@ void AIController::OnAlarmLevelIncreased(int change) {
   OnAlarmLevelChanged();
   if (m_Pawn) {
     RunIfAny(m_Pawn->aOnAlarmLevel_Increased);
-    if (m_AlarmLevel == 1) RunIfAny(m_Pawn->aOnAlarmLevel_Medium);
-    if (m_AlarmLevel == 2) RunIfAny(m_Pawn->aOnAlarmLevel_High);
+    if (m_AlarmLevel == 1) {
+      RunIfAny(m_Pawn->aOnAlarmLevel_Medium);
+      // Upset by what it noticed this instant, or by something else.
+      SpeakForAlarm(static_cast<float>(GetTime()) == m_LastAlarmRaise ? kSpeechUpsetByNotice : kSpeechUpset);
+    }
+    if (m_AlarmLevel == 2) {
+      RunIfAny(m_Pawn->aOnAlarmLevel_High);
+      SpeakForAlarm(kSpeechAlarmed);
+    }
   }
   OnNotice(kNoticeAlarmIncreased);
   RequestEvent(kEventAlarmIncreased, true);
@@ -165,8 +182,14 @@ void AIController::OnAlarmLevelDecreased(int change) {
   OnAlarmLevelChanged();
   if (m_Pawn) {
     RunIfAny(m_Pawn->aOnAlarmLevel_Decreased);
-    if (m_AlarmLevel == 0) RunIfAny(m_Pawn->aOnAlarmLevel_Low);
-    if (m_AlarmLevel == 1) RunIfAny(m_Pawn->aOnAlarmLevel_Medium);
+    if (m_AlarmLevel == 0) {
+      RunIfAny(m_Pawn->aOnAlarmLevel_Low);
+      SpeakForAlarm(kSpeechCalmAgain);
+    }
+    if (m_AlarmLevel == 1) {
+      RunIfAny(m_Pawn->aOnAlarmLevel_Medium);
+      SpeakForAlarm(kSpeechCalmingDown);
+    }
   }
   OnNotice(kNoticeAlarmDecreased);
   RequestEvent(kEventAlarmDecreased, true);

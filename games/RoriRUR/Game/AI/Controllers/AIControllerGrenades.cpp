@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Routines/AILineTests.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "platform/engine/level/level.h"
 
@@ -61,9 +62,12 @@ bool AIController::ShouldThrowGrenade() {
   return fight.m_bGrenadeDecision;
 }
 
-int AIController::GetLoadedRounds(int hand) const {
-  const Weapon* weapon = m_Pawn ? m_Pawn->GetHandWeapon(hand) : nullptr;
-  return weapon ? weapon->GetTotalAmmo() : -1;
+int AIController::GetLoadedRounds(int hand) const { return GetWeaponAmmo(hand); }
+
+int AIController::GetRoundsCapacity(int hand) const {
+  const Weapon* weapon = m_Pawn && hand >= 0 && hand < 2 ? m_Pawn->GetHandWeapon(hand) : nullptr;
+  if (const auto* classic = dynamic_cast<const WeaponOld*>(weapon)) return classic->GetMagazineCapacity();
+  return weapon ? weapon->GetTotalMaxAmmo() : -1;
 }
 
 bool AIController::HasLoadedRounds(int hand) const { return GetLoadedRounds(hand) > 0; }

@@ -111,7 +111,7 @@ class AIControllerHuman : public AIController, public IAITorchController {
   bool IsInFireCone(int hand, const vec3& point) const;
   void ResetShootTimer(int hand);
   void UpdateWeaponParams() override;
-  void ReloadHand(int hand);
+  void ReloadHand(int hand) override;
   void OnWeaponNotify(int ignored, uint8_t flags);
   float GetShotDeviation(const IGSObject* target) const override;
   float GetTargetDeviationFactor(const IGSObject* target) const override;
@@ -121,7 +121,6 @@ class AIControllerHuman : public AIController, public IAITorchController {
   // timer reset.
   bool FireWeapon(int hand, bool directAim) override;
   void EndShot(int hand) override { ResetShootTimer(hand); }
-  void ReloadWeapon(int hand) override { ReloadHand(hand); }
   float GetPoseExitValue() const override { return 0.75f; }
   // ---- the aimed single shot (AIControllerLean.cpp) ----
   bool ShouldMissShot(IGSObject* target, int stance, bool weaponFlag) override;

@@ -39,8 +39,7 @@ void AIControllerHuman::UpdateFightNode() {
   if (!m_Pawn->IsWeaponDrawn(0)) {
     // An armed body draws before it looks for cover; the node comes on the
     // refresh after the gun is in its hand.
-    NewAIHuman* body = HumanBody();
-    if (body && body->GetActiveRightWeapon() && !body->IsDrawing()) body->ReadyWeapons(-1);
+    m_Pawn->DrawWeapons(-1);
     return;
   }
   if (!held) return TakeFightNode();

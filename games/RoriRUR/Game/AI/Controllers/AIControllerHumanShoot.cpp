@@ -119,7 +119,7 @@ void AIControllerHuman::UpdateShootDecision() {
   if (m_ShootingBusy || !m_Pawn) return;
   Weapon* right = HandWeapon(0);
   const bool bow = right && right->GetWeaponType() == kBowType;
-  const bool single = right && right->GetTotalMaxAmmo() == 1;
+  const bool single = IsSingleShotWeapon(*this);
   const float now = static_cast<float>(GetTime());
   // The bow's shots come from its animations, which the bow's body plays
   // when it has them; without them a bow shoots as any gun.
@@ -299,7 +299,7 @@ void AIControllerHuman::UpdateWeaponParams() {
 }
 
 void AIControllerHuman::ReloadHand(int hand) {
-  if (m_Pawn) m_Pawn->FillWeaponFromPool(hand, -1);
+  AIController::ReloadHand(hand);
   m_ShootingBusy = false;
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/Math/MathHelpers.h"
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
@@ -21,6 +22,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
+#include "games/RoriRUR/Game/Props/Fire/Lamp.h"
 
 namespace node_attack {
 
@@ -75,8 +77,13 @@ IGSObject* AIController::ChooseThrowObject() {
   FightData* fight = GetFightData();
   const float now = static_cast<float>(GetTime());
   if (!fight || !GetActiveEnemy() || now < fight->m_fNextThrowableCheck) return nullptr;
+  if (!CanThrowBackNow()) {
+    // No explosive to send back: a burning lamp by the body, if it may throw one.
+    const auto* human = dynamic_cast<const NewAIHuman*>(m_Pawn);
+    return !human || human->bCanThrowLamp ? FindLampToThrowAtEnemy() : nullptr;
+  }
   fight->m_fNextThrowableCheck = now + node_attack::kThrowCheckPeriod;
-  return CanThrowBackNow() ? GetObjectToThrowBack() : nullptr;
+  return GetObjectToThrowBack();
 }
 
 void AIController::GrabAndThrow(IGSObject* object) {

@@ -227,6 +227,7 @@ void AIController::Save(ISaveFile* file) {
   // The brain's own stream: a loaded brain chooses and plans on where the
   // saving one had got to, not from its first draw again.
   out->WriteInt64(static_cast<int64_t>(m_ChoiceRandom.GetState()));
+  out->WriteInt64(static_cast<int64_t>(m_SpeechRandom.GetState()));
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -263,6 +264,7 @@ void AIController::Load(ISaveFile* file) {
   m_OrderTimer = in->ReadFloat();
   if (in->DataRemaining() > 0) LoadScripted(&chunk);
   if (in->DataRemaining() > 0) m_ChoiceRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
+  if (in->DataRemaining() > 0) m_SpeechRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
 }
 
 void AIController::PostLoad() {

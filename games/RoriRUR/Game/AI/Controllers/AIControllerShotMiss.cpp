@@ -58,6 +58,4 @@ int AIController::GetWeaponAmmo(int hand) const {
   return weapon ? weapon->GetTotalAmmo() : -1;
 }
 
-void AIController::ReloadWeapon(int hand) {
-  if (m_Pawn) m_Pawn->FillWeaponFromPool(hand, -1);
-}
+void AIController::ReloadWeapon(int hand) { ReloadHand(hand); }

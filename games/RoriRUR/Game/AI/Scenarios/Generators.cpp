@@ -164,9 +164,8 @@ void CanLean::Evaluate() {
   AIController& brain = *m_Owner;
   FightData* fight = brain.GetFightData();
   const NewAI* ai = brain.GetPawn();
-  const Weapon* weapon = ai ? ai->GetHandWeapon(0) : nullptr;
   m_Condition = false;
-  if (!fight || (weapon && weapon->GetWeaponType() == 12)) return;
+  if (!fight || IsRightWeaponType12(brain)) return;
   if (fight->m_bLeaning) {
     m_Condition = true;
     return;

@@ -412,6 +412,9 @@ class NewAIHuman : public NewAI,
   void ReadyWeaponReactionEnd();
   virtual void RequestHolster();
   virtual void HolsterWeapons();
+  // The fight's call: the guns come out unless they are out already, on
+  // their way out, or were put away on request.
+  void DrawWeapons(int hand) override;
   void PutAwayWeapons() override {
     NewAI::PutAwayWeapons();
     HolsterWeapons();

@@ -455,7 +455,8 @@ void NewAIHuman::ReadyWeapons(int index) {
     Weapon* held = GetHandWeapon(hand);
     if (held && held != GetHandSlotWeapon(hand)) RemoveWeaponFromHand(held, hand);
   }
-  if (!right && !left) return;
+  // A gun a script handed over, since holstered, is no active one but still comes out.
+  if (!GetHandSlotWeapon(0) && !GetHandSlotWeapon(1)) return;
   if (IsFrozen() || IsDead()) {
     ShowWeapons();
     UpdateMotion();
@@ -491,6 +492,18 @@ void NewAIHuman::RequestHolster() {
     return;
   }
   HolsterWeapons();
+}
+
+void NewAIHuman::DrawWeapons(int hand) {
+  if (AreWeaponsPutAway() || m_Drawing || (!GetHandSlotWeapon(0) && !GetHandSlotWeapon(1))) return;
+  if (m_Holstering) {
+    // Out again once the holster ends.
+    m_DrawWaits = true;
+    m_DrawIndex = hand;
+    return;
+  }
+  if (IsWeaponDrawn(0) || IsWeaponDrawn(1)) return;
+  ReadyWeapons(hand);
 }
 
 void NewAIHuman::HolsterWeapons() {
