@@ -17,10 +17,8 @@
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskInstantFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/Modules/FirePoseTable.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
-#include "games/RoriRUR/Game/Weapons/Params/WpnLogic.h"
 #include "tests/race/Game/StorekeeperFirePlanFixture.h"
 
 namespace frontier_fire_plan_test {
@@ -94,41 +92,6 @@ TEST_F(FrontierFirePlanGameTest, TheBurstIsThreeCappedByTheRoundsLoadedOrTheOver
     ++waits;
   }
   EXPECT_EQ(waits, 3);
-}
-
-// The gun's type shapes the shot clips of a burst of three: a revolver's
-// each shot the pose's own, a bow's last arrow its pose's last-shot clip,
-// a gatling none at all.
-TEST_F(FrontierFirePlanGameTest, TheShotClipsOfABurstFollowTheGunsType) {
-  ArmHer();
-  FaceTheDrifterAt(600);
-  Gun()->SetAmmo(6);
-  auto* logic = dynamic_cast<WpnLogic*>(Gun()->GetLogicComponent());
-  ASSERT_NE(logic, nullptr);
-  const int ownType = logic->m_eWeaponType;
-  const struct {
-    int type, clips;
-    bool lastOwn;
-  } cases[] = {{ownType, 3, false}, {5, 3, true}, {12, 0, false}};
-  for (const auto& c : cases) {
-    logic->m_eWeaponType = c.type;
-    TaskFire burst(Drifter(), false, true, false, 3);
-    const std::vector<std::string> staged = Staged(burst);
-    EXPECT_EQ(Count(staged, kHand0Shot), 3) << c.type << ": " << Join(staged);
-    std::vector<int> slots;
-    for (int i = 0; i < Brain()->GetTasks().Size(); ++i) {
-      auto* guard = dynamic_cast<TaskConditionalAddTask*>(Brain()->GetTasks().At(i));
-      if (auto* clip = guard ? dynamic_cast<TaskPlayAnim*>(guard->m_Task) : nullptr) slots.push_back(clip->GetSlot());
-    }
-    ASSERT_EQ(static_cast<int>(slots.size()), c.clips) << c.type << ": " << Join(staged);
-    if (slots.empty()) continue;
-    // The pose from its first shot's clip: 4 a pose past 174.
-    const int pose = (slots.front() + 174) / 4;
-    for (size_t i = 0; i + 1 < slots.size(); ++i) EXPECT_EQ(slots[i], fire_plan::ShotAnimOf(pose, 0, false)) << c.type;
-    const int last = c.lastOwn ? NewAI::GetLastShotAnim(pose - TaskFire::kFirstPose) : fire_plan::ShotAnimOf(pose, 0, false);
-    EXPECT_EQ(slots.back(), last) << c.type << " from pose " << pose;
-  }
-  logic->m_eWeaponType = ownType;
 }
 
 // The far pose is refused beyond 1200 or with fewer than three rounds in

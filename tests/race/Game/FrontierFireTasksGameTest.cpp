@@ -80,25 +80,19 @@ TEST_F(FrontierFireTasksGameTest, AReloadRunsByTheRoundsLeftAndFillsTheGunOnlyAt
   }
 }
 
-// In the background the reload lets her go on at once, turned straight on;
-// her own call fills the gun after the clip, and a cut-short one fills it
-// there and then.
+// In the background the reload lets her go on at once; her own call fills
+// the gun after the clip, and a cut-short one fills it there and then.
 TEST_F(FrontierFireTasksGameTest, ABackgroundReloadEndsAtOnceAndFillsTheGunWhenItsCallComesOrItIsCutShort) {
   ArmHer();
   WeaponBullet* gun = Gun();
   const int full = gun->GetMagazineCapacity();
   gun->SetAmmo(1);
   Body()->SetSpareAmmoPool(200);
-  Body()->SetAimYaw(90.0f);
-  const float turned = Body()->GetTwistTarget();
   auto* behind = new TaskReload(0, false, true, false, -1);
   Start(behind);
   EXPECT_FALSE(Runs(behind));
   EXPECT_EQ(gun->GetMagazine(), 1);
   EXPECT_TRUE(Body()->IsReloading());
-  // Her upper body turns back straight on for the reload clip.
-  EXPECT_NE(turned, 60.0f);
-  EXPECT_FLOAT_EQ(Body()->GetTwistTarget(), 60.0f);
   const float clip = Body()->GetSlotAnimLength(TaskReload::kReloadSlot);
   const double start = Brain()->GetTime();
   while (Brain()->GetTime() - start <= clip + 0.05) Frames(1);

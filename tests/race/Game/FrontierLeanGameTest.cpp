@@ -4,7 +4,6 @@
 // own brain at a node made for leaning.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "games/RoriRUR/Game/AI/Routines/LeanPositions.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskDuckFight.h"
-#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFireSeq.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskLeanFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskWoundedFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
@@ -127,36 +125,6 @@ TEST_F(FrontierLeanGameTest, TheDuckFightWithoutADuckPosePeeksAndNearAnEnemyWait
   EXPECT_EQ(Count(staged, "TaskWait"), 1) << Join(staged);
 }
 
-// Her revolver fires bursts: mostly a duck behind low cover when there is
-// some (else the fire sequence), now and then the fire sequence alone.
-TEST_F(FrontierLeanGameTest, TheBrainsFireTasksForARevolverAreBurstsMostlyDuckingFirst) {
-  ArmHer();
-  FaceTheDrifterAt(600);
-  AIControllerHuman* brain = Brain();
-  int ducks = 0, sequences = 0;
-  constexpr int kRounds = 200;
-  for (int round = 0; round < kRounds; ++round) {
-    brain->GetTasks().Clear();
-    brain->QueueFireTasks(Drifter());
-    ASSERT_EQ(brain->GetTasks().Size(), 1);
-    Task* queued = brain->GetTasks().At(0);
-    if (auto* choice = dynamic_cast<TaskConditionalAddTask*>(queued)) {
-      ASSERT_EQ(choice->m_ThenTasks.size(), 1u);
-      ASSERT_EQ(choice->m_ElseTasks.size(), 1u);
-      EXPECT_NE(dynamic_cast<TaskDuckFight*>(choice->m_ThenTasks[0]), nullptr);
-      EXPECT_NE(dynamic_cast<TaskFireSeq*>(choice->m_ElseTasks[0]), nullptr);
-      EXPECT_EQ(choice->m_Mask, static_cast<unsigned>(TaskConditionalAddTask::kLowCover));
-      ++ducks;
-    } else {
-      EXPECT_NE(dynamic_cast<TaskFireSeq*>(queued), nullptr) << Describe(queued);
-      ++sequences;
-    }
-  }
-  EXPECT_GT(ducks, kRounds * 70 / 100);
-  EXPECT_LT(ducks, kRounds * 97 / 100);
-  EXPECT_EQ(ducks + sequences, kRounds);
-}
-
 // At a node made for leaning her own brain chooses the lean: in it she is
 // leaning out, and the batch she runs leans out of the cover toward her
 // enemy and fires or peeks from there.
@@ -260,35 +228,6 @@ TEST_F(FrontierLeanGameTest, TheDeputyLeansOutAtTheYardsNodeAgainstItsDummies) {
         << c.offset.x << "," << c.offset.z;
   }
   dummy->SetWorldPosition(home);
-}
-
-// Crouched behind the bales he sees over them, and the shots of his lean
-// leave from the muzzle of the lean, past the bales' end: they strike the
-// dummies across the yard, not the hay in front of him, and his rounds fall.
-TEST_F(FrontierLeanGameTest, TheDeputyFiresFromHisLeanAndHitsTheDummiesNotTheBales) {
-  BootFrontier(60);
-  auto* brain = Find<AIControllerHuman>("Controller_of_Deputy");
-  auto* body = Find<NewAIHuman>("Deputy");
-  auto* revolver = Find<WeaponBullet>("DeputysRevolver");
-  auto* bales = Find<IGSObject>("YardBales");
-  ASSERT_TRUE(brain && body && revolver && bales);
-  const float balesTop = scenario_geometry::PositionOf(bales).y + 110.0f;
-  EXPECT_GT(body->GetEyePosition().y, balesTop) << "his eyes are in his head, not at his feet";
-  for (int frame = 0; frame < 60 * 40 && brain->GetShotsFired() < 3; ++frame) Frames(1);
-  ASSERT_GE(brain->GetShotsFired(), 3) << Lines("AIControllerHuman")["Controller_of_Deputy"];
-  // The gun fires the pull after the frame's updates.
-  Frames(2);
-  const std::string line = Lines("AIControllerHuman")["Controller_of_Deputy"];
-  EXPECT_TRUE(Has(line, " fireline r:clear")) << line;
-  EXPECT_FALSE(Has(line, " shots 0 ")) << line;
-  const Weapon::SHitEffectsLog& hits = revolver->GetHitEffectsLog();
-  EXPECT_EQ(hits.hits, brain->GetShotsFired()) << "every shot struck something";
-  float nearest = 1e9f;
-  for (const char* name : {"YardDummyNear", "YardDummyFar"})
-    nearest = std::min(nearest, (hits.lastPosition - scenario_geometry::PositionOf(Find<IGSObject>(name))).Length());
-  EXPECT_LT(nearest, 150.0f) << "the last shot struck at " << hits.lastPosition.x << "," << hits.lastPosition.y << ","
-                             << hits.lastPosition.z;
-  EXPECT_LT(revolver->GetMagazine(), revolver->GetMagazineCapacity()) << "the shots came out of his revolver";
 }
 
 // A quick save while the deputy leans out loads into a fresh game whose

@@ -290,36 +290,6 @@ TEST_F(FrontierStorekeeperFiresGameTest, TheFireConeTakesTwentyDegreesAsideAndNa
 }
 
 // A hand's line of fire is traced again only once the target could have
-// With something to throw back she aims at it instead of her enemy: its
-// line is a line of its own, kept until that object's reaction delay has
-// passed; dropped, the aim and the line are the enemy's again, and the
-// object named last is still remembered.
-TEST_F(FrontierStorekeeperFiresGameTest, AnObjectToThrowBackTakesTheAimAndItsOwnLine) {
-  ArmedAtTheStart();
-  AIControllerHuman* brain = Brain();
-  IGSObject* player = Module()->GetPlayer();
-  IGSObject* bales = Find<IGSObject>("YardBales");
-  ASSERT_TRUE(player && bales);
-  brain->SetActiveEnemy(player);
-  EXPECT_EQ(brain->GetAimTarget(), player);
-  brain->SetObjectToThrowBack(bales, true);
-  EXPECT_EQ(brain->GetAimTarget(), bales);
-  EXPECT_TRUE(brain->GetScatterAim());
-  const float fireLineBefore = brain->m_FireLineCheckTime[0];
-  brain->UpdateThrowLine(0);
-  const float traced = brain->m_ThrowLineCheckTime[0];
-  EXPECT_FLOAT_EQ(traced, static_cast<float>(brain->GetTime()));
-  EXPECT_FLOAT_EQ(brain->m_FireLineCheckTime[0], fireLineBefore) << "the enemy's line is not the throw's";
-  Frames(1);
-  brain->UpdateThrowLine(0);
-  EXPECT_FLOAT_EQ(brain->m_ThrowLineCheckTime[0], traced) << "kept within the delay";
-  brain->SetObjectToThrowBack(nullptr);
-  EXPECT_EQ(brain->GetAimTarget(), player);
-  EXPECT_EQ(brain->GetLastObjectToThrowBack(), bales);
-  brain->UpdateThrowLine(0);
-  EXPECT_GT(brain->m_FireLineCheckTime[0], fireLineBefore) << "aimed at the enemy, the throw line is its fire line";
-}
-
 // reacted to a shot; in between the brain answers what it found last.
 TEST_F(FrontierStorekeeperFiresGameTest, AHandsLineOfFireIsKeptUntilTheTargetsReactionDelayHasPassed) {
   BootFrontier(60);

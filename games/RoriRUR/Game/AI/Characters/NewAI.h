@@ -797,17 +797,6 @@ class NewAI : public PawnArmed,
   virtual int GetPoseExitAnim(int pose) const { return (void)pose, -1; }
   // The body's wish to empty its gun at a close enemy: never for a plain AI.
   virtual bool WantsRapidFire() { return false; }
-  // ---- what the fire plans and the brain's fight ask of the body ----
-  // The clip of the last shot of a burst from pose index 0-4; -1 for the others.
-  static int GetLastShotAnim(int pose) { return pose >= 0 && pose <= 4 ? kFirstLastShotAnim + pose : -1; }
-  // The upper body's turn toward the aim, as the twist of its pose layer: 0 is straight on.
-  void SetAimYaw(float angle) { SetTwistTarget(angle); }
-  // Whether the gun in the first hand is of weapon type 5 or 12.
-  bool IsWeaponInHandOfType5() const { return IsWeaponInHandOfType(5); }
-  bool IsWeaponInHandOfType12() const { return IsWeaponInHandOfType(12); }
-  bool IsWeaponInHandOfType(int type) const;
-  static constexpr int kFirstLastShotAnim = 142;
-  // ---- end of what the fire plans and the fight ask ----
   bool HasAnimSlot(int slot) const { return GetSlotAnimId(slot) >= 0; }
   // Mode 2 holds the motion clips of one source (while a pose or a lean
   // plays over them), mode 0 frees it; the walk and stand clips wait while

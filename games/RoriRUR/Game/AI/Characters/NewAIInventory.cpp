@@ -285,11 +285,6 @@ int NewAI::StanceOfWeapons(const Weapon* right, bool twoGuns) {
   }
 }
 
-bool NewAI::IsWeaponInHandOfType(int type) const {
-  const Weapon* weapon = GetHandWeapon(0);
-  return weapon && weapon->GetWeaponType() == type;
-}
-
 bool NewAI::HasLongWeapon() const {
   const Weapon* right = GetActiveRightWeapon();
   const int type = right ? right->GetWeaponType() : -1;

@@ -751,18 +751,9 @@ class AIController : public GameObject,
   // Whether the hand's gun reaches the active enemy from the eyes; traced
   // again only once the target's shot reaction delay has passed.
   bool UpdateFireLine(int hand);
-  // What the body aims at: the object it is to throw back while it has
-  // one, else the active enemy; null without either.
-  IGSObject* GetAimTarget() const;
-  // The hand's line to what it aims at: the fire line while that is the
-  // enemy, else a line of its own, traced again after the aim target's
-  // shot reaction delay.
-  bool UpdateThrowLine(int hand);
+  bool UpdateThrowLine(int hand) { return UpdateFireLine(hand); }
   bool HasFireLine() { return UpdateFireLine(0) || UpdateFireLine(1); }
-  bool CanAttackTarget();
-  // The burst at a target as the gun in hand fires it: from cover or a
-  // fire pose for a gun of many rounds, a single shot for the others.
-  void QueueFireTasks(IGSObject* target);
+  bool CanAttackTarget() { return HasFireLine(); }
   void OnFireLineClear(float time, IGSObject* object);
   bool IsFireLineClear(int hand) const { return hand >= 0 && hand < 2 && m_FireLineClear[hand]; }
   float GetFireLineChangeTime(int hand) const { return hand >= 0 && hand < 2 ? m_FireLineChangeTime[hand] : -100.0f; }
@@ -792,8 +783,6 @@ class AIController : public GameObject,
   float m_FireLineCheckTime[2] = {-100.0f, -100.0f};
   float m_FireLineChangeTime[2] = {-100.0f, -100.0f};
   bool m_FireLineClear[2] = {false, false};
-  float m_ThrowLineCheckTime[2] = {-100.0f, -100.0f};
-  bool m_ThrowLineClear[2] = {false, false};
   bool m_ShotBlocked[2] = {false, false};
   bool m_OutOfFireCone[2] = {false, false};
   bool m_ScatterAim = false;
@@ -834,11 +823,7 @@ class AIController : public GameObject,
   // The body's own fuse for the dynamite it throws; 0 or less keeps the stick's.
   float GetGrenadeFuse() const;
   // A lit explosive lying by the body that it may throw back.
-  // The aim goes wide of it when `scatter` is set; the last object named
-  // stays remembered after it is dropped.
-  void SetObjectToThrowBack(IGSObject* object, bool scatter = false);
-  IGSObject* GetLastObjectToThrowBack() const { return m_LastObjectToThrowBack.Get(); }
-  LiveObjectRef<IGSObject> m_LastObjectToThrowBack;
+  void SetObjectToThrowBack(IGSObject* object) { m_ObjectToThrowBack = object; }
   IGSObject* GetObjectToThrowBack() const { return m_ObjectToThrowBack.Get(); }
   void SetThrowBackRunning(bool running) { m_ThrowBackRunning = running; }
   bool IsThrowBackRunning() const { return m_ThrowBackRunning; }

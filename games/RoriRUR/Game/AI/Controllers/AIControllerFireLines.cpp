@@ -4,15 +4,9 @@
 // reaction delay, not one per frame.
 #include <string>
 
-#include "foundation/Random.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
-#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskDuckFight.h"
-#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
-#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFireSeq.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
-#include "games/RoriRUR/Game/Weapons/Weapon.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "platform/engine/level/control_object.h"
@@ -21,8 +15,6 @@ namespace {
 
 // Raised when a gun's view of the enemy changed.
 constexpr int kEventActiveEnemyVisibleFromGunChange = 16;
-// Of the bursts, this share in a hundred ducks behind low cover first.
-constexpr int kDuckFirstPercent = 85;
 
 bool IsDeadActor(const IGSObject* object) {
   const auto* actor = dynamic_cast<const Actor*>(object);
@@ -89,50 +81,4 @@ void AIController::DescribeFireLines(std::string& out) const {
     out += hand == 0 ? " r:" : " l:";
     out += m_FireLineClear[hand] ? "clear" : "blocked";
   }
-}
-
-IGSObject* AIController::GetAimTarget() const {
-  if (IGSObject* object = m_ObjectToThrowBack.Get()) return object;
-  return GetActiveEnemy();
-}
-
-bool AIController::UpdateThrowLine(int hand) {
-  if (hand < 0 || hand > 1) return false;
-  IGSObject* aimed = GetAimTarget();
-  if (aimed == GetActiveEnemy()) return UpdateFireLine(hand);
-  const float now = static_cast<float>(GetTime());
-  if (aimed && m_Pawn && now - m_ThrowLineCheckTime[hand] > GetShotReactionDelay(aimed)) {
-    m_ThrowLineCheckTime[hand] = now;
-    m_ThrowLineClear[hand] = IsLineToObjectClear(aimed, m_Pawn->GetEyePosition(), SightPointOf(aimed));
-  }
-  return m_ThrowLineClear[hand];
-}
-
-bool AIController::CanAttackTarget() {
-  if (GetAimTarget() == GetActiveEnemy()) return HasFireLine();
-  return UpdateThrowLine(1) || UpdateThrowLine(0);
-}
-
-void AIController::SetObjectToThrowBack(IGSObject* object, bool scatter) {
-  if (object) m_LastObjectToThrowBack = object;
-  m_ScatterAim = scatter;
-  m_ObjectToThrowBack = object;
-}
-
-void AIController::QueueFireTasks(IGSObject* target) {
-  const Weapon* weapon = m_Pawn ? m_Pawn->GetHandWeapon(0) : nullptr;
-  const bool gatling = m_Pawn && m_Pawn->IsWeaponInHandOfType12();
-  // A gun that holds a single round fires it alone; any other fires bursts.
-  const bool burst = (weapon && m_Pawn->IsWeaponInHandOfType5()) ||
-                     (weapon && weapon->GetTotalMaxAmmo() != 1 && !gatling) || (!weapon && !gatling);
-  if (!burst) {
-    AddTask(new TaskFire(target, false, true, false, -1));
-    return;
-  }
-  if (FirePlanRandom().Int(100) < kDuckFirstPercent) {
-    AddTask(new TaskConditionalAddTask({new TaskDuckFight(target)}, {new TaskFireSeq(target)},
-                                       TaskConditionalAddTask::kLowCover, false));
-    return;
-  }
-  AddTask(new TaskFireSeq(target));
 }

@@ -1,6 +1,5 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
 
-#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
@@ -26,14 +25,7 @@ void TaskFireSeqAnim::Perform() {
   // The sequence's end comes from its timer, never from the clip's end notice.
   m_Flags &= ~kPlayFlag;
   m_Settled = false;
-  HoldFiringPose(GetSlot());
   TaskPlayAnimWithOffset::Perform();
-}
-
-// The weapon shoots after the frame's updates, from where its holder then
-// says the muzzle is: the pose stays held for the whole clip.
-void TaskFireSeqAnim::HoldFiringPose(int slot) {
-  if (auto* human = dynamic_cast<NewAIHuman*>(m_Owner)) human->SetFiringPose(slot);
 }
 
 bool TaskFireSeqAnim::EndIfEnemyLost(IGSObject* enemy) {
@@ -57,8 +49,6 @@ void TaskFireSeqAnim::FireHand(int hand, IGSObject* enemy) {
     return;
   }
   (void)enemy;
-  // Held again at each shot: a sequence loaded from a save never ran its Perform.
-  HoldFiringPose(GetSlot());
   if (brain->FireWeapon(hand, false))
     ++m_Shots[hand];
   else
@@ -114,14 +104,12 @@ void TaskFireSeqAnim::StopHeadTracking() {
 void TaskFireSeqAnim::Stop() {
   SettleAmmunition();
   StopHeadTracking();
-  HoldFiringPose(-1);
   TaskPlayAnimWithOffset::Stop();
 }
 
 void TaskFireSeqAnim::Cancel(int reason) {
   TaskPlayAnimWithOffset::Cancel(reason);
   StopHeadTracking();
-  HoldFiringPose(-1);
 }
 
 Task* TaskFireSeqAnim::Clone() const {

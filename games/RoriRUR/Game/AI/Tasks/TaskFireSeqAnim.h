@@ -47,7 +47,6 @@ class TaskFireSeqAnim : public TaskPlayAnimWithOffset {
   void FireHand(int hand, IGSObject* enemy);
   void SettleAmmunition();
   void StopHeadTracking();
-  void HoldFiringPose(int slot);
 
   int16_t m_AltTargetIndex = 0;
   int16_t m_Shots[2] = {0, 0};

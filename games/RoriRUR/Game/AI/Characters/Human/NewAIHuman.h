@@ -215,9 +215,6 @@ class NewAIHuman : public NewAI,
   float GetEyePitchTarget() const { return m_EyePitchTarget; }
   float GetHeadYaw() const { return m_HeadYaw; }
   const vec3& GetHeadTrackTarget() const { return m_HeadTrackTarget; }
-  // Where the body looks from: its "Eyes" element, so that a body behind
-  // waist-high cover sees over it; the pawn's own answer without one.
-  vec3 GetEyePosition() const override;
   void OnPostUpdate() override;
   void OnGuardedObjectDestroy(IGSObject* object) override;
 
@@ -366,10 +363,6 @@ class NewAIHuman : public NewAI,
   virtual void PlaceHandWeapon(int hand);
   void PutActiveWeaponsInHands(int hand) override { PlaceHandWeapon(hand); }
   virtual void UpdateHandPosition(int hand);
-  // While a fire pose's clip fires (its animation slot; -1 for none), the
-  // hand's shot leaves from the muzzle the level gives that pose: the
-  // point its shooting line was tested from.
-  void SetFiringPose(int slot) { m_FiringPose = slot; }
   virtual void UpdateAimDirection(int hand);
   virtual void UpdateWeaponDirections();
   vec3 GetWeaponForward(int hand) const { return hand >= 0 && hand < 2 ? m_WeaponForward[hand] : vec3(); }
@@ -694,12 +687,6 @@ class NewAIHuman : public NewAI,
   void SaveBurning(FileChunk& chunk) const;
   void LoadBurning(FileChunk& chunk);
   void DeleteBurningEffects();
-  // The "Eyes" element of the mesh it was looked up on; found again when
-  // the body's mesh changes.
-  mutable int m_EyesElement = -1;
-  mutable const SMeshDescription* m_EyesMesh = nullptr;
-  int m_FiringPose = -1;
-  bool FiringPoseMuzzle(int hand, vec3& out) const;
 };
 
 class NewAIHumanBoss : public NewAIHuman {

@@ -25,15 +25,6 @@ constexpr float kLookAheadSpeed = 0.1f;
 float HumanClampAngle(float value, float limit) { return std::clamp(value, -limit, limit); }
 }  // namespace
 
-vec3 NewAIHuman::GetEyePosition() const {
-  if (const SMeshDescription* mesh = GetMeshDescription(); mesh != m_EyesMesh) {
-    m_EyesMesh = mesh;
-    m_EyesElement = mesh ? GetElementID("Eyes") : -1;
-  }
-  if (GetCameraBox() || m_EyesElement < 0) return NewAI::GetEyePosition();
-  return GetElementWorldPos(m_EyesElement);
-}
-
 float NewAIHuman::ApproachValue(float current, float target, float step) {
   if (current < target) return std::min(current + step, target);
   return std::max(current - step, target);

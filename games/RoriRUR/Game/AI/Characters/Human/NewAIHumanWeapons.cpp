@@ -207,19 +207,8 @@ vec3 NewAIHuman::GetAimDirection() {
   return direction == vec3() ? NewAI::GetAimDirection() : direction;
 }
 
-bool NewAIHuman::FiringPoseMuzzle(int hand, vec3& out) const {
-  const int offset = m_FiringPose - kFirstFightPose;
-  if (offset < 0 || offset >= kFightPoses) return false;
-  BrimelModule* module = HumanModuleOf(*this);
-  const vec3* muzzle = module ? module->GetFirePoseTable().GetMuzzleOffset(GetWeaponStance(), offset, hand) : nullptr;
-  if (!muzzle) return false;
-  out = PointLocalToWorld(*muzzle);
-  return true;
-}
-
 void NewAIHuman::UpdateHandPosition(int hand) {
   if (hand < 0 || hand >= kHands) return;
-  if (FiringPoseMuzzle(hand, m_HandPosition[hand])) return;
   if (Weapon* weapon = GetHandWeapon(hand)) {
     m_HandPosition[hand] = weapon->GetBarrelPosition();
   } else if (m_RightHandElement >= 0) {

@@ -317,10 +317,7 @@ void TaskFire::QueueShots(AIController& brain, bool hand0, bool hand1, int pose,
       QueueSubtask(new TaskConditionalAddTask(new TaskInstantFire(aimed, nullptr, m_DirectAim, 0, false, m_ShotFlag, 0.5f),
                                               kHand0Shot, false));
       if (type != kGatlingType) {
-        // A bow's last arrow of the burst has a clip of its own.
-        const bool lastArrow = type == kBowType && shot + 1 == count;
-        const int clip =
-            lastArrow ? NewAI::GetLastShotAnim(pose - kFirstPose) : fire_plan::ShotAnimOf(pose, 0, speed < 1.0f);
+        const int clip = fire_plan::ShotAnimOf(pose, 0, speed < 1.0f);
         if (Task* anim = MakeAnimTask(clip, 1, 0, -1.0f, speed))
           QueueSubtask(new TaskConditionalAddTask(anim, kHand0Shot, false));
       }

@@ -58,9 +58,7 @@ void TaskReload::Perform() {
   if (length > kClipTail) length -= kClipTail;
   if (length > kLastStep) length -= kLastStep;
   if (m_Background) {
-    // The body goes on with its next task, its upper body turned straight
-    // for the reload clip; its own call fills the gun.
-    m_Owner->SetAimYaw(0.0f);
+    // The body goes on with its next task; its own call fills the gun.
     m_Owner->DisableCallMethod(&g_NewAIFinishReloadMethod);
     m_Owner->CallMethodIn(&g_NewAIFinishReloadMethod, m_Owner->GetSlotAnimLength(kReloadSlot));
     EndTask();
