@@ -40,6 +40,7 @@ class IAIPainSense;
 class ISaveGame;
 class ObjectsSense;
 class MotionType;
+class mt_Boxing;
 class MaskedNoiseManager;
 class MicroBehavior;
 class NewAI;
@@ -888,6 +889,19 @@ class AIController : public GameObject,
   // cover, else a plain burst; none while the body burns.
   void QueueNodeFire(IGSObject* enemy);
   // ---- end of the designer's attack ----
+  // ---- the close fight: blows, boxing and explosives thrown back (AIControllerCloseFight.cpp) ----
+  // The body's melee-attack flag, which a blow's plan raises and lowers; a
+  // brain whose body deals no blows has nothing to set.
+  virtual void MeleeAttack(bool attacking) { (void)attacking; }
+  // A boxing match: the waypoint the body stands on boxes.
+  const mt_Boxing* GetBoxingMotion() const;
+  // The boxer's health over its full health, within 0..1; 1 without a body.
+  float GetBoxingValue() const;
+  // The explosive this brain threw back last: its fuse is lengthened once.
+  void SetLastThrownBack(IGSObject* object) { m_LastThrownBack = object; }
+  IGSObject* GetLastThrownBack() const { return m_LastThrownBack.Get(); }
+  LiveObjectRef<IGSObject> m_LastThrownBack;
+  // ---- end of the close fight ----
 
  protected:
   void StartPeriodicCalls();

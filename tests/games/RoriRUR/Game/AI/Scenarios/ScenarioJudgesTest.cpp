@@ -34,7 +34,9 @@ TEST(ScenarioClassesTest, EveryScenarioTakesItsOwnIndexShortNameAndPriority) {
                       {"AlarmLevelDecrease", "ALD", 40}, {"ReactOnSuspectSpotted", "RoSS", 10},
                       {"ReactOnSthStrangeNoticed", "RSSN", 30}, {"WaitForEnemyAction", "WfEA", 10},
                       {"StopAndWait", "SAW", 10},        {"AvoidDangerousObject", "ADO", 30},
-                      {"AnimalAttack", "AA", 10},        {"LookAroundAlarmed_Animal", "LAA", 10}};
+                      {"AnimalAttack", "AA", 10},        {"LookAroundAlarmed_Animal", "LAA", 10},
+                      {"MeleeFight", "MF", 200},         {"ShootDownObject", "SDE", 30},
+                      {"ThrowBack", "TB", 40},           {"StandAttack", "SA", 10}};
   ScenarioSet taken;
   for (const Row& row : rows) {
     CRTTI* record = engine::rtti::FindClassByName(row.name);
