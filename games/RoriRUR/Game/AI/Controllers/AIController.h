@@ -290,7 +290,9 @@ class AIController : public GameObject,
   // answers no.
   virtual bool CanThrowGrenadeNow() { return false; }
   virtual bool CanShootDown(IGSObject* object) const { return (void)object, false; }
-  virtual bool CanThrowBackNow() const { return false; }
+  // The throw-back test: a lit explosive of a foe's (or its own) lying
+  // within 400 that the hand can reach, with time left on its fuse.
+  virtual bool CanThrowBackNow() const;
   virtual bool IsExplosiveClosingIn(IGSObject* explosive) const { return (void)explosive, false; }
   virtual bool IsObservingEnemy() const { return false; }
   bool IsThrowerHostile(IGSObject* explosive) const;
@@ -442,7 +444,9 @@ class AIController : public GameObject,
   // ---- end of editor activity scenarios ----
   // "<curr: " the current task's text (or "<null>") "> " and the queue's.
   std::string GetDebugText() const;
-  void UpdateObjectToThrowBack() {}
+  // Every 0.2 s while something endangers the body: the nearest explosive
+  // lying still by it becomes the one to throw back.
+  void UpdateObjectToThrowBack();
 
   // ---- faces the scripts and the body use ----
   bool CanSee(IGSObject* target, float range) override;

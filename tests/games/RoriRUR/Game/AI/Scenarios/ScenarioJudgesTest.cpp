@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "tests/games/RoriRUR/Game/AI/Scenarios/BrainQueue.h"
 #include "tests/games/RoriRUR/Game/AI/Tasks/AITaskFixture.h"
 
 namespace scenario_judges_test {
@@ -87,22 +88,9 @@ class ScenarioJudgesTest : public AITaskTest {
       if (IScenarioGenerator* made = AIController::CreateGenerator(generator, brain)) brain->AddGenerator(made);
     return brain;
   }
-  static std::string Current(AIController* brain) {
-    const IAIScenario* scenario = brain->GetCurrScenario();
-    return scenario ? scenario->GetShortName() : "NONE!";
-  }
-  // The queued tasks' classes, the running one first.
-  static std::vector<std::string> Queue(AIController* brain) {
-    std::vector<std::string> names;
-    if (brain->GetCurrentTask()) names.push_back(brain->GetCurrentTask()->GetRTTI()->GetClassNameA());
-    for (int i = 0; i < brain->GetTasks().Size(); ++i) names.push_back(brain->GetTasks().At(i)->GetRTTI()->GetClassNameA());
-    return names;
-  }
-  static bool Queued(AIController* brain, const char* name) {
-    for (const std::string& queued : Queue(brain))
-      if (queued == name) return true;
-    return false;
-  }
+  static std::string Current(AIController* brain) { return brain_queue::CurrentScenario(brain); }
+  static std::vector<std::string> Queue(AIController* brain) { return brain_queue::QueuedClasses(brain); }
+  static bool Queued(AIController* brain, const char* name) { return brain_queue::IsQueued(brain, name); }
 };
 
 TEST_F(ScenarioJudgesTest, WithNothingAllowedAHumanKeepsWhatHeWasGivenAndANeutralOneNeverAnswersTheAlarm) {
