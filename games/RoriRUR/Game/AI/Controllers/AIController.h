@@ -41,6 +41,7 @@ class IAIPainSense;
 class ISaveGame;
 class ObjectsSense;
 class MotionType;
+class mt_Boxing;
 class MaskedNoiseManager;
 class MicroBehavior;
 class NewAI;
@@ -290,7 +291,9 @@ class AIController : public GameObject,
   // answers no.
   virtual bool CanThrowGrenadeNow() { return false; }
   virtual bool CanShootDown(IGSObject* object) const { return (void)object, false; }
-  virtual bool CanThrowBackNow() const { return false; }
+  // The throw-back test: a lit explosive of a foe's (or its own) lying
+  // within 400 that the hand can reach, with time left on its fuse.
+  virtual bool CanThrowBackNow() const;
   virtual bool IsExplosiveClosingIn(IGSObject* explosive) const { return (void)explosive, false; }
   virtual bool IsObservingEnemy() const { return false; }
   bool IsThrowerHostile(IGSObject* explosive) const;
@@ -450,7 +453,9 @@ class AIController : public GameObject,
   // ---- end of editor activity scenarios ----
   // "<curr: " the current task's text (or "<null>") "> " and the queue's.
   std::string GetDebugText() const;
-  void UpdateObjectToThrowBack() {}
+  // Every 0.2 s while something endangers the body: the nearest explosive
+  // lying still by it becomes the one to throw back.
+  void UpdateObjectToThrowBack();
 
   // ---- faces the scripts and the body use ----
   bool CanSee(IGSObject* target, float range) override;
@@ -898,6 +903,19 @@ class AIController : public GameObject,
   // cover, else a plain burst; none while the body burns.
   void QueueNodeFire(IGSObject* enemy);
   // ---- end of the designer's attack ----
+  // ---- the close fight: blows, boxing and explosives thrown back (AIControllerCloseFight.cpp) ----
+  // The body's melee-attack flag, which a blow's plan raises and lowers; a
+  // brain whose body deals no blows has nothing to set.
+  virtual void MeleeAttack(bool attacking) { (void)attacking; }
+  // A boxing match: the waypoint the body stands on boxes.
+  const mt_Boxing* GetBoxingMotion() const;
+  // The boxer's health over its full health, within 0..1; 1 without a body.
+  float GetBoxingValue() const;
+  // The explosive this brain threw back last: its fuse is lengthened once.
+  void SetLastThrownBack(IGSObject* object) { m_LastThrownBack = object; }
+  IGSObject* GetLastThrownBack() const { return m_LastThrownBack.Get(); }
+  LiveObjectRef<IGSObject> m_LastThrownBack;
+  // ---- end of the close fight ----
 
   // ---- reloading, cover, the danger, dynamite and lamps (AIControllerWeaponSteps.cpp) ----
   // The cover check from the node held toward the enemy, re-tested at most every 0.2 s.

@@ -162,6 +162,12 @@ class AIControllerHuman : public AIController, public IAITorchController {
   // end); false without a direction.
   bool TraceTowards(SCollision& result, const vec3& from, vec3& to, float distance, IControlObject* ignore);
 
+  // ---- the close fight (AIControllerCloseFight.cpp) ----
+  void MeleeAttack(bool attacking) override { SetMeleeAttackFlag(attacking); }
+  // Gives the value to the body's melee-attack flag.
+  void SetMeleeAttackFlag(bool value);
+  // ---- end of the close fight ----
+
  private:
   // ---- taking and walking fight nodes (AIControllerHumanFight.cpp) ----
   void TakeFightNode();

@@ -17,6 +17,7 @@ CRTTINative<TaskSetAnimMorphTime> TaskSetAnimMorphTime::s_RTTI("TaskSetAnimMorph
                                                                &Task::s_RTTI);
 CRTTINative<TaskEnableUpdateMotionAnim> TaskEnableUpdateMotionAnim::s_RTTI("TaskEnableUpdateMotionAnim", kClassId,
                                                                            &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskMeleeAttack> TaskMeleeAttack::s_RTTI("TaskMeleeAttack", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskTrackingStart> TaskTrackingStart::s_RTTI("TaskTrackingStart", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskTrackingStop> TaskTrackingStop::s_RTTI("TaskTrackingStop", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskSetShotDeviationMult> TaskSetShotDeviationMult::s_RTTI("TaskSetShotDeviationMult", kClassId,
@@ -87,6 +88,12 @@ void TaskEnableUpdateMotionAnim::Perform() {
     // A held walk takes no step: its step call would sound a foot that stands.
     if (m_Mode == 2 && dynamic_cast<NewAIHuman*>(m_Owner)) m_Owner->DisableCallMethod(&g_NewAIHumanStepDoneMethod);
   }
+  EndTask();
+}
+
+void TaskMeleeAttack::Perform() {
+  Task::Perform();
+  if (AIController* brain = GetController()) brain->MeleeAttack(m_Attacking);
   EndTask();
 }
 

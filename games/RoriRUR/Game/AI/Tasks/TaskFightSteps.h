@@ -58,6 +58,19 @@ class TaskEnableUpdateMotionAnim : public Task {
   int m_Index = 0;
 };
 
+// Raises or lowers the body's melee-attack flag through its brain; the flag
+// is the blow's moment, so a loaded plan starts without it.
+class TaskMeleeAttack : public Task {
+ public:
+  static constexpr int kClassId = 139873;
+  static CRTTINative<TaskMeleeAttack> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  explicit TaskMeleeAttack(bool attacking = false) : m_Attacking(attacking) {}
+  void Perform() override;
+  void GetDescription(std::string& out) const override { out = "TaskMeleeAttack() {generic info}"; }
+  bool m_Attacking = false;
+};
+
 // The body keeps looking (and aiming) at an object, else at a point.
 class TaskTrackingStart : public Task {
  public:

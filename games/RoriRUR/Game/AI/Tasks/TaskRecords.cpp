@@ -44,7 +44,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskReadyWeaponPending", 139969, nullptr},
     {"TaskSetPosAndDestDir", 140609, nullptr},
     {"TaskThrowAwayActiveWeapons", 139891, nullptr},
-    {"TaskMeleeAttack", 139873, nullptr},
 };
 
 // A record without a factory: CRTTI answers null for it.

@@ -115,6 +115,12 @@ void ReadAim(ISaveFile& chunk, ISGChunk& in, LiveObjectRef<IGSObject>& target, v
   height = in.ReadFloat();
 }
 
+// The body that threw an explosive is its thrower: whoever it lands by
+// judges by him whether to flee, shoot it down or throw it back.
+void RecordThrower(WeaponExplosive* explosive, NewAI* thrower) {
+  if (explosive && thrower) explosive->SetThrowState(thrower, nullptr, thrower, false, -1);
+}
+
 }  // namespace
 
 // ---- TaskThrowGrenade ----
@@ -202,6 +208,7 @@ void TaskThrowGrenade::ReleaseGrenade() {
     grenade->SetFuseTime(brain->GetGrenadeFuse() > 0.0f ? brain->GetGrenadeFuse() : m_Fuse);
   }
   brain->ThrowObject(grenade, from, m_TargetPosition, m_Height);
+  RecordThrower(grenade, m_Owner);
   grenade->OnThrown();
   brain->UseGrenade();
   m_Thrown = true;
@@ -390,13 +397,15 @@ void TaskThrowBack::Perform() {
   AIController* brain = GetController();
   m_Thrower = m_Owner;
   IGSObject* object = m_Object.Get();
-  // A second more on the fuse buys the time to pick it up.
-  if (auto* explosive = dynamic_cast<WeaponExplosive*>(object))
-    explosive->SetFuseTime(explosive->m_TimeToExplosion + 1.0f);
   const float length = m_Owner ? m_Owner->GetSlotAnimLength(kAnimSlot) : 0.0f;
   m_Deadline = BrainTime() + length + kThrowDeadlineMargin;
   IControlObject* placed = Placed(object);
   if (brain && length > 0.0f && placed && object->IsActiveOnModule() && !placed->GetParent()) {
+    // A second more on the fuse buys the time to pick it up. Only a throw
+    // that starts buys it: a body that cannot throw it, asked again and
+    // again, would keep the stick from ever going off.
+    if (auto* explosive = dynamic_cast<WeaponExplosive*>(object))
+      explosive->SetFuseTime(explosive->m_TimeToExplosion + 1.0f);
     m_Owner->ApplyMotionState();
     m_Owner->PlayAnimByIndex(kAnimSlot, 1, false, -1, "", 0.0f, true, 1.0f);
     brain->SetTaskTimer(length);
@@ -433,7 +442,10 @@ void TaskThrowBack::ReleaseObject() {
   if (!object || !brain) return;
   const vec3 from = LetGo(object, m_Target.Get(), m_TargetPosition);
   brain->ThrowObject(object, from, m_TargetPosition, m_Height);
-  if (auto* explosive = dynamic_cast<WeaponExplosive*>(object)) explosive->OnThrown();
+  if (auto* explosive = dynamic_cast<WeaponExplosive*>(object)) {
+    RecordThrower(explosive, m_Owner);
+    explosive->OnThrown();
+  }
   if (brain->GetObjectToThrowBack() == object) brain->SetObjectToThrowBack(nullptr);
   SetHolder(object, nullptr);
   m_Object = nullptr;

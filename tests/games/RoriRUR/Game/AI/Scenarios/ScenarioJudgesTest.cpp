@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "tests/games/RoriRUR/Game/AI/Scenarios/BrainQueue.h"
 #include "tests/games/RoriRUR/Game/AI/Tasks/AITaskFixture.h"
 
 namespace scenario_judges_test {
@@ -34,7 +35,9 @@ TEST(ScenarioClassesTest, EveryScenarioTakesItsOwnIndexShortNameAndPriority) {
                       {"AlarmLevelDecrease", "ALD", 40}, {"ReactOnSuspectSpotted", "RoSS", 10},
                       {"ReactOnSthStrangeNoticed", "RSSN", 30}, {"WaitForEnemyAction", "WfEA", 10},
                       {"StopAndWait", "SAW", 10},        {"AvoidDangerousObject", "ADO", 30},
-                      {"AnimalAttack", "AA", 10},        {"LookAroundAlarmed_Animal", "LAA", 10}};
+                      {"AnimalAttack", "AA", 10},        {"LookAroundAlarmed_Animal", "LAA", 10},
+                      {"MeleeFight", "MF", 200},         {"ShootDownObject", "SDE", 30},
+                      {"ThrowBack", "TB", 40},           {"StandAttack", "SA", 10}};
   ScenarioSet taken;
   for (const Row& row : rows) {
     CRTTI* record = engine::rtti::FindClassByName(row.name);
@@ -85,22 +88,9 @@ class ScenarioJudgesTest : public AITaskTest {
       if (IScenarioGenerator* made = AIController::CreateGenerator(generator, brain)) brain->AddGenerator(made);
     return brain;
   }
-  static std::string Current(AIController* brain) {
-    const IAIScenario* scenario = brain->GetCurrScenario();
-    return scenario ? scenario->GetShortName() : "NONE!";
-  }
-  // The queued tasks' classes, the running one first.
-  static std::vector<std::string> Queue(AIController* brain) {
-    std::vector<std::string> names;
-    if (brain->GetCurrentTask()) names.push_back(brain->GetCurrentTask()->GetRTTI()->GetClassNameA());
-    for (int i = 0; i < brain->GetTasks().Size(); ++i) names.push_back(brain->GetTasks().At(i)->GetRTTI()->GetClassNameA());
-    return names;
-  }
-  static bool Queued(AIController* brain, const char* name) {
-    for (const std::string& queued : Queue(brain))
-      if (queued == name) return true;
-    return false;
-  }
+  static std::string Current(AIController* brain) { return brain_queue::CurrentScenario(brain); }
+  static std::vector<std::string> Queue(AIController* brain) { return brain_queue::QueuedClasses(brain); }
+  static bool Queued(AIController* brain, const char* name) { return brain_queue::IsQueued(brain, name); }
 };
 
 TEST_F(ScenarioJudgesTest, WithNothingAllowedAHumanKeepsWhatHeWasGivenAndANeutralOneNeverAnswersTheAlarm) {
