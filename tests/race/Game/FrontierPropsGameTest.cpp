@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Random.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/rtti.h"
@@ -157,6 +158,33 @@ TEST_F(FrontierPropsGameTest, TheCratesPiecesComeToRestOnTheGroundAndNoneUnderIt
     }
   }
   EXPECT_EQ(pieces, 6);
+}
+
+// How the crates fly apart is theirs alone: a prop more in the level draws
+// its chances on the props' stream as it is made, and the pieces must land
+// where they land without it (a piece in the way shields what lies beyond).
+TEST_F(FrontierPropsGameTest, DrawsOnThePropsStreamBeforeTheBlastLeaveTheCratesPiecesWhereTheyFly) {
+  std::map<std::string, std::string> landed[2];
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) {
+      TearDown();
+      SetUp();
+    }
+    CopyBundledData();
+    BootWithLevel("Frontier");
+    // As the doors and hats of a bigger level would at their making.
+    if (run == 1) {
+      for (int i = 0; i < 7; ++i) PropsRandom().Int(100);
+    }
+    Frames(540 + 60 * 5);
+    for (const auto& [name, prop] : PropLines()) {
+      if (name.rfind("Crate", 0) == 0 && name.find('#') != std::string::npos) {
+        landed[run][name] = prop.line.substr(prop.line.find(" pos="));
+      }
+    }
+  }
+  EXPECT_EQ(landed[0].size(), 6u) << "both crates broke in three";
+  EXPECT_EQ(landed[0], landed[1]);
 }
 
 // A quick save a few frames after the blast, while the crates' pieces are

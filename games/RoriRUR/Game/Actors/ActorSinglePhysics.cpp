@@ -422,7 +422,7 @@ void ActorSinglePhysics::ApplyTakenDamage(float amount, int damageType) {
   const bool blast = damageType == static_cast<int>(EDamageType::BLAST) ||
                      damageType == static_cast<int>(EDamageType::BLAST_SPECIAL);
   // Eight blasts in ten leave a breakable object a tenth of their damage.
-  if (blast && !chunkInfo.empty() && PropRandom([] { return RandomInt(10); }) <= 7) {
+  if (blast && !chunkInfo.empty() && BreakRandom().Int(10) <= 7) {
     const float before = fHealth;
     fHealth += 0.9f * amount;
     ApplyDamage(amount);

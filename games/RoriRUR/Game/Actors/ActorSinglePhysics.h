@@ -151,6 +151,11 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   virtual void SetRandomSpin(const vec3& spin, float distance);
   virtual void ApplyBlastVelocity();
   void ApplyRandomSpin();
+  // The chances of its breaking (a blast's share, the pieces' push and
+  // spin) come from a stream of the object's own, seeded by its name on the
+  // first draw, so that what else the level holds and what drew on the
+  // props' stream before never change how a crate flies apart.
+  RandomStream& BreakRandom();
   virtual void PlayBreakSound(int pieces);
   virtual void BreakJoint();
   // Locked, the body leaves the physics where it stands, as fixed as the
@@ -329,6 +334,8 @@ class ActorSinglePhysics : public Actor, public IResourceUser {
   float m_BlastDistance = 0.0f;
   vec3 m_RandomSpin;
   float m_RandomSpinDistance = 0.0f;
+  RandomStream m_BreakRandom;
+  bool m_BreakRandomSeeded = false;
   vec3 m_LastHitPoint;
   float m_NextDamageTime = -1.0f;
   float m_NextTumbleTime = -1.0f;

@@ -219,13 +219,22 @@ void ActorSinglePhysics::SetRandomSpin(const vec3& spin, float distance) {
   m_RandomSpinDistance = distance;
 }
 
+RandomStream& ActorSinglePhysics::BreakRandom() {
+  if (!m_BreakRandomSeeded) {
+    m_BreakRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(GetStableSeed() & rnd::kMask)));
+    m_BreakRandomSeeded = true;
+  }
+  return m_BreakRandom;
+}
+
 void ActorSinglePhysics::ApplyBlastVelocity() {
   if (m_BlastForce == vec3() || !HasPhysicsBind()) return;
   IOdePhysicsBind* bind = OdePhysicsBind();
   const float near = m_BlastDistance > 0.0f ? std::min(1.0f, 80.0f / m_BlastDistance) : 1.0f;
+  RandomStream& own = BreakRandom();
   for (int i = 0; i < bind->GetBodyCount(); ++i) {
     const vec3 point = bind->GetBodyPosition(i) * 0.8f + m_BlastOrigin * 0.2f;
-    const float r = PropRandom([] { return RandomFloatInRange(0.1f, 1.0f); });
+    const float r = own.FloatInRange(0.1f, 1.0f);
     bind->AddBodyForceAtPoint(i, m_BlastForce * (r * near), point);
   }
   m_BlastForce = vec3();
@@ -236,14 +245,15 @@ void ActorSinglePhysics::ApplyRandomSpin() {
   IOdePhysicsBind* bind = OdePhysicsBind();
   const float k = m_RandomSpinDistance > 0.0f ? std::min(1.0f, 150.0f / m_RandomSpinDistance) : 1.0f;
   const vec3 s = m_RandomSpin;
+  RandomStream& own = BreakRandom();
   for (int i = 0; i < bind->GetBodyCount(); ++i) {
     // Six in ten turn the way the whole turned; the axes come round by one.
-    const float signY = PropRandom([] { return RandomInt(10); }) <= 5 ? 1.0f : -1.0f;
-    const float signZ = PropRandom([] { return RandomInt(10); }) <= 5 ? 1.0f : -1.0f;
-    const float signX = PropRandom([] { return RandomInt(10); }) <= 5 ? 1.0f : -1.0f;
-    const float u1 = PropRandom([] { return RandomFloatInRange(0.4f, 1.0f); });
-    const float u2 = PropRandom([] { return RandomFloatInRange(0.4f, 1.0f); });
-    const float u3 = PropRandom([] { return RandomFloatInRange(0.4f, 1.0f); });
+    const float signY = own.Int(10) <= 5 ? 1.0f : -1.0f;
+    const float signZ = own.Int(10) <= 5 ? 1.0f : -1.0f;
+    const float signX = own.Int(10) <= 5 ? 1.0f : -1.0f;
+    const float u1 = own.FloatInRange(0.4f, 1.0f);
+    const float u2 = own.FloatInRange(0.4f, 1.0f);
+    const float u3 = own.FloatInRange(0.4f, 1.0f);
     bind->SetBodyAngularVelocity(i, vec3(signY * s.y * 30.0f * k * u1, signZ * s.z * 30.0f * k * u2,
                                          signX * s.x * 30.0f * k * u3));
   }
@@ -294,7 +304,7 @@ void ActorSinglePhysics::StartPiece(ActorSinglePhysics* piece, const vec3& v, co
   if (IsBurning()) {
     piece->StartBurning(1, 1, -1);
     if (w.Length() <= 0.01f && v.Length() <= 0.1f) {
-      const float r = PropRandom([] { return RandomFloatInRange(-1.0f, 1.0f); });
+      const float r = piece->BreakRandom().FloatInRange(-1.0f, 1.0f);
       piece->SetPendingVelocity(vec3(r * 300.0f, 0.0f, (r < 0.0f ? -1.0f : 1.0f) * (1.0f - std::fabs(r)) * 300.0f));
     }
     piece->UpdateFire();
