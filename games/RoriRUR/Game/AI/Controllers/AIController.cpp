@@ -173,7 +173,7 @@ void AIController::SetPawn(NewAI* pawn) {
   for (const char* c = pawn ? pawn->GetName() : ""; c && *c; ++c) seed = (seed ^ static_cast<unsigned char>(*c)) * 1099511628211ULL;
   m_ChoiceRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed)));
   m_SpeechRandom = RandomStream(rnd::SeedState(static_cast<int64_t>(seed ^ 0x57eec457eec457eeULL)));
-  CreateGenerators();
+  InitGenerators();
   m_FrontalCosine = std::cos(1.2217305f);
   CallMethodIn(&g_AICStartEvent, 0.1f);
 }

@@ -227,7 +227,7 @@ class AIController : public GameObject,
   IAIScenario* GetScenario(int index) const;
   IAIScenario* GetCurrScenario() const { return GetScenario(m_CurrScenario); }
   int GetCurrScenarioIndex() const { return m_CurrScenario; }
-  virtual void CreateGenerators();
+  virtual void InitGenerators();
   virtual void DeleteGenerators();
   virtual void EvaluateGenerators();
   virtual ScenarioMask RecalcGenerators();

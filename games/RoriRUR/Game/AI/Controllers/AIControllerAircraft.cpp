@@ -54,7 +54,7 @@ void AIControllerAircraft::CreateSenses() {
   CreateBodySenses(GetAircraft() ? &sight : nullptr);
 }
 
-void AIControllerAircraft::CreateGenerators() {
+void AIControllerAircraft::InitGenerators() {
   CreateNamedGenerators("ScenariosFilterAircraft", scenario_generators::kAircraft, std::size(scenario_generators::kAircraft));
 }
 

@@ -22,7 +22,7 @@ class AIControllerAircraft : public AIController {
 
   void SetPawn(NewAI* pawn) override;
   // The aircraft generators (scenario_generators::kAircraft), in their order.
-  void CreateGenerators() override;
+  void InitGenerators() override;
   bool CanBeInterrupted() const override { return false; }
   bool IsNotOwnPawn(const IGSObject* candidate) const override;
   // Other AI bodies and the player; everything else it sees is ignored.

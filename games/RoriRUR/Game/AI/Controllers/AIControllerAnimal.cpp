@@ -34,7 +34,7 @@ void AIControllerAnimal::CreateSenses() {
   CreateBodySenses(GetAnimal() ? &sight : nullptr);
 }
 
-void AIControllerAnimal::CreateGenerators() {
+void AIControllerAnimal::InitGenerators() {
   CreateNamedGenerators("ScenariosFilterAnimal", scenario_generators::kAnimal, std::size(scenario_generators::kAnimal));
 }
 

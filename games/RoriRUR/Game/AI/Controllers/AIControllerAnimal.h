@@ -22,7 +22,7 @@ class AIControllerAnimal : public AIController {
   // The brain's own binding, then the animal's hearing, pain and sight.
   void SetPawn(NewAI* pawn) override;
   // The animal generators (scenario_generators::kAnimal), in their order.
-  void CreateGenerators() override;
+  void InitGenerators() override;
   bool ReactToActor(IGSObject* object) override;
   // Other AI bodies and the player; props and plain pawns are not looked at.
   void ProcessSeenObjects(const std::vector<IGSObject*>& objects) override;

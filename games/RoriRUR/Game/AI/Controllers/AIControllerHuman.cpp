@@ -133,7 +133,7 @@ void AIControllerHuman::OnAlarmLevelChanged() {
   if (m_Body && m_Body->IsOnHorse()) m_Body->SetStandardExtents();
 }
 
-void AIControllerHuman::CreateGenerators() {
+void AIControllerHuman::InitGenerators() {
   if (IScenarioGenerator* filter = CreateGenerator("ScenariosFilterHuman", this)) {
     filter->Recalc();
     m_AllowedScenarios = filter->GetMask();

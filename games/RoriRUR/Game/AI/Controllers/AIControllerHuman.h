@@ -49,7 +49,7 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void OnDestroy() override;
   // The brain's own binding, then the body's hearing, pain and sight.
   void SetPawn(NewAI* pawn) override;
-  void CreateGenerators() override;
+  void InitGenerators() override;
   bool IsActivityDone() const override;
   // Only noises from within the body's hearing range reach the reactions.
   void OnNoise(Actor* source, float loudness, int type, bool delayed) override;

@@ -273,7 +273,7 @@ void AIController::PostLoad() {
   // took away again: this one is the body's.
   if (m_Pawn) m_Pawn->AdoptAIController(this);
   // The judges of the choice are made, not saved.
-  if (m_Pawn && m_Generators.empty()) CreateGenerators();
+  if (m_Pawn && m_Generators.empty()) InitGenerators();
   // The senses hand the body their faces again.
   if (IAIHearingSense* hearing = GetHearingSense()) hearing->SetOwner(this);
   if (IAIPainSense* pain = GetPainSense()) pain->SetOwner(this);

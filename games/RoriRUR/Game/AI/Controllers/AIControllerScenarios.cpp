@@ -120,7 +120,7 @@ IAIScenario* AIController::GetScenario(int index) const {
 
 // ---- generators ----
 
-void AIController::CreateGenerators() { m_AllowedScenarios.SetAll(); }
+void AIController::InitGenerators() { m_AllowedScenarios.SetAll(); }
 
 namespace {
 
