@@ -204,14 +204,19 @@ bool AnimationTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& contex
 
 // ---- ASPTimeline ----
 
+ASPTimeline::ASPTimeline(ActorSinglePhysics* actor) : ReplayTimeline(replay_timeline::kASP) {
+  m_Actor.Set(actor);
+  m_ActorId = IdOf(actor);
+}
+
 int ASPTimeline::GetMemoryUsage() const {
   return static_cast<int>(sizeof(*this) + m_Poses.capacity() * sizeof(Pose));
 }
 
 void ASPTimeline::StartRecording(float time) {
   (void)time;
-  if (!m_Actor) return;
-  const mtx43 world = m_Actor->GetWorldMatrix();
+  if (!Actor()) return;
+  const mtx43 world = Actor()->GetWorldMatrix();
   m_InitialOrientation = OrientationOf(world);
   m_InitialPosition = world.GetRow(3);
 }
@@ -220,8 +225,8 @@ void ASPTimeline::Record(float time) {
   static SectionId s_Section{"RecordASP"};
   Section section(s_Section);
   // A body at rest adds nothing the previous sample did not already hold.
-  if (!m_Actor || m_Actor->GetPhysicsType() != ActorSinglePhysics::kPhysicsTypeSingle) return;
-  const mtx43 world = m_Actor->GetWorldMatrix();
+  if (!Actor() || Actor()->GetPhysicsType() != ActorSinglePhysics::kPhysicsTypeSingle) return;
+  const mtx43 world = Actor()->GetWorldMatrix();
   if (!m_Poses.empty() && m_Poses.back().position == world.GetRow(3) &&
       m_Poses.back().orientation == OrientationOf(world)) {
     return;
@@ -230,17 +235,17 @@ void ASPTimeline::Record(float time) {
 }
 
 void ASPTimeline::StartPlayback() {
-  if (!m_Actor) return;
+  if (!Actor()) return;
   if (!m_Poses.empty()) {
-    m_Actor->SetWorldMatrix(TransformOf(m_Poses.front().orientation, m_Poses.front().position, vec3(1.0f, 1.0f, 1.0f)));
+    Actor()->SetWorldMatrix(TransformOf(m_Poses.front().orientation, m_Poses.front().position, vec3(1.0f, 1.0f, 1.0f)));
   }
 }
 
 void ASPTimeline::Playback(float time) {
   static SectionId s_Section{"PlaybackASP"};
   Section section(s_Section);
-  if (m_Poses.empty() || !m_Actor) return;
-  if (m_Actor->GetPhysicsType() != 0) m_Actor->SetPhysicsType(0, nullptr, true);
+  if (m_Poses.empty() || !Actor()) return;
+  if (Actor()->GetPhysicsType() != 0) Actor()->SetPhysicsType(0, nullptr, true);
   vec4 orientation = m_InitialOrientation;
   vec3 position = m_InitialPosition;
   if (time >= m_Poses.front().time) {
@@ -255,7 +260,7 @@ void ASPTimeline::Playback(float time) {
       position = a.position + (b.position - a.position) * u;
     }
   }
-  m_Actor->SetWorldMatrix(TransformOf(orientation, position, vec3(1.0f, 1.0f, 1.0f)));
+  Actor()->SetWorldMatrix(TransformOf(orientation, position, vec3(1.0f, 1.0f, 1.0f)));
 }
 
 void ASPTimeline::Save(fs::ifile& file) const {
@@ -265,7 +270,7 @@ void ASPTimeline::Save(fs::ifile& file) const {
     PutVec3(file, pose.position);
     PutQuat(file, pose.orientation);
   }
-  file.put_int(IdOf(m_Actor));
+  file.put_int(m_ActorId);
   PutQuat(file, m_InitialOrientation);
   PutVec3(file, m_InitialPosition);
 }
@@ -277,10 +282,11 @@ bool ASPTimeline::Load(ILevel* level, fs::ifile& file, LoadContext& context) {
     return GetSample(file, p.time) && GetVec3(file, p.position) && GetQuat(file, p.orientation);
   }) && file.get_int(id) && GetQuat(file, m_InitialOrientation) && GetVec3(file, m_InitialPosition);
   m_Actor = Resolve<ActorSinglePhysics>(level, id);
+  m_ActorId = IdOf(Actor());
   // The playback search needs the samples in time order.
   const bool ordered = std::is_sorted(m_Poses.begin(), m_Poses.end(),
                                       [](const Pose& a, const Pose& b) { return a.time < b.time; });
-  return read && ordered && m_Actor;
+  return read && ordered && Actor();
 }
 
 // ---- CameraTimeline ----

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "race/Replay/ReplayTimeline.h"
 
 class ActorSinglePhysics;
@@ -86,7 +87,7 @@ class ASPTimeline : public ReplayTimeline {
   };
   static_assert(sizeof(Pose) == 32, "a pose sample is 32 bytes in the file");
 
-  explicit ASPTimeline(ActorSinglePhysics* actor) : ReplayTimeline(replay_timeline::kASP), m_Actor(actor) {}
+  explicit ASPTimeline(ActorSinglePhysics* actor);
 
   int GetMemoryUsage() const override;
   bool Load(ILevel* level, fs::ifile& file, replay_timeline::LoadContext& context) override;
@@ -98,7 +99,12 @@ class ASPTimeline : public ReplayTimeline {
   const std::vector<Pose>& GetPoses() const { return m_Poses; }
 
  private:
-  ActorSinglePhysics* m_Actor;
+  // A prop may be deleted while the race records (an item a body drops as
+  // it dies): its timeline then holds its samples and reads it no more.
+  ActorSinglePhysics* Actor() const { return m_Actor.Get(); }
+  LiveObjectRef<ActorSinglePhysics> m_Actor;
+  // What the file names it by, kept past its deletion.
+  int m_ActorId = 0;
   vec4 m_InitialOrientation{0.0f, 0.0f, 0.0f, 1.0f};
   vec3 m_InitialPosition;
   std::vector<Pose> m_Poses;
