@@ -112,7 +112,8 @@ struct CheatMenuParams {
   int32_t spyMode = 0;
   int32_t waypointDisplay = 0;
   int32_t fightNodeDisplay = 0;
-  bool aiNicks = true;
+  // The AI characters' debug labels start hidden, as the menu then says.
+  bool aiNicks = false;
   bool aiRagdoll = true;
 
   // From the loaded profile; a profile without the block keeps what is here.

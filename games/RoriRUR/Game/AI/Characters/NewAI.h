@@ -149,6 +149,10 @@ class NewAI : public PawnArmed,
   virtual void Deactivate();
   virtual void CreateAIController();
   virtual void DestroyAIController();
+  // The debug label: made as the body comes into the level, gone with it.
+  void CreateNick();
+  void DestroyNick();
+  void UpdateNick();
   // A loaded brain takes its place again; one the body made meanwhile goes.
   void AdoptAIController(IGSObject* brain);
   virtual IGSObject* GetAIControllerObject() const { return m_AIController.Get(); }
@@ -540,6 +544,16 @@ class NewAI : public PawnArmed,
   const float* GetBodyAngles() const { return m_BodyAngles; }
   void SetNickVisible(bool visible) { m_NickVisible = visible; }
   bool IsNickVisible() const { return m_NickVisible; }
+  // What the debug label over the body reads: the star of a co-operative
+  // leader, the share of its hit limit taken, a text and a number of its own
+  // (no kind of character sets these yet: the label reads them as they start).
+  IGSObject* GetNick() const { return m_Nick.Get(); }
+  bool GetNickStyle() const { return m_NickStyle; }
+  bool IsCoopLeaderMode() const { return m_CoopLeaderMode; }
+  int GetNickHits() const { return m_NickHits; }
+  int GetNickHitLimit() const { return m_NickHitLimit; }
+  const std::string& GetNickText() const { return m_NickText; }
+  int GetNickNumber() const { return m_NickNumber; }
   const AIMotionState& GetAppliedMotion() const { return m_AppliedMotion; }
   IHorse* GetApproachedHorse() const { return m_ApproachedHorse; }
 
@@ -1219,7 +1233,15 @@ class NewAI : public PawnArmed,
   // The motion the walk step last handed the body, and whether the name
   // above the head shows.
   AIMotionState m_AppliedMotion;
-  bool m_NickVisible = true;
+  // Off until the AI debug menu's nick switch turns it on.
+  bool m_NickVisible = false;
+  LiveObjectRef<IGSObject> m_Nick;
+  bool m_NickStyle = false;
+  bool m_CoopLeaderMode = false;
+  int m_NickHits = 0;
+  int m_NickHitLimit = 0;
+  std::string m_NickText;
+  int m_NickNumber = 0;
   // The body's own move: the push, the way it turns to and how fast.
   vec3 m_BodyVelocity;
   vec3 m_BodyFaceDirection;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/FXNewAINick.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Senses/Sense.h"
 #include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
@@ -135,6 +136,8 @@ void NewAI::Die() {
   }
   for (NewAIData::ControllerRecord& record : m_AIData->ControllerRecords) record = NewAIData::ControllerRecord();
   m_NickVisible = false;
+  // The dead are updated no more: the label goes now.
+  if (auto* label = dynamic_cast<FXNewAINick*>(m_Nick.Get())) label->Release();
   PawnArmed::Die();
   // A kind that cries out in its killing hit has done so already.
   if (!ScreamsOwnDeath()) PlayScreamEvent(2, false);

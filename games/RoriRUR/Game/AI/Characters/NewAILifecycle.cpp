@@ -11,6 +11,8 @@
 #include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Animation/AIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+
+#include "games/RoriRUR/Game/AI/Characters/FXNewAINick.h"
 #include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -164,6 +166,27 @@ void NewAI::CreateAIController() {
   if (auto* controller = dynamic_cast<AIController*>(brain)) controller->SetPawn(this);
 }
 
+void NewAI::CreateNick() {
+  DestroyNick();
+  CRTTI* record = engine::rtti::FindClassByName("FXNewAINick");
+  IGSObject* nick = record ? CreateObject(record, true, nullptr) : nullptr;
+  auto* label = dynamic_cast<FXNewAINick*>(nick);
+  if (!label) return;
+  label->MakePrivate(this);
+  label->SetNickOwner(this, m_NickStyle);
+  m_Nick = nick;
+}
+
+void NewAI::DestroyNick() {
+  if (IGSObject* nick = m_Nick.Get()) nick->DeleteThis();
+  m_Nick = nullptr;
+}
+
+// Shown, hidden, moved and relabelled while the body lives.
+void NewAI::UpdateNick() {
+  if (auto* label = dynamic_cast<FXNewAINick*>(m_Nick.Get())) label->Update(false);
+}
+
 void NewAI::AdoptAIController(IGSObject* brain) {
   if (!brain || m_AIController.Get() == brain) return;
   DestroyAIController();
@@ -190,6 +213,7 @@ void NewAI::InitAI(bool full) {
   if (const size_t dot = mesh.rfind('.'); dot != std::string::npos)
     m_AIData->MeshScriptName = qrv::string((mesh.substr(0, dot) + ".scr").c_str());
   OnInitAI();
+  if (full) CreateNick();
   ApplyAIModifiers();
   ClearWeaponMarker();
   if (full) {
@@ -362,6 +386,7 @@ void NewAI::PostDisappear(bool release) {
   // A body that goes with its level keeps its mesh: nothing will see it.
   if (release && !m_Destroying) {
     DestroyAIController();
+    DestroyNick();
     ShrinkToNoMesh();
   }
   OnReleaseAI();
@@ -408,6 +433,7 @@ void NewAI::OnDestroy() {
   // The platform must not keep a rider that is going.
   if (m_PlatformMount.platform) MountOnPlatform(nullptr, nullptr, false, false);
   DestroyAIController();
+  DestroyNick();
   PostDisappear(true);
   PawnArmed::OnDestroy();
   delete m_BehaviorPreset;

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Characters/FXNewAINick.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Routines/BehaviorQueries.h"
@@ -308,6 +309,7 @@ void NewAI::OnPostUpdate() {
     RestoreAnimPlace(at, GetAnimSpeed(), at);
   }
   if (m_Frozen) return;
+  if (!IsDead()) UpdateNick();
   // A body with walker physics took its walk step before the physics step.
   const bool stepped = HasPhysicsBind() && OdePhysicsBind()->GetBodyCount() > 0 &&
                        GetWorkingPhysicsType() == kWalkerPhysicsType;
@@ -368,6 +370,7 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   // The walking limit kept while seated: a body loaded in its seat walks
   // at its own pace again once it gets out.
   out->WriteFloat(m_MaxMoveSpeedOutside);
+  SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(m_Nick.Get()));
 }
 
 // Its voice and the clip it plays, where in it and how fast: a loaded body
@@ -457,6 +460,8 @@ void NewAI::LoadWalk(ISaveFile* file) {
   // And from before bodies kept their hurt, drops and saddle.
   if (in->DataRemaining() > 0) LoadBodyState(file);
   m_MaxMoveSpeedOutside = in->ReadFloat();
+  // The label the saved body had; one the fresh level made went with the load.
+  if (in->DataRemaining() > 0) m_Nick = dynamic_cast<FXNewAINick*>(SgLoadObjectRef(file));
 }
 
 // The platform it rides (a canoe, a wagon) and its place there: the platform
