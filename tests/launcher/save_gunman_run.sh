@@ -1,17 +1,27 @@
 #!/bin/sh
 # A quick save taken during the Frontier lap as the player's quad nears the
-# town, loaded by a new program: usage save_gunman_run.sh PROGRAM DATA FRAME.
+# town, loaded by a new program: usage save_gunman_run.sh PROGRAM DATA FRAME
+# [NAME...].
 # The lap's recording with F5 pressed in FRAME saves the game; "-load
 # quicksave_story1" starts a new process on the save. Every townsman's brain,
 # the gunman's first, dumps in the loaded program the line it dumped in the
 # saving run, frame for frame from the frame after the save; and the loaded
 # race runs on to its results table.
+# With NAMEs, only those townspeople's brains and bodies are compared: a
+# brain that draws on the level's shared random stream after the load (a
+# recognition's delay) draws other values than in the saving run, whose
+# recording's playback and fire lights' flicker draw on it too, frame by
+# frame, where the loaded run's do not; the gunman on his run draws none,
+# nor a dead man.
 set -e
 program=$1
 data=$2
 frame=$3
+shift 3
+names="$*"
 . "$(dirname "$0")/save_load_helpers.sh"
-save_load_copy save-gunman-run
+# A folder of its own for each frame: the runs of other frames go on beside it.
+save_load_copy save-gunman-run-$frame
 
 # The townspeople's bodies tell when the loaded level steps again (their
 # brains' lines stand still for seconds on end); both are compared.
@@ -20,8 +30,10 @@ dumps="-dump-world-filter NewAIHuman -dump-world-filter AIControllerHuman -dump-
 split_dumps() {
   rm -rf "$2"
   mkdir "$2"
-  awk -v dir="$2" '/^World at frame /{f = $4; sub(":", "", f); printf "" > (dir "/" f); next}
-                   $1 == "NewAIHuman" || $1 == "AIControllerHuman" {print > (dir "/" f)}' "$1"
+  awk -v dir="$2" -v names="$names" '
+    BEGIN { n = split(names, list, " "); for (i = 1; i <= n; i++) { keep["\"" list[i] "\""] = 1; keep["\"Controller_of_" list[i] "\""] = 1 } }
+    /^World at frame /{f = $4; sub(":", "", f); printf "" > (dir "/" f); next}
+    ($1 == "NewAIHuman" || $1 == "AIControllerHuman") && (n == 0 || ($2 in keep)) {print > (dir "/" f)}' "$1"
 }
 # The lap as recorded, F5 going down and up in FRAME.
 awk -v at="$frame" -v key="$f5" '

@@ -633,6 +633,7 @@ class NewAI : public PawnArmed,
     float elapsed = 0.0f;
     float speed = 1.0f;
     float lastTime = -1.0f;
+    bool looping = false;
   };
   LoadedClip m_LoadedClip;
   bool m_ClipHeldForLoad = false;

@@ -385,6 +385,10 @@ void NewAI::SaveVoiceAndClip(ISGChunk& out) const {
   out.WriteFloat(GetAnimTime());
   out.WriteFloat(GetAnimSpeed());
   out.WriteFloat(GetAnimLastTime());
+  // Whether it loops, as the actor plays it: a motion clip loops without
+  // being the body's looped clip, and a dead body's goes on with no motion
+  // update to start it again.
+  out.WriteBool(clip >= 0 && IsAnimLooping());
   out.WriteBool(m_AnimDrivesBody);
   // The speeds a level script set (a hurried walk on alarm) outlive the load.
   for (int row = 0; row < kSpeedRows; ++row)
@@ -401,13 +405,14 @@ void NewAI::LoadVoiceAndClip(ISGChunk& in) {
   const float elapsed = in.ReadFloat();
   const float speed = in.ReadFloat();
   const float lastTime = in.ReadFloat();
+  const bool looping = in.ReadBool();
   m_AnimDrivesBody = in.ReadBool();
   for (int row = 0; row < kSpeedRows; ++row)
     for (int type = 0; type < kMotionTypes; ++type) m_MoveSpeeds.SetSpeedMultiplier(row, type, in.ReadFloat());
   m_MaxMoveSpeed = in.ReadFloat();
   m_CurrentAnimId = clip;
   // The actor forgets its clips once the load is read; the clip starts again after that.
-  m_LoadedClip = {clip, elapsed, speed, lastTime};
+  m_LoadedClip = {clip, elapsed, speed, lastTime, looping};
 }
 
 void NewAI::DeleteMotionStates() {
@@ -427,7 +432,7 @@ void NewAI::PostLoad() {
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
   if (clip.id < 0) return;
-  IModelObject::PlayAnim(clip.id, clip.id == m_LoopedAnimId ? -1 : 1, false, 0.0f, -1.0f);
+  IModelObject::PlayAnim(clip.id, clip.looping || clip.id == m_LoopedAnimId ? -1 : 1, false, 0.0f, -1.0f);
   RestoreAnimPlace(clip.elapsed, clip.speed, clip.lastTime);
   // Held where it was until the loaded level steps again.
   PauseAnim(0, true, true);

@@ -159,7 +159,7 @@ void AIController::SaveReactions(FileChunk* chunk) {
                       m_LastFriendShotNotice, m_LastBulletHitNotice, m_LastExplosionNotice, m_LastStepsNotice,
                       m_LastScreamNotice, m_LastDangerNotice, m_LastSquadAlarmTime, m_LastAlertActionsTime,
                       m_LastEnemyShotLoudness, m_LastBulletHitLoudness, m_LastExplosionLoudness, m_LastDyingCheck,
-                      m_LastPassageCheck, m_LastPassageNotice, m_LastMeleeRangeCheck})
+                      m_LastPassageCheck, m_LastPassageNotice, m_LastMeleeRangeCheck, m_LastDamageTime})
     out->WriteFloat(value);
   for (const vec3& value : {m_LastEnemyShotPos, m_LastBulletHitPos, m_LastNoisePos, m_LastExplosionPos,
                             m_LastFriendShotPos, m_FriendShotTargetPos, m_LastPassagePos})
@@ -178,7 +178,7 @@ void AIController::LoadReactions(FileChunk* chunk) {
                        &m_LastFriendShotNotice, &m_LastBulletHitNotice, &m_LastExplosionNotice, &m_LastStepsNotice,
                        &m_LastScreamNotice, &m_LastDangerNotice, &m_LastSquadAlarmTime, &m_LastAlertActionsTime,
                        &m_LastEnemyShotLoudness, &m_LastBulletHitLoudness, &m_LastExplosionLoudness, &m_LastDyingCheck,
-                       &m_LastPassageCheck, &m_LastPassageNotice, &m_LastMeleeRangeCheck})
+                       &m_LastPassageCheck, &m_LastPassageNotice, &m_LastMeleeRangeCheck, &m_LastDamageTime})
     *value = in->ReadFloat();
   for (vec3* value : {&m_LastEnemyShotPos, &m_LastBulletHitPos, &m_LastNoisePos, &m_LastExplosionPos,
                       &m_LastFriendShotPos, &m_FriendShotTargetPos, &m_LastPassagePos})
@@ -278,6 +278,10 @@ void AIController::PostLoad() {
   if (IAIHearingSense* hearing = GetHearingSense()) hearing->SetOwner(this);
   if (IAIPainSense* pain = GetPainSense()) pain->SetOwner(this);
   if (ObjectsSense* sight = GetObjectsSense()) sight->SetOwner(this);
+  // A dead brain's calls were cancelled when it died, and its task's
+  // periods and timer kept only as they were: armed again, a dead body
+  // would take up its walk after the load.
+  if (m_Dead) return;
   // An activity still waiting for its condition goes on checking it. A
   // periodic call that came back keeps its phase: armed again from now, the
   // task update would run the walk's obstacle checks on other frames than
