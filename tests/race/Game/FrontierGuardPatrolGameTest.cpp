@@ -1,7 +1,8 @@
 // The town's guard walks his four posts on Main Street as the designer laid
 // them out: the move scenario carries each leg, walking and then running the
-// last stretch, and moves him on at each post; a quick save in the middle of
-// a leg loads into a fresh game whose guard walks on.
+// last stretch, and moves him on at each post once what he does there is
+// done (a look at the river, his idles, a sit); a quick save in the middle
+// of a leg loads into a fresh game whose guard walks on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,12 @@ constexpr int kSpeedRun = 5;
 std::string WaypointName(const NewAI& pawn) {
   const auto* placed = dynamic_cast<const Waypoint*>(pawn.GetCurrentWaypoint());
   return placed ? placed->GetName() : "none";
+}
+
+// The move scenario walks his legs; at his posts the scenarios of the look,
+// the idles and the sit run what he does there.
+bool IsPatrolScenario(const std::string& scenario) {
+  return scenario == "EM" || scenario == "ELA" || scenario == "EPRA" || scenario == "ESoG";
 }
 
 std::string ScenarioName(const NewAI& pawn) {
@@ -82,7 +89,8 @@ TEST_F(FrontierGuardPatrolGameTest, TheGuardWalksHisLoopOfPostsAndRunsTheLastStr
   EXPECT_TRUE(AllAre(patrol.paces[3], kSpeedRun)) << "he runs the stretch to the north post";
   EXPECT_TRUE(AllAre(patrol.paces[4], kSpeedWalk)) << "and walks back to the south post";
   ASSERT_FALSE(patrol.scenarios.empty());
-  for (const std::string& scenario : patrol.scenarios) EXPECT_EQ(scenario, "EM") << "the move scenario walks him";
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
+  EXPECT_EQ(patrol.scenarios.front(), "EM") << "the move scenario walks him";
   const std::string line = Lines("NewAIHuman")["Guard"];
   EXPECT_TRUE(Has(line, " activity mt_Move started")) << line;
   EXPECT_TRUE(Has(line, " scenario EM ")) << line;
@@ -106,7 +114,9 @@ TEST_F(FrontierGuardPatrolGameTest, AQuickSaveInTheMiddleOfALegLoadsIntoAGameWho
   ASSERT_GE(patrol.posts.size(), 2u);
   EXPECT_EQ(patrol.posts[0], "GuardBankPost");
   EXPECT_EQ(patrol.posts[1], "GuardHallPost");
-  for (const std::string& scenario : patrol.scenarios) EXPECT_EQ(scenario, "EM");
+  ASSERT_FALSE(patrol.scenarios.empty());
+  EXPECT_EQ(patrol.scenarios.front(), "EM");
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
 }
 
 // On his round the walk is critical: the variants that look at it block
@@ -162,7 +172,7 @@ TEST_F(FrontierGuardSentGameTest, SentAtOnceToAnotherPostTheGuardWalksThereAndOn
   ASSERT_GE(patrol.posts.size(), 2u);
   EXPECT_EQ(patrol.posts[0], "GuardNorthPost") << "never left without a post";
   EXPECT_EQ(patrol.posts[1], "GuardSouthPost") << "reached, and on along the loop from there";
-  for (const std::string& scenario : patrol.scenarios) EXPECT_EQ(scenario, "EM") << "the move scenario walks him";
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
 }
 
 }  // namespace guard_patrol

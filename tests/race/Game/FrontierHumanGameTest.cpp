@@ -38,6 +38,9 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   ASSERT_EQ(humans.erase("Showman"), 1u);
   // The deputy shoots in the yard behind the stable (FrontierLeanGameTest).
   ASSERT_EQ(humans.erase("Deputy"), 1u);
+  // The hill's lookout is on his way off his perch and up his rock, in the
+  // ledges' own clips (FrontierLookoutGameTest).
+  ASSERT_EQ(humans.erase("Lookout"), 1u);
   struct Person {
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step

@@ -97,6 +97,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   EXPECT_NE(trapper.find(" waypoint TrapperBeat"), std::string::npos) << trapper;
   EXPECT_NE(trapper.find(" activity mt_Move started "), std::string::npos) << trapper;
   ASSERT_EQ(lines.erase("HillTrapper"), 1u);
+  // The hill's lookout leaves his perch for the rock he climbs, where he
+  // stays (FrontierLookoutGameTest).
+  const std::string lookout = lines["Lookout"];
+  EXPECT_NE(lookout.find(" calm "), std::string::npos) << lookout;
+  EXPECT_NE(lookout.find(" activity mt_"), std::string::npos) << lookout;
+  ASSERT_EQ(lines.erase("Lookout"), 1u);
   ASSERT_EQ(lines.size(), std::size(kPeople));
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];

@@ -19,6 +19,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "scripting/LevelScript/Condition.h"
+#include "tests/race/Game/FrontierBrainNames.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
@@ -32,14 +33,8 @@ class FrontierWaypointBehavioursGameTest : public FrontierGameFixture {
     brain = hand ? dynamic_cast<AIController*>(hand->GetAIControllerObject()) : nullptr;
     return hand && brain && Find<Waypoint>("StreetStable");
   }
-  std::string Activity() const {
-    GameObject* activity = brain->GetCurrActivity();
-    return activity ? activity->GetRTTI()->GetClassNameA() : "";
-  }
-  std::string Scenario() const {
-    IAIScenario* scenario = brain->GetCurrScenario();
-    return scenario ? scenario->GetShortName() : "";
-  }
+  std::string Activity() const { return ActivityOf(*brain); }
+  std::string Scenario() const { return ScenarioOf(*brain); }
   // Steps until the activity is the named one; false when it never comes.
   bool RunUntilActivity(const char* name, int limit = 2400) {
     for (int f = 0; f < limit && Activity() != name; ++f) Frames(1);

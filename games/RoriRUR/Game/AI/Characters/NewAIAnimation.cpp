@@ -54,10 +54,13 @@ int NewAI::PlayAnimByIndex(int index, int loops, bool keep, int element, const c
     CallMethodIn(&g_NewAIAnimationFinishedMethod, static_cast<float>(loops) * duration);
   }
   if (element != -1) SetAnimBlock(element, true);
+  // More than one play cycles the clip until the finish (or the task that
+  // counted the plays) ends it; played once, it would stand still after it.
+  const bool cycle = keep || loops > 1;
   int id = -1;
   if (m_Animations) {
-    id = m_Animations->PlayAnim(index, 0, keep, startFrame, prefix);
-  } else if (const int own = GetSlotAnimId(index); own >= 0 && ModelPlayAnim(this, own, "", keep, startFrame, -1.0f)) {
+    id = m_Animations->PlayAnim(index, 0, cycle, startFrame, prefix);
+  } else if (const int own = GetSlotAnimId(index); own >= 0 && ModelPlayAnim(this, own, "", cycle, startFrame, -1.0f)) {
     id = own;
     m_CurrentAnimId = own;
   }
@@ -86,7 +89,7 @@ int NewAI::PlayAnimByName(const char* name, int loops, bool keep, int element, c
   }
   m_CurrentAnimId = id;
   if (element != -1) SetAnimBlock(element, true);
-  if (id >= 0) ModelPlayAnim(this, id, "", keep, startFrame, -1.0f);
+  if (id >= 0) ModelPlayAnim(this, id, "", keep || loops > 1, startFrame, -1.0f);
   if (element != -1) SetAnimBlock(element, false);
   if (HasPrefix(prefix) && m_CurrentAnimIndex >= 0 && m_Animations)
     m_CurrentAnimId = m_Animations->GetAnimId(m_CurrentAnimIndex);

@@ -131,6 +131,9 @@ bool AIController::StartNextTask() {
   if (m_Tasks.Empty()) QueueWaypointLeg();
   m_CurrentTask = m_Tasks.PopFront();
   if (!m_CurrentTask) return false;
+  // A move-on asked for the task just replaced is spent: left pending, it
+  // would end this one in the next frame.
+  DisableCallMethod(&g_AICPerformNextTask);
   m_InTaskStart = true;
   m_CurrentTask->Perform();
   m_InTaskStart = false;
