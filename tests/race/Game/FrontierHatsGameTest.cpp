@@ -11,6 +11,8 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/Props/Physics/Hat.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
+#include "foundation/Random.h"
+#include "scripting/LevelScript/Control/DamageActions.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/physics/collision_world.h"
@@ -18,6 +20,30 @@
 
 namespace frontier_hats_test {
 namespace {
+
+// A start of a body's own stream whose next `count` draws of a hundred pass
+// `want`(index, draw); 0 when none of the first seeds gives one.
+template <class Want>
+uint64_t StateWhoseDraws(int count, Want want) {
+  for (int64_t seed = 1; seed < 50000000; ++seed) {
+    RandomStream probe(rnd::SeedState(seed));
+    const uint64_t start = probe.GetState();
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) ok = want(i, probe.Int(100));
+    if (ok) return start;
+  }
+  return 0;
+}
+
+// How many steps took a stream from `from` to `to`; -1 beyond `most`.
+int StepsBetween(uint64_t from, uint64_t to, int most) {
+  RandomStream walk(from);
+  for (int steps = 0; steps <= most; ++steps) {
+    if (walk.GetState() == to) return steps;
+    walk.Step();
+  }
+  return -1;
+}
 
 // The sheriff's skin written in capitals, the dusters' listed twice.
 constexpr const char* kHatsScript =
@@ -218,6 +244,95 @@ TEST_F(FrontierHatsGameTest, AQuickSaveKeepsTheWornAndTheFallenHat) {
   EXPECT_NEAR(x1, x0, 1.0f);
   EXPECT_NEAR(y1, y0, 1.0f);
   EXPECT_NEAR(z1, z0, 1.0f);
+}
+
+TEST_F(FrontierHatsGameTest, ABlowByTheHatThrowsItOffByTheWearersOwnChances) {
+  ASSERT_TRUE(BootWithHats(240));
+  NewAIHuman* bartender = Find<NewAIHuman>("Bartender");
+  ASSERT_NE(bartender, nullptr);
+  struct Case {
+    const char* what;
+    float below;  // how far under the hat the blow lands
+    float damage;
+    vec3 impulse;
+    bool atOrigin;
+    int first[2];   // the range the stream's next draw is made to fall in
+    int second[2];  // and the one after it
+    bool falls;
+    int draws;  // how far the body's stream moves: the chance draws, then three for the unused direction
+  };
+  const vec3 push(1.0f, 0.0f, 0.5f);
+  // Within about 22 units a first draw below 30 throws it, else a second
+  // below 5; farther off there is only the second; at 100 units or more, on a
+  // weak blow, without a push or a hit point nothing is drawn.
+  for (const Case& c : {Case{"near, the first draw", 10.0f, 20.0f, push, false, {0, 30}, {5, 100}, true, 4},
+                        Case{"near, the second draw", 10.0f, 20.0f, push, false, {30, 100}, {0, 5}, true, 5},
+                        Case{"near, neither draw", 10.0f, 20.0f, push, false, {30, 100}, {5, 100}, false, 2},
+                        Case{"farther, a draw a near blow would win", 60.0f, 20.0f, push, false, {5, 30}, {0, 5}, false, 1},
+                        Case{"farther, the second draw", 60.0f, 20.0f, push, false, {0, 5}, {0, 100}, true, 4},
+                        Case{"at the reach", 100.0f, 20.0f, push, false, {0, 5}, {0, 5}, false, 0},
+                        Case{"too weak a blow", 10.0f, 9.9f, push, false, {0, 5}, {0, 5}, false, 0},
+                        Case{"no push", 10.0f, 20.0f, vec3(), false, {0, 5}, {0, 5}, false, 0},
+                        Case{"no hit point", 10.0f, 20.0f, push, true, {0, 5}, {0, 5}, false, 0}}) {
+    SCOPED_TRACE(c.what);
+    if (!bartender->GetWornHat()) bartender->PutOnHat();
+    Hat* hat = bartender->GetWornHat();
+    ASSERT_NE(hat, nullptr);
+    const uint64_t start = StateWhoseDraws(2, [&c](int i, int draw) {
+      const int* range = i == 0 ? c.first : c.second;
+      return draw >= range[0] && draw < range[1];
+    });
+    ASSERT_NE(start, 0u);
+    bartender->OwnRandom() = RandomStream(start);
+    const vec3 at = c.atOrigin ? vec3() : hat->GetWorldPosition() - vec3(0.0f, c.below, 0.0f);
+    bartender->KnockOffHatByHit(c.damage, 1.0f, at, c.impulse);
+    EXPECT_EQ(bartender->GetWornHat() == nullptr, c.falls);
+    EXPECT_EQ(StepsBetween(start, bartender->OwnRandom().GetState(), 8), c.draws);
+    if (!c.falls) continue;
+    EXPECT_EQ(bartender->GetDroppedHat(), hat);
+    EXPECT_TRUE(hat->IsFree());
+    // Thrown up a little, the way the blow went.
+    Frames(2);
+    vec3 thrown(1.0f, 0.1f, 0.5f);
+    thrown.Normalize();
+    vec3 velocity = hat->OdePhysicsBind()->GetBodyVelocity(0);
+    const float speed = velocity.Length();
+    ASSERT_GT(speed, 100.0f);
+    velocity.Normalize();
+    EXPECT_GT(Dot(velocity, thrown), 0.95f) << velocity.x << " " << velocity.y << " " << velocity.z;
+  }
+}
+
+TEST_F(FrontierHatsGameTest, TheLevelsBlowKnocksTheBartendersHatToTheFloorOnlyWhenHisChancesSaySo) {
+  ASSERT_TRUE(BootWithHats(240));  // past the level's own blow
+  auto* blow = Find<act_Damage>("BartenderStruck");
+  NewAIHuman* bartender = Find<NewAIHuman>("Bartender");
+  ASSERT_TRUE(blow && bartender);
+  Hat* hat = bartender->GetWornHat();
+  ASSERT_NE(hat, nullptr);
+  // The blow lands on the middle of his body, far under the hat: only the
+  // one-in-twenty draw counts, whichever of his draws it is.
+  bartender->fHealth = bartender->fMaxHealth;
+  const uint64_t misses = StateWhoseDraws(6, [](int, int draw) { return draw >= 5; });
+  const uint64_t hits = StateWhoseDraws(4, [](int, int draw) { return draw < 5; });
+  ASSERT_TRUE(misses && hits);
+  bartender->OwnRandom() = RandomStream(misses);
+  blow->InvokeAction();
+  EXPECT_EQ(bartender->GetWornHat(), hat);
+  bartender->OwnRandom() = RandomStream(hits);
+  blow->InvokeAction();
+  ASSERT_EQ(bartender->GetWornHat(), nullptr);
+  EXPECT_EQ(bartender->GetDroppedHat(), hat);
+  const vec3 from = hat->GetWorldPosition();
+  Frames(240);
+  ASSERT_EQ(bartender->GetDroppedHat(), hat);
+  const vec3 lying = hat->GetWorldPosition();
+  EXPECT_GT(lying.x, from.x) << "thrown the way the blow went";
+  // Knocked down off his head, and still in the street by the saloon.
+  EXPECT_LT(lying.y, from.y);
+  EXPECT_LT((lying - bartender->GetWorldPosition()).Length(), 2000.0f);
+  EXPECT_TRUE(Has(Lines("NewAIHuman").at("Bartender"), " hat dropped"));
+  EXPECT_TRUE(Has(Lines("Hat").at("BartenderHat"), " knocked-off"));
 }
 
 }  // namespace

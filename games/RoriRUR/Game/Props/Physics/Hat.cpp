@@ -95,15 +95,15 @@ void Hat::Fling() {
   PushBody(push);
 }
 
-void Hat::RandomizeDirection(vec3& out, const vec3& v) {
-  const vec3 direction = PropRandom([] {
-    const float x = RandomFloatInRange(-1.0f, 1.0f);
-    const float y = RandomFloatInRange(-1.0f, 1.0f);
-    const float z = RandomFloatInRange(-1.0f, 1.0f);
-    return vec3(x, y, z);
-  });
+void Hat::RandomizeDirection(vec3& out, const vec3& v) { out = RandomDirectionOfLength(PropsRandom(), v); }
+
+vec3 Hat::RandomDirectionOfLength(RandomStream& stream, const vec3& v) {
+  const float x = stream.FloatInRange(-1.0f, 1.0f);
+  const float y = stream.FloatInRange(-1.0f, 1.0f);
+  const float z = stream.FloatInRange(-1.0f, 1.0f);
+  const vec3 direction(x, y, z);
   const float length = direction.Length();
-  out = length < kHatShortest ? v : direction * (v.Length() / length);
+  return length < kHatShortest ? v : direction * (v.Length() / length);
 }
 
 void Hat::PushBody(const vec3& v) {

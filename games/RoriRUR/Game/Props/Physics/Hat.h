@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "foundation/Random.h"
+
 #include "games/RoriRUR/Game/Actors/BrimelASP.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 
@@ -33,6 +35,9 @@ class Hat : public BrimelASP {
 
   virtual void Fling();
   virtual void RandomizeDirection(vec3& out, const vec3& v);
+  // A vector of v's length in a random direction drawn from `stream`; v
+  // itself when the drawn direction is too short to scale.
+  static vec3 RandomDirectionOfLength(RandomStream& stream, const vec3& v);
   virtual void PushBody(const vec3& v);
   virtual void TwistBody(const vec3& v);
   virtual void KnockOff();

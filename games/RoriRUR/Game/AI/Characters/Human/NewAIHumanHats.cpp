@@ -132,13 +132,13 @@ void NewAIHuman::KnockOffHatByHit(float damage, float factor, const vec3& positi
   throwing.y = std::fabs(0.2f * impulse.z);
   if (throwing.Length() >= 0.001f) throwing.Normalize();
   throwing = throwing * (kHatThrowStrength * damage * factor);
-  // A direction of the throw's size is drawn and left unused: the body's
-  // later draws stay where they were.
-  vec3 unused;
-  m_OwnRandom.Run([hat, &unused, &throwing] { hat->RandomizeDirection(unused, throwing); });
-  IOdePhysicsBind* bind = hat->OdePhysicsBind();
-  bind->SetBodyVelocity(0, throwing);
-  bind->SetBodyAngularVelocity(0, throwing);
+  // A direction of the throw's size is drawn from the body's own chances and
+  // left unused, so that its later draws come where they always came.
+  (void)Hat::RandomDirectionOfLength(m_OwnRandom, throwing);
+  // The throw is the shot's kind of push, not a speed: a hat set going at
+  // the throw's size flew clean out of the level.
+  hat->PushBody(throwing);
+  hat->TwistBody(throwing);
 }
 
 void NewAIHuman::PostDisappear(bool release) {
