@@ -38,6 +38,7 @@ void PawnArmedNet::TakeAcquireValue(int value) {
   m_PlayerId = value;
   const auto* player = dynamic_cast<const INetPlayer*>(engine::ObjectManager().FindObjectByID(value));
   m_PlayerNetId = player ? session::NetIdOf(player) : -1;
+  m_PlayerUse = player ? player->GetUseCounter() : 0;
 }
 
 IGSObject* PawnArmedNet::GetPlayerInterface() const {
@@ -51,7 +52,12 @@ IGSObject* PawnArmedNet::GetPlayerInterface() const {
   if (m_PlayerId == 0) return nullptr;
   IGSObject* object = engine::ObjectManager().FindObjectByID(m_PlayerId);
   const auto* player = dynamic_cast<const INetPlayer*>(object);
-  return player && session::OwnerOf(player) == engine::Network().GetOwner(this) ? object : nullptr;
+  // A slot released since is another participant's, even on the same
+  // connection: the pawn is no longer his.
+  return player && player->GetUseCounter() == m_PlayerUse &&
+                 session::OwnerOf(player) == engine::Network().GetOwner(this)
+             ? object
+             : nullptr;
 }
 
 void PawnArmedNet::OnReplicateResolve() {

@@ -53,6 +53,7 @@ class PawnArmedNet : public PlayerBeingKelvo,
   int m_Spawns = 0;
   int m_SpawnPointId = 0;
   int m_PlayerId = 0;
+  int m_PlayerUse = 0;
   int m_LastAttackerId = 0;
   // Replicated from the server: object ids differ between machines, so the
   // player is named by his net id; the stand is the spawn point's place and
