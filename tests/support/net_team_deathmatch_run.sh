@@ -7,41 +7,11 @@
 # server and both clients write down the same end.
 #   net_team_deathmatch_run.sh PROGRAM DATA WORKDIR
 set -u
-. "$(dirname "$0")/listening_port.sh"
-program=$1 data=$2 work=$3
-rm -rf "$work" && mkdir -p "$work" || exit 1
-for side in server one two; do
-  cp -r "$data" "$work/$side" && mkdir -p "$work/$side-run" || exit 1
-done
-# The round is forty seconds after its start delay.
-printf '!Map(s, s)\r\n!PlayersToStart(i)\r\n!TimeLimit(i)\r\nMap("FrontierArena", "teamdeathmatch")\r\nPlayersToStart(2)\r\nTimeLimit(40)\r\n' \
-  >"$work/server/Zephyrix/DedicatedServerSettings.scr"
-cd "$work/server" || exit 1
-# A dedicated server ends with its input: a pipe held open until the clients are done.
-mkfifo "$work/server-input" || exit 1
-XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 80 -dedicated -port 0 \
-  -dump-world-filter PawnArmedNet -dump-world-at 2000 <"$work/server-input" >out.txt 2>err.txt &
-server=$!
-exec 3>"$work/server-input"
-port=$(listening_port out.txt 60)
-if [ -z "$port" ]; then
-  kill "$server" 2>/dev/null
-  echo "the server never said where it listens"; cat err.txt; exit 1
-fi
+. "$(dirname "$0")/arena_dedicated.sh"
 # Client one's recording takes the red side from the team buttons' keys;
 # client two keeps the blue side its team screen opens on.
-for side in one two; do
-  cd "$work/$side" || exit 1
-  play=
-  [ "$side" = one ] && play="-input=Data/Recordings/ArenaTeamChoice.rec -play"
-  XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds 74 -join "127.0.0.1:$port" $play \
-    -dump-ui-at 1200,1400,3650 </dev/null >out.txt 2>err.txt &
-  eval "pid_$side=\$!"
-done
-wait "$pid_one"; wait "$pid_two"
-exec 3>&-
-wait "$server"
-cd "$work"
+arena_dedicated "$1" "$2" "$3" 80 "-dump-world-filter PawnArmedNet -dump-world-at 2000" \
+  74 ArenaTeamChoice.rec "-dump-ui-at 1200,1400,3650" || exit 1
 fail() {
   echo "$1"
   for side in server one two; do echo "--- $side"; cat "$side/out.txt"; cat "$side/Zephyrix/out/crash.log"; done

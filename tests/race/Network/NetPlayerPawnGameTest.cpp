@@ -102,6 +102,28 @@ class NetPlayerPawnGameTest : public PooledServerFixture {
     ASSERT_NE(red, nullptr);
     ASSERT_NE(blue, nullptr);
   }
+  // The client presses his fire key: his own player asks the server.
+  void Shoot(Client& client) {
+    On(client, [] {
+      if (auto* local = dynamic_cast<NetPlayer*>(session::GetLocalPlayer())) local->SendShot();
+    });
+    Frames(3);
+  }
+  // What a client's copy of a pawn reads: its health, or -1 without a copy.
+  float HealthOn(Client& client, const PawnArmedNet* pawn) {
+    const int netId = pawn->GetNetID();
+    return On(client, [netId] {
+      const auto* copy = dynamic_cast<const PawnArmedNet*>(engine::Network().FindObjectByNetID(netId));
+      return copy ? copy->fHealth : -1.0f;
+    });
+  }
+  bool DeadOn(Client& client, const PawnArmedNet* pawn) {
+    const int netId = pawn->GetNetID();
+    return On(client, [netId] {
+      const auto* copy = dynamic_cast<const PawnArmedNet*>(engine::Network().FindObjectByNetID(netId));
+      return copy && copy->IsDead();
+    });
+  }
   static void Kill(PawnArmedNet* victim, PawnArmedNet* killer) {
     victim->TakeSimpleHit(victim->fHealth + 1.0f, killer, victim->GetWorldPosition(), vec3(0, 0, 1));
   }
@@ -284,6 +306,98 @@ TEST_F(NetPlayerPawnGameTest, ASkirmishsSpawnTimeCountsFromTheRoundsFirstSpawn) 
   EXPECT_FALSE(skirmish->IsSpawnTimeOver());
   Frames(90);
   EXPECT_TRUE(skirmish->IsSpawnTimeOver()) << "two seconds after the first spawn, not after the second";
+}
+
+
+constexpr float kShot = GameModeRounded::kShotDamage;
+// Frames past the gun's pace between two shots.
+constexpr int kGunReadyFrames = static_cast<int>(GameModeRounded::kShotInterval * 60.0f) + 6;
+
+TEST_F(NetPlayerPawnGameTest, AClientsShotRequestHurtsTheOtherPlayersPawnAtTheGunsPaceUntilHeDies) {
+  BootTeamGame(5.0f);
+  ASSERT_FALSE(HasFailure());
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+  const float full = blue->fHealth;
+  ASSERT_GT(full, 2.0f * kShot);
+
+  Shoot(*a);
+  EXPECT_EQ(blue->fHealth, full - kShot);
+  EXPECT_EQ(red->fHealth, red->fMaxHealth) << "the shooter is no target of his own shot";
+  Shoot(*a);
+  EXPECT_EQ(blue->fHealth, full - kShot) << "a second press before the gun is ready";
+  Frames(kGunReadyFrames);
+  Shoot(*a);
+  EXPECT_EQ(blue->fHealth, full - 2.0f * kShot);
+  Frames(10);
+  // The health crosses the wire packed: a fraction off.
+  EXPECT_NEAR(HealthOn(*b, blue), full - 2.0f * kShot, 0.5f) << "the victim's machine reads the server's health";
+  EXPECT_NEAR(HealthOn(*a, blue), full - 2.0f * kShot, 0.5f);
+
+  for (int shot = 0; shot < 20 && !blue->IsDead(); ++shot) {
+    Frames(kGunReadyFrames);
+    Shoot(*a);
+  }
+  ASSERT_TRUE(blue->IsDead());
+  EXPECT_EQ(playerA->GetScore(), 1.0f) << "the shot's kill is the shooter's";
+  EXPECT_EQ(TeamPoints(kRedSide), 1);
+  Frames(10);
+  EXPECT_TRUE(DeadOn(*a, blue)) << "every machine sees the victim dead";
+  EXPECT_TRUE(DeadOn(*b, blue));
+  EXPECT_FALSE(DeadOn(*b, red));
+}
+
+TEST_F(NetPlayerPawnGameTest, TheServerRefusesAShotOfNoPawnOfADeadPawnAndOfAnotherMachinesPlayer) {
+  BootTeamGame(60.0f);
+  ASSERT_FALSE(HasFailure());
+  // Before his choice a player holds no pawn to fire.
+  Choose(*b, Choice(kBlueSide, 0));
+  PawnArmedNet* blue = PawnOf(playerB);
+  ASSERT_NE(blue, nullptr);
+  const float full = blue->fHealth;
+  Shoot(*a);
+  EXPECT_EQ(blue->fHealth, full) << "a player without a pawn fired";
+  Choose(*a, Choice(kRedSide, 0));
+  PawnArmedNet* red = PawnOf(playerA);
+  ASSERT_NE(red, nullptr);
+
+  // Client b's machine sends a shot naming a's player, as a's own would.
+  const int netIdA = playerA->GetNetID();
+  On(*b, [netIdA] {
+    CNetSession& net = engine::Network();
+    IGSObject* copy = net.FindObjectByNetID(netIdA);
+    if (copy && net.MessageNew(copy, NetPlayer::kMsgShotFromClient)) net.SendToServer();
+  });
+  Frames(5);
+  EXPECT_EQ(blue->fHealth, full) << "another machine fired a's pawn";
+
+  // A dead man's finger on the key fires nothing.
+  Kill(red, blue);
+  ASSERT_TRUE(red->IsDead());
+  Frames(kGunReadyFrames);
+  Shoot(*a);
+  EXPECT_EQ(blue->fHealth, full) << "a dead pawn fired";
+}
+
+TEST_F(NetPlayerPawnGameTest, AReleasedSlotForgetsItsSideAndClassSoItsNextHolderChoosesAnew) {
+  BootTeamGame(5.0f);
+  ASSERT_FALSE(HasFailure());
+  Choose(*a, Choice(kRedSide, 5));
+  ASSERT_NE(PawnOf(playerA), nullptr);
+  ASSERT_EQ(playerA->GetTeamChoice(), Choice(kRedSide, 5));
+  // The client leaves and the slot goes to the next to join (here on the
+  // same connection, so that only the slot tells the two apart).
+  PawnArmedNet* old = PawnOf(playerA);
+  const int owner = OwnerOf(*a);
+  playerA->Release();
+  EXPECT_EQ(playerA->GetTeamChoice(), 0);
+  ASSERT_TRUE(engine::Network().SetOwner(playerA, owner));
+  playerA->Acquired();
+  Frames(30);
+  EXPECT_EQ(PawnOf(playerA), nullptr) << "the new holder plays the last holder's side or pawn without a choice";
+  EXPECT_FALSE(old->IsAcquired()) << "the last holder's pawn went back to the pool";
+  EXPECT_EQ(playerA->GetChosenTeam(), 0);
 }
 
 }  // namespace

@@ -228,6 +228,8 @@ void NetPlayer::OnMessage() {
       return OnArbitrationNonce();
     case kMsgTeamChoiceFromClient:
       return OnTeamChoiceFromClient();
+    case kMsgShotFromClient:
+      return OnShotFromClient();
     default:
       engine::Network().EndMessageRead();
   }
@@ -253,6 +255,25 @@ void NetPlayer::OnTeamChoiceFromClient() {
   // the choice itself.
   if (!net.EndMessageRead() || !OnServer() || !net.IsMessageFromOwnerOf(this)) return;
   if (GameMode* mode = GetGameMode()) mode->TakeTeamChoice(this, packed);
+}
+
+// ---- the fire key ----
+
+void NetPlayer::SendShot() {
+  if (OnServer()) {
+    if (GameMode* mode = GetGameMode()) mode->TakeShot(this);
+    return;
+  }
+  if (!OnClient() || !IsOwnerHere() || !engine::Network().MessageNew(this, kMsgShotFromClient)) return;
+  engine::Network().SendToServer();
+}
+
+void NetPlayer::OnShotFromClient() {
+  CNetSession& net = engine::Network();
+  // Only the machine holding this player fires for it; whether the pawn may
+  // fire, and at whom, the mode decides.
+  if (!net.EndMessageRead() || !OnServer() || !net.IsMessageFromOwnerOf(this)) return;
+  if (GameMode* mode = GetGameMode()) mode->TakeShot(this);
 }
 
 int NetPlayer::GetTeamId() const {
@@ -434,6 +455,10 @@ void NetPlayer::Reset() {
   m_VoiceAddress = {};
   m_OwnerAddress = {};
   m_bRespawnRequested = false;
+  // The slot goes to the next client that joins: it chooses its own side and
+  // class, and its gun is not held back by the last holder's shot.
+  m_TeamChoice = 0;
+  m_LastShotTime = -1.0f;
 }
 
 // ---- voice ----

@@ -115,6 +115,15 @@ class NetPlayer : public GameObject, public INetPlayer {
   int GetTeamId() const override;
   // ---- end s25e ----
 
+  // ---- the fire key of the player's pawn ----
+  static constexpr int kMsgShotFromClient = 60;
+  // The owner's fire key: a request with nothing in it, since where the shot
+  // goes is the server's to find; a listen server's own player fires at once.
+  void SendShot();
+  // Server: when the player's pawn last fired (game seconds, -1 never).
+  float GetLastShotTime() const { return m_LastShotTime; }
+  void SetLastShotTime(float time) { m_LastShotTime = time; }
+
   // ---- engine ----
   void OnCreate() override;
   void OnDestroy() override;
@@ -171,6 +180,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   bool m_bLobbyCountdownRunning = false;
   float m_LobbyCountdownTime = 0.0f;
   int m_LastReinitRemotely = 0;
+  float m_LastShotTime = -1.0f;
 
  protected:
   // The race game's player clears its own record as a slot is taken.
@@ -185,6 +195,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   void SendArbitrationNonce(uint64_t value);
   void OnArbitrationNonce();
   void OnTeamChoiceFromClient();
+  void OnShotFromClient();
   void UnregisterTalker();
   void FillVoiceAddress();
   void ScheduleAtFrameEnd(const class CRTTIVoidMethod& method);

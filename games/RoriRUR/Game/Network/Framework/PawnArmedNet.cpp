@@ -11,14 +11,65 @@
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/net/net_session.h"
 
-CRTTIGameScript<PawnArmedNet> PawnArmedNet::s_RTTI("PawnArmedNet", PawnArmedNet::kClassId, &NoRTTIFields,
+CRTTIGameScript<PawnArmedNet> PawnArmedNet::s_RTTI("PawnArmedNet", PawnArmedNet::kClassId, &PawnArmedNet::RegisterFields,
                                                    &PlayerBeingKelvo::s_RTTI);
 
+void PawnArmedNet::RegisterFields() {
+  RTTIFields<PawnArmedNet> f(s_RTTI);
+  constexpr const char* kFromServer = "f:S_REPLICATE;";
+  f.Value<CRTTIFieldInt>(&PawnArmedNet::m_PlayerNetId, "m_PlayerNetId", kFromServer);
+  f.Value<CRTTIFieldInt>(&PawnArmedNet::m_ClassId, "m_ClassId", kFromServer);
+  f.Value<CRTTIFieldInt>(&PawnArmedNet::m_Spawns, "m_Spawns", kFromServer);
+  f.Value<CRTTIFieldBool>(&PawnArmedNet::m_Down, "m_Down", kFromServer).Compress<bool>(4, false, true, 2);
+  f.Value<CRTTIFieldFloat>(&PawnArmedNet::m_StandX, "m_StandX", kFromServer);
+  f.Value<CRTTIFieldFloat>(&PawnArmedNet::m_StandY, "m_StandY", kFromServer);
+  f.Value<CRTTIFieldFloat>(&PawnArmedNet::m_StandZ, "m_StandZ", kFromServer);
+  f.Value<CRTTIFieldFloat>(&PawnArmedNet::m_StandForwardX, "m_StandForwardX", kFromServer);
+  f.Value<CRTTIFieldFloat>(&PawnArmedNet::m_StandForwardZ, "m_StandForwardZ", kFromServer);
+}
+
+PawnArmedNet::PawnArmedNet() {
+  // A pooled pawn stands up again where the mode puts it: a ragdoll would
+  // carry on falling after the respawn, so the body lies still instead.
+  m_bRagdollOnDeath = false;
+}
+
+void PawnArmedNet::TakeAcquireValue(int value) {
+  m_PlayerId = value;
+  const auto* player = dynamic_cast<const INetPlayer*>(engine::ObjectManager().FindObjectByID(value));
+  m_PlayerNetId = player ? session::NetIdOf(player) : -1;
+  m_PlayerUse = player ? player->GetUseCounter() : 0;
+}
+
 IGSObject* PawnArmedNet::GetPlayerInterface() const {
-  if (!IsAcquired() || m_PlayerId == 0) return nullptr;
+  if (!IsAcquired()) return nullptr;
+  if (!engine::Network().IsServer()) {
+    // The server's acquisition and net id name the player; a pawn he left
+    // is released there and free here once that arrives.
+    INetPlayer* player = m_PlayerNetId > 0 ? session::FindNetPlayerByNetID(m_PlayerNetId) : nullptr;
+    return dynamic_cast<IGSObject*>(player);
+  }
+  if (m_PlayerId == 0) return nullptr;
   IGSObject* object = engine::ObjectManager().FindObjectByID(m_PlayerId);
   const auto* player = dynamic_cast<const INetPlayer*>(object);
-  return player && session::OwnerOf(player) == engine::Network().GetOwner(this) ? object : nullptr;
+  // A slot released since is another participant's, even on the same
+  // connection: the pawn is no longer his.
+  return player && player->GetUseCounter() == m_PlayerUse &&
+                 session::OwnerOf(player) == engine::Network().GetOwner(this)
+             ? object
+             : nullptr;
+}
+
+void PawnArmedNet::OnReplicateResolve() {
+  PlayerBeingKelvo::OnReplicateResolve();
+  if (engine::Network().IsServer()) return;
+  ResolveAcquisition();
+  dead = m_Down;
+  if (m_Spawns != m_SpawnsPlaced) {
+    m_SpawnsPlaced = m_Spawns;
+    FromUpForwardPos(vec3{0.0f, 1.0f, 0.0f}, vec3{m_StandForwardX, 0.0f, m_StandForwardZ},
+                     vec3{m_StandX, m_StandY, m_StandZ});
+  }
 }
 
 IPawnSpawnController* PawnArmedNet::GetSpawnController() const {
@@ -31,6 +82,7 @@ void PawnArmedNet::SetSpawnData(int data) {
   m_ClassId = data;
   ++m_Spawns;
   dead = false;
+  m_Down = false;
   const auto id = static_cast<CharacterClassId>(data & 0xFF);
   const std::string className = data >= 0 && data < 256 ? CharacterClassNameFromId(id) : std::string();
   const ObjectProperties* properties =
@@ -42,7 +94,12 @@ void PawnArmedNet::SetSpawnData(int data) {
 void PawnArmedNet::SetSpawnPoint(IGSObject* point) {
   m_SpawnPointId = point ? point->GetID() : 0;
   const auto* placed = dynamic_cast<const IControlObject*>(point);
-  if (placed) FromUpForwardPos(placed->GetUpVector(), placed->GetForwardVector(), placed->GetWorldPosition());
+  if (!placed) return;
+  FromUpForwardPos(placed->GetUpVector(), placed->GetForwardVector(), placed->GetWorldPosition());
+  const vec3 at = placed->GetWorldPosition();
+  const vec3 forward = placed->GetForwardVector();
+  m_StandX = at.x, m_StandY = at.y, m_StandZ = at.z;
+  m_StandForwardX = forward.x, m_StandForwardZ = forward.z;
 }
 
 IGSObject* PawnArmedNet::GetSpawnPoint() const {
@@ -58,6 +115,7 @@ float PawnArmedNet::ApplyDamage(float amount, int type, int element, IGSObject* 
 
 void PawnArmedNet::OnDeath() {
   PlayerBeingKelvo::OnDeath();
+  if (engine::Network().IsServer()) m_Down = true;
   // Only the server's copy dies for the game: the mode counts it once.
   if (!engine::Network().IsServer() || !IsAcquired()) return;
   IGSObject* killer = m_LastAttackerId != 0 ? engine::ObjectManager().FindObjectByID(m_LastAttackerId) : nullptr;

@@ -17,13 +17,16 @@ class PawnArmedNet : public PlayerBeingKelvo,
  public:
   static constexpr int kClassId = 0x28012;
   static CRTTIGameScript<PawnArmedNet> s_RTTI;
+  static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  PawnArmedNet();
 
   // The network player that holds the pawn; none while it is free, or once
   // the player is gone or another machine holds the pawn.
   IGSObject* GetPlayerInterface() const override;
   // The round modes acquire the pawn with the object id of its player.
-  void TakeAcquireValue(int value) override { m_PlayerId = value; }
+  void TakeAcquireValue(int value) override;
   IPawnSpawnController* GetSpawnController() const override;
 
   // The class id byte the player spawned with (-1 before his first spawn).
@@ -38,6 +41,9 @@ class PawnArmedNet : public PlayerBeingKelvo,
   using PlayerBeingKelvo::ApplyDamage;
   void OnDeath() override;
   void DescribeState(std::string& out) override;
+  // A client follows the server's pawn: who holds it, where it stood up,
+  // whether it lies dead.
+  void OnReplicateResolve() override;
 
  private:
   void SetSpawnData(int data) override;
@@ -47,5 +53,14 @@ class PawnArmedNet : public PlayerBeingKelvo,
   int m_Spawns = 0;
   int m_SpawnPointId = 0;
   int m_PlayerId = 0;
+  int m_PlayerUse = 0;
   int m_LastAttackerId = 0;
+  // Replicated from the server: object ids differ between machines, so the
+  // player is named by his net id; the stand is the spawn point's place and
+  // facing, since the level's own objects are not replicated.
+  int m_PlayerNetId = -1;
+  bool m_Down = false;
+  float m_StandX = 0.0f, m_StandY = 0.0f, m_StandZ = 0.0f;
+  float m_StandForwardX = 0.0f, m_StandForwardZ = 1.0f;
+  int m_SpawnsPlaced = 0;
 };

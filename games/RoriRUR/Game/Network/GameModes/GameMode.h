@@ -480,6 +480,8 @@ class GameMode : public GameObject,
   // Server: a player's packed choice of side and class (class in bits 0-3,
   // team in bits 4-5), as its machine sent it. Only the team modes take one.
   virtual bool TakeTeamChoice(INetPlayer* player, int packed) { return (void)player, (void)packed, false; }
+  // Server: a player's fire key reached the server; true when his pawn fired.
+  virtual bool TakeShot(INetPlayer* shooter) { return (void)shooter, false; }
   // The object id of team 1 (blue) or 2 (red) of a team game; -1 otherwise.
   virtual int GetTeamObjectId(int team) const { return (void)team, -1; }
   // What this machine shows as the match ends: the results screen, or the

@@ -489,6 +489,8 @@ void GameModeRounded::AddScore(int kind, IGSObject* competitor, float amount) {
 
 void GameModeRounded::UpdateLocalPlayer(INetPlayer* player) {
   if (!player || !IsMatchInProgress() || IsRoundPost()) return;
+  UpdateLocalFire(player);
+  UpdateLocalHold(player);
   // A client's new round state closes the last round's screens when it is
   // applied, later in the frame: the local player's screens wait for it, or
   // the choice shown now would be closed at once.

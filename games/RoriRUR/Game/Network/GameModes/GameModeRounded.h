@@ -142,6 +142,29 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   // Runs a list of the level's actions.
   static void RunActions(const std::vector<GameObject*>& actions);
 
+  // The pooled pawns' gun: what one shot deals, how far it carries and how
+  // soon the next may follow.
+  static constexpr float kShotDamage = 100.0f;
+  static constexpr float kShotRange = 12000.0f;
+  static constexpr float kShotInterval = 0.5f;
+  // The fire action of the input controller (the throttle's key: on foot
+  // there is nothing to drive).
+  static constexpr int kFireAction = 0;
+  // Server: a player's fire key. His pawn fires only while a round runs, it
+  // stands and its gun is ready; the shot takes the nearest other player's
+  // live pawn within range, and the mode's rules decide whether it hurts.
+  bool TakeShot(INetPlayer* shooter) override;
+  // The pawn the shot of a pawn takes; none when nobody stands in range.
+  Pawn* FindShotTarget(const Pawn* shooter) const;
+  // The local player's fire key, heard once a frame while he holds a pawn.
+  void UpdateLocalFire(INetPlayer* player);
+  // The pawn this machine's player holds: the pool's on the server, the
+  // level's copy of it on a client; none while he holds none.
+  const Pawn* FindLocalPawn(const INetPlayer* player) const;
+  // While the local player's pawn lies dead the hold screen is up; it goes
+  // once he stands again.
+  void UpdateLocalHold(INetPlayer* player);
+
   // IGameModeRounded: the level's round actions.
   void SetRoundWinner(ITeamPoints* team) override;
   void FinishRound() override;
@@ -187,4 +210,9 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   int m_RoundFirstId = 0;
   bool m_ReplicationLocked = false;
   int m_LastWatchedPlayerState = -1;
+  bool m_FireKeyDown = false;
+  static constexpr float kLocalPawnSearchPeriod = 0.5f;
+  int m_LocalPawnId = 0;
+  bool m_LocalPawnDown = false;
+  float m_LocalPawnSearchTime = -1.0f;
 };

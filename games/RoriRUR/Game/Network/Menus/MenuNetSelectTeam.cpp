@@ -4,6 +4,7 @@
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
+#include "games/RoriRUR/Game/Modules/BrimelModuleNet.h"
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 #include "platform/engine/ui/ui_classes.h"
@@ -110,6 +111,12 @@ void MenuNetSelectTeam::ApplyTeamAndClass() {
   const int classNumber = selected < 0 ? 0 : character_classes::ClassIndexOf(static_cast<CharacterClassId>(selected));
   m_PackedChoice = PackTeamAndClass(classNumber, m_SelectedTeam);
   SendChoice(m_PackedChoice);
+}
+
+void MenuNetSelectTeam::CloseWithChoice(bool spawn) {
+  if (spawn) ApplyTeamAndClass();
+  // The screen over the level keeps the player's keys off his pawn.
+  if (auto* module = dynamic_cast<BrimelModuleNet*>(g_BrimelGameState.activeGameModule)) module->CloseInGameScreen();
 }
 
 void MenuNetSelectTeam::FocusDefault() {

@@ -34,6 +34,9 @@ class MenuNetSelectTeam : public MenuNetSelectClass {
   int GetPackedChoice() const { return m_PackedChoice; }
   virtual void FocusDefault();
   virtual bool CanChangeTeam() const;
+  // Spawn sends the side and class shown and gives the level back to the
+  // player; cancel only gives it back.
+  void CloseWithChoice(bool spawn) override;
 
   bool IsShownOnce() const { return m_Shown; }
 
