@@ -16,6 +16,7 @@
 #include "games/RoriRUR/Game/Vehicles/Car/RailTrolley.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/media/sound_layer.h"
+#include "platform/engine/physics/ode_physics_bind.h"
 #include "scripting/LevelScript/Vehicles/VehicleActions.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
