@@ -336,12 +336,15 @@ class IModelObject {
   const char* GetAnimName() const;
   // Seconds into the animation (-1 when none plays).
   float GetAnimTime() const;
+  // The same to the bit: a clip put back from a float lands a hair off, and
+  // one ending on a frame's time ends a frame apart.
+  double GetAnimElapsed() const;
   // Seconds into it as of the last animation update (below 0 before the first).
   float GetAnimLastTime() const { return animLastTime_; }
   // Puts the clip playing back where a saved one was: `elapsed` seconds in
   // at `speed`, last updated at `lastTime`, so events already passed do not
   // fire again.
-  void RestoreAnimPlace(float elapsed, float speed, float lastTime);
+  void RestoreAnimPlace(double elapsed, float speed, float lastTime);
   // Forgets where the animation was: start time -1, layer 0, no animation.
   void ResetAnimState();
   // Every clip stopped and forgotten and the blend time back to 0: the
@@ -746,7 +749,7 @@ class IModelObject {
  private:
   bool animBlendIn_ = false;
   bool animPaused_ = false;
-  float animPausedAt_ = 0.0f;
+  double animPausedAt_ = 0.0;
   int animEndedIndex_ = -1;
   float animEndedTime_ = 0.0f;
   // Poses by element index, looked up several times a frame per element:

@@ -213,13 +213,15 @@ const char* IModelObject::GetAnimName() const {
   return mesh_->animations[animIndex_].name.c_str();
 }
 
-float IModelObject::GetAnimTime() const {
-  if (animIndex_ < 0) return -1.0f;
+float IModelObject::GetAnimTime() const { return static_cast<float>(GetAnimElapsed()); }
+
+double IModelObject::GetAnimElapsed() const {
+  if (animIndex_ < 0) return -1.0;
   if (animPaused_) return animPausedAt_;
-  return static_cast<float>((engine::Tools().GetTime() - animStart_) * animSpeed_);
+  return (engine::Tools().GetTime() - animStart_) * animSpeed_;
 }
 
-void IModelObject::RestoreAnimPlace(float elapsed, float speed, float lastTime) {
+void IModelObject::RestoreAnimPlace(double elapsed, float speed, float lastTime) {
   if (animIndex_ < 0 || !(speed > 0.0f)) return;
   animSpeed_ = speed;
   animStart_ = engine::Tools().GetTime() - elapsed / speed;

@@ -92,7 +92,7 @@ void IModelObject::PauseAnim(int element, bool paused, bool keepPlace) {
   (void)element, (void)keepPlace;
   if (animIndex_ < 0 || paused == animPaused_) return;
   if (paused) {
-    animPausedAt_ = GetAnimTime();
+    animPausedAt_ = GetAnimElapsed();
     animPaused_ = true;
     return;
   }

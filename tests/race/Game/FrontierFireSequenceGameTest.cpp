@@ -1,7 +1,7 @@
 // The deputy of the shooting yard leans out from behind his bales, and his
 // own lean plan plays the lean-out clip as a fire sequence in the running
 // race; an enemy he last saw long ago ends it at the clip's first shot
-// event, with nothing fired.
+// event, with nothing fired by the clip.
 #include <gtest/gtest.h>
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
@@ -53,9 +53,11 @@ TEST_F(FrontierFireSequenceGameTest, AnEnemyLastSeenElevenSecondsAgoEndsTheClipA
   }
   EXPECT_NE(Sequence(), sequence);
   EXPECT_NEAR(Now() - start, 0.4f, 0.05f) << "the clip's first shot event is 0.4 s in";
-  EXPECT_EQ(shots, 0);
-  // Counted as the sequence ends: the fight's next shot may follow at once.
-  EXPECT_EQ(Gun()->GetShotsFired(), fired) << "nothing fired";
+  EXPECT_EQ(shots, 0) << "the clip's shot events fire nothing";
+  // His brain's own timed shot goes on beside the clip, his line to the
+  // dummy being clear over the bales: once at most in those 0.4 s, and
+  // never the clip's pair.
+  EXPECT_LE(Gun()->GetShotsFired(), fired + 1) << Lines("AIControllerHuman")["Controller_of_Deputy"];
 }
 
 }  // namespace

@@ -630,7 +630,7 @@ class NewAI : public PawnArmed,
   // The clip a load read, played again once the load is complete.
   struct LoadedClip {
     int id = -1;
-    float elapsed = 0.0f;
+    double elapsed = 0.0;
     float speed = 1.0f;
     float lastTime = -1.0f;
     bool looping = false;
@@ -810,6 +810,9 @@ class NewAI : public PawnArmed,
                                 bool availabilityOnly);
   // The slot that ends fire pose 0-8, -1 for the others.
   virtual int GetPoseExitAnim(int pose) const { return (void)pose, -1; }
+  // A bow's last shot of a burst: the short release of the first five aim
+  // poses (counted from the first), -1 for the others.
+  static int GetLastShotAnim(int pose) { return pose >= 0 && pose <= 4 ? 142 + pose : -1; }
   // The body's wish to empty its gun at a close enemy: never for a plain AI.
   virtual bool WantsRapidFire() { return false; }
   bool HasAnimSlot(int slot) const { return GetSlotAnimId(slot) >= 0; }

@@ -4,7 +4,10 @@
 // without a rigid body: it moves itself by the speed it keeps, so standing
 // and walking townspeople never touch the physics world the props share.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 #include "games/RoriRUR/Game/AI/AISharedState.h"
 #include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
@@ -26,6 +29,10 @@ extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
 
 namespace {
 constexpr float kDefaultArrivalRadius = 50.0f;
+// The clip's place to the bit, beside its float; a kept value farther from
+// the float than its rounding is refused.
+constexpr int kExactClipChunk = 1;
+constexpr double kExactClipSlack = 1e-3;
 constexpr float kStopSpeed = 20.0f;
 const vec3 kWorldUp(0.0f, 1.0f, 0.0f);
 
@@ -304,9 +311,9 @@ void NewAI::OnPostUpdate() {
   if (m_ClipHeldForLoad) {
     m_ClipHeldForLoad = false;
     // This frame's animation update came before the level stepped the body.
-    const float at = GetAnimTime() + dt * GetAnimSpeed();
+    const double at = GetAnimElapsed() + static_cast<double>(dt * GetAnimSpeed());
     PauseAnim(0, false, true);
-    RestoreAnimPlace(at, GetAnimSpeed(), at);
+    RestoreAnimPlace(at, GetAnimSpeed(), static_cast<float>(at));
   }
   if (m_Frozen) return;
   if (!IsDead()) UpdateNick();
@@ -389,6 +396,11 @@ void NewAI::SaveVoiceAndClip(ISGChunk& out) const {
   // being the body's looped clip, and a dead body's goes on with no motion
   // update to start it again.
   out.WriteBool(clip >= 0 && IsAnimLooping());
+  // Where in it to the bit: from the float a clip that ends on a frame's
+  // time would end a frame later in the loaded race. Saves without it load
+  // the float.
+  if (std::unique_ptr<ISGChunk> exact(out.CreateChunk(kExactClipChunk)); exact)
+    exact->WriteInt64(std::bit_cast<int64_t>(clip >= 0 ? GetAnimElapsed() : 0.0));
   out.WriteBool(m_AnimDrivesBody);
   // The speeds a level script set (a hurried walk on alarm) outlive the load.
   for (int row = 0; row < kSpeedRows; ++row)
@@ -402,10 +414,14 @@ void NewAI::LoadVoiceAndClip(ISGChunk& in) {
   m_OwnClips[1] = in.ReadInt();
   m_LoopedAnimId = in.ReadInt();
   const int clip = in.ReadInt();
-  const float elapsed = in.ReadFloat();
+  double elapsed = in.ReadFloat();
   const float speed = in.ReadFloat();
   const float lastTime = in.ReadFloat();
   const bool looping = in.ReadBool();
+  if (std::unique_ptr<ISGChunk> exact(in.OpenChunk()); exact && exact->GetID() == kExactClipChunk) {
+    const double kept = std::bit_cast<double>(exact->ReadInt64());
+    if (!exact->Failed() && std::isfinite(kept) && std::fabs(kept - elapsed) < kExactClipSlack) elapsed = kept;
+  }
   m_AnimDrivesBody = in.ReadBool();
   for (int row = 0; row < kSpeedRows; ++row)
     for (int type = 0; type < kMotionTypes; ++type) m_MoveSpeeds.SetSpeedMultiplier(row, type, in.ReadFloat());

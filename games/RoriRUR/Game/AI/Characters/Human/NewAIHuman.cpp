@@ -176,6 +176,7 @@ void NewAIHuman::OnReleaseAI() { SetAnimations(nullptr); }
 
 void NewAIHuman::CacheBoneElements() {
   m_RightHandElement = GetElementID(kRightHandBone);
+  m_EyesElement = GetElementID("Eyes");
   m_LeftHandElement = GetElementID(kLeftHandBone);
   if (!m_HumanData) return;
   NewAIHumanData& data = *m_HumanData;

@@ -205,6 +205,9 @@ class NewAIHuman : public NewAI,
   virtual void UpdateHeadTrackWeight(float dt);
   // The head takes the angle up to 45 degrees, the eyes the rest up to 20.
   virtual void SetHeadTrackAngles(float yaw, float pitch);
+  // A body without a camera box sees from its mesh's eyes, not its feet:
+  // sight and fire lines from the ground never clear waist-high cover.
+  vec3 GetEyePosition() const override;
   // Moves towards the target by the step without passing it.
   static float ApproachValue(float current, float target, float step);
   static float StepTowards(float current, float target, float step);
@@ -364,6 +367,9 @@ class NewAIHuman : public NewAI,
   void PutActiveWeaponsInHands(int hand) override { PlaceHandWeapon(hand); }
   virtual void UpdateHandPosition(int hand);
   virtual void UpdateAimDirection(int hand);
+  // The muzzle of the fire pose the body plays, in its own space; none
+  // outside the fire poses or where the pose table gives the hand none.
+  const vec3* PoseMuzzleOffset(int hand) const;
   virtual void UpdateWeaponDirections();
   vec3 GetWeaponForward(int hand) const { return hand >= 0 && hand < 2 ? m_WeaponForward[hand] : vec3(); }
   vec3 GetWeaponAttackPoint(int hand) const { return hand >= 0 && hand < 2 ? m_WeaponAttackPoint[hand] : vec3(); }
@@ -387,7 +393,7 @@ class NewAIHuman : public NewAI,
   bool CanShootFromPose(int hand, int slot, IGSObject* target, const vec3& targetPoint, const vec3& fromPoint,
                         bool availabilityOnly) override;
   int GetPoseExitAnim(int pose) const override;
-  static int GetShortFireAnim(int n) { return n >= 0 && n <= 4 ? 142 + n : -1; }
+  static int GetShortFireAnim(int n) { return GetLastShotAnim(n); }
   bool IsHeldByPlayer(const IGSObject* object) const;
   // The object that blocked the pose's line at its last check; none when clear.
   IGSObject* GetShootingLineObstacle(int pose) const;
@@ -576,6 +582,7 @@ class NewAIHuman : public NewAI,
   vec3 m_LookDirection;
   vec3 m_AuxVector;
   int m_RightHandElement = -1;
+  int m_EyesElement = -1;
   int m_LeftHandElement = -1;
   int m_StandingPoseClip = -1;
   float m_TwistSpeedTarget = 0.0f;

@@ -228,3 +228,8 @@ void NewAIHuman::ClearLookAtTarget(bool scripted) {
   StopTracking(false);
   StopHeadTracking();
 }
+
+vec3 NewAIHuman::GetEyePosition() const {
+  if (GetCameraBox() || m_EyesElement < 0) return NewAI::GetEyePosition();
+  return GetElementWorldPos(m_EyesElement);
+}

@@ -211,9 +211,20 @@ void NewAIHuman::UpdateHandPosition(int hand) {
   if (hand < 0 || hand >= kHands) return;
   if (Weapon* weapon = GetHandWeapon(hand)) {
     m_HandPosition[hand] = weapon->GetBarrelPosition();
+    // Our clips key no bones of the gun arm: in a fire pose the gun stays at
+    // the hip, under any cover the pose leans out of. The shot leaves from
+    // the muzzle the pose's own line was tested from.
+    if (const vec3* muzzle = PoseMuzzleOffset(hand)) m_HandPosition[hand] = PointLocalToWorld(*muzzle);
   } else if (m_RightHandElement >= 0) {
     m_HandPosition[hand] = GetElementWorldPos(m_RightHandElement);
   }
+}
+
+const vec3* NewAIHuman::PoseMuzzleOffset(int hand) const {
+  const int pose = GetCurrentAnimIndex() - kFirstFightPose;
+  if (pose < 0 || pose >= kFightPoses) return nullptr;
+  BrimelModule* module = HumanModuleOf(*this);
+  return module ? module->GetFirePoseTable().GetMuzzleOffset(GetWeaponStance(), pose, hand) : nullptr;
 }
 
 void NewAIHuman::UpdateAimDirection(int hand) {

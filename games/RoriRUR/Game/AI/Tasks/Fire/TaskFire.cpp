@@ -317,7 +317,9 @@ void TaskFire::QueueShots(AIController& brain, bool hand0, bool hand1, int pose,
       QueueSubtask(new TaskConditionalAddTask(new TaskInstantFire(aimed, nullptr, m_DirectAim, 0, false, m_ShotFlag, 0.5f),
                                               kHand0Shot, false));
       if (type != kGatlingType) {
-        const int clip = fire_plan::ShotAnimOf(pose, 0, speed < 1.0f);
+        const bool lastArrow = type == kBowType && shot == count - 1;
+        const int clip = lastArrow ? NewAI::GetLastShotAnim(pose - kFirstPose)
+                                   : fire_plan::ShotAnimOf(pose, 0, speed < 1.0f);
         if (Task* anim = MakeAnimTask(clip, 1, 0, -1.0f, speed))
           QueueSubtask(new TaskConditionalAddTask(anim, kHand0Shot, false));
       }

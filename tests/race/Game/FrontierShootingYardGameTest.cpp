@@ -1,0 +1,96 @@
+// The deputy in the shooting yard behind the stable, as the level places
+// him: he sees the straw dummies over the yard's bales from his eyes, and
+// his revolver's shots, leaving from the muzzle of the pose he leans out in,
+// clear the bales and strike the near dummy. A save in the middle of his
+// look round the bales loads into a game whose deputy plays every frame of
+// it as the saving game does, through the clip's end into his next step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
+#include "tests/race/Game/FrontierGameFixture.h"
+
+namespace frontier_shooting_yard_test {
+namespace {
+
+// The top of the yard's hay bales (frontier_hay_bales.mdesc).
+constexpr float kBalesTop = 110.0f;
+
+class FrontierShootingYardGameTest : public frontier_test::FrontierGameFixture {
+ protected:
+  static AIControllerHuman* Brain() { return Find<AIControllerHuman>("Controller_of_Deputy"); }
+  static NewAIHuman* Body() { return Find<NewAIHuman>("Deputy"); }
+  static WeaponBullet* Gun() { return Find<WeaponBullet>("DeputysRevolver"); }
+  static std::string BodyLine() { return Lines("NewAIHuman")["Deputy"]; }
+};
+
+TEST_F(FrontierShootingYardGameTest, TheDeputySeesOverTheBalesAndHisShotsHitTheNearDummy) {
+  BootFrontier(1);
+  ASSERT_TRUE(Brain() && Body() && Gun());
+  auto* nearDummy = Find<IGSObject>("YardDummyNear");
+  ASSERT_NE(nearDummy, nullptr);
+
+  const float feet = Body()->GetWorldPosition().y;
+  EXPECT_GT(Body()->GetEyePosition().y - feet, 160.0f) << "he looks from his eyes, not his feet";
+
+  // A minute of the level: each shot he fires in a fire pose leaves above
+  // the bales, and each strikes the near dummy.
+  int shots = 0, poseShots = 0;
+  float lowestMuzzle = 1e9f;
+  for (int f = 0; f < 60 * 60; ++f) {
+    Frames(1);
+    const int fired = Gun()->GetShotsFired();
+    if (fired == shots) continue;
+    shots = fired;
+    const int slot = Body()->GetCurrentAnimIndex();
+    if (slot >= NewAIHuman::kFirstFightPose && slot < NewAIHuman::kFirstFightPose + NewAIHuman::kFightPoses) {
+      ++poseShots;
+      lowestMuzzle = std::min(lowestMuzzle, Body()->GetHandPosition(0).y - feet);
+    }
+  }
+  const std::string brain = Lines("AIControllerHuman")["Controller_of_Deputy"];
+  EXPECT_TRUE(Has(brain, " fireline r:clear ")) << brain;
+  ASSERT_GE(shots, 3) << brain;
+  ASSERT_GT(poseShots, 0) << "he leans out and fires from a fire pose; " << brain;
+  EXPECT_GT(lowestMuzzle, kBalesTop) << "a leaning shot leaves from the pose's muzzle, over the bales";
+  EXPECT_EQ(Gun()->GetBulletHits(), shots) << "none of his shots is stopped by the bales";
+  EXPECT_EQ(Gun()->GetLastHitObjectId(), static_cast<int>(nearDummy->GetID()));
+}
+
+TEST_F(FrontierShootingYardGameTest, ASaveMidLookLoadsIntoTheSameClipFrameForFrame) {
+  BootFrontier(1);
+  ASSERT_TRUE(Brain() && Body());
+  // Into his look round the bales, a third of the way through the clip.
+  const auto looking = [] {
+    const std::string line = BodyLine();
+    return Has(line, "animation U_P_W_LeanIdle1 phase 0.3");
+  };
+  int waited = 0;
+  for (; waited < 60 * 60 && !looking(); ++waited) Frames(1);
+  ASSERT_TRUE(looking()) << BodyLine();
+  const std::vector<uint8_t> bytes = SaveToBytes("deputy_looking");
+  ASSERT_FALSE(bytes.empty());
+  // Through the clip's end and into the next step of his lean.
+  std::vector<std::string> saving;
+  bool ended = false;
+  for (int f = 0; f < 90; ++f) {
+    Frames(1);
+    saving.push_back(BodyLine());
+    ended = ended || !Has(saving.back(), "animation U_P_W_LeanIdle1 phase 0.");
+  }
+  ASSERT_TRUE(ended) << "the look ends within a second and a half";
+
+  ASSERT_TRUE(LoadInFreshGame("deputy_looking", bytes));
+  ASSERT_NE(Body(), nullptr);
+  for (size_t f = 0; f < saving.size(); ++f) {
+    Frames(1);
+    ASSERT_EQ(BodyLine(), saving[f]) << "frame " << f + 1 << " after the load";
+  }
+}
+
+}  // namespace
+}  // namespace frontier_shooting_yard_test
