@@ -46,8 +46,8 @@ f7=65
 save_load_runs() {
   dump_class=$1
   dumps="-dump-world-filter $1 -dump-world-at"
-  # A dump holds at most 64 frames.
-  window=63
+  # A dump holds at most 64 frames; SAVE_LOAD_WINDOW asks for fewer.
+  window=${SAVE_LOAD_WINDOW:-63}
 }
 # Each dump of OUTPUT into DIR/FRAME, the compared class's lines only (an
 # AI body's class takes in the human bodies too).

@@ -637,6 +637,9 @@ class NewAI : public PawnArmed,
   };
   LoadedClip m_LoadedClip;
   bool m_ClipHeldForLoad = false;
+  // The rate the held clip had in the saving run: its first frame after the
+  // load plays at that rate, whatever this frame's motion sets it to.
+  float m_HeldClipSpeed = 1.0f;
 
   // ---- level-script faces ----
   void Freeze() override;

@@ -310,8 +310,10 @@ void NewAI::OnPostUpdate() {
   // A frozen body's clip plays on too: a load lets it go like any other.
   if (m_ClipHeldForLoad) {
     m_ClipHeldForLoad = false;
-    // This frame's animation update came before the level stepped the body.
-    const double at = GetAnimElapsed() + static_cast<double>(dt * GetAnimSpeed());
+    // This frame's animation update came before the level stepped the body,
+    // at the rate the clip had then: a motion that changed it since keeps
+    // the clip's place, as it did in the saving run.
+    const double at = GetAnimElapsed() + static_cast<double>(dt * m_HeldClipSpeed);
     PauseAnim(0, false, true);
     RestoreAnimPlace(at, GetAnimSpeed(), static_cast<float>(at));
   }
@@ -453,6 +455,7 @@ void NewAI::PostLoad() {
   // Held where it was until the loaded level steps again.
   PauseAnim(0, true, true);
   m_ClipHeldForLoad = true;
+  m_HeldClipSpeed = GetAnimSpeed();
 }
 
 void NewAI::LoadWalk(ISaveFile* file) {
