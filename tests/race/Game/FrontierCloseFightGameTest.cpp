@@ -49,6 +49,26 @@ class FrontierCloseFightGameTest : public frontier_test::FrontierGameFixture {
   }
   static std::string Scenario(AIController* brain) { return brain_queue::CurrentScenario(brain); }
   static bool Queued(AIController* brain, const char* name) { return brain_queue::IsQueued(brain, name); }
+  // On open ground south of the start line, away from the town and the
+  // track: a catcher of the far side, his foe the pitcher 12 m north.
+  struct Quarrel {
+    NewAIHuman* catcher = nullptr;
+    NewAIHuman* pitcher = nullptr;
+    AIControllerHuman* catcherBrain = nullptr;
+    AIControllerHuman* pitcherBrain = nullptr;
+  };
+  Quarrel PlaceCatcherAndPitcher() {
+    Quarrel q;
+    const vec3 spot(30000.0f, 0.0f, 6000.0f);
+    q.catcher = Place("Catcher", spot, vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
+    q.pitcher = Place("Pitcher", spot + vec3(0, 0, 1200), vec3(0, 0, -1), EConflictSide::_PRO_PLAYER);
+    if (!q.catcher || !q.pitcher) return q;
+    Frames(10);
+    q.catcherBrain = Brain(q.catcher);
+    q.pitcherBrain = Brain(q.pitcher);
+    if (q.catcherBrain) q.catcherBrain->SetActiveEnemy(q.pitcher);
+    return q;
+  }
   // The pitcher lights a stick of dynamite and throws it at the target; the
   // stick once it is in his hand, null when none comes.
   WeaponExplosive* Pitch(AIControllerHuman* pitcherBrain, NewAIHuman* target) {
@@ -112,16 +132,11 @@ TEST_F(FrontierCloseFightGameTest, HostileTownsmenBesideTheQuadStrikeAtItAndTheO
 
 TEST_F(FrontierCloseFightGameTest, ATownsmanGoesForAFoesLitStickByHimItsFuseGainsOnceAndItStillGoesOff) {
   BootFrontier(600);
-  // Open ground south of the start line, away from the town and the track.
-  const vec3 spot(30000.0f, 0.0f, 6000.0f);
-  NewAIHuman* catcher = Place("Catcher", spot, vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
-  NewAIHuman* pitcher = Place("Pitcher", spot + vec3(0, 0, 1200), vec3(0, 0, -1), EConflictSide::_PRO_PLAYER);
-  ASSERT_TRUE(catcher && pitcher);
-  Frames(10);
-  AIControllerHuman* catcherBrain = Brain(catcher);
-  AIControllerHuman* pitcherBrain = Brain(pitcher);
-  ASSERT_TRUE(catcherBrain && pitcherBrain);
-  catcherBrain->SetActiveEnemy(pitcher);
+  const Quarrel q = PlaceCatcherAndPitcher();
+  ASSERT_TRUE(q.catcherBrain && q.pitcherBrain);
+  NewAIHuman* catcher = q.catcher;
+  AIControllerHuman* catcherBrain = q.catcherBrain;
+  AIControllerHuman* pitcherBrain = q.pitcherBrain;
   // The pitcher throws a stick of dynamite at him; lit in the hand, it
   // gains its time once the catcher goes back for it, however often he does.
   WeaponExplosive* stick = Pitch(pitcherBrain, catcher);
@@ -154,16 +169,10 @@ TEST_F(FrontierCloseFightGameTest, ATownsmanGoesForAFoesLitStickByHimItsFuseGain
 
 TEST_F(FrontierCloseFightGameTest, AGameSavedAsHeGoesForTheStickLoadsWithHimStillAfterThatStick) {
   BootFrontier(600);
-  const vec3 spot(30000.0f, 0.0f, 6000.0f);
-  NewAIHuman* catcher = Place("Catcher", spot, vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
-  NewAIHuman* pitcher = Place("Pitcher", spot + vec3(0, 0, 1200), vec3(0, 0, -1), EConflictSide::_PRO_PLAYER);
-  ASSERT_TRUE(catcher && pitcher);
-  Frames(10);
-  AIControllerHuman* catcherBrain = Brain(catcher);
-  AIControllerHuman* pitcherBrain = Brain(pitcher);
-  ASSERT_TRUE(catcherBrain && pitcherBrain);
-  catcherBrain->SetActiveEnemy(pitcher);
-  ASSERT_NE(Pitch(pitcherBrain, catcher), nullptr);
+  const Quarrel q = PlaceCatcherAndPitcher();
+  ASSERT_TRUE(q.catcherBrain && q.pitcherBrain);
+  AIControllerHuman* catcherBrain = q.catcherBrain;
+  ASSERT_NE(Pitch(q.pitcherBrain, q.catcher), nullptr);
   bool threwBack = false;
   for (int frame = 0; frame < 60 * 6 && !threwBack; ++frame) {
     Frames(1);
