@@ -3,7 +3,12 @@
 // one facing away turning first; a townsman who finds a foe's lit stick
 // lying by him goes for it to throw it back, its fuse lengthened once
 // however often he goes back to it, and without a clip to throw it with he
-// does not keep it from going off.
+// does not keep it from going off; a game saved as he goes for it loads
+// with him still after that stick. A lawman, armed, who hears a bandit's lit
+// stick flying at him shoots it out of the air while it is still far off,
+// and it goes off there; one who may not shoot explosives down lets it
+// come. What he would shoot down lying about him: a foe's stick far from
+// them both, a lit lamp nobody holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +18,9 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
+#include "games/RoriRUR/Game/Props/Fire/Lamp.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponDynamiteStick.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponThrow.h"
 #include "platform/engine/core/object_manager.h"
@@ -41,6 +49,39 @@ class FrontierCloseFightGameTest : public frontier_test::FrontierGameFixture {
   }
   static std::string Scenario(AIController* brain) { return brain_queue::CurrentScenario(brain); }
   static bool Queued(AIController* brain, const char* name) { return brain_queue::IsQueued(brain, name); }
+  // On open ground south of the start line, away from the town and the
+  // track: a catcher of the far side, his foe the pitcher 12 m north.
+  struct Quarrel {
+    NewAIHuman* catcher = nullptr;
+    NewAIHuman* pitcher = nullptr;
+    AIControllerHuman* catcherBrain = nullptr;
+    AIControllerHuman* pitcherBrain = nullptr;
+  };
+  Quarrel PlaceCatcherAndPitcher() {
+    Quarrel q;
+    const vec3 spot(30000.0f, 0.0f, 6000.0f);
+    q.catcher = Place("Catcher", spot, vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
+    q.pitcher = Place("Pitcher", spot + vec3(0, 0, 1200), vec3(0, 0, -1), EConflictSide::_PRO_PLAYER);
+    if (!q.catcher || !q.pitcher) return q;
+    Frames(10);
+    q.catcherBrain = Brain(q.catcher);
+    q.pitcherBrain = Brain(q.pitcher);
+    if (q.catcherBrain) q.catcherBrain->SetActiveEnemy(q.pitcher);
+    return q;
+  }
+  // The pitcher lights a stick of dynamite and throws it at the target; the
+  // stick once it is in his hand, null when none comes.
+  WeaponExplosive* Pitch(AIControllerHuman* pitcherBrain, NewAIHuman* target) {
+    auto* throwing = new TaskThrowGrenade(target, 300.0f);
+    pitcherBrain->ClearTasks(0);
+    pitcherBrain->InsertTaskAt(throwing, 0);
+    if (!pitcherBrain->PerformNextTask()) return nullptr;
+    for (int frame = 0; frame < 240; ++frame) {
+      Frames(1);
+      if (pitcherBrain->GetCurrentTask() == throwing && throwing->GetGrenade()) return throwing->GetGrenade();
+    }
+    return nullptr;
+  }
 };
 
 TEST_F(FrontierCloseFightGameTest, HostileTownsmenBesideTheQuadStrikeAtItAndTheOneFacingAwayTurnsFirst) {
@@ -91,27 +132,14 @@ TEST_F(FrontierCloseFightGameTest, HostileTownsmenBesideTheQuadStrikeAtItAndTheO
 
 TEST_F(FrontierCloseFightGameTest, ATownsmanGoesForAFoesLitStickByHimItsFuseGainsOnceAndItStillGoesOff) {
   BootFrontier(600);
-  // Open ground south of the start line, away from the town and the track.
-  const vec3 spot(30000.0f, 0.0f, 6000.0f);
-  NewAIHuman* catcher = Place("Catcher", spot, vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
-  NewAIHuman* pitcher = Place("Pitcher", spot + vec3(0, 0, 1200), vec3(0, 0, -1), EConflictSide::_PRO_PLAYER);
-  ASSERT_TRUE(catcher && pitcher);
-  Frames(10);
-  AIControllerHuman* catcherBrain = Brain(catcher);
-  AIControllerHuman* pitcherBrain = Brain(pitcher);
-  ASSERT_TRUE(catcherBrain && pitcherBrain);
-  catcherBrain->SetActiveEnemy(pitcher);
+  const Quarrel q = PlaceCatcherAndPitcher();
+  ASSERT_TRUE(q.catcherBrain && q.pitcherBrain);
+  NewAIHuman* catcher = q.catcher;
+  AIControllerHuman* catcherBrain = q.catcherBrain;
+  AIControllerHuman* pitcherBrain = q.pitcherBrain;
   // The pitcher throws a stick of dynamite at him; lit in the hand, it
   // gains its time once the catcher goes back for it, however often he does.
-  auto* throwing = new TaskThrowGrenade(catcher, 300.0f);
-  pitcherBrain->ClearTasks(0);
-  pitcherBrain->InsertTaskAt(throwing, 0);
-  ASSERT_TRUE(pitcherBrain->PerformNextTask());
-  WeaponExplosive* stick = nullptr;
-  for (int frame = 0; frame < 240 && !stick; ++frame) {
-    Frames(1);
-    if (pitcherBrain->GetCurrentTask() == throwing) stick = throwing->GetGrenade();
-  }
+  WeaponExplosive* stick = Pitch(pitcherBrain, catcher);
   ASSERT_NE(stick, nullptr) << "the stick is made in his hand";
   const int id = stick->GetID();
   auto alive = [id] { return engine::ObjectManager().FindObjectByID(id) != nullptr; };
@@ -125,7 +153,8 @@ TEST_F(FrontierCloseFightGameTest, ATownsmanGoesForAFoesLitStickByHimItsFuseGain
     threwBack = Queued(catcherBrain, "TaskThrowBack") && Scenario(catcherBrain) == "TB";
   }
   ASSERT_TRUE(threwBack) << "a foe's stick by him, lit: he goes to throw it back: " << Scenario(catcherBrain);
-  EXPECT_EQ(catcherBrain->GetObjectToThrowBack(), static_cast<IGSObject*>(stick));
+  EXPECT_EQ(catcherBrain->GetThrowableObject(), static_cast<IGSObject*>(stick));
+  EXPECT_EQ(catcherBrain->GetObjectBeingThrown(), static_cast<IGSObject*>(stick)) << "the stick he goes for";
   // This townsman has no clip to throw it with: going back to it again and
   // again, he must not keep it from going off.
   for (int frame = 0; frame < 60 * 5 && alive() && stick->m_TimeToExplosion > 0.0f; ++frame) {
@@ -136,6 +165,147 @@ TEST_F(FrontierCloseFightGameTest, ATownsmanGoesForAFoesLitStickByHimItsFuseGain
   }
   EXPECT_EQ(gains, 1) << "the fuse gains its time once";
   EXPECT_TRUE(!alive() || !(stick->m_TimeToExplosion > 0.0f)) << "the stick still goes off";
+}
+
+TEST_F(FrontierCloseFightGameTest, AGameSavedAsHeGoesForTheStickLoadsWithHimStillAfterThatStick) {
+  BootFrontier(600);
+  const Quarrel q = PlaceCatcherAndPitcher();
+  ASSERT_TRUE(q.catcherBrain && q.pitcherBrain);
+  AIControllerHuman* catcherBrain = q.catcherBrain;
+  ASSERT_NE(Pitch(q.pitcherBrain, q.catcher), nullptr);
+  bool threwBack = false;
+  for (int frame = 0; frame < 60 * 6 && !threwBack; ++frame) {
+    Frames(1);
+    threwBack = Scenario(catcherBrain) == "TB" && catcherBrain->GetObjectBeingThrown();
+  }
+  ASSERT_TRUE(threwBack) << Scenario(catcherBrain);
+  ASSERT_EQ(catcherBrain->GetThrowableObject(), catcherBrain->GetObjectBeingThrown());
+
+  const std::vector<uint8_t> bytes = SaveToBytes("throw_back");
+  ASSERT_TRUE(LoadInFreshGame("throw_back", bytes));
+  AIControllerHuman* loaded = Brain(Find<NewAIHuman>("Catcher"));
+  ASSERT_NE(loaded, nullptr);
+  IGSObject* being = loaded->GetObjectBeingThrown();
+  ASSERT_NE(being, nullptr) << "the stick he went for is still his to throw";
+  EXPECT_NE(dynamic_cast<WeaponExplosive*>(being), nullptr);
+  EXPECT_EQ(loaded->GetThrowableObject(), being);
+}
+
+// Open ground south of the start line, away from the town and the track.
+const vec3 kLawmanSpot(30000.0f, 0.0f, 6000.0f);
+
+class FrontierShootDownGameTest : public FrontierCloseFightGameTest {
+ protected:
+  struct Outcome {
+    bool aimed = false;       // the lawman's brain went to shoot it down
+    bool wentOff = false;
+    float fuseLeft = -1.0f;   // the fuse it still had as it went off
+    float blastGap = -1.0f;   // how far from the lawman it went off
+    float lawmanHealth = 0.0f;
+  };
+
+  // The bandit, `gap` north of the lawman and facing away from him, throws
+  // one stick at him.
+  Outcome Throw(float gap, bool lawmanMayShoot) {
+    Outcome out;
+    NewAIHuman* lawman = Place("Lawman", kLawmanSpot, vec3(0, 0, 1), EConflictSide::_PRO_PLAYER);
+    NewAIHuman* bandit = Place("Bandit", kLawmanSpot + vec3(0, 0, gap), vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
+    EXPECT_TRUE(lawman && bandit);
+    if (!lawman || !bandit) return out;
+    lawman->bCanShootDownExplosives = lawmanMayShoot;
+    // He stands his ground whatever he does about it.
+    lawman->bCanRunAwayFromDangerousObjects = false;
+    Frames(10);
+    EXPECT_NE((HandGunTo<WeaponBullet>(lawman, "LawmansRifle", "LawmanTakesHisRifle")), nullptr);
+    AIControllerHuman* lawmanBrain = Brain(lawman);
+    AIControllerHuman* banditBrain = Brain(bandit);
+    EXPECT_TRUE(lawmanBrain && banditBrain);
+    if (!lawmanBrain || !banditBrain) return out;
+
+    WeaponExplosive* stick = Pitch(banditBrain, lawman);
+    EXPECT_NE(stick, nullptr) << "the stick is made in the bandit's hand";
+    if (!stick) return out;
+    const int id = stick->GetID();
+    for (int frame = 0; frame < 60 * 6 && !out.wentOff; ++frame) {
+      const float fuse = stick->m_TimeToExplosion;
+      Frames(1);
+      out.aimed = out.aimed || Scenario(lawmanBrain) == "SDE";
+      if (!engine::ObjectManager().FindObjectByID(id)) break;
+      if (stick->m_ReplFuseState == WeaponExplosive::kFuseBurnt) {
+        out.wentOff = true;
+        out.fuseLeft = fuse;
+        out.blastGap = (stick->GetWorldPosition() - lawman->GetWorldPosition()).Length();
+      }
+    }
+    Frames(30);
+    out.lawmanHealth = lawman->fHealth;
+    return out;
+  }
+};
+
+TEST_F(FrontierShootDownGameTest, AnArmedLawmanShootsABanditsStickOutOfTheAirFarFromHim) {
+  BootFrontier(600);
+  const Outcome shot = Throw(1500.0f, true);
+  EXPECT_TRUE(shot.aimed) << "he takes the stick for his target";
+  ASSERT_TRUE(shot.wentOff);
+  EXPECT_GT(shot.fuseLeft, 1.0f) << "the shot set it off long before its fuse ran out";
+  EXPECT_GT(shot.blastGap, 600.0f) << "it went off more than 6 m from him";
+  EXPECT_GT(shot.lawmanHealth, 0.0f) << "and he lives";
+}
+
+TEST_F(FrontierShootDownGameTest, ALawmanWhoMayNotShootExplosivesDownLetsTheStickCome) {
+  BootFrontier(600);
+  const Outcome let = Throw(1500.0f, false);
+  EXPECT_FALSE(let.aimed);
+  ASSERT_TRUE(let.wentOff);
+  EXPECT_LT(let.fuseLeft, 0.1f) << "its fuse burnt down";
+  EXPECT_LT(let.blastGap, 600.0f) << "it landed by him";
+}
+
+TEST_F(FrontierShootDownGameTest, HeShootsAtAFoesStickFarFromThemBothAndAtAFreeLitLampOnly) {
+  BootFrontier(600);
+  NewAIHuman* lawman = Place("Lawman", kLawmanSpot, vec3(0, 0, 1), EConflictSide::_PRO_PLAYER);
+  NewAIHuman* bandit = Place("Bandit", kLawmanSpot + vec3(0, 0, 3000), vec3(0, 0, -1), EConflictSide::_COUNTER_PLAYER);
+  NewAIHuman* friendly = Place("Deputy", kLawmanSpot + vec3(0, 0, 3000), vec3(0, 0, -1), EConflictSide::_PRO_PLAYER);
+  ASSERT_TRUE(lawman && bandit && friendly);
+  Frames(10);
+  AIControllerHuman* brain = Brain(lawman);
+  ASSERT_NE(brain, nullptr);
+  lawman->bCanShootDownExplosives = true;
+  ILevel* level = engine::world::RunningLevel();
+  auto stick = [&](const vec3& at, ModelObject* owner) {
+    auto* made = dynamic_cast<WeaponDynamiteStick*>(level->CreateObjectUncreated(&WeaponDynamiteStick::s_RTTI, ""));
+    made->CompleteCreation(true);
+    made->SetWorldPosition(at);
+    made->repl_cOwner = owner;
+    return made;
+  };
+  auto lamp = [&](const vec3& at, bool lit) {
+    auto* made = dynamic_cast<Lamp*>(level->CreateObjectUncreated(&Lamp::s_RTTI, ""));
+    made->m_sMeshName = "lamp_a.msh";
+    made->bLighted = lit;
+    made->CompleteCreation(true);
+    made->SetWorldPosition(at);
+    return made;
+  };
+  const vec3 midway = kLawmanSpot + vec3(0, 20, 1500);
+  struct Case {
+    const char* what;
+    IGSObject* object;
+    bool shoots;
+  } cases[] = {
+      {"a foe's stick midway", stick(midway, bandit), true},
+      {"a stick nobody threw or owns, however far", stick(midway + vec3(100, 0, 0), nullptr), false},
+      {"a friend's stick", stick(midway + vec3(-100, 0, 0), friendly), false},
+      {"a foe's stick 5 m from him", stick(kLawmanSpot + vec3(0, 20, 500), bandit), false},
+      {"a foe's stick 2 m from the foe", stick(kLawmanSpot + vec3(0, 20, 2800), bandit), false},
+      {"a lit lamp lying free", lamp(midway + vec3(200, 0, 0), true), true},
+      {"an unlit lamp", lamp(midway + vec3(-200, 0, 0), false), false},
+  };
+  Frames(2);
+  for (const Case& c : cases) EXPECT_EQ(CanShootDownExplosive(brain, c.object), c.shoots) << c.what;
+  lawman->bCanShootDownExplosives = false;
+  EXPECT_FALSE(CanShootDownExplosive(brain, cases[0].object)) << "a lawman who may not shoot explosives down";
 }
 
 }  // namespace

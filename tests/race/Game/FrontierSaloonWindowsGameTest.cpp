@@ -3,17 +3,20 @@
 // pieces by the bullet hole dropping out at once and some of the others a
 // moment later; panes breaking in one physics step leave glass for one only;
 // the glass sounds of panes breaking together are thinned out; the bartender's
-// blow breaks the real windows; and a save taken while pieces wait to fall
-// loads into a fresh Frontier with them still waiting.
+// blow breaks the real windows, and sent towards a point far ahead he goes
+// for the whole panes in his way only; and a save taken while pieces wait to
+// fall loads into a fresh Frontier with them still waiting.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskBreakPanes.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
 #include "games/RoriRUR/Game/Weapons/WeaponController.h"
 #include "games/RoriRUR/Game/World/Glass/BreakableGlass.h"
@@ -321,6 +324,49 @@ TEST_F(FrontierSaloonWindowsGameTest, APaneWithADamagedOrNoCuttingListBreaksInto
     EXPECT_FALSE(pane->IsRenderingEnabled()) << mesh;
     EXPECT_EQ(Find<BreakableGlass>((name + "#01").c_str()), nullptr) << mesh;
   }
+}
+
+TEST_F(FrontierSaloonWindowsGameTest, TheBartenderGoesForTheWholePanesInHisWayAndLeavesThoseBehindHimFarOffOrBroken) {
+  BootFrontier(600);
+  NewAIHuman* body = Find<NewAIHuman>("Bartender");
+  ASSERT_NE(body, nullptr);
+  auto* brain = dynamic_cast<AIController*>(body->GetAIControllerObject());
+  ASSERT_NE(brain, nullptr);
+  const vec3 at = body->GetWorldPosition();
+  vec3 ahead = body->GetForwardVector();
+  ahead.y = 0.0f;
+  ahead.Normalize();
+  const vec3 side(ahead.z, 0.0f, -ahead.x);
+  const vec3 chest(0.0f, 120.0f, 0.0f);
+  // Chest high: two a pace ahead either side of his way, one behind him.
+  BreakableGlass* left = MakePane("AheadLeft", at + chest + ahead * 60.0f + side * 40.0f);
+  BreakableGlass* right = MakePane("AheadRight", at + chest + ahead * 60.0f - side * 40.0f);
+  BreakableGlass* behind = MakePane("Behind", at + chest - ahead * 120.0f);
+  // What he walks towards lies well beyond the panes.
+  BreakableGlass* far = MakePane("FarAhead", at + chest + ahead * 2000.0f);
+  ASSERT_TRUE(left && right && behind && far);
+  auto breakNow = [body](BreakableGlass* pane) {
+    pane->TakeDamage(100.0f, 2, body, pane->GetWorldPosition(), vec3(1, 0, 0), -1);
+  };
+  // The panes his blow is to take, -1 when he is given nothing to do.
+  auto blowCount = [brain, far]() -> int {
+    brain->ClearTasks(0);
+    brain->BreakGlassAhead(far);
+    if (brain->GetTasks().Size() == 0) return -1;
+    EXPECT_EQ(brain->GetTasks().Size(), 2) << "a turn to the panes, then the blow";
+    EXPECT_NE(dynamic_cast<TaskTurnAtPos*>(brain->GetTasks().At(0)), nullptr);
+    auto* blow = dynamic_cast<TaskBreakPanes*>(brain->GetTasks().At(brain->GetTasks().Size() - 1));
+    return blow ? static_cast<int>(blow->GetPaneCount()) : 0;
+  };
+  EXPECT_EQ(blowCount(), 2) << "the two ahead, not the one behind him nor the far one";
+  breakNow(left);
+  Frames(2);
+  EXPECT_EQ(blowCount(), 1) << "a broken pane is left out";
+  breakNow(right);
+  Frames(2);
+  EXPECT_EQ(blowCount(), -1) << "only broken panes in his way: nothing to do";
+  EXPECT_FALSE(behind->IsBroken() || far->IsBroken());
+  brain->ClearTasks(0);
 }
 
 }  // namespace

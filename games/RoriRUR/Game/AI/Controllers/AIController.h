@@ -290,10 +290,13 @@ class AIController : public GameObject,
   // throw, shoot a flying object down or follow an explosive's flight
   // answers no.
   virtual bool CanThrowGrenadeNow() { return false; }
-  virtual bool CanShootDown(IGSObject* object) const { return (void)object, false; }
   // The throw-back test: a lit explosive of a foe's (or its own) lying
   // within 400 that the hand can reach, with time left on its fuse.
   virtual bool CanThrowBackNow() const;
+  // Breaks the whole panes in the body's way towards the object: it turns
+  // to them and strikes; nothing when every pane there is broken already.
+  virtual void BreakGlassAhead(IGSObject* object);
+  bool GetDangerCoinFlip() const { return m_DangerCoinFlip; }
   virtual bool IsExplosiveClosingIn(IGSObject* explosive) const { return (void)explosive, false; }
   virtual bool IsObservingEnemy() const { return false; }
   bool IsThrowerHostile(IGSObject* explosive) const;
@@ -827,12 +830,20 @@ class AIController : public GameObject,
   void UseGrenade();
   // The body's own fuse for the dynamite it throws; 0 or less keeps the stick's.
   float GetGrenadeFuse() const;
-  // A lit explosive lying by the body that it may throw back.
-  void SetObjectToThrowBack(IGSObject* object) { m_ObjectToThrowBack = object; }
-  IGSObject* GetObjectToThrowBack() const { return m_ObjectToThrowBack.Get(); }
+  // The nearest explosive lying by the body that it could throw back: the
+  // search rewrites it every 0.2 s while something endangers the body, and
+  // a stick dropped from a falling hand becomes it at once.
+  void SetThrowableObject(IGSObject* object) { m_ThrowableObject = object; }
+  IGSObject* GetThrowableObject() const { return m_ThrowableObject.Get(); }
+  // The explosive the throw-back has in hand; cleared once it is let go.
+  void SetObjectBeingThrown(IGSObject* object) { m_ObjectBeingThrown = object; }
+  IGSObject* GetObjectBeingThrown() const { return m_ObjectBeingThrown.Get(); }
   void SetThrowBackRunning(bool running) { m_ThrowBackRunning = running; }
   bool IsThrowBackRunning() const { return m_ThrowBackRunning; }
-  LiveObjectRef<IGSObject> m_ObjectToThrowBack;
+  LiveObjectRef<IGSObject> m_ThrowableObject;
+  LiveObjectRef<IGSObject> m_ObjectBeingThrown;
+  // While set the search for something to throw back does nothing.
+  bool m_bThrowBackDisabled = false;
   bool m_ThrowBackRunning = false;
   // The squared distance to the active enemy; -1 without one.
   float GetActiveEnemyDistance2() const;
@@ -1167,3 +1178,12 @@ bool IsRightWeaponType12(const AIController& controller);
 bool IsSingleShotWeapon(const AIController& controller);
 // The target stands at most 400 above the body.
 bool IsEnemyNotFarAbove(const AIController& controller, const IGSObject* target);
+// Whether the body may shoot the object down: a foe's explosive at least
+// 700 off the body and 300 off whoever threw it, in a clear line from the
+// gun, or a lit lamp that neither burns nor is held.
+bool CanShootDownExplosive(const AIController* controller, IGSObject* object);
+// The line from `from` to the object hits nothing but the body, the object
+// and the body's two hand weapons.
+bool IsThrowPathClear(const vec3& from, IGSObject* object, const AIController* controller);
+// Held by a body or the player: not the lamp's own any more.
+bool IsLampHeld(const Lamp& lamp);

@@ -9,9 +9,14 @@
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskBreakPanes.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
+#include "games/RoriRUR/Game/Props/Fire/Lamp.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "games/RoriRUR/Game/World/Glass/BreakableGlass.h"
 #include "platform/engine/level/level.h"
 
 const mt_Boxing* AIController::GetBoxingMotion() const {
@@ -37,7 +42,7 @@ constexpr float kThrowBackRange = 400.0f;
 }  // namespace
 
 bool AIController::CanThrowBackNow() const {
-  auto* explosive = dynamic_cast<WeaponExplosive*>(GetObjectToThrowBack());
+  auto* explosive = dynamic_cast<WeaponExplosive*>(GetThrowableObject());
   const FightData* fight = GetFightData();
   if (!m_Pawn || !m_Pawn->bCanThrowBackExplosives || (fight && fight->m_bLeaning) || !explosive) return false;
   if (!(explosive->m_TimeToExplosion > kThrowBackMinFuse)) return false;
@@ -65,11 +70,11 @@ constexpr int kNoThrowWeaponType = 12;
 }  // namespace
 
 void AIController::UpdateObjectToThrowBack() {
-  if (!m_Pawn || !GetDangerousObject() || !m_Pawn->bCanThrowBackExplosives) return;
+  if (m_bThrowBackDisabled || !m_Pawn || !GetDangerousObject() || !m_Pawn->bCanThrowBackExplosives) return;
   if (const Weapon* right = m_Pawn->GetActiveRightWeapon(); right && right->GetWeaponType() == kNoThrowWeaponType) return;
   ILevel* level = GetLevel();
   if (!level) return;
-  IGSObject* before = GetObjectToThrowBack();
+  IGSObject* before = GetThrowableObject();
   const vec3 at = m_Pawn->GetWorldPosition();
   IGSObject* nearest = nullptr;
   float nearestSq = 0.0f;
@@ -87,6 +92,69 @@ void AIController::UpdateObjectToThrowBack() {
       nearestSq = sq;
     }
   }
-  SetObjectToThrowBack(nearest);
+  SetThrowableObject(nearest);
   if (nearest && nearest != before) RequestEvent(_EV_OBJ_TO_THROW_BACK_CHANGED, true);
+}
+
+namespace {
+
+constexpr float kGlassBoxHeight = 120.0f;
+constexpr float kGlassBoxAhead = 50.0f;
+// Half the box's side: 140 over the square root of three.
+constexpr float kGlassBoxReach = 80.829f;
+constexpr float kShootDownMinDistance = 700.0f;
+constexpr float kShootDownMinFromThrower = 300.0f;
+
+}  // namespace
+
+void AIController::BreakGlassAhead(IGSObject* object) {
+  ILevel* level = GetLevel();
+  if (!m_Pawn || !level || !object) return;
+  const vec3 at = m_Pawn->GetWorldPosition();
+  vec3 ahead = scenario_geometry::PositionOf(object) - at;
+  ahead.y = 0.0f;
+  const float length = ahead.Length();
+  if (length > 0.0f) ahead = ahead * (1.0f / length);
+  const vec3 centre = at + vec3(0.0f, kGlassBoxHeight, 0.0f) + ahead * kGlassBoxAhead;
+  const vec3 reach(kGlassBoxReach, kGlassBoxReach, kGlassBoxReach);
+  std::vector<IGSObject*> panes;
+  vec3 sum;
+  for (IGSObject* found : level->FindObjectsInExtents(&BreakableGlass::s_RTTI, centre - reach, centre + reach)) {
+    auto* glass = dynamic_cast<BreakableGlass*>(found);
+    // The pieces a broken pane leaves are no pane to strike.
+    if (!glass || glass->IsBroken() || glass->IsChunk()) continue;
+    panes.push_back(found);
+    sum = sum + glass->GetWorldPosition();
+  }
+  if (panes.empty()) return;
+  AddTask(new TaskTurnAtPos(sum * (1.0f / static_cast<float>(panes.size())), -1.0f, false));
+  AddTask(new TaskBreakPanes(panes));
+}
+
+bool IsThrowPathClear(const vec3& from, IGSObject* object, const AIController* controller) {
+  auto* target = dynamic_cast<IControlObject*>(object);
+  NewAI* pawn = controller ? controller->GetPawn() : nullptr;
+  if (!target || !pawn) return false;
+  IControlObject* ignored[4] = {pawn, target, pawn->GetHandWeapon(0), pawn->GetHandWeapon(1)};
+  return !RaytestIgnoringList(ignored, from, target->GetWorldPosition(), 0, 0);
+}
+
+bool CanShootDownExplosive(const AIController* controller, IGSObject* object) {
+  NewAI* pawn = controller ? controller->GetPawn() : nullptr;
+  if (!pawn || !object || !pawn->bCanShootDownExplosives) return false;
+  if (object == controller->GetDangerousObject() && !controller->GetDangerCoinFlip()) return false;
+  auto* explosive = dynamic_cast<WeaponExplosive*>(object);
+  if (!explosive) {
+    // A lit lamp lying free spills its fire where it is shot.
+    const auto* lamp = dynamic_cast<const Lamp*>(object);
+    return lamp && lamp->bLighted && !lamp->IsBurning() && !IsLampHeld(*lamp);
+  }
+  IGSObject* thrower = explosive->GetThrowerOwner();
+  if (!thrower) thrower = explosive->repl_cOwner;
+  if (thrower && !IsConflictEnemyOfSide(pawn->GetConflictSide(), dynamic_cast<const BrimelActor*>(thrower)))
+    return false;
+  if (!IsThrowPathClear(pawn->GetMuzzlePosition(pawn->GetHandWeapon(0)), object, controller)) return false;
+  const vec3 at = explosive->GetWorldPosition();
+  if (!thrower || !((at - pawn->GetWorldPosition()).Length() > kShootDownMinDistance)) return false;
+  return (at - scenario_geometry::PositionOf(thrower)).Length() > kShootDownMinFromThrower;
 }

@@ -83,7 +83,7 @@ IGSObject* AIController::ChooseThrowObject() {
     return !human || human->bCanThrowLamp ? FindLampToThrowAtEnemy() : nullptr;
   }
   fight->m_fNextThrowableCheck = now + node_attack::kThrowCheckPeriod;
-  return GetObjectToThrowBack();
+  return GetThrowableObject();
 }
 
 void AIController::GrabAndThrow(IGSObject* object) {

@@ -228,6 +228,11 @@ void AIController::Save(ISaveFile* file) {
   // saving one had got to, not from its first draw again.
   out->WriteInt64(static_cast<int64_t>(m_ChoiceRandom.GetState()));
   out->WriteInt64(static_cast<int64_t>(m_SpeechRandom.GetState()));
+  // The explosives the body could throw back and has in hand: a load in the
+  // middle of a throw-back finds the same stick.
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ThrowableObject.Get()));
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ObjectBeingThrown.Get()));
+  out->WriteBool(m_bThrowBackDisabled);
 }
 
 void AIController::Load(ISaveFile* file) {
@@ -265,6 +270,10 @@ void AIController::Load(ISaveFile* file) {
   if (in->DataRemaining() > 0) LoadScripted(&chunk);
   if (in->DataRemaining() > 0) m_ChoiceRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
   if (in->DataRemaining() > 0) m_SpeechRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
+  if (in->DataRemaining() <= 0) return;
+  m_ThrowableObject = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_ObjectBeingThrown = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_bThrowBackDisabled = in->ReadBool();
 }
 
 void AIController::PostLoad() {

@@ -45,12 +45,12 @@ const Weapon* RightWeapon(const AIController& controller) {
   return pawn ? pawn->GetHandWeapon(0) : nullptr;
 }
 
-// Held by a body or the player: not the lamp's own any more.
+}  // namespace
+
 bool IsLampHeld(const Lamp& lamp) {
   const auto* parent = dynamic_cast<const GameObject*>(lamp.GetParent());
   return parent && (parent->IsNewAI() || parent->IsPlayer() || parent->IsPawn());
 }
-}  // namespace
 
 bool AIController::HasCoverFromEnemy() { return UpdateCoverCheck(this); }
 

@@ -138,10 +138,11 @@ class ThrowBack : public Scenario {
   const char* GetShortName() const override { return "TB"; }
   bool BlocksEvent(AIController*, int event) override { return event != _EV_SCENARIO_END; }
   void Perform(AIController* brain) override {
-    IGSObject* object = brain->GetObjectToThrowBack();
+    IGSObject* object = brain->GetThrowableObject();
     IGSObject* enemy = brain->GetActiveEnemy();
     NewAI* ai = brain->GetPawn();
     brain->SetThrowBackRunning(true);
+    brain->SetObjectBeingThrown(object);
     // However often the choice comes back to it, a fuse gains its time once.
     if (object && object != brain->GetLastThrownBack()) {
       if (auto* explosive = dynamic_cast<WeaponExplosive*>(object))

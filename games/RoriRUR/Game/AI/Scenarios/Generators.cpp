@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Scenarios/Generator.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponExplosive.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 
@@ -343,14 +344,15 @@ void SomethingStrangeNoticed::Evaluate() {
                 brain.AlarmLevelChange() == 0 && brain.GetAlarmLevel() < 2;
 }
 
-// Shooting a flying explosive down needs the shoot-down test of the
-// brain's weapons; until it can, nothing is shot down.
+// A foe's explosive flying at the AI, far enough off to be shot down.
 ZX_GATE_CHECK(CanShootDownExplosives, 0x3A226, "ShootDownObject")
 void CanShootDownExplosives::Evaluate() {
   const AIController& brain = *m_Owner;
-  m_Condition = brain.IsDangerousObjectStillValid() && brain.JustHeardDangerousObject() &&
-                ClassIs(dynamic_cast<const CRTTIObject*>(brain.GetDangerousObject()), "ActorSinglePhysics") &&
-                brain.CanShootDown(brain.GetDangerousObject());
+  // Any single-body physics object, a dynamite stick or a lamp among them;
+  // the class's own name would let none of them through.
+  const auto* body = dynamic_cast<const ControlObject*>(brain.GetDangerousObject());
+  m_Condition = brain.IsDangerousObjectStillValid() && brain.JustHeardDangerousObject() && body &&
+                body->IsActorSinglePhysics() && CanShootDownExplosive(&brain, brain.GetDangerousObject());
 }
 
 ZX_GATE_CHECK(CanClimb, 0x3A227, "EditorClimb")
@@ -396,7 +398,7 @@ void RunAwayCheck::Evaluate() {
       !brain.JustHeardDangerousObject() || !(DistanceTo(brain, danger) < 1000.0f))
     return;
   auto* explosive = dynamic_cast<WeaponExplosive*>(danger);
-  if (!explosive || brain.CanShootDown(danger) || !brain.IsThrowerHostile(explosive)) return;
+  if (!explosive || CanShootDownExplosive(&brain, danger) || !brain.IsThrowerHostile(explosive)) return;
   // Whether it is still closing in is the brain's flight test.
   m_Condition = brain.IsExplosiveClosingIn(explosive) || !brain.CanThrowBackNow();
 }

@@ -4,6 +4,7 @@
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 
 CRTTINative<TaskConditionalAddTask> TaskConditionalAddTask::s_RTTI("TaskConditionalAddTask",
@@ -11,6 +12,8 @@ CRTTINative<TaskConditionalAddTask> TaskConditionalAddTask::s_RTTI("TaskConditio
                                                                    &Task::s_RTTI);
 
 namespace {
+
+constexpr float kDangerShootRange = 600.0f;
 
 void WriteTasks(ISaveFile& file, const std::vector<Task*>& tasks, int emptyCount) {
   ISGChunk* out = SgChunkOf(&file);
@@ -47,11 +50,15 @@ bool TaskConditionalAddTask::Evaluate() const {
   AIController* brain = GetController();
   const NewAI* ai = m_Owner;
   if (!brain || !ai) return m_Mask == 0;
-  // Horses, view frusta, fight nodes and dangerous objects are not in the
-  // game yet: each answers as an AI without them.
+  // Horses, view frusta and fight nodes are not in the game yet: each
+  // answers as an AI without them.
   const bool leadsHorse = false;
   const bool rides = false;
-  const bool hasDangerousObject = false;
+  // A shot at a flying explosive is taken only while it is still far off:
+  // once it is gone, or has come within 6 m, the steps are left out.
+  const IGSObject* danger = brain->GetDangerousObject();
+  const bool dangerStillFar =
+      danger && (scenario_geometry::PositionOf(danger) - ai->GetWorldPosition()).Length() >= kDangerShootRange;
   // A shot of a plan is skipped once the hand's last one was blocked or
   // went outside the gun's cone.
   if ((m_Mask & kFirstMarkHand1) && brain->IsShotBlocked(1)) return false;
@@ -65,7 +72,7 @@ bool TaskConditionalAddTask::Evaluate() const {
   if ((m_Mask & kNotRiding) && rides) return false;
   if ((m_Mask & kNotHurt) && brain->WasHurtRecently()) return false;
   if ((m_Mask & kNoActiveEnemy) && brain->GetActiveEnemy()) return false;
-  if ((m_Mask & kDangerAwayOrNone) && !hasDangerousObject) return false;
+  if ((m_Mask & kDangerAwayOrNone) && !dangerStillFar) return false;
   if ((m_Mask & kLowCover) && !brain->HasLowCoverToEnemy()) return false;
   if ((m_Mask & kWaypointInProcess) &&
       (!brain->GetWaypointInProcess() || brain->GetWaypointInProcess() != ai->GetCurrentWaypoint()))

@@ -245,7 +245,7 @@ void TaskThrowGrenade::Cancel(int reason) {
     SetHolder(grenade, nullptr);
     if (brain) {
       brain->UseGrenade();
-      brain->SetObjectToThrowBack(grenade);
+      brain->SetThrowableObject(grenade);
     }
     m_Thrown = true;
     m_Holding = false;
@@ -415,7 +415,10 @@ void TaskThrowBack::Perform() {
 }
 
 void TaskThrowBack::Finish() {
-  if (AIController* brain = GetController()) brain->SetThrowBackRunning(false);
+  if (AIController* brain = GetController()) {
+    brain->SetThrowBackRunning(false);
+    brain->SetObjectBeingThrown(nullptr);
+  }
   EndTask();
 }
 
@@ -446,7 +449,7 @@ void TaskThrowBack::ReleaseObject() {
     RecordThrower(explosive, m_Owner);
     explosive->OnThrown();
   }
-  if (brain->GetObjectToThrowBack() == object) brain->SetObjectToThrowBack(nullptr);
+  if (brain->GetThrowableObject() == object) brain->SetThrowableObject(nullptr);
   SetHolder(object, nullptr);
   m_Object = nullptr;
   m_Released = true;

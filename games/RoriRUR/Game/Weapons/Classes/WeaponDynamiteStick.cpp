@@ -110,6 +110,14 @@ void WeaponDynamiteStick::Explode() {
   CallMethodIn(&g_GameObjectDeleteMethod, kDeleteAfterBlast);
 }
 
+void WeaponDynamiteStick::Die() {
+  if (IsBurning()) {
+    Explode();
+    return;
+  }
+  WeaponExplosive::Die();
+}
+
 void WeaponDynamiteStick::PostLoad() {
   WeaponExplosive::PostLoad();
   if (HasExploded()) {

@@ -27,6 +27,8 @@ class WeaponDynamiteStick : public WeaponExplosive {
   // Script method "UpdateFuseFire": one step of the burning fuse.
   void UpdateFuseFire();
   virtual void Explode();
+  // A burning stick that is shot or blasted goes off where it is.
+  void Die() override;
   bool HasExploded() const { return m_ReplFuseState == kFuseBurnt; }
 
   // Without its definition (a level without a weapons table) the stick
