@@ -98,9 +98,10 @@ TEST_F(FrontierNewSecretGameTest, TakingASecretStopsTheRaceUnderItsNoticeAndAKey
 }
 
 // The player's use key, as the controls file gives it, takes what lies
-// before his quad within reach: nothing while he faces away from the
-// scroll or stands too far off, the scroll once he faces it close by, and
-// nothing more from the same spot once it is taken.
+// before his quad within reach, across its width: nothing while he faces
+// away from the scroll, stands too far off or has it beside his quad, the
+// scroll once it lies before his quad's corner, and nothing more from the
+// same spot once it is taken.
 TEST_F(FrontierNewSecretGameTest, TheUseKeyTakesTheSecretBeforeThePlayersQuadOnly) {
   BootFrontier(60 * 10);
   ASSERT_NE(Single(), nullptr);
@@ -121,7 +122,8 @@ TEST_F(FrontierNewSecretGameTest, TheUseKeyTakesTheSecretBeforeThePlayersQuadOnl
   const Case cases[] = {
       {"facing away", item - vec3(0.0f, 0.0f, 250.0f), south, false},
       {"too far off", item - vec3(0.0f, 0.0f, 800.0f), north, false},
-      {"close by, facing it", item - vec3(0.0f, 0.0f, 250.0f), north, true},
+      {"beside the quad", item - vec3(150.0f, 0.0f, 250.0f), north, false},
+      {"before the quad's corner", item - vec3(50.0f, 0.0f, 250.0f), north, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

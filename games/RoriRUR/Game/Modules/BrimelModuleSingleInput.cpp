@@ -44,9 +44,12 @@ constexpr int kKeyF11 = 87;
 constexpr int kKeyF12 = 88;
 
 // The player's reach: three metres straight ahead of his vehicle or his
-// feet, a hand above the ground there, where things lie to be picked up.
+// feet, a hand above the ground there, where things lie to be picked up,
+// across the width of his front, looked along every ten centimetres from
+// the middle out.
 constexpr float kUseReach = 300.0f;
 constexpr float kUseHeight = 5.0f;
+constexpr float kUseSpacing = 10.0f;
 // How far above and below his front the ground is looked for.
 constexpr float kGroundProbe = 200.0f;
 
@@ -158,7 +161,13 @@ bool BrimelModuleSingle::UseBeforePlayer() {
     }
   }
   from.y += kUseHeight;
-  TriggerObject* trigger = player->FindUsableTriggerForUse(from, ahead, kUseReach);
+  const vec3 side(ahead.z, 0.0f, -ahead.x);
+  const float halfWidth = std::max(0.5f * (high.x - low.x), 0.0f);
+  TriggerObject* trigger = nullptr;
+  for (float offset = 0.0f; !trigger && offset <= halfWidth; offset += kUseSpacing) {
+    trigger = player->FindUsableTriggerForUse(from + side * offset, ahead, kUseReach);
+    if (!trigger && offset > 0.0f) trigger = player->FindUsableTriggerForUse(from - side * offset, ahead, kUseReach);
+  }
   if (!trigger) return false;
   trigger->UseDefault(player);
   return true;
