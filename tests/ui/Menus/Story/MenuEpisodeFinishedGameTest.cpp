@@ -193,10 +193,10 @@ TEST_F(MenuEpisodeFinishedGameTest, TheOvalAsTheCampaignsLastRaceEndsWithTheClos
   EXPECT_FALSE(slides->ShowsArtworks()) << "the pictures go with the screen";
 }
 
-// The pad ends the closing pictures as the keys do: its Back button, taken
+// The pad ends the closing pictures as the keys do: its Start button, taken
 // by the screen that holds the pad, once the pictures run; any other button
 // does nothing.
-TEST_F(MenuEpisodeFinishedGameTest, ThePadsBackButtonEndsTheClosingPicturesOnceTheyRun) {
+TEST_F(MenuEpisodeFinishedGameTest, ThePadsStartButtonEndsTheClosingPicturesOnceTheyRun) {
   ASSERT_NE(BootToMainMenu(), nullptr);
   const int artworksId = g_MainMenuScreenIds.finalArtworks;
   Menu()->ShowMenuScreen(artworksId, nullptr, false, -1);
@@ -213,7 +213,7 @@ TEST_F(MenuEpisodeFinishedGameTest, ThePadsBackButtonEndsTheClosingPicturesOnceT
   press(0xF00);
   EXPECT_TRUE(artworks->AreArtworksRunning()) << "the pad's A button is no way out";
   press(0xF07);
-  EXPECT_FALSE(artworks->AreArtworksRunning()) << "its Back button ends the pictures";
+  EXPECT_FALSE(artworks->AreArtworksRunning()) << "its Start button ends the pictures";
   FadeOutWindow* fade = artworks->GetFadeWindow(0);
   ASSERT_NE(fade, nullptr);
   Frames(60);
