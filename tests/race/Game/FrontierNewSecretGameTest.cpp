@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "games/RoriRUR/Game/Campaign/ControlLoadSave.h"
 #include "games/RoriRUR/Game/Campaign/NewSecretInfo.h"
 #include "games/RoriRUR/Game/Campaign/SecretsManager.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
@@ -17,6 +18,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/World/LevelLocations.h"
+#include "platform/engine/level/control_object.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/services/devices.h"
 #include "platform/engine/ui/ui_element.h"
@@ -93,6 +95,62 @@ TEST_F(FrontierNewSecretGameTest, TakingASecretStopsTheRaceUnderItsNoticeAndAKey
   EXPECT_LT(resumed - stopped, 0.5) << "the clock goes on from where it stood";
   Frames(60);
   EXPECT_GT(LevelTime(), resumed + 0.9);
+}
+
+// The player's use key, as the controls file gives it, takes what lies
+// before his quad within reach, across its width: nothing while he faces
+// away from the scroll, stands too far off or has it beside his quad, the
+// scroll once it lies before his quad's corner, and nothing more from the
+// same spot once it is taken.
+TEST_F(FrontierNewSecretGameTest, TheUseKeyTakesTheSecretBeforeThePlayersQuadOnly) {
+  BootFrontier(60 * 10);
+  ASSERT_NE(Single(), nullptr);
+  auto* quad = dynamic_cast<IControlObject*>(Single()->GetPlayer());
+  ASSERT_NE(quad, nullptr);
+  auto* scroll = Find<SecretItem>("StoreSecret");
+  ASSERT_NE(scroll, nullptr);
+  const int useKey = ControlLoadSave::GetKey(ControlLoadSave::kUse);
+  ASSERT_NE(useKey, 0) << "the controls file names the use key";
+  const vec3 item = scroll->GetWorldPosition();
+  struct Case {
+    const char* what;
+    vec3 at;
+    vec3 facing;
+    bool takes;
+  };
+  const vec3 north(0.0f, 0.0f, 1.0f), south(0.0f, 0.0f, -1.0f);
+  const Case cases[] = {
+      {"facing away", item - vec3(0.0f, 0.0f, 250.0f), south, false},
+      {"too far off", item - vec3(0.0f, 0.0f, 800.0f), north, false},
+      {"beside the quad", item - vec3(150.0f, 0.0f, 250.0f), north, false},
+      {"before the quad's corner", item - vec3(50.0f, 0.0f, 250.0f), north, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vec3 at = c.at;
+    at.y = quad->GetWorldPosition().y;
+    quad->FromUpForwardPos(vec3(0.0f, 1.0f, 0.0f), c.facing, at);
+    // Set down there, it settles on its wheels.
+    Frames(60);
+    engine::Devices().InjectKey(useKey, true);
+    Frames(1);
+    engine::Devices().InjectKey(useKey, false);
+    for (int i = 0; i < 30 && !NoticeUp(); ++i) Frames(1);
+    EXPECT_EQ(NoticeUp(), c.takes);
+    EXPECT_EQ(scroll->IsTaken(), c.takes);
+    EXPECT_EQ(Secrets()->IsFoundById(102), c.takes);
+  }
+  ASSERT_TRUE(NoticeUp());
+  EXPECT_EQ(Notice()->GetInfo()->secret->m_ItemId, 102);
+  PressKey(kNoticeEscape);
+  UntilNoticeGone();
+  ASSERT_FALSE(NoticeUp());
+  engine::Devices().InjectKey(useKey, true);
+  Frames(1);
+  engine::Devices().InjectKey(useKey, false);
+  Frames(30);
+  EXPECT_FALSE(NoticeUp()) << "a taken secret is not used again";
+  EXPECT_EQ(Secrets()->CountFound(-1), 1);
 }
 
 TEST_F(FrontierNewSecretGameTest, TheLastSecretCongratulatesAndTheNoticeWaitsForTheAnswer) {

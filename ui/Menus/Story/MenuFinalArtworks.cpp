@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kArtKeyEscape = 1, kArtKeyEnter = 28, kArtKeySpace = 57, kArtKeyPadEnter = 156;
 constexpr int kArtPadAccept = 0xF06, kArtPadBack = 0xF07;
+constexpr int kArtPadCodeFirst = 0xF00, kArtPadCodeLast = 0xF0D;
 constexpr int kArtMusicGroup = 1;
 constexpr int kArtSpeechFlags = 2;
 // The loading-background screen's pause kinds the slide show goes through.
@@ -92,9 +93,15 @@ void MenuFinalArtworks::StartSpeech() {
 
 bool MenuFinalArtworks::OnKeyPressed(int key, wchar_t character) {
   (void)character;
+  if (key >= kArtPadCodeFirst && key <= kArtPadCodeLast) return OnInputJoyButton(0, key, true);
   if (key == kArtKeyEscape || key == kArtKeyEnter || key == kArtKeySpace || key == kArtKeyPadEnter) EndArtworks();
   // Every key is the slide show's, running or not.
   return true;
+}
+
+bool MenuFinalArtworks::OnKeyPressedUnfocused(int key, wchar_t character) {
+  if (key >= kArtPadCodeFirst && key <= kArtPadCodeLast) return OnInputJoyButtonUnfocused(0, key, true);
+  return OnKeyPressed(key, character);
 }
 
 bool MenuFinalArtworks::OnInputJoyButton(int pad, int code, bool pressed) {

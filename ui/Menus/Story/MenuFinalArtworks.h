@@ -34,8 +34,11 @@ class MenuFinalArtworks : public UIMainMenuScreen, public ISpeechStarterScreen {
   void HideScreen(bool immediate) override;
   void OnDestroy() override;
   bool OnKeyPressed(int key, wchar_t character) override;
-  bool OnKeyPressedUnfocused(int key, wchar_t character) override { return OnKeyPressed(key, character); }
+  // Pad buttons reach the screen as keys of their pad codes too, focused or
+  // not: each goes to the pad's own handler.
+  bool OnKeyPressedUnfocused(int key, wchar_t character) override;
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
+  virtual bool OnInputJoyButtonUnfocused(int pad, int code, bool pressed) { return OnInputJoyButton(pad, code, pressed); }
 
   // ISpeechStarterScreen: the slide show wants its speech.
   void StartSpeech() override;

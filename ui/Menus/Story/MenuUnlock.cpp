@@ -12,7 +12,7 @@
 #include "games/RoriRUR/Game/Menu/Modules/MainMenuModule.h"
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/Framework/NetWeaponInfo.h"
-#include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
+#include "games/RoriRUR/Game/Network/Framework/UnlockStore.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/core/scheduler.h"
 #include "ui/Widgets/Controls/UIButton.h"
@@ -157,8 +157,8 @@ void MenuUnlock::Show(void* data) {
   auto* kind = dynamic_cast<UIDataInt*>(static_cast<IUIData*>(data));
   m_ItemKind = kind ? kind->m_Value : kWeapons;
   m_SelectedItem = nullptr;
-  m_pStore = GetUnlockItemList();
-  if (m_pStore) m_pStore->Update(false);
+  m_pStore = GetUnlockStore();
+  UpdateUnlockedUpgrades(m_pStore, false);
   RefreshHeader();
   FillItemList();
   UIMainMenuScreen::Show(data);
@@ -186,8 +186,7 @@ void MenuUnlock::RefreshHeader() {
     m_pTitleText->SetText(m_ItemKind == kCharacters ? "&MenuUnlock_CharactersTitle&" : "&MenuUnlock_WeaponsTitle&");
   }
   const std::wstring cash =
-      m_pStore && g_pSettings ? Translated("&MenuUnlock_CashInfo&", {Number(static_cast<float>(g_pSettings->m_Cash))})
-                              : std::wstring();
+      m_pStore ? Translated("&MenuUnlock_CashInfo&", {Number(m_pStore->GetCash())}) : std::wstring();
   if (m_pCashText) {
     m_pCashText->SetTextExplicit(cash.c_str());
     m_pCashText->SetVisible(!cash.empty());
@@ -202,7 +201,7 @@ void MenuUnlock::RefreshHeader() {
   if (count > 0) {
     const bool characters = m_ItemKind == kCharacters;
     status = Translated(characters ? "&MenuUnlockCharacters_StatusInfo&" : "&MenuUnlockWeapons_StatusInfo&",
-                        {std::to_wstring(count), std::to_wstring(m_pStore->CountOwned(m_ItemKind))});
+                        {std::to_wstring(count), std::to_wstring(m_pStore->CountUnlocked(m_ItemKind))});
     if (const int affordable = m_pStore->CountAffordable(m_ItemKind); affordable > 0) {
       status += L"<br>" + Translated(characters ? "&MenuUnlockCharacters_UnlockAvailable&"
                                                 : "&MenuUnlockWeapons_UnlockAvailable&",
@@ -455,7 +454,7 @@ void MenuUnlock::OnYesNoDialogNo(int typeCode, MenuYesNoDialog* dialog) {
 
 void MenuUnlock::BuySelected() {
   if (!m_SelectedItem || !m_pStore || !m_bCanUnlock) return;
-  if (!m_pStore->Buy(m_SelectedItem)) return;
+  if (!m_pStore->Unlock(m_SelectedItem)) return;
   // The purchase is the profile's: kept at once, as the single-player game keeps its cash.
   SaveSettings();
   RefreshAll();

@@ -1,7 +1,7 @@
 #pragma once
 // The shop where the cash earned in the single-player game buys characters
 // and weapons for network play: the items of one kind from the process-wide
-// unlock list, the selected one's picture, name and price, for a character
+// unlock store, the selected one's picture, name and price, for a character
 // its health and speed pips, flavour text and weapons, and the purchase
 // after a confirmation. Opened with a UIDataInt holding the item kind.
 
@@ -18,7 +18,7 @@ class IUIText;
 class IUnlockItemInfo;
 class UIButton;
 class UIListBox;
-class UnlockItemList;
+class UnlockStore;
 namespace NetWeapon {
 class NetWeaponInfo;
 }
@@ -89,7 +89,7 @@ class MenuUnlock : public UIMainMenuScreen {
   void BuySelected();
   int CountItems() const;
 
-  UnlockItemList* m_pStore = nullptr;
+  UnlockStore* m_pStore = nullptr;
   int m_ItemKind = kWeapons;
   IUnlockItemInfo* m_SelectedItem = nullptr;
   bool m_bCanUnlock = false;

@@ -331,9 +331,16 @@ TriggerObject* Actor::FindUsableTrigger(const vec3& origin, const vec3& directio
   ILevel* level = GetLevel();
   if (!level) return nullptr;
   constexpr uint32_t kFlags = kTraceControlObjects | kTraceStatic;
+  constexpr float kSurfaceSlack = 1.0f;
   vec3 end = origin + direction * length;
   level->Raytrace(17, nullptr, origin, end, kFlags, nullptr, 0, 0);
   level->Raytrace(4, nullptr, origin, end, kFlags, nullptr, 0, 0);
+  // The end now lies on whatever the first two traces met; rounding may
+  // leave it a hair short of that surface, which the last trace must still
+  // meet.
+  const vec3 shortened = end - origin;
+  const float reach = shortened.Length();
+  if (reach > 0.0f) end = end + shortened * (kSurfaceSlack / reach);
   SCollision hit;
   if (!level->Raytrace(2, &hit, origin, end, kFlags, this, 0, 0) || !hit.object) return nullptr;
   auto* trigger = dynamic_cast<TriggerObject*>(hit.object);

@@ -1,6 +1,7 @@
 #pragma once
 // The keys of the single-player game's actions of its own, quick save and
-// quick load, and of the keys that show the objectives and the logs: a
+// quick load, of the keys that show the objectives and the logs, and of the
+// player's use of what is before him: a
 // default and a current key for each, read from the player's controls file.
 // The game takes the current keys as those actions' keys in its input
 // presets. Also the names of the button-layout presets the control options
@@ -19,7 +20,8 @@ class ControlLoadSave : public GameObject {
   static constexpr int kQuickLoad = 1;
   static constexpr int kShowObjectives = 2;
   static constexpr int kShowLogs = 3;
-  static constexpr int kActionCount = 4;
+  static constexpr int kUse = 4;
+  static constexpr int kActionCount = 5;
   static constexpr const char* kUserControlsFile = "Data\\UserControls.scr";
   static CRTTIGameScript<ControlLoadSave> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

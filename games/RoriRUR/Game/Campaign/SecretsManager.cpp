@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/Modules/ModuleHints.h"
 #include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "games/RoriRUR/Game/Sound/SoundSystem.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/services/tools.h"
 
 CRTTIGameScript<SecretsManager> SecretsManager::s_RTTI("SecretsManager", SecretsManager::kClassId, &NoRTTIFields,
@@ -136,7 +137,12 @@ void SecretsManager::MarkFound(Secret* secret) {
 }
 
 void SecretsManager::OnItemCollected(const SecretItem* item) {
-  if (item) MarkFound(FindById(item->GetId()));
+  if (!item) return;
+  Secret* secret = FindById(item->GetId());
+  // The run's log tells which secret a player picked up, and whether it was new.
+  CrashLog("Secret %d \"%s\" collected from \"%s\"%s\n", item->GetId(), secret ? secret->m_Name.c_str() : "",
+           item->GetName(), secret ? (secret->m_Taken ? ", found before" : "") : ", not in the list");
+  MarkFound(secret);
 }
 
 int SecretsManager::TakeCount(int32_t& count, bool& changed, bool clear) {

@@ -132,6 +132,9 @@ class BrimelModuleSingle : public BrimelModule,
   void HandleInputAction(int action, float value) override;
   bool OnInputKey(int key, bool pressed) override;
   virtual bool HandleDebugFunctionKey(int key, bool pressed);
+  // The player's use key: the usable object before him within reach is used
+  // the way it offers; false when nothing is there to use.
+  virtual bool UseBeforePlayer();
   virtual bool IsDebugKeyAllowed(bool pressed) const;
   virtual void OnQuickLoadAction();
   virtual void OnQuickSaveAction();

@@ -1,14 +1,20 @@
 // Input of a single-player level: the game actions the module takes, the
-// developer's function keys, and the in-game menus, logs, cheat menus and
-// yes/no dialog those actions open.
+// player's use key, the developer's function keys, and the in-game menus,
+// logs, cheat menus and yes/no dialog those actions open.
+
+#include <algorithm>
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/RoriRUR/Game/AI/TransportSystem.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/Campaign/ControlLoadSave.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "platform/engine/level/base_camera.h"
+#include "platform/engine/physics/collision_world.h"
+#include "platform/engine/level/level.h"
 #include "platform/engine/services/host_readiness.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/services/tools.h"
@@ -36,6 +42,16 @@ constexpr int kKeyF1 = 59;
 constexpr int kKeyF10 = 68;
 constexpr int kKeyF11 = 87;
 constexpr int kKeyF12 = 88;
+
+// The player's reach: three metres straight ahead of his vehicle or his
+// feet, a hand above the ground there, where things lie to be picked up,
+// across the width of his front, looked along every ten centimetres from
+// the middle out.
+constexpr float kUseReach = 300.0f;
+constexpr float kUseHeight = 5.0f;
+constexpr float kUseSpacing = 10.0f;
+// How far above and below his front the ground is looked for.
+constexpr float kGroundProbe = 200.0f;
 
 bool SingleKeyDown(int code) { return g_pTools && g_pTools->IsKeyDown(code); }
 bool SingleCtrlHeld() { return SingleKeyDown(29) || SingleKeyDown(157); }
@@ -107,6 +123,8 @@ void BrimelModuleSingle::HandleInputAction(int action, float value) {
 // ---- keys -----------------------------------------------------------------------------
 
 bool BrimelModuleSingle::OnInputKey(int key, bool pressed) {
+  const int useKey = ControlLoadSave::GetKey(ControlLoadSave::kUse);
+  if (useKey != 0 && key == useKey && pressed && !m_FadeBusy && UseBeforePlayer()) return true;
   IGSObject* freeCamera = GetFreeCamera();
   if (key == kKeyF1 && pressed && freeCamera && GetMainCamera() == dynamic_cast<IBaseCamera*>(freeCamera) &&
       (SingleCtrlHeld() || !g_DeveloperOptions.UseFKeysWithCtrl)) {
@@ -121,6 +139,38 @@ bool BrimelModuleSingle::OnInputKey(int key, bool pressed) {
   if (!g_DeveloperOptions.EnableDebugKeys) return false;
   if (HandleDebugFunctionKey(key, pressed)) return true;
   return IsDebugKeyAllowed(pressed);
+}
+
+bool BrimelModuleSingle::UseBeforePlayer() {
+  auto* player = dynamic_cast<Actor*>(GetPlayer());
+  if (!player) return false;
+  vec3 ahead = player->GetForwardVector();
+  ahead.y = 0.0f;
+  if (ahead.Length() <= 0.0f) return false;
+  ahead = ahead * (1.0f / ahead.Length());
+  // The reach starts at his front, so that his own body does not stop it.
+  vec3 low, high;
+  player->GetMeshExtentsLocal(low, high);
+  vec3 from = player->GetWorldPosition() + ahead * std::max(high.z, 0.0f);
+  from.y += low.y;
+  if (ILevel* level = player->GetLevel()) {
+    SCollision ground;
+    vec3 below = from - vec3(0.0f, kGroundProbe, 0.0f);
+    if (level->Raytrace(2, &ground, from + vec3(0.0f, kGroundProbe, 0.0f), below, kTraceStatic, player, 0, 0)) {
+      from.y = ground.position.y;
+    }
+  }
+  from.y += kUseHeight;
+  const vec3 side(ahead.z, 0.0f, -ahead.x);
+  const float halfWidth = std::max(0.5f * (high.x - low.x), 0.0f);
+  TriggerObject* trigger = nullptr;
+  for (float offset = 0.0f; !trigger && offset <= halfWidth; offset += kUseSpacing) {
+    trigger = player->FindUsableTriggerForUse(from + side * offset, ahead, kUseReach);
+    if (!trigger && offset > 0.0f) trigger = player->FindUsableTriggerForUse(from - side * offset, ahead, kUseReach);
+  }
+  if (!trigger) return false;
+  trigger->UseDefault(player);
+  return true;
 }
 
 bool BrimelModuleSingle::IsDebugKeyAllowed(bool pressed) const { return pressed && g_DeveloperOptions.UseDeveloperKeys; }

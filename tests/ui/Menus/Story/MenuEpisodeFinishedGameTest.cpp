@@ -193,5 +193,32 @@ TEST_F(MenuEpisodeFinishedGameTest, TheOvalAsTheCampaignsLastRaceEndsWithTheClos
   EXPECT_FALSE(slides->ShowsArtworks()) << "the pictures go with the screen";
 }
 
+// The pad ends the closing pictures as the keys do: its Start button, taken
+// by the screen that holds the pad, once the pictures run; any other button
+// does nothing.
+TEST_F(MenuEpisodeFinishedGameTest, ThePadsStartButtonEndsTheClosingPicturesOnceTheyRun) {
+  ASSERT_NE(BootToMainMenu(), nullptr);
+  const int artworksId = g_MainMenuScreenIds.finalArtworks;
+  Menu()->ShowMenuScreen(artworksId, nullptr, false, -1);
+  ASSERT_TRUE(StepUntil([artworksId] { return IsUIScreenVisibleAndIdle(artworksId); }, 60 * 5));
+  auto* artworks = ScreenOf<MenuFinalArtworks>(artworksId);
+  ASSERT_NE(artworks, nullptr);
+  ASSERT_TRUE(StepUntil([artworks] { return artworks->AreArtworksRunning(); }, 60 * 6));
+  auto press = [this](int button) {
+    engine::Devices().InjectJoyButton(0, button, true);
+    Frames(1);
+    engine::Devices().InjectJoyButton(0, button, false);
+    Frames(1);
+  };
+  press(0xF00);
+  EXPECT_TRUE(artworks->AreArtworksRunning()) << "the pad's A button is no way out";
+  press(0xF07);
+  EXPECT_FALSE(artworks->AreArtworksRunning()) << "its Start button ends the pictures";
+  FadeOutWindow* fade = artworks->GetFadeWindow(0);
+  ASSERT_NE(fade, nullptr);
+  Frames(60);
+  EXPECT_GT(fade->GetOpacity(), 0.1f) << "the screen fades out";
+}
+
 }  // namespace
 }  // namespace singleplayer_hub_test

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Network/Framework/CharacterClasses.h"
 #include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
+#include "games/RoriRUR/Game/Network/Framework/UnlockStore.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "tests/race/Menus/FrontEnd/FrontEndFixture.h"
 #include "ui/Menus/MenuMain.h"
@@ -34,6 +35,7 @@ class MenuUnlockGameTest : public FrontEndFixture {
  protected:
   void TearDown() override {
     DeleteUnlockItemList();
+    DeleteUnlockStore();
     ResetObjectPropertiesStore();
     FrontEndFixture::TearDown();
   }
@@ -46,13 +48,17 @@ class MenuUnlockGameTest : public FrontEndFixture {
     for (const char* weapon : weapons) text += std::string("NetWeapon(\"") + weapon + "\")\n";
     WriteDataFile((std::string(file) + "Properties.scr").c_str(), text);
   }
-  // The shop of the kind's button, null when it never stands.
-  MenuUnlock* OpenByKeys(const char* button, int cash) {
+  // The shop of the kind's button, null when it never stands. Unarmed, the
+  // classes carry no weapon, so none is for sale.
+  MenuUnlock* OpenByKeys(const char* button, int cash, bool armed = true) {
     WriteDataFile("debugconf.scr", "!UseDeveloperKeys()\nUseDeveloperKeys()\n");
     WriteClass("Net_Gunslinger_up0", "&NetClass_Gunslinger&", 400.0f, 400, 560.0f, {});
-    WriteClass("Net_Thief_up0", "&NetClass_Thief&", 300.0f, 249, 250.0f,
-               {"WeaponRevolverNet", "WeaponRevolverNet", "WeaponRevolverNet", "WeaponRifleNet"});
-    WriteClass("Net_Aristocrat_up0", "&NetClass_Aristocrat&", 5000.0f, 99, 200.0f, {});
+    using Weapons = std::vector<const char*>;
+    WriteClass(
+        "Net_Thief_up0", "&NetClass_Thief&", 300.0f, 249, 250.0f,
+        armed ? Weapons{"WeaponRevolverNet", "WeaponRevolverNet", "WeaponRevolverNet", "WeaponRifleNet"} : Weapons{});
+    WriteClass("Net_Aristocrat_up0", "&NetClass_Aristocrat&", 5000.0f, 99, 200.0f,
+               armed ? Weapons{"WeaponKnifeNet", "WeaponRevolverNet"} : Weapons{});
     KelvoMainMenu* main = BootToMainMenu();
     if (!main || !g_pSettings) return nullptr;
     g_pSettings->m_Cash = cash;
@@ -245,8 +251,62 @@ TEST_F(MenuUnlockGameTest, PressingTheSelectedRowBuysAfterOneConfirmation) {
   EXPECT_TRUE(StepUntil([framework] { return IsUIScreenVisibleAndIdle(framework); }));
 }
 
+// The weapons the classes carry, each sold once by its own properties: the
+// Aristocrat's revolver, carried by the Thief three times too, and the
+// Thief's rifle; the Aristocrat's knife has no properties of its own and is
+// not for sale.
+TEST_F(MenuUnlockGameTest, WeaponShopSellsTheCarriedWeaponsOnceEachAndTheProfileKeepsThePurchase) {
+  WriteDataFile("WeaponRevolverNetProperties.scr",
+                "!Name(s)\n!Cash(f)\n!SkinIcon(s)\nName(\"&Name_WeaponRevolver&\")\nCash(100)\n"
+                "SkinIcon(\"pic_revolver\")\n");
+  WriteDataFile("WeaponRifleNetProperties.scr", "!Name(s)\n!Cash(f)\n!SkinIcon(s)\nName(\"Rifle\")\nCash(200)\n");
+  MenuUnlock* shop = OpenByKeys("B_UnlockWeapons", 250);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(shop->GetItemKind(), MenuUnlock::kWeapons);
+  Frames(30);
+  EXPECT_EQ(VisibleDialog(), nullptr) << "weapons are for sale";
+  UIListBox* list = List(shop);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetCount(), 2);
+  EXPECT_EQ(Text(list->GetItem(0), "Label"), L"Revolver");
+  EXPECT_EQ(Text(list->GetItem(1), "Label"), L"Rifle");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(std::string(Image(list->GetItem(i), "I_State")->GetTexture()), "hud_upgrade");
+  auto* status = dynamic_cast<IUIHtml*>(shop->FindElement("H_StatusInfo", true));
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->GetSourceString(), "Weapons: 2, unlocked: 0<br>You can afford 2 more.");
+
+  SelectRow(shop, L"Revolver");
+  ASSERT_NE(shop->GetShownItem(), nullptr);
+  EXPECT_EQ(shop->GetShownItem()->GetSecondText(), "pic_revolver");
+  EXPECT_TRUE(shop->CanAfford());
+  PressKey(kEnter);
+  ASSERT_TRUE(StepUntil([] { return VisibleDialog() != nullptr; }, 60));
+  EXPECT_EQ(VisibleDialog()->m_nType, MenuUnlock::kDlgConfirm);
+  AnswerYes();
+  Frames(5);
+  EXPECT_EQ(g_pSettings->m_Cash, 150);
+  EXPECT_EQ(g_pSettings->m_OwnedItemsMask & 1u, 1u) << "the profile keeps the revolver";
+  EXPECT_EQ(Text(shop->FindElement("G_CashInfo", true), "T_Text"), L"Cash: $150");
+  EXPECT_EQ(std::string(Image(list->GetItem(0), "I_State")->GetTexture()), "");
+  EXPECT_EQ(std::string(Image(list->GetItem(1), "I_State")->GetTexture()), "hud_locked") << "200 is beyond 150";
+  EXPECT_EQ(status->GetSourceString(), "Weapons: 2, unlocked: 1");
+  EXPECT_FALSE(shop->CanUnlock());
+
+  // A store made afresh reads the purchase back from the profile alone.
+  DeleteUnlockStore();
+  UnlockStore* store = GetUnlockStore();
+  ASSERT_NE(store, nullptr);
+  ASSERT_NE(store->GetItem(0, UnlockStore::kWeapons), nullptr);
+  EXPECT_EQ(store->GetItem(0, UnlockStore::kWeapons)->GetName(), "WeaponRevolverNet");
+  EXPECT_TRUE(store->GetItem(0, UnlockStore::kWeapons)->IsPurchased());
+  EXPECT_FALSE(store->Unlock(store->GetItem(0, UnlockStore::kWeapons))) << "a weapon is not bought twice";
+  EXPECT_FALSE(store->Unlock(store->GetItem(1, UnlockStore::kWeapons))) << "nor one dearer than the cash";
+  EXPECT_EQ(g_pSettings->m_Cash, 150);
+  EXPECT_EQ(store->CountUnlocked(UnlockStore::kWeapons), 1);
+}
+
 TEST_F(MenuUnlockGameTest, WeaponShopWithNothingForSaleSaysSoAndGoesBack) {
-  MenuUnlock* shop = OpenByKeys("B_UnlockWeapons", 350);
+  MenuUnlock* shop = OpenByKeys("B_UnlockWeapons", 350, false);
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->GetItemKind(), MenuUnlock::kWeapons);
   EXPECT_EQ(Text(shop->FindElement("G_ScreenTitle", true), "T_Text"), L"Weapons");

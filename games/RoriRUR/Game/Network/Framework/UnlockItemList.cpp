@@ -18,6 +18,10 @@ std::unique_ptr<UnlockItemList>& UnlockListInstance() {
   return list;
 }
 
+}  // namespace
+
+namespace unlock_items {
+
 float ProfileCash() { return g_pSettings ? static_cast<float>(g_pSettings->m_Cash) : 0.0f; }
 
 void SortByPrice(std::vector<UnlockItemInfo*>& items) {
@@ -25,40 +29,55 @@ void SortByPrice(std::vector<UnlockItemInfo*>& items) {
                    [](const UnlockItemInfo* a, const UnlockItemInfo* b) { return a->GetPrice() < b->GetPrice(); });
 }
 
-}  // namespace
-
-UnlockItemList::UnlockItemList() {
-  // The shop sells each class once, in no team and before any upgrade.
+void AppendCharacterItems(std::vector<std::unique_ptr<UnlockItemInfo>>& owned,
+                          std::vector<UnlockItemInfo*>& characters) {
+  // Each class is sold once, in no team and before any upgrade.
   const int teamIndex = 0;
   for (int index = 0; index < character_classes::kClassCount; ++index) {
     const auto id = static_cast<CharacterClassId>(index | teamIndex << 4);
     std::string title, textA, textB;
     float price = 0.0f;
     if (!GetCharacterClassInfo(id, title, price, textA, textB)) continue;
-    m_Owned.push_back(std::make_unique<UnlockItemInfo>(CharacterClassNameFromId(id), kCharacterItems, index, title,
-                                                       price, textA, textB));
-    m_All.push_back(m_Owned.back().get());
-    m_Characters.push_back(m_Owned.back().get());
+    owned.push_back(std::make_unique<UnlockItemInfo>(CharacterClassNameFromId(id), UnlockItemList::kCharacterItems,
+                                                     index, title, price, textA, textB));
+    characters.push_back(owned.back().get());
   }
-  Update(true);
 }
 
-void UnlockItemList::UpdateCharacterItem(UnlockItemInfo& item, bool init) {
+void RefreshCharacterItem(UnlockItemInfo& item, float cash, bool init, std::vector<UnlockItemInfo*>& newlyAffordable) {
   const int n = item.GetIndex() & 15;
   const bool owned = engine::IsHostUnlockingAll() ||
                      (n < character_classes::kClassCount && IsCharacterClassFree(static_cast<CharacterClassId>(n))) ||
                      (g_pSettings && (g_pSettings->m_OwnedClassMask & (1u << n)) != 0);
-  const bool affordable = !owned && m_Cash >= item.GetPrice();
-  if (!init && affordable && !item.IsOffered()) m_NewlyAffordable.push_back(&item);
+  const bool affordable = !owned && cash >= item.GetPrice();
+  if (!init && affordable && !item.IsOffered()) newlyAffordable.push_back(&item);
   if (g_pSettings) g_pSettings->SetAffordableClassBit(n, affordable);
   item.SetPurchased(owned);
   item.SetOffered(affordable);
 }
 
+bool PayFor(const UnlockItemInfo& item) {
+  if (item.IsPurchased() || !g_pSettings) return false;
+  const float cash = ProfileCash();
+  if (item.GetPrice() > cash) return false;
+  g_pSettings->m_Cash = static_cast<int32_t>(cash - item.GetPrice());
+  return true;
+}
+
+}  // namespace unlock_items
+
+using namespace unlock_items;
+
+UnlockItemList::UnlockItemList() {
+  AppendCharacterItems(m_Owned, m_Characters);
+  m_All = m_Characters;
+  Update(true);
+}
+
 void UnlockItemList::Update(bool init) {
   if (init) m_NewlyAffordable.clear();
   m_Cash = ProfileCash();
-  for (UnlockItemInfo* item : m_Characters) UpdateCharacterItem(*item, init);
+  for (UnlockItemInfo* item : m_Characters) RefreshCharacterItem(*item, m_Cash, init, m_NewlyAffordable);
   for (UnlockItemInfo* item : m_Others) {
     SetItemMaskBit(item->GetIndex(), false);
     item->SetPurchased(true);
@@ -70,10 +89,7 @@ void UnlockItemList::Update(bool init) {
 
 bool UnlockItemList::Buy(IUnlockItemInfo* face) {
   auto* item = dynamic_cast<UnlockItemInfo*>(face);
-  if (!item || item->IsPurchased() || !g_pSettings) return false;
-  const float cash = ProfileCash();
-  if (item->GetPrice() > cash) return false;
-  g_pSettings->m_Cash = static_cast<int32_t>(cash - item->GetPrice());
+  if (!item || !PayFor(*item)) return false;
   item->SetPurchased(true);
   if (item->GetKind() == kCharacterItems) MarkCharacterClassOwned(static_cast<CharacterClassId>(item->GetIndex()));
   if (item->GetKind() == kOtherItems) MarkItemOwned(item->GetIndex());

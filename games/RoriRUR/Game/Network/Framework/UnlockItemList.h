@@ -32,7 +32,6 @@ class UnlockItemList {
 
  private:
   const std::vector<UnlockItemInfo*>* ListOf(int kind) const;
-  void UpdateCharacterItem(UnlockItemInfo& item, bool init);
 
   float m_Cash = 0.0f;
   std::vector<std::unique_ptr<UnlockItemInfo>> m_Owned;
@@ -41,6 +40,22 @@ class UnlockItemList {
   std::vector<UnlockItemInfo*> m_Others;
   std::vector<UnlockItemInfo*> m_NewlyAffordable;
 };
+
+// What the network list and the menus' store share of their items.
+namespace unlock_items {
+float ProfileCash();
+// By price, lowest first; equal prices keep their order.
+void SortByPrice(std::vector<UnlockItemInfo*>& items);
+// One item per class the properties name, in class order.
+void AppendCharacterItems(std::vector<std::unique_ptr<UnlockItemInfo>>& owned,
+                          std::vector<UnlockItemInfo*>& characters);
+// Owned and affordable from the host, the class table, the profile and the
+// cash; a class that turns affordable outside `init` joins the list given.
+void RefreshCharacterItem(UnlockItemInfo& item, float cash, bool init, std::vector<UnlockItemInfo*>& newlyAffordable);
+// Takes the price from the profile's cash; false, and nothing taken, for an
+// owned item or one dearer than the cash.
+bool PayFor(const UnlockItemInfo& item);
+}  // namespace unlock_items
 
 // Made on first use; null in a level that is not a network game and while
 // the host opens every class.
