@@ -198,6 +198,7 @@ class FrontierShootDownGameTest : public FrontierCloseFightGameTest {
  protected:
   struct Outcome {
     bool aimed = false;       // the lawman's brain went to shoot it down
+    bool coin = false;        // the even chance he drew as the stick came: shoot it or not
     bool wentOff = false;
     float fuseLeft = -1.0f;   // the fuse it still had as it went off
     float blastGap = -1.0f;   // how far from the lawman it went off
@@ -206,10 +207,14 @@ class FrontierShootDownGameTest : public FrontierCloseFightGameTest {
 
   // The bandit, `gap` north of the lawman and facing away from him, throws
   // one stick at him.
-  Outcome Throw(float gap, bool lawmanMayShoot) {
+  // `attempt` places the pair that many 40 m further east, with names of its own.
+  Outcome Throw(float gap, bool lawmanMayShoot, int attempt = 0) {
     Outcome out;
-    NewAIHuman* lawman = Place("Lawman", kLawmanSpot, vec3(0, 0, 1), EConflictSide::_PRO_PLAYER);
-    NewAIHuman* bandit = Place("Bandit", kLawmanSpot + vec3(0, 0, gap), vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
+    const vec3 spot = kLawmanSpot + vec3(4000.0f * static_cast<float>(attempt), 0, 0);
+    const std::string suffix = attempt ? std::to_string(attempt) : std::string();
+    NewAIHuman* lawman = Place(("Lawman" + suffix).c_str(), spot, vec3(0, 0, 1), EConflictSide::_PRO_PLAYER);
+    NewAIHuman* bandit =
+        Place(("Bandit" + suffix).c_str(), spot + vec3(0, 0, gap), vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
     EXPECT_TRUE(lawman && bandit);
     if (!lawman || !bandit) return out;
     lawman->bCanShootDownExplosives = lawmanMayShoot;
@@ -230,6 +235,7 @@ class FrontierShootDownGameTest : public FrontierCloseFightGameTest {
       const float fuse = stick->m_TimeToExplosion;
       Frames(1);
       out.aimed = out.aimed || Scenario(lawmanBrain) == "SDE";
+      if (lawmanBrain->GetDangerousObject() == stick) out.coin = lawmanBrain->GetDangerCoinFlip();
       if (!engine::ObjectManager().FindObjectByID(id)) break;
       if (stick->m_ReplFuseState == WeaponExplosive::kFuseBurnt) {
         out.wentOff = true;
@@ -245,7 +251,17 @@ class FrontierShootDownGameTest : public FrontierCloseFightGameTest {
 
 TEST_F(FrontierShootDownGameTest, AnArmedLawmanShootsABanditsStickOutOfTheAirFarFromHim) {
   BootFrontier(600);
-  const Outcome shot = Throw(1500.0f, true);
+  // The stick that comes at him is his danger, and an even chance drawn on the
+  // shared stream as it comes says whether he shoots it or leaves it: a man
+  // whose chance says no lets it come, and the next pair down the field tries.
+  Outcome shot;
+  int attempt = 0;
+  for (; attempt < 6; ++attempt) {
+    shot = Throw(1500.0f, true, attempt);
+    if (shot.coin) break;
+    EXPECT_FALSE(shot.aimed) << "attempt " << attempt << ": his chance said leave it";
+  }
+  ASSERT_TRUE(shot.coin) << "six even chances all said no";
   EXPECT_TRUE(shot.aimed) << "he takes the stick for his target";
   ASSERT_TRUE(shot.wentOff);
   EXPECT_GT(shot.fuseLeft, 1.0f) << "the shot set it off long before its fuse ran out";
