@@ -368,6 +368,12 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   // The walking limit kept while seated: a body loaded in its seat walks
   // at its own pace again once it gets out.
   out->WriteFloat(m_MaxMoveSpeedOutside);
+  // ---- whether the played clip loops ----
+  // Asked of the model, not of the last looped request: a one-off clip the
+  // mesh has none for (a draw on the spine) forgets the request but leaves
+  // the walk looping under it.
+  out->WriteBool(m_CurrentAnimId >= 0 && IsPlayingAnimOnElement(0, m_CurrentAnimId) && IsAnimLooping());
+  // ---- end of the clip loop block ----
 }
 
 // Its voice and the clip it plays, where in it and how fast: a loaded body
@@ -404,7 +410,7 @@ void NewAI::LoadVoiceAndClip(ISGChunk& in) {
   m_MaxMoveSpeed = in.ReadFloat();
   m_CurrentAnimId = clip;
   // The actor forgets its clips once the load is read; the clip starts again after that.
-  m_LoadedClip = {clip, elapsed, speed, lastTime};
+  m_LoadedClip = {clip, elapsed, speed, lastTime, clip == m_LoopedAnimId};
 }
 
 void NewAI::DeleteMotionStates() {
@@ -424,7 +430,7 @@ void NewAI::PostLoad() {
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
   if (clip.id < 0) return;
-  IModelObject::PlayAnim(clip.id, clip.id == m_LoopedAnimId ? -1 : 1, false, 0.0f, -1.0f);
+  IModelObject::PlayAnim(clip.id, clip.loops ? -1 : 1, false, 0.0f, -1.0f);
   RestoreAnimPlace(clip.elapsed, clip.speed, clip.lastTime);
   // Held where it was until the loaded level steps again.
   PauseAnim(0, true, true);
@@ -457,6 +463,10 @@ void NewAI::LoadWalk(ISaveFile* file) {
   // And from before bodies kept their hurt, drops and saddle.
   if (in->DataRemaining() > 0) LoadBodyState(file);
   m_MaxMoveSpeedOutside = in->ReadFloat();
+  // ---- whether the played clip loops ----
+  // Older saves tell it by the last looped request only.
+  if (in->DataRemaining() > 0) m_LoadedClip.loops = in->ReadBool();
+  // ---- end of the clip loop block ----
 }
 
 // The platform it rides (a canoe, a wagon) and its place there: the platform
