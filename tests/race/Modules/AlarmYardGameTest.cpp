@@ -269,6 +269,33 @@ TEST_F(AlarmYardGameTest, AlarmChangesAndTheActiveEnemy) {
   EXPECT_EQ(brain->GetAlarmLevel(), 1) << "upset stays upset";
 }
 
+// A watcher told to take the player as her enemy when alarmed does so
+// though she never saw him (he stands behind her), if she stands against
+// him or against everybody; a neutral one does not.
+struct PlayerWhenAlarmedCase {
+  const char* side;
+  bool takesThePlayer;
+};
+class AlarmYardPlayerWhenAlarmedGameTest : public AlarmYardGameTest,
+                                           public ::testing::WithParamInterface<PlayerWhenAlarmedCase> {};
+
+TEST_P(AlarmYardPlayerWhenAlarmedGameTest, AnAlarmMakesThePlayerHerRecognisedEnemyByHerSide) {
+  const PlayerWhenAlarmedCase c = GetParam();
+  Boot(-kNear, std::string("  enum(\"cConflictSide\", \"") + c.side +
+                   "\")\n  bool(\"bSetPlayerAsActiveEnemyWhenAlarmed\", 1)\n  bool(\"bCanForgetAboutEnemy\", 1)\n");
+  Frames(10);
+  ASSERT_EQ(PlayerRecord(), nullptr) << "unseen so far";
+  brain->RaiseAlarmToMax();
+  ASSERT_EQ(brain->GetAlarmLevel(), 2);
+  EXPECT_EQ(PlayerRecord() != nullptr && PlayerRecord()->m_bRecognized, c.takesThePlayer) << BrainLine();
+  EXPECT_EQ(watcher->bCanForgetAboutEnemy, !c.takesThePlayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(BySide, AlarmYardPlayerWhenAlarmedGameTest,
+                         ::testing::Values(PlayerWhenAlarmedCase{"EConflictSide::_COUNTER_PLAYER", true},
+                                           PlayerWhenAlarmedCase{"EConflictSide::_COUNTER_ALL", true},
+                                           PlayerWhenAlarmedCase{"EConflictSide::_NEUTRAL", false}));
+
 // Her revolver comes with the alarm and goes with the calm: the yard's script
 // alarms her, upsets her and calms her, and the dump tells each reaction on
 // the way. Upset after alarmed she keeps it out; a level she has already

@@ -64,8 +64,11 @@ void AIController::SetAlarmLevel(int level) {
     } else {
       OnAlarmLevelIncreased(level - old);
     }
+    // Against the player, or against everybody, the player included.
+    const int side = m_Pawn ? m_Pawn->GetConflictSide() : 0;
     if (level == 2 && m_Pawn && m_Pawn->bSetPlayerAsActiveEnemyWhenAlarmed &&
-        m_Pawn->GetConflictSide() == static_cast<int>(EConflictSide::_COUNTER_PLAYER)) {
+        (side == static_cast<int>(EConflictSide::_COUNTER_PLAYER) ||
+         side == static_cast<int>(EConflictSide::_COUNTER_ALL))) {
       if (EnemyInfo* record = GetEnemyInfo(GetPlayer())) ResetRecognition(record);
       m_Pawn->bCanForgetAboutEnemy = false;
     }
