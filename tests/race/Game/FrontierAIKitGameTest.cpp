@@ -66,9 +66,10 @@ TEST_F(FrontierAIKitGameTest, ASaveAfterTheBlastLoadsEveryTownspersonBackWithKit
   const std::string& hostler = saved.at("Hostler");
   EXPECT_NE(hostler.find(" dead "), std::string::npos) << hostler;
   EXPECT_NE(hostler.find(" scream=death"), std::string::npos) << hostler;
-  // The gun the script handed him stays in his hand through the save, his
-  // revolver at his hip and his box of cartridges in his pocket.
-  EXPECT_NE(saved.at("Sheriff").find(" right=SheriffsGun left=none carries=SheriffsRevolver ammo=50 in 1 boxes scream=none"),
+  // The gun the script handed him stays in his hand through the save, the
+  // revolver he drew as his alarm rose in his other and his box of
+  // cartridges in his pocket.
+  EXPECT_NE(saved.at("Sheriff").find(" right=SheriffsGun left=SheriffsRevolver ammo=50 in 1 boxes scream=none"),
             std::string::npos)
       << saved.at("Sheriff");
   auto* description = dynamic_cast<ISgPreObject*>(g_BrimelGameState.currentInitInfo);

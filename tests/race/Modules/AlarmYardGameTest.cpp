@@ -8,10 +8,12 @@
 #include <string>
 
 #include "SingleModuleFixture.h"
+#include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "platform/engine/level/world_dump.h"
 #include "platform/engine/media/game_requests.h"
@@ -56,7 +58,9 @@ class AlarmYardGameTest : public kelvo_test::SingleModuleFixture {
 
   // The watcher at the origin looking along +x; the player `distance` ahead;
   // with `forceCalmAt` the yard's script forces her calm after that many seconds.
-  void Boot(float distance, const std::string& watcherExtra = "", float forceCalmAt = -1.0f) {
+  // `more` is placed after her (her gun, a script of the case's own).
+  void Boot(float distance, const std::string& watcherExtra = "", float forceCalmAt = -1.0f,
+            const std::string& more = "") {
     std::string objects = "object(\"YardShadowPlayer\", \"Player\") {\n  position([" + std::to_string(distance) +
                           ", 0, 0])\n}\n";
     objects += "object(\"YardAlarmNote\", \"Increased\")\nobject(\"YardAlarmNote\", \"Decreased\")\n"
@@ -69,7 +73,7 @@ class AlarmYardGameTest : public kelvo_test::SingleModuleFixture {
                "  ref(\"aOnAlarmLevel_Increased\", \"Increased\")\n  ref(\"aOnAlarmLevel_Decreased\", \"Decreased\")\n"
                "  ref(\"aOnAlarmLevel_High\", \"High\")\n  ref(\"aOnAlarmLevel_Medium\", \"Medium\")\n"
                "  ref(\"aOnAlarmLevel_Low\", \"Low\")\n" +
-               watcherExtra + "}\n";
+               watcherExtra + "}\n" + more;
     if (forceCalmAt >= 0.0f) {
       objects += "object(\"act_Wait\", \"Hold\") {\n  float(\"fDelay\", " + std::to_string(forceCalmAt) + ")\n}\n"
                  "object(\"act_SetAlarmLevel\", \"Calm\") {\n  ref(\"aTargets\", \"Watcher\")\n"
@@ -263,6 +267,109 @@ TEST_F(AlarmYardGameTest, AlarmChangesAndTheActiveEnemy) {
   EXPECT_NEAR(brain->GetActiveEnemyLostTime(), static_cast<float>(brain->GetTime()), 1e-3f);
   brain->SetActiveEnemy(nullptr);
   EXPECT_EQ(brain->GetAlarmLevel(), 1) << "upset stays upset";
+}
+
+// A watcher told to take the player as her enemy when alarmed does so
+// though she never saw him (he stands behind her), if she stands against
+// him or against everybody; a neutral one does not.
+struct PlayerWhenAlarmedCase {
+  const char* side;
+  bool takesThePlayer;
+};
+class AlarmYardPlayerWhenAlarmedGameTest : public AlarmYardGameTest,
+                                           public ::testing::WithParamInterface<PlayerWhenAlarmedCase> {};
+
+TEST_P(AlarmYardPlayerWhenAlarmedGameTest, AnAlarmMakesThePlayerHerRecognisedEnemyByHerSide) {
+  const PlayerWhenAlarmedCase c = GetParam();
+  Boot(-kNear, std::string("  enum(\"cConflictSide\", \"") + c.side +
+                   "\")\n  bool(\"bSetPlayerAsActiveEnemyWhenAlarmed\", 1)\n  bool(\"bCanForgetAboutEnemy\", 1)\n");
+  Frames(10);
+  ASSERT_EQ(PlayerRecord(), nullptr) << "unseen so far";
+  brain->RaiseAlarmToMax();
+  ASSERT_EQ(brain->GetAlarmLevel(), 2);
+  EXPECT_EQ(PlayerRecord() != nullptr && PlayerRecord()->m_bRecognized, c.takesThePlayer) << BrainLine();
+  EXPECT_EQ(watcher->bCanForgetAboutEnemy, !c.takesThePlayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(BySide, AlarmYardPlayerWhenAlarmedGameTest,
+                         ::testing::Values(PlayerWhenAlarmedCase{"EConflictSide::_COUNTER_PLAYER", true},
+                                           PlayerWhenAlarmedCase{"EConflictSide::_COUNTER_ALL", true},
+                                           PlayerWhenAlarmedCase{"EConflictSide::_NEUTRAL", false}));
+
+// Her revolver comes with the alarm and goes with the calm: the yard's script
+// alarms her, upsets her and calms her, and the dump tells each reaction on
+// the way. Upset after alarmed she keeps it out; a level she has already
+// sets nothing off again.
+TEST_F(AlarmYardGameTest, TheScriptsAlarmDrawsHerRevolverAndTheCalmHolstersIt) {
+  const std::string script =
+      "object(\"WeaponBullet\", \"YardRevolver\") {\n  position([0, 100, 0])\n}\n"
+      "object(\"act_Wait\", \"AlarmHold\") {\n  float(\"fDelay\", 1)\n}\n"
+      "object(\"act_SetAlarmLevel\", \"Alarmed\") {\n  ref(\"aTargets\", \"Watcher\")\n"
+      "  enum(\"cAlarmLevel\", \"EAlarmLevels::_ALARMED\")\n}\n"
+      "object(\"act_Wait\", \"UpsetHold\") {\n  float(\"fDelay\", 3)\n}\n"
+      "object(\"act_SetAlarmLevel\", \"Upset\") {\n  ref(\"aTargets\", \"Watcher\")\n"
+      "  enum(\"cAlarmLevel\", \"EAlarmLevels::_UPSET\")\n}\n"
+      "object(\"act_Wait\", \"CalmHold\") {\n  float(\"fDelay\", 2)\n}\n"
+      "object(\"act_SetAlarmLevel\", \"Calm\") {\n  ref(\"aTargets\", \"Watcher\")\n"
+      "  enum(\"cAlarmLevel\", \"EAlarmLevels::_CALM\")\n}\n"
+      "object(\"Trigger\", \"YardScript\") {\n  ref(\"aActions\", \"AlarmHold\")\n  ref(\"aActions\", \"Alarmed\")\n"
+      "  ref(\"aActions\", \"UpsetHold\")\n  ref(\"aActions\", \"Upset\")\n  ref(\"aActions\", \"CalmHold\")\n"
+      "  ref(\"aActions\", \"Calm\")\n}\n";
+  Boot(-kNear, "  ref(\"m_PrimaryLeftWeapon\", \"YardRevolver\")\n", -1.0f, script);
+  auto* human = dynamic_cast<NewAIHuman*>(watcher);
+  ASSERT_NE(human, nullptr);
+  const auto line = [&] {
+    return engine::world::DumpObjects(*module, {&NewAIHuman::s_RTTI});
+  };
+  // The dump's word for her gun's state in each frame until `until` holds, at most `limit` frames.
+  const auto state = [&] {
+    const std::string text = line();
+    const size_t at = text.find(" weapon=");
+    return at == std::string::npos ? std::string(" none") : text.substr(at, text.find_first_of(" \n", at + 1) - at);
+  };
+  const auto states = [&](int limit, const auto& until) {
+    std::string seen = state();
+    std::string last = seen;
+    for (int i = 0; i < limit && !until(); ++i) {
+      Frames(1);
+      if (state() != last) seen += last = state();
+    }
+    return seen;
+  };
+  Frames(5);
+  ASSERT_EQ(brain->GetAlarmLevel(), 0);
+  ASSERT_NE(line().find(" weapon=holstered"), std::string::npos) << line();
+  ASSERT_NE(line().find(" face=neutral"), std::string::npos) << line();
+
+  EXPECT_EQ(states(120, [&] { return human->IsWeaponDrawnFlag() && !human->IsDrawing(); }),
+            " weapon=holstered weapon=drawing weapon=drawn")
+      << line();
+  EXPECT_EQ(brain->GetAlarmLevel(), 2);
+  EXPECT_TRUE(watcher->IsWeaponDrawn(1)) << "the revolver is in her left hand";
+  EXPECT_NE(line().find(" face=anger"), std::string::npos) << line();
+  // The same level again neither draws nor runs a list.
+  g_AlarmYardRuns.clear();
+  brain->SetAlarmLevel(2);
+  EXPECT_FALSE(human->IsDrawing());
+  EXPECT_TRUE(g_AlarmYardRuns.empty()) << g_AlarmYardRuns;
+
+  // Upset, she keeps her gun out.
+  for (int i = 0; i < 300 && brain->GetAlarmLevel() != 1; ++i) Frames(1);
+  ASSERT_EQ(brain->GetAlarmLevel(), 1) << BrainLine();
+  Frames(30);
+  EXPECT_TRUE(human->IsWeaponDrawnFlag()) << line();
+  EXPECT_FALSE(human->IsHolstering()) << line();
+  // A fight begun while upset is not fresh; the calm makes the next one so.
+  ASSERT_NE(brain->GetFightData(), nullptr);
+  brain->GetFightData()->m_bFreshFight = false;
+
+  EXPECT_EQ(states(240, [&] { return brain->GetAlarmLevel() == 0 && !human->IsHolstering(); }),
+            " weapon=drawn weapon=holstering weapon=holstered")
+      << line();
+  EXPECT_FALSE(watcher->IsWeaponDrawn(1));
+  EXPECT_EQ(watcher->GetHandWeapon(1), nullptr) << "away in its holster";
+  EXPECT_NE(line().find(" face=neutral"), std::string::npos) << line();
+  EXPECT_TRUE(brain->GetFightData()->m_bFreshFight);
 }
 
 }  // namespace alarm_yard_test

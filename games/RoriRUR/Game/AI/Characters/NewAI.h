@@ -840,6 +840,7 @@ class NewAI : public PawnArmed,
   // Readies the hand's weapon (-1: both); a body without weapon reactions
   // (an animal) has nothing to draw.
   virtual void DrawWeapons(int hand) { (void)hand; }
+  virtual void HolsterWeapons() {}
   // Speaks the speech group: forced, it cuts in on the body's own pauses.
   float Speak(int group, bool force) { return PlayScreamEvent(group, force); }
   // ---- end of what the brain has the body do ----

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "scripting/LevelScript/Action.h"
@@ -51,6 +52,7 @@ void AIController::SetAlarmLevel(int level) {
   if (level == 0) {
     m_CalmSince = now;
     m_EnemyDetectedActionsPending = false;
+    if (m_FightData) m_FightData->m_bFreshFight = true;
   }
   if (level >= 0 && level <= 2) {
     const int old = m_AlarmLevel;
@@ -62,14 +64,24 @@ void AIController::SetAlarmLevel(int level) {
     } else {
       OnAlarmLevelIncreased(level - old);
     }
+    // Against the player, or against everybody, the player included.
+    const int side = m_Pawn ? m_Pawn->GetConflictSide() : 0;
     if (level == 2 && m_Pawn && m_Pawn->bSetPlayerAsActiveEnemyWhenAlarmed &&
-        m_Pawn->GetConflictSide() == static_cast<int>(EConflictSide::_COUNTER_PLAYER)) {
+        (side == static_cast<int>(EConflictSide::_COUNTER_PLAYER) ||
+         side == static_cast<int>(EConflictSide::_COUNTER_ALL))) {
       if (EnemyInfo* record = GetEnemyInfo(GetPlayer())) ResetRecognition(record);
       m_Pawn->bCanForgetAboutEnemy = false;
     }
   }
+  if (!m_Pawn) return;
+  // Guns come out at the first sign of trouble and go away only once calm.
+  if (level > 0) {
+    m_Pawn->DrawWeapons(-1);
+  } else {
+    m_Pawn->HolsterWeapons();
+  }
   // The face shows the mood the level leaves.
-  if (m_Pawn) m_Pawn->UpdateFaceMimic();
+  m_Pawn->UpdateFaceMimic();
 }
 
 void AIController::SpeakForAlarm(int group) {

@@ -410,7 +410,7 @@ class NewAIHuman : public NewAI,
   virtual void ReadyWeapons(int index);
   void ReadyWeaponReactionEnd();
   virtual void RequestHolster();
-  virtual void HolsterWeapons();
+  void HolsterWeapons() override;
   // The fight's call: the guns come out unless they are out already, on
   // their way out, or were put away on request.
   void DrawWeapons(int hand) override;
