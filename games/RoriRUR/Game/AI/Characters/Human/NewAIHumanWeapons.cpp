@@ -508,6 +508,9 @@ void NewAIHuman::DrawWeapons(int hand) {
 
 void NewAIHuman::HolsterWeapons() {
   if (IsFrozen() || IsDead()) return;
+  // Nothing out, nothing to put away: the holster clip would only cut short
+  // what the arms are doing (a throw, a blow) as the alarm falls to calm.
+  if (!IsWeaponDrawn(0) && !IsWeaponDrawn(1) && !m_Drawing) return;
   m_HandWeaponsFrozen = true;
   m_Holstering = true;
   const float length = GetSlotAnimLength(kHolsterAnim);
