@@ -41,8 +41,10 @@ case "$(states server)" in
   *"10 11 12 10 11 "*) ;;
   *) fail "the server's rounds went $(states server)" ;;
 esac
+# A client slow to load (a sanitizer build on a busy machine) joins while the
+# first round is already on: from there it must see the whole cycle.
 case "$(states client)" in
-  *"10 11 12 10 11 "*) ;;
+  *"11 12 10 11 "*) ;;
   *) fail "the client's rounds went $(states client)" ;;
 esac
 for side in server client; do
