@@ -73,6 +73,14 @@ class MenuEpisodeFinishedGameTest : public MenuSingleplayerGameTest {
     }
     return EpisodeEndShown();
   }
+  // The campaign's first race ridden to its flag; its results then stand
+  // in the menus.
+  bool RideTheFrontierToItsResults() {
+    GameModeKelvo* mode = pilot.HasLine() ? StartCampaign() : nullptr;
+    auto* player = mode ? dynamic_cast<RaceCar*>(mode->GetLocalRacer()) : nullptr;
+    if (!player || !RideToTheFinish(*mode, *player)) return false;
+    return StepUntil([] { return Menu()->IsModuleActive(); }, 60 * 10);
+  }
   test_support::OvalAutopilot pilot{BundledLevelText("Data/Maps/Frontier/Frontier.exp")};
 };
 
@@ -116,20 +124,14 @@ TEST_F(MenuEpisodeFinishedGameTest, TheFrontiersRaceRiddenToItsEndShowsTheEpisod
 // A finished race quit for the menu is a quit like any other: the main
 // menu, no episode's end, the campaign stays where it was.
 TEST_F(MenuEpisodeFinishedGameTest, AFinishedRaceQuitForTheMenuGoesToTheMainMenuNotOnToTheNextLevel) {
-  ASSERT_TRUE(pilot.HasLine());
-  GameModeKelvo* mode = StartCampaign();
-  ASSERT_NE(mode, nullptr);
-  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
-  ASSERT_NE(player, nullptr);
-  ASSERT_TRUE(RideToTheFinish(*mode, *player));
+  ASSERT_TRUE(RideTheFrontierToItsResults());
   GameInitInfoSingle* info = StartedInfo();
   ASSERT_NE(info, nullptr);
   auto* game = dynamic_cast<BrimelGame*>(g_pGame);
   ASSERT_NE(game, nullptr);
 
-  // The results stand; the level is quit from over them, as the game quits
-  // a single-player level for the menu.
-  ASSERT_TRUE(StepUntil([] { return Menu()->IsModuleActive(); }, 60 * 10));
+  // The level is quit from over its results, as the game quits a
+  // single-player level for the menu.
   game->QuitSinglePlayerGame();
   EXPECT_TRUE(game->IsQuitToMenu()) << "the player's quit is noted until the main menu stands";
 
@@ -152,15 +154,9 @@ TEST_F(MenuEpisodeFinishedGameTest, AFinishedRaceQuitForTheMenuGoesToTheMainMenu
 // A question the game has waiting when the episode's end begins is put
 // first; the end starts over once the player answers it No.
 TEST_F(MenuEpisodeFinishedGameTest, AWaitingQuestionComesBeforeTheEpisodesEndWhichStartsOverOnItsNo) {
-  ASSERT_TRUE(pilot.HasLine());
-  GameModeKelvo* mode = StartCampaign();
-  ASSERT_NE(mode, nullptr);
-  auto* player = dynamic_cast<RaceCar*>(mode->GetLocalRacer());
-  ASSERT_NE(player, nullptr);
-  ASSERT_TRUE(RideToTheFinish(*mode, *player));
-  // The results stand; a question reaches the menus in the frame the
-  // episode's end is shown, as the menus show it after the results.
-  ASSERT_TRUE(StepUntil([] { return Menu()->IsModuleActive(); }, 60 * 10));
+  ASSERT_TRUE(RideTheFrontierToItsResults());
+  // A question reaches the menus in the frame the episode's end is shown,
+  // as the menus show it after the results.
   auto* info = new MenuYesNoDialogInfo();
   info->m_nType = MenuEpisodeFinished::kRestartEndDialog;
   info->m_nButtons = MenuYesNoDialogInfo::kTwoButtons;
