@@ -133,7 +133,10 @@ bool KelvoMenu::ShowMenuScreenWith(int id, void* data, bool showFlag, int previo
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
   UIMainMenuScreen* screen = GetMenuScreenOfClass(id, true);
   if (id == ids._UI_MAIN) {
-    if (auto* game = dynamic_cast<KelvoGame*>(g_pGame)) game->ResetMenuStartState();
+    if (auto* game = dynamic_cast<KelvoGame*>(g_pGame)) {
+      game->ResetMenuStartState();
+      game->SetQuitToMenu(false);
+    }
   }
   if (!screen) return false;
   if (IsExclusiveScreen(id) && m_nTransitionType != 1) SetTransitionType(2);
@@ -188,7 +191,11 @@ void KelvoMenu::ClearBackgroundImage() {
 }
 
 bool KelvoMenu::ShowEpisodeFinishedAfterRace() {
-  if (m_bInGameMenuFlag || !LocalRacerFinished() || !MenuEpisodeFinished::IsCampaignLevelRunning()) return false;
+  // A finished race the player then quits from the pause menu goes to the
+  // main menu as any quit does, not on to the campaign's next level.
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  if (m_bInGameMenuFlag || (game && game->IsQuitToMenu())) return false;
+  if (!LocalRacerFinished() || !MenuEpisodeFinished::IsCampaignLevelRunning()) return false;
   const int id = IdIfShowable(g_MainMenuScreenIds.episodeFinished, MenuEpisodeFinished::kLayout);
   if (id < 0) return false;
   if (!IsModuleActive()) Activate(true);

@@ -404,6 +404,7 @@ void MenuInGame::MainMenu() {
     const int state = mode->GetRaceState();
     if (state == race_mode::kRunning || state == race_mode::kFinishing) mode->OnLeaveRace();
   }
+  if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->SetQuitToMenu(true);
   MainMenuModule* module = TheMenuModule();
   FadeOutWindow* fade = GetFadeWindow(0);
   if (fade && module) {

@@ -99,7 +99,10 @@ void MenuEpisodeFinished::Show(void* data) {
   }
   SetEpisodeElementVisible(m_pEpisodeEndText, false);
   SetEpisodeElementVisible(m_pGameEndText, false);
-  const int kind = GetEpisodeEndKind();
+  // A level the player quit has no end to tell; nor has one the game no
+  // longer runs.
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  const int kind = game && game->IsQuitToMenu() ? kNothing : GetEpisodeEndKind();
   if (kind != kNothing) {
     StartEnd(kind);
   } else {
@@ -148,6 +151,13 @@ int MenuEpisodeFinished::GetEpisodeEndKind() {
 
 void MenuEpisodeFinished::StartEnd(int kind) {
   m_EndKind = kind;
+  // A question the game has waiting goes first; its "No" starts the end
+  // over (dialog 47), so the timeline never runs under it.
+  auto* module = dynamic_cast<MainMenuModule*>(GetLevel());
+  if (module && module->IsUrgentDialogPending()) {
+    module->TryToShowUrgentYesNoDialog();
+    return;
+  }
   const LevelContent* level = FinishedModule() ? FinishedLevel() : nullptr;
   const std::string episode = level ? level->m_EpisodeName : std::string();
   SetEpisodeElementVisible(m_pEpisodeEndText, false);

@@ -329,6 +329,7 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   bool m_NetErrorDialogOpen = false;
   IGSObject* m_Cheat = nullptr;
   bool m_SavingAllowed = true;
+  bool m_QuitToMenu = false;
   std::string m_SignedInProfileName;
   uint64_t m_SignedInProfileId = 0;
   bool m_WasSignedIn = false;
@@ -691,6 +692,10 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual void LeaveToMainMenu(bool flag);
   // A running single-player level quits through the menu's fade.
   virtual void QuitSinglePlayerGame();
+  // The player left a level for the menu of their own will; the menus then
+  // skip what follows a finished level. Cleared when the main menu shows.
+  void SetQuitToMenu(bool quit) { m_QuitToMenu = quit; }
+  bool IsQuitToMenu() const { return m_QuitToMenu; }
   // The reason the main menu is told why the player is back (1: a level
   // could not be restored).
   static constexpr int kReturnAfterFailedLoad = 1;

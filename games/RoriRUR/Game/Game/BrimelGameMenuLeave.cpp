@@ -36,6 +36,7 @@ void BrimelGame::LeaveToMainMenu(bool flag) {
 
 void BrimelGame::QuitSinglePlayerGame() {
   if (!g_BrimelGameState.activeGameModule) return;
+  SetQuitToMenu(true);
   IMenuLeaveHost* menu = LeaveHost();
   if (menu) menu->ShowMainMenuAfterQuit();
   if (auto* fade = dynamic_cast<IFadeControl*>(g_GameMenuModules.fadeOutModule)) {

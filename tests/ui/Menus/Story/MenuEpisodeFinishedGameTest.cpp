@@ -17,6 +17,7 @@
 #include "games/RoriRUR/Game/Menu/Loading/FadeOutWindow.h"
 #include "games/RoriRUR/Game/Menu/Modules/BackgroundLoadingModule.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Dialogs/MenuYesNoDialog.h"
 #include "ui/Menus/Story/MenuEpisodeFinished.h"
 #include "ui/Menus/Story/MenuFinalArtworks.h"
 
@@ -72,6 +73,14 @@ class MenuEpisodeFinishedGameTest : public MenuSingleplayerGameTest {
     }
     return EpisodeEndShown();
   }
+  // The campaign's first race ridden to its flag; its results then stand
+  // in the menus.
+  bool RideTheFrontierToItsResults() {
+    GameModeKelvo* mode = pilot.HasLine() ? StartCampaign() : nullptr;
+    auto* player = mode ? dynamic_cast<RaceCar*>(mode->GetLocalRacer()) : nullptr;
+    if (!player || !RideToTheFinish(*mode, *player)) return false;
+    return StepUntil([] { return Menu()->IsModuleActive(); }, 60 * 10);
+  }
   test_support::OvalAutopilot pilot{BundledLevelText("Data/Maps/Frontier/Frontier.exp")};
 };
 
@@ -110,6 +119,65 @@ TEST_F(MenuEpisodeFinishedGameTest, TheFrontiersRaceRiddenToItsEndShowsTheEpisod
   Frames(60 * 15);
   EXPECT_EQ(info->GetLevelsManager()->GetCurrentIndex(), 1) << "the next level was started once";
   EXPECT_EQ(StartedMap(), "Data/Maps/Oval/Oval.exp");
+}
+
+// A finished race quit for the menu is a quit like any other: the main
+// menu, no episode's end, the campaign stays where it was.
+TEST_F(MenuEpisodeFinishedGameTest, AFinishedRaceQuitForTheMenuGoesToTheMainMenuNotOnToTheNextLevel) {
+  ASSERT_TRUE(RideTheFrontierToItsResults());
+  GameInitInfoSingle* info = StartedInfo();
+  ASSERT_NE(info, nullptr);
+  auto* game = dynamic_cast<BrimelGame*>(g_pGame);
+  ASSERT_NE(game, nullptr);
+
+  // The level is quit from over its results, as the game quits a
+  // single-player level for the menu.
+  game->QuitSinglePlayerGame();
+  EXPECT_TRUE(game->IsQuitToMenu()) << "the player's quit is noted until the main menu stands";
+
+  const int mainId = g_MainMenuScreenIds._UI_MAIN;
+  bool episodeEndSeen = false;
+  for (int i = 0; i < 60 * 20 && !IsUIScreenVisibleAndIdle(mainId); ++i) {
+    episodeEndSeen = episodeEndSeen || EpisodeEndShown();
+    Frames(1);
+  }
+  ASSERT_TRUE(IsUIScreenVisibleAndIdle(mainId));
+  EXPECT_FALSE(episodeEndSeen);
+  EXPECT_FALSE(game->IsQuitToMenu()) << "the main menu clears the quit";
+  EXPECT_EQ(g_BrimelGameState.activeGameModule, nullptr) << "the quit race is gone";
+  Frames(60 * 15);
+  EXPECT_EQ(CurrentRaceMode(), nullptr) << "no next level starts";
+  EXPECT_EQ(info->GetLevelsManager()->GetCurrentIndex(), 0);
+  EXPECT_TRUE(IsUIScreenVisibleAndIdle(mainId));
+}
+
+// A question the game has waiting when the episode's end begins is put
+// first; the end starts over once the player answers it No.
+TEST_F(MenuEpisodeFinishedGameTest, AWaitingQuestionComesBeforeTheEpisodesEndWhichStartsOverOnItsNo) {
+  ASSERT_TRUE(RideTheFrontierToItsResults());
+  // A question reaches the menus in the frame the episode's end is shown,
+  // as the menus show it after the results.
+  auto* info = new MenuYesNoDialogInfo();
+  info->m_nType = MenuEpisodeFinished::kRestartEndDialog;
+  info->m_nButtons = MenuYesNoDialogInfo::kTwoButtons;
+  info->m_Title = L"Storage";
+  info->m_Question = L"The storage device was removed.";
+  Menu()->QueueUrgentYesNoDialog(info, CRTTIVoidFunctor(), CRTTIVoidFunctor(), CRTTIVoidFunctor());
+  Menu()->ShowMenuScreen(g_MainMenuScreenIds.episodeFinished, nullptr, false, -1);
+  MenuEpisodeFinished* screen = EpisodeEnd();
+  ASSERT_TRUE(screen && screen->IsVisible());
+  EXPECT_FALSE(Menu()->IsUrgentDialogPending()) << "the waiting question is shown at once";
+  auto* text = dynamic_cast<IUIText*>(screen->FindElement("T_EpisodeEnd", true));
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(StepUntil([] { return VisibleDialog() != nullptr; }, 60));
+  EXPECT_EQ(VisibleDialog()->m_nType, MenuEpisodeFinished::kRestartEndDialog);
+  Frames(60 * 14);
+  EXPECT_NE(VisibleDialog(), nullptr) << "the question waits for its answer";
+  EXPECT_EQ(StartedMap(), "Data/Maps/Frontier/Frontier.exp") << "nothing moves on under the question";
+  AnswerDialog(false);
+  ASSERT_TRUE(StepUntil([text] { return text->IsVisible(); }, 60)) << "the end starts over";
+  EXPECT_EQ(screen->GetEndKind(), MenuEpisodeFinished::kEpisode);
+  ASSERT_TRUE(StepUntil([] { return StartedMap() == "Data/Maps/Oval/Oval.exp" && CurrentRaceMode(); }, 60 * 30));
 }
 
 TEST_F(MenuEpisodeFinishedGameTest, TheOvalAsTheCampaignsLastRaceEndsWithTheClosingPicturesOneFadeAndTheCredits) {

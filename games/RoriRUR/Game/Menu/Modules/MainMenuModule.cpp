@@ -332,6 +332,9 @@ bool MainMenuModule::ShowMenuScreenWith(int id, void* data, bool showFlag, int p
   m_nCurrentScreen = id;
   m_bLastShowFlag = showFlag;
   const MainMenuScreenIds& ids = g_MainMenuScreenIds;
+  if (id == ids._UI_MAIN) {
+    if (auto* game = dynamic_cast<BrimelGame*>(g_pGame)) game->SetQuitToMenu(false);
+  }
   if (ids._UI_MENU_BACKGROUND >= 0) {
     SetBackgroundLayout(screen->m_BackgroundFill);
     // No film behind a level that loads or plays.

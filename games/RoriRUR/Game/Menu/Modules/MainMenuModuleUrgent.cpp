@@ -47,6 +47,9 @@ void MainMenuModule::QueueUrgentYesNoDialog(MenuYesNoDialogInfo* info, const CRT
 
 void MainMenuModule::TryToShowUrgentYesNoDialog() {
   DisableCallMethod(&g_MainMenuModuleTryToShowUrgentYesNoDialogMethod);
+  // A question shown already, by a screen that put it first, is not shown
+  // a second time by the call its queueing left at the frame's end.
+  if (!m_bUrgentDialogPending) return;
   auto* level = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
   auto* single = dynamic_cast<BrimelModuleSingle*>(level);
   const bool pausable = !single || single->CanShowInGameMenu();
