@@ -345,6 +345,13 @@ class IModelObject {
   // at `speed`, last updated at `lastTime`, so events already passed do not
   // fire again.
   void RestoreAnimPlace(double elapsed, float speed, float lastTime);
+  // The clip that played to its end and holds the model in its last pose
+  // while no other plays: -1 when there is none.
+  int GetEndedAnim() const { return animIndex_ < 0 ? animEndedIndex_ : -1; }
+  float GetEndedAnimTime() const { return animEndedTime_; }
+  // Holds the model again in the end pose of a clip that ended, as a saved
+  // one was; nothing while a clip plays or for a clip the mesh lacks.
+  void RestoreEndedAnim(int id, float time);
   // Forgets where the animation was: start time -1, layer 0, no animation.
   void ResetAnimState();
   // Every clip stopped and forgotten and the blend time back to 0: the

@@ -229,6 +229,12 @@ void IModelObject::RestoreAnimPlace(double elapsed, float speed, float lastTime)
   animLastTime_ = lastTime;
 }
 
+void IModelObject::RestoreEndedAnim(int id, float time) {
+  if (animIndex_ >= 0 || !mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return;
+  animEndedIndex_ = id;
+  animEndedTime_ = time;
+}
+
 void IModelObject::ResetAnimState() {
   animStart_ = -1.0;
   animLayer_ = 0;

@@ -193,5 +193,41 @@ TEST_F(FrontierBurningDrifterGameTest, AQuickSaveAfterHisBodyHasGoneLoadsItGoneA
   EXPECT_EQ(DrifterLine(), saved);
 }
 
+// The roll that ends in his death had already timed the next one: dead, he
+// rolls no more and no stand plays on him; he lies in the roll's last pose,
+// and a quick save of the body loads it lying just so.
+TEST_F(FrontierBurningDrifterGameTest, DeadAfterHisRollHeLiesInItsLastPoseAndLoadsSo) {
+  BootFrontier();
+  ASSERT_TRUE(StepUntilBurning(1, 60 * 30));
+  NewAIHuman* ai = Drifter();
+  int rollClip = -1;
+  for (int i = 0; i < 60 * 20 && !ai->IsDead(); ++i) {
+    Frames(1);
+    if (ai->IsWallowing() && rollClip < 0) rollClip = ai->GetAnimID(ai->GetAnimName());
+  }
+  ASSERT_TRUE(ai->IsDead());
+  ASSERT_GE(rollClip, 0) << "he never rolled";
+  for (int i = 0; i < 60 * 4; ++i) {
+    Frames(1);
+    ASSERT_FALSE(ai->IsWallowing()) << "the dead body rolled again " << i << " frames after his death";
+  }
+  const std::string line = DrifterLine();
+  EXPECT_TRUE(Has(line, " animation none")) << "no stand plays on the dead: " << line;
+  ASSERT_EQ(ai->GetEndedAnim(), rollClip) << "the roll's end holds his pose";
+  const float lastFrame = ai->GetAnimFrame(rollClip);
+  EXPECT_GT(lastFrame, 0.0f);
+  const std::vector<uint8_t> bytes = SaveToBytes("dead_after_roll");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("dead_after_roll", bytes));
+  ai = Drifter();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(DrifterLine(), line);
+  EXPECT_EQ(ai->GetEndedAnim(), rollClip) << "loaded, he lies in the roll's pose";
+  EXPECT_EQ(ai->GetAnimFrame(rollClip), lastFrame);
+  Frames(60);
+  EXPECT_EQ(ai->GetEndedAnim(), rollClip);
+  EXPECT_FALSE(ai->IsWallowing());
+}
+
 }  // namespace
 }  // namespace frontier_burning_test

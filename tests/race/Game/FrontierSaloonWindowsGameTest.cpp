@@ -371,3 +371,53 @@ TEST_F(FrontierSaloonWindowsGameTest, TheBartenderGoesForTheWholePanesInHisWayAn
 
 }  // namespace
 }  // namespace frontier_test
+
+namespace frontier_test {
+namespace {
+
+// Sent towards a point past a pane he first turns to face it, and the blow
+// that follows the turn breaks it: whether the pane stands straight ahead
+// (nothing to turn) or off to his left (a real turn first).
+class FrontierBlowAfterTurnGameTest : public FrontierSaloonWindowsGameTest {
+ protected:
+  void ExpectTheBlowAfterTheTurnBreaksThePane(float paceAhead, float paceLeft) {
+    BootFrontier(600);
+    NewAIHuman* body = Find<NewAIHuman>("Bartender");
+    ASSERT_NE(body, nullptr);
+    auto* brain = dynamic_cast<AIController*>(body->GetAIControllerObject());
+    ASSERT_NE(brain, nullptr);
+    vec3 ahead = body->GetForwardVector();
+    ahead.y = 0.0f;
+    ahead.Normalize();
+    const vec3 left(ahead.z, 0.0f, -ahead.x);
+    const vec3 chest = body->GetWorldPosition() + vec3(0.0f, 120.0f, 0.0f);
+    const vec3 toward = ahead * paceAhead + left * paceLeft;
+    BreakableGlass* pane = MakePane("TurnPane", chest + toward);
+    BreakableGlass* far = MakePane("TurnFar", chest + toward * 30.0f);
+    ASSERT_TRUE(pane && far);
+    NextBreakKeepsItsPieces();
+    brain->ClearTasks(0);
+    brain->BreakGlassAhead(far);
+    ASSERT_EQ(brain->GetTasks().Size(), 2);
+    ASSERT_TRUE(brain->PerformNextTask());
+    bool blowStarted = false;
+    for (int frame = 0; frame < 120 && !pane->IsDead(); ++frame) {
+      Frames(1);
+      blowStarted = blowStarted || dynamic_cast<TaskBreakPanes*>(brain->GetCurrentTask()) != nullptr;
+    }
+    EXPECT_TRUE(blowStarted) << "the blow follows the turn";
+    EXPECT_TRUE(pane->IsDead()) << Lines("NewAIHuman").at("Bartender");
+    EXPECT_FALSE(far->IsBroken()) << "the far pane is out of his reach";
+  }
+};
+
+TEST_F(FrontierBlowAfterTurnGameTest, APaneStraightAheadBreaksWithNothingToTurn) {
+  ExpectTheBlowAfterTheTurnBreaksThePane(60.0f, 0.0f);
+}
+
+TEST_F(FrontierBlowAfterTurnGameTest, APaneOffToHisLeftBreaksAfterHisTurn) {
+  ExpectTheBlowAfterTheTurnBreaksThePane(30.0f, 70.0f);
+}
+
+}  // namespace
+}  // namespace frontier_test

@@ -636,6 +636,10 @@ class NewAI : public PawnArmed,
     bool looping = false;
   };
   LoadedClip m_LoadedClip;
+  // The clip that had played to its end with none after it (a dead body's
+  // last), and where it ended: the loaded body holds that pose.
+  int m_LoadedEndedClip = -1;
+  float m_LoadedEndedTime = 0.0f;
   bool m_ClipHeldForLoad = false;
   // The rate the held clip had in the saving run: its first frame after the
   // load plays at that rate, whatever this frame's motion sets it to.

@@ -401,8 +401,13 @@ void NewAI::SaveVoiceAndClip(ISGChunk& out) const {
   // Where in it to the bit: from the float a clip that ends on a frame's
   // time would end a frame later in the loaded race. Saves without it load
   // the float.
-  if (std::unique_ptr<ISGChunk> exact(out.CreateChunk(kExactClipChunk)); exact)
+  if (std::unique_ptr<ISGChunk> exact(out.CreateChunk(kExactClipChunk)); exact) {
     exact->WriteInt64(std::bit_cast<int64_t>(clip >= 0 ? GetAnimElapsed() : 0.0));
+    // With no clip playing, the one that ended holds the pose: a body that
+    // lies as its last clip left it loads lying so, not in the load's pose.
+    exact->WriteInt(clip >= 0 ? -1 : GetEndedAnim());
+    exact->WriteFloat(GetEndedAnimTime());
+  }
   out.WriteBool(m_AnimDrivesBody);
   // The speeds a level script set (a hurried walk on alarm) outlive the load.
   for (int row = 0; row < kSpeedRows; ++row)
@@ -420,9 +425,16 @@ void NewAI::LoadVoiceAndClip(ISGChunk& in) {
   const float speed = in.ReadFloat();
   const float lastTime = in.ReadFloat();
   const bool looping = in.ReadBool();
+  m_LoadedEndedClip = -1;
   if (std::unique_ptr<ISGChunk> exact(in.OpenChunk()); exact && exact->GetID() == kExactClipChunk) {
     const double kept = std::bit_cast<double>(exact->ReadInt64());
     if (!exact->Failed() && std::isfinite(kept) && std::fabs(kept - elapsed) < kExactClipSlack) elapsed = kept;
+    // Saves from before ended clips were kept end here.
+    if (exact->DataRemaining() > 0) {
+      const int ended = exact->ReadInt();
+      const float endedAt = exact->ReadFloat();
+      if (!exact->Failed() && std::isfinite(endedAt)) m_LoadedEndedClip = ended, m_LoadedEndedTime = endedAt;
+    }
   }
   m_AnimDrivesBody = in.ReadBool();
   for (int row = 0; row < kSpeedRows; ++row)
@@ -449,7 +461,16 @@ void NewAI::PostLoad() {
   if (m_AIDataActive && m_AIData) m_AIData->ResetTransient();
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
-  if (clip.id < 0) return;
+  if (clip.id < 0) {
+    if (m_LoadedEndedClip >= 0) {
+      // The fresh level's clip is not the saved body's pose.
+      StopAnim();
+      RestoreEndedAnim(m_LoadedEndedClip, m_LoadedEndedTime);
+    }
+    m_LoadedEndedClip = -1;
+    return;
+  }
+  m_LoadedEndedClip = -1;
   IModelObject::PlayAnim(clip.id, clip.looping || clip.id == m_LoopedAnimId ? -1 : 1, false, 0.0f, -1.0f);
   RestoreAnimPlace(clip.elapsed, clip.speed, clip.lastTime);
   // Held where it was until the loaded level steps again.

@@ -37,7 +37,12 @@ void TaskTurnAtPos::Perform() {
   }
   const vec3 direction = UnitToward(m_Owner->GetWorldPosition(), m_Position);
   m_Owner->GoToFinished(false);
-  if (m_Owner->TurnTo(direction, m_Speed, m_EarlyFinish) == 0.0f) EndTask();
+  if (m_Owner->TurnTo(direction, m_Speed, m_EarlyFinish) != 0.0f) return;
+  // Facing it already, the body ends its turn now and the turn's end ends
+  // the task. Left for the next frame, that end would reach the task after
+  // this one and its motion update would cut that task's clip (the blow at
+  // a window the body already faced).
+  m_Owner->TurnDone();
 }
 
 void TaskTurnAtPos::Cancel(int reason) {

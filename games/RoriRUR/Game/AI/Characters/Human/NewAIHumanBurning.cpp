@@ -173,7 +173,8 @@ void NewAIHuman::IgniteAt(const vec3& point) {
 void NewAIHuman::UpdateFire() {
   m_OwnRandom.Run([&] { NewAI::UpdateFire(); });
   if (!m_AIDataActive || m_BurningElements.empty()) return;
-  if (!IsFrozen() && !m_Wallowing && m_WallowStart >= 0.0f && m_WallowStart < GetTime()) StartWallow();
+  // The roll that killed him had timed the next one: the dead roll no more.
+  if (!IsFrozen() && !IsDead() && !m_Wallowing && m_WallowStart >= 0.0f && m_WallowStart < GetTime()) StartWallow();
   for (auto& element : m_BurningElements) {
     element->Update(false);
     if (!element->IsBurning()) continue;
@@ -232,9 +233,11 @@ void NewAIHuman::EndWallow() {
                     m_OwnRandom.FloatInRange(m_WallowDelayMin, m_WallowDelayMax) * fTimeToWallowAfterStartBurning;
   FreezeHandWeaponCalls(false);
   if (AIController* brain = GetBrain(); brain && brain->IsFrozen() && !IsFrozen()) brain->Unfreeze();
-  CallUpdateMotion();
   m_Wallowing = false;
   Die();
+  // Dead, he lies as the roll left him; the motion update is for one who
+  // lived through it and gets up.
+  CallUpdateMotion();
 }
 
 void NewAIHuman::DeleteBurningEffects() {
