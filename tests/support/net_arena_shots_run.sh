@@ -20,12 +20,7 @@ blue=$(sed -n 's/^\[GameModeTeam\] \(.*\) plays for the blue team as class 0$/\1
 [ -n "$red" ] && [ -n "$blue" ] || fail "the server has no player on each side (red \"$red\", blue \"$blue\")"
 # Every press came to the server as a request; the rules let each of the
 # red player's shots hurt the blue player, down to his death.
-for health in 400 300 200 100; do
-  grep -qx "\[GameModeTeamDeathmatch\] $red fires at $blue: the rules allow the hit, health $health" $log ||
-    fail "no shot of $red left $blue at $health"
-done
-grep -qx "\[GameModeTeamDeathmatch\] $red fires at $blue: the rules allow the hit, health 0, dead" $log ||
-  fail "the fifth shot did not kill $blue"
+why=$(shot_down GameModeTeamDeathmatch "$red" "$blue" $log) || fail "$why"
 grep -qx "\[GameModeTeamDeathmatch\] $blue was killed by $red" $log || fail "the mode never heard of the kill"
 # A dead man is no target: the presses after it find nobody.
 grep -qx "\[GameModeTeamDeathmatch\] $red fires: nobody within 12000" $log || fail "a shot after the kill found a target"

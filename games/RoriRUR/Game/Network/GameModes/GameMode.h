@@ -480,8 +480,50 @@ class GameMode : public GameObject,
   // Server: a player's packed choice of side and class (class in bits 0-3,
   // team in bits 4-5), as its machine sent it. Only the team modes take one.
   virtual bool TakeTeamChoice(INetPlayer* player, int packed) { return (void)player, (void)packed, false; }
+  // ---- the players' pawns of an action match (GameModePlayerPawns.cpp) ----
+  // Server, while the game runs: every player waiting to play who has no
+  // live pawn gets one from the pool at a spawn point of the mode's choice,
+  // once the mode lets him back in; a dead pawn lies until then.
+  virtual void SpawnWaitingPlayers();
+  // Whether a player would play now: the round modes wait for his side and
+  // class, the individual ones only for his slot.
+  virtual bool IsWaitingToPlay(const INetPlayer* player) const { return GetSpawnChoice(player) > 0; }
+  // The class byte a player plays with; 0 while he chose nothing.
+  virtual int GetSpawnChoice(const INetPlayer* player) const;
+  // Seconds a killed player's pawn lies before he may come back.
+  virtual float GetRespawnDelay(const INetPlayer* player) const { return (void)player, 0.0f; }
+  // The pool's pawn a player holds; none while he holds none.
+  Pawn* FindPlayerPawn(const INetPlayer* player) const;
+  // Server: the one pawn of a player goes back to the pool (he changed sides).
+  void ReleasePlayerPawn(const INetPlayer* player);
+
+  // The pooled pawns' gun: what one shot deals, how far it carries and how
+  // soon the next may follow.
+  static constexpr float kShotDamage = 100.0f;
+  static constexpr float kShotRange = 12000.0f;
+  static constexpr float kShotInterval = 0.5f;
+  // The fire action of the input controller (the throttle's key: on foot
+  // there is nothing to drive).
+  static constexpr int kFireAction = 0;
   // Server: a player's fire key reached the server; true when his pawn fired.
-  virtual bool TakeShot(INetPlayer* shooter) { return (void)shooter, false; }
+  // His pawn fires only while the game runs, it stands and its gun is ready;
+  // the shot takes the nearest other player's live pawn within range, and
+  // the mode's rules decide whether it hurts.
+  virtual bool TakeShot(INetPlayer* shooter);
+  // The pawn the shot of a pawn takes; none when nobody stands in range.
+  Pawn* FindShotTarget(const Pawn* shooter) const;
+  // The player whose pawn an object is; none for anything else.
+  static INetPlayer* PawnPlayer(const IGSObject* object);
+  // A player's nick for the log; empty for none.
+  static std::string PlayerNick(const INetPlayer* player);
+  // The local player's fire key, heard once a frame while he holds a pawn.
+  void UpdateLocalFire(INetPlayer* player);
+  // The pawn this machine's player holds: the pool's on the server, the
+  // level's copy of it on a client; none while he holds none.
+  const Pawn* FindLocalPawn(const INetPlayer* player) const;
+  // While the local player's pawn lies dead the hold screen is up; it goes
+  // once he stands again.
+  void UpdateLocalHold(INetPlayer* player);
   // The object id of team 1 (blue) or 2 (red) of a team game; -1 otherwise.
   virtual int GetTeamObjectId(int team) const { return (void)team, -1; }
   // What this machine shows as the match ends: the results screen, or the
@@ -616,6 +658,11 @@ class GameMode : public GameObject,
   INetPhantom* m_PhantomFace = nullptr;
   int m_PhantomId = 0;
   std::unique_ptr<NetObjectManager> m_NetObjects;
+  bool m_FireKeyDown = false;
+  static constexpr float kLocalPawnSearchPeriod = 0.5f;
+  int m_LocalPawnId = 0;
+  bool m_LocalPawnDown = false;
+  float m_LocalPawnSearchTime = -1.0f;
   int m_LastAppliedState = -1;
   IGameModeModule* m_LevelModule = nullptr;
   std::vector<Pawn*> m_Pawns;

@@ -8,6 +8,7 @@
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Actors/PawnArmed.h"
+#include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeModule.h"
 #include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
@@ -55,7 +56,11 @@ const IGSObject* PlayerOfPawn(const IGSObject* object) {
 // A replicated class, with the second registration flag of its own.
 void GameModeIndividual::RegisterFields() { s_RTTI.SetFlags(CNetSession::kLevelNetClassFlag | 0x2); }
 
-GameModeIndividual::GameModeIndividual() { m_TimeToAnihilateThrownObjects = kIndividualThrownObjectsLife; }
+GameModeIndividual::GameModeIndividual() {
+  m_TimeToAnihilateThrownObjects = kIndividualThrownObjectsLife;
+  // Every man for himself, on foot, as the pool's armed pawns.
+  GetClasses().pooledPawn = PawnArmedNet::s_RTTI.GetClassNameA();
+}
 
 void GameModeIndividual::DelayedAfterAFKShowSelectCharacter() {
   if (session::GetLocalPlayer()) ShowSelectScreenForLocalPlayer();
@@ -70,10 +75,22 @@ bool GameModeIndividual::InitServer() {
 void GameModeIndividual::UpdateServerState() {
   // A game in progress runs to its limit; the other states are the generic ones.
   if (m_State == game_mode::kInProgress) {
+    SpawnWaitingPlayers();
     if (CheckTimeLimit()) FinishGame();
     return;
   }
   GameMode::UpdateServerState();
+}
+
+bool GameModeIndividual::IsWaitingToPlay(const INetPlayer* player) const {
+  return player && player->GetAcquisition() != 0;
+}
+
+void GameModeIndividual::UpdateLocalPlayer(INetPlayer* player) {
+  WatchLocalPlayerState(player);
+  if (!player || !IsGameInProgress()) return;
+  UpdateLocalFire(player);
+  UpdateLocalHold(player);
 }
 
 bool GameModeIndividual::HasPreIntervalPassed() {

@@ -32,7 +32,10 @@ class GameModeIndividual : public GameMode {
   virtual void ForceFinishGame();
   bool IsPlayerReady(INetPlayer* player) const override { return player && player->GetAcquisition() != 0; }
   void GetStatusText(std::wstring& text) const override;
-  void UpdateLocalPlayer(INetPlayer* player) override { WatchLocalPlayerState(player); }
+  void UpdateLocalPlayer(INetPlayer* player) override;
+  // Every player plays for himself: one who holds a slot plays, with the
+  // class he chose (class 0 of no side until he chooses).
+  bool IsWaitingToPlay(const INetPlayer* player) const override;
   // The local player's selection and waiting screens, every frame.
   virtual void WatchLocalPlayerState(INetPlayer* player);
   void UpdateHud(INetHudGameModePanel* panel) override;

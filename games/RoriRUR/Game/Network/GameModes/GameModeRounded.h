@@ -118,20 +118,8 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   void UpdateCountdownSounds() override;
 
   // ---- the players' pawns (GameModeRoundedPawns.cpp) ----
-  // Server, while a round runs: every player who chose a side and class and
-  // has no live pawn gets one from the pool at a spawn point of the mode's
-  // choice, once the mode lets him back in; a dead pawn lies until then.
-  virtual void SpawnWaitingPlayers();
-  // The class byte a player plays with; 0 while he chose nothing.
-  virtual int GetSpawnChoice(const INetPlayer* player) const;
-  // Seconds a killed player's pawn lies before he may come back.
-  virtual float GetRespawnDelay(const INetPlayer* player) const { return (void)player, 0.0f; }
-  // The pool's pawn a player holds; none while he holds none.
-  Pawn* FindPlayerPawn(const INetPlayer* player) const;
-  // Server: every pawn goes back to the pool (a round starts again), or the
-  // one pawn of a player (he changed sides).
+  // Server: every pawn goes back to the pool (a round starts again).
   void ReleasePlayerPawns();
-  void ReleasePlayerPawn(const INetPlayer* player);
   void OnPlayerKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) override;
   // The score of a kill: the killer's player gains a point unless he killed
   // himself; the team modes add their rules.
@@ -141,29 +129,6 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   virtual void RunDeathActions(INetPlayer* victim, bool suicide);
   // Runs a list of the level's actions.
   static void RunActions(const std::vector<GameObject*>& actions);
-
-  // The pooled pawns' gun: what one shot deals, how far it carries and how
-  // soon the next may follow.
-  static constexpr float kShotDamage = 100.0f;
-  static constexpr float kShotRange = 12000.0f;
-  static constexpr float kShotInterval = 0.5f;
-  // The fire action of the input controller (the throttle's key: on foot
-  // there is nothing to drive).
-  static constexpr int kFireAction = 0;
-  // Server: a player's fire key. His pawn fires only while a round runs, it
-  // stands and its gun is ready; the shot takes the nearest other player's
-  // live pawn within range, and the mode's rules decide whether it hurts.
-  bool TakeShot(INetPlayer* shooter) override;
-  // The pawn the shot of a pawn takes; none when nobody stands in range.
-  Pawn* FindShotTarget(const Pawn* shooter) const;
-  // The local player's fire key, heard once a frame while he holds a pawn.
-  void UpdateLocalFire(INetPlayer* player);
-  // The pawn this machine's player holds: the pool's on the server, the
-  // level's copy of it on a client; none while he holds none.
-  const Pawn* FindLocalPawn(const INetPlayer* player) const;
-  // While the local player's pawn lies dead the hold screen is up; it goes
-  // once he stands again.
-  void UpdateLocalHold(INetPlayer* player);
 
   // IGameModeRounded: the level's round actions.
   void SetRoundWinner(ITeamPoints* team) override;
@@ -210,9 +175,4 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   int m_RoundFirstId = 0;
   bool m_ReplicationLocked = false;
   int m_LastWatchedPlayerState = -1;
-  bool m_FireKeyDown = false;
-  static constexpr float kLocalPawnSearchPeriod = 0.5f;
-  int m_LocalPawnId = 0;
-  bool m_LocalPawnDown = false;
-  float m_LocalPawnSearchTime = -1.0f;
 };

@@ -16,31 +16,6 @@
 #include "platform/filesystem/crash_log.h"
 #include "scripting/LevelScript/Action.h"
 
-namespace {
-INetPlayer* PlayerOf(const IGSObject* object) {
-  const auto* pawn = dynamic_cast<const Pawn*>(object);
-  return pawn ? dynamic_cast<INetPlayer*>(pawn->GetPlayerInterface()) : nullptr;
-}
-
-std::string NickOf(const INetPlayer* player) {
-  const std::wstring nick = player ? player->GetNick() : std::wstring();
-  return std::string(nick.begin(), nick.end());
-}
-}  // namespace
-
-int GameModeRounded::GetSpawnChoice(const INetPlayer* player) const {
-  const auto* netPlayer = dynamic_cast<const NetPlayer*>(player);
-  return netPlayer ? netPlayer->GetTeamChoice() : 0;
-}
-
-Pawn* GameModeRounded::FindPlayerPawn(const INetPlayer* player) const {
-  if (!m_NetObjects || !player) return nullptr;
-  for (Actor* actor : m_NetObjects->GetPawns()) {
-    if (actor->IsAcquired() && PlayerOf(actor) == player) return dynamic_cast<Pawn*>(actor);
-  }
-  return nullptr;
-}
-
 void GameModeRounded::ReleasePlayerPawns() {
   if (!IsAuthority() || !m_NetObjects) return;
   for (Actor* actor : m_NetObjects->GetPawns()) {
@@ -51,54 +26,12 @@ void GameModeRounded::ReleasePlayerPawns() {
   }
 }
 
-void GameModeRounded::ReleasePlayerPawn(const INetPlayer* player) {
-  Pawn* pawn = IsAuthority() ? FindPlayerPawn(player) : nullptr;
-  if (!pawn) return;
-  UnregisterPawn(pawn);
-  m_NetObjects->ReleasePawn(pawn);
-}
-
-void GameModeRounded::SpawnWaitingPlayers() {
-  if (!IsAuthority() || !m_NetObjects || !IsRoundInProgress()) return;
-  // A level that places its own mode makes it before its spawn points.
-  ISpawnPointManager* points = CreateSpawnPointManager();
-  if (points && points->GetSpawnPoints().empty()) points->Collect(GetLevel());
-  // A pawn whose player left the game goes back to the pool.
-  for (Actor* actor : m_NetObjects->GetPawns()) {
-    auto* pawn = dynamic_cast<Pawn*>(actor);
-    if (!pawn || !pawn->IsAcquired() || PlayerOf(pawn)) continue;
-    UnregisterPawn(pawn);
-    m_NetObjects->ReleasePawn(pawn);
-  }
-  for (INetPlayer* player : session::GetPlayerList()) {
-    const int choice = GetSpawnChoice(player);
-    if (choice <= 0) continue;
-    Pawn* held = FindPlayerPawn(player);
-    if (held && !held->IsDead()) continue;
-    if (held && Now() - held->m_fDeathTime < GetRespawnDelay(player)) continue;
-    if (!CanPlayerRespawn(player)) continue;
-    if (held) {
-      UnregisterPawn(held);
-      m_NetObjects->ReleasePawn(held);
-    }
-    RespawnPlayer(player, choice);
-    // The pool hands the pawn its player's object id.
-    const auto* object = dynamic_cast<const IGSObject*>(player);
-    Pawn* pawn = object ? SpawnPlayerPawn(object->GetID(), choice, player) : nullptr;
-    if (!pawn) continue;
-    RegisterPawn(pawn);
-    const vec3 at = pawn->GetWorldPosition();
-    CrashLog("[%s] %s spawns as %s, class %d, at (%.0f, %.0f, %.0f)\n", GetRTTI()->GetClassNameA(),
-             NickOf(player).c_str(), pawn->GetName(), choice, at.x, at.y, at.z);
-  }
-}
-
 void GameModeRounded::OnPlayerKilled(Pawn* victim, IGSObject* killer, IGSObject* owner, IGSObject* weapon, int flags) {
   GameMode::OnPlayerKilled(victim, killer, owner, weapon, flags);
-  INetPlayer* victimPlayer = PlayerOf(victim);
-  INetPlayer* killerPlayer = PlayerOf(killer);
-  CrashLog("[%s] %s was killed by %s\n", GetRTTI()->GetClassNameA(), NickOf(victimPlayer).c_str(),
-           killerPlayer ? NickOf(killerPlayer).c_str() : killer ? killer->GetName() : "nobody");
+  INetPlayer* victimPlayer = PawnPlayer(victim);
+  INetPlayer* killerPlayer = PawnPlayer(killer);
+  CrashLog("[%s] %s was killed by %s\n", GetRTTI()->GetClassNameA(), PlayerNick(victimPlayer).c_str(),
+           killerPlayer ? PlayerNick(killerPlayer).c_str() : killer ? killer->GetName() : "nobody");
   if (!IsAuthority() || !IsRoundInProgress() || !victimPlayer) return;
   if (!m_LockResultsCounting) CreditKill(killerPlayer, victimPlayer);
   RunDeathActions(victimPlayer, !killerPlayer || killerPlayer == victimPlayer);
@@ -120,114 +53,4 @@ void GameModeRounded::RunActions(const std::vector<GameObject*>& actions) {
 void GameModeRounded::CreditKill(INetPlayer* killer, INetPlayer* victim) {
   auto* scorer = dynamic_cast<NetPlayer*>(killer);
   if (scorer && killer != victim) scorer->AddScore(1);
-}
-
-// ---- the players' shots ----------------------------------------------------------------------
-
-Pawn* GameModeRounded::FindShotTarget(const Pawn* shooter) const {
-  if (!m_NetObjects || !shooter) return nullptr;
-  const vec3 from = shooter->GetWorldPosition();
-  Pawn* nearest = nullptr;
-  float nearestDistance = kShotRange;
-  for (Actor* actor : m_NetObjects->GetPawns()) {
-    auto* pawn = dynamic_cast<Pawn*>(actor);
-    if (!pawn || pawn == shooter || !pawn->IsAcquired() || pawn->IsDead() || !PlayerOf(pawn)) continue;
-    const float distance = (pawn->GetWorldPosition() - from).Length();
-    if (distance <= nearestDistance) {
-      nearest = pawn;
-      nearestDistance = distance;
-    }
-  }
-  return nearest;
-}
-
-bool GameModeRounded::TakeShot(INetPlayer* shooter) {
-  auto* player = dynamic_cast<NetPlayer*>(shooter);
-  if (!IsAuthority() || !player) return false;
-  Pawn* pawn = FindPlayerPawn(player);
-  const float now = Now();
-  const char* refusal = nullptr;
-  if (!IsRoundInProgress()) {
-    refusal = "no round runs";
-  } else if (!pawn || pawn->IsDead()) {
-    refusal = "he holds no live pawn";
-  } else if (player->GetLastShotTime() >= 0.0f && now - player->GetLastShotTime() < kShotInterval) {
-    refusal = "his gun is not ready";
-  }
-  const char* mode = GetRTTI()->GetClassNameA();
-  const std::string nick = NickOf(player);
-  if (refusal) {
-    CrashLog("[%s] %s fires: refused, %s\n", mode, nick.c_str(), refusal);
-    return false;
-  }
-  player->SetLastShotTime(now);
-  Pawn* target = FindShotTarget(pawn);
-  if (!target) {
-    CrashLog("[%s] %s fires: nobody within %.0f\n", mode, nick.c_str(), kShotRange);
-    return true;
-  }
-  const std::string victim = NickOf(PlayerOf(target));
-  if (target->IsHitBlockedByFriendlyFire(pawn)) {
-    CrashLog("[%s] %s fires at %s: the rules refuse the hit\n", mode, nick.c_str(), victim.c_str());
-    return true;
-  }
-  vec3 direction = target->GetWorldPosition() - pawn->GetWorldPosition();
-  direction.Normalize();
-  target->OnTakeDamage(kShotDamage, static_cast<int>(EDamageType::BULLET), pawn, target->GetWorldPosition(), direction,
-                       0);
-  CrashLog("[%s] %s fires at %s: the rules allow the hit, health %.0f%s\n", mode, nick.c_str(), victim.c_str(),
-           target->fHealth, target->IsDead() ? ", dead" : "");
-  return true;
-}
-
-const Pawn* GameModeRounded::FindLocalPawn(const INetPlayer* player) const {
-  if (m_NetObjects) return FindPlayerPawn(player);
-  const auto* playerObject = dynamic_cast<const IGSObject*>(player);
-  const ILevel* level = dynamic_cast<const ILevel*>(GetLevel());
-  if (!playerObject || !level) return nullptr;
-  for (IGSObject* object : level->GetObjects()) {
-    const auto* pawn = dynamic_cast<const PawnArmedNet*>(object);
-    if (pawn && pawn->GetPlayerInterface() == playerObject) return pawn;
-  }
-  return nullptr;
-}
-
-void GameModeRounded::UpdateLocalFire(INetPlayer* player) {
-  // A press, not a held key: each press is one request, and the server paces
-  // them by the gun anyway.
-  const bool down = g_pGameInputController && g_pGameInputController->IsActionActive(kFireAction);
-  const bool pressed = down && !m_FireKeyDown;
-  m_FireKeyDown = down;
-  if (!pressed || !IsRoundInProgress()) return;
-  const Pawn* pawn = FindLocalPawn(player);
-  if (!pawn || pawn->IsDead()) return;
-  if (auto* netPlayer = dynamic_cast<NetPlayer*>(player)) netPlayer->SendShot();
-}
-
-void GameModeRounded::UpdateLocalHold(INetPlayer* player) {
-  // The pawn found last is kept by id and checked every frame; the level is
-  // walked again only once it is no longer the player's.
-  IGSObject* kept = m_LocalPawnId != 0 ? engine::ObjectManager().FindObjectByID(m_LocalPawnId) : nullptr;
-  const auto* pawn = dynamic_cast<const Pawn*>(kept);
-  const auto* playerObject = dynamic_cast<const IGSObject*>(player);
-  if (!pawn || pawn->GetPlayerInterface() != playerObject) {
-    pawn = nullptr;
-    m_LocalPawnId = 0;
-    if (Now() - m_LocalPawnSearchTime >= kLocalPawnSearchPeriod || Now() < m_LocalPawnSearchTime) {
-      m_LocalPawnSearchTime = Now();
-      pawn = FindLocalPawn(player);
-      m_LocalPawnId = pawn ? pawn->GetID() : 0;
-    }
-  }
-  const bool down = pawn ? pawn->IsDead() : m_LocalPawnDown;
-  if (down == m_LocalPawnDown) return;
-  m_LocalPawnDown = down;
-  if (!m_LevelModule) return;
-  if (down) {
-    CrashLog("[%s] %s is down: the hold screen until he is back\n", GetRTTI()->GetClassNameA(),
-             NickOf(player).c_str());
-    if (m_ScreenIds[3] != -1) m_LevelModule->ShowInGameScreen(m_ScreenIds[3]);
-  } else {
-    m_LevelModule->CloseInGameScreen();
-  }
 }

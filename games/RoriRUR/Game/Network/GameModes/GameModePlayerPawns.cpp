@@ -1,0 +1,191 @@
+// The players' pawns of an action match: who spawns when, the shots the
+// server fires for its players' fire keys, and the local player's hold.
+#include <string>
+
+#include "games/RoriRUR/Game/Actors/Pawn.h"
+#include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
+#include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "games/RoriRUR/Game/Network/NetObjectManager.h"
+#include "games/RoriRUR/Game/Network/NetPlayer.h"
+#include "games/RoriRUR/Game/Network/Session.h"
+#include "platform/engine/core/gs_object.h"
+#include "platform/engine/core/object_manager.h"
+#include "platform/engine/level/level.h"
+#include "platform/filesystem/crash_log.h"
+
+INetPlayer* GameMode::PawnPlayer(const IGSObject* object) {
+  const auto* pawn = dynamic_cast<const Pawn*>(object);
+  return pawn ? dynamic_cast<INetPlayer*>(pawn->GetPlayerInterface()) : nullptr;
+}
+
+std::string GameMode::PlayerNick(const INetPlayer* player) {
+  const std::wstring nick = player ? player->GetNick() : std::wstring();
+  return std::string(nick.begin(), nick.end());
+}
+
+int GameMode::GetSpawnChoice(const INetPlayer* player) const {
+  const auto* netPlayer = dynamic_cast<const NetPlayer*>(player);
+  return netPlayer ? netPlayer->GetTeamChoice() : 0;
+}
+
+Pawn* GameMode::FindPlayerPawn(const INetPlayer* player) const {
+  if (!m_NetObjects || !player) return nullptr;
+  for (Actor* actor : m_NetObjects->GetPawns()) {
+    if (actor->IsAcquired() && PawnPlayer(actor) == player) return dynamic_cast<Pawn*>(actor);
+  }
+  return nullptr;
+}
+
+void GameMode::ReleasePlayerPawn(const INetPlayer* player) {
+  Pawn* pawn = IsAuthority() ? FindPlayerPawn(player) : nullptr;
+  if (!pawn) return;
+  UnregisterPawn(pawn);
+  m_NetObjects->ReleasePawn(pawn);
+}
+
+void GameMode::SpawnWaitingPlayers() {
+  if (!IsAuthority() || !m_NetObjects || !IsGameInProgress()) return;
+  // A level that places its own mode makes it before its spawn points.
+  ISpawnPointManager* points = CreateSpawnPointManager();
+  if (points && points->GetSpawnPoints().empty()) points->Collect(GetLevel());
+  // A pawn whose player left the game goes back to the pool.
+  for (Actor* actor : m_NetObjects->GetPawns()) {
+    auto* pawn = dynamic_cast<Pawn*>(actor);
+    if (!pawn || !pawn->IsAcquired() || PawnPlayer(pawn)) continue;
+    UnregisterPawn(pawn);
+    m_NetObjects->ReleasePawn(pawn);
+  }
+  for (INetPlayer* player : session::GetPlayerList()) {
+    if (!IsWaitingToPlay(player)) continue;
+    const int choice = GetSpawnChoice(player);
+    Pawn* held = FindPlayerPawn(player);
+    if (held && !held->IsDead()) continue;
+    if (held && Now() - held->m_fDeathTime < GetRespawnDelay(player)) continue;
+    if (!CanPlayerRespawn(player)) continue;
+    if (held) {
+      UnregisterPawn(held);
+      m_NetObjects->ReleasePawn(held);
+    }
+    RespawnPlayer(player, choice);
+    // The pool hands the pawn its player's object id.
+    const auto* object = dynamic_cast<const IGSObject*>(player);
+    Pawn* pawn = object ? SpawnPlayerPawn(object->GetID(), choice, player) : nullptr;
+    if (!pawn) continue;
+    RegisterPawn(pawn);
+    const vec3 at = pawn->GetWorldPosition();
+    CrashLog("[%s] %s spawns as %s, class %d, at (%.0f, %.0f, %.0f)\n", GetRTTI()->GetClassNameA(),
+             PlayerNick(player).c_str(), pawn->GetName(), choice, at.x, at.y, at.z);
+  }
+}
+
+// ---- the players' shots ----------------------------------------------------------------------
+
+Pawn* GameMode::FindShotTarget(const Pawn* shooter) const {
+  if (!m_NetObjects || !shooter) return nullptr;
+  const vec3 from = shooter->GetWorldPosition();
+  Pawn* nearest = nullptr;
+  float nearestDistance = kShotRange;
+  for (Actor* actor : m_NetObjects->GetPawns()) {
+    auto* pawn = dynamic_cast<Pawn*>(actor);
+    if (!pawn || pawn == shooter || !pawn->IsAcquired() || pawn->IsDead() || !PawnPlayer(pawn)) continue;
+    const float distance = (pawn->GetWorldPosition() - from).Length();
+    if (distance <= nearestDistance) {
+      nearest = pawn;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+bool GameMode::TakeShot(INetPlayer* shooter) {
+  auto* player = dynamic_cast<NetPlayer*>(shooter);
+  if (!IsAuthority() || !player) return false;
+  Pawn* pawn = FindPlayerPawn(player);
+  const float now = Now();
+  const char* refusal = nullptr;
+  if (!IsGameInProgress()) {
+    refusal = "no round runs";
+  } else if (!pawn || pawn->IsDead()) {
+    refusal = "he holds no live pawn";
+  } else if (player->GetLastShotTime() >= 0.0f && now - player->GetLastShotTime() < kShotInterval) {
+    refusal = "his gun is not ready";
+  }
+  const char* mode = GetRTTI()->GetClassNameA();
+  const std::string nick = PlayerNick(player);
+  if (refusal) {
+    CrashLog("[%s] %s fires: refused, %s\n", mode, nick.c_str(), refusal);
+    return false;
+  }
+  player->SetLastShotTime(now);
+  Pawn* target = FindShotTarget(pawn);
+  if (!target) {
+    CrashLog("[%s] %s fires: nobody within %.0f\n", mode, nick.c_str(), kShotRange);
+    return true;
+  }
+  const std::string victim = PlayerNick(PawnPlayer(target));
+  if (target->IsHitBlockedByFriendlyFire(pawn)) {
+    CrashLog("[%s] %s fires at %s: the rules refuse the hit\n", mode, nick.c_str(), victim.c_str());
+    return true;
+  }
+  vec3 direction = target->GetWorldPosition() - pawn->GetWorldPosition();
+  direction.Normalize();
+  target->OnTakeDamage(kShotDamage, static_cast<int>(EDamageType::BULLET), pawn, target->GetWorldPosition(), direction,
+                       0);
+  CrashLog("[%s] %s fires at %s: the rules allow the hit, health %.0f%s\n", mode, nick.c_str(), victim.c_str(),
+           target->fHealth, target->IsDead() ? ", dead" : "");
+  return true;
+}
+
+const Pawn* GameMode::FindLocalPawn(const INetPlayer* player) const {
+  if (m_NetObjects) return FindPlayerPawn(player);
+  const auto* playerObject = dynamic_cast<const IGSObject*>(player);
+  const ILevel* level = dynamic_cast<const ILevel*>(GetLevel());
+  if (!playerObject || !level) return nullptr;
+  for (IGSObject* object : level->GetObjects()) {
+    const auto* pawn = dynamic_cast<const PawnArmedNet*>(object);
+    if (pawn && pawn->GetPlayerInterface() == playerObject) return pawn;
+  }
+  return nullptr;
+}
+
+void GameMode::UpdateLocalFire(INetPlayer* player) {
+  // A press, not a held key: each press is one request, and the server paces
+  // them by the gun anyway.
+  const bool down = g_pGameInputController && g_pGameInputController->IsActionActive(kFireAction);
+  const bool pressed = down && !m_FireKeyDown;
+  m_FireKeyDown = down;
+  if (!pressed || !IsGameInProgress()) return;
+  const Pawn* pawn = FindLocalPawn(player);
+  if (!pawn || pawn->IsDead()) return;
+  if (auto* netPlayer = dynamic_cast<NetPlayer*>(player)) netPlayer->SendShot();
+}
+
+void GameMode::UpdateLocalHold(INetPlayer* player) {
+  // The pawn found last is kept by id and checked every frame; the level is
+  // walked again only once it is no longer the player's.
+  IGSObject* kept = m_LocalPawnId != 0 ? engine::ObjectManager().FindObjectByID(m_LocalPawnId) : nullptr;
+  const auto* pawn = dynamic_cast<const Pawn*>(kept);
+  const auto* playerObject = dynamic_cast<const IGSObject*>(player);
+  if (!pawn || pawn->GetPlayerInterface() != playerObject) {
+    pawn = nullptr;
+    m_LocalPawnId = 0;
+    if (Now() - m_LocalPawnSearchTime >= kLocalPawnSearchPeriod || Now() < m_LocalPawnSearchTime) {
+      m_LocalPawnSearchTime = Now();
+      pawn = FindLocalPawn(player);
+      m_LocalPawnId = pawn ? pawn->GetID() : 0;
+    }
+  }
+  const bool down = pawn ? pawn->IsDead() : m_LocalPawnDown;
+  if (down == m_LocalPawnDown) return;
+  m_LocalPawnDown = down;
+  if (!m_LevelModule) return;
+  if (down) {
+    CrashLog("[%s] %s is down: the hold screen until he is back\n", GetRTTI()->GetClassNameA(),
+             PlayerNick(player).c_str());
+    if (m_ScreenIds[3] != -1) m_LevelModule->ShowInGameScreen(m_ScreenIds[3]);
+  } else {
+    m_LevelModule->CloseInGameScreen();
+  }
+}
