@@ -1,8 +1,11 @@
 // The deputy of the shooting yard leans out from behind his bales, and his
 // own lean plan plays the lean-out clip as a fire sequence in the running
 // race; an enemy he last saw long ago ends it at the clip's first shot
-// event, with nothing fired by the clip.
+// event, with nothing fired by the clip; with the enemy in sight the clip's
+// two shots empty a two-round gun and the sequence goes on to the reload.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
@@ -13,6 +16,11 @@
 
 namespace frontier_fire_sequence_test {
 namespace {
+
+// A gun's pause between shots, which no level sets.
+struct QuickGun : WeaponOld {
+  static void SetFirePeriod(WeaponOld& gun, float seconds) { gun.*(&QuickGun::m_FirePeriod) = seconds; }
+};
 
 class FrontierFireSequenceGameTest : public frontier_test::FrontierGameFixture {
  protected:
@@ -28,6 +36,52 @@ class FrontierFireSequenceGameTest : public frontier_test::FrontierGameFixture {
     if (!dummy) return;
     if (EnemyInfo* record = Brain()->GetEnemyInfo(dummy))
       StoreEnemySighting(*record, Now() - age, Body()->GetWorldPosition(), 1.0f, 0.0f, 1000.0f);
+  }
+
+  struct Burst {
+    int shots = 0;
+    int failed = 0;
+    int spareUsed = 0;
+    std::string afterSecondShot, lastWhileCurrent;
+    bool ended = false;
+  };
+  // The deputy's revolver given that capacity (0 leaves its own) and him a
+  // dozen spare rounds, then his lean-out clip played through with the
+  // dummy freshly seen.
+  Burst FireLeanBurst(int capacity) {
+    Burst burst;
+    BootFrontier(1);
+    if (!Brain() || !Body() || !Gun()) return burst;
+    for (int f = 0; f < 600 && Body()->GetHandWeapon(0) != Gun(); ++f) Frames(1);
+    // A gun quick enough for both of the clip's shots, whatever his
+    // brain's own timed shot took just before.
+    QuickGun::SetFirePeriod(*Gun(), 0.1f);
+    if (capacity > 0) {
+      Gun()->m_iCapacity = capacity;
+      Gun()->SetAmmo(capacity);
+    }
+    Body()->SetSpareAmmoPool(12);
+    for (int f = 0; f < 60 * 30 && !Sequence(); ++f) {
+      Sighted(0.0f);
+      Frames(1);
+    }
+    TaskFireSeqAnim* sequence = Sequence();
+    if (!sequence || std::string(Body()->GetAnimName()) != "U_P_W_BackLeanRightShootSeq1") return burst;
+    for (int f = 0; f < 60 * 4; ++f) {
+      Sighted(0.0f);
+      Frames(1);
+      if (Sequence() != sequence) {
+        burst.ended = true;
+        break;
+      }
+      const int shots = sequence->GetShots(0);
+      if (shots == 2 && burst.shots < 2) burst.afterSecondShot = Body()->GetAnimName();
+      burst.shots = shots;
+      burst.failed = sequence->GetFailedShots();
+      burst.lastWhileCurrent = Body()->GetAnimName();
+      burst.spareUsed = 12 - Body()->GetSpareAmmo();
+    }
+    return burst;
   }
 };
 
@@ -58,6 +112,28 @@ TEST_F(FrontierFireSequenceGameTest, AnEnemyLastSeenElevenSecondsAgoEndsTheClipA
   // dummy being clear over the bales: once at most in those 0.4 s, and
   // never the clip's pair.
   EXPECT_LE(Gun()->GetShotsFired(), fired + 1) << Lines("AIControllerHuman")["Controller_of_Deputy"];
+}
+
+// His lean-out clip fires at 0.4 and 1.0 s. The second shot of a two-round
+// gun puts the reload clip in the fire clip's place, and the sequence lasts
+// as long as the reload; his own six-shooter plays the fire clip out.
+TEST_F(FrontierFireSequenceGameTest, ATwoRoundGunGoesOnToTheReloadClipAfterTheClipsSecondShot) {
+  const Burst burst = FireLeanBurst(2);
+  EXPECT_EQ(burst.shots, 2) << "refused: " << burst.failed;
+  EXPECT_EQ(burst.spareUsed, 2) << "each shot event first loads the gun from his own rounds, his brain's shot "
+                                   "before the clip having half emptied it";
+  EXPECT_EQ(burst.afterSecondShot, "U_P_W_Reload");
+  EXPECT_EQ(burst.lastWhileCurrent, "U_P_W_Reload") << "the reload runs to the sequence's end";
+  EXPECT_TRUE(burst.ended);
+}
+
+TEST_F(FrontierFireSequenceGameTest, AFullerGunPlaysTheFireClipOutAfterItsSecondShot) {
+  const Burst burst = FireLeanBurst(0);
+  EXPECT_EQ(burst.shots, 2) << "refused: " << burst.failed;
+  EXPECT_EQ(burst.spareUsed, 2);
+  EXPECT_EQ(burst.afterSecondShot, "U_P_W_BackLeanRightShootSeq1");
+  EXPECT_EQ(burst.lastWhileCurrent, "U_P_W_BackLeanRightShootSeq1");
+  EXPECT_TRUE(burst.ended);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ void FirePoseTable::Clear() {
   m_AimPoseValues.fill(-1);
   m_LeanMuzzles.fill(vec3());
   m_LeanAims.fill(vec3());
+  m_ReloadAnims.clear();
 }
 
 void FirePoseTable::Load(const char* fileName) {
@@ -34,6 +35,8 @@ void FirePoseTable::Load(const char* fileName) {
       SetAimPoseValue(keyword.GetInt(0), keyword.GetInt(1));
     } else if (keyword.IsKeyword("LeanFire")) {
       SetLeanFireOffsets(keyword.GetInt(0), keyword.GetVec3(1), keyword.GetVec3(2));
+    } else if (keyword.IsKeyword("ReloadAnim")) {
+      SetReloadAnim(keyword.GetInt(0), keyword.GetInt(1), keyword.GetInt(2));
     }
   }
   root.Release();
@@ -82,6 +85,16 @@ void FirePoseTable::SetLeanFireOffsets(int slot, const vec3& muzzle, const vec3&
   if (n < 0 || n >= kLeanFires) return;
   m_LeanMuzzles[static_cast<size_t>(n)] = muzzle;
   m_LeanAims[static_cast<size_t>(n)] = aim;
+}
+
+int FirePoseTable::GetReloadAnim(int kind, int fireSlot) const {
+  const auto entry = m_ReloadAnims.find({kind, fireSlot});
+  return entry == m_ReloadAnims.end() ? -1 : entry->second;
+}
+
+void FirePoseTable::SetReloadAnim(int kind, int fireSlot, int reloadSlot) {
+  if (kind < 0 || kind >= kKinds || fireSlot < 0 || reloadSlot < 0) return;
+  m_ReloadAnims[{kind, fireSlot}] = reloadSlot;
 }
 
 FirePoseTable& BrimelModule::GetFirePoseTable() {

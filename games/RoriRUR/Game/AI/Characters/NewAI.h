@@ -737,8 +737,8 @@ class NewAI : public PawnArmed,
   virtual void GiveAmmoForWeapon(Weapon* weapon);
   virtual int GetSpareAmmo() const;
   // Limit below 0: as much as the slots take.
-  virtual bool FillWeaponFromPool(int hand, int limit);
-  virtual void TakeAmmoFromWeapon(int hand, int amount);
+  virtual bool RefillWeapon(int hand, int limit);
+  virtual void UseRounds(int hand, int amount);
   virtual void PutActiveWeaponsInHands(int hand) { (void)hand; }
   virtual Weapon* GetActiveRightWeapon() const;
   virtual Weapon* GetActiveLeftWeapon() const;

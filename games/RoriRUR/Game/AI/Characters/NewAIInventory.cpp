@@ -191,8 +191,8 @@ void NewAI::SetupWeapons() {
     weapon->MakePrivate(this);
     weapon->TakeIntoDefault(this);
     GiveAmmoForWeapon(weapon);
-    if (slot == kPrimaryRight) FillWeaponFromPool(0, -1);
-    if (slot == kPrimaryLeft) FillWeaponFromPool(1, -1);
+    if (slot == kPrimaryRight) RefillWeapon(0, -1);
+    if (slot == kPrimaryLeft) RefillWeapon(1, -1);
   }
   if (m_AIData) m_AIData->Grenades = nGrenades;
   s_SettingUpWeapons = wasSettingUp;
@@ -228,7 +228,7 @@ void NewAI::GiveAmmoForWeapon(Weapon* weapon) {
 
 int NewAI::GetSpareAmmo() const { return GetHandWeapon(0) ? m_SpareAmmoPool : 0; }
 
-bool NewAI::FillWeaponFromPool(int hand, int limit) {
+bool NewAI::RefillWeapon(int hand, int limit) {
   Weapon* weapon = GetHandWeapon(hand);
   if (!weapon) return false;
   // A classic firearm keeps its rounds in its own magazine, not in slots.
@@ -251,7 +251,7 @@ bool NewAI::FillWeaponFromPool(int hand, int limit) {
   return true;
 }
 
-void NewAI::TakeAmmoFromWeapon(int hand, int amount) {
+void NewAI::UseRounds(int hand, int amount) {
   Weapon* weapon = GetHandWeapon(hand);
   if (!weapon) return;
   for (int slot = 0; slot < weapon->GetAmmoSlotCount() && amount > 0; ++slot) {

@@ -29,7 +29,7 @@ void NewAI::FinishReload() {
   if (AIController* brain = GetBrain()) {
     brain->ReloadWeapon(0);
   } else {
-    FillWeaponFromPool(0, -1);
+    RefillWeapon(0, -1);
   }
   if (Weapon* weapon = GetHandWeapon(0))
     for (int slot = 0; slot < weapon->GetAmmoSlotCount(); ++slot) weapon->FinishReload(slot);

@@ -149,9 +149,9 @@ void AIControllerHuman::UpdateShootDecision() {
   }
   if (m_Pawn->IsOnHorse()) {
     Weapon* weapon = HandWeapon(m_ShootHand);
-    if (weapon && weapon->GetTotalAmmo() == 0) m_Pawn->FillWeaponFromPool(m_ShootHand, 1);
+    if (weapon && weapon->GetTotalAmmo() == 0) m_Pawn->RefillWeapon(m_ShootHand, 1);
   } else if (!bow && !single) {
-    m_Pawn->FillWeaponFromPool(m_ShootHand, -1);
+    m_Pawn->RefillWeapon(m_ShootHand, -1);
   }
   TryShoot(m_ShootHand, false, true);
 }

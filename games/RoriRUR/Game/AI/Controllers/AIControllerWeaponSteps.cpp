@@ -71,7 +71,7 @@ bool AIController::CanReload(int hand) const {
 }
 
 void AIController::ReloadHand(int hand) {
-  if (m_Pawn) m_Pawn->FillWeaponFromPool(hand, -1);
+  if (m_Pawn) m_Pawn->RefillWeapon(hand, -1);
 }
 
 bool AIController::StartReload(IGSObject* target) {

@@ -3,7 +3,9 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Weapons/Classes/WeaponOld.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
 
 CRTTINative<TaskFireSeqAnim> TaskFireSeqAnim::s_RTTI("TaskFireSeqAnim", TaskFireSeqAnim::kClassId, &NoRTTIFields,
@@ -14,6 +16,14 @@ static_assert(sizeof(TaskFireSeqAnim) <= Task::kPoolItemSizes[2], "a fire sequen
 namespace {
 // More shots than this in one sequence may have emptied the weapons.
 constexpr int kShotsBeforeEmptying = 6;
+
+// All the rounds the weapon holds loaded: a classic firearm's one magazine,
+// else every ammunition slot's.
+int MagazineCapacity(const Weapon* weapon) {
+  if (!weapon) return 0;
+  if (const auto* classic = dynamic_cast<const WeaponOld*>(weapon)) return classic->GetMagazineCapacity();
+  return weapon->GetTotalMaxAmmo();
+}
 }  // namespace
 
 TaskFireSeqAnim::TaskFireSeqAnim(int slot, bool shotFlag, bool fastWalk)
@@ -48,12 +58,33 @@ void TaskFireSeqAnim::FireHand(int hand, IGSObject* enemy) {
     EndIfEnemyLost(nullptr);
     return;
   }
-  (void)enemy;
-  if (brain->FireWeapon(hand, false))
+  const int stance = m_Owner->GetWeaponStance();
+  const bool miss = brain->ShouldMissShot(enemy, stance, false);
+  brain->SetTarget(enemy, miss ? 1 : 0);
+  if (miss) ++m_AltTargetIndex;
+  // A bow nocks its arrows as it shoots; there is no magazine to fill.
+  if (stance != kBowStance) m_Owner->RefillWeapon(hand, -1);
+  if (brain->FireWeapon(hand, false, miss ? false : m_ShotFlag))
     ++m_Shots[hand];
   else
     ++m_FailedShots;
-  if (m_FailedShots >= kMaxFailedShots) EndTask();
+  if (m_FailedShots >= kMaxFailedShots) {
+    EndTask();
+    return;
+  }
+  if (MagazineCapacity(m_Owner->GetHandWeapon(hand)) == 2 && m_Shots[hand] == 2) StartReloadClip(*brain, stance);
+}
+
+void TaskFireSeqAnim::StartReloadClip(AIController& brain, int stance) {
+  auto* module = dynamic_cast<BrimelModule*>(brain.GetLevel());
+  if (!module) return;
+  const int reload = module->GetFirePoseTable().GetReloadAnim(stance, m_Slot);
+  // A body whose set lacks the clip goes on with the fire clip.
+  if (reload < 0 || m_Owner->GetSlotAnimId(reload) < 0) return;
+  m_Owner->StopCurrentAnimation(false);
+  brain.CancelTaskTimer();
+  brain.SetTaskTimer(m_Owner->GetSlotAnimLength(reload));
+  m_Owner->PlayAnimByIndex(reload, 1, false, -1, "", 0.0f, true, 1.0f);
 }
 
 bool TaskFireSeqAnim::OnAnimEvent(int animKey, float time, int event) {
@@ -91,9 +122,9 @@ void TaskFireSeqAnim::SettleAmmunition() {
   // A long burst empties the weapons half the time.
   if (m_Shots[0] + m_Shots[1] > kShotsBeforeEmptying && brain && brain->ChoiceRandom().Int(2) == 0) {
     for (int hand = 0; hand < 2; ++hand)
-      if (const Weapon* weapon = m_Owner->GetHandWeapon(hand)) m_Shots[hand] = static_cast<int16_t>(weapon->GetMaxAmmo(0));
+      if (const Weapon* weapon = m_Owner->GetHandWeapon(hand)) m_Shots[hand] = static_cast<int16_t>(MagazineCapacity(weapon));
   }
-  for (int hand : {1, 0}) m_Owner->TakeAmmoFromWeapon(hand, m_Shots[hand]);
+  for (int hand : {1, 0}) m_Owner->UseRounds(hand, m_Shots[hand]);
 }
 
 void TaskFireSeqAnim::StopHeadTracking() {

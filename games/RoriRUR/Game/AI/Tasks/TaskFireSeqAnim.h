@@ -21,6 +21,7 @@ class TaskFireSeqAnim : public TaskPlayAnimWithOffset {
   static constexpr float kLostEnemySeconds = 10.0f;
   static constexpr int kNoticeTakeDamage = 116;
   static constexpr int kNoticeEnemyChanged = 117;
+  static constexpr int kBowStance = 3;
   static CRTTINative<TaskFireSeqAnim> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }
 
@@ -45,6 +46,9 @@ class TaskFireSeqAnim : public TaskPlayAnimWithOffset {
   // Ends with the neutral stand when the enemy is gone or long unseen.
   bool EndIfEnemyLost(IGSObject* enemy);
   void FireHand(int hand, IGSObject* enemy);
+  // A two-round gun fired empty: the level's reload clip for this fire clip
+  // and stance takes the rest of the sequence.
+  void StartReloadClip(AIController& brain, int stance);
   void SettleAmmunition();
   void StopHeadTracking();
 

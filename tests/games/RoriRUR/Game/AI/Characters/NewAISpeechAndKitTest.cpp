@@ -239,21 +239,21 @@ TEST_F(NewAISpeechAndKitTest, AHardGameQuartersThePlacedRoundsAndBoxesOfAKindAre
 TEST_F(NewAISpeechAndKitTest, TheSparePoolFillsTheGunInHandUpToItsLimit) {
   NewAI* ai = Load(Man());
   ASSERT_NE(ai, nullptr);
-  EXPECT_FALSE(ai->FillWeaponFromPool(0, -1)) << "nothing in hand";
+  EXPECT_FALSE(ai->RefillWeapon(0, -1)) << "nothing in hand";
   auto* gun = dynamic_cast<KitTestGun*>(level->CreateObject(&KitTestGun::s_RTTI, true, "Gun"));
   ASSERT_NE(gun, nullptr);
   ASSERT_TRUE(gun->TakeIntoDefault(ai));
   ai->PutWeaponInHand(gun, 0);
   ASSERT_EQ(ai->GetHandWeapon(0), gun);
   ai->SetSpareAmmoPool(10);
-  EXPECT_TRUE(ai->FillWeaponFromPool(0, 0));
+  EXPECT_TRUE(ai->RefillWeapon(0, 0));
   EXPECT_EQ(gun->rounds, 0) << "limit 0 adds nothing";
-  EXPECT_TRUE(ai->FillWeaponFromPool(0, 2));
+  EXPECT_TRUE(ai->RefillWeapon(0, 2));
   EXPECT_EQ(gun->rounds, 2);
-  EXPECT_TRUE(ai->FillWeaponFromPool(0, -1));
+  EXPECT_TRUE(ai->RefillWeapon(0, -1));
   EXPECT_EQ(gun->rounds, 6);
   EXPECT_EQ(ai->GetSpareAmmo(), 4);
-  ai->TakeAmmoFromWeapon(0, 5);
+  ai->UseRounds(0, 5);
   EXPECT_EQ(gun->rounds, 1);
 }
 
