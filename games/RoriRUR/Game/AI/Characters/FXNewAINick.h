@@ -23,7 +23,6 @@ class FXNewAINick : public FXPlayerNick {
 
   void SetNickOwner(NewAI* owner, bool style);
   NewAI* GetNickOwner() const;
-  bool GetStyle() const { return m_Style; }
   // The label's text as its owner stands now.
   std::wstring BuildText() const;
 

@@ -548,7 +548,6 @@ class NewAI : public PawnArmed,
   // leader, the share of its hit limit taken, a text and a number of its own
   // (no kind of character sets these yet: the label reads them as they start).
   IGSObject* GetNick() const { return m_Nick.Get(); }
-  bool GetNickStyle() const { return m_NickStyle; }
   bool IsCoopLeaderMode() const { return m_CoopLeaderMode; }
   int GetNickHits() const { return m_NickHits; }
   int GetNickHitLimit() const { return m_NickHitLimit; }
