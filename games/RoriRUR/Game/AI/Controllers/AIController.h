@@ -9,6 +9,7 @@
 // AIControllerScenarios.cpp: the scenario table, the choice and events;
 // AIControllerSave.cpp: the queue in a save.
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -100,8 +101,8 @@ class AIController : public GameObject,
   void OnCreate() override;
   void OnDestroy() override;
   void DescribeState(std::string& out) override;
-  // Chunk 1083 around GameObject's: scenario numbers, the task timers, the
-  // current task and the queue.
+  // Chunk 1083 with GameObject's inside it, then the brain's whole state in
+  // a fixed order (AIControllerSave.cpp); a subclass nests it in its own.
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
@@ -305,7 +306,8 @@ class AIController : public GameObject,
   int GetPrevScenarioIndex() const { return m_PrevScenario; }
   // Whether a scenario of the game carries out the current activity.
   bool HasActivityScenario() const;
-  const vec3& GetLastNoisePos() const { return m_LastNoisePos; }
+  // Where the last noise came from; none before any noise.
+  const vec3* GetLastNoisePos() const { return m_LastNoisePos ? &*m_LastNoisePos : nullptr; }
   // The suspect seen (none until sight keeps one).
   IGSObject* GetSuspect() const { return nullptr; }
   // Whether the fight lets the AI leave its place.
@@ -342,8 +344,9 @@ class AIController : public GameObject,
   void RegisterEditorEnemy(IGSObject* enemy, bool editor);
   void ForgetEditorTargets(bool editor);
   const std::vector<EditorTarget>& GetEditorTargets() const { return m_EditorTargets; }
-  void SetDriving(bool driving) { m_Driving = driving; }
-  bool IsDriving() const { return m_Driving; }
+  // Set while the body sits in a car (the get-in and get-out motions keep it).
+  void SetDriving(bool driving) { m_VehicleFlag = driving; }
+  bool IsInCar() const { return m_VehicleFlag; }
   void SetBoxingMode(bool on) { m_BoxingMode = on; }
   // Whether the brain mans a stationary gun: the human brain keeps it (and
   // then chooses only the gun's own scenario); a plain brain mans none, so
@@ -381,6 +384,15 @@ class AIController : public GameObject,
     m_RequestValue = value;
   }
   IGSObject* GetRequestObject() const { return m_RequestObject.Get(); }
+  // What a used trigger object reports back with: both objects kept, then
+  // the running task hears of it (notice 108).
+  void SetTriggerNotification(IGSObject* object, IGSObject* value) {
+    m_TriggerNotification = object;
+    m_TriggerNotificationValue = value;
+    OnNotice(kNoticeActorRequest);
+  }
+  IGSObject* GetTriggerNotification() const { return m_TriggerNotification.Get(); }
+  IGSObject* GetTriggerNotificationValue() const { return m_TriggerNotificationValue.Get(); }
   int GetRequestValue() const { return m_RequestValue; }
 
   // ---- what tasks ask; the senses and fights that answer otherwise come later ----
@@ -610,7 +622,7 @@ class AIController : public GameObject,
   // What the hearing and the fights stamp, read back.
   vec3 GetLastEnemyShotPos() const { return m_LastEnemyShotPos; }
   float GetLastEnemyShotLoudness() const { return m_LastEnemyShotLoudness; }
-  vec3 GetLastBulletHitPos() const { return m_LastBulletHitPos; }
+  vec3 GetLastBulletHitPos() const { return m_LastBulletHitPos.value_or(vec3{}); }
   float GetLastBulletHitLoudness() const { return m_LastBulletHitLoudness; }
   float GetLastBulletHitTime() const { return m_LastBulletHitTime; }
   float GetLastExplosionLoudness() const { return m_LastExplosionLoudness; }
@@ -785,6 +797,11 @@ class AIController : public GameObject,
   bool IsShotBlocked(int hand) const { return hand >= 0 && hand < 2 && m_ShotBlocked[hand]; }
   bool IsOutOfFireCone(int hand) const { return hand >= 0 && hand < 2 && m_OutOfFireCone[hand]; }
   void SetScatterAim(bool scatter) { m_ScatterAim = scatter; }
+  // The explosive to throw back, with whether the aim at it scatters; the
+  // last one given stays known after it is cleared.
+  void SetObjectToThrowBack(IGSObject* object, bool scatter);
+  IGSObject* GetObjectToThrowBack() const { return m_ObjectToThrowBack.Get(); }
+  IGSObject* GetLastObjectToThrowBack() const { return m_LastObjectToThrowBack.Get(); }
   bool GetScatterAim() const { return m_ScatterAim; }
   // " fireline r:clear|blocked l:clear|blocked".
   void DescribeFireLines(std::string& out) const;
@@ -794,6 +811,9 @@ class AIController : public GameObject,
   bool m_ShotBlocked[2] = {false, false};
   bool m_OutOfFireCone[2] = {false, false};
   bool m_ScatterAim = false;
+  // The throw lines' own caches, one per hand, beside the fire lines'.
+  float m_ThrowLineCheckTime[2] = {-100.0f, -100.0f};
+  bool m_ThrowLineClear[2] = {false, false};
   vec3 m_ScatterOffset;
   // ---- end of lines of fire ----
   // ---- walking the chain: arrival, obstacles, progress (AIControllerAvoidance.cpp) ----
@@ -833,15 +853,18 @@ class AIController : public GameObject,
   // The nearest explosive lying by the body that it could throw back: the
   // search rewrites it every 0.2 s while something endangers the body, and
   // a stick dropped from a falling hand becomes it at once.
-  void SetThrowableObject(IGSObject* object) { m_ThrowableObject = object; }
+  void SetThrowableObject(IGSObject* object) { GuardRef(m_ThrowableObject, object); }
   IGSObject* GetThrowableObject() const { return m_ThrowableObject.Get(); }
   // The explosive the throw-back has in hand; cleared once it is let go.
-  void SetObjectBeingThrown(IGSObject* object) { m_ObjectBeingThrown = object; }
+  void SetObjectBeingThrown(IGSObject* object) { GuardRef(m_ObjectBeingThrown, object); }
   IGSObject* GetObjectBeingThrown() const { return m_ObjectBeingThrown.Get(); }
   void SetThrowBackRunning(bool running) { m_ThrowBackRunning = running; }
   bool IsThrowBackRunning() const { return m_ThrowBackRunning; }
   LiveObjectRef<IGSObject> m_ThrowableObject;
   LiveObjectRef<IGSObject> m_ObjectBeingThrown;
+  // The explosive to throw back and the last one given (guarded).
+  LiveObjectRef<IGSObject> m_ObjectToThrowBack;
+  LiveObjectRef<IGSObject> m_LastObjectToThrowBack;
   // While set the search for something to throw back does nothing.
   bool m_bThrowBackDisabled = false;
   bool m_ThrowBackRunning = false;
@@ -865,7 +888,7 @@ class AIController : public GameObject,
   // index (-1 before the first), the step now current, its start condition,
   // and the step last recorded as finished.
   void ResetMicroBehaviorSequence();
-  int GetMicroBehaviorIndex() const { return m_MicroBehaviorIndex; }
+  int GetMicroBehaviorIndex() const { return m_MicroBehaviorId; }
   MicroBehavior* GetCurrMicroBehavior() const { return m_CurrMicroBehavior.Get(); }
   MicroBehavior* GetEndedMicroBehavior() const { return m_EndedMicroBehavior.Get(); }
   Condition* GetMicroBehaviorCnd() const { return m_MicroBehaviorCnd.Get(); }
@@ -963,16 +986,22 @@ class AIController : public GameObject,
   void TakeActivity(GameObject* activity, Condition* condition);
   void SaveActivities(ISaveFile* file);
   void LoadActivities(ISaveFile* file);
-  void SaveSenses(ISaveFile* file);
-  void LoadSenses(ISaveFile* file);
+  // What the brain keeps beside chunk 1083's fixed rows, in a chunk of its
+  // own after them: the draws of its own streams, the walk's obstacle stage,
+  // the scripted step's target and the recognition's limit.
+  void SaveKept(ISaveFile* file);
+  void LoadKept(ISaveFile* file);
+  // The friend and enemy records and the two pawn lists; false for a
+  // damaged chunk.
+  bool LoadRecords(FileChunk* chunk);
+  // A guarded reference: the script manager tells the brain when its object
+  // goes (OnGuardedObjectDestroy). The old value's pair leaves, the new one's
+  // enters; none for null.
+  void GuardRef(LiveObjectRef<IGSObject>& ref, IGSObject* object);
   // " enemy <name> <recognised|recognising d.dd s|unrecognised> enemies <n> friends <n>".
   void DescribeEnemies(std::string& out) const;
-  void SaveEnemies(ISaveFile* file);
-  void LoadEnemies(ISaveFile* file);
   // " stimuli noise <t> shot <t> ...": the reaction times the brain has stamped.
   void DescribeReactions(std::string& out) const;
-  void SaveReactions(FileChunk* chunk);
-  void LoadReactions(FileChunk* chunk);
   void InsertEnemyRecord(EnemyInfo* record);
   void InsertFriendRecord(FriendInfo* record);
   bool IsLevelPlayer(const IGSObject* object) const;
@@ -1010,7 +1039,7 @@ class AIController : public GameObject,
   IWaypoint* m_ListWaypoint = nullptr;
   bool m_ActivityDone = false;
   bool m_ActivityStarted = false;
-  bool m_Driving = false;
+  bool m_VehicleFlag = false;
   bool m_BoxingMode = false;
   std::vector<EditorTarget> m_EditorTargets;
   int m_CurrScenario = -1;
@@ -1082,7 +1111,9 @@ class AIController : public GameObject,
   float m_LastEnemyShotTime = -100.0f, m_LastFriendShotTime = -100.0f, m_LastBulletHitTime = -100.0f;
   float m_LastExplosionTime = -100.0f, m_LastDangerTime = -100.0f, m_LastNoiseTime = -100.0f;
   float m_LastScreamTime = -100.0f, m_LastSquadShotTime = -100.0f;
-  vec3 m_LastEnemyShotPos, m_LastBulletHitPos;
+  vec3 m_LastEnemyShotPos;
+  // Each known only once something happened there.
+  std::optional<vec3> m_LastBulletHitPos;
   float m_LastEnemyShotLoudness = 0.0f, m_LastBulletHitLoudness = 0.0f, m_LastExplosionLoudness = 0.0f;
   IGSObject* m_LastDeathSeen = nullptr;
   float m_LastSuspicionTime = -100.0f, m_LastAlertTime = -100.0f, m_LastDamageAmount = 0.0f;
@@ -1090,8 +1121,8 @@ class AIController : public GameObject,
   float m_LastEnemyShotNotice = -100.0f, m_LastFriendShotNotice = -100.0f, m_LastBulletHitNotice = -100.0f;
   float m_LastExplosionNotice = -100.0f, m_LastStepsNotice = -100.0f, m_LastScreamNotice = -100.0f;
   float m_LastDangerNotice = -100.0f, m_LastSquadAlarmTime = -100.0f, m_LastAlertActionsTime = -100.0f;
-  vec3 m_LastNoisePos, m_LastExplosionPos, m_LastFriendShotPos, m_FriendShotTargetPos;
-  bool m_HasFriendShotTarget = false;
+  std::optional<vec3> m_LastNoisePos, m_FriendShotTargetPos;
+  vec3 m_LastExplosionPos, m_LastFriendShotPos;
   LiveObjectRef<IGSObject> m_DangerousObject;
   bool m_DangerCoinFlip = false;
   float m_LastDyingCheck = -100.0f;
@@ -1123,7 +1154,7 @@ class AIController : public GameObject,
   int m_WantedHorseSpeed = -1;
   LiveObjectRef<IGSObject> m_HeadTrackTarget;
   // The scripted sequence (AIControllerScripted.cpp).
-  int m_MicroBehaviorIndex = -1;
+  int m_MicroBehaviorId = -1;
   LiveObjectRef<MicroBehavior> m_CurrMicroBehavior;
   LiveObjectRef<MicroBehavior> m_EndedMicroBehavior;
   LiveObjectRef<Condition> m_MicroBehaviorCnd;
@@ -1147,6 +1178,21 @@ class AIController : public GameObject,
   IWaypoint* m_WaypointInProcess = nullptr;
   vec3 m_LastDestination;
   LiveObjectRef<IGSObject> m_RequestObject;
+  // The two objects a used trigger object reported back with last.
+  LiveObjectRef<IGSObject> m_TriggerNotification;
+  LiveObjectRef<IGSObject> m_TriggerNotificationValue;
+  // Mirrored into the body when its posture is set.
+  bool m_PostureFlag = false;
+  // Kept in their places in a save and read back, with no other use; the
+  // go-to-object task compares its target point with m_KeptPoint.
+  int m_KeptScenarioValue = 0;
+  LiveObjectRef<IGSObject> m_KeptObject;
+  vec3 m_KeptPoint;
+  float m_KeptAlarmValue = 0.0f;
+  int m_KeptAlarmNumber = 0;
+  float m_KeptNoticeTime = -100.0f;
+  float m_KeptShotTime = -100.0f;
+  float m_KeptFightTime = -1.0f;
   int m_RequestValue = 0;
   float m_TaskTimerStart = -1.0f;
   float m_TaskTimerDuration = -1.0f;

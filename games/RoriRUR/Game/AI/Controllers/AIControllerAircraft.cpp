@@ -191,16 +191,19 @@ bool AIControllerAircraft::IsAvoidanceAllowed() const {
   return static_cast<float>(GetTime()) - m_LastAvoidanceTime > m_AvoidanceInterval;
 }
 
+// The base's chunk nests inside this class's own.
 void AIControllerAircraft::Save(ISaveFile* file) {
-  AIController::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
-  if (ISGChunk* out = chunk.GetChunk()) out->WriteFloat(m_LastAvoidanceTime);
+  ISGChunk* out = chunk.GetChunk();
+  if (!out) return;
+  AIController::Save(&chunk);
+  out->WriteFloat(m_LastAvoidanceTime);
 }
 
 void AIControllerAircraft::Load(ISaveFile* file) {
-  AIController::Load(file);
   FileChunk chunk(SgOpenChunk(file));
   ISGChunk* in = chunk.GetChunk();
   if (!in || chunk.GetID() != kSaveChunkId) return;
+  AIController::Load(&chunk);
   m_LastAvoidanceTime = in->ReadFloat();
 }

@@ -122,16 +122,19 @@ void AIControllerAnimal::MirrorAggression() {
   if (NewAIAnimal* animal = GetAnimal()) animal->SetAggressive(GetAlarmLevel() == 2);
 }
 
+// The base's chunk nests inside this class's own.
 void AIControllerAnimal::Save(ISaveFile* file) {
-  AIController::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
-  if (ISGChunk* out = chunk.GetChunk()) out->WriteFloat(m_ReservedValue);
+  ISGChunk* out = chunk.GetChunk();
+  if (!out) return;
+  AIController::Save(&chunk);
+  out->WriteFloat(m_ReservedValue);
 }
 
 void AIControllerAnimal::Load(ISaveFile* file) {
-  AIController::Load(file);
   FileChunk chunk(SgOpenChunk(file));
   ISGChunk* in = chunk.GetChunk();
   if (!in || chunk.GetID() != kSaveChunkId) return;
+  AIController::Load(&chunk);
   m_ReservedValue = in->ReadFloat();
 }

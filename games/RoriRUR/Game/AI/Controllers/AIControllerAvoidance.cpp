@@ -69,9 +69,6 @@ void AIController::SaveAvoidance(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kAvoidanceChunkId));
   ISGChunk* out = chunk.GetChunk();
   if (!out) return;
-  out->WriteFloat(m_LastAvoidanceCheck);
-  out->WriteBool(m_Avoiding);
-  out->WriteBool(m_AvoidanceOff);
   // A stage under way goes on from the same obstacle.
   out->WriteInt(m_AvoidanceStage);
   out->WriteFloat(m_ObstacleDistance);
@@ -85,9 +82,6 @@ void AIController::LoadAvoidance(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   ISGChunk* in = chunk.GetChunk();
   if (!in || chunk.GetID() != kAvoidanceChunkId) return;
-  m_LastAvoidanceCheck = in->ReadFloat();
-  m_Avoiding = in->ReadBool();
-  m_AvoidanceOff = in->ReadBool();
   m_AvoidanceStage = in->ReadInt();
   m_ObstacleDistance = in->ReadFloat();
   m_ObstacleRetry = in->ReadBool();

@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
 #include "games/RoriRUR/Game/AI/Controllers/EnemyInfo.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
+#include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Modules/BrimelModuleSingle.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
@@ -247,7 +248,18 @@ float AIController::GetDistanceToLastKnownEnemyPos() const {
 
 void AIController::UpdateNpcEnemiesRecognition() { UpdateEnemiesRecognition(m_NpcCursor, false); }
 
-void AIController::UpdatePlayerEnemiesRecognition() { UpdateEnemiesRecognition(m_PlayerCursor, true); }
+void AIController::UpdatePlayerEnemiesRecognition() {
+  UpdateEnemiesRecognition(m_PlayerCursor, true);
+  // A dead man's explosive is no longer one to throw back at him.
+  if (IGSObject* object = GetObjectToThrowBack(); object && dynamic_cast<Actor*>(object) && IsPawnDead(object))
+    SetObjectToThrowBack(nullptr, false);
+}
+
+void AIController::SetObjectToThrowBack(IGSObject* object, bool scatter) {
+  if (object) GuardRef(m_LastObjectToThrowBack, object);
+  m_ScatterAim = scatter;
+  GuardRef(m_ObjectToThrowBack, object);
+}
 
 void AIController::UpdateEnemiesRecognition(EnemyCursor& cursor, bool players) {
   static const int counter = engine::Profiler().RegisterCounter("AI/UpdateEnemiesRecognition");
@@ -622,8 +634,8 @@ float AIController::GetLastSeenTime(IGSObject* enemy) const {
 void AIController::SetActiveEnemy(IGSObject* enemy) {
   IGSObject* old = GetActiveEnemy();
   if (enemy == old) return;
-  m_PrevActiveEnemy = old;
-  m_ActiveEnemy = enemy;
+  GuardRef(m_PrevActiveEnemy, old);
+  GuardRef(m_ActiveEnemy, enemy);
   if (!enemy) {
     m_ActiveEnemyLostTime = static_cast<float>(GetTime());
     if (m_AlarmLevel > 1) SetAlarmLevel(1);

@@ -197,10 +197,10 @@ void AIControllerHuman::SetDead() {
 }
 
 void AIControllerHuman::Save(ISaveFile* file) {
-  AIController::Save(file);
   FileChunk chunk(SgCreateChunk(file, kSaveChunkId));
   ISGChunk* out = chunk.GetChunk();
   if (!out) return;
+  AIController::Save(&chunk);
   out->WriteInt(m_ReservedInt);
   out->WriteBool(m_ReservedBool);
   out->WriteBool(m_ShootingBusy);
@@ -232,10 +232,10 @@ void AIControllerHuman::Save(ISaveFile* file) {
 }
 
 void AIControllerHuman::Load(ISaveFile* file) {
-  AIController::Load(file);
   FileChunk chunk(SgOpenChunk(file));
   ISGChunk* in = chunk.GetChunk();
   if (!in || chunk.GetID() != kSaveChunkId) return;
+  AIController::Load(&chunk);
   m_ReservedInt = in->ReadInt();
   m_ReservedBool = in->ReadBool();
   m_ShootingBusy = in->ReadBool();

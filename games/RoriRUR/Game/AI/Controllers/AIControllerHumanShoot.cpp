@@ -366,13 +366,6 @@ void AIControllerHuman::SaveShooting(ISGChunk& out) const {
   out.WriteFloat(m_ShotDelayRandom);
   out.WriteFloat(m_FiringDeviation);
   out.WriteInt64(static_cast<int64_t>(m_ShotRandom.GetState()));
-  for (int hand = 0; hand < 2; ++hand) {
-    out.WriteBool(m_ShotBlocked[hand]);
-    out.WriteBool(m_OutOfFireCone[hand]);
-    out.WriteBool(m_FireLineClear[hand]);
-    out.WriteFloat(m_FireLineCheckTime[hand]);
-    out.WriteFloat(m_FireLineChangeTime[hand]);
-  }
 }
 
 void AIControllerHuman::LoadShooting(ISGChunk& in) {
@@ -383,13 +376,6 @@ void AIControllerHuman::LoadShooting(ISGChunk& in) {
   m_ShotDelayRandom = in.ReadFloat();
   m_FiringDeviation = in.ReadFloat();
   m_ShotRandom = RandomStream(static_cast<uint64_t>(in.ReadInt64()));
-  for (int hand = 0; hand < 2; ++hand) {
-    m_ShotBlocked[hand] = in.ReadBool();
-    m_OutOfFireCone[hand] = in.ReadBool();
-    m_FireLineClear[hand] = in.ReadBool();
-    m_FireLineCheckTime[hand] = in.ReadFloat();
-    m_FireLineChangeTime[hand] = in.ReadFloat();
-  }
   // The decisions' calls are not in a save: a brain that fired goes on deciding.
   DisableCallMethod(&g_AICHUpdateShootDecision);
   if (IsFiringEnabled()) CallMethodEvery(&g_AICHUpdateShootDecision, kDecisionPeriod, kDecisionPeriod * SpreadFraction());

@@ -297,12 +297,9 @@ void AIController::OnNoise(Actor* sourceActor, float loudness, int kind, bool de
     if (maker == static_cast<const BrimelActor*>(m_Pawn)) return;
     m_LastFriendShotTime = now;
     m_LastFriendShotPos = position;
-    m_HasFriendShotTarget = false;
+    m_FriendShotTargetPos.reset();
     if (AIController* theirs = ControllerOf(shooter)) {
-      if (IGSObject* target = theirs->GetActiveEnemy()) {
-        m_FriendShotTargetPos = ReactPositionOf(target);
-        m_HasFriendShotTarget = true;
-      }
+      if (IGSObject* target = theirs->GetActiveEnemy()) m_FriendShotTargetPos = ReactPositionOf(target);
     }
     m_LastAlertTime = now;
     if (ReactPast(now, m_LastFriendShotNotice, 3.0f) && !ScenarioIs(GetCurrScenario(), "AvoidDangerousObject")) {
@@ -359,7 +356,7 @@ void AIController::OnDangerNoise(IGSObject* source, const vec3& position, float 
       Task* task = i < 0 ? m_CurrentTask : m_Tasks.At(i);
       if (task && m_DangerousObject.Get()) task->OnObjectGone(m_DangerousObject.Get());
     }
-    m_DangerousObject = source;
+    GuardRef(m_DangerousObject, source);
   }
   RunAlertActions();
   SetAlarmLevel(2);
@@ -506,13 +503,24 @@ void AIController::ProcessPendingReactions() {
     CallMethodIn(&g_AICProcessPendingReactions, std::max(0.0f, m_PendingReactions.front().due - now));
 }
 
+void AIController::GuardRef(LiveObjectRef<IGSObject>& ref, IGSObject* object) {
+  IGSObject* old = ref.Get();
+  if (old == object) return;
+  GuardPair(old, this, false);
+  ref = object;
+  GuardPair(object, this, true);
+}
+
 void AIController::OnGuardedObjectDestroy(IGSObject* object) {
   if (!object) return;
   if (m_DangerousObject.Get() == object) {
-    m_DangerousObject = nullptr;
+    GuardRef(m_DangerousObject, nullptr);
     m_DangerCoinFlip = false;
   }
-  if (m_ActiveEnemy.Get() == object) m_ActiveEnemy = nullptr;
+  for (LiveObjectRef<IGSObject>* ref : {&m_ThrowableObject, &m_ObjectBeingThrown, &m_ObjectToThrowBack,
+                                        &m_LastObjectToThrowBack, &m_ActiveEnemy}) {
+    if (ref->Get() == object) GuardRef(*ref, nullptr);
+  }
   m_FightData->ForgetObject(object);
   if (m_CurrentTask) m_CurrentTask->OnObjectGone(object);
   for (int i = 0; i < m_Tasks.Size(); ++i) {

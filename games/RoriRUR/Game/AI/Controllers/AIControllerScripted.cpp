@@ -23,7 +23,7 @@ using namespace scripted_sequence;
 
 void AIController::ResetMicroBehaviorSequence() {
   StopMicroBehaviorCheck();
-  m_MicroBehaviorIndex = -1;
+  m_MicroBehaviorId = -1;
   m_CurrMicroBehavior = nullptr;
   m_MicroBehaviorCnd = nullptr;
   // The steps' target is the sequence's: a behaviour that ends leaves the
@@ -33,7 +33,7 @@ void AIController::ResetMicroBehaviorSequence() {
 }
 
 void AIController::EnterMicroBehavior(MicroBehavior* micro, int index) {
-  m_MicroBehaviorIndex = index;
+  m_MicroBehaviorId = index;
   m_CurrMicroBehavior = micro;
   m_MicroBehaviorCnd = micro ? micro->m_EnterCondition : nullptr;
   StartMicroBehaviorCheck();
@@ -83,8 +83,8 @@ IGSObject* AIController::GetCurrentStep() const { return m_CurrMicroBehavior.Get
 
 void AIController::DescribeScripted(std::string& out) const {
   const MicroBehavior* micro = m_CurrMicroBehavior.Get();
-  if (m_MicroBehaviorIndex < 0 || !micro) return;
-  out += " micro " + std::to_string(m_MicroBehaviorIndex) + " " + micro->GetRTTI()->GetClassNameA();
+  if (m_MicroBehaviorId < 0 || !micro) return;
+  out += " micro " + std::to_string(m_MicroBehaviorId) + " " + micro->GetRTTI()->GetClassNameA();
   if (micro == m_EndedMicroBehavior.Get()) out += " done";
   const IGSObject* target = m_Target.Get();
   if (target && target->GetName() && *target->GetName()) out += std::string(" target ") + target->GetName();
@@ -94,10 +94,6 @@ void AIController::SaveScripted(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kScriptedChunkId));
   ISGChunk* out = chunk.GetChunk();
   if (!out) return;
-  out->WriteInt(m_MicroBehaviorIndex);
-  SgSaveObjectRef(&chunk, m_CurrMicroBehavior.Get());
-  SgSaveObjectRef(&chunk, m_EndedMicroBehavior.Get());
-  SgSaveObjectRef(&chunk, m_MicroBehaviorCnd.Get());
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Target.Get()));
   out->WriteBool(m_TargetMiss);
   out->WriteBool(m_MicroBehaviorChecking);
@@ -109,10 +105,6 @@ void AIController::LoadScripted(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   ISGChunk* in = chunk.GetChunk();
   if (!in || chunk.GetID() != kScriptedChunkId) return;
-  m_MicroBehaviorIndex = in->ReadInt();
-  m_CurrMicroBehavior = dynamic_cast<MicroBehavior*>(SgLoadObjectRef(&chunk));
-  m_EndedMicroBehavior = dynamic_cast<MicroBehavior*>(SgLoadObjectRef(&chunk));
-  m_MicroBehaviorCnd = dynamic_cast<Condition*>(SgLoadObjectRef(&chunk));
   m_Target = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
   m_TargetMiss = in->ReadBool();
   // The check's call is armed again after the load (PostLoad).

@@ -305,13 +305,6 @@ void AIController::SaveActivities(ISaveFile* file) {
   FileChunk chunk(SgCreateChunk(file, kActivitiesChunkId));
   ISGChunk* out = chunk.GetChunk();
   if (!out) return;
-  SgSaveObjectRef(&chunk, m_CurrActivity);
-  SgSaveObjectRef(&chunk, m_ActivityCnd);
-  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ListWaypoint));
-  out->WriteInt(m_ActivityIndex);
-  out->WriteBool(m_InActivityList);
-  out->WriteBool(m_ActivityDone);
-  out->WriteBool(m_Driving);
   out->WriteBool(m_BoxingMode);
   out->WriteInt(static_cast<int>(m_EditorTargets.size()));
   for (const EditorTarget& target : m_EditorTargets) {
@@ -324,13 +317,6 @@ void AIController::LoadActivities(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   ISGChunk* in = chunk.GetChunk();
   if (!in || chunk.GetID() != kActivitiesChunkId) return;
-  m_CurrActivity = dynamic_cast<GameObject*>(SgLoadObjectRef(&chunk));
-  m_ActivityCnd = dynamic_cast<Condition*>(SgLoadObjectRef(&chunk));
-  m_ListWaypoint = dynamic_cast<IWaypoint*>(SgLoadObjectRef(&chunk));
-  m_ActivityIndex = in->ReadInt();
-  m_InActivityList = in->ReadBool();
-  m_ActivityDone = in->ReadBool();
-  m_Driving = in->ReadBool();
   m_BoxingMode = in->ReadBool();
   m_EditorTargets.clear();
   const int count = in->ReadInt();

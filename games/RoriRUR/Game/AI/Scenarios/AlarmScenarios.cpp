@@ -250,11 +250,11 @@ class LookAroundAlarmed_Animal : public Scenario {
     const float now = static_cast<float>(brain->GetTime());
     vec3 look;
     if (brain->JustHeardEnemySteps()) {
-      look = brain->GetLastNoisePos();
+      if (const vec3* heard = brain->GetLastNoisePos()) look = *heard;
     } else if (now - brain->GetLastNoiseTime() > 10.0f) {
       if (now - brain->GetLastEnemyShotTime() < 30.0f) look = brain->GetLastEnemyShotPos();
     } else {
-      look = brain->GetLastNoisePos();
+      if (const vec3* heard = brain->GetLastNoisePos()) look = *heard;
     }
     Queue(brain, new TaskTurnAtPos(look, -1.0f, false));
     Scenario::Perform(brain);

@@ -146,7 +146,7 @@ void LookAroundAlarmedCheck_Animal::Evaluate() {
 ZX_GENERATOR(InVehicle, 0x3A216);
 InVehicle::InVehicle(AIController* owner) : Generator(owner) { Governs({"EditorCannon", "EditorDrive"}); }
 void InVehicle::Evaluate() {
-  m_Condition = m_Owner->InsideCannon() || (m_Owner->InsideVehicle() && m_Owner->IsDriving());
+  m_Condition = m_Owner->InsideCannon() || (m_Owner->InsideVehicle() && m_Owner->IsInCar());
 }
 void InVehicle::Generate() {
   Generator::Generate();
@@ -290,7 +290,7 @@ void PerformEditorActivity::Generate() {
   };
   GameObject* current = brain.GetCurrActivity();
   if (m_Condition && brain.InsideVehicle()) {
-    only(brain.IsDriving() ? "EditorDrive" : brain.InsideCannon() ? "EditorCannon" : "EditorGetInOut");
+    only(brain.IsInCar() ? "EditorDrive" : brain.InsideCannon() ? "EditorCannon" : "EditorGetInOut");
   } else if (m_Condition) {
     auto* activity = dynamic_cast<IAIActivity*>(current);
     if (!activity) {
