@@ -344,7 +344,8 @@ class AIController : public GameObject,
   const std::vector<EditorTarget>& GetEditorTargets() const { return m_EditorTargets; }
   void SetDriving(bool driving) { m_Driving = driving; }
   bool IsDriving() const { return m_Driving; }
-  void SetBoxingMode(bool on) { m_BoxingMode = on; }
+  // The human brain also keeps its boxing clips in step with the boxer.
+  virtual void SetBoxingMode(bool on) { m_BoxingMode = on; }
   // Whether the brain mans a stationary gun: the human brain keeps it (and
   // then chooses only the gun's own scenario); a plain brain mans none, so
   // it has nothing to clear.
