@@ -296,6 +296,8 @@ class AIController : public GameObject,
   // Breaks the whole panes in the body's way towards the object: it turns
   // to them and strikes; nothing when every pane there is broken already.
   virtual void BreakGlassAhead(IGSObject* object);
+  // Picks the object up and throws it at the active enemy, every step kept.
+  virtual void ThrowBackObject(IGSObject* object);
   bool GetDangerCoinFlip() const { return m_DangerCoinFlip; }
   virtual bool IsExplosiveClosingIn(IGSObject* explosive) const { return (void)explosive, false; }
   virtual bool IsObservingEnemy() const { return false; }
