@@ -155,6 +155,8 @@ class IModelObject {
   bool hierarchySerialization_ = true;
   int traceCollType_ = 0;
   std::map<int, float> vertexMorphs_;
+  // Clip rates set by the game, by clip id; the others play as made.
+  std::map<int, float> animFreqs_;
   std::string skinName_;
   std::set<std::string> hiddenElements_;
   bool onMovie_ = false;
@@ -643,6 +645,9 @@ class IModelObject {
   float GetAnimMorphTime(int element) const;
   // Frames per second of a clip; 0 for an unknown id.
   float GetAnimFreq(int id) const;
+  // Plays the clip at that many frames per second from its next start (and
+  // at once when it is the one playing); a rate not above 0 changes nothing.
+  void SetAnimFreq(int id, float framesPerSecond);
   // The frame the clip has reached as of the last animation update: the
   // one playing, or the one that ended last (its final frame). -1 for any
   // other id, and for a clip started but not yet updated.

@@ -44,8 +44,8 @@ bool IModelObject::PlayAnim(int id, const char* element, bool loop, float startF
   const bool entered = loop && endFrame < 0.0f && startFrame > 0.0f && length > 0.0f;
   animEntry_ = entered ? std::fmod(startFrame / kAnimFramesPerSecond, length) : 0.0f;
   animIndex_ = id;
-  animStart_ = engine::Tools().GetTime() - animEntry_;
-  animSpeed_ = 1.0f;
+  animSpeed_ = GetAnimFreq(id) / kAnimFramesPerSecond;
+  animStart_ = engine::Tools().GetTime() - animEntry_ / animSpeed_;
   animLoop_ = loop;
   animRangeFrom_ = entered ? 0.0f : std::max(startFrame, 0.0f) / kAnimFramesPerSecond;
   animRangeTo_ = endFrame < 0.0f ? -1.0f : endFrame / kAnimFramesPerSecond;

@@ -67,7 +67,14 @@ float IModelObject::GetAnimMorphTime(int element) const { return HasElement(elem
 
 float IModelObject::GetAnimFreq(int id) const {
   if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size())) return 0.0f;
-  return kAnimFramesPerSecond;
+  const auto found = animFreqs_.find(id);
+  return found == animFreqs_.end() ? kAnimFramesPerSecond : found->second;
+}
+
+void IModelObject::SetAnimFreq(int id, float framesPerSecond) {
+  if (!mesh_ || id < 0 || id >= static_cast<int>(mesh_->animations.size()) || !(framesPerSecond > 0.0f)) return;
+  animFreqs_[id] = framesPerSecond;
+  if (id == animIndex_) SetAnimSpeed(id, framesPerSecond / kAnimFramesPerSecond, true);
 }
 
 float IModelObject::GetAnimFrame(int id) const {

@@ -14,8 +14,11 @@
 #include <algorithm>
 #include <string>
 
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
+#include "games/RoriRUR/Game/AI/Animation/HumanAIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
 #include "games/RoriRUR/Game/Props/Fire/Lamp.h"
@@ -46,6 +49,13 @@ class FrontierCloseFightGameTest : public frontier_test::FrontierGameFixture {
   }
   static AIControllerHuman* Brain(NewAI* body) {
     return body ? dynamic_cast<AIControllerHuman*>(body->GetBrain()) : nullptr;
+  }
+  Waypoint* MakeWaypointAt(const char* name, const vec3& at) {
+    auto* waypoint = dynamic_cast<Waypoint*>(Module()->CreateObjectUncreated(&Waypoint::s_RTTI, name));
+    if (!waypoint) return nullptr;
+    waypoint->FromUpForwardPos(vec3(0, 1, 0), vec3(0, 0, 1), at);
+    waypoint->CompleteCreation(true);
+    return waypoint;
   }
   static std::string Scenario(AIController* brain) { return brain_queue::CurrentScenario(brain); }
   static bool Queued(AIController* brain, const char* name) { return brain_queue::IsQueued(brain, name); }
@@ -322,6 +332,101 @@ TEST_F(FrontierShootDownGameTest, HeShootsAtAFoesStickFarFromThemBothAndAtAFreeL
   for (const Case& c : cases) EXPECT_EQ(CanShootDownExplosive(brain, c.object), c.shoots) << c.what;
   lawman->bCanShootDownExplosives = false;
   EXPECT_FALSE(CanShootDownExplosive(brain, cases[0].object)) << "a lawman who may not shoot explosives down";
+}
+
+
+// A boxer sent to his ring by a new waypoint: his step clips play in step
+// with his boxing walk and his blows at their full rate; as he tires both
+// slow, and out of the ring he walks his plain half pace again.
+TEST_F(FrontierCloseFightGameTest, ABoxersClipsKeepInStepWithHisWalkAndSlowAsHeTires) {
+  BootFrontier(0);
+  const vec3 ring(30000.0f, 0.0f, 6000.0f);
+  NewAIHuman* boxer = Place("Boxer", ring, vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
+  ASSERT_NE(boxer, nullptr);
+  const int forward = boxer->GetAnimID("U_B_W_Forward");
+  const int strafe = boxer->GetAnimID("U_B_W_StrafeR1");
+  const int hit = boxer->GetAnimID("U_B_W_MeleeHit3");
+  const int elusion = boxer->GetAnimID("U_B_S_Hit3_Elusion");
+  ASSERT_TRUE(forward >= 0 && strafe >= 0 && hit >= 0 && elusion >= 0) << "the townsman's mesh boxes";
+  // The brain reads the body's clip rates at the end of the frame it came in.
+  boxer->SetAnimFreq(elusion, 24.0f);
+  Frames(2);
+  AIControllerHuman* brain = Brain(boxer);
+  ASSERT_NE(brain, nullptr);
+  EXPECT_FLOAT_EQ(brain->GetBoxAnimFPS()[11], 24.0f);
+  EXPECT_FLOAT_EQ(brain->GetBoxAnimFPS()[0], 30.0f);
+  NewAIHuman* partner = Place("Partner", ring + vec3(0, 0, 800), vec3(0, 0, -1), EConflictSide::_PRO_PLAYER);
+  ASSERT_NE(partner, nullptr);
+
+  auto* boxing = dynamic_cast<mt_Boxing*>(Module()->CreateObject(&mt_Boxing::s_RTTI, false, nullptr));
+  ASSERT_NE(boxing, nullptr);
+  boxing->cTarget = dynamic_cast<IDestroyTarget*>(partner);
+  auto* waypoint = dynamic_cast<Waypoint*>(Module()->CreateObjectUncreated(&Waypoint::s_RTTI, "Ring"));
+  ASSERT_NE(waypoint, nullptr);
+  waypoint->FromUpForwardPos(vec3(0, 1, 0), vec3(0, 0, 1), ring);
+  waypoint->cMotion = boxing;
+  waypoint->CompleteCreation(true);
+  const float plainRun = boxer->MoveSpeeds().GetMoveSpeed(2, 4);
+  ASSERT_GT(plainRun, 0.0f);
+  boxer->ChangeWaypoint(waypoint, true, true);
+  for (int frame = 0; frame < 300 && !brain->IsBoxingMode(); ++frame) Frames(1);
+  ASSERT_TRUE(brain->IsBoxingMode()) << "his ring's motion starts";
+  EXPECT_EQ(boxer->RequestedMotion().BVariant, 1) << "his motion takes the boxing forms";
+
+  // Full health: a walk of 250, the steps scaled from the plain pace, blows at 40.
+  const float fresh = 30.0f * 250.0f / plainRun;
+  EXPECT_FLOAT_EQ(boxer->MoveSpeeds().GetMoveSpeed(2, 4), 250.0f);
+  EXPECT_FLOAT_EQ(boxer->GetAnimFreq(forward), fresh);
+  EXPECT_FLOAT_EQ(boxer->GetAnimFreq(strafe), fresh);
+  EXPECT_FLOAT_EQ(boxer->GetAnimFreq(hit), 40.0f);
+  EXPECT_FLOAT_EQ(boxer->GetAnimFreq(elusion), 24.0f) << "the elusion is only kept";
+  brain->ApplyBoxingAnimSpeeds();
+  EXPECT_FLOAT_EQ(boxer->GetAnimFreq(forward), fresh) << "unchanged health, unchanged pace";
+  EXPECT_FLOAT_EQ(brain->GetBoxAnimFPS()[7], fresh);
+
+  // Half his health gone: the ring's reductions (60 % walk, 50 % blows at none left).
+  boxer->fHealth = boxer->fMaxHealth * 0.5f;
+  brain->ApplyBoxingAnimSpeeds();
+  EXPECT_FLOAT_EQ(boxer->MoveSpeeds().GetMoveSpeed(2, 4), 175.0f);
+  EXPECT_FLOAT_EQ(boxer->GetAnimFreq(forward), fresh * 175.0f / 250.0f);
+  EXPECT_FLOAT_EQ(boxer->GetAnimFreq(hit), 30.0f);
+  // A step clip started now plays at its slowed rate.
+  IModelObject* model = boxer;
+  model->PlayAnim(forward, -1, false, 0.0f, -1.0f);
+  EXPECT_FLOAT_EQ(model->GetAnimSpeed(), fresh * 175.0f / 250.0f / 30.0f);
+
+  boxer->ChangeWaypoint(MakeWaypointAt("OutOfTheRing", ring + vec3(0, 0, -2000)), true, true);
+  for (int frame = 0; frame < 300 && brain->IsBoxingMode(); ++frame) Frames(1);
+  EXPECT_FALSE(brain->IsBoxingMode()) << "his ring's motion ends";
+  EXPECT_EQ(boxer->RequestedMotion().BVariant, 0);
+  EXPECT_FLOAT_EQ(boxer->MoveSpeeds().GetMoveSpeed(2, 4), 125.0f);
+
+  struct Case {
+    int animation;
+    int index;
+  };
+  for (const Case& c : {Case{A_FORWARD1, 0}, Case{A_STRAFE_RIGHT_AIM1, 7}, Case{A_WEAPON_MELEE_ATTACK3, 10},
+                        Case{A_STAND, -1}}) {
+    EXPECT_EQ(AIControllerHuman::GetBoxAnimIndex(c.animation), c.index) << c.animation;
+  }
+}
+
+// Drawing his gun, a townsman's brain notes what was asked and when.
+TEST_F(FrontierCloseFightGameTest, ReadyingAWeaponLeavesItsRequestWithTheBrain) {
+  BootFrontier(0);
+  NewAIHuman* body = Place("Drawer", vec3(30000.0f, 0.0f, 6000.0f), vec3(0, 0, 1), EConflictSide::_COUNTER_PLAYER);
+  ASSERT_NE(body, nullptr);
+  Frames(30);
+  AIControllerHuman* brain = Brain(body);
+  ASSERT_NE(brain, nullptr);
+  ASSERT_EQ(brain->GetReadyWeaponRequest(), -1);
+  brain->ClearTasks(0);
+  brain->InsertTaskAt(new TaskReadyWeapon(0, false), 0);
+  // The task draws and ends within its own start.
+  brain->PerformNextTask();
+  EXPECT_EQ(brain->GetReadyWeaponRequest(), 0);
+  EXPECT_FLOAT_EQ(brain->GetReadyWeaponRequestTime(), static_cast<float>(brain->GetTime()));
+  EXPECT_GT(brain->GetReadyWeaponRequestTime(), 0.0f);
 }
 
 }  // namespace

@@ -237,5 +237,71 @@ TEST_F(FrontierThrowTasksGameTest, AGameSavedWhileAThrownStickBurnsLoadsWithItsF
   EXPECT_TRUE(stick->HasExploded());
 }
 
+
+// A lit lamp lying at the feet of a townsman in a fight: his attack's choice
+// of something to throw finds it, he takes it into his free hand and throws
+// it at his foe, every step kept against a new scenario; broken off while he
+// holds it, the grab lets it fall.
+TEST_F(FrontierThrowTasksGameTest, ALitLampByHimIsPickedUpIntoTheFreeHandAndThrownAtHisFoe) {
+  auto lying = [this](const char* name) {
+    auto* made = dynamic_cast<Lamp*>(Module()->CreateObjectUncreated(&Lamp::s_RTTI, name));
+    if (!made) return made;
+    made->m_sMeshName = "lamp_a.msh";
+    made->bLighted = true;
+    made->CompleteCreation(true);
+    made->SetWorldPosition(kThrowerSpot + vec3(60.0f, 0.0f, -80.0f));
+    return made;
+  };
+  Lamp* lamp = lying("LyingLamp");
+  ASSERT_NE(lamp, nullptr);
+  const int id = lamp->GetID();
+  // His foe of the other side: no friend of his stands by the foe.
+  m_Thrower->cConflictSide = EConflictSide::_COUNTER_PLAYER;
+  m_Target->cConflictSide = EConflictSide::_PRO_PLAYER;
+  m_Brain->SetActiveEnemy(m_Target);
+  Frames(2);
+  m_Brain->ClearTasks(0);
+  IGSObject* chosen = m_Brain->ChooseThrowObject();
+  ASSERT_EQ(chosen, static_cast<IGSObject*>(lamp)) << "the lamp at his feet is what he would throw";
+  m_Brain->GrabAndThrow(chosen);
+  bool grabbed = false;
+  bool inLeftHand = false;
+  bool keptThrow = false;
+  vec3 last = lamp->GetWorldPosition();
+  bool released = false;
+  for (int frame = 0; frame < 60 * 6 && Alive(id); ++frame) {
+    Frames(1);
+    if (!Alive(id)) break;
+    const Task* current = m_Brain->GetCurrentTask();
+    if (dynamic_cast<const TaskGrabObject*>(current)) {
+      keptThrow = current->IsKept();
+      if (lamp->GetParent() == m_Thrower) {
+        grabbed = true;
+        inLeftHand = (lamp->GetWorldPosition() - m_Thrower->GetElementWorldPos(m_Thrower->GetLeftHandElement()))
+                         .Length() < 1.0f;
+      }
+    }
+    if (grabbed && !lamp->GetParent()) released = true;
+    last = lamp->GetWorldPosition();
+  }
+  EXPECT_TRUE(grabbed) << "he takes it into his hand";
+  EXPECT_TRUE(inLeftHand) << "the free one, his right being the weapon hand";
+  EXPECT_TRUE(keptThrow) << "the grab is kept";
+  EXPECT_TRUE(released) << "and lets it go on the swing";
+  const vec3 miss = last - kMark;
+  EXPECT_LT(std::sqrt(miss.x * miss.x + miss.z * miss.z), 300.0f) << "it comes down on his foe";
+
+  Lamp* second = lying("SecondLamp");
+  ASSERT_NE(second, nullptr);
+  auto* grab = Start(new TaskGrabObject(second));
+  Frames(1);
+  ASSERT_EQ(second->GetParent(), m_Thrower);
+  grab->Cancel(0);
+  EXPECT_EQ(second->GetParent(), nullptr) << "broken off, the grab lets it fall";
+  const float held = second->GetWorldPosition().y;
+  Frames(20);
+  EXPECT_LT(second->GetWorldPosition().y, held) << "down from his hand";
+}
+
 }  // namespace
 }  // namespace frontier_test

@@ -297,6 +297,8 @@ class AIController : public GameObject,
   // Breaks the whole panes in the body's way towards the object: it turns
   // to them and strikes; nothing when every pane there is broken already.
   virtual void BreakGlassAhead(IGSObject* object);
+  // Picks the object up and throws it at the active enemy, every step kept.
+  virtual void ThrowBackObject(IGSObject* object);
   bool GetDangerCoinFlip() const { return m_DangerCoinFlip; }
   virtual bool IsExplosiveClosingIn(IGSObject* explosive) const { return (void)explosive, false; }
   virtual bool IsObservingEnemy() const { return false; }
@@ -347,7 +349,8 @@ class AIController : public GameObject,
   // Set while the body sits in a car (the get-in and get-out motions keep it).
   void SetDriving(bool driving) { m_VehicleFlag = driving; }
   bool IsInCar() const { return m_VehicleFlag; }
-  void SetBoxingMode(bool on) { m_BoxingMode = on; }
+  // The human brain also keeps its boxing clips in step with the boxer.
+  virtual void SetBoxingMode(bool on) { m_BoxingMode = on; }
   // Whether the brain mans a stationary gun: the human brain keeps it (and
   // then chooses only the gun's own scenario); a plain brain mans none, so
   // it has nothing to clear.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
+#include "games/RoriRUR/Game/AI/Animation/HumanAIAnimations.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -157,4 +158,103 @@ bool CanShootDownExplosive(const AIController* controller, IGSObject* object) {
   const vec3 at = explosive->GetWorldPosition();
   if (!thrower || !((at - pawn->GetWorldPosition()).Length() > kShootDownMinDistance)) return false;
   return (at - scenario_geometry::PositionOf(thrower)).Length() > kShootDownMinFromThrower;
+}
+
+// The boxer's clips: his steps play in step with the walk his health leaves
+// him, and his blows slow as he tires, so a beaten boxer looks beaten. The
+// clip rates are taken from the body once it stands in the level, carried
+// through a save and given back after a load.
+
+namespace {
+
+const char* const kBoxAnimNames[AIControllerHuman::kBoxAnims] = {
+    "U_B_W_Forward", "U_B_W_Forward1", "U_B_W_Backward", "U_B_W_Backward1",
+    "U_B_W_StrafeL", "U_B_W_StrafeL1", "U_B_W_StrafeR",  "U_B_W_StrafeR1",
+    "U_B_W_MeleeHit", "U_B_W_MeleeHit2", "U_B_W_MeleeHit3", "U_B_S_Hit3_Elusion"};
+// The abstract animation of each of the first eleven clips; the elusion has none.
+constexpr int kBoxAnimAbstract[] = {A_FORWARD1,     A_FORWARD_AIM1,     A_BACKWARD1,           A_BACKWARD_AIM1,
+                                    A_STRAFE_LEFT1, A_STRAFE_LEFT_AIM1, A_STRAFE_RIGHT1,       A_STRAFE_RIGHT_AIM1,
+                                    A_WEAPON_MELEE_ATTACK, A_WEAPON_MELEE_ATTACK2, A_WEAPON_MELEE_ATTACK3};
+constexpr int kFirstStepClip = 0;
+constexpr int kLastStepClip = 7;
+constexpr int kFirstHitClip = 8;
+constexpr int kLastHitClip = 10;
+// A fresh boxer walks at this; out of the ring the walk goes back to half.
+constexpr float kBoxingWalk = 250.0f;
+constexpr float kPlainWalk = 125.0f;
+constexpr float kBoxingHitFPS = 40.0f;
+constexpr float kDefaultWalkReduction = 0.5f;
+constexpr float kDefaultHitReduction = 0.6f;
+// The cell of the body's speed table the boxer's walk is kept in.
+constexpr int kBoxingSpeedRow = 2;
+constexpr int kBoxingSpeedType = 4;
+
+int ClipId(const NewAI* body, int index) { return body ? body->GetAnimID(kBoxAnimNames[index]) : -1; }
+
+}  // namespace
+
+int AIControllerHuman::GetBoxAnimIndex(int animation) {
+  for (int i = 0; i < static_cast<int>(sizeof kBoxAnimAbstract / sizeof kBoxAnimAbstract[0]); ++i) {
+    if (kBoxAnimAbstract[i] == animation) return i;
+  }
+  return -1;
+}
+
+void AIControllerHuman::StoreBoxAnimsFPS() {
+  NewAI* body = GetPawn();
+  if (!body) return;
+  for (int i = 0; i < kBoxAnims; ++i) m_BoxAnimFPS[i] = body->GetAnimFreq(ClipId(body, i));
+}
+
+void AIControllerHuman::RestoreBoxAnimsFPS() {
+  NewAI* body = GetPawn();
+  if (!body) return;
+  for (int i = 0; i < kBoxAnims; ++i) body->SetAnimFreq(ClipId(body, i), m_BoxAnimFPS[i]);
+}
+
+float AIControllerHuman::GetBoxingMoveSpeedFactor() const {
+  const mt_Boxing* boxing = GetBoxingMotion();
+  const float reduction = boxing ? boxing->fMaxWalkingSpeedReduction : kDefaultWalkReduction;
+  return 1.0f - (1.0f - GetHealthFraction()) * reduction;
+}
+
+float AIControllerHuman::GetBoxingHitSpeedFactor() const {
+  const mt_Boxing* boxing = GetBoxingMotion();
+  const float reduction = boxing ? boxing->fMaxHitSpeedReduction : kDefaultHitReduction;
+  return 1.0f - (1.0f - GetHealthFraction()) * reduction;
+}
+
+void AIControllerHuman::ApplyBoxingAnimSpeeds() {
+  NewAI* body = GetPawn();
+  if (!body) return;
+  const float walk = IsBoxingMode() ? GetBoxingMoveSpeedFactor() * kBoxingWalk : kPlainWalk;
+  const float current = body->MoveSpeeds().GetMoveSpeed(kBoxingSpeedRow, kBoxingSpeedType);
+  // A body that cannot walk in that cell has no pace to keep the steps to.
+  if (current > 0.0f) {
+    const float ratio = walk / current;
+    for (int i = kFirstStepClip; i <= kLastStepClip; ++i) {
+      const float fps = ratio * m_BoxAnimFPS[i];
+      body->SetAnimFreq(ClipId(body, i), fps);
+      m_BoxAnimFPS[i] = fps;
+    }
+  }
+  body->SetSpeed(kBoxingSpeedRow, kBoxingSpeedType, walk);
+  const float hit = GetBoxingHitSpeedFactor() * kBoxingHitFPS;
+  for (int i = kFirstHitClip; i <= kLastHitClip; ++i) {
+    body->SetAnimFreq(ClipId(body, i), hit);
+    m_BoxAnimFPS[i] = hit;
+  }
+}
+
+void AIControllerHuman::SetBoxingMode(bool on) {
+  AIController::SetBoxingMode(on);
+  NewAI* body = GetPawn();
+  if (body) body->RequestedMotion().BVariant = on ? 1 : 0;
+  ApplyBoxingAnimSpeeds();
+  if (body) body->UpdateMotion();
+}
+
+void AIControllerHuman::SetReadyWeaponRequest(int request) {
+  m_ReadyWeaponRequest = request;
+  m_ReadyWeaponRequestTime = static_cast<float>(GetTime());
 }

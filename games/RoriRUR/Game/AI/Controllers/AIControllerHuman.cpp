@@ -23,6 +23,14 @@ CRTTIGameScript<AIControllerHuman> AIControllerHuman::s_RTTI("AIControllerHuman"
                                                              &NoRTTIFields, &AIController::s_RTTI);
 
 namespace {
+void CallStoreBoxAnimsFPS(CRTTIObject* self) {
+  if (auto* brain = dynamic_cast<AIControllerHuman*>(self)) brain->StoreBoxAnimsFPS();
+}
+}  // namespace
+
+const CRTTIVoidMethod g_AICHStoreBoxAnimsFPS(&AIControllerHuman::s_RTTI, "StoreBoxAnimsFPS", &CallStoreBoxAnimsFPS);
+
+namespace {
 
 constexpr float kHumanDegreesToRadians = 0.017453292f;
 constexpr float kDefaultBoxAnimFPS = 30.0f;
@@ -52,6 +60,8 @@ AIControllerHuman::~AIControllerHuman() { delete m_Trajectory; }
 void AIControllerHuman::OnCreate() {
   AIController::OnCreate();
   m_CosHalfFireAngle = std::cos(m_HalfFireAngle * kHumanDegreesToRadians);
+  // The body's clips are read once it stands in the level with its mesh.
+  CallMethodIn(&g_AICHStoreBoxAnimsFPS, 0.0f);
 }
 
 void AIControllerHuman::OnDestroy() {
@@ -279,6 +289,7 @@ void AIControllerHuman::PostLoad() {
   // The body's fire and peek clips are those of the loaded alarm level: a
   // body leaning out when saved gets no motion update to resolve them.
   if (NewAIHuman* body = HumanBody()) body->RefreshMotionClipIds();
+  RestoreBoxAnimsFPS();
 }
 
 void AIControllerHuman::DescribeState(std::string& out) {

@@ -168,6 +168,21 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void SetMeleeAttackFlag(bool value);
   // ---- end of the close fight ----
 
+  // ---- boxing speeds (AIControllerCloseFight.cpp) ----
+  // The boxer's clips are scaled with his walk, which falls with his health.
+  void SetBoxingMode(bool on) override;
+  void StoreBoxAnimsFPS();
+  void RestoreBoxAnimsFPS();
+  // The index of the abstract animation in the boxing table, -1 for another.
+  static int GetBoxAnimIndex(int animation);
+  void ApplyBoxingAnimSpeeds();
+  float GetBoxingMoveSpeedFactor() const;
+  float GetBoxingHitSpeedFactor() const;
+  // ---- end of boxing speeds ----
+  void SetReadyWeaponRequest(int request);
+  int GetReadyWeaponRequest() const { return m_ReadyWeaponRequest; }
+  float GetReadyWeaponRequestTime() const { return m_ReadyWeaponRequestTime; }
+
  private:
   // ---- taking and walking fight nodes (AIControllerHumanFight.cpp) ----
   void TakeFightNode();

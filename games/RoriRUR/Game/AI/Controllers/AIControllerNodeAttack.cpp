@@ -21,6 +21,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Props/Fire/Lamp.h"
 
@@ -31,8 +32,10 @@ constexpr float kTurnCosine = 0.707f;
 constexpr float kThrowCheckPeriod = 3.0f;
 // The preset's factors scale an even chance.
 constexpr float kBaseChance = 0.5f;
-constexpr float kThrowBackHeight = 150.0f;
-constexpr int kHitReactionTaskIndex = 10;
+// The throw's team message, its turns' clip mode and its motion-clip hold.
+constexpr int kThrowTeamMsg = 4;
+constexpr int kTurnMotionAnim = 2;
+constexpr int kThrowMotionAnimIndex = 9;
 
 bool Chance(RandomStream& stream, float factor) {
   const float p = std::clamp(factor * kBaseChance, 0.0f, 1.0f);
@@ -86,14 +89,27 @@ IGSObject* AIController::ChooseThrowObject() {
   return GetThrowableObject();
 }
 
-void AIController::GrabAndThrow(IGSObject* object) {
+void AIController::GrabAndThrow(IGSObject* object) { ThrowBackObject(object); }
+
+void AIController::ThrowBackObject(IGSObject* object) {
   if (!object) return;
-  AddTask(new TaskEnableUpdateMotionAnim(2, node_attack::kHitReactionTaskIndex));
-  AddTask(new TaskEnableHitReaction(false));
-  AddTask(new TaskThrowBack(object, GetActiveEnemy(), node_attack::kThrowBackHeight));
-  // Whatever breaks in, the body takes hits and moves freely again.
+  IGSObject* enemy = GetActiveEnemy();
+  // Kept, every step: a new scenario must not leave the object in his hand.
+  AddKeptTask(new TaskTeamMsg(node_attack::kThrowTeamMsg));
+  AddKeptTask(new TaskTurnAtObject(object, node_attack::kTurnMotionAnim, false, 0.0f));
+  AddKeptTask(new TaskEnableUpdateMotionAnim(2, node_attack::kThrowMotionAnimIndex));
+  AddKeptTask(new TaskEnableHitReaction(false));
+  AddKeptTask(new TaskGrabObject(object));
   AddKeptTask(new TaskEnableHitReaction(true));
-  AddKeptTask(new TaskEnableUpdateMotionAnim(0, node_attack::kHitReactionTaskIndex));
+  AddKeptTask(new TaskEnableUpdateMotionAnim(0, node_attack::kThrowMotionAnimIndex));
+  AddKeptTask(new TaskTurnAtObject(enemy, node_attack::kTurnMotionAnim, false, 0.0f));
+  AddKeptTask(new TaskTrackingStart(enemy, false, true));
+  AddKeptTask(new TaskEnableUpdateMotionAnim(2, node_attack::kThrowMotionAnimIndex));
+  AddKeptTask(new TaskEnableHitReaction(false));
+  AddKeptTask(new TaskThrowObject(enemy, object));
+  AddKeptTask(new TaskEnableHitReaction(true));
+  AddKeptTask(new TaskEnableUpdateMotionAnim(0, node_attack::kThrowMotionAnimIndex));
+  AddKeptTask(new TaskTeamMsg(0));
 }
 
 void AIController::QueueNodeFire(IGSObject* enemy) {

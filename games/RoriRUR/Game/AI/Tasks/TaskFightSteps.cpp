@@ -5,6 +5,7 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -214,6 +215,9 @@ void TaskSetShotDeviationMult::Load(ISaveFile* file) {
 void TaskReadyWeapon::Perform() {
   Task::Perform();
   auto* human = dynamic_cast<NewAIHuman*>(m_Owner);
+  if (auto* brain = human ? dynamic_cast<AIControllerHuman*>(human->GetBrain()) : nullptr) {
+    brain->SetReadyWeaponRequest(m_Weapon);
+  }
   if (human && m_Toggle && human->IsWeaponDrawn(0)) {
     human->PutAwayWeapons();
   } else if (human && !human->IsWeaponDrawn(0)) {

@@ -36,7 +36,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskExecuteExtended", 139866, nullptr},
     {"TaskFastIK", 139867, nullptr},
     {"TaskFireToObject", 140596, nullptr},
-    {"TaskGrabObject", 139961, nullptr},
     {"TaskHolsterWeapons", 139964, nullptr},
     {"TaskInvObjectToHand", 139870, nullptr},
     {"TaskMount", 139874, nullptr},

@@ -17,10 +17,12 @@
 
 CRTTINative<TaskThrowGrenade> TaskThrowGrenade::s_RTTI("TaskThrowGrenade", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskThrowObject> TaskThrowObject::s_RTTI("TaskThrowObject", kClassId, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskGrabObject> TaskGrabObject::s_RTTI("TaskGrabObject", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskThrowBack> TaskThrowBack::s_RTTI("TaskThrowBack", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskThrowLamp> TaskThrowLamp::s_RTTI("TaskThrowLamp", kClassId, &NoRTTIFields, &Task::s_RTTI);
 
 static_assert(sizeof(TaskThrowGrenade) <= 256 && sizeof(TaskThrowObject) <= 256 && sizeof(TaskThrowBack) <= 256 &&
+                  sizeof(TaskGrabObject) <= 256 &&
                   sizeof(TaskThrowLamp) <= 256,
               "throwing tasks come from the largest task pool");
 
@@ -386,6 +388,67 @@ void TaskThrowObject::Load(ISaveFile* file) {
     ReadAim(chunk, in, m_Target, m_TargetPosition, m_Height);
     m_Object = ReadRef(chunk);
     m_Dropped = in.ReadBool();
+  });
+}
+
+// ---- TaskGrabObject ----
+
+void TaskGrabObject::Perform() {
+  SetUpdateInterval(kThrowUpdateInterval);
+  Task::Perform();
+  AIController* brain = GetController();
+  IGSObject* object = m_Object.Get();
+  if (!brain || !m_Owner || !object) {
+    EndTask();
+    return;
+  }
+  NoPhysics(object);
+  AttachToHand(m_Owner, object, true);
+  brain->SetTaskTimer(kThrowUpdateInterval);
+}
+
+void TaskGrabObject::Update() {
+  IControlObject* placed = Placed(m_Object.Get());
+  if (IsGone(m_Owner) && placed && placed->GetParent() == m_Owner) Cancel(0);
+}
+
+void TaskGrabObject::Cancel(int reason) {
+  (void)reason;
+  if (!m_Released) {
+    m_Released = true;
+    // Only what is still in this body's hand; another may have taken it since.
+    IControlObject* placed = Placed(m_Object.Get());
+    if (placed && m_Owner && placed->GetParent() == m_Owner) {
+      placed->DetachFromParent();
+      if (auto* lamp = dynamic_cast<Lamp*>(m_Object.Get())) lamp->ThrowNow(kLetGoSpeed, vec3(0.1f, -0.8f, 0.1f));
+    }
+  }
+  Stop();
+}
+
+void TaskGrabObject::OnObjectGone(IGSObject* object) {
+  if (object && object == m_Object.Get()) m_Object = nullptr;
+}
+
+Task* TaskGrabObject::Clone() const {
+  auto* copy = new TaskGrabObject(m_Object.Get());
+  if (!copy) return nullptr;
+  copy->CopyBaseFrom(*this);
+  copy->m_Released = m_Released;
+  return copy;
+}
+
+void TaskGrabObject::Save(ISaveFile* file) {
+  SaveNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& out) {
+    WriteRef(chunk, m_Object.Get());
+    out.WriteBool(m_Released);
+  });
+}
+
+void TaskGrabObject::Load(ISaveFile* file) {
+  LoadNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& in) {
+    m_Object = ReadRef(chunk);
+    m_Released = in.ReadBool();
   });
 }
 

@@ -113,6 +113,36 @@ class TaskThrowObject : public Task {
   bool m_Dropped = false;
 };
 
+// Takes an object lying by the body into its free hand, to be thrown by
+// the task after it; let go when the task breaks off while the body still
+// holds it.
+class TaskGrabObject : public Task {
+ public:
+  static constexpr int kClassId = 139961;
+  static constexpr int kSaveChunkId = 1111;
+  static CRTTINative<TaskGrabObject> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+
+  TaskGrabObject() = default;
+  explicit TaskGrabObject(IGSObject* object) { m_Object = object; }
+
+  void Perform() override;
+  void Update() override;
+  void Cancel(int reason) override;
+  void OnNotice(int notice) override { EndOnTimer(notice); }
+  void OnObjectGone(IGSObject* object) override;
+  void GetDescription(std::string& out) const override { out = "GrabObject"; }
+  Task* Clone() const override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+
+  IGSObject* GetObject() const { return m_Object.Get(); }
+
+ private:
+  LiveObjectRef<IGSObject> m_Object;
+  bool m_Released = false;
+};
+
 class TaskThrowBack : public Task {
  public:
   static constexpr int kClassId = 139892;
