@@ -46,7 +46,7 @@ class FrontierFireSequenceGameTest : public frontier_test::FrontierGameFixture {
     bool ended = false;
   };
   // The deputy's revolver given that capacity (0 leaves its own) and him a
-  // dozen spare rounds, then his lean-out clip played through with the
+  // dozen spare rounds beside his box, then his lean-out clip played through with the
   // dummy freshly seen.
   Burst FireLeanBurst(int capacity) {
     Burst burst;
@@ -61,6 +61,8 @@ class FrontierFireSequenceGameTest : public frontier_test::FrontierGameFixture {
       Gun()->SetAmmo(capacity);
     }
     Body()->SetSpareAmmoPool(12);
+    // His reserve is the pool and his cartridge box.
+    const int spareStart = Body()->GetSpareAmmo();
     for (int f = 0; f < 60 * 30 && !Sequence(); ++f) {
       Sighted(0.0f);
       Frames(1);
@@ -79,7 +81,7 @@ class FrontierFireSequenceGameTest : public frontier_test::FrontierGameFixture {
       burst.shots = shots;
       burst.failed = sequence->GetFailedShots();
       burst.lastWhileCurrent = Body()->GetAnimName();
-      burst.spareUsed = 12 - Body()->GetSpareAmmo();
+      burst.spareUsed = spareStart - Body()->GetSpareAmmo();
     }
     return burst;
   }

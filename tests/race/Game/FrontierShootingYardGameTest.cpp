@@ -12,6 +12,8 @@
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
+#include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "platform/filesystem/crash_log.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_shooting_yard_test {
@@ -90,6 +92,50 @@ TEST_F(FrontierShootingYardGameTest, ASaveMidLookLoadsIntoTheSameClipFrameForFra
     Frames(1);
     ASSERT_EQ(BodyLine(), saving[f]) << "frame " << f + 1 << " after the load";
   }
+}
+
+// The cartridges the level gives him are his reserve: each lean batch tops
+// his revolver up out of the box, so the rounds a shot takes come back and
+// the box runs down by as many. Every shot writes its line in the log: who
+// fired which gun and what the bullet struck.
+TEST_F(FrontierShootingYardGameTest, HisShotsTakeRoundsTheBoxGivesBackAndEachShotIsLogged) {
+  std::vector<std::string> log;
+  fs::crashlog::set_sink([&log](std::string_view text) { log.emplace_back(text); });
+  BootFrontier(1);
+  ASSERT_TRUE(Brain() && Body());
+  auto* box = Find<Ammo>("DeputysCartridges");
+  ASSERT_NE(box, nullptr);
+  int falls = 0, refills = 0;
+  int boxStart = -1, magazineStart = -1, shotsStart = 0, magazine = -1;
+  for (int f = 0; f < 60 * 60; ++f) {
+    Frames(1);
+    // From the moment the revolver is in his hand.
+    if (!Gun() || Body()->GetHandWeapon(0) != Gun()) continue;
+    if (boxStart < 0) {
+      boxStart = box->GetAmount();
+      magazine = magazineStart = Gun()->GetMagazine();
+      shotsStart = Gun()->GetShotsFired();
+      EXPECT_EQ(Body()->GetSpareAmmo(), boxStart) << "the box is all his reserve";
+    }
+    const int now = Gun()->GetMagazine();
+    falls += now < magazine;
+    refills += now > magazine;
+    magazine = now;
+  }
+  fs::crashlog::set_sink(nullptr);
+  ASSERT_GT(boxStart, 0) << "he holds his revolver, the box given";
+  const int shots = Gun()->GetShotsFired() - shotsStart;
+  ASSERT_GE(shots, 3);
+  EXPECT_GT(falls, 0);
+  EXPECT_GT(refills, 0) << "the shots' rounds are put back from the box";
+  EXPECT_EQ(boxStart - box->GetAmount(), magazine - magazineStart + shots)
+      << "every round put into the gun came out of the box, no more, no fewer";
+  int lines = 0;
+  for (const std::string& line : log)
+    if (Has(line, "NewAIHuman \"Deputy\" fires WeaponBullet \"DeputysRevolver\" from (") &&
+        Has(line, "strikes FakeTarget \"YardDummyNear\""))
+      ++lines;
+  EXPECT_EQ(lines, Gun()->GetShotsFired()) << "one line a shot, naming the dummy it struck";
 }
 
 }  // namespace

@@ -734,8 +734,13 @@ class NewAI : public PawnArmed,
   virtual void GiveDefaultItems();
   virtual void SetupWeapons();
   virtual void GiveAmmoForWeapon(Weapon* weapon);
+  // The reserve for the right-hand gun: the pool and the rounds of the
+  // boxes it carries that fit that gun.
   virtual int GetSpareAmmo() const;
-  // Limit below 0: as much as the slots take.
+  // Rounds of the carried boxes that fit the weapon.
+  int GetCarriedRounds(const Weapon* weapon) const;
+  // Limit below 0: as much as the slots take. The pool goes in first, then
+  // the carried boxes.
   virtual bool RefillWeapon(int hand, int limit);
   virtual void UseRounds(int hand, int amount);
   virtual void PutActiveWeaponsInHands(int hand) { (void)hand; }
@@ -1146,6 +1151,7 @@ class NewAI : public PawnArmed,
   float m_ScreamNoiseFactor = 1.0f;
   InvObject* m_PendingInventoryItem = nullptr;
   int m_SpareAmmoPool = 0;
+  int DrawReserve(const Weapon* weapon, int rounds);
   bool m_Reloading = false;
   uint32_t m_MotionAnimHolds = 0;
   bool m_MorphTimeChangeLocked = false;

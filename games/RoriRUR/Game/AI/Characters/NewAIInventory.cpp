@@ -226,7 +226,48 @@ void NewAI::GiveAmmoForWeapon(Weapon* weapon) {
   }
 }
 
-int NewAI::GetSpareAmmo() const { return GetHandWeapon(0) ? m_SpareAmmoPool : 0; }
+namespace {
+
+// The ammunition kind a weapon loads; -1 for one that loads none.
+int LoadedAmmoKind(const Weapon* weapon) {
+  if (const auto* classic = dynamic_cast<const WeaponOld*>(weapon)) return classic->m_iAmmoType;
+  const auto* fire = dynamic_cast<const WeaponFire*>(weapon);
+  return fire && fire->GetAmmoSlotCount() > 0 ? fire->GetAmmoType(0) : -1;
+}
+
+}  // namespace
+
+int NewAI::GetCarriedRounds(const Weapon* weapon) const {
+  const int kind = LoadedAmmoKind(weapon);
+  if (kind < 0) return 0;
+  int rounds = 0;
+  for (const SSlot& slot : GetSlots())
+    if (const auto* box = dynamic_cast<const Ammo*>(slot.item); box && box->GetAmmoType() == kind)
+      rounds += box->GetAmount();
+  return rounds;
+}
+
+int NewAI::GetSpareAmmo() const {
+  const Weapon* right = GetHandWeapon(0);
+  return right ? m_SpareAmmoPool + GetCarriedRounds(right) : 0;
+}
+
+// Takes up to `rounds` for the weapon: the pool first, then its boxes.
+int NewAI::DrawReserve(const Weapon* weapon, int rounds) {
+  const int fromPool = std::max(0, std::min(rounds, m_SpareAmmoPool));
+  m_SpareAmmoPool -= fromPool;
+  int drawn = fromPool;
+  const int kind = LoadedAmmoKind(weapon);
+  for (const SSlot& slot : GetSlots()) {
+    if (drawn >= rounds || kind < 0) break;
+    auto* box = dynamic_cast<Ammo*>(slot.item);
+    if (!box || box->GetAmmoType() != kind) continue;
+    const int taken = std::min(box->GetAmount(), rounds - drawn);
+    box->SetAmmo(box->GetAmount() - taken);
+    drawn += taken;
+  }
+  return drawn;
+}
 
 bool NewAI::RefillWeapon(int hand, int limit) {
   Weapon* weapon = GetHandWeapon(hand);
@@ -235,18 +276,14 @@ bool NewAI::RefillWeapon(int hand, int limit) {
   if (auto* classic = dynamic_cast<WeaponOld*>(weapon)) {
     int room = classic->GetMagazineCapacity() - classic->GetMagazine();
     if (limit >= 0 && limit < room) room = limit;
-    room = std::max(0, std::min(room, m_SpareAmmoPool));
-    classic->SetAmmo(classic->GetMagazine() + room);
-    m_SpareAmmoPool -= room;
+    classic->SetAmmo(classic->GetMagazine() + DrawReserve(weapon, std::max(0, room)));
     return true;
   }
   for (int slot = 0; slot < weapon->GetAmmoSlotCount(); ++slot) {
     const int present = weapon->GetAmmo(slot);
     int room = weapon->GetMaxAmmo(slot) - present;
     if (limit >= 0 && limit < room) room = limit;
-    room = std::max(0, std::min(room, m_SpareAmmoPool));
-    weapon->SetAmmo(slot, present + room);
-    m_SpareAmmoPool -= room;
+    weapon->SetAmmo(slot, present + DrawReserve(weapon, std::max(0, room)));
   }
   return true;
 }

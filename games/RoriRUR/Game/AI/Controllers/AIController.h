@@ -653,7 +653,9 @@ class AIController : public GameObject,
   // ---- end of whether a shot must miss ----
   // ---- what the fire tasks ask of the brain (AIControllerShotMiss.cpp) ----
   // The rounds loaded in the hand's weapon; -1 without one.
-  int GetWeaponAmmo(int hand) const;
+  int GetWeaponAmmo(int hand) const { return GetWeaponKind(hand); }
+  // The loaded rounds summed over the weapon's magazines, -1 for an empty hand.
+  virtual int GetWeaponKind(int hand) const;
   // The hand's weapon filled from the body's rounds.
   virtual void ReloadWeapon(int hand);
   // One shot of the hand at the enemy, after the miss decision; true when
@@ -936,6 +938,9 @@ class AIController : public GameObject,
   // At most every 3 s: a lit explosive by the body to throw at the enemy.
   IGSObject* ChooseThrowObject();
   void GrabAndThrow(IGSObject* object);
+  // The right hand's gun is a bow (type 5) / a gun of type 12.
+  bool IsWeaponInHandOfType5() const;
+  bool IsWeaponInHandOfType12() const;
   // The shots from the node: crouched behind low cover, in sequence from
   // cover, else a plain burst; none while the body burns.
   void QueueNodeFire(IGSObject* enemy);
@@ -1221,9 +1226,7 @@ int GetFewestLoadedRounds(const AIController& controller);
 bool BothHandsArmed(const AIController& controller);
 // A friend or a neutral still alive within the radius of the active enemy.
 bool IsFriendNearEnemy(const AIController& controller, float radius);
-// What the right hand holds: a weapon of type 5, of type 12, one of a single round.
-bool IsRightWeaponType5(const AIController& controller);
-bool IsRightWeaponType12(const AIController& controller);
+// The right hand holds a gun of a single round.
 bool IsSingleShotWeapon(const AIController& controller);
 // The target stands at most 400 above the body.
 bool IsEnemyNotFarAbove(const AIController& controller, const IGSObject* target);

@@ -52,7 +52,7 @@ bool AIController::ShouldShotMiss(IGSObject* target, int weaponClass, bool alter
   return false;
 }
 
-int AIController::GetWeaponAmmo(int hand) const {
+int AIController::GetWeaponKind(int hand) const {
   const Weapon* weapon = m_Pawn && hand >= 0 && hand < 2 ? m_Pawn->GetHandWeapon(hand) : nullptr;
   if (const auto* classic = dynamic_cast<const WeaponOld*>(weapon)) return classic->GetMagazine();
   return weapon ? weapon->GetTotalAmmo() : -1;

@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/Weapons/WeaponHitContext.h"
 #include "games/RoriRUR/Game/Weapons/WeaponShot.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/filesystem/crash_log.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/save/save_chunks.h"
 
@@ -29,6 +30,13 @@ constexpr int kBulletDamageType = 2;  // EDamageType::BULLET
 constexpr int kBulletNoEffectHit = 1;
 constexpr int kBulletUnknownHit = -1;
 constexpr int kBulletShownForUnknown = 6;
+
+// Class and name, as an admin finds the object in the level file.
+std::string BulletLogName(const IGSObject* object) {
+  if (!object) return "nobody";
+  const char* name = object->GetName();
+  return std::string(object->GetRTTI()->GetClassNameA()) + " \"" + (name ? name : "") + "\"";
+}
 
 }  // namespace
 
@@ -76,7 +84,10 @@ float WeaponBullet::DamageAtDistance(float distance) const {
 
 void WeaponBullet::OnShot(const vec3& origin, const vec3& direction) {
   WeaponOld::OnShot(origin, direction);
+  m_ShotHitsBefore = m_BulletHits;
+  m_ShotStruck.clear();
   FireShot(origin, direction);
+  CrashLog("%s\n", DescribeShot(origin).c_str());
   if (m_MuzzleLight) {
     const int barrel = GetElementID(m_sBarrelElement.c_str());
     m_MuzzleLight->Flash(barrel >= 0 ? GetElementWorldPos(barrel) : GetWorldPosition(), nullptr);
@@ -94,6 +105,20 @@ void WeaponBullet::OnShot(const vec3& origin, const vec3& direction) {
     if (controller) controller->PlayWeaponSound(this, name.c_str(), m_fShotSoundDistance, m_ShotSoundValue, false);
   }
   if (m_fShotNoise > 0.0f) MakeNoiseAt(origin, m_fShotNoise, kShotNoiseKind, GetRealNoisy());
+}
+
+std::string WeaponBullet::DescribeShot(const vec3& origin) const {
+  auto* holder = controller ? dynamic_cast<IGSObject*>(controller->GetHolderPawn()) : nullptr;
+  char struck[256] = "nothing";
+  if (!m_ShotStruck.empty())
+    std::snprintf(struck, sizeof struck, "%s %.0f away for %.1f damage", m_ShotStruck.c_str(),
+                  static_cast<double>(m_ShotStruckDistance), static_cast<double>(m_ShotStruckDamage));
+  char line[640];
+  std::snprintf(line, sizeof line, "%s fires %s from (%.0f, %.0f, %.0f): it strikes %s; %d of %d rounds left",
+                BulletLogName(holder).c_str(), BulletLogName(this).c_str(), static_cast<double>(origin.x),
+                static_cast<double>(origin.y), static_cast<double>(origin.z), struck, GetMagazine(),
+                GetMagazineCapacity());
+  return line;
 }
 
 void WeaponBullet::FireShot(const vec3& start, const vec3& direction) {
@@ -125,6 +150,11 @@ void WeaponBullet::OnBulletHit(float distance, IControlObject* target, int part,
   m_LastHitObjectId = struck ? struck->GetID() : -1;
   // The hit itself applies the weapon's damage multiplier.
   m_LastHitDamage = DamageAtDistance(distance);
+  if (m_BulletHits == m_ShotHitsBefore) {
+    m_ShotStruck = struck ? BulletLogName(struck) : std::string("the world");
+    m_ShotStruckDistance = distance;
+    m_ShotStruckDamage = m_LastHitDamage;
+  }
   ++m_BulletHits;
   // A plain graze shows nothing; an unknown surface shows a wooden hit.
   const bool effects = !noEffects && hitType != kBulletNoEffectHit;

@@ -37,6 +37,9 @@ class WeaponBullet : public WeaponOld {
   void OnGuardedObjectDestroy(IGSObject* object) override;
   void ForgetLightObject() override { m_MuzzleLight = nullptr; }
   void OnShot(const vec3& origin, const vec3& direction) override;
+  // The shot's line in the log: who fired which gun from where, what the
+  // bullet struck first (and how far off, for how much) and the rounds left.
+  std::string DescribeShot(const vec3& origin) const;
   void OnShotSegment(const SShotHit* hit, int response, const vec3& from, const vec3& to, WpnParam* attack,
                      bool applyDamage, bool noEffects) override;
   void Save(ISaveFile* file) override;
@@ -70,4 +73,9 @@ class WeaponBullet : public WeaponOld {
   float m_LastHitDamage = 0.0f;
   int m_LastHitObjectId = -1;
   vec3 m_ShotStart;
+  // What the shot being fired struck first, for its log line.
+  int m_ShotHitsBefore = 0;
+  std::string m_ShotStruck;
+  float m_ShotStruckDistance = 0.0f;
+  float m_ShotStruckDamage = 0.0f;
 };
