@@ -3,7 +3,8 @@
 # a dedicated server whose settings name FrontierArena and MODE (team
 # deathmatch unless named; forty seconds a round) with two clients joined
 # over loopback: client one plays RECORDING, client two keeps the side its
-# team screen opens on.
+# team screen opens on and plays TWO_RECORDING when one is named.
+#   ... [MODE [TWO_RECORDING]]
 # SERVER_DUMPS and CLIENT_DUMPS are the runs' dump switches. Each side's
 # copy of the data, and its out.txt and err.txt, are left under WORK/server,
 # WORK/one and WORK/two; it returns 1 when the server never listened.
@@ -32,6 +33,7 @@ arena_dedicated() {
     cd "$work/$side" || return 1
     play=
     [ "$side" = one ] && play="-input=Data/Recordings/$7 -play"
+    [ "$side" = two ] && [ -n "${10:-}" ] && play="-input=Data/Recordings/${10} -play"
     XDG_RUNTIME_DIR="$work/$side-run" "$program" --wd -realtime -seconds "$6" -join "127.0.0.1:$port" $play $8 \
       </dev/null >out.txt 2>err.txt &
     eval "pid_$side=\$!"

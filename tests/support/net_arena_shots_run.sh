@@ -4,11 +4,14 @@
 # at their bases, presses its fire key again and again: each press reaches
 # the server as a request, the server fires client one's pawn at the blue
 # player's, the mode's rules allow the hit, and the fifth shot kills him.
+# Client two, dead on the hold screen, clicks its next-camera button and
+# watches the red player while he waits.
 #   net_arena_shots_run.sh PROGRAM DATA WORKDIR
 set -u
 . "$(dirname "$0")/arena_dedicated.sh"
 arena_dedicated "$1" "$2" "$3" 60 "-dump-world-filter PawnArmedNet -dump-world-at 2000,2450,2900" \
-  54 ArenaShots.rec "-dump-ui-at 2350,2450,2550 -dump-world-filter PawnArmedNet -dump-world-at 2450" || exit 1
+  54 ArenaShots.rec "-dump-ui-at 2350,2450,2550 -dump-world-filter PawnArmedNet -dump-world-filter FPPCameraViewNetPlayer -dump-world-at 2450,2540" \
+  teamdeathmatch ArenaSpectator.rec || exit 1
 fail() {
   echo "$1"
   for side in server one two; do echo "--- $side"; cat "$side/out.txt"; cat "$side/Zephyrix/out/crash.log"; done
@@ -45,4 +48,14 @@ dump() { awk -v f="UI at frame $2:" '$0 == f { on = 1; next } /^UI at frame / { 
 dump two 2450 | grep -q 'class MenuNetRoundHold "MenuBattleResults" .*state="Shown' ||
   fail "client two's screen at frame 2450 is not the hold screen"
 dump one 2450 | grep -q 'class MenuNetRoundHold' && fail "the shooter's machine shows the hold screen"
+# The dead man's next camera finds the other player's pawn, standing, and
+# the level shows him through the network player's camera.
+grep -qx "\[MenuNetRoundHold\] the spectator camera follows $red through FPPCameraViewNetPlayer" \
+  two/Zephyrix/out/crash.log || fail "client two's next camera did not follow the red player"
+grep -q "the spectator camera follows" one/Zephyrix/out/crash.log && fail "the living shooter's camera was moved"
+# The blue pawn, spawned first, leads the ring: the first click shows the
+# dead man's own pawn, the second the red player's at the red base, the
+# third goes back.
+world two 2540 | grep -q '^FPPCameraViewNetPlayer .* pos=(8[04]00.0,0.0,12000.0) ' ||
+  fail "client two's spectator camera is not at the red player's base at frame 2540: $(world two 2540)"
 exit 0

@@ -37,4 +37,10 @@ for side in server one two; do
       fail "$side does not see $nick's pawn standing at frame 2000: $(world $side 2000)"
   done
 done
+# Two machines, two players: one slot and one pawn for each client, not one
+# for every game mode the level holds.
+[ "$(grep -c '^joined: owner ' server/out.txt)" -eq 2 ] ||
+  fail "the server did not seat each client once: $(grep '^joined: owner ' server/out.txt)"
+[ "$(world server 2000 | grep -c '^PawnArmedNet .* player=')" -eq 2 ] ||
+  fail "the server's world at frame 2000 holds other than two players' pawns: $(world server 2000)"
 exit 0

@@ -118,6 +118,9 @@ void RemoveNetPlayer(INetPlayer* player) {
 }
 
 INetPlayer* AssignPlayerSlot(int ownerId) {
+  // One machine, one player: a second seating of the same owner keeps the
+  // slot it holds.
+  if (INetPlayer* held = FindNetPlayerByOwnerID(ownerId)) return held;
   INetPlayer* best = nullptr;
   for (INetPlayer* slot : Current().slots) {
     if (!slot || slot->GetAcquisition() != 0) continue;

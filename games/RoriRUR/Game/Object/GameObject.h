@@ -52,7 +52,8 @@ class GameObject : public virtual IGSObject, public ISaveGame, public IComparabl
   virtual bool IsDeadRagdoll() const { return false; }
   virtual bool IsActor() const { return false; }
   virtual bool IsInvObject() const { return false; }
-  // Whether a network spectator's camera may follow it; no class offers itself yet.
+  // Whether a network spectator's camera may follow it: a player's pawn in an
+  // action match offers itself, nothing else.
   virtual bool CanBeSpectated() const { return false; }
   virtual bool IsControlObject() const { return false; }
   virtual bool IsModelObject() const { return false; }

@@ -10,6 +10,8 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Object/Camera.h"
+#include "games/RoriRUR/Game/Network/NetFaces.h"
+#include "platform/filesystem/crash_log.h"
 #include "ui/Widgets/Controls/UIButton.h"
 
 CRTTIGameScript<MenuNetWithCameraSwitching> MenuNetWithCameraSwitching::s_RTTI(
@@ -35,6 +37,9 @@ void MenuNetWithCameraSwitching::OnInit() {
 void MenuNetWithCameraSwitching::Show(void* data) {
   MenuNetInGameBase::Show(data);
   m_Module = dynamic_cast<BrimelModule*>(static_cast<IUIData*>(data));
+  // The in-game pack shows its screens by request, with no data: they stand
+  // over the level that runs, whose cameras the spectator uses.
+  if (!data) m_Module = dynamic_cast<BrimelModule*>(g_BrimelGameState.activeGameModule);
   CallMethodEvery(&g_MenuNetWithCameraSwitchingCheckSpectatedPawnMethod, kCheckPeriod, kCheckPeriod);
 }
 
@@ -106,5 +111,14 @@ void MenuNetWithCameraSwitching::ViewPawn(Pawn* pawn) {
   if (!pawn || !m_Module) return;
   if (auto* cameras = dynamic_cast<ICameraActivation*>(m_Module->GetCamerasManager())) {
     cameras->ActivateCamera(kNetPlayerCamera, pawn);
+    // Headless runs have no picture: the log says whom the spectator watches,
+    // and through which camera the level shows him.
+    const auto* source = dynamic_cast<const IActiveCameraSource*>(m_Module->GetCamerasManager());
+    const auto* shown = source ? dynamic_cast<const IGSObject*>(source->GetActiveBaseCamera()) : nullptr;
+    const auto* player = dynamic_cast<const INetPlayer*>(pawn->GetPlayerInterface());
+    const std::wstring wide = player ? player->GetNick() : std::wstring();
+    const std::string nick = player ? std::string(wide.begin(), wide.end()) : std::string(pawn->GetName());
+    CrashLog("[%s] the spectator camera follows %s through %s\n", GetRTTI()->GetClassNameA(), nick.c_str(),
+             shown ? shown->GetRTTI()->GetClassNameA() : "no camera");
   }
 }

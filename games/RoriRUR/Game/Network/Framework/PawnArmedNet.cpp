@@ -65,6 +65,16 @@ void PawnArmedNet::OnReplicateResolve() {
   if (engine::Network().IsServer()) return;
   ResolveAcquisition();
   dead = m_Down;
+  // The server rings its players' pawns as it spawns them; a client rings
+  // them as they arrive taken, so that its spectator can walk them too.
+  if (GameMode* mode = CurrentGameMode()) {
+    const bool played = GetPlayerInterface() != nullptr;
+    if (played && !mode->HasPawn(this)) {
+      mode->RegisterPawn(this);
+    } else if (!played && mode->HasPawn(this)) {
+      mode->UnregisterPawn(this);
+    }
+  }
   if (m_Spawns != m_SpawnsPlaced) {
     m_SpawnsPlaced = m_Spawns;
     FromUpForwardPos(vec3{0.0f, 1.0f, 0.0f}, vec3{m_StandForwardX, 0.0f, m_StandForwardZ},

@@ -9,10 +9,14 @@
 
 #include "games/RoriRUR/Game/Actors/PawnController.h"
 #include "games/RoriRUR/Game/Actors/PlayerBeingKelvo.h"
+#include "games/RoriRUR/Game/Debug/CaptureInterfaces.h"
+#include "race/Cameras/CameraHooks.h"
 
 class PawnArmedNet : public PlayerBeingKelvo,
                      public IControlledPawn,
                      public IPooledPlayerPawn,
+                     public ICameraBeing,
+                     public IPlayerLook,
                      private IPawnSpawnController {
  public:
   static constexpr int kClassId = 0x28012;
@@ -44,6 +48,14 @@ class PawnArmedNet : public PlayerBeingKelvo,
   // A client follows the server's pawn: who holds it, where it stood up,
   // whether it lies dead.
   void OnReplicateResolve() override;
+  // A dead player watches the others through their pawns: only a pawn
+  // someone plays is worth the spectator's camera.
+  bool CanBeSpectated() const override { return GetPlayerInterface() != nullptr; }
+  // The spectator's camera shows him through his eyes, looking where he faces.
+  bool IsViewableBeing() const override { return CanBeSpectated(); }
+  vec3 GetEyePosition() const override { return PlayerBeingKelvo::GetEyePosition(); }
+  vec3 GetLookDirection() const override { return GetEyeForward(); }
+  vec3 GetLookUpVector() const override { return vec3{0.0f, 1.0f, 0.0f}; }
 
  private:
   void SetSpawnData(int data) override;

@@ -178,6 +178,7 @@ class GameMode : public GameObject,
   void OnHostLeftGame(int ownerId) override;
   void OnClientConnected(int ownerId) override;
   void SeatConnectedPlayers();
+  bool RunsTheLevel() const;
   bool OnInputKey(int key, bool pressed) override;
   virtual void GetResourcesUsed(std::vector<std::string>& resources) const;
 

@@ -26,8 +26,13 @@ constexpr std::wstring_view kTeamChatPrefix = L"/TEAM ";
 
 // ---- connections ----
 
+// Every replicated object hears of a connection, a game mode the level placed
+// but the server's settings overrode among them: only the mode that runs the
+// level seats the newcomer, or each client would hold a player per mode.
+bool GameMode::RunsTheLevel() const { return CurrentGameMode() == this; }
+
 void GameMode::OnClientConnected(int ownerId) {
-  if (!IsNetworkGame() || engine::Network().GetRole() != CNetSession::ERole::Server) return;
+  if (!IsNetworkGame() || engine::Network().GetRole() != CNetSession::ERole::Server || !RunsTheLevel()) return;
   if (!m_JoiningAllowed) {
     engine::Network().DisconnectOwner(ownerId);
     return;
@@ -58,7 +63,7 @@ void GameMode::SeatConnectedPlayers() {
 }
 
 void GameMode::OnHostLeftGame(int ownerId) {
-  if (engine::Network().GetRole() != CNetSession::ERole::Server) return;
+  if (engine::Network().GetRole() != CNetSession::ERole::Server || !RunsTheLevel()) return;
   server_console::PrintEvent(L"left: owner " + std::to_wstring(ownerId));
   hosting::RefreshSearchAnswer();
   // A login ends with its connection: owner ids are never given out again,
