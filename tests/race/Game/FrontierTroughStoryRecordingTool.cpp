@@ -29,6 +29,7 @@
 #include "race/Quad/RaceCarQuad.h"
 #include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
+#include "tests/race/Game/ShipMadeRecording.h"
 
 namespace frontier_trough_story_tool {
 namespace {
@@ -138,6 +139,45 @@ TEST_F(FrontierTroughStoryRecordingTool, DISABLED_WritesTheRecordingOfTheStoryRi
   const std::filesystem::path shipped =
       std::filesystem::path(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings") / kShipped;
   std::ofstream(shipped, std::ios::binary | std::ios::trunc) << menus << "frame\n" << made.substr(body + 1);
+}
+
+// Makes Data/Recordings/StoryTroughSave.rec, a recording of the Frontier
+// without the developer keys, so that its saves are the story's as
+// StorySave.rec's are: the same ride off Main Street, past the sensor short
+// of the trough that saves the story there.
+TEST_F(FrontierTroughStoryRecordingTool, DISABLED_WritesTheRecordingOfTheCampaignRideToTheTroughsAutosave) {
+  CopyBundledData();
+  levelSwitch = "-input=StoryTroughSave.rec -record";
+  BootWithLevel("Frontier");
+  GameModeKelvo* mode = CurrentRaceMode();
+  ASSERT_NE(mode, nullptr);
+  auto* player = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
+  ASSERT_NE(player, nullptr);
+  frontier_tools::KeyboardRider keys({std::begin(kTargets), std::end(kTargets)}, kTopSpeedKmh, kReachedCm);
+  bool turned = false;
+  for (int frame = 0; frame < 60 * 60; ++frame) {
+    const vec3 at = player->GetWorldPosition();
+    if (at.z > 30000.0f) turned = true;
+    if (turned && at.x < kBrakeAtX) break;
+    if (frame >= 150) keys.Steer(mode->IsRacing(), *player);
+    Frames(1);
+  }
+  keys.Release();
+  Frames(60);
+  bool saved = false;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+    saved = saved || entry.path().filename() == "autosave_story.sav";
+  }
+  ASSERT_TRUE(saved) << "the ride wrote no story autosave";
+  // The recording starts the campaign list, whose first level is this
+  // Frontier, so that its saves name the story's episode; -record takes a
+  // level's name only, so the line is written here.
+  ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "StoryTroughSave.rec"));
+  const std::filesystem::path shipped =
+      std::filesystem::path(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings") / "StoryTroughSave.rec";
+  const std::string made = ReadText(shipped);
+  ASSERT_EQ(made.rfind("Data/Maps/Frontier/Frontier_StartProp.scr\n", 0), 0u) << made.substr(0, 80);
+  std::ofstream(shipped, std::ios::binary | std::ios::trunc) << "Data/LevelsSingle.scr" << made.substr(made.find('\n'));
 }
 
 }  // namespace
