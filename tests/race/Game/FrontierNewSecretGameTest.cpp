@@ -81,7 +81,7 @@ TEST_F(FrontierNewSecretGameTest, TakingASecretStopsTheRaceUnderItsNoticeAndAKey
   EXPECT_EQ(Shown(notice->GetSecretInfoText()),
             L"A tin box hidden behind the chapel: a faded photograph of the town's first horse race.");
   EXPECT_EQ(Shown(notice->GetProgressInfoText()),
-            L"Secrets found\nIn the whole game: 1 of 2\nIn this episode: 1 of 2");
+            L"Secrets found\nIn the whole game: 1 of 3\nIn this episode: 1 of 3");
   EXPECT_NE(Shown(notice->GetHintText()).find(L"to continue"), std::wstring::npos) << Shown(notice->GetHintText());
   EXPECT_TRUE(Secrets()->IsFoundById(101));
   const double stopped = LevelTime();
@@ -165,10 +165,16 @@ TEST_F(FrontierNewSecretGameTest, TheLastSecretCongratulatesAndTheNoticeWaitsFor
   EXPECT_FALSE(NoticeUp());
 
   ASSERT_NO_FATAL_FAILURE(Take("StoreSecret"));
+  EXPECT_FALSE(Notice()->GetInfo()->allSecretsFound);
+  PressKey(kNoticeEscape);
+  UntilNoticeGone();
+  ASSERT_FALSE(NoticeUp());
+
+  ASSERT_NO_FATAL_FAILURE(Take("TroughSecret"));
   MenuNewSecret* notice = Notice();
   EXPECT_TRUE(notice->GetInfo()->allSecretsFound);
   EXPECT_EQ(Shown(notice->GetProgressInfoText()),
-            L"Secrets found\nIn the whole game: 2 of 2\nIn this episode: 2 of 2");
+            L"Secrets found\nIn the whole game: 3 of 3\nIn this episode: 3 of 3");
   EXPECT_TRUE(notice->HasModalDialog()) << "the congratulation";
   // The way out waits for the answer.
   PressKey(kNoticeEscape);

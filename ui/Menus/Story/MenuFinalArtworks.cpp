@@ -94,7 +94,7 @@ void MenuFinalArtworks::StartSpeech() {
 bool MenuFinalArtworks::OnKeyPressed(int key, wchar_t character) {
   (void)character;
   if (key >= kArtPadCodeFirst && key <= kArtPadCodeLast) return OnInputJoyButton(0, key, true);
-  if (key == kArtKeyEscape || key == kArtKeyEnter || key == kArtKeySpace || key == kArtKeyPadEnter) EndArtworks();
+  if (key == kArtKeyEscape || key == kArtKeyEnter || key == kArtKeySpace || key == kArtKeyPadEnter) OnSkipRequest();
   // Every key is the slide show's, running or not.
   return true;
 }
@@ -106,9 +106,12 @@ bool MenuFinalArtworks::OnKeyPressedUnfocused(int key, wchar_t character) {
 
 bool MenuFinalArtworks::OnInputJoyButton(int pad, int code, bool pressed) {
   (void)pad;
-  if (pressed && (code == kArtPadAccept || code == kArtPadBack)) EndArtworks();
+  if (pressed && (code == kArtPadAccept || code == kArtPadBack)) OnSkipRequest();
   return true;
 }
+
+// Skipping the slide show is ending it: the end fade, once.
+void MenuFinalArtworks::OnSkipRequest() { EndArtworks(); }
 
 void MenuFinalArtworks::ReleaseInputCapture() {
   ClearCaptureJoy();

@@ -39,6 +39,8 @@ class MenuFinalArtworks : public UIMainMenuScreen, public ISpeechStarterScreen {
   bool OnKeyPressedUnfocused(int key, wchar_t character) override;
   bool OnInputJoyButton(int pad, int code, bool pressed) override;
   virtual bool OnInputJoyButtonUnfocused(int pad, int code, bool pressed) { return OnInputJoyButton(pad, code, pressed); }
+  // The skip keys and buttons above end the slide show.
+  void OnSkipRequest() override;
 
   // ISpeechStarterScreen: the slide show wants its speech.
   void StartSpeech() override;

@@ -162,6 +162,8 @@ void MenuUnlock::Show(void* data) {
   RefreshHeader();
   FillItemList();
   UIMainMenuScreen::Show(data);
+  // The refresh's new offers go into the profile with the screen that shows them.
+  if (g_pSettings) g_pSettings->CommitChanges();
   // The list's first row is selected before the screen stands: shown as soon
   // as it does.
   CallMethodIn(&g_MenuUnlockCheckSelectionMethod, 0.0f);

@@ -62,6 +62,9 @@ class SecretsManager : public GameObject, public ISecretsRecord, public ISecrets
   virtual void MarkFoundById(int itemId) { MarkFound(FindById(itemId)); }
   virtual void MarkFoundByName(const std::string& name) { MarkFound(FindByName(name)); }
   virtual void MarkFoundRange(int first, int count);
+  // The gallery's name for the same marking, as its hidden key combination
+  // calls it.
+  void MarkRange(int start, int count) { MarkFoundRange(start, count); }
   virtual void MarkAllFound();
   virtual void FoundAll() { SetAllFound(true); }
   virtual void LoseAll() { SetAllFound(false); }

@@ -455,6 +455,9 @@ class BrimelModuleSingle : public BrimelModule,
   void StoreQuickRequest(int request);
   void DeleteSavePictures(const std::string& name);
   std::string NextQuickSaveName() const;
+  // The autosave of the level's campaign kind, the one the story screen
+  // continues from.
+  std::string AutoSaveName() const;
   void WaitForHostReady(uint32_t startTick);
   // The engine's output buffer while a save is taken.
   static void SetOutBufferEnabled(bool enabled);

@@ -141,6 +141,8 @@ std::string BrimelModuleSingle::NextQuickSaveName() const {
   return GetQuickSavePath(kind, GetQuickSaveSlotToWrite(kind));
 }
 
+std::string BrimelModuleSingle::AutoSaveName() const { return GetAutosavePath(GetSaveGameKind(GetLevelFileName())); }
+
 void BrimelModuleSingle::DeleteSavePictures(const std::string& name) {
   if (IsPlainSaveName(name)) DeleteSaveThumbnail(name);
   fs::rem_file(kSavePicture);
@@ -184,6 +186,10 @@ void BrimelModuleSingle::SaveGame(int kind, bool levelStart, int value) {
   if (kind == 0 && levelStart) target = &GetStartSaveBackup();
   if (kind != 0 && game) description = game->BuildSaveDescription();
   if (kind == 2) name = NextQuickSaveName();
+  // An automatic save keeps the restart point and goes to storage as the
+  // level's autosave too: without the file the story screen would have
+  // nothing to continue from in the next program.
+  if (kind == 1 && !levelStart) name = AutoSaveName();
   const bool busy = IsMainMenuBusy();
   engine::Refresh();
   if (kind == 0 || levelStart || busy) {

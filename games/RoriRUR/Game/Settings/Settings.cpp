@@ -105,6 +105,12 @@ void Settings::MarkDirty() {
   if (!IsLevelRunning() && m_Game) m_Game->SetSavePending(true);
 }
 
+void Settings::CommitChanges() {
+  if (!m_Changed) return;
+  m_Changed = 0;
+  MarkDirty();
+}
+
 void Settings::ApplyVolumes() {
   if (!g_SettingsAudioHooks.setGroupVolume) return;
   for (int group = 0; group < SettingsLayout::kVolumeCount; ++group) {
@@ -233,7 +239,7 @@ void Settings::SetAffordableClassBit(int index, bool on) {
   m_AffordableClassMask = on ? (before | bit) : (before & ~bit);
   if (m_AffordableClassMask == before) return;
   m_NewAffordableClassMask = on ? (m_NewAffordableClassMask | bit) : (m_NewAffordableClassMask & ~bit);
-  MarkDirty();
+  m_Changed = 1;
 }
 
 void Settings::MarkProfileChanged() {

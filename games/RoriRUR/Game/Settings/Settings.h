@@ -158,6 +158,10 @@ class Settings {
   bool TakeTutorialAnnouncement(bool commit);
   // Sets the change mark; outside a level the game saves at its next chance.
   void MarkDirty();
+  // What a refresh worked out (the offers the cash affords) waits under the
+  // changed flag until the screen that showed it commits it; then it is a
+  // change like any other.
+  void CommitChanges();
   // The gamma a new profile (and the first start's gamma screen) begins
   // with on the engine's current display device.
   static float DefaultGamma();
@@ -212,6 +216,7 @@ class Settings {
   // The other unlock items the menus list as for sale.
   uint32_t m_ItemMask = 0;
   uint8_t m_Dirty = 0;
+  uint8_t m_Changed = 0;
   uint8_t m_SaveRequested = 0;
   // The last write of the profile failed; told once, until one succeeds.
   bool m_SaveFailureReported = false;

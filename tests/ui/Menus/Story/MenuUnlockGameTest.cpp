@@ -143,6 +143,21 @@ TEST_F(MenuUnlockGameTest, CharacterShopListsTheClassesWithTheirStateAndCash) {
   EXPECT_EQ(status->GetSourceString(), "Characters: 3, unlocked: 1<br>You can afford 1 more.");
 }
 
+// The offer the cash opens is worked out as the shop shows and goes into the
+// profile with it: read back from the file, the Thief is still on offer.
+TEST_F(MenuUnlockGameTest, TheOffersTheShopWorksOutAreKeptInTheProfile) {
+  constexpr uint32_t kThief = 1u << 9;
+  MenuUnlock* shop = OpenByKeys("B_UnlockCharacters", 350);
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(g_pSettings->m_AffordableClassMask & kThief, kThief);
+  EXPECT_EQ(g_pSettings->m_Changed, 0) << "committed by the shop's showing";
+  Frames(30);
+  g_pSettings->m_AffordableClassMask = g_pSettings->m_NewAffordableClassMask = 0;
+  g_pSettings->LoadSettings(true);
+  EXPECT_EQ(g_pSettings->m_AffordableClassMask & kThief, kThief);
+  EXPECT_EQ(g_pSettings->m_NewAffordableClassMask & kThief, kThief);
+}
+
 TEST_F(MenuUnlockGameTest, SelectedCharacterShowsItsPipsAndOnePanelPerWeapon) {
   MenuUnlock* shop = OpenByKeys("B_UnlockCharacters", 350);
   ASSERT_NE(shop, nullptr);

@@ -229,14 +229,14 @@ void MenuSecrets::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
   BackToPreviousUI(-1, nullptr, true);
 }
 
-void MenuSecrets::OnKeyCombination() {
+void MenuSecrets::OnKeyComboHeld() {
   SecretsManager* manager = m_Manager ? m_Manager : GallerySecretsManager();
   if (!manager) return;
   if (manager->AllFound()) {
     manager->SetAllFound(false);
     // A few come back at once, so the gallery is never left empty.
     const int count = manager->GetCount();
-    if (count > 0) manager->MarkFoundRange(RandomInt(count), 1);
+    if (count > 0) manager->MarkRange(RandomInt(count), 1);
   } else {
     manager->SetAllFound(true);
   }

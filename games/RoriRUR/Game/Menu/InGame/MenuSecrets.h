@@ -72,7 +72,7 @@ class MenuSecrets : public UIMainMenuScreen {
   void OnButtonPressed(UIButton* button, int parameter) override;
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
   // The hidden combination (with the cheat switch on): all found, or none.
-  void OnKeyCombination() override;
+  void OnKeyComboHeld() override;
 
   // Script methods.
   virtual void OnNext();

@@ -145,8 +145,11 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void ShowProfileDashboard() {}
   virtual void OnProfileDashboardClosed() {}
   // Developer switches.
-  virtual void CheckKeyCombination(int key, bool force);
-  virtual void OnKeyCombination() {}
+  virtual void CheckKeyCombo(int key, bool force);
+  virtual void OnKeyComboHeld() {}
+  // The player asked to skip what the screen plays (a slide show, a film);
+  // a screen with nothing to skip ignores it.
+  virtual void OnSkipRequest() {}
   virtual void CheckGlobalHook(int value);
   virtual void OnGlobalHook(int value) { (void)value; }
   virtual void ShowDisconnectedMessage();

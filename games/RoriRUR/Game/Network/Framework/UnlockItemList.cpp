@@ -85,6 +85,8 @@ void UnlockItemList::Update(bool init) {
   }
   SortByPrice(m_Characters);
   SortByPrice(m_Others);
+  // The network list's offers go into the profile with the refresh that made them.
+  if (g_pSettings) g_pSettings->CommitChanges();
 }
 
 bool UnlockItemList::Buy(IUnlockItemInfo* face) {

@@ -248,6 +248,26 @@ TEST_F(SettingsTest, ChangesOutsideALevelAskTheGameToSave) {
   }
 }
 
+TEST_F(SettingsTest, AnOfferWorkedOutWaitsForItsCommitBeforeTheGameSaves) {
+  FakeGame game;
+  Settings& s = MakeSettings(&game);
+  s.SetAffordableClassBit(5, true);
+  EXPECT_EQ(s.m_AffordableClassMask, 1u << 5);
+  EXPECT_FALSE(game.savePending);
+  EXPECT_EQ(s.m_Dirty, 0);
+  s.CommitChanges();
+  EXPECT_TRUE(game.savePending);
+  EXPECT_EQ(s.m_Dirty, 1);
+  EXPECT_EQ(s.m_Changed, 0);
+  game.savePending = false;
+  s.m_Dirty = 0;
+  s.CommitChanges();
+  EXPECT_FALSE(game.savePending) << "nothing left to commit";
+  s.SetAffordableClassBit(5, true);
+  s.CommitChanges();
+  EXPECT_FALSE(game.savePending) << "the same offer again is no change";
+}
+
 TEST_F(SettingsTest, VolumesGoToTheSoundLayerGroupByGroup) {
   static std::vector<std::pair<int, int>> calls;
   calls.clear();
