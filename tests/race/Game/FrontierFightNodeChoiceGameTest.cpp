@@ -358,5 +358,58 @@ TEST_F(FrontierFightNodeChoiceGameTest, ANodeScoresByTheBandOfFightDistancesItsR
   EXPECT_EQ(ScoreFightNode(node, brain, nullptr, 1e9f), -10000.0f) << "a closed node is out of the choice";
 }
 
+// The lap as a player rides it: the town's gunman, alarmed by the quad on
+// Main Street, takes the crates, reserves a route of the street's nodes to
+// the best cover round them and walks it leg by leg, each leg finished
+// before the next, then holds the last node and fires from it.
+TEST_F(FrontierFightNodeChoiceGameTest, TheTownsGunmanOnTheLapWalksHisReservedRouteLegByLegAndHoldsItsLastNode) {
+  levelSwitch = "-input=Data/Recordings/FrontierLap.rec -play -level";
+  BootFrontier();
+  auto* gunman = Find<NewAI>("Gunman");
+  AIController* brain = BrainOf(gunman);
+  ASSERT_TRUE(gunman && brain);
+  FightData* data = brain->GetFightData();
+  int frames = 0;
+  for (; frames < 2400 && !data->GetFightNode(); ++frames) Frames(1);
+  ASSERT_NE(data->GetFightNode(), nullptr) << Brain("Gunman");
+  ASSERT_EQ(brain->GetAlarmLevel(), 2);
+  const std::vector<IGSObject*> route = data->m_Route;
+  ASSERT_GE(route.size(), 3u) << Brain("Gunman");
+  EXPECT_EQ(route.front(), data->GetFightNode()) << "the node he took first";
+  auto* goal = dynamic_cast<FightNode*>(route.back());
+  ASSERT_NE(goal, nullptr);
+  EXPECT_GT(goal->CountActiveHideouts(), 0) << "the best node round him has cover";
+  std::string names = " route";
+  for (IGSObject* step : route) names += std::string(" ") + step->GetName();
+  const std::string line = Brain("Gunman");
+  EXPECT_TRUE(Has(line, names.c_str())) << line;
+  EXPECT_TRUE(Has(line, " fireline r:")) << "the right hand's line of fire: " << line;
+  const std::map<std::string, std::string> nodes = Lines("FightNode");
+  for (IGSObject* step : route)
+    EXPECT_TRUE(Has(nodes.at(step->GetName()), "reserved Gunman")) << nodes.at(step->GetName());
+  // Each leg walked to its end before the next is taken.
+  std::vector<IGSObject*> held = {data->GetFightNode()};
+  for (frames = 0; frames < 4800 && data->GetFightNode() && data->GetFightNode() != goal; ++frames) {
+    Frames(1);
+    IGSObject* now = data->GetFightNode();
+    if (now == held.back()) continue;
+    auto* left = dynamic_cast<FightNode*>(held.back());
+    ASSERT_NE(left, nullptr);
+    EXPECT_LT(vec3::DistanceXZ(gunman->GetWorldPosition(), left->GetDestination(brain, true)), 200.0f)
+        << "he reached " << left->GetName() << " before moving on to " << (now ? now->GetName() : "none");
+    held.push_back(now);
+  }
+  EXPECT_EQ(held, route) << Brain("Gunman");
+  ASSERT_EQ(data->GetFightNode(), goal);
+  for (frames = 0; frames < 2400 && vec3::DistanceXZ(gunman->GetWorldPosition(), goal->GetDestination(brain, true)) >
+                                        goal->GetArrivalRadius(brain) + 60.0f;
+       ++frames)
+    Frames(1);
+  Frames(120);
+  EXPECT_EQ(data->GetFightNode(), goal) << "he holds it";
+  EXPECT_LT(vec3::DistanceXZ(gunman->GetWorldPosition(), goal->GetDestination(brain, true)), 200.0f);
+  EXPECT_TRUE(Has(Lines("FightNode")[goal->GetName()], "occupant Gunman"));
+}
+
 }  // namespace
 }  // namespace frontier_fight_node_choice_test

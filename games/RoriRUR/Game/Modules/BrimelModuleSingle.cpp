@@ -25,6 +25,7 @@
 #include "games/RoriRUR/Game/AI/Characters/AIScreamTable.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNodesGenerator.h"
 #include "games/RoriRUR/Game/AI/SkillPreset.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Game/GamePrecache.h"
@@ -247,7 +248,7 @@ void BrimelModuleSingle::OnCreate() {
     s_TimersRegistered = true;
   }
   m_TransportSystem = CreateChild("TransportSystem", true);
-  CreateChild("FightNodesGenerator", true);
+  g_pFightNodesGenerator = dynamic_cast<FightNodesGenerator*>(CreateChild("FightNodesGenerator", true));
   m_TeamScreamManager = CreateChild("TeamScreamManager", true);
   // The module is the level it runs.
   const ILevel* level = dynamic_cast<const ILevel*>(static_cast<IGSObject*>(this));

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNodesGenerator.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
@@ -84,6 +85,9 @@ bhv_EditorAttack::bhv_EditorAttack() {
 }
 
 FightNode* bhv_EditorAttack::GetTemporaryNode(NewAI& ai) {
+  // The level's stock serves every attacker its own node; a module without
+  // one (a network game) keeps one node per behaviour.
+  if (g_pFightNodesGenerator) return g_pFightNodesGenerator->TakeNodeFor(&ai);
   if (m_TemporaryNode && !IsLiveObjectRef(m_TemporaryNode, m_TemporaryNodeId)) m_TemporaryNode = nullptr;
   if (!m_TemporaryNode) {
     const std::string name = std::string(GetName()) + " start node";

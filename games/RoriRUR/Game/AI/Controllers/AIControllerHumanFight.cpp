@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskDuckFight.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskGoToObject.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 
@@ -128,9 +129,18 @@ void AIControllerHuman::LeaveFightNodes() {
   PerformNextTask();
 }
 
+// The walk's own tasks, the pace and the fire switch before it included: a
+// refresh that took any of them for a body standing idle would plan the
+// walk anew, and a body made to turn and set off again at every refresh
+// never gets to its node.
 bool AIControllerHuman::IsWalkingToFightNode() const {
   Task* task = GetCurrentTask();
-  return dynamic_cast<TaskGoToPos*>(task) || dynamic_cast<TaskTurnAtPos*>(task);
+  if (dynamic_cast<TaskGoToPos*>(task) || dynamic_cast<TaskTurnAtPos*>(task) || dynamic_cast<TaskGoToFightNode*>(task))
+    return true;
+  for (int i = 0; i < m_Tasks.Size(); ++i) {
+    if (dynamic_cast<TaskGoToFightNode*>(m_Tasks.At(i))) return true;
+  }
+  return false;
 }
 
 void AIControllerHuman::DescribeFightRoute(std::string& out) const {
