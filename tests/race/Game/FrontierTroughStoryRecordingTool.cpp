@@ -61,6 +61,23 @@ class FrontierTroughStoryRecordingTool : public ai_test::OvalRaceFixture {
     UseTheProgramsGame();
   }
   std::filesystem::path Out() const { return dir_ / "data" / "out"; }
+  // Up Main Street and west off it until the brake point short of the
+  // trough, the keys let go there; the frames ridden. The keys wait
+  // `settle` frames first.
+  int RideOffMainStreet(GameModeKelvo& mode, RaceCarQuad& player, int settle) {
+    frontier_tools::KeyboardRider keys({std::begin(kTargets), std::end(kTargets)}, kTopSpeedKmh, kReachedCm);
+    bool turned = false;
+    int frame = 0;
+    for (; frame < 60 * 60; ++frame) {
+      const vec3 at = player.GetWorldPosition();
+      if (at.z > 30000.0f) turned = true;
+      if (turned && at.x < kBrakeAtX) break;
+      if (frame >= settle) keys.Steer(mode.IsRacing(), player);
+      Frames(1);
+    }
+    keys.Release();
+    return frame;
+  }
 };
 
 TEST_F(FrontierTroughStoryRecordingTool, DISABLED_WritesTheRecordingOfTheStoryRideToTheTrough) {
@@ -97,17 +114,7 @@ TEST_F(FrontierTroughStoryRecordingTool, DISABLED_WritesTheRecordingOfTheStoryRi
   ASSERT_NE(player, nullptr);
   auto* horseshoe = dynamic_cast<SecretItem*>(engine::world::RunningLevel()->GetObjectByName("TroughSecret"));
   ASSERT_NE(horseshoe, nullptr);
-  frontier_tools::KeyboardRider keys({std::begin(kTargets), std::end(kTargets)}, kTopSpeedKmh, kReachedCm);
-  bool turned = false;
-  int ride = 0;
-  for (; ride < 60 * 60; ++ride) {
-    const vec3 at = player->GetWorldPosition();
-    if (at.z > 30000.0f) turned = true;
-    if (turned && at.x < kBrakeAtX) break;
-    keys.Steer(mode->IsRacing(), *player);
-    Frames(1);
-  }
-  keys.Release();
+  const int ride = RideOffMainStreet(*mode, *player, 0);
   engine::Devices().InjectKey(kBrakeKey, true);
   // Held on once the quad stands, the brake would back it away.
   float last = player->GetSpeedKmh();
@@ -153,16 +160,7 @@ TEST_F(FrontierTroughStoryRecordingTool, DISABLED_WritesTheRecordingOfTheCampaig
   ASSERT_NE(mode, nullptr);
   auto* player = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
   ASSERT_NE(player, nullptr);
-  frontier_tools::KeyboardRider keys({std::begin(kTargets), std::end(kTargets)}, kTopSpeedKmh, kReachedCm);
-  bool turned = false;
-  for (int frame = 0; frame < 60 * 60; ++frame) {
-    const vec3 at = player->GetWorldPosition();
-    if (at.z > 30000.0f) turned = true;
-    if (turned && at.x < kBrakeAtX) break;
-    if (frame >= 150) keys.Steer(mode->IsRacing(), *player);
-    Frames(1);
-  }
-  keys.Release();
+  RideOffMainStreet(*mode, *player, 150);
   Frames(60);
   bool saved = false;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
