@@ -305,6 +305,9 @@ class AIController : public GameObject,
   int GetPrevScenarioIndex() const { return m_PrevScenario; }
   // Whether a scenario of the game carries out the current activity.
   bool HasActivityScenario() const;
+  // Whether the body stands on a waypoint or was given an activity: what
+  // it was handed outside the scenario choice.
+  bool HasPlaceOrActivity() const;
   const vec3& GetLastNoisePos() const { return m_LastNoisePos; }
   // The suspect seen (none until sight keeps one).
   IGSObject* GetSuspect() const { return nullptr; }
