@@ -86,10 +86,11 @@ TEST_F(FrontierAINicksGameTest, TheNickKeyShowsEveryLivingBodysLabelReadingItsBr
   ASSERT_NE(brain->GetCurrScenario(), nullptr);
   EXPECT_EQ(TextOf("Sheriff"), std::string(brain->GetCurrScenario()->GetShortName()) + " " +
                                    std::to_string(static_cast<int>(sheriff->fHealth)));
-  // A body standing with no activity and no waypoint, and an animal, which
-  // has no scenario at all.
+  // A neutral body standing with no activity and no waypoint does only what
+  // it is given; an animal that takes a side and has nothing to answer
+  // waits for an enemy.
   EXPECT_EQ(TextOf("Banker"), "NONE! 100 !<NULL WAYPOINT>!");
-  EXPECT_EQ(TextOf("TrailHare").rfind("NONE! ", 0), 0u) << TextOf("TrailHare");
+  EXPECT_EQ(TextOf("TrailHare").rfind("WfEA ", 0), 0u) << TextOf("TrailHare");
   ASSERT_NO_FATAL_FAILURE(ToggleNicks());
   Frames(2);
   for (const auto& [name, line] : Lines("FXNewAINick")) EXPECT_TRUE(Has(line, "shown=no")) << line;

@@ -140,10 +140,13 @@ TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime
   // His round's corners are walked through: no turn on the spot follows,
   // only the move's end at the corner and the batch's terminator.
   EXPECT_NE(sheriff.find(" queue 2"), std::string::npos) << "then the change of waypoint: " << sheriff;
-  // The town's people stand in the human body.
-  for (const char* standing : {"Bartender", "Banker", "Storekeeper"})
+  // The town's people stand in the human body: the neutral ones with
+  // nothing to do, the storekeeper, who takes a side, waiting for an enemy.
+  for (const char* standing : {"Bartender", "Banker"})
     EXPECT_NE(Line("NewAIHuman", standing).find(" task none queue 0"), std::string::npos)
         << Line("NewAIHuman", standing);
+  EXPECT_NE(Line("NewAIHuman", "Storekeeper").find(" scenario WfEA task TaskWait(2.00)"), std::string::npos)
+      << Line("NewAIHuman", "Storekeeper");
 }
 
 

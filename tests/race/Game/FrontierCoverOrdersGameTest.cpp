@@ -64,12 +64,14 @@ class FrontierCoverOrdersGameTest : public FrontierGameFixture {
     const double until = brain->GetTime() + seconds;
     for (int i = 0; i < 60 * 60 && brain->GetTime() < until; ++i) Frames(1);
   }
-  // The caller's call for cover, as his brain sends it.
+  // The caller's call for cover, as his brain sends it: sent at once, in
+  // place of the wait for an enemy he keeps up while he has nothing to do.
   void CallForCover(const char* name) {
     AIController* brain = BrainOf(name);
     ASSERT_NE(brain, nullptr);
-    brain->AppendTask(new TaskTeamMsg(TaskTeamMsg::kCallForCover));
-    if (!brain->GetCurrentTask()) brain->PerformNextTask();
+    brain->ClearTasks(0);
+    brain->InsertTaskAt(new TaskTeamMsg(TaskTeamMsg::kCallForCover), 0);
+    brain->PerformNextTask();
     Frames(1);
   }
 };

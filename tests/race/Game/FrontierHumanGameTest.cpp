@@ -15,6 +15,8 @@
 #include "games/RoriRUR/Game/AI/Characters/AIMotion.h"
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/World/LevelLocations.h"
@@ -269,6 +271,14 @@ TEST_F(FrontierHumanGameTest, AGoToUpTheSaloonStairsClimbsThemAndHerStepsSoundNe
   watchFrom(1500.0f, 10);
   ASSERT_EQ(Module()->GetActiveCamera(), camera);
 
+  // She takes a side and was handed nothing, so her brain waits for an
+  // enemy, and each wait begins by ending any walk: the body is walked here
+  // by hand, so her brain is first left with nothing to choose.
+  auto* brain = dynamic_cast<AIController*>(storekeeper->GetAIControllerObject());
+  ASSERT_NE(brain, nullptr);
+  storekeeper->cConflictSide = EConflictSide::_NEUTRAL;
+  brain->RequestEvent(_EV_SCENARIO_END, true);
+  ASSERT_EQ(brain->GetCurrScenario(), nullptr);
   storekeeper->RequestedMotion().SpeedKind = 4;  // _WALK
   storekeeper->GoTo(stairs->GetWorldPosition() + vec3(0.0f, 200.0f, 250.0f), vec3(), vec3(), nullptr, 0.0f, false,
                     true, false);

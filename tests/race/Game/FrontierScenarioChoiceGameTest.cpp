@@ -48,7 +48,7 @@ TEST_F(FrontierScenarioChoiceGameTest, AHeardBlastUpsetsAWaitingTownsmanWhoLooks
   Frames(30);
   ASSERT_NE(dynamic_cast<AIControllerHuman*>(lookout->GetAIControllerObject()), nullptr);
   std::string line = Lines("NewAIHuman")["Lookout"];
-  EXPECT_EQ(Scenario(line), "NONE!") << "nothing to do and nothing allowed: he stands. " << line;
+  EXPECT_EQ(Scenario(line), "WfEA") << "handed nothing and nothing allowed: he waits for an enemy. " << line;
   EXPECT_TRUE(Has(line, " calm ")) << line;
 
   const vec3 blast = sheriff->GetWorldPosition();
@@ -87,7 +87,7 @@ TEST_F(FrontierScenarioChoiceGameTest, AHeardBlastUpsetsAWaitingTownsmanWhoLooks
   }
   // Up to upset, not alarmed, by a blast alone; the rise and the fall of
   // the alarm each answered once; the strange sight looked at in between.
-  EXPECT_EQ(steps, "NONE!/0 ALI/1 RSSN/1 WfEA/1 NONE!/1 ALD/0 WfEA/0 NONE!/0");
+  EXPECT_EQ(steps, "WfEA/0 ALI/1 RSSN/1 WfEA/1 ALD/0 WfEA/0");
   EXPECT_TRUE(lookTowardBlast) << "he turns to look at where it went off";
   // The sheriff walking his round was not taken off it by the choice.
   EXPECT_TRUE(Has(sheriffBefore, "activity mt_Move")) << sheriffBefore;

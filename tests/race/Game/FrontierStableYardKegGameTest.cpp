@@ -1,6 +1,6 @@
 // The level's keg behind the stable, 20 s in: its blast is the first of the
 // level's explosions the AI hears. The jail's watchman, standing with
-// nothing to do, raises his guard, looks toward the stable yard and stands
+// nothing to do, waits for an enemy, raises his guard, looks toward the stable yard and stands
 // down again; the hill's wolves look around. The level's older blasts stay
 // silent to the AI, as they were made.
 #include <gtest/gtest.h>
@@ -85,12 +85,13 @@ TEST_F(FrontierStableYardKegGameTest, TheKegUpsetsTheIdleWatchmanWhoLooksTowardI
   // Calm and idle until the keg ("<" marks what came before it); then the
   // strange thing looked at, the wait, and the fall to calm answered. (The
   // rise's own answer ends in the frame it starts.)
+  EXPECT_LT(steps.find("WfEA/0<"), steps.find("/1")) << "handed nothing, he waits for an enemy: " << steps;
   EXPECT_EQ(steps.find("/1<"), std::string::npos) << steps;
   EXPECT_EQ(steps.find("/2"), std::string::npos) << "a blast alone does not alarm him fully: " << steps;
   const size_t strange = steps.find("RSSN/1");
   ASSERT_NE(strange, std::string::npos) << steps;
   EXPECT_NE(steps.find("ALD/0", strange), std::string::npos) << steps;
-  EXPECT_EQ(last, "NONE!/0") << steps;
+  EXPECT_EQ(last, "WfEA/0") << "and goes on waiting: " << steps;
 
   // He turned from the street toward the stable yard, give or take the
   // look's own 10 degrees; what he took for strange is where the keg went off.

@@ -308,6 +308,9 @@ class AIController : public GameObject,
   int GetPrevScenarioIndex() const { return m_PrevScenario; }
   // Whether a scenario of the game carries out the current activity.
   bool HasActivityScenario() const;
+  // Whether the body stands on a waypoint or was given an activity: what
+  // it was handed outside the scenario choice.
+  bool HasPlaceOrActivity() const;
   // Where the last noise came from; none before any noise.
   const vec3* GetLastNoisePos() const { return m_LastNoisePos ? &*m_LastNoisePos : nullptr; }
   // The suspect seen (none until sight keeps one).

@@ -240,9 +240,12 @@ void AIController::RequestEvent(int event, bool force) {
     // Nothing chosen and nothing running: what the brain was handed outside
     // the choice (a level script's commands, a walk) goes on. A designer's
     // activity whose scenarios the game does not have, or the wait, gives
-    // way to it again once the scenario that broke in is over.
-    if (chosen < 0 && m_CurrScenario < 0) return;
-    const bool waiting = chosen < 0 && m_CurrScenario == Table().waitForEnemyAction;
+    // way to it again once the scenario that broke in is over. A body that
+    // takes a side and was handed nothing at all waits for the enemy, and
+    // goes on waiting; a neutral one does only what it was given.
+    const bool given = HasPlaceOrActivity() || IsOnNeutralSide();
+    if (chosen < 0 && m_CurrScenario < 0 && (given || m_CurrentTask || !m_Tasks.Empty())) return;
+    const bool waiting = chosen < 0 && m_CurrScenario == Table().waitForEnemyAction && given;
     if (chosen < 0 && (waiting || (ShouldPerformEditorActivity() && !HasActivityScenario()))) {
       ClearTasks(0);
       m_PrevScenario = m_CurrScenario;
@@ -279,6 +282,10 @@ void AIController::RequestEvent(int event, bool force) {
   m_DeferredEvent = -1;
   m_DeferredForce = false;
   RequestEvent(deferred, deferredForce);
+}
+
+bool AIController::HasPlaceOrActivity() const {
+  return m_CurrActivity || (m_Pawn && m_Pawn->GetCurrentWaypoint());
 }
 
 bool AIController::HasActivityScenario() const {

@@ -119,6 +119,10 @@ class ReactOnSthStrangeNoticed : public Scenario {
       return;
     }
     if (brain->GetAlarmLevel() == 0) brain->ChangeAlarmLevel(1);
+    Queue(brain, new TaskTrackingStop());
+    // The wary stance, looped: gun raised when it is in hand.
+    Queue(brain, new TaskPlayAnim(WeaponReady(brain) ? kWaryWithGunSlot : 0, -1, TaskPlayAnim::kEndWhenLoopStarts,
+                                  -1.0f, 1.0f));
     const vec3 from = ai->GetWorldPosition();
     vec3 direction = strange - from;
     const float distance = direction.Normalize();
@@ -135,6 +139,9 @@ class ReactOnSthStrangeNoticed : public Scenario {
     Queue(brain, whileNoEnemy(new TaskWait(RandomFloatInRange(1.6f, 2.2f), 0, 0.2f)));
     Scenario::Perform(brain);
   }
+
+ private:
+  static constexpr int kWaryWithGunSlot = 319;
 };
 ZX_SCENARIO_REGISTER(ReactOnSthStrangeNoticed, Scenario, 140002);
 
@@ -257,8 +264,13 @@ class LookAroundAlarmed_Animal : public Scenario {
       if (const vec3* heard = brain->GetLastNoisePos()) look = *heard;
     }
     Queue(brain, new TaskTurnAtPos(look, -1.0f, false));
+    Queue(brain, new TaskPlayAnim(kLookAroundSlot, 1, TaskPlayAnim::kPlayFlag | TaskPlayAnim::kEndWhenLoopStarts,
+                                  -1.0f, 1.0f));
     Scenario::Perform(brain);
   }
+
+ private:
+  static constexpr int kLookAroundSlot = 2;
 };
 ZX_SCENARIO_REGISTER(LookAroundAlarmed_Animal, Scenario, 140652);
 

@@ -4,6 +4,7 @@
 // brains build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnim.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "tests/games/RoriRUR/Game/AI/Scenarios/BrainQueue.h"
@@ -93,7 +95,7 @@ class ScenarioJudgesTest : public AITaskTest {
   static bool Queued(AIController* brain, const char* name) { return brain_queue::IsQueued(brain, name); }
 };
 
-TEST_F(ScenarioJudgesTest, WithNothingAllowedAHumanKeepsWhatHeWasGivenAndANeutralOneNeverAnswersTheAlarm) {
+TEST_F(ScenarioJudgesTest, WithNothingAllowedAHumanKeepsWhatHeWasGivenAndOtherwiseWaitsForTheEnemyForGood) {
   ASSERT_TRUE(LoadPeople({"Guard", "Townsman"}));
   AIController* guard = Human("Guard");
   AIController* townsman = Human("Townsman", EConflictSide::_NEUTRAL);
@@ -111,18 +113,18 @@ TEST_F(ScenarioJudgesTest, WithNothingAllowedAHumanKeepsWhatHeWasGivenAndANeutra
   std::string line;
   guard->DescribeState(line);
   EXPECT_NE(line.find("scenario ALI"), std::string::npos) << line;
-  // Once the answer is over and nothing else is allowed he waits, for
-  // one batch, and then stands with nothing to do.
-  bool waited = false;
-  for (int frame = 0; frame < 300 && Current(guard) != "NONE!"; ++frame) {
+  // Once the answer is over and nothing else is allowed he waits; handed
+  // nothing, he goes on waiting batch after batch (each lasts 2 s) and
+  // never stands without a scenario.
+  int waitedFrames = 0;
+  for (int frame = 0; frame < 60 * 7; ++frame) {
     Frames(1);
-    if (Current(guard) == "WfEA") {
-      waited = true;
-      EXPECT_TRUE(Queued(guard, "TaskWait")) << Current(guard);
-    }
+    ASSERT_NE(Current(guard), "NONE!") << "frame " << frame;
+    if (Current(guard) != "WfEA") continue;
+    ++waitedFrames;
+    EXPECT_TRUE(Queued(guard, "TaskWait") || Queued(guard, "TaskGoToFinished") || Queued(guard, "TaskTerminator"));
   }
-  EXPECT_TRUE(waited);
-  EXPECT_EQ(Current(guard), "NONE!");
+  EXPECT_GT(waitedFrames, 60 * 5) << "the wait is taken again as each batch ends";
 }
 
 TEST_F(ScenarioJudgesTest, TheAlarmRisingAndFallingIsAnsweredOnceAndTheGuardGoesDownOnlyAtCalm) {
@@ -164,8 +166,9 @@ TEST_F(ScenarioJudgesTest, SomethingStrangeIsLookedAtAndRaisesCalmToUpsetButNeve
     const char* chosen;
     int after;
   };
-  // From calm the raise itself is answered next, once the look is queued.
-  for (const Case& c : {Case{0, "ALI", 1}, Case{1, "RSSN", 1}, Case{2, "NONE!", 2}}) {
+  // From calm the raise itself is answered next, once the look is queued;
+  // alarmed, nothing strange is looked at and he waits for the enemy.
+  for (const Case& c : {Case{0, "ALI", 1}, Case{1, "RSSN", 1}, Case{2, "WfEA", 2}}) {
     brain->SetAlarmLevel(c.alarm);
     Seconds(1.0f);
     const vec3 strange = guard->GetWorldPosition() + vec3(800, 0, 300);
@@ -187,6 +190,18 @@ TEST_F(ScenarioJudgesTest, SomethingStrangeIsLookedAtAndRaisesCalmToUpsetButNeve
     look.Normalize();
     toward.Normalize();
     EXPECT_GT(look.x * toward.x + look.z * toward.z, std::cos(20.01f * 0.0174533f));
+    // The whole batch, as queued before any of it runs: head tracking off
+    // and the wary stance looped (unarmed, so the plain one) before the looks.
+    brain->ClearTasks(0);
+    brain->GetCurrScenario()->Start(brain);
+    EXPECT_EQ(Queue(brain),
+              (std::vector<std::string>{"TaskTrackingStop", "TaskPlayAnim", "TaskTurnAtPos", "TaskWait",
+                                        "TaskConditionalAddTask", "TaskConditionalAddTask", "TaskConditionalAddTask",
+                                        "TaskTerminator"}));
+    auto* stance = dynamic_cast<TaskPlayAnim*>(brain->GetTasks().At(1));
+    ASSERT_NE(stance, nullptr);
+    EXPECT_EQ(stance->GetSlot(), 0);
+    EXPECT_EQ(stance->GetCount(), -1);
   }
 }
 
@@ -233,7 +248,12 @@ TEST_F(ScenarioJudgesTest, AnAnimalThatHeardABlastLooksAroundWithoutTurningAndTh
   for (int i = 0; !turn && i < brain->GetTasks().Size(); ++i) turn = dynamic_cast<TaskTurnAtPos*>(brain->GetTasks().At(i));
   ASSERT_NE(turn, nullptr);
   EXPECT_EQ(turn->m_Position, vec3());
-  EXPECT_TRUE(Queued(brain, "TaskTerminator"));
+  // Then its look-around clip, once, and the batch's end.
+  EXPECT_EQ(Queue(brain), (std::vector<std::string>{"TaskTurnAtPos", "TaskPlayAnim", "TaskTerminator"}));
+  auto* look = dynamic_cast<TaskPlayAnim*>(brain->GetTasks().At(1));
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->GetSlot(), 2);
+  EXPECT_EQ(look->GetCount(), 1);
 }
 
 }  // namespace
