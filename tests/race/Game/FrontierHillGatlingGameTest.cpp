@@ -20,6 +20,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskCannons.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/CannonController.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
+#include "tests/race/Game/FrontierBrainNames.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
@@ -32,19 +33,10 @@ class FrontierHillGatlingGameTest : public FrontierGameFixture {
   static NewAI* Deputy() { return Find<NewAI>("HillDeputy"); }
   static StationaryCannon* Gun() { return Find<StationaryCannon>("HillGatling"); }
   static CannonController* GunBrain() { return Gun() ? dynamic_cast<CannonController*>(Gun()->GetController()) : nullptr; }
-  static AIControllerHuman* Brain() {
-    NewAI* pawn = Deputy();
-    return pawn ? dynamic_cast<AIControllerHuman*>(pawn->GetAIControllerObject()) : nullptr;
-  }
+  static AIControllerHuman* Brain() { return HumanBrainOf("HillDeputy"); }
   static NewAIHumanData* Data() { return Deputy() ? dynamic_cast<NewAIHumanData*>(Deputy()->GetAIData()) : nullptr; }
-  static std::string Scenario() {
-    const IAIScenario* scenario = Brain() ? Brain()->GetCurrScenario() : nullptr;
-    return scenario ? scenario->GetShortName() : "";
-  }
-  static std::string CurrentTask() {
-    Task* task = Brain() ? Brain()->GetCurrentTask() : nullptr;
-    return task ? task->GetRTTI()->GetClassNameA() : "";
-  }
+  static std::string Scenario() { return Brain() ? ScenarioOf(*Brain()) : ""; }
+  static std::string CurrentTask() { return Brain() ? CurrentTaskOf(*Brain()) : ""; }
   static bool Manning() {
     return Gun() && Deputy() && Gun()->GetOperator() == Deputy() && CurrentTask() == "TaskOperateCannon";
   }
@@ -52,6 +44,13 @@ class FrontierHillGatlingGameTest : public FrontierGameFixture {
     BootFrontier(0);
     for (int frame = 0; frame < 60 * 30 && !Manning(); ++frame) Frames(1);
     return Manning();
+  }
+  // Until the manned gun has taken the mark the script gives it 20 s in.
+  bool RunUntilOnTheMark() {
+    IGSObject* mark = Find<IGSObject>("HillGatlingMark");
+    for (int frame = 0; frame < 60 * 30; ++frame, Frames(1))
+      if (GunBrain() && mark && dynamic_cast<IGSObject*>(GunBrain()->GetTarget()) == mark) return true;
+    return false;
   }
   std::string Dump() {
     auto lines = Lines({"AIControllerHuman", "NewAIHuman", "CannonController"});
@@ -90,10 +89,11 @@ TEST_F(FrontierHillGatlingGameTest, TheDeputyRunsToTheGunsSeatMansItAndItFiresOn
   EXPECT_FALSE(Brain()->InsideCannon()) << "he mans it from his own queue, not from the gun's seat";
 
   ASSERT_NE(GunBrain(), nullptr);
+  EXPECT_EQ(GunBrain()->GetShotsLeftTheBarrel(), 0) << "nothing to fire on before the script's mark";
+  ASSERT_TRUE(RunUntilOnTheMark()) << Dump();
   const int shotsBefore = GunBrain()->GetShotsLeftTheBarrel();
-  Frames(60 * 10);
+  Frames(60 * 5);
   EXPECT_GT(GunBrain()->GetShotsLeftTheBarrel(), shotsBefore + 10) << Dump();
-  EXPECT_EQ(dynamic_cast<IGSObject*>(GunBrain()->GetTarget()), Find<IGSObject>("HillGatlingMark"));
   EXPECT_TRUE(Manning()) << "with no time limit he stays at it";
   EXPECT_TRUE(Has(Lines("GatlingBig")["HillGatling"], "occupied=HillDeputy"));
 }
@@ -157,7 +157,7 @@ TEST_F(FrontierHillGatlingGameTest, HisFightNodesLeaveMarkTakesHimOffTheGun) {
 
 TEST_F(FrontierHillGatlingGameTest, ASaveWhileHeMansTheGunLoadsWithHimAtIt) {
   ASSERT_TRUE(BootToTheGun()) << Dump();
-  Frames(60);
+  ASSERT_TRUE(RunUntilOnTheMark()) << Dump();
   const std::vector<uint8_t> bytes = SaveToBytes("hillgatling");
   ASSERT_FALSE(bytes.empty());
   ASSERT_TRUE(LoadInFreshGame("hillgatling", bytes));

@@ -53,6 +53,9 @@ void TaskOperateCannon::Perform() {
   cannon->SetOperator(m_Owner);
   m_Owner->GoToFinished(false);
   m_Owner->ChangePhysicsType(kPhysicsNone);
+  // The walk's last clip would hang half played on a body that no longer
+  // walks: at the gun he holds his pose instead.
+  m_Owner->StopAnim();
   brain->SetTaskTimer(m_Time < 0.0f ? kUnlimitedTime : m_Time);
 }
 
