@@ -1,11 +1,13 @@
 #pragma once
 // What a townsman's brain is running, by the names the dumps print: its
-// activity's class and its scenario's short name, empty when none.
+// activity's class, its scenario's short name and its current task's class,
+// empty when none.
 
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Scenario.h"
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
 
 namespace frontier_test {
 
@@ -17,6 +19,11 @@ inline std::string ActivityOf(const AIController& brain) {
 inline std::string ScenarioOf(const AIController& brain) {
   const IAIScenario* scenario = brain.GetCurrScenario();
   return scenario ? scenario->GetShortName() : "";
+}
+
+inline std::string CurrentTaskOf(const AIController& brain) {
+  const Task* task = brain.GetCurrentTask();
+  return task ? task->GetRTTI()->GetClassNameA() : "";
 }
 
 }  // namespace frontier_test

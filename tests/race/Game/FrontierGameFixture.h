@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Save/SgController.h"
 #include "platform/engine/core/rtti.h"
@@ -126,6 +127,11 @@ class FrontierGameFixture : public ai_test::OvalRaceFixture {
     return level ? dynamic_cast<T*>(level->GetObjectByName(name)) : nullptr;
   }
   static bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
+  // The human brain of the body of that name; null without one.
+  static AIControllerHuman* HumanBrainOf(const char* name) {
+    auto* pawn = Find<NewAI>(name);
+    return pawn ? dynamic_cast<AIControllerHuman*>(pawn->GetAIControllerObject()) : nullptr;
+  }
 };
 
 }  // namespace frontier_test

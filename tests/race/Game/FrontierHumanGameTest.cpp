@@ -43,6 +43,9 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   // The hill's lookout is on his way off his perch and up his rock, in the
   // ledges' own clips (FrontierLookoutGameTest).
   ASSERT_EQ(humans.erase("Lookout"), 1u);
+  // The hill's deputy stands at his gatling in no clip of the walk
+  // (FrontierHillGatlingGameTest).
+  ASSERT_EQ(humans.erase("HillDeputy"), 1u);
   struct Person {
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step

@@ -103,6 +103,9 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   EXPECT_NE(lookout.find(" calm "), std::string::npos) << lookout;
   EXPECT_NE(lookout.find(" activity mt_"), std::string::npos) << lookout;
   ASSERT_EQ(lines.erase("Lookout"), 1u);
+  // The hill's deputy mans the gatling beside him, hung on it
+  // (FrontierHillGatlingGameTest): the gun's, not the group's.
+  EXPECT_EQ(lines.count("HillDeputy"), 0u);
   ASSERT_EQ(lines.size(), std::size(kPeople));
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];

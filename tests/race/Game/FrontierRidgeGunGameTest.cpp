@@ -14,6 +14,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/CannonController.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
+#include "tests/race/Game/FrontierBrainNames.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
@@ -23,18 +24,9 @@ class FrontierRidgeGunGameTest : public FrontierGameFixture {
  protected:
   static NewAI* Gunner() { return Find<NewAI>("RidgeGunner"); }
   static StationaryCannon* Gun() { return Find<StationaryCannon>("RidgeGatling"); }
-  static AIControllerHuman* Brain() {
-    NewAI* pawn = Gunner();
-    return pawn ? dynamic_cast<AIControllerHuman*>(pawn->GetAIControllerObject()) : nullptr;
-  }
-  static std::string Scenario() {
-    const IAIScenario* scenario = Brain() ? Brain()->GetCurrScenario() : nullptr;
-    return scenario ? scenario->GetShortName() : "";
-  }
-  static std::string CurrentTask() {
-    Task* task = Brain() ? Brain()->GetCurrentTask() : nullptr;
-    return task ? task->GetRTTI()->GetClassNameA() : "";
-  }
+  static AIControllerHuman* Brain() { return HumanBrainOf("RidgeGunner"); }
+  static std::string Scenario() { return Brain() ? ScenarioOf(*Brain()) : ""; }
+  static std::string CurrentTask() { return Brain() ? CurrentTaskOf(*Brain()) : ""; }
   // Up to the frame the level's script has seated the gunner.
   bool RunUntilSeated() {
     for (int frame = 0; frame < 1200 && !(Gun() && Gun()->GetOperator()); ++frame) Frames(1);

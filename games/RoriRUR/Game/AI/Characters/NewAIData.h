@@ -255,6 +255,10 @@ class NewAIHumanData : public NewAIData {
   // How often, in percent, a body ducked behind low cover peeks round its
   // side rather than over it.
   int PeekPercentage = 50;
+  // The stationary gun the AI mans or is on its way to, and the barrel's
+  // elevation it found there.
+  IGSObject* OperatedGun = nullptr;
+  float CannonElevation = 0.0f;
 
  protected:
   NewAIHumanData() = default;

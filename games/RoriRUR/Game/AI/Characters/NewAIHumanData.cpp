@@ -66,6 +66,8 @@ void NewAIHumanData::ResetHuman() {
   StairsRamp = 0.0f;
   StartAnimAllowed = CrouchedStart = StopAnimPlaying = StopAnimStarting = false;
   KilledBy = nullptr;
+  OperatedGun = nullptr;
+  CannonElevation = 0.0f;
 }
 
 void NewAIHumanData::ClearTraceCache() {
@@ -115,6 +117,8 @@ void NewAIHumanData::Write(ISGChunk* chunk) const {
   chunk->WriteFloat(StairsCheckTime);
   chunk->WriteFloat(StairsRamp);
   for (bool flag : {StartAnimAllowed, CrouchedStart, StopAnimPlaying, StopAnimStarting}) chunk->WriteBool(flag);
+  chunk->WriteObjectRef(OperatedGun);
+  chunk->WriteFloat(CannonElevation);
 }
 
 void NewAIHumanData::Read(ISGChunk* chunk) {
@@ -145,4 +149,7 @@ void NewAIHumanData::Read(ISGChunk* chunk) {
   StairsRamp = chunk->ReadFloat();
   if (chunk->DataRemaining() <= 0) return;
   for (bool* flag : {&StartAnimAllowed, &CrouchedStart, &StopAnimPlaying, &StopAnimStarting}) *flag = chunk->ReadBool();
+  if (chunk->DataRemaining() <= 0) return;
+  OperatedGun = chunk->ReadObjectRef();
+  CannonElevation = chunk->ReadFloat();
 }

@@ -360,6 +360,11 @@ class AIController : public GameObject,
   virtual void SetOnStationaryGun(bool onGun) { (void)onGun; }
   virtual bool IsOnStationaryGun() const { return false; }
   void SetInCannon(bool inCannon) { SetOnStationaryGun(inCannon); }
+  // Mans a stationary gun: walks to its seat (or is put there at once),
+  // climbs on, operates it for `time` seconds (negative: until told to
+  // leave, or `endObject` is gone) and gets down again. Answers how many
+  // tasks it queued; none for an object that is no stationary gun.
+  virtual int OperateGatling(GameObject* gun, float time, IGSObject* endObject, bool immediate);
   bool IsBoxingMode() const { return m_BoxingMode; }
   // What a script's new waypoint asks of the brain: the activity it runs
   // stops, its default walk starts over, and the tasks that end an editor

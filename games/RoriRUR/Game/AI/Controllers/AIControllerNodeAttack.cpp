@@ -21,7 +21,13 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskFightSteps.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskCannons.h"
+#include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Props/Fire/Lamp.h"
 
@@ -123,4 +129,69 @@ void AIController::QueueNodeFire(IGSObject* enemy) {
   else
     fire = new TaskFire(enemy, false, true, false, -1);
   AddTask(new TaskConditionalAddTask(fire, TaskConditionalAddTask::kBurning, false));
+}
+
+// ---- manning a stationary gun: the walk to its seat, the climb on, the
+// time at the gun and the climb down ----
+
+namespace {
+
+constexpr int kGunMotionHold = 11;
+constexpr int kGunAnimGetOn = 54;
+constexpr int kGunAnimGetOff = 55;
+constexpr int kGunApproachSpeed = 6;
+constexpr float kGunSeatArrival = 10.0f;
+// The body aims its walk this much past the seat, so that it does not
+// stop short of it.
+constexpr float kGunSeatOvershoot = 10.0f;
+
+Task* GunAnim(int slot) { return new TaskPlayAnimWithOffset(slot, 1, 4, -1.0f, 1.0f, 1.0f, true); }
+
+}  // namespace
+
+int AIController::OperateGatling(GameObject* gun, float time, IGSObject* endObject, bool immediate) {
+  auto* cannon = dynamic_cast<StationaryCannon*>(gun);
+  NewAI* pawn = m_Pawn;
+  if (!cannon || !pawn) return 0;
+  if (auto* human = dynamic_cast<NewAIHumanData*>(pawn->GetAIData())) human->OperatedGun = cannon;
+  const int seatElement = cannon->FindOperatorElement();
+  vec3 seat = seatElement >= 0 ? cannon->GetElementWorldPos(seatElement) : cannon->GetWorldPosition();
+  const vec3 facing = cannon->GetOperatorFacing();
+  int queued = 0;
+  auto add = [this, &queued](Task* task) {
+    if (!task) return;
+    AddTask(task);
+    ++queued;
+  };
+  auto keep = [this, &queued](Task* task) {
+    if (!task) return;
+    AddKeptTask(task);
+    ++queued;
+  };
+  if (immediate) {
+    pawn->HolsterWeapons();
+    pawn->SetWorldPosition(seat);
+    pawn->SetWorldDir(facing);
+  } else {
+    vec3 along = seat - pawn->GetWorldPosition();
+    along.y = 0.0f;
+    if (along.Normalize() > 0.0f) seat = seat + along * kGunSeatOvershoot;
+    add(new TaskTrackingStop());
+    add(new TaskMotionStateChange(kGunApproachSpeed, true, false, -1.0f, true));
+    add(new TaskGoToPos(vec3(), vec3(), seat, -1.0f, kGunSeatArrival, false, true, true, true, true));
+    // The holstering step arrives with the weapon tasks; until then the
+    // body climbs on with its weapons in hand.
+    add(editor_scenarios::MakeTaskNamed("TaskHolsterWeapons"));
+    add(new TaskTurnAtDir(facing, false, -1.0f, false, 0.0f));
+  }
+  add(new TaskEnableUpdateMotionAnim(2, kGunMotionHold));
+  add(GunAnim(kGunAnimGetOn));
+  // Laying the hands on the gun's grips and taking them off again is the
+  // hand-placing task's, which the game does not have yet.
+  add(new TaskOperateCannon(cannon, time, endObject));
+  add(GunAnim(kGunAnimGetOff));
+  keep(new TaskReadyWeapon(-1, false));
+  keep(new TaskEnableHitReaction(true, -1));
+  keep(new TaskEnableUpdateMotionAnim(0, kGunMotionHold));
+  return queued;
 }

@@ -120,6 +120,9 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   bool IsCombatNode() const { return IsPlainNode(); }
   bool HasFireNear(const NewAI* pawn) const { return IsFireNear(pawn); }
   ControlObject* GetMountedGun() const { return GetUsableCannon(); }
+  // Tells a gunner manning the node's gun to leave it.
+  void SetLeaveCannonMark(bool leave) { m_LeaveCannon = leave; }
+  bool HasLeaveCannonMark() const { return m_LeaveCannon; }
   bool ShouldOverthrowHideout() const { return RollOverthrowHideout(); }
   ControlObject* GetAttachedObject() const { return GetFirstHideout(); }
   vec3 GetFacing() const { return GetForwardVector(); }
@@ -187,6 +190,7 @@ class FightNode : public EditorRenderableObject, public IFightNode {
   float m_FireCheckTime = -100.0f;
   bool m_FireNear = false;
   int m_DeathCount = 0;
+  bool m_LeaveCannon = false;
   std::unique_ptr<std::vector<vec3>> m_CoverEdges;
 };
 

@@ -435,6 +435,41 @@ void StationaryCannon::DismountAI() {
   if (gunner) gunner->OnMannedGun(false);
 }
 
+bool StationaryCannon::SetOperator(Pawn* pawn) {
+  if (!pawn || m_Operator) return false;
+  m_Occupied = true;
+  m_Operator = pawn;
+  Guard(pawn);
+  if (m_Controller) m_Controller->MountAI(pawn);
+  return true;
+}
+
+int StationaryCannon::FindOperatorElement() const {
+  return m_GunnerElement.empty() ? -1 : GetElementID(m_GunnerElement.c_str());
+}
+
+vec3 StationaryCannon::GetOperatorFacing() const {
+  // The operator sits behind the turntable, so he looks across its pivot
+  // along the barrel whichever way the model's axes run; without his place
+  // the turntable's back axis, turned round, is taken.
+  const int turn = GetElementID(kTurnElement);
+  const int seat = FindOperatorElement();
+  vec3 facing = GetForwardVector();
+  if (turn >= 0 && seat >= 0)
+    facing = GetElementWorldPos(turn) - GetElementWorldPos(seat);
+  else if (turn >= 0)
+    facing = GetElementWorldMatrix(turn).GetRow(2) * -1.0f;
+  facing.y = 0.0f;
+  if (facing.Normalize() <= 0.0f) return GetForwardVector();
+  return facing;
+}
+
+void StationaryCannon::StopOperating() {
+  if (m_Controller) m_Controller->DismountAI();
+  m_Occupied = false;
+  m_Operator = nullptr;
+}
+
 void StationaryCannon::MountPlayer(Pawn* pawn) { GetInPawn(pawn); }
 void StationaryCannon::DismountPlayer() { GetOutPawn(m_SeatOccupant); }
 

@@ -56,6 +56,17 @@ class StationaryCannon : public BrimelActor,
   virtual void StartOwnAutomatic();
   virtual void MountAI(Pawn* pawn);
   virtual void DismountAI();
+  // A gunner's own task mans the gun without its seat: the gun takes him
+  // only while nobody else operates it.
+  virtual bool SetOperator(Pawn* pawn);
+  virtual void StopOperating();
+  // The operator's place at the gun: -1 when the gun's model has none.
+  int FindOperatorElement() const;
+  // Which way the operator looks: along the barrel's turning element, or the
+  // way the gun faces when its model has no such element. Horizontal, unit.
+  vec3 GetOperatorFacing() const;
+  // The element that turns with the barrel about the vertical.
+  static constexpr const char* kTurnElement = "drothoriz";
   virtual bool HasFreeSeat() const { return m_HasSeat && !m_SeatOccupant && !m_Occupied; }
   virtual vec3 GetSeatOffset() const { return vec3(); }
   virtual bool IsSeatTaken() const { return m_SeatOccupant != nullptr; }

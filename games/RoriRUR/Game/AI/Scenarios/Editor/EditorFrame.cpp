@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
+#include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
@@ -16,6 +17,7 @@
 ZX_SCENARIO_REGISTER(EditorNone, Scenario, 140205);
 ZX_SCENARIO_REGISTER(EditorAppear, Scenario, 139980);
 ZX_SCENARIO_REGISTER(EditorCannon, Scenario, 139981);
+ZX_SCENARIO_REGISTER(EditorGetInOutGatling, Scenario, 140203);
 
 namespace {
 
@@ -144,4 +146,17 @@ void EditorNone::Perform(AIController* controller) {
 void EditorCannon::Perform(AIController* controller) {
   Queue(controller, new TaskCannonControl());
   Scenario::Perform(controller);
+}
+
+void EditorGetInOutGatling::Perform(AIController* controller) {
+  auto* motion = controller ? dynamic_cast<mt_GetInGatling*>(controller->GetCurrActivity()) : nullptr;
+  if (motion)
+    controller->OperateGatling(motion->m_Gatling, -1.0f, dynamic_cast<IGSObject*>(motion->m_ExitCondition),
+                               motion->m_Immediate);
+  editor_scenarios::KeepEnd(controller, GetScenarioIndex());
+  Scenario::Perform(controller);
+}
+
+bool EditorGetInOutGatling::BlocksEvent(AIController* controller, int event) {
+  return editor_scenarios::Blocks(editor_scenarios::Blocking::kCritical, controller, event);
 }

@@ -84,6 +84,15 @@ class EditorAppear : public Scenario {
   const char* GetShortName() const override { return "EA"; }
 };
 
+// Mans the gatling the waypoint names, for as long as its exit condition
+// lets him, then ends the activity.
+class EditorGetInOutGatling : public Scenario {
+  ZX_SCENARIO_CLASS(EditorGetInOutGatling)
+  void Perform(AIController* controller) override;
+  bool BlocksEvent(AIController* controller, int event) override;
+  const char* GetShortName() const override { return "EGIOG"; }
+};
+
 // Keeps a gunner at his gun until he is told to get out.
 class EditorCannon : public Scenario {
   ZX_SCENARIO_CLASS(EditorCannon)
