@@ -12,7 +12,8 @@
 # sensor short of the trough, which writes the story's autosave; a fourth,
 # with the developer keys again, opens the story screen on its continue
 # scene over that autosave, and Enter on "ID_CONTINUE" loads the Frontier
-# from it: the quad stands by the trough, not on the grid.
+# from it: the quad stands by the trough, not on the grid, and the horseshoe
+# the profile found lies taken.
 set -u
 program=$1
 data=$2
@@ -72,7 +73,7 @@ run StoryTroughSave 2300
 expect StoryTroughSave 'Level Data/Maps/Frontier/Frontier.exp loaded'
 [ -n "$(find data/Zephyrix/out -name 'autosave_story.sav' | head -1)" ] || fail "StoryTroughSave: no story autosave written"
 
-run StoryContinue 900 $keys -dump-ui-at 420 -dump-world-filter RaceCarQuad -dump-world-at 880
+run StoryContinue 900 $keys -dump-ui-at 420 -dump-world-filter RaceCarQuad -dump-world-filter SecretItem -dump-world-at 880
 dump_at StoryContinue.txt 420 >continue.txt
 grep -qF 'page continue, levels 2/2 &Episode_Frontier& &Episode_Oval&, selected 0, continue 0 from autosave_story' continue.txt ||
   fail "frame 420: the story screen does not go on from the autosave"
@@ -84,4 +85,10 @@ expect StoryContinue 'Level Data/Maps/Frontier/Frontier.exp loaded'
 sed -n '/^World at frame 880:/,$p' StoryContinue.txt |
   grep -Eq '^RaceCarQuad "PlayerQuad" .* pos=\((2[4-7][0-9]{3})\.[0-9],-?[0-9.]+,3[01][0-9]{3}\.[0-9]\)' ||
   fail "frame 880: the quad does not stand where the autosave left it"
+# The autosave was made before the horseshoe was taken, but the profile found
+# it: the fresh Frontier has it lying taken, the chapel's still to find.
+sed -n '/^World at frame 880:/,$p' StoryContinue.txt >continued.txt
+grep -q '^SecretItem "TroughSecret" .* secret=103 taken=yes inactive$' continued.txt ||
+  fail "frame 880: the horseshoe the profile found lies in the Frontier again"
+grep -q '^SecretItem "ChurchSecret" .* secret=101 taken=no active$' continued.txt || fail "frame 880: the chapel's secret went too"
 exit 0

@@ -215,7 +215,7 @@ void MenuSelectDiffLevel::EscapeFromMainPage() {
   m_bBackByKey = false;
 }
 
-void MenuSelectDiffLevel::OnKeyComboHeld() {
+void MenuSelectDiffLevel::OnKeyCombination() {
   if (!IsDifficultyMode()) return;
   if (SelectDiffIsShown(m_pDiffPage) || SelectDiffIsShown(m_pDiffPageNoEasy)) {
     ShowDifficultyPage(false);

@@ -27,7 +27,7 @@ class MenuSelectDiffLevel : public MenuPictureDisplay {
   void Show(void* data) override;
   void OnButtonPressed(UIButton* button, int parameter) override { OnElementPressed(button, parameter); }
   void OnKeyEscape() override;
-  void OnKeyComboHeld() override;
+  void OnKeyCombination() override;
 
   // The difficulty buttons and "ID_BTN_BACK" while a difficulty page shows;
   // every other press goes to the menu's own button handling.

@@ -243,7 +243,7 @@ void MenuOptionsAudio::OnButtonPressed(UIButton* button, int parameter) {
   MenuOptionsBase::OnButtonPressed(button, parameter);
 }
 
-void MenuOptionsAudio::OnKeyComboHeld() {
+void MenuOptionsAudio::OnKeyCombination() {
   if (g_DeveloperOptions.UseDeveloperCheats && g_DeveloperOptions.UseDeveloperKeys) return;
   g_DeveloperOptions.UseDeveloperCheats = true;
   g_DeveloperOptions.UseDeveloperKeys = true;

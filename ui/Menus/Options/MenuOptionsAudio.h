@@ -51,7 +51,7 @@ class MenuOptionsAudio : public MenuOptionsBase {
   void OnKeyEscape() override { OnBack(); }
   void Cancel() override { OnBack(); }
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
-  void OnKeyComboHeld() override;
+  void OnKeyCombination() override;
   void Accept() override;
   void RestoreDefaults() override;
 

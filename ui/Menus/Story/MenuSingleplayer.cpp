@@ -110,8 +110,8 @@ void MenuSingleplayer::OnButtonPressed(UIButton* button, int parameter) {
   }
 }
 
-void MenuSingleplayer::OnKeyComboHeld() {
-  MenuSelectDiffLevel::OnKeyComboHeld();
+void MenuSingleplayer::OnKeyCombination() {
+  MenuSelectDiffLevel::OnKeyCombination();
   if (IsDifficultyMode()) return;
   if (g_pSettings) {
     g_pSettings->m_StoryProgress = kAllLevelsReached;

@@ -31,7 +31,7 @@ class MenuSingleplayer : public MenuSelectDiffLevel {
   void Show(void* data) override;
   void InitScreenElements() override;
   void OnButtonPressed(UIButton* button, int parameter) override;
-  void OnKeyComboHeld() override;
+  void OnKeyCombination() override;
   void OnGlobalHook(int key) override;
   void OnMenuDiffLevelAccept() override { StartNewGameFade(); }
   // Back from the difficulty page the hidden difficulty button held the

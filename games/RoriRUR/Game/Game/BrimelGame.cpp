@@ -358,6 +358,19 @@ void BrimelGame::OnSecretFound(SecretItem* secret) {
   if (auto* secrets = dynamic_cast<SecretsManager*>(GetSecretsManager(true))) secrets->OnItemCollected(secret);
 }
 
+void BrimelGame::SetLevelSecrets(const std::vector<IGSObject*>& secrets) {
+  auto* manager = dynamic_cast<SecretsManager*>(GetSecretsManager(true));
+  if (!manager) return;
+  // Only the profile's finds are handed on: a secret a loaded save holds
+  // taken stays taken though this profile never found it.
+  std::vector<SecretItem*> items;
+  for (IGSObject* object : secrets) {
+    auto* item = dynamic_cast<SecretItem*>(object);
+    if (item && manager->IsFoundById(item->GetId())) items.push_back(item);
+  }
+  manager->ApplyToItems(items);
+}
+
 void BrimelGame::CreateDuelChallengeManager() {
   if (m_DuelChallengeManager || !AllowsDuelChallengeManager()) return;
   if (CRTTI* record = FindGameClass("DuelChallengeManager")) {

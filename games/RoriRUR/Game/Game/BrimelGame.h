@@ -21,6 +21,7 @@
 #include "foundation/ScriptCache.h"
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Modules/ModuleSingleLinks.h"
 #include "games/RoriRUR/Game/Save/SgController.h"  // the load state owns a save image
 #include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "platform/engine/services/platform_events.h"
@@ -142,7 +143,11 @@ struct PauseRequest {
   bool hideRequested = false;
 };
 
-class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageBoxOwner, public ISecretsManager {
+class BrimelGame : public GameWithMenu,
+                   public IPlatformEvents,
+                   public IMessageBoxOwner,
+                   public ISecretsManager,
+                   public IModuleSecretsService {
  public:
   static constexpr int kClassId = 0x22134;
   static constexpr int kFirstOwnUIClassId = 0x22001;
@@ -246,6 +251,9 @@ class BrimelGame : public GameWithMenu, public IPlatformEvents, public IMessageB
   virtual IGSObject* GetSecretsManager(bool create);
   // A placed secret picked up in a level: the secrets manager records it.
   void OnSecretFound(SecretItem* secret) override;
+  // A level that starts or is loaded hands over its secret items: the ones
+  // the profile found lie taken there.
+  void SetLevelSecrets(const std::vector<IGSObject*>& secrets) override;
   virtual void CreateDuelChallengeManager();
   virtual IGSObject* GetDuelChallengeManager(bool create);
   virtual bool AllowsSecretsManager() const { return true; }

@@ -233,7 +233,7 @@ TEST_F(MenuOptionsAudioGameTest, TheHiddenPadCombinationSwitchesTheDeveloperKeys
   g_DeveloperOptions.UseDeveloperCheats = true;
   for (int button : screen->m_aKeyCombination) engine::Devices().InjectJoyButton(0, button, true);
   ui->Tick();
-  screen->CheckKeyCombo(screen->m_aKeyCombination.front(), false);
+  screen->CheckKeyCombination(screen->m_aKeyCombination.front(), false);
   EXPECT_TRUE(g_DeveloperOptions.UseDeveloperKeys);
   EXPECT_TRUE(g_bDeveloperSwitchedOnInMenu);
   for (int button : screen->m_aKeyCombination) engine::Devices().InjectJoyButton(0, button, false);

@@ -229,7 +229,7 @@ void MenuSecrets::OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) {
   BackToPreviousUI(-1, nullptr, true);
 }
 
-void MenuSecrets::OnKeyComboHeld() {
+void MenuSecrets::OnKeyCombination() {
   SecretsManager* manager = m_Manager ? m_Manager : GallerySecretsManager();
   if (!manager) return;
   if (manager->AllFound()) {

@@ -72,7 +72,7 @@ class MenuSecrets : public UIMainMenuScreen {
   void OnButtonPressed(UIButton* button, int parameter) override;
   void OnYesNoDialogYes(int typeCode, MenuYesNoDialog* dialog) override;
   // The hidden combination (with the cheat switch on): all found, or none.
-  void OnKeyComboHeld() override;
+  void OnKeyCombination() override;
 
   // Script methods.
   virtual void OnNext();

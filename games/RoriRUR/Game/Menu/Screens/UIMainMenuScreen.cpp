@@ -322,7 +322,7 @@ bool UIMainMenuScreen::OnKeyPressed(int key, wchar_t character) {
     OnPadBack();
   }
   // The developers' hidden combination and keys reach every menu screen.
-  CheckKeyCombo(key, false);
+  CheckKeyCombination(key, false);
   CheckGlobalHook(key);
   return false;
 }
@@ -585,14 +585,14 @@ bool UIMainMenuScreen::CheckSaveProgress(int player, bool warn, int buttons, con
   return can;
 }
 
-void UIMainMenuScreen::CheckKeyCombo(int key, bool force) {
+void UIMainMenuScreen::CheckKeyCombination(int key, bool force) {
   if (!g_DeveloperOptions.UseDeveloperCheats && !force) return;
   if (std::find(m_aKeyCombination.begin(), m_aKeyCombination.end(), key) == m_aKeyCombination.end()) return;
   const CDevices& devices = engine::Devices();
   for (int button : m_aKeyCombination) {
     if (!devices.IsJoyButtonDown(0, button)) return;
   }
-  OnKeyComboHeld();
+  OnKeyCombination();
 }
 
 void UIMainMenuScreen::CheckGlobalHook(int value) {

@@ -145,8 +145,8 @@ class UIMainMenuScreen : public UIMenuScreen, public IMenuScreenPlatform, public
   virtual void ShowProfileDashboard() {}
   virtual void OnProfileDashboardClosed() {}
   // Developer switches.
-  virtual void CheckKeyCombo(int key, bool force);
-  virtual void OnKeyComboHeld() {}
+  virtual void CheckKeyCombination(int key, bool force);
+  virtual void OnKeyCombination() {}
   // The player asked to skip what the screen plays (a slide show, a film);
   // a screen with nothing to skip ignores it.
   virtual void OnSkipRequest() {}
