@@ -194,6 +194,8 @@ class Weapon : public InvObjectInst, public ipar_WeaponParams {
   // Script method "SetCannotStick": the weapons that stick where they hit stop sticking.
   virtual void SetCannotStick() {}
   WpnParam* GetLogicParams() const { return GetLogicComponent(); }
+  // How an AI uses the gun: its shot delays and scatter.
+  WpnParam* GetAIParams() const { return GetAIComponent(); }
   virtual bool ThrowsAwayOnDie() const;
 
   // ---- attacks and their timer ----

@@ -286,7 +286,7 @@ void AIControllerHuman::ResetShootTimer(int hand) {
 void AIControllerHuman::UpdateWeaponParams() {
   // The gun in the right hand, else the one the body would draw there.
   Weapon* right = HandWeapon(0) ? HandWeapon(0) : (m_Pawn ? m_Pawn->GetActiveRightWeapon() : nullptr);
-  const auto* params = right ? dynamic_cast<const WpnAI*>(right->GetAIComponent()) : nullptr;
+  const auto* params = right ? dynamic_cast<const WpnAI*>(right->GetAIParams()) : nullptr;
   if (!params) return;
   m_ShotDelay = params->m_fSingleFireDelay;
   m_ShotDelayRandom = params->m_fRandomSingleFireDelay;
