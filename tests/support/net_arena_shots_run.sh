@@ -10,7 +10,7 @@
 set -u
 . "$(dirname "$0")/arena_dedicated.sh"
 arena_dedicated "$1" "$2" "$3" 60 "-dump-world-filter PawnArmedNet -dump-world-at 2000,2450,2900" \
-  54 ArenaShots.rec "-dump-ui-at 2350,2450,2550 -dump-world-filter PawnArmedNet -dump-world-filter FPPCameraViewNetPlayer -dump-world-at 2450,2540" \
+  54 ArenaShots.rec "-dump-ui-at 2350,2450,2550 -dump-world-filter PawnArmedNet -dump-world-filter FPPCameraViewNetPlayer -dump-world-at 2450,2540,2600" \
   teamdeathmatch ArenaSpectator.rec || exit 1
 fail() {
   echo "$1"
@@ -53,9 +53,14 @@ dump one 2450 | grep -q 'class MenuNetRoundHold' && fail "the shooter's machine 
 grep -qx "\[MenuNetRoundHold\] the spectator camera follows $red through FPPCameraViewNetPlayer" \
   two/Zephyrix/out/crash.log || fail "client two's next camera did not follow the red player"
 grep -q "the spectator camera follows" one/Zephyrix/out/crash.log && fail "the living shooter's camera was moved"
-# The blue pawn, spawned first, leads the ring: the first click shows the
-# dead man's own pawn, the second the red player's at the red base, the
-# third goes back.
-world two 2540 | grep -q '^FPPCameraViewNetPlayer .* pos=(8[04]00.0,0.0,12000.0) ' ||
-  fail "client two's spectator camera is not at the red player's base at frame 2540: $(world two 2540)"
+# The clicks step through the pawns in the order the client learnt of them,
+# which the network's timing may turn round; once the last click is done
+# (frame 2600) the camera stands where the pawn of the player it last
+# followed stands.
+last=$(sed -n 's/^\[MenuNetRoundHold\] the spectator camera follows \(.*\) through FPPCameraViewNetPlayer$/\1/p' \
+  two/Zephyrix/out/crash.log | tail -n 1)
+at_pawn=$(world two 2600 | awk -v p="player=$last" '$1 == "PawnArmedNet" && index($0, p " ") { match($0, /pos=\([^)]*\)/); print substr($0, RSTART, RLENGTH) }')
+at_camera=$(world two 2600 | awk '$1 == "FPPCameraViewNetPlayer" { match($0, /pos=\([^)]*\)/); print substr($0, RSTART, RLENGTH) }')
+[ -n "$last" ] && [ -n "$at_pawn" ] && [ "$at_pawn" = "$at_camera" ] ||
+  fail "client two's camera at frame 2600 ($at_camera) is not at the pawn of $last ($at_pawn), whom its last click followed"
 exit 0
