@@ -41,7 +41,7 @@ bool SelectDiffIsShown(const IUIElement* element) { return element && element->I
 
 }  // namespace
 
-int MenuSelectDiffLevel::GetCurrentDifficulty() { return g_Difficulty; }
+int MenuSelectDiffLevel::GetCurrentDifficulty() { return CurrentDifficulty(); }
 
 void MenuSelectDiffLevel::SetCurrentDifficulty(int value) {
   g_Difficulty = value;

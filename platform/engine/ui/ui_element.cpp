@@ -211,6 +211,11 @@ void IUIElementView::SetMaskPositionFrom(const IUIElement* source) {
                          : vec4(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
+void IUIElementView::SetMaskTextureAndCoords(const char* texture) {
+  SetMaskTexture(texture);
+  SetMaskPositionFrom(maskTexture_.empty() ? nullptr : this);
+}
+
 void IUIImage::SetTextureTrimExtension(const char* texture) {
   texture_ = texture ? texture : "";
   const size_t dot = texture_.find_last_of('.');

@@ -242,6 +242,10 @@ class IUIElementView : public IUIElement {
   const char* GetSpriteMaterial() const { return spriteMaterial_.c_str(); }
   void SetMaskTexture(const char* texture) { maskTexture_ = texture ? texture : ""; }
   const char* GetMaskTexture() const { return maskTexture_.c_str(); }
+  // The mask texture laid over the view where it stands now, so a picture
+  // moved since an earlier mask is cut by its own rectangle; an empty name
+  // takes the mask off.
+  void SetMaskTextureAndCoords(const char* texture);
 
  protected:
   void CopyUIState(const IUIElement& from) override;

@@ -66,7 +66,7 @@ MainMenuModule* SelectMapModule(const UIScreen* screen) {
 
 MenuSelectMapElement::MenuSelectMapElement(const LevelContent& level) : m_Level(std::make_unique<LevelContent>(level)) {
   m_Caption = m_Title = m_Level->m_EpisodeName;
-  for (int i = 0; i < 3; ++i) m_Pictures[i] = m_Level->GetDescriptionPicture(i);
+  for (int i = 0; i < 3; ++i) m_Pictures[i] = m_Level->GetScreenshot(i);
 }
 
 MenuSelectMapElement::~MenuSelectMapElement() = default;

@@ -1,11 +1,11 @@
 #include "ui/Menus/Story/MenuStoryMode.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Game/ActionFrameworkNames.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
 #include "games/RoriRUR/Game/Levels/LevelContent.h"
@@ -97,9 +97,7 @@ void MenuStoryMode::OnButtonPressed(UIButton* button, int parameter) {
 
 std::string MenuStoryMode::GetLevelCaptionSuffix() const {
   if (m_ContinueIndex < 0 || m_ContinueUnusable) return std::string();
-  static constexpr const char* kKeys[] = {"&DifficultyLevelSG_Easy&", "&DifficultyLevelSG_Medium&",
-                                          "&DifficultyLevelSG_Hard&"};
-  return kKeys[std::clamp(m_ContinueDifficulty, 0, 2)];
+  return GetDifficultyLevelSGName(m_ContinueDifficulty);
 }
 
 void MenuStoryMode::OnContinue() { FadeOutThen(g_MenuStoryModeOnContinueFadeMethod, kPageFadeSeconds); }

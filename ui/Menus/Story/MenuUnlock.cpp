@@ -301,7 +301,7 @@ void MenuUnlock::SetItemPicture(const std::string& name) {
   picture->SetVisible(!name.empty());
   if (name.empty()) return;
   picture->SetTexture(name.c_str());
-  picture->SetMaskTexture((name + "_mask").c_str());
+  picture->SetMaskTextureAndCoords((name + "_mask").c_str());
 }
 
 void MenuUnlock::ShowPrice() {

@@ -56,6 +56,8 @@ qrv::string GetDifficultyLevelKey(int level) {
   }
 }
 
+std::string GetDifficultyLevelSGName(int difficulty) { return GetDifficultyLevelKey(difficulty).c_str(); }
+
 int AmmoTypeFromName(const char* className) {
   static constexpr const char* kAmmo[] = {"AmmoRifle", "AmmoShotgun", "AmmoPistol", "AmmoArrows"};
   if (!className) return 5;

@@ -3,6 +3,8 @@
 // difficulty keys, ammunition kinds, ping icons, body parts of bones, level
 // kinds and the file names of automatic and numbered saves.
 
+#include <string>
+
 #include "foundation/qrv_string.h"
 
 class IGSObject;
@@ -12,6 +14,9 @@ class IGSObject;
 // exist or a name the list does not hold.
 int FindFileNameInList(const char* path, const char* const* names, int count);
 qrv::string GetDifficultyLevelKey(int level);
+// The same key as the save list and the story screen's continue caption
+// name a difficulty by: very hard and anything else have none.
+std::string GetDifficultyLevelSGName(int difficulty);
 int AmmoTypeFromName(const char* className);
 // The texture of the ping; empty (no icon) below 0.
 qrv::string GetPingIcon(int ping);

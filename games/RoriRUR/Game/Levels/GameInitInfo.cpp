@@ -94,7 +94,7 @@ void GameInitInfo::Save(ISaveFile* file) {
 GameInitInfoSingle::GameInitInfoSingle() : GameInitInfoSingle(kInitInfoDefaultList, std::string(), 0) {}
 
 GameInitInfoSingle::GameInitInfoSingle(const std::string& listFile, const std::string& secondText, int32_t number)
-    : m_Difficulty(g_Difficulty) {
+    : m_Difficulty(CurrentDifficulty()) {
   m_Levels->Load(listFile, false, secondText, number);
 }
 

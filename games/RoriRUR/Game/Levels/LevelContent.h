@@ -112,6 +112,8 @@ class LevelContent : public IUIData, public NetObjectContainer, public ILevelCon
   virtual const std::string& GetDescriptionMusic() const { return m_DescriptionMusic; }
   const std::vector<std::string>& GetAdditionalWaves() const { return m_AdditionalWaves; }
   virtual const std::string& GetDescriptionPicture(int index);
+  // The picture the map choice and the save list show for the level (0 to 2).
+  const std::string& GetScreenshot(int index) { return GetDescriptionPicture(index); }
   virtual void SetStatisticsMusic(const std::string& text) { m_StatisticsMusic = text; }
   virtual const std::string& GetStatisticsMusic() const { return m_StatisticsMusic; }
   virtual void SetPostLevelScreen(const std::string& text) { m_PostLevelScreen = text; }

@@ -285,6 +285,9 @@ extern Settings* g_pSettings;
 bool IsExtraMissionUnlocked(const std::string& levelMapPath, const Settings* profile);
 // The profile's difficulty, mirrored for the single-player game start.
 extern int32_t g_Difficulty;
+// The game's current difficulty (0 easy, 1 medium, 2 hard, 3 very hard), the
+// one a new single-player start takes over.
+inline int32_t CurrentDifficulty() { return g_Difficulty; }
 // Announcer sounds and lap announcements play while this is on.
 extern bool g_bAnnouncerOn;
 // A profile flag kept for the options block (byte 24).

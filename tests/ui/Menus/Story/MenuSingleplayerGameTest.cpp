@@ -395,6 +395,82 @@ TEST_F(MenuSingleplayerGameTest, TheStoryScreenUnlocksByProgressScrollsWithinIts
   EXPECT_FALSE(StepUntil([] { return g_BrimelGameState.activeGameModule != nullptr; }, 120));
 }
 
+TEST_F(MenuSingleplayerGameTest, TheMapChoiceShowsEachLevelsScreenshotsAndTheContinueCaptionNamesThePlainDifficulties) {
+  // Two story levels; the first names only its second picture, the second none.
+  WriteDataFile("Data/Maps/Story/Ridge.exp", "// a stand-in\n");
+  WriteDataFile("Data/Maps/Story/Gully.exp", "// a stand-in\n");
+  ForgetLevelsSingleScriptTree();
+  WriteDataFile("Data/LevelsSingle.scr",
+                "!LevelMap(s)\n!EpisodeName(s)\n!DescriptionPicture2(s)\n"
+                "LevelMap(\"Data/Maps/Story/Ridge.exp\") {\n  EpisodeName(\"&Episode_Ridge&\")\n"
+                "  DescriptionPicture2(\"ridge_camp.dds\")\n}\n"
+                "LevelMap(\"Data/Maps/Story/Gully.exp\") {\n  EpisodeName(\"&Episode_Gully&\")\n}\n");
+  MenuSingleplayer* hub = WalkToHub();
+  ASSERT_NE(hub, nullptr);
+  g_pSettings->m_StoryProgress = 1;
+  hub->OnButtonPressed(dynamic_cast<UIButton*>(hub->FindElement("ButtonStoryMode", true)), 0);
+  const int id = g_MainMenuScreenIds.storyMode;
+  ASSERT_TRUE(WaitForScreen(id));
+  auto* story = ScreenOf<MenuStoryMode>(id);
+  ASSERT_NE(story, nullptr);
+  ASSERT_EQ(story->GetAvailableLevels().size(), 2u);
+  // An unnamed first picture is the map's own screenshot; an unnamed later
+  // one repeats the first.
+  const std::string ridge[] = {"Ridge_ss.dds", "ridge_camp.dds", "Ridge_ss.dds"};
+  const std::string gully[] = {"Gully_ss.dds", "Gully_ss.dds", "Gully_ss.dds"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(story->GetAvailableLevels()[0]->m_Pictures[i], ridge[i]) << i;
+    EXPECT_EQ(story->GetAvailableLevels()[1]->m_Pictures[i], gully[i]) << i;
+  }
+
+  // The continue caption: the level's title and the save's difficulty, which
+  // only easy, medium and hard have; a damaged save shows the title alone.
+  Frames(30);
+  auto* name = dynamic_cast<IUIText*>(story->FindElement("LEVEL_NAME", true));
+  ASSERT_NE(name, nullptr);
+  struct Case {
+    int difficulty;
+    bool unusable;
+    const char* caption;
+  };
+  const Case cases[] = {{0, false, "&Episode_Ridge& &DifficultyLevelSG_Easy&"},
+                        {1, false, "&Episode_Ridge& &DifficultyLevelSG_Medium&"},
+                        {2, false, "&Episode_Ridge& &DifficultyLevelSG_Hard&"},
+                        {3, false, "&Episode_Ridge& "},
+                        {1, true, "&Episode_Ridge& "}};
+  for (const Case& c : cases) {
+    story->m_ContinueIndex = 0;
+    story->m_ContinueDifficulty = c.difficulty;
+    story->m_ContinueUnusable = c.unusable;
+    story->ShowLevelInfo(0, true);
+    EXPECT_EQ(std::string(name->GetText()), c.caption) << c.difficulty << " " << c.unusable;
+  }
+  story->m_ContinueIndex = -1;
+  story->m_ContinueUnusable = false;
+
+  // The map choice shows the selected level's first picture large and its
+  // neighbour's beside it.
+  ASSERT_EQ(FocusName(story), "ID_CHOOSE_MAP");
+  PressKey(kEnter);
+  ASSERT_TRUE(WaitForScreen(g_MainMenuScreenIds.chooseMap));
+  MenuChooseMap* choice = ChooseMap();
+  ASSERT_NE(choice, nullptr);
+  auto image = [choice](const char* element) {
+    auto* found = dynamic_cast<IUIImage*>(choice->FindElement(element, true));
+    return found ? std::string(found->IsVisible() ? found->GetTexture() : "hidden") : std::string("<none>");
+  };
+  for (int i = 0; i < 2; ++i) choice->Scroll(-1);
+  ASSERT_EQ(choice->m_SelectedIndex, 0);
+  EXPECT_EQ(image("ImageBig"), "Ridge_ss.dds");
+  EXPECT_EQ(image("ImageL"), "hidden");
+  EXPECT_EQ(image("ImageR"), "Gully_ss.dds");
+  choice->Scroll(1);
+  ASSERT_EQ(choice->m_SelectedIndex, 1);
+  EXPECT_EQ(image("ImageBig"), "Gully_ss.dds");
+  EXPECT_EQ(image("ImageL"), "Ridge_ss.dds");
+  EXPECT_EQ(image("ImageR"), "hidden");
+}
+
 TEST_F(MenuSingleplayerGameTest, TheMapChoiceTakesTheStorysSaveKeepsItBackFromTheDifficultyAndStartsItsRow) {
   MenuSingleplayer* hub = WalkToHub();
   ASSERT_NE(hub, nullptr);

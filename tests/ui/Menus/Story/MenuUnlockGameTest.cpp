@@ -293,6 +293,16 @@ TEST_F(MenuUnlockGameTest, WeaponShopSellsTheCarriedWeaponsOnceEachAndTheProfile
   SelectRow(shop, L"Revolver");
   ASSERT_NE(shop->GetShownItem(), nullptr);
   EXPECT_EQ(shop->GetShownItem()->GetSecondText(), "pic_revolver");
+  // The picture is cut by its own mask, laid over where the picture stands.
+  IUIImage* picture = Image(shop, "I_ItemIcon");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->IsVisible());
+  EXPECT_EQ(std::string(picture->GetTexture()), "pic_revolver");
+  EXPECT_EQ(std::string(picture->GetMaskTexture()), "pic_revolver_mask");
+  ASSERT_TRUE(picture->HasMaskPosition());
+  EXPECT_EQ(picture->GetMaskPosition(),
+            vec4(picture->GetScreenX(), picture->GetScreenY(), picture->GetWidth(), picture->GetHeight()));
+  EXPECT_GT(picture->GetMaskPosition().z, 0.0f) << "the layout gives the picture a size";
   EXPECT_TRUE(shop->CanAfford());
   PressKey(kEnter);
   ASSERT_TRUE(StepUntil([] { return VisibleDialog() != nullptr; }, 60));
