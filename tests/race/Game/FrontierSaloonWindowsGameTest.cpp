@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -417,6 +418,76 @@ TEST_F(FrontierBlowAfterTurnGameTest, APaneStraightAheadBreaksWithNothingToTurn)
 
 TEST_F(FrontierBlowAfterTurnGameTest, APaneOffToHisLeftBreaksAfterHisTurn) {
   ExpectTheBlowAfterTheTurnBreaksThePane(30.0f, 70.0f);
+}
+
+}  // namespace
+}  // namespace frontier_test
+
+namespace frontier_test {
+namespace {
+
+// A turn that finds nothing to turn ends at once, and the blow queued after
+// it lands on the pane straight ahead: the turn's end must not fall on the
+// blow a frame later and cut its clip. Each row is a turn the brain can be
+// given that way.
+class FrontierNothingToTurnGameTest : public FrontierSaloonWindowsGameTest {
+ protected:
+  struct Turn {
+    const char* name;
+    std::function<Task*(const vec3& ahead, const vec3& left, IGSObject* pane)> make;
+  };
+
+  void ExpectTheBlowAfterTheTurnBreaksThePane(const Turn& turn) {
+    SCOPED_TRACE(turn.name);
+    BootFrontier(600);
+    NewAIHuman* body = Find<NewAIHuman>("Bartender");
+    ASSERT_NE(body, nullptr);
+    auto* brain = dynamic_cast<AIController*>(body->GetAIControllerObject());
+    ASSERT_NE(brain, nullptr);
+    vec3 ahead = body->GetForwardVector();
+    ahead.y = 0.0f;
+    ahead.Normalize();
+    const vec3 left(ahead.z, 0.0f, -ahead.x);
+    const vec3 chest = body->GetWorldPosition() + vec3(0.0f, 120.0f, 0.0f);
+    BreakableGlass* pane = MakePane(std::string("Still") + turn.name, chest + ahead * 60.0f);
+    ASSERT_NE(pane, nullptr);
+    NextBreakKeepsItsPieces();
+    brain->ClearTasks(0);
+    brain->AddTask(turn.make(ahead, left, pane));
+    brain->AddTask(new TaskBreakPanes({pane}));
+    ASSERT_TRUE(brain->PerformNextTask());
+    bool blowStarted = false;
+    for (int frame = 0; frame < 120 && !pane->IsDead(); ++frame) {
+      Frames(1);
+      blowStarted = blowStarted || dynamic_cast<TaskBreakPanes*>(brain->GetCurrentTask()) != nullptr;
+    }
+    EXPECT_TRUE(blowStarted) << "the blow follows the turn";
+    EXPECT_TRUE(pane->IsDead()) << Lines("NewAIHuman").at("Bartender");
+  }
+};
+
+TEST_F(FrontierNothingToTurnGameTest, TheBlowAfterATurnWithNothingToTurnLands) {
+  const Turn turns[] = {
+      {"DirAhead", [](const vec3& ahead, const vec3&, IGSObject*) { return new TaskTurnAtDir(ahead); }},
+      {"DirAheadNoWait",
+       [](const vec3& ahead, const vec3&, IGSObject*) { return new TaskTurnAtDir(ahead, true); }},
+      // A body that cannot turn at all: its end and its early finish are
+      // both due at once.
+      {"DirAsideAtNoSpeed",
+       [](const vec3& ahead, const vec3& left, IGSObject*) {
+         vec3 aside = ahead + left * 0.5f;
+         aside.Normalize();
+         return new TaskTurnAtDir(aside, false, 0.0f, true);
+       }},
+      {"ObjectAhead", [](const vec3&, const vec3&, IGSObject* pane) { return new TaskTurnAtObject(pane, 0, false, 0.0f); }},
+  };
+  for (const Turn& turn : turns) {
+    if (&turn != turns) {
+      TearDown();
+      SetUp();
+    }
+    ExpectTheBlowAfterTheTurnBreaksThePane(turn);
+  }
 }
 
 }  // namespace
