@@ -8,7 +8,9 @@
 // fall loads into a fresh Frontier with them still waiting.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -380,25 +382,21 @@ namespace {
 // (nothing to turn) or off to his left (a real turn first).
 class FrontierBlowAfterTurnGameTest : public FrontierSaloonWindowsGameTest {
  protected:
-  void ExpectTheBlowAfterTheTurnBreaksThePane(float paceAhead, float paceLeft) {
+  // The bartender after the opening, his brain, and his bearings at the bar.
+  void BootBehindTheBar() {
     BootFrontier(600);
-    NewAIHuman* body = Find<NewAIHuman>("Bartender");
+    body = Find<NewAIHuman>("Bartender");
     ASSERT_NE(body, nullptr);
-    auto* brain = dynamic_cast<AIController*>(body->GetAIControllerObject());
+    brain = dynamic_cast<AIController*>(body->GetAIControllerObject());
     ASSERT_NE(brain, nullptr);
-    vec3 ahead = body->GetForwardVector();
+    ahead = body->GetForwardVector();
     ahead.y = 0.0f;
     ahead.Normalize();
-    const vec3 left(ahead.z, 0.0f, -ahead.x);
-    const vec3 chest = body->GetWorldPosition() + vec3(0.0f, 120.0f, 0.0f);
-    const vec3 toward = ahead * paceAhead + left * paceLeft;
-    BreakableGlass* pane = MakePane("TurnPane", chest + toward);
-    BreakableGlass* far = MakePane("TurnFar", chest + toward * 30.0f);
-    ASSERT_TRUE(pane && far);
-    NextBreakKeepsItsPieces();
-    brain->ClearTasks(0);
-    brain->BreakGlassAhead(far);
-    ASSERT_EQ(brain->GetTasks().Size(), 2);
+    left = vec3(ahead.z, 0.0f, -ahead.x);
+    chest = body->GetWorldPosition() + vec3(0.0f, 120.0f, 0.0f);
+  }
+  // Performs the queued turn and lets the blow after it fall on the pane.
+  void ExpectTheBlowAfterTheTurnBreaks(BreakableGlass* pane) {
     ASSERT_TRUE(brain->PerformNextTask());
     bool blowStarted = false;
     for (int frame = 0; frame < 120 && !pane->IsDead(); ++frame) {
@@ -407,8 +405,24 @@ class FrontierBlowAfterTurnGameTest : public FrontierSaloonWindowsGameTest {
     }
     EXPECT_TRUE(blowStarted) << "the blow follows the turn";
     EXPECT_TRUE(pane->IsDead()) << Lines("NewAIHuman").at("Bartender");
+  }
+  void ExpectTheBlowAfterTheTurnBreaksThePane(float paceAhead, float paceLeft) {
+    ASSERT_NO_FATAL_FAILURE(BootBehindTheBar());
+    const vec3 toward = ahead * paceAhead + left * paceLeft;
+    BreakableGlass* pane = MakePane("TurnPane", chest + toward);
+    BreakableGlass* far = MakePane("TurnFar", chest + toward * 30.0f);
+    ASSERT_TRUE(pane && far);
+    NextBreakKeepsItsPieces();
+    brain->ClearTasks(0);
+    brain->BreakGlassAhead(far);
+    ASSERT_EQ(brain->GetTasks().Size(), 2);
+    ExpectTheBlowAfterTheTurnBreaks(pane);
     EXPECT_FALSE(far->IsBroken()) << "the far pane is out of his reach";
   }
+
+  NewAIHuman* body = nullptr;
+  AIController* brain = nullptr;
+  vec3 ahead, left, chest;
 };
 
 TEST_F(FrontierBlowAfterTurnGameTest, APaneStraightAheadBreaksWithNothingToTurn) {
@@ -417,6 +431,86 @@ TEST_F(FrontierBlowAfterTurnGameTest, APaneStraightAheadBreaksWithNothingToTurn)
 
 TEST_F(FrontierBlowAfterTurnGameTest, APaneOffToHisLeftBreaksAfterHisTurn) {
   ExpectTheBlowAfterTheTurnBreaksThePane(30.0f, 70.0f);
+}
+
+}  // namespace
+}  // namespace frontier_test
+
+namespace frontier_test {
+namespace {
+
+// A turn that finds nothing to turn ends at once, and the blow queued after
+// it lands on the pane straight ahead: the turn's end must not fall on the
+// blow a frame later and cut its clip. Each row is a turn the brain can be
+// given that way.
+class FrontierNothingToTurnGameTest : public FrontierBlowAfterTurnGameTest {
+ protected:
+  struct Turn {
+    const char* name;
+    std::function<Task*(const vec3& ahead, const vec3& left, IGSObject* pane)> make;
+  };
+
+  void ExpectTheBlowAfterTheTurnBreaksThePane(const Turn& turn) {
+    SCOPED_TRACE(turn.name);
+    ASSERT_NO_FATAL_FAILURE(BootBehindTheBar());
+    BreakableGlass* pane = MakePane(std::string("Still") + turn.name, chest + ahead * 60.0f);
+    ASSERT_NE(pane, nullptr);
+    NextBreakKeepsItsPieces();
+    brain->ClearTasks(0);
+    brain->AddTask(turn.make(ahead, left, pane));
+    brain->AddTask(new TaskBreakPanes({pane}));
+    ExpectTheBlowAfterTheTurnBreaks(pane);
+  }
+};
+
+TEST_F(FrontierNothingToTurnGameTest, TheBlowAfterATurnWithNothingToTurnLands) {
+  const Turn turns[] = {
+      {"DirAhead", [](const vec3& ahead, const vec3&, IGSObject*) { return new TaskTurnAtDir(ahead); }},
+      {"DirAheadNoWait",
+       [](const vec3& ahead, const vec3&, IGSObject*) { return new TaskTurnAtDir(ahead, true); }},
+      // A body that cannot turn at all: its end and its early finish are
+      // both due at once.
+      {"DirAsideAtNoSpeed",
+       [](const vec3& ahead, const vec3& left, IGSObject*) {
+         vec3 aside = ahead + left * 0.5f;
+         aside.Normalize();
+         return new TaskTurnAtDir(aside, false, 0.0f, true);
+       }},
+      {"ObjectAhead", [](const vec3&, const vec3&, IGSObject* pane) { return new TaskTurnAtObject(pane, 0, false, 0.0f); }},
+  };
+  for (const Turn& turn : turns) {
+    if (&turn != turns) {
+      TearDown();
+      SetUp();
+    }
+    ExpectTheBlowAfterTheTurnBreaksThePane(turn);
+  }
+}
+
+
+// A body that cannot turn ends its turn and its early finish together, at
+// once: neither reaches the real turn queued after it, which waits until
+// the body faces its way.
+TEST_F(FrontierNothingToTurnGameTest, AStillBodysEarlyFinishLeavesTheNextTurnToRun) {
+  ASSERT_NO_FATAL_FAILURE(BootBehindTheBar());
+  vec3 aside = ahead + left * 0.5f;
+  aside.Normalize();
+  brain->ClearTasks(0);
+  brain->AddTask(new TaskTurnAtDir(aside, false, 0.0f, true));
+  auto* toTheLeft = new TaskTurnAtDir(left);
+  brain->AddTask(toTheLeft);
+  ASSERT_TRUE(brain->PerformNextTask());
+  bool turning = false;
+  int frame = 0;
+  for (; frame < 300; ++frame) {
+    const bool current = brain->GetCurrentTask() == toTheLeft;
+    if (turning && !current) break;
+    turning = turning || current;
+    Frames(1);
+  }
+  ASSERT_TRUE(turning) << "the real turn follows the still one";
+  ASSERT_LT(frame, 300) << "the real turn ends";
+  EXPECT_LT(std::fabs(body->AngleTo(left)), 5.0f) << "it ended before he faced his left";
 }
 
 }  // namespace

@@ -263,6 +263,8 @@ class NewAI : public PawnArmed,
   virtual float TurnTo(const vec3& direction, float turnSpeed, bool finishTask);
   virtual void TurnDone();
   virtual void FinishTurnTask();
+  // False when nothing was due to end: the caller ends its own wait.
+  bool EndTurnNow();
   virtual void StopTurning();
   // Degrees from the AI's forward to `direction`, signed by side.
   float AngleTo(const vec3& direction) const;

@@ -76,6 +76,16 @@ void NewAI::FinishTurnTask() {
   if (auto* brain = dynamic_cast<IAITaskBrain*>(m_AIController.Get())) brain->OnNotice(kNoticeAngleReached);
 }
 
+// Called when TurnTo found nothing to turn. The end it scheduled for the
+// next frame would reach whatever task follows the one that asked, so it
+// comes now. A body in the motion that never turns had nothing scheduled.
+bool NewAI::EndTurnNow() {
+  if (m_RequestedMotion.SpeedKind == 7) return false;
+  DisableCallMethod(&g_NewAIFinishTurnTaskMethod);
+  TurnDone();
+  return true;
+}
+
 void NewAI::StopTurning() {
   DisableCallMethod(&g_NewAITurnDoneMethod);
   m_RequestedMotion.Values[0] = 0;

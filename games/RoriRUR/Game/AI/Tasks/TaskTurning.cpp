@@ -42,7 +42,7 @@ void TaskTurnAtPos::Perform() {
   // the task. Left for the next frame, that end would reach the task after
   // this one and its motion update would cut that task's clip (the blow at
   // a window the body already faced).
-  m_Owner->TurnDone();
+  if (!m_Owner->EndTurnNow()) EndTask();
 }
 
 void TaskTurnAtPos::Cancel(int reason) {
@@ -85,8 +85,12 @@ void TaskTurnAtDir::Perform() {
     EndTask();
     return;
   }
+  if (m_Owner->TurnTo(m_Direction, m_Speed, m_EarlyFinish) == 0.0f) {
+    if (!m_Owner->EndTurnNow()) EndTask();
+    return;
+  }
   // With noWait the body goes on turning while the next task runs.
-  if (m_Owner->TurnTo(m_Direction, m_Speed, m_EarlyFinish) == 0.0f || m_NoWait) EndTask();
+  if (m_NoWait) EndTask();
 }
 
 void TaskTurnAtDir::Cancel(int reason) {
@@ -155,7 +159,7 @@ void TaskTurnAtObject::Perform() {
     }
   }
   if (seconds == 0.0f) {
-    EndTask();
+    if (!m_Owner->EndTurnNow()) EndTask();
     return;
   }
   brain->SetTaskTimer(seconds);
