@@ -44,15 +44,10 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   // ledges' own clips (FrontierLookoutGameTest).
   ASSERT_EQ(humans.erase("Lookout"), 1u);
   // The hill's deputy stands at his gatling in no clip of the walk
-<<<<<<< HEAD
-  // (FrontierHillGatlingGameTest).
-  ASSERT_EQ(humans.erase("HillDeputy"), 1u);
-=======
   // (FrontierHillGatlingGameTest); the jeep's rider walks up to the jeep and
   // gets in (FrontierJeepRiderGameTest).
   ASSERT_EQ(humans.erase("HillDeputy"), 1u);
   ASSERT_EQ(humans.erase("JeepRider"), 1u);
->>>>>>> 3321c449 (A townsman takes the jeep's passenger seat: his get-in gives his brain the jeep's free seat of his kind, walks him batch by batch to its entry and slides him onto it with his control flags kept aside, and at the slide's end his brain seats him in the jeep; the hill's gun takes its mark twenty seconds in and its deputy holds his pose at it, so a save loads him as he was; the census, hearing and film counts take the two new men and the gun)
   struct Person {
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step

@@ -73,7 +73,7 @@ TEST_F(FrontierJeepRiderGameTest, HeWalksToThePassengersEntryAndIsSeatedBesideTh
   EXPECT_TRUE(TheJeep()->IsSeated(Rider()));
   EXPECT_TRUE(TheJeep()->IsSeated(Find<IGSObject>("JeepCarter"))) << "the carter keeps the wheel";
   EXPECT_FALSE(Brain()->InsideCannon());
-  EXPECT_FALSE(Brain()->IsDriving()) << "a passenger drives nothing";
+  EXPECT_FALSE(Brain()->IsInCar()) << "a passenger drives nothing";
   EXPECT_EQ(Rider()->GetParent(), static_cast<IControlObject*>(TheJeep()));
   EXPECT_EQ(Rider()->GetCollFlags() & kSeatedCollFlags, kSeatedCollFlags);
   EXPECT_EQ(Rider()->GetFlags() & 32u, 0u);

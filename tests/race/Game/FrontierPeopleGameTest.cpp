@@ -104,17 +104,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   EXPECT_NE(lookout.find(" activity mt_"), std::string::npos) << lookout;
   ASSERT_EQ(lines.erase("Lookout"), 1u);
   // The hill's deputy mans the gatling beside him, hung on it
-<<<<<<< HEAD
-  // (FrontierHillGatlingGameTest): the gun's, not the group's.
-  EXPECT_EQ(lines.count("HillDeputy"), 0u);
-=======
   // (FrontierHillGatlingGameTest), and is the gun's, not the group's; the
   // jeep's rider is on his way to its seat (FrontierJeepRiderGameTest).
   EXPECT_EQ(lines.count("HillDeputy"), 0u);
   const std::string rider = lines["JeepRider"];
   EXPECT_NE(rider.find(" activity mt_"), std::string::npos) << rider;
   ASSERT_EQ(lines.erase("JeepRider"), 1u);
->>>>>>> 3321c449 (A townsman takes the jeep's passenger seat: his get-in gives his brain the jeep's free seat of his kind, walks him batch by batch to its entry and slides him onto it with his control flags kept aside, and at the slide's end his brain seats him in the jeep; the hill's gun takes its mark twenty seconds in and its deputy holds his pose at it, so a save loads him as he was; the census, hearing and film counts take the two new men and the gun)
   ASSERT_EQ(lines.size(), std::size(kPeople));
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];

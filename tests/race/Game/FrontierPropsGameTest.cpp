@@ -70,17 +70,10 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-<<<<<<< HEAD
-  ASSERT_EQ(before.size(), 71u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, the water tower's "
-                                    "footing, the stable's mine and two kegs, the trough's barrel, the town's four "
-                                    "doors, the three items on the sheriff's locker's shelves, the hostler's box "
-                                    "(the second poured into it), the saloon's two ammunition boxes, the water wagon's four wheels, the shooting yard's two crates and its keg, the hill gun, the sheriff's gun and the rifle on his desk, the saloon porch's two lamps, the stable gate's two torches, the bank shooter's gun, the saloon's two windows, the corral's gun, the town's three gatlings, the keg on the store's hitching rail, the torch the posse's deputy lights, the hats of six townsmen, the pine by the stable's bend, the hill path's branch and the town gunman's revolver and hat, the gunship's two guns, the jail watchman's hat, the showman's revolver, the street dynamiter's hat, the ridge gatling's gun and its gunner's hat, the yard deputy's revolver, cartridges and hat, the sheriff's revolver and cartridges, the hill trapper's hat, the lookout's hat and the hill gatling and its deputy's hat";
-=======
   ASSERT_EQ(before.size(), 72u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, the water tower's "
                                     "footing, the stable's mine and two kegs, the trough's barrel, the town's four "
                                     "doors, the three items on the sheriff's locker's shelves, the hostler's box "
                                     "(the second poured into it), the saloon's two ammunition boxes, the water wagon's four wheels, the shooting yard's two crates and its keg, the hill gun, the sheriff's gun and the rifle on his desk, the saloon porch's two lamps, the stable gate's two torches, the bank shooter's gun, the saloon's two windows, the corral's gun, the town's three gatlings, the keg on the store's hitching rail, the torch the posse's deputy lights, the hats of six townsmen, the pine by the stable's bend, the hill path's branch and the town gunman's revolver and hat, the gunship's two guns, the jail watchman's hat, the showman's revolver, the street dynamiter's hat, the ridge gatling's gun and its gunner's hat, the yard deputy's revolver, cartridges and hat, the sheriff's revolver and cartridges, the hill trapper's hat, the lookout's hat, the hill gatling and its deputy's hat and the jeep rider's hat";
->>>>>>> 3321c449 (A townsman takes the jeep's passenger seat: his get-in gives his brain the jeep's free seat of his kind, walks him batch by batch to its entry and slides him onto it with his control flags kept aside, and at the slide's end his brain seats him in the jeep; the hill's gun takes its mark twenty seconds in and its deputy holds his pose at it, so a save loads him as he was; the census, hearing and film counts take the two new men and the gun)
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {
     const PropLine& c = before[crate];
     EXPECT_TRUE(c.Has(" pieces=0 whole")) << c.line;
