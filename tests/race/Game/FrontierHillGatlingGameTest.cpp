@@ -17,7 +17,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskCannons.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskSeats.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/CannonController.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
 #include "tests/race/Game/FrontierBrainNames.h"

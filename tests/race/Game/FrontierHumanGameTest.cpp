@@ -44,8 +44,10 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   // ledges' own clips (FrontierLookoutGameTest).
   ASSERT_EQ(humans.erase("Lookout"), 1u);
   // The hill's deputy stands at his gatling in no clip of the walk
-  // (FrontierHillGatlingGameTest).
+  // (FrontierHillGatlingGameTest); the jeep's rider walks up to the jeep and
+  // gets in (FrontierJeepRiderGameTest).
   ASSERT_EQ(humans.erase("HillDeputy"), 1u);
+  ASSERT_EQ(humans.erase("JeepRider"), 1u);
   struct Person {
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step

@@ -104,8 +104,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   EXPECT_NE(lookout.find(" activity mt_"), std::string::npos) << lookout;
   ASSERT_EQ(lines.erase("Lookout"), 1u);
   // The hill's deputy mans the gatling beside him, hung on it
-  // (FrontierHillGatlingGameTest): the gun's, not the group's.
+  // (FrontierHillGatlingGameTest), and is the gun's, not the group's; the
+  // jeep's rider is on his way to its seat (FrontierJeepRiderGameTest).
   EXPECT_EQ(lines.count("HillDeputy"), 0u);
+  const std::string rider = lines["JeepRider"];
+  EXPECT_NE(rider.find(" activity mt_"), std::string::npos) << rider;
+  ASSERT_EQ(lines.erase("JeepRider"), 1u);
   ASSERT_EQ(lines.size(), std::size(kPeople));
   for (const Placed& p : kPeople) {
     const std::string& line = lines[p.name];

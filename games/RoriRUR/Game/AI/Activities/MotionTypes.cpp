@@ -352,6 +352,12 @@ void mt_GetIn::RegisterFields() {
 
 mt_GetIn::mt_GetIn() { m_ScenarioMask.Set(kGetInOut); }
 
+void mt_GetIn::Start(AIController* controller) {
+  NewAI* pawn = MtPawnOf(controller);
+  if (!controller || controller->IsDead() || !pawn) return;
+  controller->AssignSeat(cObjectToGetIn, static_cast<int>(pawn->GetGetInAs()));
+}
+
 void mt_GetIn::End(AIController* controller) {
   if (!controller || controller->IsDead() || !cObjectToGetIn) return;
   NewAI* pawn = MtPawnOf(controller);

@@ -194,6 +194,7 @@ class mt_GetIn : public BrimelMotionType {
   static void RegisterFields();
   CRTTI* GetRTTI() const override { return &s_RTTI; }
   mt_GetIn();
+  void Start(AIController* controller) override;
   void End(AIController* controller) override;
   ISeatVehicle* cObjectToGetIn = nullptr;
   bool bImmediate = false;

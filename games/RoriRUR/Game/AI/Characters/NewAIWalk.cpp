@@ -313,9 +313,14 @@ void NewAI::OnPostUpdate() {
     // This frame's animation update came before the level stepped the body,
     // at the rate the clip had then: a motion that changed it since keeps
     // the clip's place, as it did in the saving run.
+    // The clip's events from where the saved one had fired them up to this
+    // frame's place fire now, as they did in this frame of the saving run:
+    // a stop clip's last step mark sets the foot the next walk takes up.
     const double at = GetAnimElapsed() + static_cast<double>(dt * m_HeldClipSpeed);
+    const float fired = GetAnimLastTime();
     PauseAnim(0, false, true);
-    RestoreAnimPlace(at, GetAnimSpeed(), static_cast<float>(at));
+    RestoreAnimPlace(at, GetAnimSpeed(), fired);
+    UpdateAnimations();
   }
   if (m_Frozen) return;
   if (!IsDead()) UpdateNick();

@@ -47,6 +47,8 @@ class MaskedNoiseManager;
 class MicroBehavior;
 class NewAI;
 class Task;
+class SeatInfo;
+class ISeatVehicle;
 
 // Where the next rotating sweep over one of the two enemy lists starts.
 struct EnemyCursor {
@@ -365,6 +367,13 @@ class AIController : public GameObject,
   // leave, or `endObject` is gone) and gets down again. Answers how many
   // tasks it queued; none for an object that is no stationary gun.
   virtual int OperateGatling(GameObject* gun, float time, IGSObject* endObject, bool immediate);
+  // The seat of a vehicle the brain is to take (kind: 0 driver, 1
+  // passenger, 2 any); a plain brain takes no seat.
+  virtual void AssignSeat(ISeatVehicle* vehicle, int kind) { (void)vehicle, (void)kind; }
+  virtual SeatInfo* GetVehicleSeat() const { return nullptr; }
+  // The body reached its assigned seat: it sits in the vehicle from now on.
+  // False, and nothing changes, without a seat of a vehicle.
+  virtual bool EnterVehicle() { return false; }
   bool IsBoxingMode() const { return m_BoxingMode; }
   // What a script's new waypoint asks of the brain: the activity it runs
   // stops, its default walk starts over, and the tasks that end an editor

@@ -14,6 +14,8 @@
 #include "games/RoriRUR/Game/Actors/Actor.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
+#include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/level/control_object.h"
@@ -301,4 +303,45 @@ void AIControllerHuman::DescribeState(std::string& out) {
   DescribeFireLines(out);
   DescribeShooting(out);
   DescribeThrowing(out);
+}
+
+// ---- seats ----
+
+namespace {
+// While it sits, the body's collision takes the vehicle's groups and its
+// control flag 32 is off.
+constexpr uint32_t kSeatedCollFlags = 0x7000;
+constexpr uint32_t kSeatedClearedFlag = 32;
+}  // namespace
+
+void AIControllerHuman::AssignSeat(ISeatVehicle* vehicle, int kind) {
+  auto* jeep = dynamic_cast<IJeep*>(vehicle);
+  if (!jeep || !m_Pawn) {
+    // A gun's seat is manned through its own activity, not taken here.
+    if (!vehicle) {
+      m_VehicleSeat = nullptr;
+      m_SeatVehicle = nullptr;
+    }
+    return;
+  }
+  // A body the jeep holds already, or one it keeps a seat for, keeps it.
+  SeatInfo* seat = jeep->FindSeatReservedBy(m_Pawn);
+  if (!seat && jeep->IsOccupant(m_Pawn)) return;
+  if (!seat) seat = jeep->FindFreeSeat(kind);
+  if (!seat) return;
+  seat->Reserve(m_Pawn);
+  m_VehicleSeat = seat;
+  m_SeatVehicle = dynamic_cast<IGSObject*>(jeep);
+}
+
+bool AIControllerHuman::EnterVehicle() {
+  SeatInfo* seat = GetVehicleSeat();
+  auto* jeep = dynamic_cast<IJeep*>(m_SeatVehicle.Get());
+  if (!seat || !jeep || !m_Pawn) return false;
+  m_InVehicle = true;
+  if (dynamic_cast<StationaryCannon*>(m_SeatVehicle.Get())) m_OnStationaryGun = true;
+  jeep->TakeSeat(seat, m_Pawn);
+  m_Pawn->SetCollFlags(kSeatedCollFlags);
+  m_Pawn->ClearFlag(kSeatedClearedFlag);
+  return true;
 }

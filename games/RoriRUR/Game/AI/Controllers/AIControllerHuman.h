@@ -83,6 +83,12 @@ class AIControllerHuman : public AIController, public IAITorchController {
   void SetOnStationaryGun(bool onGun) override { m_OnStationaryGun = onGun; }
   bool IsOnStationaryGun() const override { return m_OnStationaryGun; }
   bool InsideCannon() const override { return m_OnStationaryGun; }
+  // Seats: a jeep's seat is reserved for the body until it sits in it. The
+  // seat is not saved: a loaded brain asks for it again as its get-in
+  // starts over.
+  void AssignSeat(ISeatVehicle* vehicle, int kind) override;
+  SeatInfo* GetVehicleSeat() const override { return m_SeatVehicle.Get() ? m_VehicleSeat : nullptr; }
+  bool EnterVehicle() override;
 
   // The torch (AIControllerHumanTorch.cpp): lit, the body carries it and
   // its motion takes the torch forms; put out, it lets it go.
@@ -231,6 +237,9 @@ class AIControllerHuman : public AIController, public IAITorchController {
   LiveObjectRef<IGSObject> m_DrivenVehicle;
   bool m_InVehicle = false;
   bool m_OnStationaryGun = false;
+  SeatInfo* m_VehicleSeat = nullptr;
+  // The vehicle the seat belongs to: a vehicle gone takes its seats along.
+  LiveObjectRef<IGSObject> m_SeatVehicle;
   float m_ThrowCheckPeriod = 1.0f;
   float m_MaxThrowArcHeight = 500.0f;
   float m_ThrowArcHeightPerDistance = 0.5f;

@@ -26,7 +26,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
-#include "games/RoriRUR/Game/AI/Tasks/TaskCannons.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskSeats.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Props/Fire/Lamp.h"

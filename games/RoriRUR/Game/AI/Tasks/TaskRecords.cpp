@@ -23,7 +23,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskDrive", 139959, nullptr},
     {"TaskExecute", 139865, nullptr},
     {"TaskForceCoopMoveAnim", 139868, nullptr},
-    {"TaskGetInOut", 139960, nullptr},
     {"TaskInvokeActionChain", 139871, nullptr},
     {"TaskSetAircraftParams", 139878, nullptr},
     {"TaskSetHorseAcc", 139881, nullptr},

@@ -126,13 +126,15 @@ class Jeep : public CarWithSounds,
   // ---- seats (JeepSeats.cpp) ----
   virtual void AddSeat(SeatInfo* seat);
   virtual void DeleteSeats();
-  virtual SeatInfo* FindFreeSeat(int role) const;
+  SeatInfo* FindFreeSeat(int role) const override;
   virtual bool FindExitPosition(SeatInfo* seat, vec3* out);
   virtual void GetSeats(std::vector<SeatInfo*>& out) const;
-  virtual SeatInfo* FindSeatReservedBy(const Pawn* pawn) const;
+  SeatInfo* FindSeatReservedBy(const Pawn* pawn) const override;
   virtual void OnOccupantGotIn(SeatInfo* seat, Pawn* pawn);
+  // Seats the pawn on that seat of the jeep, as a get-in does on the first free one.
+  void TakeSeat(SeatInfo* seat, Pawn* pawn) override;
   virtual void OnOccupantGotOut(SeatInfo* seat, Pawn* pawn);
-  virtual bool IsOccupant(const IGSObject* object) const;
+  bool IsOccupant(const IGSObject* object) const override;
   virtual bool IsEmpty() const;
   // Every seated occupant out of (Clear) or back in (Set) the traces and
   // contacts that control flag 1 admits an object to.

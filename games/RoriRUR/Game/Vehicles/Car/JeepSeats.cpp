@@ -254,8 +254,11 @@ void Jeep::GetOutDriver() {
 void Jeep::GetIn(Actor* actor) {
   auto* pawn = dynamic_cast<Pawn*>(actor);
   if (!pawn || IsOccupant(pawn) || HasEnemyOccupant(pawn)) return;
-  SeatInfo* seat = FindFreeSeat(kAnyRole);
-  if (!seat) return;
+  TakeSeat(FindFreeSeat(kAnyRole), pawn);
+}
+
+void Jeep::TakeSeat(SeatInfo* seat, Pawn* pawn) {
+  if (!seat || !pawn) return;
   if (pawn->GetSeat()) pawn->StandUp();
   seat->Reserve(pawn);
   pawn->SitDown(seat);

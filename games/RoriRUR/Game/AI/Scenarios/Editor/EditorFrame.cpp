@@ -11,6 +11,10 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskSeats.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAI.h"
+#include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
+#include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
 #include "platform/engine/core/rtti.h"
 #include "scripting/LevelScript/Condition.h"
 
@@ -18,6 +22,7 @@ ZX_SCENARIO_REGISTER(EditorNone, Scenario, 140205);
 ZX_SCENARIO_REGISTER(EditorAppear, Scenario, 139980);
 ZX_SCENARIO_REGISTER(EditorCannon, Scenario, 139981);
 ZX_SCENARIO_REGISTER(EditorGetInOutGatling, Scenario, 140203);
+ZX_SCENARIO_REGISTER(EditorGetInOut, Scenario, 140202);
 
 namespace {
 
@@ -94,6 +99,8 @@ bool Blocks(Blocking variant, AIController* controller, int event) {
       return event != _EV_STOPPED_BURNING;
     case Blocking::kCriticalScenarioEndAllowed:
       return event != _EV_SCENARIO_END;
+    case Blocking::kCriticalBurningStopAndScenarioEndAllowed:
+      return event != _EV_STOPPED_BURNING && event != _EV_SCENARIO_END;
     default:
       return true;
   }
@@ -159,4 +166,44 @@ void EditorGetInOutGatling::Perform(AIController* controller) {
 
 bool EditorGetInOutGatling::BlocksEvent(AIController* controller, int event) {
   return editor_scenarios::Blocks(editor_scenarios::Blocking::kCritical, controller, event);
+}
+
+// The seat's own use of the object (its extended use, run in steps by the
+// object) is not in the game yet: getting in is the slide onto the seat,
+// getting out what the vehicle's own get-out does.
+void EditorGetInOut::Perform(AIController* controller) {
+  if (!controller) return;
+  GameObject* motion = controller->GetCurrActivity();
+  SeatInfo* seat = controller->GetVehicleSeat();
+  constexpr int kSpeedWalk = 4;
+  if (controller->InsideVehicle() && dynamic_cast<mt_GetOut*>(motion)) {
+    if (seat && !seat->CanLeave()) Queue(controller, new TaskWaitForExternalNotice());
+    Keep(controller, new TaskMotionStateChange(kSpeedWalk, true, false, -1.0f, true));
+    Keep(controller, new TaskEnableHitReaction(true));
+  } else if (!controller->InsideVehicle() && seat) {
+    if (auto* getIn = dynamic_cast<mt_GetIn*>(motion)) {
+      const vec3 entry = seat->GetEnterPosition();
+      NewAI* pawn = controller->GetPawn();
+      if (!getIn->bImmediate && pawn && (pawn->GetWorldPosition() - entry).Length() > seat->GetBeginPosRadius()) {
+        Queue(controller, new TaskGoToPos(vec3(), vec3(), entry, 5.0f, -1.0f, false, true, false, true, true));
+        Scenario::Perform(controller);
+        return;
+      }
+      Keep(controller, new TaskEnableHitReaction(false));
+      Keep(controller, new TaskGetInOut());
+      if (dynamic_cast<StationaryCannon*>(seat->GetOwner())) Keep(controller, new TaskSetInCannon(true));
+    } else {
+      Queue(controller, new TaskWait(5.0f, 0, 0.2f));
+    }
+  }
+  editor_scenarios::KeepEnd(controller, GetScenarioIndex());
+  Scenario::Perform(controller);
+}
+
+// Its own batch end passes too: a batch that only walks the body nearer to
+// the seat's entry ends without the end task, and the next batch is what
+// takes it on from there.
+bool EditorGetInOut::BlocksEvent(AIController* controller, int event) {
+  return editor_scenarios::Blocks(editor_scenarios::Blocking::kCriticalBurningStopAndScenarioEndAllowed, controller,
+                                  event);
 }

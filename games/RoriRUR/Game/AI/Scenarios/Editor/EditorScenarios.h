@@ -43,6 +43,7 @@ enum class Blocking {
   kCriticalMicroBehaviorEndAllowed,
   kCriticalBurningStopAllowed,
   kCriticalScenarioEndAllowed,
+  kCriticalBurningStopAndScenarioEndAllowed,
   kAllButScenarioEnd,
 };
 bool Blocks(Blocking variant, AIController* controller, int event);
@@ -82,6 +83,15 @@ class EditorAppear : public Scenario {
   ZX_SCENARIO_CLASS(EditorAppear)
   void Perform(AIController* controller) override { (void)controller; }
   const char* GetShortName() const override { return "EA"; }
+};
+
+// Gets into the seat the brain was given, walking to the seat's entry
+// first, or out of the vehicle it sits in; then ends the activity.
+class EditorGetInOut : public Scenario {
+  ZX_SCENARIO_CLASS(EditorGetInOut)
+  void Perform(AIController* controller) override;
+  bool BlocksEvent(AIController* controller, int event) override;
+  const char* GetShortName() const override { return "EGIO"; }
 };
 
 // Mans the gatling the waypoint names, for as long as its exit condition

@@ -169,7 +169,7 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
-  for (const char* name : {"TaskMount", "TaskExecuteExtended", "TaskGetInOut", "TaskHolsterWeapons", "TaskFastIK"}) {
+  for (const char* name : {"TaskMount", "TaskExecuteExtended", "TaskInvObjectToHand", "TaskHolsterWeapons", "TaskFastIK"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;

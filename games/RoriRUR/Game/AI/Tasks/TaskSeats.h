@@ -1,8 +1,11 @@
 #pragma once
-// A human AI at a stationary gun: manning it from where the gun's seat is,
-// and the brain's mark that it sits in one.
+// A human AI taking a seat: sliding onto a vehicle's seat, manning a
+// stationary gun from where the gun's seat is, and the brain's mark that it
+// sits in a gun.
 
 #include <string>
+
+#include "foundation/Math/MathTypes.h"
 
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Object/LiveObjectRef.h"
@@ -69,4 +72,44 @@ class TaskSetInCannon : public Task {
 
  private:
   bool m_InCannon = true;
+};
+
+// Slides the body onto the seat its brain was given, its control flags kept
+// aside meanwhile (a gun's seat leaves them as they are), and at its end
+// tells the brain that the body sits in the vehicle.
+class TaskGetInOut : public Task {
+ public:
+  static constexpr int kClassId = 139960;
+  static constexpr int kSaveChunkId = 1096;
+  static constexpr float kUpdateInterval = 0.01f;
+  // Without its own seat point the body's origin goes this far below the seat.
+  static constexpr float kNoSeatPointDrop = 80.0f;
+  // The control flags a move onto a vehicle's seat clears for its time.
+  static constexpr uint32_t kClearedFlags = 1u | 8u | 16u;
+  static CRTTINative<TaskGetInOut> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  TaskGetInOut();
+  void Perform() override;
+  void Update() override;
+  void OnNotice(int notice) override { EndOnTimer(notice); }
+  void Stop() override;
+  void GetDescription(std::string& out) const override { out = "TaskGetInOut"; }
+  Task* Clone() const override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+
+  const vec3& GetDestination() const { return m_Destination; }
+  uint32_t GetSavedFlags() const { return m_SavedFlags; }
+
+ private:
+  vec3 m_Destination;
+  vec3 m_Current;
+  vec3 m_Delta;
+  int m_Animation = -1;
+  uint32_t m_SavedFlags = 0;
+  float m_Duration = 0.0f;
+  float m_StartTime = 0.0f;
+  vec3 m_Start;
+  const char* m_ElementName = "Seat";
+  int m_ElementId = -1;
 };

@@ -1,4 +1,4 @@
-#include "games/RoriRUR/Game/AI/Tasks/TaskCannons.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskSeats.h"
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
@@ -6,6 +6,7 @@
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
+#include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/CannonFaces.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
 #include "scripting/LevelScript/Condition.h"
@@ -13,6 +14,7 @@
 CRTTINative<TaskOperateCannon> TaskOperateCannon::s_RTTI("TaskOperateCannon", kClassId, &NoRTTIFields,
                                                          &Task::s_RTTI);
 CRTTINative<TaskSetInCannon> TaskSetInCannon::s_RTTI("TaskSetInCannon", kClassId, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskGetInOut> TaskGetInOut::s_RTTI("TaskGetInOut", kClassId, &NoRTTIFields, &Task::s_RTTI);
 
 namespace {
 
@@ -161,4 +163,87 @@ void TaskSetInCannon::Save(ISaveFile* file) {
 
 void TaskSetInCannon::Load(ISaveFile* file) {
   LoadNested(file, kSaveChunkId, [this](ISaveFile&, ISGChunk& in) { m_InCannon = in.ReadBool(); });
+}
+
+TaskGetInOut::TaskGetInOut() { SetUpdateInterval(kUpdateInterval); }
+
+void TaskGetInOut::Perform() {
+  Task::Perform();
+  AIController* brain = GetController();
+  SeatInfo* seat = brain ? brain->GetVehicleSeat() : nullptr;
+  if (!seat || !m_Owner) {
+    EndTask();
+    return;
+  }
+  m_Start = m_Owner->GetWorldPosition();
+  m_Current = m_Start;
+  m_Destination = seat->GetSeatPosition();
+  IModelObject* vehicle = seat->GetOwner();
+  m_ElementId = vehicle ? vehicle->GetElementID(m_ElementName) : -1;
+  // The body's own seat point, not its origin, is what lands on the seat.
+  if (m_ElementId != -1)
+    m_Destination = m_Destination + (m_Start - m_Owner->GetElementWorldPos(m_ElementId));
+  else
+    m_Destination = m_Destination + vec3(0.0f, -kNoSeatPointDrop, 0.0f);
+  m_Delta = m_Destination - m_Start;
+  m_StartTime = BrainTime();
+  m_SavedFlags = m_Owner->GetFlags();
+  if (!dynamic_cast<StationaryCannon*>(vehicle))
+    m_Owner->ClearFlag(kClearedFlags);
+  brain->SetTaskTimer(m_Duration);
+}
+
+void TaskGetInOut::Update() {
+  if (m_ElementId == -1 || !m_Owner) return;
+  float f = m_Duration > 0.0f ? (BrainTime() - m_StartTime) / m_Duration : 1.0f;
+  if (f > 1.0f) f = 1.0f;
+  m_Current = m_Start + m_Delta * f;
+  m_Owner->SetWorldPosition(m_Current);
+}
+
+void TaskGetInOut::Stop() {
+  Task::Stop();
+  AIController* brain = GetController();
+  if (!m_Owner || !brain) return;
+  m_Owner->SetWorldPosition(m_Destination);
+  m_Owner->SetFlags(m_SavedFlags);
+  if (!brain->InsideVehicle()) brain->EnterVehicle();
+}
+
+Task* TaskGetInOut::Clone() const {
+  auto* copy = new TaskGetInOut();
+  if (!copy) return nullptr;
+  copy->CopyBaseFrom(*this);
+  copy->m_Destination = m_Destination;
+  copy->m_Current = m_Current;
+  copy->m_Delta = m_Delta;
+  copy->m_Animation = m_Animation;
+  copy->m_SavedFlags = m_SavedFlags;
+  copy->m_Duration = m_Duration;
+  copy->m_StartTime = m_StartTime;
+  copy->m_Start = m_Start;
+  copy->m_ElementId = m_ElementId;
+  return copy;
+}
+
+void TaskGetInOut::Save(ISaveFile* file) {
+  SaveNested(file, kSaveChunkId, [this](ISaveFile&, ISGChunk& out) {
+    out.WriteInt(m_Animation);
+    out.WriteFloat(m_Duration);
+    for (const vec3& point : {m_Destination, m_Start, m_Current, m_Delta}) out.WriteVec3(point);
+    out.WriteFloat(m_StartTime);
+    out.WriteInt(static_cast<int32_t>(m_SavedFlags));
+    out.WriteInt(m_ElementId);
+  });
+}
+
+void TaskGetInOut::Load(ISaveFile* file) {
+  LoadNested(file, kSaveChunkId, [this](ISaveFile&, ISGChunk& in) {
+    m_Animation = in.ReadInt();
+    m_Duration = in.ReadFloat();
+    for (vec3* point : {&m_Destination, &m_Start, &m_Current, &m_Delta}) *point = in.ReadVec3();
+    m_StartTime = in.ReadFloat();
+    m_SavedFlags = static_cast<uint32_t>(in.ReadInt());
+    m_ElementId = in.ReadInt();
+  });
 }
