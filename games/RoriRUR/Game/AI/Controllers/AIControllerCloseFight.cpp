@@ -175,10 +175,6 @@ const char* const kBoxAnimNames[AIControllerHuman::kBoxAnims] = {
 constexpr int kBoxAnimAbstract[] = {A_FORWARD1,     A_FORWARD_AIM1,     A_BACKWARD1,           A_BACKWARD_AIM1,
                                     A_STRAFE_LEFT1, A_STRAFE_LEFT_AIM1, A_STRAFE_RIGHT1,       A_STRAFE_RIGHT_AIM1,
                                     A_WEAPON_MELEE_ATTACK, A_WEAPON_MELEE_ATTACK2, A_WEAPON_MELEE_ATTACK3};
-constexpr int kFirstStepClip = 0;
-constexpr int kLastStepClip = 7;
-constexpr int kFirstHitClip = 8;
-constexpr int kLastHitClip = 10;
 // A fresh boxer walks at this; out of the ring the walk goes back to half.
 constexpr float kBoxingWalk = 250.0f;
 constexpr float kPlainWalk = 125.0f;
@@ -232,7 +228,7 @@ void AIControllerHuman::ApplyBoxingAnimSpeeds() {
   // A body that cannot walk in that cell has no pace to keep the steps to.
   if (current > 0.0f) {
     const float ratio = walk / current;
-    for (int i = kFirstStepClip; i <= kLastStepClip; ++i) {
+    for (int i = GetBoxAnimIndex(A_FORWARD1); i <= GetBoxAnimIndex(A_STRAFE_RIGHT_AIM1); ++i) {
       const float fps = ratio * m_BoxAnimFPS[i];
       body->SetAnimFreq(ClipId(body, i), fps);
       m_BoxAnimFPS[i] = fps;
@@ -240,7 +236,7 @@ void AIControllerHuman::ApplyBoxingAnimSpeeds() {
   }
   body->SetSpeed(kBoxingSpeedRow, kBoxingSpeedType, walk);
   const float hit = GetBoxingHitSpeedFactor() * kBoxingHitFPS;
-  for (int i = kFirstHitClip; i <= kLastHitClip; ++i) {
+  for (int i = GetBoxAnimIndex(A_WEAPON_MELEE_ATTACK); i <= GetBoxAnimIndex(A_WEAPON_MELEE_ATTACK3); ++i) {
     body->SetAnimFreq(ClipId(body, i), hit);
     m_BoxAnimFPS[i] = hit;
   }
