@@ -17,35 +17,12 @@
 set -u
 program=$1
 data=$2
-rm -rf frontier-trough-story-run
-mkdir frontier-trough-story-run || exit 1
-cd frontier-trough-story-run || exit 1
-cp -r "$data" data || exit 1
-rm -rf data/Zephyrix/out
-mkdir -p data/Zephyrix/out || exit 1
-# The player saw the game's first start: the menus open on the main menu.
-: >data/Zephyrix/out/FirstRun.scr
-mkdir -m 700 lock || exit 1
-
-fail() { echo "trough story: $1" >&2; exit 1; }
-dump_at() { # file frame
-  sed -n "/^UI at frame $2:/,/^UI at frame \|^World at frame /p" "$1"
-}
-run() { # name frames switches...
-  name=$1
-  frames=$2
-  shift 2
-  (cd data && XDG_RUNTIME_DIR="$PWD/../lock" "$program" --wd -nologos -frames "$frames" \
-    "$@" -input=Data/Recordings/$name.rec -play -trace-ui >"../$name.txt" 2>"../$name.err")
-  status=$?
-  [ "$status" -eq 0 ] || fail "$name: the program ended with $status: $(tail -3 "$name.err")"
-}
-expect() { # name text
-  grep -qF -- "$2" "$1.txt" "$1.err" || fail "$1: no '$2'"
-}
+what="trough story"
+. "$(dirname "$0")/menu_run_helpers.sh"
+menu_run_copy frontier-trough-story-run
 
 keys=-debugconf=Data/debugconf_devkeys.scr
-run FrontierTroughStory 3000 $keys -dump-ui-at 420 -dump-world-filter SecretItem -dump-world-at 2700,2900
+menu_run FrontierTroughStory 3000 $keys -dump-ui-at 420 -dump-world-filter SecretItem -dump-world-at 2700,2900
 dump_at FrontierTroughStory.txt 420 | grep -qF 'class MenuStoryMode "GameStoryModeMenu"' ||
   fail "frame 420 shows no story screen"
 dump_at FrontierTroughStory.txt 420 | grep -qF 'UIButton "ID_BTN_MEDIUM" visible=1 enabled=1 focus=1' ||
@@ -62,18 +39,18 @@ log=$(tail -n 1 FrontierTroughStory.txt | sed -n 's/.*crash log \(.*\)$/\1/p')
 [ "$(grep -c '^Secret 103 "TroughHorseshoe" collected from "TroughSecret"$' "$log")" -eq 1 ] ||
   fail "the log does not name the horseshoe once"
 
-run FrameworkSecrets 700 $keys -dump-ui-at 620
+menu_run FrameworkSecrets 700 $keys -dump-ui-at 620
 dump_at FrameworkSecrets.txt 620 >gallery.txt
 grep -qF 'class MenuSecrets "MenuSecrets"' gallery.txt || fail "frame 620 shows no secrets gallery"
 grep -qF 'text="Secrets found 1 of 3"' gallery.txt || fail "frame 620: the gallery does not count the one found"
 grep -qF 'IUIText "VT_Name" visible=1 text="The trough'"'"'s horseshoe"' gallery.txt ||
   fail "frame 620: the gallery shows no horseshoe"
 
-run StoryTroughSave 2300
+menu_run StoryTroughSave 2300
 expect StoryTroughSave 'Level Data/Maps/Frontier/Frontier.exp loaded'
 [ -n "$(find data/Zephyrix/out -name 'autosave_story.sav' | head -1)" ] || fail "StoryTroughSave: no story autosave written"
 
-run StoryContinue 900 $keys -dump-ui-at 420 -dump-world-filter RaceCarQuad -dump-world-filter SecretItem -dump-world-at 880
+menu_run StoryContinue 900 $keys -dump-ui-at 420 -dump-world-filter RaceCarQuad -dump-world-filter SecretItem -dump-world-at 880
 dump_at StoryContinue.txt 420 >continue.txt
 grep -qF 'page continue, levels 2/2 &Episode_Frontier& &Episode_Oval&, selected 0, continue 0 from autosave_story' continue.txt ||
   fail "frame 420: the story screen does not go on from the autosave"

@@ -26,3 +26,16 @@ expect_ui() { # name frame text
 expect() { # name text
   grep -qF -- "$2" "$1.txt" "$1.err" || fail "$1: no '$2'"
 }
+# menu_run NAME FRAMES SWITCHES...: the program for FRAMES frames on the
+# copy's data playing Data/Recordings/NAME.rec with the menus traced, its
+# output in NAME.txt and NAME.err; a program that does not end cleanly fails
+# the run.
+menu_run() {
+  name=$1
+  frames=$2
+  shift 2
+  (cd data && XDG_RUNTIME_DIR="$PWD/../lock" "$program" --wd -nologos -frames "$frames" "$@" \
+    -input=Data/Recordings/$name.rec -play -trace-ui >"../$name.txt" 2>"../$name.err")
+  status=$?
+  [ "$status" -eq 0 ] || fail "$name: the program ended with $status: $(tail -3 "$name.err")"
+}

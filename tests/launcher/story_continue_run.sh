@@ -11,39 +11,16 @@
 set -u
 program=$1
 data=$2
-rm -rf story-continue-run
-mkdir story-continue-run || exit 1
-cd story-continue-run || exit 1
-cp -r "$data" data || exit 1
-rm -rf data/Zephyrix/out
-mkdir -p data/Zephyrix/out || exit 1
-# The player saw the game's first start: the menus open on the main menu.
-: >data/Zephyrix/out/FirstRun.scr
-mkdir -m 700 lock || exit 1
+what="story continue"
+. "$(dirname "$0")/menu_run_helpers.sh"
+menu_run_copy story-continue-run
 
-fail() { echo "story continue: $1" >&2; exit 1; }
-dump_at() { # file frame
-  sed -n "/^UI at frame $2:/,/^UI at frame \|^World at frame /p" "$1"
-}
-run() { # name frames switches...
-  name=$1
-  frames=$2
-  shift 2
-  (cd data && XDG_RUNTIME_DIR="$PWD/../lock" "$program" --wd -nologos -frames "$frames" "$@" \
-    -input=Data/Recordings/$name.rec -play -trace-ui >"../$name.txt" 2>"../$name.err")
-  status=$?
-  [ "$status" -eq 0 ] || fail "$name: the program ended with $status: $(tail -3 "$name.err")"
-}
-expect() { # name text
-  grep -qF -- "$2" "$1.txt" "$1.err" || fail "$1: no '$2'"
-}
-
-run StorySave 700
+menu_run StorySave 700
 expect StorySave 'Level Data/Maps/Frontier/Frontier.exp loaded'
 save=$(find data/Zephyrix/out -name 'quicksave_story1.sav' | head -1)
 [ -n "$save" ] || fail "StorySave: no quick save of the story written"
 
-run StoryContinue 900 -debugconf=Data/debugconf_devkeys.scr -dump-ui-at 420
+menu_run StoryContinue 900 -debugconf=Data/debugconf_devkeys.scr -dump-ui-at 420
 dump_at StoryContinue.txt 420 | grep -qF 'class MenuStoryMode "GameStoryModeMenu"' || fail "frame 420 shows no story screen"
 dump_at StoryContinue.txt 420 | grep -qF 'page continue, levels 2/2' || fail "frame 420: the story screen is not on its continue scene"
 dump_at StoryContinue.txt 420 | grep -qF 'continue 0 from quicksave_story1' ||
@@ -53,7 +30,7 @@ dump_at StoryContinue.txt 420 | grep -qF 'UIButton "ID_CONTINUE" visible=1 enabl
 expect StoryContinue '] Message 1 GameStoryModeMenu/ID_MENU_CONTINUE/ID_CONTINUE -> GameStoryModeMenu'
 expect StoryContinue 'Level Data/Maps/Frontier/Frontier.exp loaded'
 
-run StoryChooseMap 1100 -debugconf=Data/debugconf_devkeys.scr -dump-ui-at 600,780
+menu_run StoryChooseMap 1100 -debugconf=Data/debugconf_devkeys.scr -dump-ui-at 600,780
 dump_at StoryChooseMap.txt 600 | grep -qF \
   'class MenuChooseMap "GameSelectMapMenu" layout "data\menu\scr\GameSelectMapMenu.xui"' ||
   fail "frame 600 shows no map choice"

@@ -17,18 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
-#include "games/RoriRUR/Game/Campaign/ControlLoadSave.h"
-#include "games/RoriRUR/Game/Game/Game.h"
 #include "games/RoriRUR/Game/World/LevelLocations.h"
 #include "platform/engine/level/level.h"
-#include "platform/engine/services/devices.h"
-#include "platform/engine/services/input_capture.h"
 #include "race/Quad/RaceCarQuad.h"
-#include "tests/race/AI/OvalRaceFixture.h"
 #include "tests/race/Game/FrontierKeyboardRider.h"
+#include "tests/race/Game/MenusThenPlayRecordingTool.h"
 #include "tests/race/Game/ShipMadeRecording.h"
 
 namespace frontier_trough_story_tool {
@@ -42,25 +37,9 @@ constexpr vec3 kTargets[] = {{28150.0f, 0.0f, 14900.0f}, {29500.0f, 0.0f, 21000.
                              {29000.0f, 0.0f, 31000.0f}, {25000.0f, 0.0f, 31000.0f}, {24300.0f, 0.0f, 31000.0f}};
 // Where the rider lets go of the throttle and brakes.
 constexpr float kBrakeAtX = 24900.0f;
-constexpr int kBrakeKey = 57;  // Space: backward, the brake, in the first keyboard preset
-constexpr const char* kMenusPart = "trough_story_menus.rec";
-constexpr const char* kRidePart = "trough_story_ride.rec";
-constexpr const char* kShipped = "FrontierTroughStory.rec";
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class FrontierTroughStoryRecordingTool : public ai_test::OvalRaceFixture {
+class FrontierTroughStoryRecordingTool : public recording_tools::MenusThenPlayRecordingTool {
  protected:
-  void SetUp() override {
-    OvalRaceFixture::SetUp();
-    UseTheProgramsGame();
-  }
-  std::filesystem::path Out() const { return dir_ / "data" / "out"; }
   // Up Main Street and west off it until the brake point short of the
   // trough, the keys let go there; the frames ridden. The keys wait
   // `settle` frames first.
@@ -81,71 +60,21 @@ class FrontierTroughStoryRecordingTool : public ai_test::OvalRaceFixture {
 };
 
 TEST_F(FrontierTroughStoryRecordingTool, DISABLED_WritesTheRecordingOfTheStoryRideToTheTrough) {
-  CopyBundledData();
   // The menus' part: StoryNewGame.rec up to the press on medium.
-  const std::string walk = BundledDataText("Data/Recordings/StoryNewGame.rec");
-  const size_t cut = walk.find("frame 58\n");
-  ASSERT_NE(cut, std::string::npos) << "StoryNewGame.rec no longer waits 58 frames after medium";
-  const std::string menus = walk.substr(0, cut);
-  // Written where the game writes, which is where it reads the player's
-  // own files from; the player saw the game's first start, so the menus
-  // open on the main menu.
-  for (const std::filesystem::path& out : {dir_, Out()}) {
-    std::filesystem::create_directories(out);
-    std::ofstream(out / kMenusPart, std::ios::binary) << menus;
-    std::ofstream(out / "FirstRun.scr", std::ios::binary) << "";
-  }
-  levelSwitch = std::string("-nologos -debugconf=Data/debugconf_devkeys.scr -input=") + kMenusPart + " -play";
-  BootWithLevel("");
-  int frame = 0;
-  while (engine::capture::Capture().mode != engine::capture::Mode::kPlaying && frame < 60 * 30) Frames(1), ++frame;
-  ASSERT_EQ(engine::capture::Capture().mode, engine::capture::Mode::kPlaying) << "the menus' part never played";
-  while (engine::capture::Capture().mode == engine::capture::Mode::kPlaying && frame < 60 * 60) Frames(1), ++frame;
-  ASSERT_EQ(engine::capture::Capture().mode, engine::capture::Mode::kNone) << "the menus' part never ended";
-  g_pGame->EnableInputRecording(kRidePart, g_GameDeveloperState.RecordingFrameRate, "");
-
-  GameModeKelvo* mode = nullptr;
-  for (int i = 0; i < 60 * 30 && !(mode && mode->GetLocalRacer()); ++i) {
-    Frames(1);
-    mode = CurrentRaceMode();
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      PlayMenusThenRecord("StoryNewGame.rec", "frame 58\n", "-nologos -debugconf=Data/debugconf_devkeys.scr"));
+  GameModeKelvo* mode = WaitForRace();
   ASSERT_NE(mode, nullptr) << "the medium press started no race";
   auto* player = dynamic_cast<RaceCarQuad*>(mode->GetLocalRacer());
   ASSERT_NE(player, nullptr);
   auto* horseshoe = dynamic_cast<SecretItem*>(engine::world::RunningLevel()->GetObjectByName("TroughSecret"));
   ASSERT_NE(horseshoe, nullptr);
   const int ride = RideOffMainStreet(*mode, *player, 0);
-  engine::Devices().InjectKey(kBrakeKey, true);
-  // Held on once the quad stands, the brake would back it away.
-  float last = player->GetSpeedKmh();
-  for (int i = 0; i < 60 * 5 && player->GetSpeedKmh() > 3.0f && player->GetSpeedKmh() <= last + 0.1f; ++i) {
-    last = player->GetSpeedKmh();
-    Frames(1);
-  }
-  engine::Devices().InjectKey(kBrakeKey, false);
-  Frames(30);
+  StopAndUse(*player);
   const vec3 at = player->GetWorldPosition();
-  std::printf("stopped at %.0f, %.0f after %d frames of riding, %.1f km/h\n", at.x, at.z, ride,
-              player->GetSpeedKmh());
-  const int useKey = ControlLoadSave::GetKey(ControlLoadSave::kUse);
-  engine::Devices().InjectKey(useKey, true);
-  Frames(1);
-  engine::Devices().InjectKey(useKey, false);
-  Frames(120);
+  std::printf("stopped at %.0f, %.0f after %d frames of riding\n", at.x, at.z, ride);
   ASSERT_TRUE(horseshoe->IsTaken()) << "the quad stopped at " << at.x << ", " << at.z;
-
-  // The ride's frames follow the menus' part and the frame its playback
-  // ended in; the ride's own header (its blank level line and grain) goes.
-  std::string made;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-    if (entry.path().filename() == kRidePart) made = ReadText(entry.path());
-  }
-  ASSERT_FALSE(made.empty()) << "the game wrote no " << kRidePart;
-  const size_t body = made.find('\n', made.find('\n') + 1);
-  ASSERT_NE(body, std::string::npos);
-  const std::filesystem::path shipped =
-      std::filesystem::path(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings") / kShipped;
-  std::ofstream(shipped, std::ios::binary | std::ios::trunc) << menus << "frame\n" << made.substr(body + 1);
+  ASSERT_NO_FATAL_FAILURE(ShipMenusAndPlay("FrontierTroughStory.rec"));
 }
 
 // Makes Data/Recordings/StoryTroughSave.rec, a recording of the Frontier
@@ -173,7 +102,7 @@ TEST_F(FrontierTroughStoryRecordingTool, DISABLED_WritesTheRecordingOfTheCampaig
   ASSERT_NO_FATAL_FAILURE(recording_tools::ShipMadeRecording(dir_, "StoryTroughSave.rec"));
   const std::filesystem::path shipped =
       std::filesystem::path(ZX_TEST_DATA_DIR "/../../data/Zephyrix/Data/Recordings") / "StoryTroughSave.rec";
-  const std::string made = ReadText(shipped);
+  const std::string made = recording_tools::ReadText(shipped);
   ASSERT_EQ(made.rfind("Data/Maps/Frontier/Frontier_StartProp.scr\n", 0), 0u) << made.substr(0, 80);
   std::ofstream(shipped, std::ios::binary | std::ios::trunc) << "Data/LevelsSingle.scr" << made.substr(made.find('\n'));
 }
