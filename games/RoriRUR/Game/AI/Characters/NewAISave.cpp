@@ -3,7 +3,6 @@
 // which set is in hand, the items placed with it, the item waiting for its
 // inventory round, its spare rounds, where its speech stands, and its
 // shot and hit counts; and what its move activity forced on its walk.
-#include <cstdio>
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
@@ -132,11 +131,11 @@ void NewAI::LoadFastIK(ISaveFile* file) {
 void NewAI::DescribeFastIK(std::string& out) const {
   static constexpr const char* kLimbNames[kFastIKLimbs] = {"left", "right"};
   for (int limb = 0; limb < kFastIKLimbs; ++limb) {
-    const FastIKLimb& entry = m_FastIK[limb];
-    IGSObject* object = entry.object.Get();
+    const FastIKLimb* entry = GetFastIK(limb);
+    IGSObject* object = entry ? entry->object.Get() : nullptr;
     if (!object) continue;
     const auto* model = dynamic_cast<const IModelObject*>(object);
-    const char* element = model ? model->GetElementName(entry.value) : nullptr;
+    const char* element = model ? model->GetElementName(entry->value) : nullptr;
     out += std::string(" ik=") + kLimbNames[limb] + ":" + (*object->GetName() ? object->GetName() : "?") + "/" +
            (element ? element : "?");
   }
