@@ -126,7 +126,8 @@ TEST_F(FrontierAttackGameTest, AfterALoadThePosseManHoldingHisNodeMovesOnWhenHis
   }
   EXPECT_EQ(brain->GetCurrScenarioIndex(), EditorScenarioIndex::kAttack);
   after.erase(held);
-  EXPECT_FALSE(after.empty()) << "he leaves " << held << " within twenty seconds of the load";
+  EXPECT_FALSE(after.empty()) << "he leaves " << held << " within twenty seconds of the load: "
+                              << Lines({"AIControllerHuman"})["Controller_of_PosseNorth"];
 }
 
 TEST_F(FrontierAttackGameTest, AnAttackWithoutAnEndConditionIsOverAtOnce) {

@@ -52,6 +52,34 @@ class FrontierHillGatlingGameTest : public FrontierGameFixture {
       if (GunBrain() && mark && dynamic_cast<IGSObject*>(GunBrain()->GetTarget()) == mark) return true;
     return false;
   }
+  // Each arm's hand placing entry: on the gun's grip for that arm, by the
+  // arm's own chain; with `onTheGun` false, let go.
+  void ExpectHandsOnTheGun(bool onTheGun) {
+    struct Arm {
+      int limb;
+      bool left;
+      const char* hand;
+      const char* dump;
+    };
+    for (const Arm& arm : {Arm{NewAI::kLeftArm, true, "Bip01 L Hand", "ik=left:HillGatling/lhanddummy"},
+                           Arm{NewAI::kRightArm, false, "Bip01 R Hand", "ik=right:HillGatling/rhanddummy"}}) {
+      const NewAI::FastIKLimb* entry = Deputy()->GetFastIK(arm.limb);
+      ASSERT_NE(entry, nullptr) << arm.dump;
+      const std::string body = Lines("NewAIHuman")["HillDeputy"];
+      if (!onTheGun) {
+        EXPECT_EQ(entry->object.Get(), nullptr) << arm.dump;
+        EXPECT_FALSE(Has(body, arm.dump)) << body;
+        continue;
+      }
+      EXPECT_EQ(entry->object.Get(), static_cast<IGSObject*>(Gun())) << arm.dump;
+      EXPECT_GE(entry->value, 0) << arm.dump;
+      EXPECT_EQ(entry->value, Gun()->FindGripElement(arm.left)) << arm.dump;
+      EXPECT_GE(entry->bones[0], 0) << "the shoulder of " << arm.dump;
+      EXPECT_GE(entry->bones[1], 0) << "the elbow of " << arm.dump;
+      EXPECT_EQ(entry->bones[2], Deputy()->GetElementID(arm.hand)) << arm.dump;
+      EXPECT_TRUE(Has(body, arm.dump)) << body;
+    }
+  }
   std::string Dump() {
     auto lines = Lines({"AIControllerHuman", "NewAIHuman", "CannonController"});
     return lines["Controller_of_HillDeputy"] + "\n" + lines["HillDeputy"] + "\n" + lines["Controller_of_HillGatling"];
@@ -87,6 +115,7 @@ TEST_F(FrontierHillGatlingGameTest, TheDeputyRunsToTheGunsSeatMansItAndItFiresOn
   ASSERT_NE(Data(), nullptr);
   EXPECT_EQ(Data()->OperatedGun, static_cast<IGSObject*>(Gun()));
   EXPECT_FALSE(Brain()->InsideCannon()) << "he mans it from his own queue, not from the gun's seat";
+  ExpectHandsOnTheGun(true);
 
   ASSERT_NE(GunBrain(), nullptr);
   EXPECT_EQ(GunBrain()->GetShotsLeftTheBarrel(), 0) << "nothing to fire on before the script's mark";
@@ -109,6 +138,7 @@ TEST_F(FrontierHillGatlingGameTest, ToldToLeaveHeLetsTheGunGoAndWalksAgain) {
   EXPECT_EQ(Data()->OperatedGun, nullptr);
   EXPECT_NE(CurrentTask(), "TaskOperateCannon");
   EXPECT_EQ(GunBrain()->GetMode(), 0) << "an unmanned gun stands idle";
+  ExpectHandsOnTheGun(false);
   Frames(30);
   const int shots = GunBrain()->GetShotsLeftTheBarrel();
   Frames(60 * 5);
@@ -172,11 +202,28 @@ TEST_F(FrontierHillGatlingGameTest, ASaveWhileHeMansTheGunLoadsWithHimAtIt) {
   Frames(60 * 6);
   EXPECT_GT(GunBrain()->GetShotsLeftTheBarrel(), shots) << "the loaded gun fires on: " << Dump();
   EXPECT_TRUE(Manning());
+  ExpectHandsOnTheGun(true);
   // Let off after the load, he lets it go as he would have before it.
   Brain()->NotifyTask(TaskOperateCannon::kNoticeLeaveGun);
   Frames(2);
   EXPECT_EQ(Gun()->GetOperator(), nullptr);
   EXPECT_EQ(Data()->OperatedGun, nullptr);
+}
+
+TEST_F(FrontierHillGatlingGameTest, AWalkerSetOnAGunAtOnceDropsWhereHeWasWalking) {
+  BootFrontier(60 * 12);
+  auto* sheriff = Find<NewAI>("Sheriff");
+  auto* ridge = Find<StationaryCannon>("RidgeGatling");
+  AIControllerHuman* brain = HumanBrainOf("Sheriff");
+  ASSERT_NE(sheriff, nullptr);
+  ASSERT_NE(ridge, nullptr);
+  ASSERT_NE(brain, nullptr);
+  ASSERT_GT(sheriff->GetDestination().Length(), 0.0f) << "he walks his patrol";
+  EXPECT_GT(brain->MountGun(ridge, -1.0f, nullptr, true), 0);
+  EXPECT_EQ(sheriff->GetDestination().Length(), 0.0f) << "set down at the seat, he walks on to nothing";
+  const int seat = ridge->FindOperatorElement();
+  const vec3 at = seat >= 0 ? ridge->GetElementWorldPos(seat) : ridge->GetWorldPosition();
+  EXPECT_LT((sheriff->GetWorldPosition() - at).Length(), 1.0f);
 }
 
 }  // namespace

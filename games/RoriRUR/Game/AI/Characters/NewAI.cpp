@@ -514,6 +514,7 @@ void NewAI::DescribeState(std::string& out) {
     out += *platform->GetName() ? platform->GetName() : "?";
   }
   DescribeBody(out);
+  DescribeFastIK(out);
   DescribeInventory(out);
   DescribeFollow(out);
   DescribeActivity(out);

@@ -237,6 +237,25 @@ class NewAI : public PawnArmed,
                     IGSObject* destinationObject, float radius, bool faceTheWay, bool stopAtDestination,
                     bool thirdFlag);
   virtual void GoToFinished(bool updateMotion = true);
+  // Drops the walk's destination and its object, leaving the motion as it
+  // is: a body set down somewhere else walks on to nothing.
+  void ClearMoveTarget();
+  // The hand placing: per limb, the chain's three elements (root, middle,
+  // end; -1 when unset), an offset, the object the limb reaches for and a
+  // value of the object's (the element it grips). An entry with no object
+  // lets the limb go.
+  struct FastIKLimb {
+    int bones[3] = {-1, -1, -1};
+    vec3 offset;
+    LiveObjectRef<IGSObject> object;
+    int value = 0;
+  };
+  static constexpr int kLeftArm = 0;
+  static constexpr int kRightArm = 1;
+  static constexpr int kFastIKLimbs = 2;
+  void SetFastIK(int limb, int a, int b, int c, const vec3& offset, IGSObject* object, int value);
+  // Null for a limb the table does not hold.
+  const FastIKLimb* GetFastIK(int limb) const;
   virtual void UpdateWalk();
   virtual bool CanMoveNow() const;
   // The brain as its own class; null without one.
@@ -611,6 +630,10 @@ class NewAI : public PawnArmed,
   void DescribeActivity(std::string& out) const;
   void SaveMoveSettings(ISaveFile* file) const;
   void LoadMoveSettings(ISaveFile* file);
+  void SaveFastIK(ISaveFile* file) const;
+  void LoadFastIK(ISaveFile* file);
+  // " ik=<limb>:<object>/<element>..." for each limb that reaches for something.
+  void DescribeFastIK(std::string& out) const;
 
   // What a move activity asks of the walk: a forced move animation
   // (EMoveAnim, 0 none) and the alarm level it is played at (-1 none), left
@@ -1156,6 +1179,7 @@ class NewAI : public PawnArmed,
   int DrawReserve(const Weapon* weapon, int rounds);
   bool m_Reloading = false;
   uint32_t m_MotionAnimHolds = 0;
+  FastIKLimb m_FastIK[kFastIKLimbs];
   bool m_MorphTimeChangeLocked = false;
   bool m_WeaponsPutAway = false;
   bool m_HitStatistics = false;

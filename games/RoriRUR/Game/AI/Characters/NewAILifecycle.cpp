@@ -565,6 +565,7 @@ void NewAI::Save(ISaveFile* file) {
   // The motion clips held while a pose plays: freed after the load, they
   // would not start again when the pose lets them go.
   out->WriteInt(static_cast<int32_t>(m_MotionAnimHolds));
+  SaveFastIK(&chunk);
 }
 
 void NewAI::Load(ISaveFile* file) {
@@ -599,4 +600,5 @@ void NewAI::Load(ISaveFile* file) {
   m_PhysicsActiveWhenFrozen = physicsActive;
   m_TimersFrozen = timersFrozen;
   if (in->DataRemaining() > 0) m_MotionAnimHolds = static_cast<uint32_t>(in->ReadInt());
+  if (in->DataRemaining() > 0) LoadFastIK(&chunk);
 }

@@ -10,6 +10,7 @@
 #include "games/RoriRUR/Game/Inventory/InvObject.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/model/model_object.h"
 #include "platform/engine/save/save_chunks.h"
 
 void NewAI::SaveInventoryAndVoice(ISaveFile* file) const {
@@ -75,4 +76,67 @@ void NewAI::LoadMoveSettings(ISaveFile* file) {
   m_ForcedMoveAnimAlarmLevel = in->ReadInt();
   m_ForcedMoveLocked = in->ReadBool();
   m_CanPlayStopAnim = in->ReadBool();
+}
+
+// ---- the hand placing table: what each arm reaches for while the body works
+// something with its hands (a gun's grips), kept across a save ----
+
+void NewAI::ClearMoveTarget() {
+  m_Walk.destination = vec3();
+  m_Walk.destinationObject = nullptr;
+  m_Walk.arrivalDue = false;
+}
+
+void NewAI::SetFastIK(int limb, int a, int b, int c, const vec3& offset, IGSObject* object, int value) {
+  if (limb < 0 || limb >= kFastIKLimbs) return;
+  FastIKLimb& entry = m_FastIK[limb];
+  entry.bones[0] = a;
+  entry.bones[1] = b;
+  entry.bones[2] = c;
+  entry.offset = offset;
+  entry.object = object;
+  entry.value = value;
+}
+
+const NewAI::FastIKLimb* NewAI::GetFastIK(int limb) const {
+  return limb >= 0 && limb < kFastIKLimbs ? &m_FastIK[limb] : nullptr;
+}
+
+void NewAI::SaveFastIK(ISaveFile* file) const {
+  ISGChunk* out = SgChunkOf(file);
+  if (!out) return;
+  out->WriteInt(kFastIKLimbs);
+  for (const FastIKLimb& entry : m_FastIK) {
+    for (int bone : entry.bones) out->WriteInt(bone);
+    out->WriteVec3(entry.offset);
+    SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(entry.object.Get()));
+    out->WriteInt(entry.value);
+  }
+}
+
+void NewAI::LoadFastIK(ISaveFile* file) {
+  ISGChunk* in = SgChunkOf(file);
+  if (!in) return;
+  const int limbs = in->ReadInt();
+  for (int limb = 0; limb < limbs; ++limb) {
+    int bones[3];
+    for (int& bone : bones) bone = in->ReadInt();
+    const vec3 offset = in->ReadVec3();
+    auto* object = dynamic_cast<IGSObject*>(SgLoadObjectRef(file));
+    const int value = in->ReadInt();
+    SetFastIK(limb, bones[0], bones[1], bones[2], offset, object, value);
+  }
+}
+
+void NewAI::DescribeFastIK(std::string& out) const {
+  static constexpr const char* kLimbNames[kFastIKLimbs] = {"left", "right"};
+  for (int limb = 0; limb < kFastIKLimbs; ++limb) {
+    const FastIKLimb* entry = GetFastIK(limb);
+    IGSObject* object = entry ? entry->object.Get() : nullptr;
+    if (!object) continue;
+    const auto* model = dynamic_cast<const IModelObject*>(object);
+    const char* element = model ? model->GetElementName(entry->value) : nullptr;
+    out += std::string(" ik=") + kLimbNames[limb] + ":" + (*object->GetName() ? object->GetName() : "?") + "/" +
+           (element ? element : "?");
+  }
 }

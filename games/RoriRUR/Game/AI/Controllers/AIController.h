@@ -28,6 +28,7 @@
 #include "scripting/LevelScript/Vehicles/AIScriptFaces.h"
 
 class Actor;
+class AIMotionState;
 class Lamp;
 class Condition;
 class EnemyInfo;
@@ -366,7 +367,7 @@ class AIController : public GameObject,
   // climbs on, operates it for `time` seconds (negative: until told to
   // leave, or `endObject` is gone) and gets down again. Answers how many
   // tasks it queued; none for an object that is no stationary gun.
-  virtual int OperateGatling(GameObject* gun, float time, IGSObject* endObject, bool immediate);
+  virtual int MountGun(GameObject* gun, float time, IGSObject* endObject, bool immediate);
   // The seat of a vehicle the brain is to take (kind: 0 driver, 1
   // passenger, 2 any); a plain brain takes no seat.
   virtual void AssignSeat(ISeatVehicle* vehicle, int kind) { (void)vehicle, (void)kind; }
@@ -846,6 +847,8 @@ class AIController : public GameObject,
   // Whether a go-to task may judge and redirect the walk now (not while
   // the body rides).
   virtual bool CanBeInterrupted() const;
+  // The body's first motion state, the one its brain asks for; null without a body.
+  virtual AIMotionState* GetPawnMotionState() const;
   // What the obstacle check of the walking tasks keeps between calls.
   int m_AvoidanceStage = 0;
   SCollision m_ObstacleHit{};
@@ -956,8 +959,8 @@ class AIController : public GameObject,
   IGSObject* ChooseThrowObject();
   void GrabAndThrow(IGSObject* object);
   // The right hand's gun is a bow (type 5) / a gun of type 12.
-  bool IsWeaponInHandOfType5() const;
-  bool IsWeaponInHandOfType12() const;
+  bool IsRightWeaponType5() const;
+  bool IsRightWeaponType12() const;
   // The shots from the node: crouched behind low cover, in sequence from
   // cover, else a plain burst; none while the body burns.
   void QueueNodeFire(IGSObject* enemy);

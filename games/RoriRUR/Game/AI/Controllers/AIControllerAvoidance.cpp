@@ -50,6 +50,8 @@ bool AIController::IsAtActivityPlace() const {
 
 bool AIController::CanBeInterrupted() const { return m_Pawn && !m_Pawn->IsMounted(); }
 
+AIMotionState* AIController::GetPawnMotionState() const { return m_Pawn ? &m_Pawn->RequestedMotion() : nullptr; }
+
 void AIController::DescribeWalk(std::string& out) const {
   const auto* waypoint = dynamic_cast<const IGSObject*>(GetCurrWaypoint());
   const char* name = waypoint ? waypoint->GetName() : nullptr;

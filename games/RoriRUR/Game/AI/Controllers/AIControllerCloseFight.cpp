@@ -245,7 +245,7 @@ void AIControllerHuman::ApplyBoxingAnimSpeeds() {
 void AIControllerHuman::SetBoxingMode(bool on) {
   AIController::SetBoxingMode(on);
   NewAI* body = GetPawn();
-  if (body) body->RequestedMotion().BVariant = on ? 1 : 0;
+  if (AIMotionState* motion = GetPawnMotionState()) motion->BVariant = on ? 1 : 0;
   ApplyBoxingAnimSpeeds();
   if (body) body->UpdateMotion();
 }

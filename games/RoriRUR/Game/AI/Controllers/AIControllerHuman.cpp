@@ -241,6 +241,7 @@ void AIControllerHuman::Save(ISaveFile* file) {
   SgSaveObjectRef(&chunk, m_Body);
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ReservedRef.Get()));
   SaveShooting(*out);
+  out->WriteFloat(m_LaunchedArcHeight);
 }
 
 void AIControllerHuman::Load(ISaveFile* file) {
@@ -281,6 +282,8 @@ void AIControllerHuman::Load(ISaveFile* file) {
   m_ReservedRef = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
   // A save from before the firing ends here.
   if (in->DataRemaining() > 0) LoadShooting(*in);
+  // ... and one from before the launched arc was kept here.
+  m_LaunchedArcHeight = in->DataRemaining() > 0 ? in->ReadFloat() : -1.0f;
 }
 
 void AIControllerHuman::PostLoad() {

@@ -270,6 +270,10 @@ class AIControllerHuman : public AIController, public IAITorchController {
   std::vector<IControlObject*> m_TraceIgnoreList;
   // The spin of a thrown object, from the brain's own stream.
   RandomStream m_ThrowRandom{0x7A11Dull};
-  // " throw=yes|no arc=<height>" once the brain has weighed a throw.
+  // The height of the arc the last launch flew (raised to a target above
+  // it); -1 until the brain has thrown.
+  float m_LaunchedArcHeight = -1.0f;
+  // " throw=yes|no arc=<height>" once the brain has weighed a throw, and
+  // " thrown-arc=<height>" once it has thrown.
   void DescribeThrowing(std::string& out) const;
 };

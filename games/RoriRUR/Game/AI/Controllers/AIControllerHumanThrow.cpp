@@ -134,6 +134,7 @@ void AIControllerHuman::LaunchThrownObject(IGSObject* object, const vec3& start,
   const float dy = target.y - start.y;
   const float h = arcHeight >= dy ? arcHeight : std::min(dy, kHighestArc);
   if (!(h > 0.0f)) return;
+  m_LaunchedArcHeight = h;
   // The arc is reckoned with the fall the level's physics gives the object:
   // reckoned with any other, the throw lands far short or long of the mark.
   const ILevel* level = GetLevel();
@@ -175,9 +176,14 @@ bool AIControllerHuman::TraceTowards(SCollision& result, const vec3& from, vec3&
 }
 
 void AIControllerHuman::DescribeThrowing(std::string& out) const {
-  if (m_LastThrowCheckTime <= -100.0f) return;
   char text[64];
-  std::snprintf(text, sizeof text, " throw=%s arc=%.0f", m_ThrowPossible ? "yes" : "no",
-                static_cast<double>(m_ThrowArcHeight));
-  out += text;
+  if (m_LastThrowCheckTime > -100.0f) {
+    std::snprintf(text, sizeof text, " throw=%s arc=%.0f", m_ThrowPossible ? "yes" : "no",
+                  static_cast<double>(m_ThrowArcHeight));
+    out += text;
+  }
+  if (m_LaunchedArcHeight >= 0.0f) {
+    std::snprintf(text, sizeof text, " thrown-arc=%.0f", static_cast<double>(m_LaunchedArcHeight));
+    out += text;
+  }
 }

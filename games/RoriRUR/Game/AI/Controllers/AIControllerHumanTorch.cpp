@@ -7,18 +7,18 @@
 void AIControllerHuman::LightTorch() {
   if (m_RequestedTorch) return;
   m_RequestedTorch = true;
-  if (NewAI* body = GetPawn()) {
-    body->RequestedMotion().TVariant = 1;
-    body->UpdateMotion();
+  if (AIMotionState* motion = GetPawnMotionState()) {
+    motion->TVariant = 1;
+    GetPawn()->UpdateMotion();
   }
 }
 
 void AIControllerHuman::PutOutTorch() {
   if (!m_RequestedTorch) return;
   m_RequestedTorch = false;
-  if (NewAI* body = GetPawn()) {
-    body->RequestedMotion().TVariant = 0;
-    body->UpdateMotion();
+  if (AIMotionState* motion = GetPawnMotionState()) {
+    motion->TVariant = 0;
+    GetPawn()->UpdateMotion();
   }
 }
 

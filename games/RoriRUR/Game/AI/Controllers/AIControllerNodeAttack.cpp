@@ -27,6 +27,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskPlayAnimWithOffset.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskSeats.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskBodySettings.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Editor/EditorScenarios.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Props/Fire/Lamp.h"
@@ -147,9 +148,21 @@ constexpr float kGunSeatOvershoot = 10.0f;
 
 Task* GunAnim(int slot) { return new TaskPlayAnimWithOffset(slot, 1, 4, -1.0f, 1.0f, 1.0f, true); }
 
+// The arms that take the gun's grips, left first: the limb of the body's
+// hand placing and its chain, shoulder to hand, by the skeleton's names.
+struct GunArm {
+  bool left;
+  int limb;
+  const char* bones[3];
+};
+constexpr GunArm kGunArms[] = {
+    {true, NewAI::kLeftArm, {"Bip01 l upperarm", "Bip01 l forearm", "Bip01 l hand"}},
+    {false, NewAI::kRightArm, {"Bip01 r upperarm", "Bip01 r forearm", "Bip01 r hand"}},
+};
+
 }  // namespace
 
-int AIController::OperateGatling(GameObject* gun, float time, IGSObject* endObject, bool immediate) {
+int AIController::MountGun(GameObject* gun, float time, IGSObject* endObject, bool immediate) {
   auto* cannon = dynamic_cast<StationaryCannon*>(gun);
   NewAI* pawn = m_Pawn;
   if (!cannon || !pawn) return 0;
@@ -169,6 +182,8 @@ int AIController::OperateGatling(GameObject* gun, float time, IGSObject* endObje
     ++queued;
   };
   if (immediate) {
+    // Set down at the seat, the body must not walk on to where it was going.
+    pawn->ClearMoveTarget();
     pawn->HolsterWeapons();
     pawn->SetWorldPosition(seat);
     pawn->SetWorldDir(facing);
@@ -186,9 +201,16 @@ int AIController::OperateGatling(GameObject* gun, float time, IGSObject* endObje
   }
   add(new TaskEnableUpdateMotionAnim(2, kGunMotionHold));
   add(GunAnim(kGunAnimGetOn));
-  // Laying the hands on the gun's grips and taking them off again is the
-  // hand-placing task's, which the game does not have yet.
+  // The hands go onto the gun's grips, where it has them, for as long as
+  // the body works it, and come off again before it climbs down.
+  for (const GunArm& arm : kGunArms) {
+    const int grip = cannon->FindGripElement(arm.left);
+    if (grip < 0) continue;
+    add(new TaskFastIK(arm.limb, pawn->GetElementID(arm.bones[0]), pawn->GetElementID(arm.bones[1]),
+                       pawn->GetElementID(arm.bones[2]), vec3(), cannon, grip));
+  }
   add(new TaskOperateCannon(cannon, time, endObject));
+  for (const GunArm& arm : kGunArms) add(new TaskFastIK(arm.limb));
   add(GunAnim(kGunAnimGetOff));
   keep(new TaskReadyWeapon(-1, false));
   keep(new TaskEnableHitReaction(true, -1));

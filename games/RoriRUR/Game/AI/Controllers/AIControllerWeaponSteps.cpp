@@ -89,7 +89,7 @@ bool AIController::StartReload(IGSObject* target) {
   MaybeScream();
   AddTask(new TaskEnableHitReaction(false));
   AddTask(new TaskGoToFinished(true));
-  AddTask(new TaskReload(0, false, false, IsWeaponInHandOfType5(), kReloadMinAmmo));
+  AddTask(new TaskReload(0, false, false, IsRightWeaponType5(), kReloadMinAmmo));
   // The left gun is filled with the right one's clip.
   if (BothHandsArmed(*this)) ReloadHand(1);
   if (m_FightData && !m_FightData->m_bLeaning && target) AddTask(new TaskTrackingStart(target, false, true));
@@ -143,12 +143,12 @@ Lamp* AIController::FindLampToThrowAtEnemy() {
   return lamp;
 }
 
-bool AIController::IsWeaponInHandOfType5() const {
+bool AIController::IsRightWeaponType5() const {
   const Weapon* weapon = RightWeapon(*this);
   return weapon && weapon->GetWeaponType() == 5;
 }
 
-bool AIController::IsWeaponInHandOfType12() const {
+bool AIController::IsRightWeaponType12() const {
   const Weapon* weapon = RightWeapon(*this);
   return weapon && weapon->GetWeaponType() == 12;
 }

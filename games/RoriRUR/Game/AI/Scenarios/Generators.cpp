@@ -166,7 +166,7 @@ void CanLean::Evaluate() {
   FightData* fight = brain.GetFightData();
   const NewAI* ai = brain.GetPawn();
   m_Condition = false;
-  if (!fight || brain.IsWeaponInHandOfType12()) return;
+  if (!fight || brain.IsRightWeaponType12()) return;
   if (fight->m_bLeaning) {
     m_Condition = true;
     return;

@@ -9,6 +9,7 @@ CRTTINative<TaskSetPhysicsType> TaskSetPhysicsType::s_RTTI("TaskSetPhysicsType",
                                                            &Task::s_RTTI);
 CRTTINative<TaskSetSitting> TaskSetSitting::s_RTTI("TaskSetSitting", kClassId, &NoRTTIFields, &Task::s_RTTI);
 CRTTINative<TaskPlaySound3D> TaskPlaySound3D::s_RTTI("TaskPlaySound3D", kClassId, &NoRTTIFields, &Task::s_RTTI);
+CRTTINative<TaskFastIK> TaskFastIK::s_RTTI("TaskFastIK", kClassId, &NoRTTIFields, &Task::s_RTTI);
 
 static_assert(sizeof(TaskPlaySound3D) <= Task::kPoolItemSizes[2], "a sound task fits the largest pool");
 
@@ -68,4 +69,34 @@ void TaskPlaySound3D::Save(ISaveFile* file) {
 
 void TaskPlaySound3D::Load(ISaveFile* file) {
   LoadNested(file, kSaveChunkId, [this](ISaveFile&, ISGChunk& in) { m_Sound = in.ReadString(); });
+}
+
+void TaskFastIK::Perform() {
+  Task::Perform();
+  if (m_Owner) m_Owner->SetFastIK(m_Limb, m_Bones[0], m_Bones[1], m_Bones[2], m_Offset, m_Object.Get(), m_Value);
+  EndTask();
+}
+
+Task* TaskFastIK::Clone() const {
+  return new TaskFastIK(m_Limb, m_Bones[0], m_Bones[1], m_Bones[2], m_Offset, m_Object.Get(), m_Value);
+}
+
+void TaskFastIK::Save(ISaveFile* file) {
+  SaveNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& out) {
+    out.WriteInt(m_Limb);
+    for (int bone : m_Bones) out.WriteInt(bone);
+    out.WriteVec3(m_Offset);
+    SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Object.Get()));
+    out.WriteInt(m_Value);
+  });
+}
+
+void TaskFastIK::Load(ISaveFile* file) {
+  LoadNested(file, kSaveChunkId, [this](ISaveFile& chunk, ISGChunk& in) {
+    m_Limb = in.ReadInt();
+    for (int& bone : m_Bones) bone = in.ReadInt();
+    m_Offset = in.ReadVec3();
+    m_Object = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+    m_Value = in.ReadInt();
+  });
 }

@@ -1,11 +1,13 @@
 #pragma once
 // One-shot settings of the body that the designer's sequences switch on and
-// off around an animation: its physics type, whether it sits, and a sound
-// played where it stands.
+// off around an animation: its physics type, whether it sits, a sound
+// played where it stands, and what a limb's hand reaches for.
 
 #include <string>
 
+#include "foundation/Math/MathTypes.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 
 class TaskSetPhysicsType : public Task {
  public:
@@ -64,4 +66,35 @@ class TaskPlaySound3D : public Task {
 
  private:
   std::string m_Sound;
+};
+
+// Writes one limb's entry of the body's hand placing table: the chain's
+// three elements, an offset, the object the hand reaches for and the
+// object's element. Made with the limb alone, it lets the limb go.
+class TaskFastIK : public Task {
+ public:
+  static constexpr int kClassId = 139867;
+  static constexpr int kSaveChunkId = 1089;
+  static CRTTINative<TaskFastIK> s_RTTI;
+  CRTTI* GetRTTI() const override { return &s_RTTI; }
+  explicit TaskFastIK(int limb = 0, int a = -1, int b = -1, int c = -1, const vec3& offset = vec3(),
+                      IGSObject* object = nullptr, int value = 0)
+      : m_Limb(limb), m_Bones{a, b, c}, m_Offset(offset), m_Value(value) {
+    m_Object = object;
+  }
+  void Perform() override;
+  Task* Clone() const override;
+  void Save(ISaveFile* file) override;
+  void Load(ISaveFile* file) override;
+  int GetLimb() const { return m_Limb; }
+  IGSObject* GetObject() const { return m_Object.Get(); }
+  int GetValue() const { return m_Value; }
+  int GetBone(int index) const { return m_Bones[index]; }
+
+ private:
+  int m_Limb = 0;
+  int m_Bones[3] = {-1, -1, -1};
+  vec3 m_Offset;
+  LiveObjectRef<IGSObject> m_Object;
+  int m_Value = 0;
 };

@@ -32,7 +32,6 @@ constexpr UnbuiltTask kUnbuilt[] = {
     {"TaskChaseObject", 139861, nullptr},
     {"TaskEnableAnimTrackingObject", 140608, nullptr},
     {"TaskExecuteExtended", 139866, nullptr},
-    {"TaskFastIK", 139867, nullptr},
     {"TaskFireToObject", 140596, nullptr},
     {"TaskHolsterWeapons", 139964, nullptr},
     {"TaskInvObjectToHand", 139870, nullptr},

@@ -448,6 +448,11 @@ int StationaryCannon::FindOperatorElement() const {
   return m_GunnerElement.empty() ? -1 : GetElementID(m_GunnerElement.c_str());
 }
 
+int StationaryCannon::FindGripElement(bool left) const {
+  const std::string& name = left ? m_LeftHandElement : m_RightHandElement;
+  return name.empty() ? -1 : GetElementID(name.c_str());
+}
+
 vec3 StationaryCannon::GetOperatorFacing() const {
   // The operator sits behind the turntable, so he looks across its pivot
   // along the barrel whichever way the model's axes run; without his place

@@ -62,6 +62,9 @@ class StationaryCannon : public BrimelActor,
   virtual void StopOperating();
   // The operator's place at the gun: -1 when the gun's model has none.
   int FindOperatorElement() const;
+  // The element of the operator's left or right grip: -1 when the gun's
+  // model has none.
+  int FindGripElement(bool left) const;
   // Which way the operator looks: along the barrel's turning element, or the
   // way the gun faces when its model has no such element. Horizontal, unit.
   vec3 GetOperatorFacing() const;

@@ -158,8 +158,8 @@ void EditorCannon::Perform(AIController* controller) {
 void EditorGetInOutGatling::Perform(AIController* controller) {
   auto* motion = controller ? dynamic_cast<mt_GetInGatling*>(controller->GetCurrActivity()) : nullptr;
   if (motion)
-    controller->OperateGatling(motion->m_Gatling, -1.0f, dynamic_cast<IGSObject*>(motion->m_ExitCondition),
-                               motion->m_Immediate);
+    controller->MountGun(motion->m_Gatling, -1.0f, dynamic_cast<IGSObject*>(motion->m_ExitCondition),
+                         motion->m_Immediate);
   editor_scenarios::KeepEnd(controller, GetScenarioIndex());
   Scenario::Perform(controller);
 }

@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskInstantFire.h"
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskReload.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskBodySettings.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskBreakPanes.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
@@ -167,9 +168,24 @@ TEST_F(TaskRecordTest, TheReloadAndTheSingleShotComeBackWithWhatTheyWereBuiltWit
   EXPECT_EQ(text, "InstantFire(1, 0.50)");
 }
 
+TEST_F(TaskRecordTest, AHandPlacingStepComesBackWithItsLimbChainAndGrip) {
+  TaskFastIK placing(NewAI::kRightArm, 3, 4, 5, vec3(1.0f, 2.0f, 3.0f), nullptr, 7);
+  std::unique_ptr<Task> loaded(LoadRecord(SaveRecord(&placing)));
+  auto* back = dynamic_cast<TaskFastIK*>(loaded.get());
+  ASSERT_NE(back, nullptr) << "made again by its type id";
+  EXPECT_EQ(back->GetLimb(), NewAI::kRightArm);
+  EXPECT_EQ(back->GetBone(0), 3);
+  EXPECT_EQ(back->GetBone(1), 4);
+  EXPECT_EQ(back->GetBone(2), 5);
+  EXPECT_EQ(back->GetValue(), 7);
+  std::string text;
+  back->GetDescription(text);
+  EXPECT_EQ(text, "TaskFastIK() {generic info}");
+}
+
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
-  for (const char* name : {"TaskMount", "TaskExecuteExtended", "TaskInvObjectToHand", "TaskHolsterWeapons", "TaskFastIK"}) {
+  for (const char* name : {"TaskMount", "TaskExecuteExtended", "TaskInvObjectToHand", "TaskHolsterWeapons", "TaskDrive"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
