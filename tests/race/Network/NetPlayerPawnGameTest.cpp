@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
@@ -17,6 +18,7 @@
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/services/tools.h"
 #include "platform/engine/net/net_session.h"
 #include "tests/race/Network/PooledServerFixture.h"
 
@@ -272,6 +274,87 @@ TEST_F(NetPlayerPawnGameTest, ASidesDeathRunsTheLevelsActionsOfThatSideAndKind) 
   Frames(5);
   EXPECT_EQ(runs("BlueSuicide"), 1);
   EXPECT_EQ(runs("BlueKilled"), 0);
+}
+
+// A kill within one side is told to every machine as a team kill; a kill of
+// the other side and a suicide as ordinary deaths.
+TEST_F(NetPlayerPawnGameTest, OnlyAKillWithinOneSideIsToldAsATeamKill) {
+  BootTeamGame(0.5f);
+  ASSERT_FALSE(HasFailure());
+  engine::Tools().Texts().Set("NetMsg_KickReasonTeamKill", L"team kill");
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+  // The kill lines a machine showed, and how many of them blame a team kill.
+  const auto killLines = [&](Client* client, int& teamKills) {
+    const auto read = [] {
+      std::vector<std::wstring> lines;
+      if (GameMode* shown = CurrentGameMode()) lines = shown->GetShownNotices();
+      return lines;
+    };
+    const std::vector<std::wstring> lines = client ? On(*client, read) : read();
+    teamKills = 0;
+    for (const std::wstring& line : lines) teamKills += line.find(L"(team kill)") != std::wstring::npos ? 1 : 0;
+    return static_cast<int>(lines.size());
+  };
+  int teamKills = 0;
+  const int before = killLines(b, teamKills);
+
+  Kill(blue, red);
+  Frames(30);
+  EXPECT_GT(killLines(b, teamKills), before) << "the victim's machine reads of his death";
+  EXPECT_EQ(teamKills, 0) << "a kill of the other side";
+  Kill(red, red);
+  Frames(30);
+  killLines(b, teamKills);
+  EXPECT_EQ(teamKills, 0) << "a suicide";
+
+  // Both on blue: the next kill is one of his own side.
+  Frames(90);
+  Choose(*a, Choice(kBlueSide, 0));
+  PawnArmedNet* turned = PawnOf(playerA);
+  PawnArmedNet* mate = PawnOf(playerB);
+  ASSERT_NE(turned, nullptr);
+  ASSERT_NE(mate, nullptr);
+  ASSERT_FALSE(mate->IsDead());
+  Kill(mate, turned);
+  Frames(30);
+  for (Client* machine : {static_cast<Client*>(nullptr), a, b}) {
+    killLines(machine, teamKills);
+    EXPECT_EQ(teamKills, 1) << (machine == a ? "the killer's machine" : machine == b ? "the victim's" : "the server");
+  }
+}
+
+// A ranked team game balances its teams as it starts: while it does, no
+// side can be picked, on the screen or by a client's message; its first
+// round opens the choice.
+TEST_F(NetPlayerPawnGameTest, ARankedStartKeepsTheSidesShutUntilItsFirstRound) {
+  struct Ranked {
+    Ranked() { engine::Network().Host().SetRankedGame(true); }
+    ~Ranked() { engine::Network().Host().SetRankedGame(false); }
+  } ranked;
+  names.names["GameModeKelvoSimpleRaceMultiplayer"] = &GameModeTeam::s_RTTI;
+  extraLevelObjects = kSidePoints;
+  BootQuarry();
+  mode = dynamic_cast<GameModeTeam*>(CurrentGameMode());
+  ASSERT_NE(mode, nullptr);
+  EXPECT_TRUE(mode->m_TeamBalance) << "a ranked game balances its teams";
+  mode->m_PlayersToStart = 1;
+  // The ranked start closes the game to joining once its players are in.
+  a = &Join();
+  playerA = dynamic_cast<NetPlayer*>(session::FindNetPlayerByOwnerID(OwnerOf(*a)));
+  ASSERT_NE(playerA, nullptr);
+  RunUntil([&] { return mode->m_State == game_mode::kRankedTeamBalancing; }, 60 * 60);
+  ASSERT_EQ(mode->m_State, game_mode::kRankedTeamBalancing);
+  EXPECT_FALSE(mode->CanSelectTeam(playerA, kRedSide));
+  Choose(*a, Choice(kRedSide, 0));
+  EXPECT_EQ(playerA->GetChosenTeam(), 0) << "the server refuses the side while the teams are balanced";
+
+  RunUntil([&] { return mode->IsRoundInProgress(); }, 60 * 20);
+  ASSERT_TRUE(mode->IsRoundInProgress());
+  EXPECT_TRUE(mode->CanSelectTeam(playerA, kRedSide));
+  Choose(*a, Choice(kRedSide, 0));
+  EXPECT_EQ(playerA->GetChosenTeam(), kRedSide);
 }
 
 // Team deathmatch scores its players only.

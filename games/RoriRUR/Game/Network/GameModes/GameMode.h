@@ -243,7 +243,10 @@ class GameMode : public GameObject,
   virtual void BeginRankedSession();
   virtual bool HasSessionStartPassed();
   virtual void BeginTeamBalancing();
-  virtual float GetTeamBalancingDelay() const { return -1.0f; }
+  virtual float GetTeamBalancingDelay() { return -1.0f; }
+  // Server: what a ranked start puts back besides the players (the teams'
+  // session counts).
+  virtual void ResetCompetitors() {}
   virtual void SetRankedWarning(bool on);
   virtual void UpdateRankedWarning();
   virtual std::wstring ShowLobbyStatus();
@@ -481,6 +484,14 @@ class GameMode : public GameObject,
   // Server: a player's packed choice of side and class (class in bits 0-3,
   // team in bits 4-5), as its machine sent it. Only the team modes take one.
   virtual bool TakeTeamChoice(INetPlayer* player, int packed) { return (void)player, (void)packed, false; }
+  // The team screen asks whether the player may pick the side; only the team
+  // modes have sides to pick.
+  virtual bool CanSelectTeam(INetPlayer* player, int team) const { return (void)player, (void)team, false; }
+  // Server: a player asked for a side; whether the mode consents.
+  virtual bool OnTeamChangeRequested(INetPlayer* player, int team) { return (void)player, (void)team, false; }
+  // The team screen, once it was shown, reads the rules again (a ranked
+  // start may have closed the choice of sides).
+  virtual void RefreshTeamSelection(bool onlyIfPrepared) { (void)onlyIfPrepared; }
   // ---- the players' pawns of an action match (GameModePlayerPawns.cpp) ----
   // Server, while the game runs: every player waiting to play who has no
   // live pawn gets one from the pool at a spawn point of the mode's choice,

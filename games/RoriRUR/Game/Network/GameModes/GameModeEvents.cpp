@@ -76,8 +76,8 @@ void GameModeEvents::InitGameMode() {
   m_MoviePending = m_NetObjectivesMovie != nullptr;
 }
 
-void GameModeEvents::ResetRound() {
-  GameModeTeamRules::ResetRound();
+void GameModeEvents::ResetWorld() {
+  GameModeTeamRules::ResetWorld();
   m_cWinner = nullptr;
 }
 
@@ -236,8 +236,8 @@ void GameModeSkirmish::DelayedZeroTeamAndShowSelectTeam() {
   if (INetPlayer* local = session::GetLocalPlayer()) ShowSelectScreen(local);
 }
 
-void GameModeSkirmish::ResetRound() {
-  GameModeTeamRules::ResetRound();
+void GameModeSkirmish::ResetWorld() {
+  GameModeTeamRules::ResetWorld();
   m_fTimeOfFirstSpawnInRound = 0.0f;
   m_DeliveredObject = nullptr;
   // The level put back has every object lying where it was placed.

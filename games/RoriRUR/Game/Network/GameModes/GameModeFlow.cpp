@@ -265,6 +265,7 @@ void GameMode::CheckRankedStart() {
 
 void GameMode::StartRankedGamePre() {
   ResetPlayers();
+  ResetCompetitors();
   if (!IsServerSide()) return;
   m_RankedStartingStamp = 0.0f;
   SetState(game_mode::kRankedArbitration);

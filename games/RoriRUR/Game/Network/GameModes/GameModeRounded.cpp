@@ -206,7 +206,7 @@ void GameModeRounded::UpdateClientState() {
       CrashLog("[GameModeRounded] state %d -> %d (_GAME_ROUND_PRE) seen at %.2f\n", previous, m_State,
                            Now());
       if (previous != game_mode::kPre && previous != game_mode::kUndefined) {
-        ResetRound();
+        ResetWorld();
         // The server put the level back while this client's copy ran on.
         if (previous == game_mode::kRoundPost) LoadWorldState();
       }
@@ -263,7 +263,7 @@ bool GameModeRounded::HasRoundTimePassed() {
 
 void GameModeRounded::StartRoundPre() {
   if (IsAuthority()) {
-    if (m_State == game_mode::kRoundPost) ResetRound();
+    if (m_State == game_mode::kRoundPost) ResetWorld();
     SetRoundState(game_mode::kRoundPre);
   }
   m_RoundPreTimer = 0.0f;
@@ -273,7 +273,7 @@ void GameModeRounded::StartRoundPre() {
   CloseRoundScreens();
 }
 
-void GameModeRounded::ResetRound() {
+void GameModeRounded::ResetWorld() {
   ResetPlayers();
   ReleasePlayerPawns();
   SetWinner(nullptr);

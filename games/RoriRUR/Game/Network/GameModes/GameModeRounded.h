@@ -70,7 +70,7 @@ class GameModeRounded : public GameMode, public IGameModeRounded {
   virtual void ShowRoundEndScreen();
   virtual void DeleteRoundObjects();
   // The reset at the start of every round but the first.
-  virtual void ResetRound();
+  virtual void ResetWorld();
   // Server: the round time grows, from the configured end or from now.
   void ExtendRoundTime(float seconds, bool fromConfiguredEnd);
 

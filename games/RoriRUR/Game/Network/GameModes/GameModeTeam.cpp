@@ -9,7 +9,9 @@
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/GameEngine/LocalisedText.h"
 #include "games/RoriRUR/Game/Game/GameWithMenu.h"
+#include "games/RoriRUR/Game/Menu/Screens/MainMenuScreenLinks.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/NetMessage.h"
 #include "games/RoriRUR/Game/Network/NetPlayer.h"
 #include "games/RoriRUR/Game/Network/SpawnPoint.h"
 #include "platform/engine/core/gs_object.h"
@@ -33,6 +35,8 @@ constexpr int kNoticeTeamChanged = 13;
 constexpr int kScoreTeamBonus = 8;
 // A ranked round closes team changes this long after it started.
 constexpr float kTeamChangeWindow = 10.0f;
+constexpr float kBalanceCheckDelay = 0.5f;
+constexpr float kRankedStartBalancingWait = 1.5f;
 
 int RoundedSeconds(float seconds) { return static_cast<int>(std::floor(seconds + 0.5f)); }
 
@@ -126,6 +130,11 @@ void GameModeTeam::CreateTeams() {
   }
 }
 
+void GameModeTeam::OnCreate() {
+  GameModeRounded::OnCreate();
+  if (m_Ranked) m_TeamBalance = true;
+}
+
 bool GameModeTeam::InitServer() {
   const bool result = GameModeRounded::InitServer();
   CreateTeams();
@@ -139,8 +148,8 @@ void GameModeTeam::AddTeamPoints(int team, float points) {
   if (NetTeam* found = GetTeamById(team)) found->m_Points += static_cast<int>(points);
 }
 
-void GameModeTeam::ResetRound() {
-  GameModeRounded::ResetRound();
+void GameModeTeam::ResetWorld() {
+  GameModeRounded::ResetWorld();
   for (NetTeam* team : m_Teams) team->OnWorldReset();
 }
 
@@ -157,6 +166,40 @@ int GameModeTeam::TeamIdOf(const INetPlayer* player) const {
 bool GameModeTeam::ChangePlayerTeam(INetPlayer* player, int team, bool announce) {
   (void)team, (void)announce;
   return IsAuthority() && player;
+}
+
+bool GameModeTeam::CanSelectTeam(INetPlayer* player, int team) const {
+  (void)team;
+  if (!player) return false;
+  return !(m_Ranked && m_TeamBalance && IsRankedStartInProgress());
+}
+
+bool GameModeTeam::OnTeamChangeRequested(INetPlayer* player, int team) { return ChangePlayerTeam(player, team, false); }
+
+void GameModeTeam::RefreshTeamSelection(bool onlyIfPrepared) {
+  const auto* menus = dynamic_cast<const IMainMenuScreenHost*>(g_GameMenuModules.mainMenuModule);
+  auto* screen = menus && m_ScreenIds[0] >= 0
+                     ? dynamic_cast<ITeamSelectionScreen*>(menus->GetMenuScreen(m_ScreenIds[0], false))
+                     : nullptr;
+  if (!screen || (onlyIfPrepared && !screen->IsSelectionPrepared())) return;
+  screen->RefreshSelection();
+}
+
+void GameModeTeam::StartRankedGamePre() {
+  GameModeRounded::StartRankedGamePre();
+  RefreshTeamSelection(true);
+}
+
+void GameModeTeam::ResetCompetitors() {
+  if (!IsAuthority()) return;
+  for (NetTeam* team : m_Teams) team->ResetSession();
+}
+
+float GameModeTeam::GetTeamBalancingDelay() {
+  if (!IsAuthority()) return -1.0f;
+  StopTeamBalanceCheck();
+  CallScriptMethodIn("CheckTeamBalance", kBalanceCheckDelay);
+  return kRankedStartBalancingWait;
 }
 
 bool GameModeTeam::CanChangeTeam() {
@@ -373,6 +416,25 @@ void GameModeTeam::CreditKill(INetPlayer* killer, INetPlayer* victim) {
   if (CreditsTeamForKills()) AddTeamPoints(killerTeam, 1.0f);
 }
 
+void GameModeTeam::AnnouncePlayerDied(int victimId, int killerId, const std::wstring& icon, bool flag, int count1,
+                                      int count2) {
+  INetPlayer* victim = IsAuthority() ? FindPlayerInterface(victimId) : nullptr;
+  INetPlayer* killer = IsAuthority() ? FindPlayerInterface(killerId) : nullptr;
+  // Only a kill within one side is a team kill: a kill of the other side
+  // told as one would blame every fair kill of the game.
+  const int side = ChosenTeamOf(victim);
+  if (victim && killer && victim != killer && side != 0 && side == ChosenTeamOf(killer)) {
+    AnnounceTeamKill(victim, killer, icon, flag);
+    return;
+  }
+  GameModeRounded::AnnouncePlayerDied(victimId, killerId, icon, flag, count1, count2);
+}
+
+void GameModeTeam::AnnounceTeamKill(INetPlayer* victim, INetPlayer* killer, const std::wstring& icon, bool flag) {
+  if (!IsAuthority()) return;
+  AnnounceNotice(NetMsgPlayerDiedTeamKill(dynamic_cast<IGSObject*>(victim), dynamic_cast<IGSObject*>(killer), icon, flag));
+}
+
 void GameModeTeam::RunDeathActions(INetPlayer* victim, bool suicide) {
   const int side = ChosenTeamOf(victim);
   if (side != kRed && side != kBlue) return;
@@ -405,9 +467,11 @@ bool GameModeTeam::TakeTeamChoice(INetPlayer* player, int packed) {
     refusal = "no such side or class";
   } else if (!GetTeamById(team)) {
     refusal = "the game has no such team";
+  } else if (!CanSelectTeam(player, team)) {
+    refusal = "sides cannot be picked while the ranked game balances its teams";
   } else if (before != 0 && before != team && !CanChangeTeam()) {
     refusal = "sides cannot change now";
-  } else if (!ChangePlayerTeam(player, team, false)) {
+  } else if (!OnTeamChangeRequested(player, team)) {
     refusal = "the mode keeps the player's side";
   }
   const std::string nick = ScriptWideToAnsi(player->GetNick());

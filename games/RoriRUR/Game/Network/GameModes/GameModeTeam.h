@@ -11,6 +11,16 @@
 
 class NetTeam;
 
+// The team modes' screen for the choice of a side, as the mode asks it to
+// read the rules again.
+class ITeamSelectionScreen {
+ public:
+  virtual ~ITeamSelectionScreen() = default;
+  // The screen was shown at least once.
+  virtual bool IsSelectionPrepared() const = 0;
+  virtual void RefreshSelection() = 0;
+};
+
 class GameModeTeam : public GameModeRounded, public IGameModeTeam {
  public:
   static constexpr int kClassId = 140506;
@@ -34,6 +44,17 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
 
   // ---- changing sides and balance ----
   virtual bool ChangePlayerTeam(INetPlayer* player, int team, bool announce);
+  // A ranked game balancing its teams keeps the sides shut while it starts.
+  bool CanSelectTeam(INetPlayer* player, int team) const override;
+  bool OnTeamChangeRequested(INetPlayer* player, int team) override;
+  void RefreshTeamSelection(bool onlyIfPrepared) override;
+  // The ranked start: the teams' session counts go back to nothing, and the
+  // team screen, once shown, reads the closed choice of sides.
+  void StartRankedGamePre() override;
+  void ResetCompetitors() override;
+  // Server: the teams are balanced half a second into the ranked start's
+  // wait, which lasts a second and a half; a client starts at once.
+  float GetTeamBalancingDelay() override;
   virtual bool CanChangeTeam();
   virtual bool IsTeamBalanced() const;
   virtual void BalanceTeams();
@@ -66,9 +87,11 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   IGSObject* GetDrawWinner() const override;
 
   // ---- the generic mode's operations ----
+  // A ranked game keeps its teams balanced.
+  void OnCreate() override;
   bool InitServer() override;
   void OnDestroy() override;
-  void ResetRound() override;
+  void ResetWorld() override;
   bool CanPlayerRespawn(INetPlayer* player) const override;
   float GetRespawnTime(INetPlayer* player) const override { return (void)player, 0.0f; }
   void UpdateHudScore(INetHudGameModePanel* panel) override;
@@ -87,6 +110,12 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   void RunDeathActions(INetPlayer* victim, bool suicide) override;
   // Whether a kill adds to the killer team's points too.
   virtual bool CreditsTeamForKills() const { return true; }
+  // A player killed by another of his own side is told as a team kill; any
+  // other death as the generic mode tells it.
+  void AnnouncePlayerDied(int victimId, int killerId, const std::wstring& icon, bool flag, int count1,
+                          int count2) override;
+  // Server: the team-kill notice, naming the victim first and the killer second.
+  virtual void AnnounceTeamKill(INetPlayer* victim, INetPlayer* killer, const std::wstring& icon, bool flag);
 
   // ---- the side and class a player chose (s25e) ----
   bool TakeTeamChoice(INetPlayer* player, int packed) override;

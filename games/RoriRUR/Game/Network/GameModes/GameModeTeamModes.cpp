@@ -146,8 +146,8 @@ void GameModeTeamWanted::InitGameMode() {
   }
 }
 
-void GameModeTeamWanted::ResetRound() {
-  GameModeTeamRules::ResetRound();
+void GameModeTeamWanted::ResetWorld() {
+  GameModeTeamRules::ResetWorld();
   m_Wanted = nullptr;
   m_WantedChangeTime = 0.0f;
   m_fTimeOfFirstSpawnInRound = 0.0f;
@@ -226,8 +226,8 @@ void GameModeTeamDeathmatch::InitGameMode() {
   if (IsAuthority()) RoundsLeft = 1;
 }
 
-void GameModeTeamDeathmatch::ResetRound() {
-  GameModeTeamRules::ResetRound();
+void GameModeTeamDeathmatch::ResetWorld() {
+  GameModeTeamRules::ResetWorld();
   m_fTimeOfFirstSpawnInRound = 0.0f;
 }
 

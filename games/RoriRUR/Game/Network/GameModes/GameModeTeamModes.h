@@ -92,7 +92,7 @@ class GameModeTeamWanted : public GameModeTeamRules {
   virtual void DelayedScoreAnnoncementFriend();
 
   void InitGameMode() override;
-  void ResetRound() override;
+  void ResetWorld() override;
   void StartRoundInProgress() override;
   void GetResourcesUsed(std::vector<std::string>& resources) const override;
   bool IsWanted(INetPlayer* player) const override;
@@ -123,7 +123,7 @@ class GameModeTeamDeathmatch : public GameModeTeamRules {
   GameModeTeamDeathmatch();
 
   void InitGameMode() override;
-  void ResetRound() override;
+  void ResetWorld() override;
   void StartRoundInProgress() override;
   void AddScore(int kind, IGSObject* competitor, float amount) override;
   // The mode's scores go to players only.
@@ -148,7 +148,7 @@ class GameModeEvents : public GameModeTeamRules {
   virtual void DelayedSwitchTeamsOnPreRound();
 
   void InitGameMode() override;
-  void ResetRound() override;
+  void ResetWorld() override;
   void StartRoundPre() override;
   void StartRoundInProgress() override;
   bool MayStartRoundShortHanded() const override { return RoundsLeft == 1; }
@@ -187,7 +187,7 @@ class GameModeSkirmish : public GameModeTeamRules, public IGameModeSkirmish, pub
   GameModeSkirmish();
 
   void DelayedZeroTeamAndShowSelectTeam() override;
-  void ResetRound() override;
+  void ResetWorld() override;
   NetTeam* GetTimedOutWinner() const override { return TeamNamed(eWinnerWhenRoundTimePasses); }
   void AwardRoundWinner() override;
   void ShowRoundEndScreen() override;

@@ -130,8 +130,8 @@ void MenuNetSelectTeam::FocusDefault() {
 }
 
 bool MenuNetSelectTeam::CanChangeTeam() const {
-  auto* mode = dynamic_cast<GameModeTeam*>(CurrentGameMode());
-  return mode && mode->CanChangeTeam();
+  GameMode* mode = CurrentGameMode();
+  return mode && mode->CanSelectTeam(session::GetLocalPlayer(), m_SelectedTeam);
 }
 
 void MenuNetSelectTeam::UpdateButtons() {

@@ -4,9 +4,10 @@
 // classes and the map that side's objectives. The events mode's spawn
 // screen is the same screen under its own layout.
 
+#include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
 #include "games/RoriRUR/Game/Network/Menus/MenuNetSelectClass.h"
 
-class MenuNetSelectTeam : public MenuNetSelectClass {
+class MenuNetSelectTeam : public MenuNetSelectClass, public ITeamSelectionScreen {
  public:
   static constexpr int kClassId = 139361;
   static constexpr int kRed = 2;
@@ -39,6 +40,9 @@ class MenuNetSelectTeam : public MenuNetSelectClass {
   void CloseWithChoice(bool spawn) override;
 
   bool IsShownOnce() const { return m_Shown; }
+  // ITeamSelectionScreen: the buttons follow the mode's rules again.
+  bool IsSelectionPrepared() const override { return m_Shown; }
+  void RefreshSelection() override { UpdateButtons(); }
 
  private:
   int m_SelectedTeam = 0;
