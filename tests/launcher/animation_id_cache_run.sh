@@ -21,8 +21,8 @@ rm -rf Zephyrix/out
 "$program" --wd -seconds 30 -level Frontier >first.out 2>first.err || fail "first run failed: $(tail -n 3 first.err)"
 [ "$(grep -c 'quad_male_01.msh: animation-id table built into animations/quad_male_01.aid' "$log")" -eq 1 ] ||
   fail "the first run did not build the rider's table once: $(grep AnimatedMesh "$log")"
-# The town's two human bodies build their meshes' tables beside the rider's.
-[ "$(ls "$cache" | tr '\n' ' ')" = "frontier_deputy.aid frontier_human.aid frontier_townsman_human.aid quad_male_01.aid " ] || fail "the cache folder holds $(ls "$cache")"
+# The town's human bodies build their meshes' tables beside the rider's.
+[ "$(ls "$cache" | tr '\n' ' ')" = "frontier_deputy.aid frontier_human.aid frontier_showman.aid frontier_townsman_human.aid quad_male_01.aid " ] || fail "the cache folder holds $(ls "$cache")"
 [ "$(head -c 4 "$table")" = "AID1" ] || fail "the table does not start with its magic"
 cp "$table" first.aid
 lines=$(wc -l <"$log")

@@ -88,9 +88,10 @@ TEST_F(AnimatedMeshTablesGameTest, SecondStartLoadsTheFileTheFirstBuilt) {
     EXPECT_EQ(LinesWith(log, "animation-id table loaded"), 0u) << log.text();
     first = Bytes(CacheFolder() / "quad_male_01.aid");
     // Only meshes with an animation list have a table: the rider's, the
-    // town's two human bodies' and the yard deputy's.
+    // town's two human bodies', the yard deputy's and the showman's.
     EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"frontier_deputy.aid", "frontier_human.aid",
-                                                      "frontier_townsman_human.aid", "quad_male_01.aid"}));
+                                                      "frontier_showman.aid", "frontier_townsman_human.aid",
+                                                      "quad_male_01.aid"}));
     EndGame();
   }
   ASSERT_GT(first.size(), 24u);

@@ -6,11 +6,13 @@
 // it as the saving game does, through the clip's end into his next step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
+#include "games/RoriRUR/Game/AI/Tasks/Fire/TaskReload.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
 #include "platform/filesystem/crash_log.h"
@@ -136,6 +138,70 @@ TEST_F(FrontierShootingYardGameTest, HisShotsTakeRoundsTheBoxGivesBackAndEachSho
         Has(line, "strikes FakeTarget \"YardDummyNear\""))
       ++lines;
   EXPECT_EQ(lines, Gun()->GetShotsFired()) << "one line a shot, naming the dummy it struck";
+}
+
+// His revolver holds the six rounds the level gives it, not the classic
+// firearm's sixty. A shot takes one; the reload his lean plan queues before
+// a batch puts the spent round back from his box at once, and his brain's
+// line counts the reloads carried out.
+TEST_F(FrontierShootingYardGameTest, HisSixShooterFallsWithEachShotAndHisReloadPutsTheRoundBack) {
+  BootFrontier(1);
+  ASSERT_TRUE(Brain() && Body() && Gun());
+  EXPECT_EQ(Gun()->GetMagazineCapacity(), 6) << "the level's nCapacity";
+  EXPECT_EQ(Find<WeaponBullet>("SheriffsRevolver")->GetMagazineCapacity(), 60) << "a gun given none keeps 60";
+  int magazine = -1, reloads = Brain()->GetTaskReloads(), lowest = 6;
+  int reloadRefills = 0, reloadsSeen = 0;
+  for (int f = 0; f < 60 * 60; ++f) {
+    Frames(1);
+    if (Body()->GetHandWeapon(0) != Gun()) continue;
+    const int now = Gun()->GetMagazine();
+    if (magazine >= 0) lowest = std::min(lowest, now);
+    if (Brain()->GetTaskReloads() != reloads) {
+      ++reloadsSeen;
+      reloadRefills += magazine >= 0 && magazine < 6 && now == 6;
+      reloads = Brain()->GetTaskReloads();
+    }
+    magazine = now;
+  }
+  EXPECT_LT(lowest, 6) << "his shots take rounds from the six";
+  EXPECT_GT(reloadsSeen, 0) << "a reload comes within the minute";
+  EXPECT_EQ(reloadRefills, reloadsSeen) << "each reload fills a spent cylinder up to six";
+  const std::string line = Lines("AIControllerHuman")["Controller_of_Deputy"];
+  EXPECT_TRUE(Has(line, (" reloads " + std::to_string(reloads)).c_str())) << line;
+  EXPECT_TRUE(Has(Lines("WeaponBullet")["DeputysRevolver"], "/6 ")) << "the dump reads the six";
+}
+
+// A reload behind other work plays the reload clip and lets the task queue
+// go on at once; the aim's yaw goes back to straight ahead, and the motion
+// clips it holds are handed back when the body's own call fills the gun
+// (else his walk and stand clips would wait for good).
+TEST_F(FrontierShootingYardGameTest, AReloadBehindOtherWorkFillsTheGunOnItsCallAndLetsTheMotionClipsGo) {
+  BootFrontier(1);
+  ASSERT_TRUE(Brain() && Body() && Gun());
+  for (int f = 0; f < 600 && Body()->GetHandWeapon(0) != Gun(); ++f) Frames(1);
+  ASSERT_EQ(Body()->GetHandWeapon(0), Gun());
+  Gun()->SetAmmo(1);
+  Body()->SetAimYaw(30.0f);
+  EXPECT_FLOAT_EQ(Body()->GetAimYawBlend(), 90.0f);
+  Brain()->GetTasks().Clear();
+  auto* reload = new TaskReload(0, false, true, false, -1);
+  Brain()->AddTask(reload);
+  bool held = false, played = false;
+  for (int f = 0; f < 60 * 4; ++f) {
+    Frames(1);
+    played = played || std::string(Body()->GetAnimName()) == "U_P_W_Reload";
+    const bool holding = Body()->IsMotionAnimHeldBy(NewAI::kReloadMotionHold);
+    if (holding) {
+      held = true;
+      EXPECT_FLOAT_EQ(Body()->GetAimYawBlend(), NewAI::kNeutralAimYawBlend);
+      EXPECT_NE(Brain()->GetCurrentTask(), static_cast<Task*>(reload)) << "the queue goes on at once";
+    }
+    if (held && !holding) break;
+  }
+  EXPECT_TRUE(played) << "the reload clip plays";
+  EXPECT_TRUE(held) << "its motion clips are held while it plays";
+  EXPECT_FALSE(Body()->IsMotionAnimHeldBy(NewAI::kReloadMotionHold)) << "and the call hands the clips back";
+  EXPECT_EQ(Gun()->GetMagazine(), 6);
 }
 
 }  // namespace

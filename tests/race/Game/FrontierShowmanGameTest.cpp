@@ -115,6 +115,20 @@ TEST_F(FrontierShowmanGameTest, TheRevolverTheScriptHandsHimGivesHimThePistolSta
   EXPECT_EQ(showman->GetWeaponStance(), 0) << "through his act";
 }
 
+// His body carries the three clips his act plays with the gun in hand: the
+// aim, the shot and the reload, so each step takes its time.
+TEST_F(FrontierShowmanGameTest, HisBodyPlaysTheActsAimShotAndReloadClipsWithTheRevolverInHand) {
+  ASSERT_TRUE(Boot());
+  auto* showman = Find<NewAI>("Showman");
+  auto* revolver = Find<WeaponBullet>("ShowmansRevolver");
+  ASSERT_TRUE(showman && revolver);
+  for (int frame = 0; frame < 600 && showman->GetHandWeapon(0) != revolver; ++frame) Frames(1);
+  ASSERT_EQ(showman->GetHandWeapon(0), revolver);
+  Frames(60);
+  for (const int slot : {kAim1Slot, kFire1RightSlot, kReloadSlot})
+    EXPECT_GT(showman->GetSlotAnimLength(slot), 0.0f) << "slot " << slot;
+}
+
 TEST_F(FrontierShowmanGameTest, TheLoopedActFiresTwoShotsAtItsBoardThenReloadsAndGoesRoundWhileTheLevelRuns) {
   ASSERT_TRUE(Boot());
   ASSERT_NE(Act(), nullptr);
@@ -143,9 +157,9 @@ TEST_F(FrontierShowmanGameTest, TheLoopedActFiresTwoShotsAtItsBoardThenReloadsAn
   });
   ASSERT_GE(entered.size(), 6u) << "thirty seconds hold several turns";
   for (size_t i = 0; i < entered.size(); ++i) EXPECT_EQ(entered[i], static_cast<int>(i + entered[0]) % 2) << i;
-  // A fire step pulls twice, but the revolver takes a pull only once its
-  // period since the last shot is up: the brain counts what it fired, never
-  // a pull it refused. The reload fires none.
+  // A fire step pulls twice, a shot's clip apart, but the revolver takes a
+  // pull only once its period since the last shot is up: the brain counts
+  // what it fired, never a pull it refused. The reload fires none.
   int fired = 0;
   for (size_t i = 1; i < shotsPerStep.size(); ++i) {
     EXPECT_EQ(shotsPerStep[i].counted, shotsPerStep[i].fired) << "step " << i;
@@ -153,6 +167,8 @@ TEST_F(FrontierShowmanGameTest, TheLoopedActFiresTwoShotsAtItsBoardThenReloadsAn
     fired += shotsPerStep[i].fired;
   }
   EXPECT_GE(fired, 2) << "the act goes on firing";
+  EXPECT_EQ(revolver->GetMagazine(), revolver->GetMagazineCapacity() - revolver->GetShotsFired())
+      << "each shot takes its round; the act's reload is its clip alone";
   EXPECT_EQ(CountKind(reload, "TaskPlayAnimWithOffset", kReloadSlot), 1) << "the reload plays the gun's reload";
   EXPECT_EQ(CountKind(reload, "TaskMicroBehaviorEnd"), 1);
   EXPECT_TRUE(OnTheAct()) << "a false end condition keeps the loop going";
@@ -219,8 +235,8 @@ TEST_F(FrontierShowmanGameTest, AnActWithoutLoopPlaysEachStepOnceAndEnds) {
   const std::vector<int> once = Watch(1800);
   EXPECT_EQ(once, (std::vector<int>{0, 1})) << "each step once";
   EXPECT_FALSE(OnTheAct()) << "after the last step the act is over";
-  // The step's two pulls come within the revolver's period between shots:
-  // the second fires nothing, and the brain does not count it.
+  // The step's second pull comes within the revolver's period between
+  // shots: it fires nothing, and the brain does not count it.
   const int shots = Brain()->GetShotsFired();
   EXPECT_EQ(shots, 1);
   EXPECT_EQ(Find<WeaponBullet>("ShowmansRevolver")->GetShotsFired(), shots);

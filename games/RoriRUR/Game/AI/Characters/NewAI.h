@@ -859,6 +859,13 @@ class NewAI : public PawnArmed,
   bool IsMotionAnimHeld() const { return m_MotionAnimHolds != 0; }
   bool IsMotionAnimHeldBy(int index) const { return index >= 0 && index < 32 && (m_MotionAnimHolds >> index) & 1u; }
   void SetShotDeviationMult(float multiplier) { SetShotDeviationMultiplier(multiplier); }
+  // The aim's yaw blend, taken from an angle off straight ahead; straight
+  // ahead reads 60. A reload behind other work brings it back to straight.
+  void SetAimYaw(float angle) { m_AimYawBlend = kNeutralAimYawBlend + angle; }
+  float GetAimYawBlend() const { return m_AimYawBlend; }
+  static constexpr float kNeutralAimYawBlend = 60.0f;
+  // The motion-clip source a reload behind other work holds until it ends.
+  static constexpr int kReloadMotionHold = 1;
   // The lock that keeps a plan's blend time against other changes.
   bool IsMorphTimeChangeLocked() const { return m_MorphTimeChangeLocked; }
   void SetMorphTimeChangeLocked(bool locked) { m_MorphTimeChangeLocked = locked; }
@@ -1182,6 +1189,7 @@ class NewAI : public PawnArmed,
   FastIKLimb m_FastIK[kFastIKLimbs];
   bool m_MorphTimeChangeLocked = false;
   bool m_WeaponsPutAway = false;
+  float m_AimYawBlend = kNeutralAimYawBlend;
   bool m_HitStatistics = false;
   int m_ShotsCounted = 0;
   int m_HitsReported = 0;

@@ -34,4 +34,6 @@ void NewAI::FinishReload() {
   if (Weapon* weapon = GetHandWeapon(0))
     for (int slot = 0; slot < weapon->GetAmmoSlotCount(); ++slot) weapon->FinishReload(slot);
   EndReload();
+  // The motion clips the reload held go back to the walk once it is done.
+  if (IsMotionAnimHeldBy(kReloadMotionHold)) EnableUpdateMotionAnim(0, kReloadMotionHold);
 }

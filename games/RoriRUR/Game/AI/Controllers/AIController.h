@@ -676,6 +676,10 @@ class AIController : public GameObject,
   virtual int GetWeaponKind(int hand) const;
   // The hand's weapon filled from the body's rounds.
   virtual void ReloadWeapon(int hand);
+  // The reloads a reload task carried out (its clip played out, at once, or
+  // cut short), as the body's brain line counts them.
+  void NoteTaskReload() { ++m_TaskReloads; }
+  int GetTaskReloads() const { return m_TaskReloads; }
   // One shot of the hand at the enemy, after the miss decision; true when
   // it went off. A plain brain has no gun to fire.
   virtual bool FireWeapon(int hand, bool directAim) { return (void)hand, (void)directAim, false; }
@@ -1238,6 +1242,7 @@ class AIController : public GameObject,
     bool repeating;
   };
   std::vector<FrozenCall> m_FrozenCalls;
+  int m_TaskReloads = 0;
 };
 
 // The fewest rounds either hand holds: the left hand's when it holds as few

@@ -355,6 +355,7 @@ void AIControllerHuman::DescribeShooting(std::string& out) const {
   std::snprintf(text, sizeof text, " shots %d hand %s next %.2f%s", m_ShotsFired, m_ShootHand == 0 ? "r" : "l",
                 m_NextShootTime, gun && gun->GetFireState() == WeaponOld::kFireEmpty ? " dry" : "");
   out += text;
+  if (m_TaskReloads > 0) out += " reloads " + std::to_string(m_TaskReloads);
   if (m_Pawn && m_Pawn->IsReloading()) out += " reloading";
 }
 
@@ -366,6 +367,7 @@ void AIControllerHuman::SaveShooting(ISGChunk& out) const {
   out.WriteFloat(m_ShotDelayRandom);
   out.WriteFloat(m_FiringDeviation);
   out.WriteInt64(static_cast<int64_t>(m_ShotRandom.GetState()));
+  out.WriteInt(m_TaskReloads);
 }
 
 void AIControllerHuman::LoadShooting(ISGChunk& in) {
@@ -376,6 +378,8 @@ void AIControllerHuman::LoadShooting(ISGChunk& in) {
   m_ShotDelayRandom = in.ReadFloat();
   m_FiringDeviation = in.ReadFloat();
   m_ShotRandom = RandomStream(static_cast<uint64_t>(in.ReadInt64()));
+  // A save from before the reload count reads none.
+  m_TaskReloads = in.DataRemaining() > 0 ? in.ReadInt() : 0;
   // The decisions' calls are not in a save: a brain that fired goes on deciding.
   DisableCallMethod(&g_AICHUpdateShootDecision);
   if (IsFiringEnabled()) CallMethodEvery(&g_AICHUpdateShootDecision, kDecisionPeriod, kDecisionPeriod * SpreadFraction());

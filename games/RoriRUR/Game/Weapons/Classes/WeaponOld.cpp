@@ -32,6 +32,10 @@ extern const CRTTIVoidMethod g_WeaponOldFireModeAutoMethod(&WeaponOld::s_RTTI, "
 void WeaponOld::RegisterFields() {
   RTTIFields<WeaponOld> fields(s_RTTI);
   fields.Value<CRTTIFieldInt>(&WeaponOld::nAmmo, "nAmmo", "f:S_REPLICATE;").Compress<int>(1, 0, 100, 0, "int");
+  // A race level reads no weapon definitions, so a gun it places says here
+  // what its magazine holds; left out, the classic firearm's own 60 stand.
+  fields.Value<CRTTIFieldInt>(&WeaponOld::m_iCapacity, "nCapacity",
+                              "f:EDIT;e:EDIT;d:Rounds the magazine holds;c:AMMO;");
 }
 
 namespace {

@@ -33,6 +33,7 @@ void TaskReload::Perform() {
   }
   if (m_Instant) {
     brain->ReloadWeapon(m_Hand);
+    brain->NoteTaskReload();
     EndTask();
     return;
   }
@@ -59,6 +60,8 @@ void TaskReload::Perform() {
   if (length > kLastStep) length -= kLastStep;
   if (m_Background) {
     // The body goes on with its next task; its own call fills the gun.
+    m_Owner->EnableUpdateMotionAnim(2, NewAI::kReloadMotionHold);
+    m_Owner->SetAimYaw(0.0f);
     m_Owner->DisableCallMethod(&g_NewAIFinishReloadMethod);
     m_Owner->CallMethodIn(&g_NewAIFinishReloadMethod, m_Owner->GetSlotAnimLength(kReloadSlot));
     EndTask();
@@ -83,6 +86,7 @@ void TaskReload::OnNotice(int notice) {
     return;
   }
   brain->ReloadWeapon(m_Hand);
+  brain->NoteTaskReload();
   EndTask();
   m_Owner->EndReload();
 }
@@ -96,7 +100,10 @@ void TaskReload::Cancel(int reason) {
     m_Owner->FinishReload();
     return;
   }
-  if (AIController* brain = GetController()) brain->ReloadWeapon(m_Hand);
+  if (AIController* brain = GetController()) {
+    brain->ReloadWeapon(m_Hand);
+    brain->NoteTaskReload();
+  }
   m_Owner->EndReload();
 }
 
