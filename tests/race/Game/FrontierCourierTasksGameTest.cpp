@@ -137,9 +137,9 @@ TEST_F(FrontierCourierTasksGameTest, ALevelScriptsFreezeHoldsHerBrainAndItsWait)
 TEST_F(FrontierCourierTasksGameTest, ThePeopleOnPathsWalkThemOneQueuedLegAtATime) {
   const std::string sheriff = Line("NewAIHuman", "Sheriff");
   EXPECT_NE(sheriff.find(" task GoToPos("), std::string::npos) << sheriff;
-  // His round's corners are walked through: no turn on the spot follows,
-  // only the move's end at the corner and the batch's terminator.
-  EXPECT_NE(sheriff.find(" queue 2"), std::string::npos) << "then the change of waypoint: " << sheriff;
+  // His round takes him first to the jail's cell door at his office: the
+  // door's batch walks him to its street side.
+  EXPECT_NE(sheriff.find(" scenario EOD task GoToPos("), std::string::npos) << sheriff;
   // The town's people stand in the human body: the neutral ones with
   // nothing to do, the storekeeper, who takes a side, waiting for an enemy.
   for (const char* standing : {"Bartender", "Banker"})

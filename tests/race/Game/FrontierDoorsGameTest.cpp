@@ -69,8 +69,9 @@ TEST_F(FrontierDoorsGameTest, TheLevelScriptOpensTheStableDoorLocksTheBanksAndKi
   auto* stable = Find<DoorRequiredUse>("StableDoor");
   ASSERT_NE(stable, nullptr);
   std::map<std::string, std::string> first = Lines("DoorRequiredUse");
-  ASSERT_EQ(first.size(), 4u) << "the saloon's, the bank's, the stable's and the tack room's on the back pasture";
-  for (const char* shut : {"SaloonDoor", "BankDoor"}) {
+  ASSERT_EQ(first.size(), 5u)
+      << "the saloon's, the bank's, the stable's, the tack room's on the back pasture and the jail's cell door";
+  for (const char* shut : {"SaloonDoor", "BankDoor", "JailDoor"}) {
     EXPECT_TRUE(Has(first[shut], " door=6 closed hinge=-0.0 locked=no")) << first[shut];
   }
   ASSERT_TRUE(RunUntilState(stable, DoorRequiredUse::STATE_OPENING_CW, 120)) << "opened as the level starts";

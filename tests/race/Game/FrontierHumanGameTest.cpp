@@ -52,7 +52,8 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
     const char* name;
     const char* clip;  // the standing ones' calm stand, the walkers' step
   };
-  const Person people[] = {{"Sheriff", "C_N_W_Forward1"},   {"Bartender", "C_N_W_Stand3"},
+  // The sheriff slows to a stop at the jail's cell door on his round.
+  const Person people[] = {{"Sheriff", "C_N_W_stop_forward"},   {"Bartender", "C_N_W_Stand3"},
                            {"Courier", "C_N_W_Stand3"},     {"Banker", "C_N_W_Stand3"},
                            {"Storekeeper", "C_N_W_Stand3"}, {"StableHand", "C_N_W_Forward1"},
                            {"PosseDeputy", "C_N_W_Stand3"}, {"CoachDriver", "C_N_W_Stand3"},

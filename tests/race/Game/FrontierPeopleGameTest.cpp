@@ -22,6 +22,7 @@
 #include "platform/filesystem/crash_log.h"
 #include "scripting/LevelScript/Control/AIConditions.h"
 #include "tests/race/AI/OvalRaceFixture.h"
+#include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
 namespace {

@@ -70,8 +70,8 @@ TEST_F(FrontierPropsGameTest, TheCratesBreakAtTheBlastTheGateSwingsWithinItsLimi
   BootWithLevel("Frontier");
   Frames(540);
   std::map<std::string, PropLine> before = PropLines();
-  ASSERT_EQ(before.size(), 73u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, the water tower's "
-                                    "footing, the stable's mine and two kegs, the trough's barrel, the town's four "
+  ASSERT_EQ(before.size(), 74u) << "two crates, the barrel, the gate, the sign, the river's barrel, the ford's keg, the water tower's "
+                                    "footing, the stable's mine and two kegs, the trough's barrel, the town's five "
                                     "doors, the three items on the sheriff's locker's shelves, the hostler's box "
                                     "(the second poured into it), the saloon's two ammunition boxes, the water wagon's four wheels, the shooting yard's two crates and its keg, the hill gun, the sheriff's gun and the rifle on his desk, the saloon porch's two lamps, the stable gate's two torches, the bank shooter's gun, the saloon's two windows, the corral's gun, the town's three gatlings, the keg on the store's hitching rail, the torch the posse's deputy lights, the hats of six townsmen, the pine by the stable's bend, the hill path's branch and the town gunman's revolver and hat, the gunship's two guns, the jail watchman's hat, the showman's revolver, the street dynamiter's hat, the ridge gatling's gun and its gunner's hat, the yard deputy's revolver, cartridges and hat, the sheriff's revolver and cartridges, the hill trapper's hat, the lookout's hat, the hill gatling and its deputy's hat, the jeep rider's hat and the hill thrower's hat";
   for (const char* crate : {"CrateNorth", "CrateSouth"}) {

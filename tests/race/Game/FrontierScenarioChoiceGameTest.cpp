@@ -89,8 +89,9 @@ TEST_F(FrontierScenarioChoiceGameTest, AHeardBlastUpsetsAWaitingTownsmanWhoLooks
   // the alarm each answered once; the strange sight looked at in between.
   EXPECT_EQ(steps, "WfEA/0 ALI/1 RSSN/1 WfEA/1 ALD/0 WfEA/0");
   EXPECT_TRUE(lookTowardBlast) << "he turns to look at where it went off";
-  // The sheriff walking his round was not taken off it by the choice.
-  EXPECT_TRUE(Has(sheriffBefore, "activity mt_Move")) << sheriffBefore;
+  // The sheriff on his round (at his office's cell door when it starts) was
+  // not taken off it by the choice.
+  EXPECT_TRUE(Has(sheriffBefore, "activity bhv_OpenDoor")) << sheriffBefore;
   EXPECT_TRUE(Has(Lines("NewAIHuman")["Sheriff"], "task GoToPos")) << Lines("NewAIHuman")["Sheriff"];
 }
 

@@ -435,6 +435,9 @@ class NewAI : public PawnArmed,
   // them and hears of it.
   bool ForwardToObject(IGSObject* object, int value) override { return HandleActorRequest(object, value); }
   virtual bool HandleActorRequest(IGSObject* object, int value);
+  // A body with a brain walks an object's steps one at a time: each goes to
+  // the brain, whose running task stands the body and lets the object go on.
+  void ExecuteStep(TriggerObject* trigger, ExecutionInfo* step) override;
   // Sitting in a vehicle the body does not hold the vehicle back.
   void SetVehicle(GameObject* vehicle) override { GetInVehicle(vehicle); }
   void ClearVehicle(GameObject* vehicle) override { GetOutOfVehicle(vehicle); }

@@ -67,6 +67,14 @@ bool NewAI::HandleActorRequest(IGSObject* object, int value) {
   return true;
 }
 
+void NewAI::ExecuteStep(TriggerObject* trigger, ExecutionInfo* step) {
+  if (AIController* brain = GetBrain()) {
+    brain->HandUseStep(trigger, step);
+    return;
+  }
+  PawnArmed::ExecuteStep(trigger, step);
+}
+
 // ---- vehicles ----
 
 void NewAI::GetInVehicle(GameObject* vehicle) {

@@ -9,6 +9,8 @@
 #include "games/RoriRUR/Game/AI/Senses/AIWorkQueues.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
+#include "games/RoriRUR/Game/Object/ExecutionInfo.h"
+#include "games/RoriRUR/Game/Object/TriggerObject.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/World/MaskedNoiseManager.h"
@@ -371,4 +373,25 @@ std::string AIController::GetStopAnimName(bool* fireWhileStopping) const {
   // No posture a brain of ours takes names a clip of its own to stop with.
   if (fireWhileStopping) *fireWhileStopping = false;
   return std::string();
+}
+
+// ---- an object used in steps ----
+
+void AIController::HandUseStep(TriggerObject* trigger, ExecutionInfo* step) {
+  // The step is kept by its place in the object's list: the object owns its
+  // steps and may build them anew for the next use.
+  m_UseStepIndex = -1;
+  if (trigger && step) {
+    const auto& steps = trigger->GetSteps();
+    for (uint32_t i = 0; i < steps.size(); ++i)
+      if (steps[i] == step) m_UseStepIndex = static_cast<int>(i);
+  }
+  SetTriggerNotification(trigger, nullptr);
+}
+
+ExecutionInfo* AIController::GetUseStep() const {
+  const auto* trigger = dynamic_cast<const TriggerObject*>(m_TriggerNotification.Get());
+  if (!trigger || m_UseStepIndex < 0) return nullptr;
+  const auto& steps = trigger->GetSteps();
+  return static_cast<uint32_t>(m_UseStepIndex) < steps.size() ? steps[static_cast<uint32_t>(m_UseStepIndex)] : nullptr;
 }

@@ -32,6 +32,7 @@ class AIMotionState;
 class Lamp;
 class Condition;
 class EnemyInfo;
+class ExecutionInfo;
 class FileChunk;
 class FightData;
 class FightNode;
@@ -49,6 +50,7 @@ class MicroBehavior;
 class NewAI;
 class Task;
 class SeatInfo;
+class TriggerObject;
 class ISeatVehicle;
 
 // Where the next rotating sweep over one of the two enemy lists starts.
@@ -412,6 +414,11 @@ class AIController : public GameObject,
     m_TriggerNotificationValue = value;
     OnNotice(kNoticeActorRequest);
   }
+  // An object used in steps hands the body each step (none after the
+  // last): kept with the object, then the running task hears of it.
+  void HandUseStep(TriggerObject* trigger, ExecutionInfo* step);
+  // The step handed last, null when there is none (or its object is gone).
+  ExecutionInfo* GetUseStep() const;
   IGSObject* GetTriggerNotification() const { return m_TriggerNotification.Get(); }
   IGSObject* GetTriggerNotificationValue() const { return m_TriggerNotificationValue.Get(); }
   int GetRequestValue() const { return m_RequestValue; }
@@ -1212,6 +1219,8 @@ class AIController : public GameObject,
   LiveObjectRef<IGSObject> m_RequestObject;
   // The two objects a used trigger object reported back with last.
   LiveObjectRef<IGSObject> m_TriggerNotification;
+  // The handed step's place in its object's list of steps; -1 for none.
+  int m_UseStepIndex = -1;
   LiveObjectRef<IGSObject> m_TriggerNotificationValue;
   // Mirrored into the body when its posture is set.
   bool m_PostureFlag = false;

@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskSeats.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskUse.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
@@ -168,9 +169,8 @@ bool EditorGetInOutGatling::BlocksEvent(AIController* controller, int event) {
   return editor_scenarios::Blocks(editor_scenarios::Blocking::kCritical, controller, event);
 }
 
-// The seat's own use of the object (its extended use, run in steps by the
-// object) is not in the game yet: getting in is the slide onto the seat,
-// getting out what the vehicle's own get-out does.
+// Getting in is the slide onto the seat and then the seat's object's own
+// use, in the steps the object gives; getting out is that use alone.
 void EditorGetInOut::Perform(AIController* controller) {
   if (!controller) return;
   GameObject* motion = controller->GetCurrActivity();
@@ -179,6 +179,7 @@ void EditorGetInOut::Perform(AIController* controller) {
   if (controller->InsideVehicle() && dynamic_cast<mt_GetOut*>(motion)) {
     if (seat && !seat->CanLeave()) Queue(controller, new TaskWaitForExternalNotice());
     Keep(controller, new TaskMotionStateChange(kSpeedWalk, true, false, -1.0f, true));
+    if (seat) Keep(controller, new TaskExecuteExtended(seat->GetOwnerObject()));
     Keep(controller, new TaskEnableHitReaction(true));
   } else if (!controller->InsideVehicle() && seat) {
     if (auto* getIn = dynamic_cast<mt_GetIn*>(motion)) {
@@ -191,6 +192,7 @@ void EditorGetInOut::Perform(AIController* controller) {
       }
       Keep(controller, new TaskEnableHitReaction(false));
       Keep(controller, new TaskGetInOut());
+      Keep(controller, new TaskExecuteExtended(seat->GetOwnerObject(), getIn->bImmediate));
       if (dynamic_cast<StationaryCannon*>(seat->GetOwner())) Keep(controller, new TaskSetInCannon(true));
     } else {
       Queue(controller, new TaskWait(5.0f, 0, 0.2f));

@@ -18,6 +18,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskFireSeqAnim.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskThrowing.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskTurning.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskUse.h"
 #include "platform/engine/save/save_chunks.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/games/RoriRUR/Game/AI/Tasks/AITaskFixture.h"
@@ -76,6 +77,8 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
       {139879, {1088}, [] { return new TaskSetCanEngageFight(true); }},
       {140614, {1089}, [] { return new TaskEnableRendering(true); }},
       {139858, {1092}, [] { return new TaskBreakPanes(); }},
+      {139866, {1095}, [] { return new TaskExecuteExtended(nullptr, true); }},
+      {139964, {1088}, [] { return new TaskHolsterWeapons(); }},
       {140592, {1103}, [] {
          auto* play = new TaskPlayAnim("C_ONE", 3, TaskPlayAnim::kEndEarly | TaskPlayAnim::kZeroMorphTime, 1.5f);
          play->SetStartOffset(0.4f);
@@ -185,7 +188,7 @@ TEST_F(TaskRecordTest, AHandPlacingStepComesBackWithItsLimbChainAndGrip) {
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
-  for (const char* name : {"TaskMount", "TaskExecuteExtended", "TaskInvObjectToHand", "TaskHolsterWeapons", "TaskDrive"}) {
+  for (const char* name : {"TaskMount", "TaskDrive", "TaskInvObjectToHand", "TaskShakeBush", "TaskShowHintPoint"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
