@@ -13,13 +13,13 @@
 set -u
 out=$("$1" 4 20) || { echo "$1 4 20 failed: $out" >&2; exit 1; }
 echo "$out"
-echo "$out" | grep -q 'Frontier as bundled, 34 AI bodies: .* (9 walked over 20 s)' ||
+echo "$out" | grep -q 'Frontier as bundled, 35 AI bodies: .* (9 walked over 20 s)' ||
   { echo "the bundled Frontier's sheriff, stable hand, paddler, coach driver, bartender, drover, guard, gunship and jeep rider did not all move" >&2; exit 1; }
 echo "$out" | grep -q '^its wagons: 2, 2 drove over 20 s$' ||
   { echo "the bundled Frontier's stagecoach and freight wagon did not both drive" >&2; exit 1; }
-echo "$out" | grep -q 'Frontier with 4 more walking: .* (13 of 38 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
+echo "$out" | grep -q 'Frontier with 4 more walking: .* (13 of 39 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
   { echo "not every added walker walked, turned, waited and set off again" >&2; exit 1; }
-echo "$out" | grep -q 'Frontier with 4 more humans walking: .* (13 of 38 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
+echo "$out" | grep -q 'Frontier with 4 more humans walking: .* (13 of 39 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
   { echo "not every added human walked, turned, waited and set off again" >&2; exit 1; }
 # The guards' bench: every one of forty guards walks on past his second post.
 guards=$("$1" guards 40 30) || { echo "$1 guards 40 30 failed: $guards" >&2; exit 1; }
