@@ -85,9 +85,6 @@ class HorseWagon : public BrimelActor, public IHorse {
   // Still, walk, trot, gallop and canter of a rider's motion types (8 to 12).
   float GetSpeedValue(int motionType) const override;
   void SetAccelerationTime(float seconds) override { m_AccelerationTime = seconds; }
-  float GetAccelerationTime() const { return m_AccelerationTime; }
-  float GetWantedSpeed() const { return m_WantedSpeed; }
-  float GetForcedAcceleration() const { return m_ForcedAcceleration; }
   // Only a horse of no wagon, and with nobody on it.
   bool AcceptsRider() const override { return !m_Wagon && !m_Rider.Get(); }
 
