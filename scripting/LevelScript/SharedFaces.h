@@ -10,7 +10,7 @@ class IControlObject;
 class IGSObject;
 
 // A horse: the rider it carries, and the forced speed changes its parameter
-// object sets. No class of the game is a horse yet.
+// object sets. A stable's horse that no wagon drives is one.
 class IHorse {
  public:
   static CRTTIInterface s_RTTI;
@@ -34,6 +34,8 @@ class IHorse {
   virtual void SetGait(int gait) { (void)gait; }
   // The horse's turn value for a motion type of its rider.
   virtual float GetTurnValue(int motionType) const { return (void)motionType, 0.0f; }
+  // The pace, in cm/s, the horse goes at for a motion type of its rider.
+  virtual float GetSpeedValue(int motionType) const { return (void)motionType, 0.0f; }
   virtual void SetSprint(bool sprint) { (void)sprint; }
   virtual bool GetSprint() const { return false; }
   // The steering object: where the horse heads and where it is led, and
@@ -45,6 +47,10 @@ class IHorse {
   virtual IGSObject* GetDraggedRider() const { return nullptr; }
   // The clip of the horse's gait playing now, -1 for none.
   virtual int GetGaitAnimation() const { return -1; }
+  // How long the horse takes to reach its pace; -1 leaves it its own.
+  virtual void SetAccelerationTime(float seconds) { (void)seconds; }
+  // Whether a rider may get on now.
+  virtual bool AcceptsRider() const { return false; }
 };
 
 // A switch a level script may also leave as it is.

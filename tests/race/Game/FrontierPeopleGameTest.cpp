@@ -42,7 +42,9 @@ constexpr Placed kPeople[] = {
     {"Hostler", 21900, 25400, "100.0", false},    {"Gunman", 36300, 30700, "100.0", false},
     {"Drover", 13000, 44600, "100.0", true},      {"JailWatchman", 36700, 34300, "120.0", false},
     {"Showman", 10000, -10000, "100.0", false},   {"StreetDynamiter", 31500, 40000, "100.0", false},
-    {"HillThrower", 42500, 16500, "100.0", false}};
+    {"HillThrower", 42500, 16500, "100.0", false},
+    // The stable's rider waits by the stable's wall until he is sent to his horse.
+    {"StableRider", 23100, 23800, "100.0", false}};
 
 class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
  protected:

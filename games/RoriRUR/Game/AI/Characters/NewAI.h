@@ -551,6 +551,8 @@ class NewAI : public PawnArmed,
   virtual void MountedTurnStep();
   virtual float DistanceToChaseTarget();
   bool HasChaseTarget() const;
+  // A target with the distances of a chase: the cleared chase keeps none.
+  bool IsChasing() const;
   virtual void SetChaseDistances(float nearDistance, float wanted, float farDistance, bool configured);
   virtual void SetChaseTarget(IGSObject* target);
   virtual void JoinLegToStirrup(IHorse* horse);

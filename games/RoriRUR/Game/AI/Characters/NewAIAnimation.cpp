@@ -148,7 +148,8 @@ bool NewAI::SetCurrentAnimation(int index) {
     travels = length > 0.0f && RootMotionDelta(id, length, 0.0f, GetAnimFreq(id), move, yaw, next) &&
               move.Length() > kTravelThreshold;
   }
-  m_AnimDrivesBody = travels || forced;
+  // In the saddle the horse carries the rider, never his own clip.
+  m_AnimDrivesBody = (travels || forced) && !cHorse;
   return m_AnimDrivesBody;
 }
 

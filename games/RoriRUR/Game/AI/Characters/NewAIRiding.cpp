@@ -148,6 +148,8 @@ bool NewAI::IsWaypointFarForRiding() const {
 
 bool NewAI::HasChaseTarget() const { return m_AIData && m_AIData->ChaseTarget; }
 
+bool NewAI::IsChasing() const { return HasChaseTarget() && m_AIData->ChaseDistances[1] > 0.0f; }
+
 void NewAI::SetChaseTarget(IGSObject* target) {
   if (m_AIData) m_AIData->ChaseTarget = target;
 }
@@ -231,6 +233,8 @@ void NewAI::MountedTurnStep() {
     cHorse->SetSprint(own >= 1000.0f);
   }
   cHorse->SteerTowards(m_Walk.directionError, turnRate);
+  // The horse under him takes the turn, and the rider turns with it.
+  m_BodyTurnSpeed = std::max(m_BodyTurnSpeed, turnRate);
   m_LastMountedDistance = d;
 }
 

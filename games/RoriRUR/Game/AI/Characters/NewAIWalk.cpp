@@ -179,6 +179,10 @@ int NewAI::GetSpeedRow(int type) const {
 }
 
 float NewAI::GetMotionSpeed(const AIMotionState& state) const {
+  // A rider goes at his horse's pace for the horse's own motion types.
+  constexpr int kFirstHorseKind = 8, kLastHorseKind = 12;
+  if (cHorse && state.SpeedKind >= kFirstHorseKind && state.SpeedKind <= kLastHorseKind)
+    return cHorse->GetSpeedValue(state.SpeedKind);
   const int row = GetSpeedRow(state.SpeedKind);
   float speed = m_MoveSpeeds.GetMoveSpeed(row, state.SpeedKind);
   const bool plainForward = state.Z == 1 && state.X == 0;
@@ -267,8 +271,9 @@ void NewAI::UpdateWalk() {
   if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, GetHorizontalDistance(m_Walk.destination));
   // The clip keeps step with the pace, the skill's quicker alarmed walk too:
   // a body its clip carries would otherwise walk at the table's pace.
+  // In the saddle the horse strides at the pace, not the rider's clip.
   const float frequency = GetAnimFreq(m_CurrentAnimId);
-  if (frequency > 0.0f && baseSpeed > 0.0f) {
+  if (frequency > 0.0f && baseSpeed > 0.0f && !cHorse) {
     const bool skilled = GetSpeedRow(m_RequestedMotion.SpeedKind) == 2 && m_SkillPreset;
     const float skill = skilled ? m_SkillPreset->m_MovementSpeedMod : 1.0f;
     const float rate = m_Walk.keptSpeed / std::max(baseSpeed, 0.1f) * frequency * m * skill;

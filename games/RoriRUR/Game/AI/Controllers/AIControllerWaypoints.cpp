@@ -181,12 +181,11 @@ void AIController::RestartDefaultBehavior() {
   if (!m_CurrentTask) PerformNextTask();
 }
 
-// An editor mount is a scenario of the riding activities; none runs here
-// until those scenarios are in the game.
+// An editor mount is a scenario of the riding activities.
 bool AIController::RunsEditorMount() const {
   const IAIScenario* running = GetCurrScenario();
-  const auto* object = dynamic_cast<const IGSObject*>(running);
-  CRTTI* mount = FindGameClass("scn_EditorMount");
+  const auto* object = dynamic_cast<const CRTTIObject*>(running);
+  CRTTI* mount = FindGameClass("EditorMount");
   return object && mount && object->GetRTTI()->FromClass(mount);
 }
 

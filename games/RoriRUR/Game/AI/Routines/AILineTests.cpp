@@ -44,6 +44,12 @@ void RefillIgnoreList(IControlObject* walker) {
 const LineTestRecord& GetLastLineTest() { return g_LastLineTest; }
 const std::vector<IControlObject*>& GetLineIgnoreList() { return g_LineIgnoreList; }
 
+void SetLineIgnoreList(std::initializer_list<IControlObject*> objects) {
+  g_LineIgnoreList.clear();
+  for (IControlObject* object : objects)
+    if (object) g_LineIgnoreList.push_back(object);
+}
+
 }  // namespace ai_lines
 
 bool TestLineBlocked(AIController* controller, const vec3& to, SCollision* hitOut, float* distanceOut,

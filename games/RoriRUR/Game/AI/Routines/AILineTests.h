@@ -5,6 +5,7 @@
 // but one ignore list shared by every caller and the record of the last test
 // kept for the debug display.
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/Math/MathTypes.h"
@@ -31,6 +32,8 @@ struct LineTestRecord {
 const LineTestRecord& GetLastLineTest();
 // The objects the last way test looked through (the walker, its mount).
 const std::vector<IControlObject*>& GetLineIgnoreList();
+// A rider going for his horse looks through both until the next way test.
+void SetLineIgnoreList(std::initializer_list<IControlObject*> objects);
 }  // namespace ai_lines
 
 // Whether something stands in the way from `from` to `to` nearer than

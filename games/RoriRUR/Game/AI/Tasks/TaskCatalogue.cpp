@@ -117,9 +117,14 @@ void TaskWaitFire::Load(ISaveFile* file) {
 
 // ---- values on the brain ----
 
+// In the saddle the wanted speed is the pace the rider goes at.
 void TaskSetWantedHorseSpeed::Perform() {
   Task::Perform();
   if (AIController* brain = GetController()) brain->SetWantedHorseSpeed(m_Speed);
+  if (m_Owner && m_Owner->IsRiding() && m_Speed >= 0 && m_Owner->RequestedMotion().SpeedKind != m_Speed) {
+    m_Owner->RequestedMotion().SpeedKind = m_Speed;
+    m_Owner->UpdateMotionIfChanged();
+  }
   EndTask();
 }
 

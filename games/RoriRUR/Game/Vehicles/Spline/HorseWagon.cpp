@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "foundation/Random.h"
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Save/SaveGame.h"
+#include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/ObjectMovedAlongSpline.h"
 #include "games/RoriRUR/Game/World/EffectFileNames.h"
 #include "games/RoriRUR/Game/World/FXDefsManager.h"
@@ -23,8 +25,9 @@ CRTTIGameScript<HorseWagon> HorseWagon::s_RTTI("HorseWagon", HorseWagon::kClassI
 
 namespace {
 
-// Declared with the horse, taken by no class yet ("IHorse" lives with the
-// level scripts' shared faces).
+const vec3 kWorldUp(0.0f, 1.0f, 0.0f);
+
+// Declared with the horse, taken by no class yet.
 CRTTIInterface g_HorseControlledBeing("IControlledBeing");
 
 struct HorseSGait {
@@ -58,6 +61,7 @@ bool HorseStartsWith(const char* text, const char* prefix) { return std::strncmp
 
 void HorseWagon::RegisterFields() {
   RTTIFields<HorseWagon> fields(s_RTTI);
+  fields.Interface(IHorse::s_RTTI);
   fields.Value<CRTTIFieldBool>(&HorseWagon::m_HasDestructivePushPower, "m_HasDestructivePushPower",
                                "f:EDIT;e:CHECKBOX;c:HorseWagon;d:If it destroyes and pushes objects aside while it "
                                "is going;")
@@ -118,7 +122,62 @@ void HorseWagon::OnFrame() {
 
 void HorseWagon::OnPostUpdate() {
   BrimelActor::OnPostUpdate();
+  FollowRider();
   UpdateHeadIdle();
+}
+
+// ---- the rider ----
+
+// The rider's own box stands for both of them: the horse's would push him
+// off its back.
+void HorseWagon::SetRider(IGSObject* rider) {
+  m_Rider = rider;
+  auto* body = dynamic_cast<IControlObject*>(rider);
+  if (!body) return;
+  ClearFlag(kControlFlagCollision);
+  body->FromUpForwardPos(kWorldUp, GetForwardVector(), GetWorldPosition());
+}
+
+void HorseWagon::RemoveRider() {
+  if (m_Rider.Get()) SetFlag(kControlFlagCollision);
+  m_Rider = nullptr;
+  m_WantedSpeed = 0.0f;
+  SetRunSpeed(0.0f);
+}
+
+float HorseWagon::GetSpeedValue(int motionType) const {
+  // Each in the middle of its gait's band.
+  constexpr float kPaces[] = {0.0f, 150.0f, 350.0f, 900.0f, 600.0f};
+  const int index = motionType - 8;
+  return index >= 0 && index < static_cast<int>(std::size(kPaces)) ? kPaces[index] : 0.0f;
+}
+
+void HorseWagon::SteerTowards(const vec3& direction, float turnRate) {
+  (void)turnRate;
+  m_SteerDirection = direction;
+}
+
+void HorseWagon::GetSteeringDirections(vec3& heading, vec3& wanted) const {
+  heading = GetForwardVector();
+  wanted = m_SteerDirection == vec3() ? heading : m_SteerDirection;
+}
+
+// The rider's body makes the way; the horse stays under it and strides at
+// the pace it went.
+void HorseWagon::FollowRider() {
+  auto* body = dynamic_cast<IControlObject*>(m_Rider.Get());
+  if (!body) return;
+  const float dt = GetTimeDelta();
+  const vec3 from = GetWorldPosition();
+  const vec3 to = body->GetWorldPosition();
+  vec3 forward = body->GetForwardVector();
+  forward.y = 0.0f;
+  if (forward.Length() < 1e-4f) forward = GetForwardVector();
+  forward.Normalize();
+  FromUpForwardPos(kWorldUp, forward, to);
+  vec3 step = to - from;
+  step.y = 0.0f;
+  SetRunSpeed(dt > 0.0f ? step.Length() / dt : 0.0f);
 }
 
 void HorseWagon::GetResourcesUsed(qrv::vector<qrv::string>& resources) const {
@@ -355,6 +414,8 @@ void HorseWagon::Save(ISaveFile* file) {
   BrimelActor::Save(&chunk);
   m_PoseBlender.Save(&chunk);
   chunk.GetChunk()->WriteFloat(m_fHeadIdleTimer);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_Rider.Get()));
+  chunk.GetChunk()->WriteFloat(m_AccelerationTime);
 }
 
 void HorseWagon::Load(ISaveFile* file) {
@@ -363,6 +424,10 @@ void HorseWagon::Load(ISaveFile* file) {
   BrimelActor::Load(&chunk);
   if (!m_PoseBlender.Load(&chunk)) m_PoseBlender.Reset(this, 0);
   m_fHeadIdleTimer = chunk.GetChunk()->ReadFloat();
+  // Saves from before horses took riders end here.
+  if (chunk.GetChunk()->DataRemaining() <= 0) return;
+  m_Rider = dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk));
+  m_AccelerationTime = chunk.GetChunk()->ReadFloat();
 }
 
 void HorseWagon::PostLoad() {
@@ -382,4 +447,8 @@ void HorseWagon::DescribeState(std::string& out) {
                 m_Wagon && *m_Wagon->GetName() ? m_Wagon->GetName() : "none",
                 m_WaterOn ? "water" : (m_DustOn ? "dust" : "still"));
   out += text;
+  if (const IGSObject* rider = m_Rider.Get()) {
+    out += " rider=";
+    out += *rider->GetName() ? rider->GetName() : "?";
+  }
 }

@@ -3,17 +3,21 @@
 // every step; the horse picks its gait from the speed and plays it at the
 // rate that matches the ground, turns its head now and then, raises dust or
 // mud from its hooves (splashes when it wades) and, when its option is set,
-// shoves aside and kills the actors it runs into.
+// shoves aside and kills the actors it runs into. A horse no wagon drives
+// (the stable's) takes a rider: it then goes where its rider goes, at the
+// gait of the rider's pace.
 
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/RoriRUR/Game/Object/LiveObjectRef.h"
 #include "games/RoriRUR/Game/Props/AnimPoseBlender.h"
+#include "scripting/LevelScript/SharedFaces.h"
 
 class ObjectMovedAlongSpline;
 
-class HorseWagon : public BrimelActor {
+class HorseWagon : public BrimelActor, public IHorse {
  public:
   static constexpr int kClassId = 140462;
   static constexpr int kSaveChunkId = 1314;
@@ -66,6 +70,24 @@ class HorseWagon : public BrimelActor {
   const AnimPoseBlender& GetPoseBlender() const { return m_PoseBlender; }
   float GetHeadIdleTimer() const { return m_fHeadIdleTimer; }
 
+  // ---- the horse under a rider ----
+  IGSObject* GetRider() const override { return m_Rider.Get(); }
+  void SetForcedAcceleration(float acceleration) override { m_ForcedAcceleration = acceleration; }
+  void SetForcedDeceleration(float deceleration) override { m_ForcedDeceleration = deceleration; }
+  IControlObject* GetHorseControlObject() override { return this; }
+  // The rider is put on the horse's back, facing its way.
+  void SetRider(IGSObject* rider) override;
+  void RemoveRider() override;
+  void SetSpeed(float speed) override { m_WantedSpeed = speed; }
+  void SteerTowards(const vec3& direction, float turnRate) override;
+  void GetSteeringDirections(vec3& heading, vec3& wanted) const override;
+  int GetGaitAnimation() const override { return GetGaitAnimation(m_iGait); }
+  // Still, walk, trot, gallop and canter of a rider's motion types (8 to 12).
+  float GetSpeedValue(int motionType) const override;
+  void SetAccelerationTime(float seconds) override { m_AccelerationTime = seconds; }
+  // Only a horse of no wagon, and with nobody on it.
+  bool AcceptsRider() const override { return !m_Wagon && !m_Rider.Get(); }
+
   bool m_HasDestructivePushPower = false;
   // Set by the wagon that drives the horse; null for a horse standing alone.
   ObjectMovedAlongSpline* m_Wagon = nullptr;
@@ -76,6 +98,7 @@ class HorseWagon : public BrimelActor {
   void ApplyHeadPose();
   mtx43 RestMatrixOf(int element) const;
   void Push(const vec3& position, const vec3& direction, float impact, IControlObject* other);
+  void FollowRider();
 
   // The head's idles, laid over the gait on the head bones.
   AnimPoseBlender m_PoseBlender;
@@ -95,4 +118,10 @@ class HorseWagon : public BrimelActor {
   bool m_DustOn = false;
   bool m_WaterOn = false;
   vec3 m_WaterPlace;
+  LiveObjectRef<IGSObject> m_Rider;
+  vec3 m_SteerDirection;
+  float m_WantedSpeed = 0.0f;
+  float m_AccelerationTime = -1.0f;
+  float m_ForcedAcceleration = -1.0f;
+  float m_ForcedDeceleration = -1.0f;
 };

@@ -27,8 +27,9 @@ class WeaponStationary;
 
 class NewAIAircraft : public NewAI {
  public:
-  // The Container and the human body took the ids next to its siblings.
-  static constexpr int kClassId = 0x223A8;
+  // The Container took its own id, and the scenario that chases on
+  // horseback the one it had after that.
+  static constexpr int kClassId = 0x22E01;
   static constexpr int kSaveChunkId = 1082;
   static constexpr float kFlightPeriod = 0.2f;
   static constexpr float kTurnSpeedPeriod = 0.2f;

@@ -103,6 +103,33 @@ class EditorGetInOutGatling : public Scenario {
   const char* GetShortName() const override { return "EGIOG"; }
 };
 
+// Gets the body on the waypoint's horse, walking to the side of it nearer to
+// him first, or off the horse it rides at the waypoint.
+class EditorMount : public Scenario {
+  ZX_SCENARIO_CLASS(EditorMount)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EMT"; }
+
+ private:
+  void PerformImmediate(AIController* controller, bool mounting);
+  void PerformDismount(AIController* controller);
+  void PerformMount(AIController* controller);
+};
+
+// Rides to the waypoint at the motion's pace, batch after batch.
+class EditorHorseRide : public Scenario {
+  ZX_SCENARIO_CLASS(EditorHorseRide)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EHR"; }
+};
+
+// Rides to the waypoint chasing the motion's target.
+class EditorHorseChase : public Scenario {
+  ZX_SCENARIO_CLASS(EditorHorseChase)
+  void Perform(AIController* controller) override;
+  const char* GetShortName() const override { return "EHC"; }
+};
+
 // Keeps a gunner at his gun until he is told to get out.
 class EditorCannon : public Scenario {
   ZX_SCENARIO_CLASS(EditorCannon)

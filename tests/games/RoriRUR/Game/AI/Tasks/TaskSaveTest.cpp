@@ -12,6 +12,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/TaskBodySettings.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskBreakPanes.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskCatalogue.h"
+#include "games/RoriRUR/Game/AI/Tasks/TaskHorses.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskConditionalAddTask.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskGoToObject.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskMovement.h"
@@ -59,6 +60,9 @@ TEST_F(TaskRecordTest, EveryKindTheGameMakesWritesItsChunkAndReadsBackItsFields)
       {139877, {1088}, [] { return new TaskOrderEnd(); }},
       {139974, {1088}, [] { return new TaskWaitForExternalNotice(); }},
       {139888, {1222}, [] { return new TaskSetWantedHorseSpeed(10); }},
+      {139874, {1215}, [] { return new TaskMount(nullptr, true, false); }},
+      {139881, {1146}, [] { return new TaskSetHorseAcc(2.5f); }},
+      {139861, {1221}, [] { return new TaskChaseObject(nullptr, 100.0f, 500.0f, 2000.0f); }},
       {139882, {1207}, [] { return new TaskSetConfusionState(2); }},
       {139880, {1145}, [] { return new TaskSetCanFire(false); }},
       {139963, {1220}, [] { return new TaskHeadTrack(); }},
@@ -188,7 +192,7 @@ TEST_F(TaskRecordTest, AHandPlacingStepComesBackWithItsLimbChainAndGrip) {
 
 TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecordsAreSkippedInOneLine) {
   EXPECT_GE(CountUnbuiltTaskRecords(), 5) << "at least the five kinds named below";
-  for (const char* name : {"TaskMount", "TaskDrive", "TaskInvObjectToHand", "TaskShakeBush", "TaskShowHintPoint"}) {
+  for (const char* name : {"TaskShakeBush", "TaskDrive", "TaskInvObjectToHand", "TaskShowHintPoint", "TaskThrowAwayActiveWeapons"}) {
     CRTTI* record = engine::rtti::FindClassByName(name);
     ASSERT_NE(record, nullptr) << name;
     EXPECT_TRUE(record->FromClass(&Task::s_RTTI)) << name;
@@ -204,7 +208,7 @@ TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecords
     FileChunk file(engine::savechunks::CreateChunk(root.get(), 1));
     TaskWait first(1.0f, 0, 0.2f);
     Task::SaveRecord(&file, &first);
-    FileChunk cannon(SgCreateChunk(&file, 139874));
+    FileChunk cannon(SgCreateChunk(&file, 140615));
     cannon.GetChunk()->WriteInt(1234);
   }
   {
@@ -231,7 +235,7 @@ TEST_F(TaskRecordTest, KindsWithPartsOfTheirOwnAreNamedButNotMadeAndTheirRecords
   }
   fs::crashlog::set_sink(nullptr);
   EXPECT_EQ(loaded, (std::vector<std::string>{"TaskWait(1.00)", "none", "TaskWait(3.00)"}));
-  const size_t first = log.find("AI task of type id 139874 cannot be made");
+  const size_t first = log.find("AI task of type id 140615 cannot be made");
   EXPECT_NE(first, std::string::npos) << log;
   EXPECT_EQ(log.find("AI task of type id", first + 1), std::string::npos) << "one line: " << log;
 }
