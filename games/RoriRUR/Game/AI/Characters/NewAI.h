@@ -238,6 +238,20 @@ class NewAI : public PawnArmed,
                     bool thirdFlag);
   virtual void GoToFinished(bool updateMotion = true);
   virtual void UpdateWalk();
+  // ---- what the go-to tasks ask of the walk ----
+  // The walk's start and the brain's progress measure begin again.
+  void ResetMoveProgress();
+  // A fight node reached becomes the brain's fight node, a waypoint the one
+  // it is working on; anything else is nobody's target.
+  void SetWaypointTarget(IGSObject* object);
+  // Every AI character re-aims at a target that moves.
+  virtual bool FollowsMovingTarget() const { return true; }
+  // The human data's move-extension flag: a walk out of time may take
+  // another second.
+  bool CanExtendMove() const;
+  // The motion and the body's placing are worked out again now.
+  void ForceMotionUpdate();
+  // ---- end of what the go-to tasks ask ----
   virtual bool CanMoveNow() const;
   // The brain as its own class; null without one.
   AIController* GetBrain() const;
@@ -758,6 +772,9 @@ class NewAI : public PawnArmed,
   virtual float GetMaxOptimalDistToEnemy() const;
   float GetMinOptimalDistToEnemySq() const { return GetMinOptimalDistToEnemy() * GetMinOptimalDistToEnemy(); }
   float GetMaxOptimalDistToEnemySq() const { return GetMaxOptimalDistToEnemy() * GetMaxOptimalDistToEnemy(); }
+  // How near an enemy may come before a fight from nodes moves on: the
+  // body's own nearest liked distance, scaled by its preset.
+  float GetFightDistance() const { return GetMinOptimalDistToEnemy(); }
   virtual qrv::string GetWeaponAnimPrefix() const;
   virtual bool IsWeaponDrawn(int hand) const;
   virtual float GetWeaponReach() const;
@@ -1157,6 +1174,8 @@ class NewAI : public PawnArmed,
   bool m_Reloading = false;
   uint32_t m_MotionAnimHolds = 0;
   bool m_MorphTimeChangeLocked = false;
+  // Lets a go-to walk whose time ran out go on a second more.
+  bool m_MoveExtension = false;
   bool m_WeaponsPutAway = false;
   bool m_HitStatistics = false;
   int m_ShotsCounted = 0;

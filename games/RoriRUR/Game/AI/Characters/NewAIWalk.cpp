@@ -15,7 +15,10 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/FXNewAINick.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Routines/ProgressChecks.h"
 #include "games/RoriRUR/Game/AI/Routines/BehaviorQueries.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -80,6 +83,23 @@ void NewAI::ScheduleArrival() {
   DisableCallMethod(&g_NewAIDestinationPosReachedMethod);
   CallMethodIn(&g_NewAIDestinationPosReachedMethod, 0.0f);
 }
+
+void NewAI::ResetMoveProgress() { ResetGoToTracking(this); }
+
+void NewAI::SetWaypointTarget(IGSObject* object) {
+  AIController* brain = GetBrain();
+  if (!brain || !object) return;
+  if (auto* node = dynamic_cast<FightNode*>(object)) {
+    FightData* fight = brain->GetFightData();
+    if (fight && fight->GetFightNode() != node) fight->SetFightNode(node);
+    return;
+  }
+  if (auto* waypoint = dynamic_cast<IWaypoint*>(object)) brain->SetWaypointInProcess(waypoint);
+}
+
+bool NewAI::CanExtendMove() const { return m_MoveExtension; }
+
+void NewAI::ForceMotionUpdate() { UpdateMotion(); }
 
 void NewAI::GoToFinished(bool updateMotion) {
   const bool wasMoving = m_TargetMotion.IsMoving();

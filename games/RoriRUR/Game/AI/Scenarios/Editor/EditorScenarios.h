@@ -261,4 +261,27 @@ class EditorAttack : public Scenario {
   // Without an enemy: the walk back to the node, turning first when needed.
   void WalkToNodeCalm(AIController* controller, FightNode* node);
 };
+
+// The attack from fight nodes for an aircraft: it flies to its node and
+// circles it in legs for the stay (EditorAttackAircraft.cpp).
+class AIControllerAircraft;
+class EditorAttackAircraft : public Scenario {
+  ZX_SCENARIO_CLASS(EditorAttackAircraft)
+  void Perform(AIController* controller) override;
+  bool BlocksEvent(AIController* controller, int event) override;
+  const char* GetShortName() const override { return "EATT(A)"; }
+
+  virtual void EngageFromNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void BeginStay(AIController* controller, FightNode* node, IGSObject* enemy, float now);
+  virtual void HoldNode(AIController* controller, FightNode* node, IGSObject* enemy, float now);
+  virtual void ApproachNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void FlyLegAroundNode(AIControllerAircraft* controller, FightNode* node);
+  virtual void StayAtNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void FlyToNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual FightNode* NextPlannedNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void LeaveNode(AIController* controller, FightNode* node, IGSObject* enemy, float now);
+
+  // The way of the last leg any aircraft was sent on round its node.
+  static const vec3& LastLegDirection();
+};
 // ---- end of the attack from fight nodes ----
