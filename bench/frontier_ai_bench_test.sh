@@ -13,7 +13,7 @@
 set -u
 out=$("$1" 4 20) || { echo "$1 4 20 failed: $out" >&2; exit 1; }
 echo "$out"
-echo "$out" | grep -q 'Frontier as bundled, 34 AI bodies: .* (9 walked over 20 s)' ||
+echo "$out" | grep -q 'Frontier as bundled, 35 AI bodies: .* (9 walked over 20 s)' ||
   { echo "the bundled Frontier's sheriff, stable hand, paddler, coach driver, bartender, drover, guard, gunship and jeep rider did not all move" >&2; exit 1; }
 echo "$out" | grep -q '^its wagons: 2, 2 drove over 20 s$' ||
   { echo "the bundled Frontier's stagecoach and freight wagon did not both drive" >&2; exit 1; }

@@ -150,5 +150,32 @@ TEST_F(FrontierHillGunshipGameTest, APlannedNodeNearTheEnemyIsRefusedAndTheLeavi
   EXPECT_EQ(nodes[0], nodes[1]);
 }
 
+TEST_F(FrontierHillGunshipGameTest, ASaveTakenWhileItCirclesLoadsItHoldingTheSameNodeAndItCirclesOn) {
+  BootFrontier(900);
+  ASSERT_NE(Gunship(), nullptr);
+  for (int frame = 0; frame < 600 && !(Gunship()->IsHoldMode() && Gunship()->IsOrbiting()); ++frame) Frames(1);
+  ASSERT_TRUE(Gunship()->IsHoldMode()) << Line();
+  ASSERT_NE(Node(), nullptr);
+  const std::string node = Node()->GetName();
+  const std::vector<uint8_t> bytes = SaveToBytes("hill_gunship");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("hill_gunship", bytes));
+  ASSERT_NE(Gunship(), nullptr);
+  EXPECT_TRUE(Gunship()->IsHoldMode()) << Line();
+  EXPECT_TRUE(Gunship()->IsOrbiting()) << Line();
+  ASSERT_NE(Node(), nullptr) << Line();
+  EXPECT_EQ(node, Node()->GetName());
+  // It flies on round the node: its legs end on the node's radius.
+  int legs = 0;
+  for (int frame = 0; frame < 60 * 6; frame += 10) {
+    Frames(10);
+    auto* leg = dynamic_cast<TaskGoToPos*>(Brain()->GetCurrentTask());
+    if (!leg || !Node() || !Gunship()->IsHoldMode()) continue;
+    ++legs;
+    EXPECT_NEAR(Flat(leg->GetDestination(), Node()->GetWorldPosition()), Node()->fRadius, 1.0f) << Line();
+  }
+  EXPECT_GT(legs, 5) << Line();
+}
+
 }  // namespace
 }  // namespace frontier_hill_gunship_test
