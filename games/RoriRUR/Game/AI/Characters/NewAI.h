@@ -241,8 +241,8 @@ class NewAI : public PawnArmed,
   // ---- what the go-to tasks ask of the walk ----
   // The walk's start and the brain's progress measure begin again.
   void ResetMoveProgress();
-  // A fight node reached becomes the brain's fight node, a waypoint the one
-  // it is working on; anything else is nobody's target.
+  // A fight node or waypoint reached becomes the brain's target, as
+  // SetControllerTarget takes it.
   void SetWaypointTarget(IGSObject* object);
   // Every AI character re-aims at a target that moves.
   virtual bool FollowsMovingTarget() const { return true; }

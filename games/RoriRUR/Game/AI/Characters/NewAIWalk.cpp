@@ -15,8 +15,6 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/FXNewAINick.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
-#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
-#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Routines/ProgressChecks.h"
 #include "games/RoriRUR/Game/AI/Routines/BehaviorQueries.h"
@@ -86,16 +84,7 @@ void NewAI::ScheduleArrival() {
 
 void NewAI::ResetMoveProgress() { ResetGoToTracking(this); }
 
-void NewAI::SetWaypointTarget(IGSObject* object) {
-  AIController* brain = GetBrain();
-  if (!brain || !object) return;
-  if (auto* node = dynamic_cast<FightNode*>(object)) {
-    FightData* fight = brain->GetFightData();
-    if (fight && fight->GetFightNode() != node) fight->SetFightNode(node);
-    return;
-  }
-  if (auto* waypoint = dynamic_cast<IWaypoint*>(object)) brain->SetWaypointInProcess(waypoint);
-}
+void NewAI::SetWaypointTarget(IGSObject* object) { SetControllerTarget(object); }
 
 bool NewAI::CanExtendMove() const { return m_MoveExtension; }
 

@@ -71,8 +71,7 @@ Condition* EndConditionOf(AIController* controller) {
 }  // namespace attack_aircraft
 
 
-bool EditorAttackAircraft::BlocksEvent(AIController* controller, int event) {
-  (void)controller;
+bool editor_scenarios::BlocksNodeFightEvent(int event) {
   switch (event) {
     case _EV_START:
     case _EV_NOISE_BULLET_HIT:
@@ -87,6 +86,11 @@ bool EditorAttackAircraft::BlocksEvent(AIController* controller, int event) {
     default:
       return false;
   }
+}
+
+bool EditorAttackAircraft::BlocksEvent(AIController* controller, int event) {
+  (void)controller;
+  return editor_scenarios::BlocksNodeFightEvent(event);
 }
 
 void EditorAttackAircraft::Perform(AIController* controller) {
@@ -250,4 +254,3 @@ void EditorAttackAircraft::LeaveNode(AIController* controller, FightNode* node, 
   FlyToNode(controller, next, enemy);
 }
 
-const vec3& EditorAttackAircraft::LastLegDirection() { return attack_aircraft::Shared().legDirection; }

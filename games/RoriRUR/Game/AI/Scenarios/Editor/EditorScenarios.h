@@ -68,6 +68,9 @@ bool IsRepeatedBatch(const AIController* controller, int scenarioIndex);
 // An activity ends when it has no end condition or the condition holds for
 // its body.
 bool EndConditionHolds(Condition* condition, GameObject* context);
+// What the attacks from fight nodes, on foot and flown, keep out while they
+// run: the start, pain and the fight's noises.
+bool BlocksNodeFightEvent(int event);
 }  // namespace editor_scenarios
 
 // Stops walking and ends the activity.
@@ -280,8 +283,5 @@ class EditorAttackAircraft : public Scenario {
   virtual void FlyToNode(AIController* controller, FightNode* node, IGSObject* enemy);
   virtual FightNode* NextPlannedNode(AIController* controller, FightNode* node, IGSObject* enemy);
   virtual void LeaveNode(AIController* controller, FightNode* node, IGSObject* enemy, float now);
-
-  // The way of the last leg any aircraft was sent on round its node.
-  static const vec3& LastLegDirection();
 };
 // ---- end of the attack from fight nodes ----
