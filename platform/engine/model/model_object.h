@@ -735,6 +735,8 @@ class IModelObject {
   // 0 while the level has given none. Headless it is only kept.
   void SetVisibilityRange(float range) { visibilityRange_ = range; }
   float GetVisibilityRange() const { return visibilityRange_; }
+  // The same range as the game's tasks set it on a mesh they show.
+  void SetMeshVisibilityRange(float range) { SetVisibilityRange(range); }
   // The fit as scripted scenes ask it while a model animates; the flags are
   // the renderer's. Every call is counted, so a test sees how often the
   // extents were refreshed.

@@ -156,13 +156,17 @@ TEST_F(FrontierFightNodeChoiceGameTest, AnAlarmedArmedStorekeeperTakesTheNearest
   Frames(40);
   EXPECT_FALSE(Has(Brain("Storekeeper"), "fightnode")) << Brain("Storekeeper");
   EXPECT_TRUE(data->m_Route.empty());
-  // The shooting yard's deputy holds his own node all along.
+  // The shooting yard's deputy holds his own node all along, and the hill
+  // gunship the one it circles.
   const NewAI* deputy = Find<NewAI>("Deputy");
+  const NewAI* gunship = Find<NewAI>("HillGunship");
   for (const auto& [name, text] : Lines("FightNode")) {
     EXPECT_FALSE(Has(text, "Storekeeper")) << text;
     const FightNode* node = Find<FightNode>(name.c_str());
-    const bool deputys = deputy && (node->GetOccupantPawn() == deputy || node->GetReservedFor() == deputy);
-    EXPECT_TRUE(node->IsFree() || deputys) << name;
+    const auto holds = [node](const NewAI* pawn) {
+      return pawn && (node->GetOccupantPawn() == pawn || node->GetReservedFor() == pawn);
+    };
+    EXPECT_TRUE(node->IsFree() || holds(deputy) || holds(gunship)) << name;
   }
 }
 

@@ -6,10 +6,16 @@
 // storekeeper, alarmed at the passing quad, runs to her fight node.
 #include <gtest/gtest.h>
 
+#include "foundation/Math/MathHelpers.h"
+
+#include <cmath>
 #include <string>
 
 #include "games/RoriRUR/Game/AI/Characters/Human/NewAIHuman.h"
+#include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Tasks/TaskGoToObject.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
@@ -20,6 +26,7 @@ namespace {
 
 // Open ground south of the start line, away from the town and the track.
 const vec3 kWalkerSpot(30000.0f, 0.0f, 6000.0f);
+float Flat(const vec3& a, const vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class FrontierGoToObjectGameTest : public FrontierGameFixture {
  protected:
@@ -90,6 +97,46 @@ TEST_F(FrontierGoToObjectGameTest, AnObjectAheadIsWalkedToAndOnlyAMoveOfMoreThan
   }
   ASSERT_TRUE(arrived) << Lines("NewAIHuman")["Walker"];
   EXPECT_LT(m_Walker->GetHorizontalDistance(mark->GetWorldPosition()), 120.0f) << "at the mark";
+}
+
+// A walker already on his way when he is sent to an object within reach:
+// the walk closes at it rather than stopping him dead, and a fight node so
+// reached becomes his brain's node. A walk cancelled on the way starts the
+// brain's progress measure over, and a walk to an object is never the
+// body's own go-to-position move.
+TEST_F(FrontierGoToObjectGameTest, AWalkerOnHisWayClosesAtAnObjectWithinReachAndACancelStartsTheMeasureOver) {
+  Boot();
+  auto* node = dynamic_cast<FightNode*>(Module()->CreateObjectUncreated(&FightNode::s_RTTI, "WalkerNode"));
+  ASSERT_NE(node, nullptr);
+  node->SetWorldPosition(kWalkerSpot + vec3(0, 0, -100));
+  node->CompleteCreation(true);
+  FightData* fight = m_Brain->GetFightData();
+  ASSERT_NE(fight, nullptr);
+  ASSERT_NE(fight->GetFightNode(), node);
+
+  const vec3 far = kWalkerSpot + vec3(0, 0, -2000);
+  m_Walker->GoTo(far, vec3(), vec3(), nullptr, 50.0f, false, true, true);
+  Seconds(0.5);
+  ASSERT_TRUE(m_Walker->RequestedMotion().IsMoving()) << Lines("NewAIHuman")["Walker"];
+  m_Brain->SetUseOwnMove(true);
+  TaskGoToObject* task = Walk(node, 200.0f);
+  EXPECT_FALSE(Running(task)) << "within reach: over in its Perform";
+  EXPECT_EQ(fight->GetFightNode(), node) << "the node reached is his brain's";
+  EXPECT_FALSE(m_Brain->GetGoToFlag());
+  EXPECT_LT(Flat(m_Walker->GetDestination(), node->GetWorldPosition()), 1.0f) << "handed the node as his goal";
+  Seconds(0.5);
+  EXPECT_TRUE(IsZeroVector(m_Walker->GetDestination())) << "the walk closed there";
+
+  ControlObject* mark = Marker("CancelMark", kWalkerSpot + vec3(0, 0, -1500));
+  ASSERT_NE(mark, nullptr);
+  TaskGoToObject* walk = Walk(mark, 60.0f);
+  ASSERT_TRUE(Running(walk));
+  Seconds(1.0);
+  ASSERT_GE(fight->m_fProgressAnchorTime, 0.0f) << "the measure runs while he walks";
+  ASSERT_GE(m_Walker->GetAIData()->m_fGoToTargetTime, 0.0f);
+  m_Brain->ClearTasks(0);
+  EXPECT_LT(fight->m_fProgressAnchorTime, 0.0f);
+  EXPECT_LT(m_Walker->GetAIData()->m_fGoToTargetTime, 0.0f);
 }
 
 // The way the game reaches the fight-node walk: the storekeeper, armed,

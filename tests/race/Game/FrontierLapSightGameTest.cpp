@@ -80,10 +80,15 @@ TEST_F(FrontierLapSightGameTest, EachSightHandsThePlayerOverWhileTheQuadRidesByA
     handers.insert(name);
     // The ridge's bandit sits at his gun by the start line: the quad sets
     // off within his sight.
-    if (name != "Sight_of_RidgeGunner") {
+    // The hill gunship's sight reaches over the whole course from the hill:
+    // it hands the player over from the start to the end.
+    const bool overTheCourse = name == "Sight_of_HillGunship";
+    if (name != "Sight_of_RidgeGunner" && !overTheCourse) {
       EXPECT_GT(*frames.begin(), 900) << name << " handed the player over before the quad came near";
     }
-    EXPECT_LT(*frames.rbegin(), 2700) << name << " still hands the player over after the quad has gone";
+    if (!overTheCourse) {
+      EXPECT_LT(*frames.rbegin(), 2700) << name << " still hands the player over after the quad has gone";
+    }
     EXPECT_GE(farthestHanding[name], 0.0) << name;
     EXPECT_LT(farthestHanding[name], SightRange(lastLine[name]) + 2500.0)
         << name << " handed the player over from beyond its range";

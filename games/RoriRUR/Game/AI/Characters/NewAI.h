@@ -257,6 +257,20 @@ class NewAI : public PawnArmed,
   // Null for a limb the table does not hold.
   const FastIKLimb* GetFastIK(int limb) const;
   virtual void UpdateWalk();
+  // ---- what the go-to tasks ask of the walk ----
+  // The walk's start and the brain's progress measure begin again.
+  void ResetMoveProgress();
+  // A fight node or waypoint reached becomes the brain's target, as
+  // SetControllerTarget takes it.
+  void SetWaypointTarget(IGSObject* object);
+  // Every AI character re-aims at a target that moves.
+  virtual bool FollowsMovingTarget() const { return true; }
+  // The human data's move-extension flag: a walk out of time may take
+  // another second.
+  bool CanExtendMove() const;
+  // The motion and the body's placing are worked out again now.
+  void ForceMotionUpdate();
+  // ---- end of what the go-to tasks ask ----
   virtual bool CanMoveNow() const;
   // The brain as its own class; null without one.
   AIController* GetBrain() const;
@@ -786,6 +800,9 @@ class NewAI : public PawnArmed,
   virtual float GetMaxOptimalDistToEnemy() const;
   float GetMinOptimalDistToEnemySq() const { return GetMinOptimalDistToEnemy() * GetMinOptimalDistToEnemy(); }
   float GetMaxOptimalDistToEnemySq() const { return GetMaxOptimalDistToEnemy() * GetMaxOptimalDistToEnemy(); }
+  // How near an enemy may come before a fight from nodes moves on: the
+  // body's own nearest liked distance, scaled by its preset.
+  float GetFightDistance() const { return GetMinOptimalDistToEnemy(); }
   virtual qrv::string GetWeaponAnimPrefix() const;
   virtual bool IsWeaponDrawn(int hand) const;
   virtual float GetWeaponReach() const;
@@ -1193,6 +1210,8 @@ class NewAI : public PawnArmed,
   uint32_t m_MotionAnimHolds = 0;
   FastIKLimb m_FastIK[kFastIKLimbs];
   bool m_MorphTimeChangeLocked = false;
+  // Lets a go-to walk whose time ran out go on a second more.
+  bool m_MoveExtension = false;
   bool m_WeaponsPutAway = false;
   float m_AimYawBlend = kNeutralAimYawBlend;
   bool m_HitStatistics = false;

@@ -16,6 +16,7 @@
 #include "games/RoriRUR/Game/AI/Characters/FXNewAINick.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/AI/Routines/ProgressChecks.h"
 #include "games/RoriRUR/Game/AI/Routines/BehaviorQueries.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/physics/ode_physics_bind.h"
@@ -80,6 +81,14 @@ void NewAI::ScheduleArrival() {
   DisableCallMethod(&g_NewAIDestinationPosReachedMethod);
   CallMethodIn(&g_NewAIDestinationPosReachedMethod, 0.0f);
 }
+
+void NewAI::ResetMoveProgress() { ResetGoToTracking(this); }
+
+void NewAI::SetWaypointTarget(IGSObject* object) { SetControllerTarget(object); }
+
+bool NewAI::CanExtendMove() const { return m_MoveExtension; }
+
+void NewAI::ForceMotionUpdate() { UpdateMotion(); }
 
 void NewAI::GoToFinished(bool updateMotion) {
   const bool wasMoving = m_TargetMotion.IsMoving();

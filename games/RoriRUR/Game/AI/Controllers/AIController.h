@@ -458,6 +458,14 @@ class AIController : public GameObject,
   IWaypoint* GetWaypointInProcess() const { return m_WaypointInProcess; }
   void SetWaypointInProcess(IWaypoint* waypoint) { m_WaypointInProcess = waypoint; }
   void SetUseOwnMove(bool own) { m_UseOwnMove = own; }
+  // ---- what the go-to tasks ask of the brain (the walk routines' own work) ----
+  // Clears the can-move flag when the body gets nowhere with `timeLeft` to go.
+  void CheckMoveProgress(float timeLeft);
+  // True when a detour and a copy of the running walk were queued (notice 118 sent).
+  bool AvoidObstacles(const vec3& goal);
+  // Whether the ground just past the waypoint is free to run out on.
+  void PrepareWaypointApproach(IWaypoint* waypoint, NewAI* body);
+  // ---- end of what the go-to tasks ask ----
   // ---- a walk's upper-body stop ----
   // The go-to-position task's own-move setting, copied in: while it holds no
   // upper-body stop is timed.

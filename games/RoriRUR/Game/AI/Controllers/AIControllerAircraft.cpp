@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/AISharedRoutines.h"
 #include "games/RoriRUR/Game/AI/Characters/Aircraft/NewAIAircraft.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIPerception.h"
+#include "games/RoriRUR/Game/AI/Placed/FightNode.h"
 #include "games/RoriRUR/Game/AI/Scenarios/Generator.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/AI/Senses/Sense.h"
@@ -132,6 +133,39 @@ vec3 AIControllerAircraft::GetSideDirectionToward(const vec3& point) {
   });
   NormalizeIfLong(o);
   return o;
+}
+
+vec3 AIControllerAircraft::GetLegDirection(const FightNode* node) {
+  if (!m_Pawn) return vec3();
+  const vec3 a = m_Pawn->GetWorldPosition();
+  const vec3 f = m_Pawn->GetForwardVector();
+  const vec3 point = node ? node->GetWorldPosition() : a;
+  vec3 o = m_Pawn->GetLeftVector();
+  o.y = 0.0f;
+  if (!((point.x - a.x) * f.z - (point.z - a.z) * f.x > 0.0f)) o = o * -1.0f;
+  float turn = 0.0f;
+  OnOwnStream([&] { turn = RandomFloatInRange(-kSideScatter, kSideScatter); });
+  o = RotatedAbout(o, vec3(0.0f, 1.0f, 0.0f), turn);
+  NormalizeIfLong(o);
+  return o;
+}
+
+vec3 AIControllerAircraft::GetApproachDirection(const vec3& point) {
+  const vec3 forward = m_Pawn ? m_Pawn->GetForwardVector() : vec3(0.0f, 0.0f, 1.0f);
+  const auto* enemy = dynamic_cast<const IControlObject*>(GetActiveEnemy());
+  if (!enemy) return forward;
+  const vec3 to = enemy->GetWorldPosition() - point;
+  const float ahead = std::atan2(forward.x, forward.z);
+  const float toward = std::atan2(to.x, to.z);
+  if (to.x == 0.0f && to.z == 0.0f) return forward;
+  float angle = (toward - ahead) * kFacingDegrees;
+  while (angle > 180.0f) angle -= 360.0f;
+  while (angle < -180.0f) angle += 360.0f;
+  return RotatedAbout(forward, vec3(0.0f, 1.0f, 0.0f), angle);
+}
+
+vec3 AIControllerAircraft::GetApproachDirectionFromHere() {
+  return GetApproachDirection(m_Pawn ? m_Pawn->GetWorldPosition() : vec3());
 }
 
 float AIControllerAircraft::ComputeFacingHere(vec3& out) {

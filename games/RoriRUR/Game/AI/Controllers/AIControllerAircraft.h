@@ -9,6 +9,7 @@
 
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
 
+class FightNode;
 class NewAIAircraft;
 
 class AIControllerAircraft : public AIController {
@@ -42,6 +43,15 @@ class AIControllerAircraft : public AIController {
   virtual float GetAttackRange2() const;
   // A point beside the aircraft on the side of `point`, turned a little at random.
   virtual vec3 GetSideDirectionToward(const vec3& point);
+  // ---- the fight from fight nodes ----
+  // A level direction beside the aircraft, on the node's side, turned by up
+  // to 15 degrees either way: the way of its next leg round the node.
+  virtual vec3 GetLegDirection(const FightNode* node);
+  // Its forward direction turned about the vertical by the signed angle to
+  // the enemy as seen from `point`; the forward direction without an enemy.
+  virtual vec3 GetApproachDirection(const vec3& point);
+  virtual vec3 GetApproachDirectionFromHere();
+  // ---- end of the fight from fight nodes ----
   virtual float ComputeFacingHere(vec3& out);
   // The turn (degrees) that brings the turrets' aim onto the enemy seen from
   // `position`, and the facing it gives; 0 and the forward vector while not

@@ -7,6 +7,7 @@
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
 #include "games/RoriRUR/Game/AI/Routines/FightNodeChoice.h"
 #include "games/RoriRUR/Game/AI/Routines/ObstacleAvoidance.h"
+#include "games/RoriRUR/Game/AI/Routines/ProgressChecks.h"
 #include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include <string>
 
@@ -18,6 +19,14 @@ namespace {
 constexpr int kAvoidanceChunkId = 1085;
 
 }  // namespace
+
+void AIController::CheckMoveProgress(float timeLeft) { UpdateProgressCheck(this, timeLeft); }
+
+bool AIController::AvoidObstacles(const vec3& goal) { return UpdateObstacleAvoidance(this, goal, false); }
+
+void AIController::PrepareWaypointApproach(IWaypoint* waypoint, NewAI* body) {
+  CheckRunOutBeyondWaypoint(waypoint, body);
+}
 
 IWaypoint* AIController::GetCurrWaypoint() const { return m_Pawn ? m_Pawn->GetCurrentWaypoint() : nullptr; }
 

@@ -30,6 +30,13 @@ void CheckRunOutBeyondWaypoint(IWaypoint* waypoint, NewAI* body);
 // The walk order, with the bookkeeping of since when the target holds.
 void GoToAndTrackTarget(NewAI* body, const vec3& point, IGSObject* object, const vec3& look, const vec3& follow,
                         float radius, bool faceTheWay, bool stopAtDestination, bool thirdFlag);
+// A go-to task's move: the walk order with the task's goal, target, offset,
+// direction and radius.
+inline void MoveAITo(NewAI* body, const vec3& goal, IGSObject* target, const vec3& offset, const vec3& direction,
+                     float radius, bool smoothRun, bool stopWhenReached, bool updateMotionWhenReached) {
+  GoToAndTrackTarget(body, goal, target, offset, direction, radius, smoothRun, stopWhenReached,
+                     updateMotionWhenReached);
+}
 // The body reached its target: the next order starts a new tracking and a
 // new stuck measure.
 void ResetGoToTracking(NewAI* body);

@@ -139,20 +139,24 @@ float TaskGoToObject::GetDistance() const {
 }
 
 void TaskGoToObject::MoveTo(const vec3& goal, float radius) {
-  GoToAndTrackTarget(m_Owner, goal, m_Target.Get(), m_Offset, vec3(), radius, m_SmoothRun, m_StopWhenReached,
-                     m_UpdateMotionWhenReached);
+  MoveAITo(m_Owner, goal, m_Target.Get(), m_Offset, vec3(), radius, m_SmoothRun, m_StopWhenReached,
+           m_UpdateMotionWhenReached);
   ++m_MoveCommands;
 }
 
 void TaskGoToObject::Perform() {
   AIController* brain = GetController();
   m_StartTime = BrainTime();
+  // This walk is no go-to-position move of the body's own.
+  if (brain) brain->SetUseOwnMove(false);
   Task::Perform();
   if (!brain || !m_Owner || !m_Target.Get()) {
+    if (m_Owner) m_Owner->ResetMoveProgress();
     EndTask();
     return;
   }
   BuildJumpTables(m_Owner);
+  brain->PrepareWaypointApproach(brain->GetCurrWaypoint(), m_Owner);
   if (m_JumpMode) {
     auto kind = kJumpKinds.find(m_JumpKind);
     // The body's own stream, drawn afresh at each start: the race's riders
@@ -164,8 +168,15 @@ void TaskGoToObject::Perform() {
   m_Goal = GetGoalPosition();
   const float d = GetDistance();
   if (d < m_MinDist && !m_JumpMode) {
-    // Already there: the walk is over before it began.
-    m_Owner->GoToFinished(false);
+    // Already there: the walk is over before it began. A body still on its
+    // way is handed the goal, so its walk closes there.
+    m_Owner->ResetMoveProgress();
+    m_Owner->SetWaypointTarget(m_Target.Get());
+    if (m_Owner->RequestedMotion().IsMoving())
+      m_Owner->GoTo(m_Goal, m_Offset, vec3(), dynamic_cast<GameObject*>(m_Target.Get()), m_MinDist, m_SmoothRun,
+                    m_StopWhenReached, m_UpdateMotionWhenReached);
+    else
+      m_Owner->GoToFinished(false);
     EndTask();
     return;
   }
@@ -181,15 +192,15 @@ void TaskGoToObject::Perform() {
 void TaskGoToObject::Update() {
   AIController* brain = GetController();
   if (!brain || !m_Owner) return;
-  if (!m_JumpMode) UpdateProgressCheck(brain, m_StartTime + m_EndTime - BrainTime());
+  if (!m_JumpMode) brain->CheckMoveProgress(m_StartTime + m_EndTime - BrainTime());
   // A detour queued ahead of a copy of this walk ends this one (notice 118).
-  if (m_CheckPath && !m_JumpStarted && UpdateObstacleAvoidance(brain, m_Goal, false)) return;
+  if (m_CheckPath && !m_JumpStarted && brain->AvoidObstacles(m_Goal)) return;
   if (!m_Target.Get()) {
     m_Owner->GoToFinished(true);
     EndTask();
     return;
   }
-  const vec3 goal = GetGoalPosition();
+  const vec3 goal = m_Owner->FollowsMovingTarget() ? GetGoalPosition() : m_Goal;
   if (brain->CanMove()) {
     if (m_JumpMode) {
       UpdateJump(goal);
@@ -233,6 +244,13 @@ void TaskGoToObject::OnNotice(int notice) {
       EndTask();
       break;
     case AIController::kNoticeTaskTimePassed:
+      // A body still on its way, with no clip of its own playing, may be
+      // given another second.
+      if (m_Owner && m_Owner->CanExtendMove() && m_Owner->RequestedMotion().IsMoving() && m_Owner->GetAIData() &&
+          m_Owner->GetAIData()->CurrentAnimation < 0) {
+        if (AIController* brain = GetController()) brain->SetTaskTimer(1.0f);
+        return;
+      }
       if (m_JumpMode) {
         if (m_Owner) m_Owner->JumpOverEnd();
       } else if (m_Owner) {
@@ -265,7 +283,10 @@ void TaskGoToObject::OnObjectGone(IGSObject* object) {
 void TaskGoToObject::Cancel(int reason) {
   (void)reason;
   if (m_Owner) {
+    m_Owner->ResetMoveProgress();
     m_Owner->JumpOverEnd();
+    m_Owner->EnableUpdateMotionAnim(0, 3);
+    m_Owner->EnableUpdateMotionAnim(0, 2);
     m_Owner->GoToFinished(false);
   }
   Stop();
@@ -276,9 +297,12 @@ void TaskGoToObject::Stop() {
   if (!m_Owner) return;
   if (m_JumpMode) {
     m_Owner->JumpOverEnd();
+    for (int index : {3, 2, 0}) m_Owner->EnableUpdateMotionAnim(0, index);
     if (m_StopWhenReached) m_Owner->GoToFinished(true);
   }
   if (AIController* brain = GetController()) brain->StepCount() = 0;
+  // The jump moved the body by its clip: its motion is worked out afresh.
+  if (m_JumpStarted) m_Owner->ForceMotionUpdate();
 }
 
 void TaskGoToObject::GetDescription(std::string& out) const {
@@ -414,7 +438,10 @@ void TaskGoToFightNode::Update() {
 
 void TaskGoToFightNode::OnNotice(int notice) {
   // A dive runs to its own end: reaching the point does not cut it short.
-  if (m_DiveEnd >= 0.0f && notice == AIController::kNoticeDestPos) return;
+  if (m_DiveEnd >= 0.0f) {
+    if (m_Owner) m_Owner->ResetMoveProgress();
+    if (notice == AIController::kNoticeDestPos) return;
+  }
   TaskGoToObject::OnNotice(notice);
 }
 

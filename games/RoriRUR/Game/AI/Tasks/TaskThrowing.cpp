@@ -184,7 +184,7 @@ void TaskThrowGrenade::CreateGrenade(int event) {
   grenade->SetInstigator(m_Owner);
   grenade->ChangePhysicsType(0);
   grenade->EnableRendering(true);
-  grenade->SetVisibilityRange(kGrenadeVisibilityRange);
+  grenade->SetMeshVisibilityRange(kGrenadeVisibilityRange);
   m_Grenade = grenade;
   m_Holding = true;
   AttachToHand(m_Owner, grenade, event == throw_events::kTakeSecondHand);

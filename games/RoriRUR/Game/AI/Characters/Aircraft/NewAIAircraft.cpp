@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/AI/BehaviorPreset.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerAircraft.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Object/WorldQueries.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
@@ -461,6 +462,10 @@ void NewAIAircraft::Save(ISaveFile* file) {
   // The turret list as set-up completed it (controllers it made included).
   out->WriteInt(static_cast<int32_t>(aAimingControllers.size()));
   for (AdvancedAimingController* turret : aAimingControllers) SgSaveObjectRef(&chunk, turret);
+  // The node attack's two marks, last: an older save without them loads
+  // with both off.
+  out->WriteBool(m_HoldMode);
+  out->WriteBool(m_Orbiting);
 }
 
 void NewAIAircraft::Load(ISaveFile* file) {
@@ -493,6 +498,10 @@ void NewAIAircraft::Load(ISaveFile* file) {
   for (int i = 0; i < turrets; ++i)
     if (auto* turret = dynamic_cast<AdvancedAimingController*>(SgLoadObjectRef(&chunk)))
       aAimingControllers.push_back(turret);
+  m_HoldMode = m_Orbiting = false;
+  if (in->DataRemaining() <= 0) return;
+  m_HoldMode = in->ReadBool();
+  m_Orbiting = in->ReadBool();
 }
 
 void NewAIAircraft::PostLoad() {
@@ -519,5 +528,13 @@ void NewAIAircraft::DescribeState(std::string& out) {
                 CountTurrets(false), static_cast<int>(aAimingControllers.size()), CountTurrets(true));
   out += text;
   out += std::string(" turret-target=") + (target && *target->GetName() ? target->GetName() : "none");
+  const FightData* fight = brain ? brain->GetFightData() : nullptr;
+  const IGSObject* node = fight ? fight->GetFightNode() : nullptr;
+  if (node && *node->GetName()) {
+    std::snprintf(text, sizeof text, " fight-node=%s node-state=%d", node->GetName(), fight->m_FightPhase);
+    out += text;
+  }
+  if (m_HoldMode || m_Orbiting)
+    out += std::string(" node-attack:") + (m_HoldMode ? " holding" : "") + (m_Orbiting ? " orbiting" : "");
   if (IsDestroyed()) out += " destroyed";
 }

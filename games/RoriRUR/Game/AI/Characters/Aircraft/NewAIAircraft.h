@@ -95,6 +95,14 @@ class NewAIAircraft : public NewAI {
   void UpdateTurnSpeedMethod() { UpdateTurnSpeed(GetTimeDelta()); }
   void UpdateFlight() { MoveTowardsDestination(); }
   virtual void SetFaceTarget(bool on);
+  // While it stays at a fight node it holds there: the mesh tilts its guns
+  // onto the enemy as it circles. Off while it flies on to a node.
+  virtual void SetHoldMode(bool on);
+  bool IsHoldMode() const { return m_HoldMode; }
+  // Set while the node attack sends it on a leg round its node, cleared
+  // when it holds the node; only that attack reads it.
+  bool IsOrbiting() const { return m_Orbiting; }
+  void SetOrbiting(bool on) { m_Orbiting = on; }
   virtual void SetTiltLimited(bool on) { m_TiltLimited = on; }
   static float ApproachValue(float current, float target, float limit, float rateBelow, float rateAbove, float step);
   // The mesh's tilt for this frame: toward the speed's, or the enemy's.
@@ -205,6 +213,8 @@ class NewAIAircraft : public NewAI {
   float m_TargetTiltX = 0.0f;
   float m_TargetTiltZ = 0.0f;
   bool m_FaceTarget = false;
+  bool m_HoldMode = false;
+  bool m_Orbiting = false;
   float m_TiltRateZ = 7.0f;
   float m_TiltRateX = 7.0f;
   float m_RotorThrowImpulse = 1e8f;

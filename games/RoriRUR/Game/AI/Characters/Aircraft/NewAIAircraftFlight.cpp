@@ -116,6 +116,12 @@ void NewAIAircraft::SetFaceTarget(bool on) {
   SetTiltLimited(!on);
 }
 
+void NewAIAircraft::SetHoldMode(bool on) {
+  if (m_HoldMode == on) return;
+  m_HoldMode = on;
+  SetFaceTarget(on);
+}
+
 float NewAIAircraft::ApproachValue(float current, float target, float limit, float rateBelow, float rateAbove,
                                    float step) {
   const float v = ClampAbs(current + step * (current > target ? rateAbove : rateBelow), limit);

@@ -64,20 +64,7 @@ bool EditorAttack::BlocksEvent(AIController* controller, int event) {
   NewAI* pawn = controller ? controller->GetPawn() : nullptr;
   const NewAIData* data = pawn ? pawn->GetAIData() : nullptr;
   if (data && data->OperatedObject) return event != _EV_EDITOR_ACTIVITY && event != _EV_SCENARIO_END;
-  switch (event) {
-    case _EV_START:
-    case _EV_NOISE_BULLET_HIT:
-    case _EV_PAIN:
-    case _EV_NOISE_ENEMY_SHOT:
-    case _EV_NOISE_FRIEND_SHOT:
-    case _EV_NOISE_STEPS:
-    case _EV_NOISE_PASSAGE:
-    case _EV_ACTIVE_ENEMY_VISIBLE_FROM_GUN_CHANGE:
-    case _EV_NOISE_EXPLOSION:
-      return true;
-    default:
-      return false;
-  }
+  return editor_scenarios::BlocksNodeFightEvent(event);
 }
 
 void EditorAttack::Perform(AIController* controller) {

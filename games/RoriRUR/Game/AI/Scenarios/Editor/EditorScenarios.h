@@ -68,6 +68,9 @@ bool IsRepeatedBatch(const AIController* controller, int scenarioIndex);
 // An activity ends when it has no end condition or the condition holds for
 // its body.
 bool EndConditionHolds(Condition* condition, GameObject* context);
+// What the attacks from fight nodes, on foot and flown, keep out while they
+// run: the start, pain and the fight's noises.
+bool BlocksNodeFightEvent(int event);
 }  // namespace editor_scenarios
 
 // Stops walking and ends the activity.
@@ -287,5 +290,25 @@ class EditorAttack : public Scenario {
   void SettleAtNode(AIController* controller, FightNode* node, IGSObject* enemy);
   // Without an enemy: the walk back to the node, turning first when needed.
   void WalkToNodeCalm(AIController* controller, FightNode* node);
+};
+
+// The attack from fight nodes for an aircraft: it flies to its node and
+// circles it in legs for the stay (EditorAttackAircraft.cpp).
+class AIControllerAircraft;
+class EditorAttackAircraft : public Scenario {
+  ZX_SCENARIO_CLASS(EditorAttackAircraft)
+  void Perform(AIController* controller) override;
+  bool BlocksEvent(AIController* controller, int event) override;
+  const char* GetShortName() const override { return "EATT(A)"; }
+
+  virtual void EngageFromNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void BeginStay(AIController* controller, FightNode* node, IGSObject* enemy, float now);
+  virtual void HoldNode(AIController* controller, FightNode* node, IGSObject* enemy, float now);
+  virtual void ApproachNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void FlyLegAroundNode(AIControllerAircraft* controller, FightNode* node);
+  virtual void StayAtNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void FlyToNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual FightNode* NextPlannedNode(AIController* controller, FightNode* node, IGSObject* enemy);
+  virtual void LeaveNode(AIController* controller, FightNode* node, IGSObject* enemy, float now);
 };
 // ---- end of the attack from fight nodes ----
