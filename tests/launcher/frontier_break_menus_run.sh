@@ -13,9 +13,9 @@ fail() { echo "frontier_break_menus_run: $*" >&2; exit 1; }
 rm -rf frontier-break-menus && cp -r "$data" frontier-break-menus && cd frontier-break-menus || exit 1
 mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
 "$program" --wd -seconds 150 -level Frontier -input=Data/Recordings/FrontierBreakMenus.rec -play \
-  -dump-ui-at 1000,1080,1120,1160,5420,5490,5700,5720,5790,5880 >out.txt 2>err.txt || fail "the run ended with $?"
+  -dump-ui-at 1000,1080,1120,1160,5420,5490,5720,5740,5790,5880 >out.txt 2>err.txt || fail "the run ended with $?"
 at() { sed -n "/^UI at frame $1:/,/^UI at frame $2:/p" out.txt >"$1.txt"; }
-at 1000 1080; at 1080 1120; at 1120 1160; at 1160 5420; at 5420 5490; at 5490 5700; at 5700 5720; at 5720 5790; at 5790 5880
+at 1000 1080; at 1080 1120; at 1120 1160; at 1160 5420; at 5420 5490; at 5490 5720; at 5720 5740; at 5740 5790; at 5790 5880
 sed -n '/^UI at frame 5880:/,$p' out.txt >5880.txt
 # The race clock's minutes, seconds and hundredths as the HUD shows them.
 clock() { sed -n 's/^ *IUIText "RaceTimer_Pos_\([123]\)" visible=1 text="\([0-9]*\)".*/\2/p' "$1.txt" | tr -d '\n'; }
@@ -34,10 +34,10 @@ grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "Men
 grep -q '^  IUIGroup "G_Simple" visible=1' 5420.txt || fail "the question is not in the simple frame"
 grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5420.txt || fail "not the ford's question"
 grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5490.txt || fail "No left the question up"
-shown 5700 MenuQuickLoadWarning || fail "the quick-load key did not ask"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5700.txt ||
+shown 5720 MenuQuickLoadWarning || fail "the quick-load key did not ask"
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5720.txt ||
   fail "the quick-load question does not open on Yes"
-[ -n "$(clock 5700)" ] && [ "$(clock 5700)" = "$(clock 5720)" ] || fail "the race ran on under the quick-load question"
+[ -n "$(clock 5720)" ] && [ "$(clock 5720)" = "$(clock 5740)" ] || fail "the race ran on under the quick-load question"
 grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5790.txt || fail "No left the question up"
 grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5880.txt || fail "no HUD over the race after No"
 [ "$(clock 5790)" != "$(clock 5880)" ] || fail "the race stands after No"
