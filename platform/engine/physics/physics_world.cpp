@@ -7,6 +7,7 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/engine/physics/body_moves.h"
 #include "platform/engine/physics/collision_geom.h"
@@ -543,6 +544,7 @@ const std::vector<CPhysicsWorld::SLive>& CPhysicsWorld::CollectLive() {
 void CPhysicsWorld::Step() {
   if (remakePending_) RemakeSavedBodies();
   if (!pendingRest_.empty()) TakePendingRest();
+  if (settlePending_) SettleLoadedPlacements();
   ++steps_;
   lastContacts_.clear();
   std::vector<SLive> live = CollectLive();
@@ -597,6 +599,37 @@ std::vector<CPhysicsWorld::SRestState> CPhysicsWorld::GetRestStates() {
   }
   std::sort(states.begin(), states.end(), [](const SRestState& a, const SRestState& b) { return a.id < b.id; });
   return states;
+}
+
+std::vector<int> CPhysicsWorld::GetMovedIds() {
+  RefreshKnownObjects();
+  std::vector<int> ids;
+  for (const SKnownControl& known : knownControls_) {
+    const SControlGeoms& geoms = known.control->GetCollisionGeoms();
+    if (geoms.movedAtStep > 0 && geoms.movedAtStep >= steps_) ids.push_back(known.id);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+void CPhysicsWorld::SettleLoadedPlacements() {
+  settlePending_ = false;
+  const std::vector<int> moved = std::exchange(pendingMoved_, {});
+  RefreshKnownObjects();
+  // The load put each object where the saved game had it: that is no move
+  // onto what rests, or a resting door would wake under a spider sitting on
+  // it the moment the loaded level stepped.
+  for (const SKnownControl& known : knownControls_) {
+    SControlGeoms& geoms = known.control->GetCollisionGeoms();
+    geoms.placedFrame = known.control->GetWorldMatrix();
+    geoms.hasPlacedFrame = true;
+    geoms.movedAtStep = 0;
+  }
+  CObjectManager& objects = engine::ObjectManager();
+  for (int id : moved) {
+    if (auto* control = dynamic_cast<IControlObject*>(objects.FindObjectByID(id)))
+      control->GetCollisionGeoms().movedAtStep = steps_;
+  }
 }
 
 void CPhysicsWorld::TakePendingRest() {

@@ -100,6 +100,16 @@ class CPhysicsWorld : public IOdeManagerBind {
   std::vector<SRestState> GetRestStates();
   // A loaded level's rests, taken at its next step once its bodies are made.
   void SetPendingRestStates(std::vector<SRestState> states) { pendingRest_ = std::move(states); }
+  // The objects whose boxes the game moved in the last step or since: at
+  // the next step they reach what rests (in id order).
+  std::vector<int> GetMovedIds();
+  // A loaded level's: at its next step the load's own placing of each
+  // object counts as no move, and only these count as moved, as they did
+  // in the game that saved.
+  void SetPendingMovedIds(std::vector<int> ids) {
+    pendingMoved_ = std::move(ids);
+    settlePending_ = true;
+  }
 
   CPhysicsWorld();
   CPhysicsWorld(const CPhysicsWorld&) = delete;
@@ -185,6 +195,7 @@ class CPhysicsWorld : public IOdeManagerBind {
   void NoteSavedMaking(uint64_t stamp);
   void RemakeSavedBodies();
   void TakePendingRest();
+  void SettleLoadedPlacements();
   void CollideLevel(ILevel& level);
   void FollowBodies(const std::vector<SLive>& live);
   // Bodies in water volumes are held up and carried, and hear of the water.
@@ -202,6 +213,8 @@ class CPhysicsWorld : public IOdeManagerBind {
   uint64_t bodiesMade_ = 0;
   bool remakePending_ = false;
   std::vector<SRestState> pendingRest_;
+  std::vector<int> pendingMoved_;
+  bool settlePending_ = false;
   bool applying_ = false;
   std::vector<engine::physics::water::SWaterHit> waterHits_;
   std::vector<int> waterVolumes_;  // flagged objects, as the object list last stood

@@ -66,6 +66,9 @@ struct SEngineState {
   // The clocks to the bit and the scheduler's next place (saves before them end earlier).
   bool hasExactClocks = false;
   std::vector<CPhysicsWorld::SRestState> rests;
+  // What the game had moved in the last step (saves before it end earlier).
+  bool hasMoved = false;
+  std::vector<int> moved;
   double engineTime = 0.0;
   CFrameLoop::SClockCount frameClock;
   CLevelMedia::SClockBases levelBases;
@@ -109,6 +112,17 @@ bool ReadRestStates(ISGChunk* chunk, SEngineState& state) {
     }
     state.rests.push_back(rest);
   }
+  return !chunk->Failed();
+}
+
+bool ReadMovedIds(ISGChunk* chunk, SEngineState& state) {
+  const int count = chunk->ReadCount(ESGValue::Int);
+  for (int i = 0; i < count && !chunk->Failed(); ++i) {
+    const int id = chunk->ReadInt();
+    if (id <= 0 || id > CObjectManager::kMaxObjectID) return false;
+    state.moved.push_back(id);
+  }
+  state.hasMoved = true;
   return !chunk->Failed();
 }
 
@@ -166,6 +180,8 @@ bool ReadEngineState(ISGChunk* chunk, SEngineState& state) {
     if (state.hasExactClocks && !ReadExactClocks(chunk, state)) return false;
     // Saves from before bodies rested have none.
     if (state.hasExactClocks && chunk->DataRemaining() > 0 && !ReadRestStates(chunk, state)) return false;
+    // Saves from before then have no list of what had just moved.
+    if (state.hasExactClocks && chunk->DataRemaining() > 0 && !ReadMovedIds(chunk, state)) return false;
   }
   if (chunk->Failed()) return false;
   return state.clockMicros > -kEngineStateMaxMicros && state.clockMicros < kEngineStateMaxMicros;
@@ -268,6 +284,9 @@ void CTools::SGSaveEngineState(ISGChunk* chunk, ILevel* level) {
     chunk->WriteBool(rest.asleep);
     chunk->WriteInt(rest.stillSteps);
   }
+  const std::vector<int> moved = engine::PhysicsWorld().GetMovedIds();
+  chunk->WriteInt(static_cast<int32_t>(moved.size()));
+  for (int id : moved) chunk->WriteInt(id);
 }
 
 std::vector<std::pair<int, IGSObject*>> CTools::SGTakeMatchedMadeObjects() {
@@ -308,6 +327,7 @@ bool CTools::LoadEngineState(ISGChunk* chunk, ILevel* level, bool keepClocks) {
   // clock kept, so is what it owes.
   if (state.hasStepping && !keepClocks) engine::PhysicsWorld().SetSteppingState(state.stepping);
   engine::PhysicsWorld().SetPendingRestStates(std::move(state.rests));
+  if (state.hasMoved) engine::PhysicsWorld().SetPendingMovedIds(std::move(state.moved));
   if (state.hasExactClocks) {
     // Calls scheduled after the save keep their places after the load.
     engine::Scheduler().SetNextOrderAtLeast(state.nextCallOrder);

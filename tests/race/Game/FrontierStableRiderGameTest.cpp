@@ -3,7 +3,8 @@
 // along the river to the ford, where his last waypoint leaves him. While he
 // rides, the horse stays under him and strides at his pace; its own box is
 // out of the way of his. A save taken in the saddle loads with him riding
-// the same horse.
+// the same horse. Saved while the yard's blast still upsets him, he calms
+// after the load in the step he calms in the game that saved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,9 +14,11 @@
 #include "games/RoriRUR/Game/AI/Activities/MotionTypes.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Props/Doors/DoorRequiredUse.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIControllerHuman.h"
 #include "games/RoriRUR/Game/Vehicles/Spline/HorseWagon.h"
 #include "platform/engine/level/control_object.h"
+#include "platform/engine/physics/physics_bind.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
 namespace frontier_test {
@@ -38,6 +41,36 @@ class FrontierStableRiderGameTest : public FrontierGameFixture {
     waypoint->cMotion = mount;
     waypoint->CompleteCreation(true);
     return waypoint;
+  }
+  static bool DoorRests() {
+    const auto* door = Find<DoorRequiredUse>("StableDoor");
+    return door && door->GetEngineBind() && door->GetEngineBind()->IsAsleep();
+  }
+  static int Alarm() {
+    const AIControllerHuman* brain = HumanBrainOf("StableRider");
+    return brain ? brain->GetAlarmLevel() : -1;
+  }
+  // From the next step of the level on: the steps the stable's door goes on
+  // resting, and the steps until the rider is calm again (-1: not in 20 s).
+  struct AfterTheSave {
+    int doorRests = 0;
+    int calmAfter = -1;
+  };
+  AfterTheSave StepOn() {
+    AfterTheSave seen;
+    bool resting = true;
+    double last = engine::world::RunningLevel()->GetLevelTime();
+    for (int frame = 0, steps = 0; frame < 60 * 30 && steps < 60 * 20 && seen.calmAfter < 0; ++frame) {
+      Frames(1);
+      const double now = engine::world::RunningLevel()->GetLevelTime();
+      if (now == last) continue;  // the loaded level stands while its loading screen shows
+      last = now;
+      ++steps;
+      resting = resting && DoorRests();
+      if (resting) ++seen.doorRests;
+      if (Alarm() == 0) seen.calmAfter = steps;
+    }
+    return seen;
   }
   // Frames until the rider sits on the horse; false when he never does.
   bool UntilMounted(int frames) {
@@ -115,6 +148,32 @@ TEST_F(FrontierStableRiderGameTest, ASaveInTheSaddleLoadsWithHimRidingTheSameHor
   Frames(60 * 3);
   EXPECT_GT(Flat(Rider()->GetWorldPosition(), at), 600.0f) << "and he rides on";
   EXPECT_LT(Flat(Horse()->GetWorldPosition(), Rider()->GetWorldPosition()), 0.01f);
+}
+
+// While the yard's blast still upsets him, the stable's open door comes to
+// rest with the spider sitting on it. Saved then, the load put the spider
+// back where it sat, which counted as a move onto the resting door: the
+// door woke at once, knocked against the stable, and the noise kept him
+// upset for seconds longer than in the game that saved.
+TEST_F(FrontierStableRiderGameTest, SavedWhileTheBlastUpsetsHimHeCalmsAfterTheLoadWhenHeWouldHave) {
+  BootFrontier(0);
+  bool ready = false;
+  for (int frame = 0; frame < 60 * 45 && !ready; ++frame) {
+    Frames(1);
+    ready = Alarm() == 1 && DoorRests();
+  }
+  ASSERT_TRUE(ready) << "upset, with the door at rest: " << Brain();
+  const std::vector<uint8_t> bytes = SaveToBytes("stable_rider_upset");
+  ASSERT_FALSE(bytes.empty());
+  const AfterTheSave saving = StepOn();
+  ASSERT_GT(saving.calmAfter, 0) << "he calms in the game that saved: " << Brain();
+  ASSERT_GT(saving.doorRests, 0) << "the door rests on past the save";
+
+  ASSERT_TRUE(LoadInFreshGame("stable_rider_upset", bytes));
+  ASSERT_EQ(Alarm(), 1) << Brain();
+  const AfterTheSave loaded = StepOn();
+  EXPECT_EQ(loaded.doorRests, saving.doorRests) << "the load woke the door";
+  EXPECT_EQ(loaded.calmAfter, saving.calmAfter) << Brain();
 }
 
 // Told to mount the horse he sits on, he is done at once; told to get off
