@@ -5,6 +5,7 @@
 // of a leg loads into a fresh game whose guard walks on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ std::string WaypointName(const NewAI& pawn) {
 // the idles and the sit run what he does there.
 bool IsPatrolScenario(const std::string& scenario) {
   return scenario == "EM" || scenario == "ELA" || scenario == "EPRA" || scenario == "ESoG";
+}
+// The keg behind the stable twenty seconds in raises his guard once his walk
+// lets him mind it; nothing else breaks his round.
+bool IsRoundScenario(const std::string& scenario) {
+  return IsPatrolScenario(scenario) || scenario == "ALI" || scenario == "ALD";
 }
 
 std::string ScenarioName(const NewAI& pawn) {
@@ -89,7 +95,7 @@ TEST_F(FrontierGuardPatrolGameTest, TheGuardWalksHisLoopOfPostsAndRunsTheLastStr
   EXPECT_TRUE(AllAre(patrol.paces[3], kSpeedRun)) << "he runs the stretch to the north post";
   EXPECT_TRUE(AllAre(patrol.paces[4], kSpeedWalk)) << "and walks back to the south post";
   ASSERT_FALSE(patrol.scenarios.empty());
-  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsRoundScenario(scenario)) << scenario;
   EXPECT_EQ(patrol.scenarios.front(), "EM") << "the move scenario walks him";
   const std::string line = Lines("NewAIHuman")["Guard"];
   EXPECT_TRUE(Has(line, " activity mt_Move started")) << line;
@@ -116,7 +122,7 @@ TEST_F(FrontierGuardPatrolGameTest, AQuickSaveInTheMiddleOfALegLoadsIntoAGameWho
   EXPECT_EQ(patrol.posts[1], "GuardHallPost");
   ASSERT_FALSE(patrol.scenarios.empty());
   EXPECT_EQ(patrol.scenarios.front(), "EM");
-  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsRoundScenario(scenario)) << scenario;
 }
 
 // On his round the walk is critical: the variants that look at it block
@@ -172,7 +178,64 @@ TEST_F(FrontierGuardSentGameTest, SentAtOnceToAnotherPostTheGuardWalksThereAndOn
   ASSERT_GE(patrol.posts.size(), 2u);
   EXPECT_EQ(patrol.posts[0], "GuardNorthPost") << "never left without a post";
   EXPECT_EQ(patrol.posts[1], "GuardSouthPost") << "reached, and on along the loop from there";
-  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsRoundScenario(scenario)) << scenario;
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test
+
+namespace frontier_test {
+namespace guard_patrol {
+
+class FrontierGuardBlastGameTest : public FrontierGuardPatrolGameTest {};
+
+// The keg behind the stable goes off while he walks to the bank: his walk
+// minds no noise, so he walks on upset; at the post the choice that follows
+// the walk raises his guard and he turns toward the blast, calms down there
+// and goes on with his round to the hall.
+TEST_F(FrontierGuardBlastGameTest, TheStableYardBlastUpsetsHimAtTheNextPostHeTurnsToItCalmsAndWalksOn) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  AIController* brain = guard->GetBrain();
+  ASSERT_NE(brain, nullptr);
+  auto* keg = Find<IControlObject>("StableYardKegSpot");
+  ASSERT_NE(keg, nullptr);
+  int frames = 0;
+  while (brain->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
+  ASSERT_GT(brain->GetAlarmLevel(), 0) << "the blast never reached him";
+  EXPECT_EQ(ScenarioName(*guard), "EM") << Lines("NewAIHuman")["Guard"];
+  EXPECT_EQ(WaypointName(*guard), "GuardBankPost");
+  EXPECT_TRUE(guard->GetTargetMotion().IsMoving()) << "upset, he walks on";
+  const vec3 heard = guard->GetWorldPosition();
+
+  frames = 0;
+  while (ScenarioName(*guard) != "ALI" && frames++ < 60 * 30) Frames(1);
+  ASSERT_EQ(ScenarioName(*guard), "ALI") << Lines("NewAIHuman")["Guard"];
+  const vec3 post = Find<IControlObject>("GuardBankPost")->GetWorldPosition();
+  EXPECT_LT(guard->GetHorizontalDistance(post), 150.0f) << "not before his walk is over";
+  EXPECT_GT(guard->GetHorizontalDistance(heard), 500.0f);
+  EXPECT_GT(brain->GetAlarmLevel(), 0);
+  frames = 0;
+  while (ScenarioName(*guard) == "ALI" && frames++ < 60 * 10) Frames(1);
+  vec3 toKeg = keg->GetWorldPosition() - guard->GetWorldPosition();
+  toKeg.y = 0.0f;
+  toKeg.Normalize();
+  vec3 facing = guard->GetForwardVector();
+  facing.y = 0.0f;
+  facing.Normalize();
+  EXPECT_GT(Dot(facing, toKeg), std::cos(15.0f / kDegrees)) << "he faces the stable yard: " << Lines("NewAIHuman")["Guard"];
+
+  frames = 0;
+  while (brain->GetAlarmLevel() > 0 && frames++ < 60 * 30) Frames(1);
+  EXPECT_EQ(brain->GetAlarmLevel(), 0) << "calm again";
+  frames = 0;
+  while (WaypointName(*guard) == "GuardBankPost" && frames++ < 60 * 30) Frames(1);
+  EXPECT_EQ(WaypointName(*guard), "GuardHallPost") << Lines("NewAIHuman")["Guard"];
+  Frames(120);
+  EXPECT_EQ(ScenarioName(*guard), "EM");
+  EXPECT_TRUE(guard->GetTargetMotion().IsMoving()) << "on along his round";
+  EXPECT_EQ(brain->GetAlarmLevel(), 0);
 }
 
 }  // namespace guard_patrol
