@@ -240,3 +240,35 @@ TEST_F(FrontierGuardBlastGameTest, TheStableYardBlastUpsetsHimAtTheNextPostHeTur
 
 }  // namespace guard_patrol
 }  // namespace frontier_test
+
+namespace frontier_test {
+namespace guard_patrol {
+
+// Saved while he walks on upset, the game loads with him still owing the
+// blast its reaction: at the post he turns to it as in the game that saved.
+TEST_F(FrontierGuardBlastGameTest, SavedWhileHeWalksUpsetTheLoadedGuardStillTurnsToTheBlastAtThePost) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  int frames = 0;
+  while (guard->GetBrain()->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
+  Frames(30);
+  ASSERT_EQ(ScenarioName(*guard), "EM");
+  const int change = guard->GetBrain()->AlarmLevelChange();
+  ASSERT_NE(change, 0);
+  const std::vector<uint8_t> bytes = SaveToBytes("guard_upset");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("guard_upset", bytes));
+  NewAI* loaded = Find<NewAI>("Guard");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetBrain()->AlarmLevelChange(), change);
+  EXPECT_GT(loaded->GetBrain()->GetAlarmLevel(), 0);
+  EXPECT_EQ(ScenarioName(*loaded), "EM");
+  frames = 0;
+  while (ScenarioName(*loaded) == "EM" && frames++ < 60 * 30) Frames(1);
+  EXPECT_EQ(ScenarioName(*loaded), "ALI") << Lines("NewAIHuman")["Guard"];
+  EXPECT_EQ(WaypointName(*loaded), "GuardBankPost");
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test
