@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
@@ -103,6 +104,30 @@ TEST_F(FrontierStableYardKegGameTest, TheKegUpsetsTheIdleWatchmanWhoLooksTowardI
 
   EXPECT_FALSE(wolfLookedBefore);
   EXPECT_TRUE(wolfLookedAfter) << "a wolf on the hill looks around after the keg";
+}
+
+// Saved while the keg still has him upset, a game loads with the place the
+// blast made suspect and its time, where his reactions turn him.
+TEST_F(FrontierStableYardKegGameTest, ASaveWhileTheKegHasHimUpsetKeepsWhereTheBlastWas) {
+  BootFrontier(60);
+  auto* watchman = Find<NewAI>("JailWatchman");
+  ASSERT_NE(watchman, nullptr);
+  AIController* brain = watchman->GetBrain();
+  ASSERT_NE(brain, nullptr);
+  ASSERT_EQ(brain->GetLastSuspectPos(), vec3()) << "nothing suspect before the keg";
+  int frames = 0;
+  while (brain->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
+  ASSERT_GT(brain->GetAlarmLevel(), 0) << "the keg never upset him";
+  const vec3 suspect = brain->GetLastSuspectPos();
+  const float since = brain->GetLastSuspectPosTime();
+  ASSERT_NE(suspect, vec3());
+  const std::vector<uint8_t> bytes = SaveToBytes("keg_upset");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("keg_upset", bytes));
+  AIController* loaded = Find<NewAI>("JailWatchman")->GetBrain();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetLastSuspectPos(), suspect);
+  EXPECT_EQ(loaded->GetLastSuspectPosTime(), since);
 }
 
 }  // namespace

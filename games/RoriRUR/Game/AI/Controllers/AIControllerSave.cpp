@@ -121,6 +121,10 @@ void AIController::SaveKept(ISaveFile* file) {
   // saving one had got to, not from its first draw again.
   out->WriteInt64(static_cast<int64_t>(m_ChoiceRandom.GetState()));
   out->WriteInt64(static_cast<int64_t>(m_SpeechRandom.GetState()));
+  // Where something suspect was last placed, and when: a guard upset on a
+  // walk that minds nothing turns there once the walk is over, loaded or not.
+  out->WriteVec3(m_LastSuspectPos);
+  out->WriteFloat(m_LastSuspectPosTime);
 }
 
 void AIController::LoadKept(ISaveFile* file) {
@@ -135,6 +139,8 @@ void AIController::LoadKept(ISaveFile* file) {
   m_bUpsetNeedsForce = in->ReadBool();
   m_ChoiceRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
   m_SpeechRandom = RandomStream(static_cast<uint64_t>(in->ReadInt64()));
+  m_LastSuspectPos = in->ReadVec3();
+  m_LastSuspectPosTime = in->ReadFloat();
 }
 
 void AIController::Save(ISaveFile* file) {
