@@ -256,12 +256,17 @@ TEST_F(FrontierGuardBlastGameTest, SavedWhileHeWalksUpsetTheLoadedGuardStillTurn
   ASSERT_EQ(ScenarioName(*guard), "EM");
   const int change = guard->GetBrain()->AlarmLevelChange();
   ASSERT_NE(change, 0);
+  const vec3 suspect = guard->GetBrain()->GetLastSuspectPos();
+  const float suspectTime = guard->GetBrain()->GetLastSuspectPosTime();
+  ASSERT_NE(suspect, vec3()) << "the blast placed something suspect";
   const std::vector<uint8_t> bytes = SaveToBytes("guard_upset");
   ASSERT_FALSE(bytes.empty());
   ASSERT_TRUE(LoadInFreshGame("guard_upset", bytes));
   NewAI* loaded = Find<NewAI>("Guard");
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->GetBrain()->AlarmLevelChange(), change);
+  EXPECT_EQ(loaded->GetBrain()->GetLastSuspectPos(), suspect) << "where he is to turn once his walk is over";
+  EXPECT_EQ(loaded->GetBrain()->GetLastSuspectPosTime(), suspectTime);
   EXPECT_GT(loaded->GetBrain()->GetAlarmLevel(), 0);
   EXPECT_EQ(ScenarioName(*loaded), "EM");
   frames = 0;
