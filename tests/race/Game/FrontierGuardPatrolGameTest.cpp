@@ -277,3 +277,68 @@ TEST_F(FrontierGuardBlastGameTest, SavedWhileHeWalksUpsetTheLoadedGuardStillTurn
 
 }  // namespace guard_patrol
 }  // namespace frontier_test
+
+namespace frontier_test {
+namespace guard_patrol {
+
+// How the guard's walk to the post ends, counted in the frames the level's
+// clock moves: whether his body plays the stop clip, how long he stands at
+// the post before his choice raises his guard, and how long he turns to the
+// blast.
+struct Arrival {
+  bool stopClip = false;
+  int standing = 0;
+  int turning = 0;
+};
+
+class FrontierGuardArrivalGameTest : public FrontierGuardBlastGameTest {
+ protected:
+  Arrival ArriveAtPost(NewAI& guard) {
+    Arrival arrival;
+    int stepped = 0;
+    const auto step = [&] {
+      const float before = guard.GetTime();
+      Frames(1);
+      return guard.GetTime() != before;
+    };
+    while (ScenarioName(guard) == "EM" && guard.GetTargetMotion().IsMoving() && stepped++ < 60 * 30) {
+      step();
+      if (Has(Lines("NewAIHuman")["Guard"], "stop_forward")) arrival.stopClip = true;
+    }
+    while (ScenarioName(guard) == "EM" && stepped++ < 60 * 30)
+      if (step()) ++arrival.standing;
+    while (ScenarioName(guard) == "ALI" && stepped++ < 60 * 30)
+      if (step()) ++arrival.turning;
+    return arrival;
+  }
+};
+
+// Saved upset on his walk, the loaded guard ends it as the saving one does:
+// on the stop clip his body prepared before the blast, his choice at the
+// post waiting for it to play out, and the turn to the blast as long.
+TEST_F(FrontierGuardArrivalGameTest, SavedUpsetOnHisWalkTheLoadedGuardStopsAndTurnsAtThePostAsTheSavingOne) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  int frames = 0;
+  while (guard->GetBrain()->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
+  Frames(30);
+  ASSERT_EQ(ScenarioName(*guard), "EM");
+  ASSERT_TRUE(guard->GetTargetMotion().IsMoving());
+  const std::vector<uint8_t> bytes = SaveToBytes("guard_arrival");
+  ASSERT_FALSE(bytes.empty());
+  const Arrival saving = ArriveAtPost(*guard);
+  ASSERT_TRUE(saving.stopClip) << "the saving game's guard ends his walk on the stop clip";
+  ASSERT_GT(saving.turning, 1) << "he turns to the blast";
+
+  ASSERT_TRUE(LoadInFreshGame("guard_arrival", bytes));
+  NewAI* loaded = Find<NewAI>("Guard");
+  ASSERT_NE(loaded, nullptr);
+  const Arrival again = ArriveAtPost(*loaded);
+  EXPECT_TRUE(again.stopClip) << "the loaded body lost the stop clip it had prepared";
+  EXPECT_EQ(again.standing, saving.standing);
+  EXPECT_EQ(again.turning, saving.turning);
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test
