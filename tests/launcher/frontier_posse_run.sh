@@ -1,10 +1,10 @@
 #!/bin/sh
 # The posse's own copy of the Frontier played by its recording, watched from
-# the command line: the posse waits hidden at the corral, the sensor across
-# the foot of Main Street calls it out as the player's quad rides in on lap
-# 1, it freezes a second later, and the volley on the group brings all three
-# down. The Frontier's own script brings the deputy out earlier, so the
-# leader and the tracker tell when the sensor fired.
+# the command line: the posse waits hidden at the corral until the
+# Frontier's own script calls it out and sends it to the ford; the sensor
+# across the foot of Main Street, which the player's quad rides in over on
+# lap 1, freezes it on its road a second later, and the volley on the group
+# brings all three down.
 # usage: frontier_posse_run.sh PROGRAM DATA_DIR
 program=$1
 data=$2
@@ -16,9 +16,9 @@ mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
   fail "the run ended with $?"
 at() { sed -n "/^World at frame $1:/,/^World at frame/p" out.txt; }
 [ "$(at 30 | grep -c '^NewAI[A-Za-z]* "Posse[A-Za-z]*" .* hidden ')" -eq 3 ] || fail "the posse is not hidden at frame 30"
-[ "$(at 780 | grep -Ec '^NewAI "Posse(Leader|Tracker)" .* hidden ')" -eq 2 ] || fail "the posse came out before the sensor"
+[ "$(at 780 | grep -Ec '^NewAI[A-Za-z]* "Posse[A-Za-z]*" .* waypoint PosseFord ')" -eq 3 ] || fail "the posse is not on its way to the ford"
+at 780 | grep -q '^AIGroup "Posse" .* dead 0$' || fail "the posse froze before the sensor"
 at 900 | grep -q '^AIGroup "Posse" .* members 3 \[PosseLeader,PosseTracker,PosseDeputy\] dead 0, frozen$' ||
   fail "the posse is not frozen at frame 900"
-[ "$(at 900 | grep -c '^NewAI[A-Za-z]* "Posse[A-Za-z]*" .* hidden ')" -eq 0 ] || fail "the sensor did not call the posse out"
 at 1500 | grep -q '^AIGroup "Posse" .* dead 3, frozen, all dead$' || fail "the volley did not bring the posse down"
 exit 0

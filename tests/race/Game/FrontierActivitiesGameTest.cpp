@@ -51,7 +51,8 @@ TEST_F(FrontierActivitiesGameTest, ThePeopleOnPathsMoveByTheirWaypointsMotionTyp
       << lines["StableHand"];
   EXPECT_FALSE(Has(lines["StableHand"], "forced-move")) << "a plain walk forces nothing";
   EXPECT_TRUE(Has(lines["Banker"], " activity none ")) << "a townsman standing where he was put: " << lines["Banker"];
-  EXPECT_TRUE(Has(lines["PosseLeader"], " activity none ")) << "hidden and without a brain: " << lines["PosseLeader"];
+  EXPECT_TRUE(Has(lines["PosseLeader"], " waypoint PosseFord ")) << "sent to the ford: " << lines["PosseLeader"];
+  EXPECT_TRUE(Has(lines["PosseLeader"], " activity mt_Move started ")) << lines["PosseLeader"];
   EXPECT_EQ(BrainOf("Sheriff")->GetCurrActivity(), round);
   EXPECT_TRUE(Has(Lines("AIController")["Controller_of_Sheriff"], " activity mt_Move")) << "the brain's own line";
 

@@ -5,6 +5,7 @@
 // of a leg loads into a fresh game whose guard walks on.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ std::string WaypointName(const NewAI& pawn) {
 // the idles and the sit run what he does there.
 bool IsPatrolScenario(const std::string& scenario) {
   return scenario == "EM" || scenario == "ELA" || scenario == "EPRA" || scenario == "ESoG";
+}
+// The keg behind the stable twenty seconds in raises his guard once his walk
+// lets him mind it; nothing else breaks his round.
+bool IsRoundScenario(const std::string& scenario) {
+  return IsPatrolScenario(scenario) || scenario == "ALI" || scenario == "ALD";
 }
 
 std::string ScenarioName(const NewAI& pawn) {
@@ -89,7 +95,7 @@ TEST_F(FrontierGuardPatrolGameTest, TheGuardWalksHisLoopOfPostsAndRunsTheLastStr
   EXPECT_TRUE(AllAre(patrol.paces[3], kSpeedRun)) << "he runs the stretch to the north post";
   EXPECT_TRUE(AllAre(patrol.paces[4], kSpeedWalk)) << "and walks back to the south post";
   ASSERT_FALSE(patrol.scenarios.empty());
-  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsRoundScenario(scenario)) << scenario;
   EXPECT_EQ(patrol.scenarios.front(), "EM") << "the move scenario walks him";
   const std::string line = Lines("NewAIHuman")["Guard"];
   EXPECT_TRUE(Has(line, " activity mt_Move started")) << line;
@@ -116,7 +122,7 @@ TEST_F(FrontierGuardPatrolGameTest, AQuickSaveInTheMiddleOfALegLoadsIntoAGameWho
   EXPECT_EQ(patrol.posts[1], "GuardHallPost");
   ASSERT_FALSE(patrol.scenarios.empty());
   EXPECT_EQ(patrol.scenarios.front(), "EM");
-  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsRoundScenario(scenario)) << scenario;
 }
 
 // On his round the walk is critical: the variants that look at it block
@@ -172,7 +178,166 @@ TEST_F(FrontierGuardSentGameTest, SentAtOnceToAnotherPostTheGuardWalksThereAndOn
   ASSERT_GE(patrol.posts.size(), 2u);
   EXPECT_EQ(patrol.posts[0], "GuardNorthPost") << "never left without a post";
   EXPECT_EQ(patrol.posts[1], "GuardSouthPost") << "reached, and on along the loop from there";
-  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsPatrolScenario(scenario)) << scenario;
+  for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsRoundScenario(scenario)) << scenario;
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test
+
+namespace frontier_test {
+namespace guard_patrol {
+
+class FrontierGuardBlastGameTest : public FrontierGuardPatrolGameTest {};
+
+// The keg behind the stable goes off while he walks to the bank: his walk
+// minds no noise, so he walks on upset; at the post the choice that follows
+// the walk raises his guard and he turns toward the blast, calms down there
+// and goes on with his round to the hall.
+TEST_F(FrontierGuardBlastGameTest, TheStableYardBlastUpsetsHimAtTheNextPostHeTurnsToItCalmsAndWalksOn) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  AIController* brain = guard->GetBrain();
+  ASSERT_NE(brain, nullptr);
+  auto* keg = Find<IControlObject>("StableYardKegSpot");
+  ASSERT_NE(keg, nullptr);
+  int frames = 0;
+  while (brain->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
+  ASSERT_GT(brain->GetAlarmLevel(), 0) << "the blast never reached him";
+  EXPECT_EQ(ScenarioName(*guard), "EM") << Lines("NewAIHuman")["Guard"];
+  EXPECT_EQ(WaypointName(*guard), "GuardBankPost");
+  EXPECT_TRUE(guard->GetTargetMotion().IsMoving()) << "upset, he walks on";
+  const vec3 heard = guard->GetWorldPosition();
+
+  frames = 0;
+  while (ScenarioName(*guard) != "ALI" && frames++ < 60 * 30) Frames(1);
+  ASSERT_EQ(ScenarioName(*guard), "ALI") << Lines("NewAIHuman")["Guard"];
+  const vec3 post = Find<IControlObject>("GuardBankPost")->GetWorldPosition();
+  EXPECT_LT(guard->GetHorizontalDistance(post), 150.0f) << "not before his walk is over";
+  EXPECT_GT(guard->GetHorizontalDistance(heard), 500.0f);
+  EXPECT_GT(brain->GetAlarmLevel(), 0);
+  frames = 0;
+  while (ScenarioName(*guard) == "ALI" && frames++ < 60 * 10) Frames(1);
+  vec3 toKeg = keg->GetWorldPosition() - guard->GetWorldPosition();
+  toKeg.y = 0.0f;
+  toKeg.Normalize();
+  vec3 facing = guard->GetForwardVector();
+  facing.y = 0.0f;
+  facing.Normalize();
+  EXPECT_GT(Dot(facing, toKeg), std::cos(15.0f / kDegrees)) << "he faces the stable yard: " << Lines("NewAIHuman")["Guard"];
+
+  frames = 0;
+  while (brain->GetAlarmLevel() > 0 && frames++ < 60 * 30) Frames(1);
+  EXPECT_EQ(brain->GetAlarmLevel(), 0) << "calm again";
+  frames = 0;
+  while (WaypointName(*guard) == "GuardBankPost" && frames++ < 60 * 30) Frames(1);
+  EXPECT_EQ(WaypointName(*guard), "GuardHallPost") << Lines("NewAIHuman")["Guard"];
+  Frames(120);
+  EXPECT_EQ(ScenarioName(*guard), "EM");
+  EXPECT_TRUE(guard->GetTargetMotion().IsMoving()) << "on along his round";
+  EXPECT_EQ(brain->GetAlarmLevel(), 0);
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test
+
+namespace frontier_test {
+namespace guard_patrol {
+
+// Saved while he walks on upset, the game loads with him still owing the
+// blast its reaction: at the post he turns to it as in the game that saved.
+TEST_F(FrontierGuardBlastGameTest, SavedWhileHeWalksUpsetTheLoadedGuardStillTurnsToTheBlastAtThePost) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  int frames = 0;
+  while (guard->GetBrain()->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
+  Frames(30);
+  ASSERT_EQ(ScenarioName(*guard), "EM");
+  const int change = guard->GetBrain()->AlarmLevelChange();
+  ASSERT_NE(change, 0);
+  const vec3 suspect = guard->GetBrain()->GetLastSuspectPos();
+  const float suspectTime = guard->GetBrain()->GetLastSuspectPosTime();
+  ASSERT_NE(suspect, vec3()) << "the blast placed something suspect";
+  const std::vector<uint8_t> bytes = SaveToBytes("guard_upset");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("guard_upset", bytes));
+  NewAI* loaded = Find<NewAI>("Guard");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->GetBrain()->AlarmLevelChange(), change);
+  EXPECT_EQ(loaded->GetBrain()->GetLastSuspectPos(), suspect) << "where he is to turn once his walk is over";
+  EXPECT_EQ(loaded->GetBrain()->GetLastSuspectPosTime(), suspectTime);
+  EXPECT_GT(loaded->GetBrain()->GetAlarmLevel(), 0);
+  EXPECT_EQ(ScenarioName(*loaded), "EM");
+  frames = 0;
+  while (ScenarioName(*loaded) == "EM" && frames++ < 60 * 30) Frames(1);
+  EXPECT_EQ(ScenarioName(*loaded), "ALI") << Lines("NewAIHuman")["Guard"];
+  EXPECT_EQ(WaypointName(*loaded), "GuardBankPost");
+}
+
+}  // namespace guard_patrol
+}  // namespace frontier_test
+
+namespace frontier_test {
+namespace guard_patrol {
+
+// How the guard's walk to the post ends, counted in the frames the level's
+// clock moves: whether his body plays the stop clip, how long he stands at
+// the post before his choice raises his guard, and how long he turns to the
+// blast.
+struct Arrival {
+  bool stopClip = false;
+  int standing = 0;
+  int turning = 0;
+};
+
+class FrontierGuardArrivalGameTest : public FrontierGuardBlastGameTest {
+ protected:
+  Arrival ArriveAtPost(NewAI& guard) {
+    Arrival arrival;
+    int stepped = 0;
+    const auto step = [&] {
+      const float before = guard.GetTime();
+      Frames(1);
+      return guard.GetTime() != before;
+    };
+    while (ScenarioName(guard) == "EM" && guard.GetTargetMotion().IsMoving() && stepped++ < 60 * 30) {
+      step();
+      if (Has(Lines("NewAIHuman")["Guard"], "stop_forward")) arrival.stopClip = true;
+    }
+    while (ScenarioName(guard) == "EM" && stepped++ < 60 * 30)
+      if (step()) ++arrival.standing;
+    while (ScenarioName(guard) == "ALI" && stepped++ < 60 * 30)
+      if (step()) ++arrival.turning;
+    return arrival;
+  }
+};
+
+// Saved upset on his walk, the loaded guard ends it as the saving one does:
+// on the stop clip his body prepared before the blast, his choice at the
+// post waiting for it to play out, and the turn to the blast as long.
+TEST_F(FrontierGuardArrivalGameTest, SavedUpsetOnHisWalkTheLoadedGuardStopsAndTurnsAtThePostAsTheSavingOne) {
+  BootFrontier(2);
+  NewAI* guard = Find<NewAI>("Guard");
+  ASSERT_NE(guard, nullptr);
+  int frames = 0;
+  while (guard->GetBrain()->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
+  Frames(30);
+  ASSERT_EQ(ScenarioName(*guard), "EM");
+  ASSERT_TRUE(guard->GetTargetMotion().IsMoving());
+  const std::vector<uint8_t> bytes = SaveToBytes("guard_arrival");
+  ASSERT_FALSE(bytes.empty());
+  const Arrival saving = ArriveAtPost(*guard);
+  ASSERT_TRUE(saving.stopClip) << "the saving game's guard ends his walk on the stop clip";
+  ASSERT_GT(saving.turning, 1) << "he turns to the blast";
+
+  ASSERT_TRUE(LoadInFreshGame("guard_arrival", bytes));
+  NewAI* loaded = Find<NewAI>("Guard");
+  ASSERT_NE(loaded, nullptr);
+  const Arrival again = ArriveAtPost(*loaded);
+  EXPECT_TRUE(again.stopClip) << "the loaded body lost the stop clip it had prepared";
+  EXPECT_EQ(again.standing, saving.standing);
+  EXPECT_EQ(again.turning, saving.turning);
 }
 
 }  // namespace guard_patrol

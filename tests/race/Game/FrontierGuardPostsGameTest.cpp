@@ -45,12 +45,16 @@ TEST_F(FrontierGuardPostsGameTest, AtTheBankHeWatchesTheRiverForFourSeconds) {
   ASSERT_TRUE(Boot());
   ASSERT_TRUE(RunUntilActivity("bhv_LookAt"));
   EXPECT_EQ(Post(), "GuardBankPost");
+  const float start = Now();
+  // The keg behind the stable upset him on his way here: raising his guard
+  // comes first, and then the look.
+  EXPECT_EQ(std::string(brain->GetCurrScenario()->GetShortName()), "ALI");
+  for (int f = 0; f < 60 * 5 && std::string(brain->GetCurrScenario()->GetShortName()) == "ALI"; ++f) Frames(1);
   EXPECT_EQ(std::string(brain->GetCurrScenario()->GetShortName()), "ELA");
   const std::string line = Lines("NewAIHuman")["Guard"];
   EXPECT_TRUE(Has(line, " activity bhv_LookAt started")) << line;
   auto* river = Find<IGSObject>("RiverCurrentEast");
   ASSERT_NE(river, nullptr);
-  const float start = Now();
   bool watched = false;
   while (Activity() == "bhv_LookAt" && Now() - start < 10.0f) {
     Frames(1);

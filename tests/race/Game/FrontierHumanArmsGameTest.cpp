@@ -43,7 +43,7 @@ TEST_F(FrontierHumanArmsGameTest, TheSheriffHolstersDrawsAndHolstersAgainTheDepu
   EXPECT_FALSE(sheriff->IsWeaponInHand(0));
   line = Line("PosseDeputy");
   EXPECT_TRUE(Has(line, " torch=on")) << line;
-  EXPECT_TRUE(Has(line, " frozen ")) << "out by the corral, and he stays: " << line;
+  EXPECT_FALSE(Has(line, " frozen ")) << "out by the corral, and let go as the posse rides: " << line;
   EXPECT_FALSE(Has(line, " hidden ")) << line;
   EXPECT_TRUE(deputy->IsTorchLit());
   ASSERT_NE(deputy->GetHeldObject(), nullptr) << "the torch in his hand";
@@ -62,7 +62,7 @@ TEST_F(FrontierHumanArmsGameTest, TheSheriffHolstersDrawsAndHolstersAgainTheDepu
   EXPECT_TRUE(Has(line, " right=SheriffsGun ")) << line;
   EXPECT_TRUE(sheriff->IsWeaponInHand(0));
   EXPECT_TRUE(Has(Line("PosseDeputy"), " torch=on")) << Line("PosseDeputy");
-  EXPECT_LT((deputy->GetWorldPosition() - corral).Length(), 1.0f) << "not on the posse's road to the ford";
+  EXPECT_LT(deputy->GetWorldPosition().x, corral.x - 300.0f) << "on the posse's road to the ford, torch and all";
   EXPECT_GT(bartender->fHealth, struck) << "four seconds unhurt, he heals";
   EXPECT_LT(bartender->fHealth, 100.0f) << "three hundredths of his health a second";
 

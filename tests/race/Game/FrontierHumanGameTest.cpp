@@ -56,7 +56,7 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
   const Person people[] = {{"Sheriff", "C_N_W_stop_forward"},   {"Bartender", "C_N_W_Stand3"},
                            {"Courier", "C_N_W_Stand3"},     {"Banker", "C_N_W_Stand3"},
                            {"Storekeeper", "C_N_W_Stand3"}, {"StableHand", "C_N_W_Forward1"},
-                           {"PosseDeputy", "C_N_W_Stand3"}, {"CoachDriver", "C_N_W_Stand3"},
+                           {"PosseDeputy", "C_N_W_Forward1"}, {"CoachDriver", "C_N_W_Stand3"},
                            {"JeepCarter", "C_N_W_Stand3"},  {"Gunman", "C_N_W_Stand3"},
                            {"Drover", "C_N_W_Forward1"},        {"JailWatchman", "C_N_W_Stand3"},
                            {"StreetDynamiter", "C_N_W_Stand3"}, {"Guard", "C_N_W_Forward1"},

@@ -84,12 +84,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   ASSERT_NE(module, nullptr);
   Frames(600);
   std::map<std::string, std::string> lines = PeopleLines();
-  // The posse waits hidden at the corral as a group of its own (FrontierPosseGameTest),
-  // but for its deputy, whom the level's script brings out there, frozen, with his torch.
+  // The posse, a group of its own, is out of the corral by now, on its way
+  // to the ford (FrontierPosseGameTest).
   for (const char* posse : {"PosseLeader", "PosseTracker", "PosseDeputy"}) {
-    const bool deputy = std::string(posse) == "PosseDeputy";
-    EXPECT_EQ(lines[posse].find(" hidden ") != std::string::npos, !deputy) << lines[posse];
-    EXPECT_EQ(lines[posse].find(" frozen ") != std::string::npos, deputy) << lines[posse];
+    EXPECT_EQ(lines[posse].find(" hidden "), std::string::npos) << lines[posse];
+    EXPECT_EQ(lines[posse].find(" frozen "), std::string::npos) << lines[posse];
+    EXPECT_NE(lines[posse].find(" waypoint PosseFord "), std::string::npos) << lines[posse];
     lines.erase(posse);
   }
   // The deputy is alarmed from the start, by the shooting yard's dummies

@@ -2,10 +2,11 @@
 // AI group waiting hidden at the corral with the ford as their first
 // waypoint. A copy of the level with a script of its own shows them, freezes
 // them and shoots the group down, read through the world dump; the last
-// death runs the group's lists once. The bundled FrontierPosseTest does the
-// same on the word of a sensor the player's quad crosses on its first lap,
-// ridden by its recording. Then the group's answers on the running level and
-// its save into a fresh game.
+// death runs the group's lists once. The bundled FrontierPosseTest freezes
+// and shoots it on its road on the word of a sensor the player's quad
+// crosses on its first lap, ridden by its recording. The bundled level's own
+// script calls the posse out and sends it to the ford. Then the group's
+// answers on the running level and its save into a fresh game.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -170,24 +171,28 @@ TEST_F(FrontierPosseGameTest, TheScriptShowsFreezesAndShootsThePosseAndTheLastDe
   EXPECT_EQ(all->runs, 1);
 }
 
-TEST_F(FrontierPosseGameTest, TheBundledPosseTestCallsThePosseOutAsThePlayerRidesIntoMainStreetAndBringsItDown) {
+TEST_F(FrontierPosseGameTest, TheBundledPosseTestStopsThePosseOnItsRoadAsThePlayerRidesIntoMainStreetAndBringsItDown) {
   levelSwitch = " -input=Data/Recordings/FrontierPosseTest.rec -play -level";
   CopyBundledData();
   ASSERT_NE(BootWithLevel("FrontierPosseTest"), nullptr);
   auto toFrame = [this](int frame) { Frames(frame - static_cast<int>(engine::FrameLoop().GetFrameCount())); };
   toFrame(30);
   EXPECT_EQ(HiddenMembers(), 3) << "hidden at frame 30";
-  // The recording's quad reaches the sensor across the foot of Main Street
-  // a little after frame 800; until then the posse waits.
+  // The Frontier's own script has sent the posse off to the ford by the
+  // time the recording's quad reaches the sensor across the foot of Main
+  // Street, a little after frame 800.
   toFrame(780);
+  EXPECT_EQ(HiddenMembers(), 0);
   auto lines = Lines("NewAI");
-  // The Frontier's own script brings the deputy out by the corral earlier.
-  EXPECT_TRUE(Has(lines["PosseLeader"], " hidden ")) << lines["PosseLeader"];
-  EXPECT_TRUE(Has(lines["PosseTracker"], " hidden ")) << lines["PosseTracker"];
+  for (const char* name : kMembers) EXPECT_TRUE(Has(lines[name], " waypoint PosseFord ")) << lines[name];
   EXPECT_FALSE(Has(Lines("AIGroup")["Posse"], ", frozen")) << Lines("AIGroup")["Posse"];
+  const vec3 before = Find<NewAI>("PosseLeader")->GetWorldPosition();
   toFrame(900);
-  EXPECT_EQ(HiddenMembers(), 0) << "called out by the sensor";
-  EXPECT_TRUE(Has(Lines("AIGroup")["Posse"], "dead 0, frozen")) << Lines("AIGroup")["Posse"];
+  EXPECT_TRUE(Has(Lines("AIGroup")["Posse"], "dead 0, frozen")) << "stopped by the sensor: " << Lines("AIGroup")["Posse"];
+  const vec3 stopped = Find<NewAI>("PosseLeader")->GetWorldPosition();
+  toFrame(960);
+  EXPECT_EQ(Find<NewAI>("PosseLeader")->GetWorldPosition(), stopped) << "frozen on his road";
+  EXPECT_LT(stopped.x, before.x) << "he had walked on west until then";
   toFrame(1500);
   const std::string line = Lines("AIGroup")["Posse"];
   EXPECT_TRUE(Has(line, "members 3 [PosseLeader,PosseTracker,PosseDeputy] dead 3, frozen, all dead")) << line;
@@ -246,6 +251,57 @@ TEST_F(FrontierPosseGameTest, TheGroupForwardsToItsMembersAndANonMembersDeathRun
   EXPECT_EQ(empty->GetCount(), 0);
   empty->OnMemberDied(leader);
   engine::ObjectManager().DeleteObject(empty);
+}
+
+// The bundled level's own script: the posse stays hidden (its deputy out,
+// frozen at the corral) until the script calls the group out, lets it go and
+// sends it to the ford; each member walks there and stops.
+TEST_F(FrontierPosseGameTest, TheLevelScriptCallsThePosseOutAndSendsItFromTheCorralToTheFord) {
+  BootFrontier(30);
+  auto* ford = Find<Waypoint>("PosseFord");
+  ASSERT_NE(ford, nullptr);
+  std::vector<vec3> corral;
+  for (const char* name : kMembers) corral.push_back(Find<NewAI>(name)->GetWorldPosition());
+  NewAI* deputy = Find<NewAI>("PosseDeputy");
+  bool deputyWaitedFrozen = false;
+  int frames = 0;
+  while (HiddenMembers() > 0 && frames++ < 60 * 20) {
+    Frames(1);
+    if (HiddenMembers() == 2 && !Has(Lines("NewAI")["PosseDeputy"], " hidden "))
+      deputyWaitedFrozen = deputyWaitedFrozen || deputy->IsFrozen();
+  }
+  ASSERT_EQ(HiddenMembers(), 0) << "the script calls the whole group out";
+  EXPECT_TRUE(deputyWaitedFrozen) << "the deputy out first, frozen at the corral";
+  auto lines = Lines("NewAI");
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_LT((Find<NewAI>(kMembers[i])->GetWorldPosition() - corral[i]).Length(), 50.0f) << lines[kMembers[i]];
+  Frames(30);
+  EXPECT_FALSE(Has(Lines("AIGroup")["Posse"], "frozen")) << Lines("AIGroup")["Posse"];
+  for (const char* name : kMembers) {
+    NewAI* member = Find<NewAI>(name);
+    EXPECT_EQ(member->GetCurrentWaypoint(), static_cast<IWaypoint*>(ford)) << name << ": sent straight to the ford";
+    EXPECT_FALSE(member->IsFrozen()) << name;
+  }
+  // Half a minute on they are on their way, each well west of the corral.
+  Frames(1800);
+  lines = Lines("NewAI");
+  for (size_t i = 0; i < 3; ++i) {
+    const vec3 at = Find<NewAI>(kMembers[i])->GetWorldPosition();
+    EXPECT_LT(at.x, corral[i].x - 3000.0f) << lines[kMembers[i]];
+    EXPECT_GT(at.x, ford->GetWorldPosition().x + 3000.0f) << lines[kMembers[i]];
+    EXPECT_TRUE(Has(lines[kMembers[i]], " destination (-4500.0,0.0,28400.0)")) << lines[kMembers[i]];
+  }
+  // The ford lies near three hundred metres off at a walk: there by about
+  // three minutes into the level, each stopped within the waypoint's radius.
+  Frames(9000);
+  lines = Lines("NewAI");
+  for (const char* name : kMembers) {
+    NewAI* member = Find<NewAI>(name);
+    EXPECT_LT(member->GetHorizontalDistance(ford->GetWorldPosition()), 150.0f) << lines[name];
+    EXPECT_FALSE(member->GetTargetMotion().IsMoving()) << lines[name];
+    EXPECT_FALSE(member->IsDead()) << lines[name];
+  }
+  EXPECT_TRUE(Has(Lines("AIGroup")["Posse"], "dead 0")) << Lines("AIGroup")["Posse"];
 }
 
 TEST_F(FrontierPosseGameTest, AFallenPosseComesBackFromASaveAllDeadWithItsMembers) {

@@ -133,7 +133,8 @@ void AIAnimationsHuman::WritePrepared(ISGChunk& out) const {
   out.WriteInt(m_PreparedWeaponType);
 }
 
-bool AIAnimationsHuman::ReadPrepared(ISGChunk& in) {
+bool AIAnimationsHuman::ReadPrepared(ISGChunk& in, bool& taken) {
+  taken = false;
   const int count = in.ReadInt();
   // Each entry and the two values after them take four bytes.
   if (count < 0 || static_cast<int64_t>(count) + 2 > in.DataRemaining() / 4) return false;
@@ -145,6 +146,7 @@ bool AIAnimationsHuman::ReadPrepared(ISGChunk& in) {
   for (size_t i = 0; i < ids.size(); ++i) m_AnimTable[static_cast<uint32_t>(i)] = ids[i];
   m_CurrentElementId = element;
   m_PreparedWeaponType = weaponType;
+  taken = true;
   return true;
 }
 

@@ -49,9 +49,10 @@ class AIAnimationsHuman : public AIAnimations {
   int GetThirdElement() const { return m_ThirdElementId; }
   // The table as last prepared, in a save: a loaded body resolves its clips
   // as the saved one did until its motion next asks for them again. A read
-  // of another mesh's table is passed over; false for a damaged record.
+  // of another mesh's table is passed over, `taken` false; false for a
+  // damaged record.
   void WritePrepared(ISGChunk& out) const;
-  bool ReadPrepared(ISGChunk& in);
+  bool ReadPrepared(ISGChunk& in, bool& taken);
   // Counts the model lookups by name, for the cache's one-lookup-per-mesh rule.
   static int GetNameLookupCount();
 

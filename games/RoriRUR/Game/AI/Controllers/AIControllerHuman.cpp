@@ -292,8 +292,9 @@ void AIControllerHuman::PostLoad() {
   FindBodyFields();
   OnAlarmLevelChanged();
   // The body's fire and peek clips are those of the loaded alarm level: a
-  // body leaning out when saved gets no motion update to resolve them.
-  if (NewAIHuman* body = HumanBody()) body->RefreshMotionClipIds();
+  // body leaning out when saved gets no motion update to resolve them. A
+  // body that brought its prepared table back has the saving run's already.
+  if (NewAIHuman* body = HumanBody(); body && !body->ClipIdsLoaded()) body->RefreshMotionClipIds();
   RestoreBoxAnimsFPS();
 }
 

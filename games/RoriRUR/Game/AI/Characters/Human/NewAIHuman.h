@@ -427,6 +427,10 @@ class NewAIHuman : public NewAI,
   // The clip ids of the motion the body plays, resolved again for its
   // brain's alarm level (a loaded body's lean or pose holds the motion clips).
   void RefreshMotionClipIds();
+  // Whether the load took the saved body's prepared table back: then its
+  // clips are the saving run's, and resolving them again for the loaded
+  // alarm level would lose one prepared before it (a walk's stop clip).
+  bool ClipIdsLoaded() const { return m_ClipIdsLoaded; }
   bool IsDrawing() const { return m_Drawing; }
   bool IsHolstering() const { return m_Holstering; }
   bool IsHolsterWaiting() const { return m_HolsterWaits; }
@@ -590,6 +594,7 @@ class NewAIHuman : public NewAI,
   int m_PlayedMotionClip = -1;
   int m_PlayedMotionIndex = -1;
   bool m_ForcedMotionPending = false;
+  bool m_ClipIdsLoaded = false;
   // Steps made near the camera, for the dump; nothing else reads them.
   int m_StepsTaken = 0;
   int m_LastStepSurface = -1;

@@ -467,7 +467,8 @@ void NewAIHuman::Load(ISaveFile* file) {
   // Prepared again only when the motion changes: a body saved running on a
   // table prepared before its alarm would start a fresh one after the load.
   AIAnimationsHuman* set = GetHumanAnimations();
-  if (set && in->DataRemaining() > 0) set->ReadPrepared(*in);
+  m_ClipIdsLoaded = false;
+  if (set && in->DataRemaining() > 0) set->ReadPrepared(*in, m_ClipIdsLoaded);
   // ---- end of the animation set block ----
 }
 
