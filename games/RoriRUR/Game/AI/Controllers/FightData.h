@@ -24,6 +24,13 @@ struct LeanSpot {
   int side = 0;
 };
 
+// The node states the node attacks keep in a fight data, walked or flown,
+// and the time a phase or leave stands at before it has begun.
+namespace fight_node_state {
+constexpr int kHolding = 1, kStaying = 2, kAway = 3;
+constexpr float kNotBegun = -100.0f;
+}  // namespace fight_node_state
+
 class FightData {
  public:
   static constexpr int kObjectSlots = 35;

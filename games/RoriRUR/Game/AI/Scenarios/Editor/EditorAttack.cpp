@@ -29,9 +29,7 @@ namespace editor_attack {
 
 constexpr int kSpeedDuck = 3;
 constexpr int kSpeedHideoutRun = 6;
-// The node states of the fight data.
-constexpr int kHolding = 1, kStaying = 2, kAway = 3;
-constexpr float kNotBegun = -100.0f;
+using namespace fight_node_state;
 constexpr float kNearestNodeRadius = 1500.0f;
 // A weapon of this kind is fired in short stays.
 constexpr int kShortStayWeapon = 5;

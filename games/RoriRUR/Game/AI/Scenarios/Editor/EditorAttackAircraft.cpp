@@ -22,9 +22,7 @@ ZX_SCENARIO_REGISTER(EditorAttackAircraft, Scenario, 139982);
 
 namespace attack_aircraft {
 
-// The node states of the fight data.
-constexpr int kHolding = 1, kStaying = 2, kAway = 3;
-constexpr float kNotBegun = -100.0f;
+using namespace fight_node_state;
 // Farther than this from its node at the first arrival, it flies there first.
 constexpr float kArrival = 250.0f;
 constexpr float kReturnBlocked = 2.0f;
