@@ -96,6 +96,39 @@ TEST_F(FrontierShootingYardGameTest, ASaveMidLookLoadsIntoTheSameClipFrameForFra
   }
 }
 
+// Saved in the last frame of a fire sequence, the game loads with his timer
+// due in its first step: the look he takes up then starts at its first
+// frame, as in the saving game, not a frame into it.
+TEST_F(FrontierShootingYardGameTest, ASaveAsHisFireSequenceEndsLoadsIntoTheNextClipFromItsStart) {
+  BootFrontier(1);
+  ASSERT_TRUE(Brain() && Body());
+  const auto firing = [] { return Has(Lines("AIControllerHuman")["Controller_of_Deputy"], " task TaskFireSeqAnim "); };
+  int waited = 0;
+  for (; waited < 60 * 60 && !firing(); ++waited) Frames(1);
+  ASSERT_TRUE(firing()) << Lines("AIControllerHuman")["Controller_of_Deputy"];
+  // A save each frame of the sequence: the one of its last frame is kept.
+  std::vector<uint8_t> bytes;
+  for (int f = 0; f < 60 * 10 && firing(); ++f) {
+    bytes = SaveToBytes("deputy_firing");
+    Frames(1);
+  }
+  ASSERT_FALSE(firing()) << "the sequence ends within ten seconds";
+  ASSERT_FALSE(bytes.empty());
+  std::vector<std::string> saving{BodyLine()};
+  ASSERT_TRUE(Has(saving.front(), "animation U_P_W_LeanIdle1 phase 0.00 ")) << saving.front();
+  for (int f = 0; f < 30; ++f) {
+    Frames(1);
+    saving.push_back(BodyLine());
+  }
+
+  ASSERT_TRUE(LoadInFreshGame("deputy_firing", bytes));
+  ASSERT_NE(Body(), nullptr);
+  for (size_t f = 0; f < saving.size(); ++f) {
+    Frames(1);
+    ASSERT_EQ(BodyLine(), saving[f]) << "frame " << f + 1 << " after the load";
+  }
+}
+
 // The cartridges the level gives him are his reserve: each lean batch tops
 // his revolver up out of the box, so the rounds a shot takes come back and
 // the box runs down by as many. Every shot writes its line in the log: who

@@ -330,11 +330,17 @@ void NewAI::OnPostUpdate() {
     // The clip's events from where the saved one had fired them up to this
     // frame's place fire now, as they did in this frame of the saving run:
     // a stop clip's last step mark sets the foot the next walk takes up.
-    const double at = GetAnimElapsed() + static_cast<double>(dt * m_HeldClipSpeed);
-    const float fired = GetAnimLastTime();
-    PauseAnim(0, false, true);
-    RestoreAnimPlace(at, GetAnimSpeed(), fired);
-    UpdateAnimations();
+    // A clip played since the load (a task whose timer fell due in this
+    // very frame) is no held one: it began at this frame's time, as in the
+    // saving run, and carrying the saved clip's frame over would start it a
+    // frame in.
+    if (IsAnimPaused()) {
+      const double at = GetAnimElapsed() + static_cast<double>(dt * m_HeldClipSpeed);
+      const float fired = GetAnimLastTime();
+      PauseAnim(0, false, true);
+      RestoreAnimPlace(at, GetAnimSpeed(), fired);
+      UpdateAnimations();
+    }
   }
   if (m_Frozen) return;
   if (!IsDead()) UpdateNick();
