@@ -155,12 +155,6 @@ TEST_F(FrontierGuardPatrolGameTest, OnHisCriticalRoundEachWayOfBlockingLetsItsOw
     EXPECT_TRUE(walking->HandlesEvent(brain, event)) << event;
 }
 
-}  // namespace guard_patrol
-}  // namespace frontier_test
-
-namespace frontier_test {
-namespace guard_patrol {
-
 class FrontierGuardSentGameTest : public FrontierGuardPatrolGameTest {};
 
 TEST_F(FrontierGuardSentGameTest, SentAtOnceToAnotherPostTheGuardWalksThereAndOnAlongItsLoop) {
@@ -181,13 +175,20 @@ TEST_F(FrontierGuardSentGameTest, SentAtOnceToAnotherPostTheGuardWalksThereAndOn
   for (const std::string& scenario : patrol.scenarios) EXPECT_TRUE(IsRoundScenario(scenario)) << scenario;
 }
 
-}  // namespace guard_patrol
-}  // namespace frontier_test
-
-namespace frontier_test {
-namespace guard_patrol {
-
-class FrontierGuardBlastGameTest : public FrontierGuardPatrolGameTest {};
+class FrontierGuardBlastGameTest : public FrontierGuardPatrolGameTest {
+ protected:
+  // The guard half a second after the blast upsets him on his walk to the
+  // bank; null when it never reaches him.
+  NewAI* UpsetOnHisWalk() {
+    BootFrontier(2);
+    NewAI* guard = Find<NewAI>("Guard");
+    if (!guard) return nullptr;
+    for (int frames = 0; guard->GetBrain()->GetAlarmLevel() == 0 && frames < 60 * 40; ++frames) Frames(1);
+    if (guard->GetBrain()->GetAlarmLevel() == 0) return nullptr;
+    Frames(30);
+    return guard;
+  }
+};
 
 // The keg behind the stable goes off while he walks to the bank: his walk
 // minds no noise, so he walks on upset; at the post the choice that follows
@@ -238,21 +239,11 @@ TEST_F(FrontierGuardBlastGameTest, TheStableYardBlastUpsetsHimAtTheNextPostHeTur
   EXPECT_EQ(brain->GetAlarmLevel(), 0);
 }
 
-}  // namespace guard_patrol
-}  // namespace frontier_test
-
-namespace frontier_test {
-namespace guard_patrol {
-
 // Saved while he walks on upset, the game loads with him still owing the
 // blast its reaction: at the post he turns to it as in the game that saved.
 TEST_F(FrontierGuardBlastGameTest, SavedWhileHeWalksUpsetTheLoadedGuardStillTurnsToTheBlastAtThePost) {
-  BootFrontier(2);
-  NewAI* guard = Find<NewAI>("Guard");
-  ASSERT_NE(guard, nullptr);
-  int frames = 0;
-  while (guard->GetBrain()->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
-  Frames(30);
+  NewAI* guard = UpsetOnHisWalk();
+  ASSERT_NE(guard, nullptr) << "the blast never reached him";
   ASSERT_EQ(ScenarioName(*guard), "EM");
   const int change = guard->GetBrain()->AlarmLevelChange();
   ASSERT_NE(change, 0);
@@ -269,17 +260,11 @@ TEST_F(FrontierGuardBlastGameTest, SavedWhileHeWalksUpsetTheLoadedGuardStillTurn
   EXPECT_EQ(loaded->GetBrain()->GetLastSuspectPosTime(), suspectTime);
   EXPECT_GT(loaded->GetBrain()->GetAlarmLevel(), 0);
   EXPECT_EQ(ScenarioName(*loaded), "EM");
-  frames = 0;
+  int frames = 0;
   while (ScenarioName(*loaded) == "EM" && frames++ < 60 * 30) Frames(1);
   EXPECT_EQ(ScenarioName(*loaded), "ALI") << Lines("NewAIHuman")["Guard"];
   EXPECT_EQ(WaypointName(*loaded), "GuardBankPost");
 }
-
-}  // namespace guard_patrol
-}  // namespace frontier_test
-
-namespace frontier_test {
-namespace guard_patrol {
 
 // How the guard's walk to the post ends, counted in the frames the level's
 // clock moves: whether his body plays the stop clip, how long he stands at
@@ -317,12 +302,8 @@ class FrontierGuardArrivalGameTest : public FrontierGuardBlastGameTest {
 // on the stop clip his body prepared before the blast, his choice at the
 // post waiting for it to play out, and the turn to the blast as long.
 TEST_F(FrontierGuardArrivalGameTest, SavedUpsetOnHisWalkTheLoadedGuardStopsAndTurnsAtThePostAsTheSavingOne) {
-  BootFrontier(2);
-  NewAI* guard = Find<NewAI>("Guard");
-  ASSERT_NE(guard, nullptr);
-  int frames = 0;
-  while (guard->GetBrain()->GetAlarmLevel() == 0 && frames++ < 60 * 40) Frames(1);
-  Frames(30);
+  NewAI* guard = UpsetOnHisWalk();
+  ASSERT_NE(guard, nullptr) << "the blast never reached him";
   ASSERT_EQ(ScenarioName(*guard), "EM");
   ASSERT_TRUE(guard->GetTargetMotion().IsMoving());
   const std::vector<uint8_t> bytes = SaveToBytes("guard_arrival");
