@@ -157,7 +157,9 @@ TEST_F(FrontierAttackGameTest, AfterALoadThePosseManHoldingHisNodeMovesOnWhenHis
 // ahead of it in his plan, which names no node twice: a node he has moved on
 // from (the middle node is the one link between the others) is free to the
 // other man. So it is in the posse's attack and once a man's attack is over
-// and he fights from the nodes on his own, and through a quick save and load.
+// and he fights from the nodes on his own (the other man dead, the node across
+// the middle one rated best, so that his way there passes it), and through a
+// quick save and load.
 TEST_F(FrontierAttackGameTest, NoNodeStaysReservedForAPosseManWhoMovedOnFromIt) {
   const char* const nodes[] = {"AttackNodeNorth", "AttackNodeMiddle", "AttackNodeSouth", "AttackNodeNear"};
   for (bool southAttackOver : {false, true}) {
@@ -166,7 +168,12 @@ TEST_F(FrontierAttackGameTest, NoNodeStaysReservedForAPosseManWhoMovedOnFromIt) 
     CopyBundledData();
     SgController::GetInstance().SetSaveManager(&engine::SaveManager());
     BootWithLevel("FrontierAttack");
-    if (southAttackOver) Find<bhv_EditorAttack>("PosseAttackSouth")->cEndCondition = nullptr;
+    if (southAttackOver) {
+      // He fights alone, and the node across the middle one is the best.
+      Find<bhv_EditorAttack>("PosseAttackSouth")->cEndCondition = nullptr;
+      Find<NewAI>("PosseNorth")->Die();
+      Find<FightNode>("AttackNodeNear")->eFightworthiness = static_cast<int>(EFightworthiness::EXCELLENT);
+    }
     int reservedFrames = 0;
     std::set<std::string> southNodes;
     auto check = [&](int frames) {
