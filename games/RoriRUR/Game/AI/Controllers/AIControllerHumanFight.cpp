@@ -73,6 +73,10 @@ void AIControllerHuman::TakeFightNode() {
 void AIControllerHuman::MoveOnToFightNode(FightNode* node) {
   auto* held = dynamic_cast<FightNode*>(m_FightData->GetFightNode());
   if (held != node) {
+    // The node walked past is given up, its reservation with it: the route
+    // keeps it reserved only ahead of the body, so a node it has moved on
+    // from (the one link between others, it may be) is free to the rest.
+    if (held) held->Release(m_Pawn);
     node->SetOccupant(m_Pawn);
     m_FightData->m_PreviousNode = held;
     m_FightData->SetFightNode(node);

@@ -297,7 +297,12 @@ FightNode* AdvanceToBestFightNode(AIController* controller, FightNode* node) {
   BuildRouteToPosition(controller, best->GetWorldPosition(), data->m_Route, false);
   ReserveRoute(controller, data->m_Route, true);
   std::vector<IGSObject*>& route = data->m_Route;
-  if (!route.empty() && !node->bIntermediate && node != data->m_MarkedNode && !controller->GetFightDataFlag())
+  // A route found from the node already begins with it. Listed twice, the
+  // node would be its own next planned node: the body would pass from it to
+  // itself batch after batch, never walking on, and the nodes further along
+  // would stay reserved for it, shut to everyone else.
+  if (!route.empty() && route.front() != node && !node->bIntermediate && node != data->m_MarkedNode &&
+      !controller->GetFightDataFlag())
     route.insert(route.begin(), node);
   return route.empty() ? node : dynamic_cast<FightNode*>(route.front());
 }
