@@ -102,7 +102,7 @@ TEST_F(FrontierActionsMenuGameTest, TheCheatActionWithControlListsTheStagesAndRu
   MenuActions* screen = ActionsScreen();
   ASSERT_NE(screen, nullptr);
   ASSERT_TRUE(screen->IsActuallyVisible()) << "the cheat action with Control opens the stages";
-  EXPECT_EQ(Rows(screen->GetActionsList()), std::vector<std::wstring>{L"Lap two: the saloon's door kicked in"});
+  EXPECT_EQ(Rows(screen->GetActionsList()), std::vector<std::wstring>{L"The saloon's door kicked in"});
   ASSERT_NE(screen->GetInvokeButton(), nullptr);
   ASSERT_EQ(screen->GetActionsList()->GetSelected(), 0) << "the list takes the focus on its first stage";
   EXPECT_TRUE(screen->GetInvokeButton()->IsEnabled()) << "a stage picked: Run is on";

@@ -64,7 +64,10 @@ class FrontierDoorsGameTest : public frontier_test::FrontierGameFixture {
 
 // ---- the level's own doors ----
 
-TEST_F(FrontierDoorsGameTest, TheLevelScriptOpensTheStableDoorLocksTheBanksAndKicksTheSaloonsOnLapTwo) {
+// The saloon's is the posse's deputy's to kick in (FrontierPosseGameTest):
+// the script leaves it shut through lap two, and once kicked it swings
+// open and closes itself.
+TEST_F(FrontierDoorsGameTest, TheLevelScriptOpensTheStableDoorAndLocksTheBanksAndTheKickedSaloonsClosesItself) {
   BootFrontier();
   auto* stable = Find<DoorRequiredUse>("StableDoor");
   ASSERT_NE(stable, nullptr);
@@ -84,14 +87,13 @@ TEST_F(FrontierDoorsGameTest, TheLevelScriptOpensTheStableDoorLocksTheBanksAndKi
   EXPECT_TRUE(Has(at300["StableDoor"], "autoclose=-1.00")) << "the stable's stays open";
   EXPECT_TRUE(Has(at300["BankDoor"], " door=6 closed hinge=-0.0 locked=yes")) << at300["BankDoor"];
   EXPECT_TRUE(Has(at300["SaloonDoor"], " door=6 closed")) << at300["SaloonDoor"];
-  Frames(1200);
-  EXPECT_TRUE(Has(Lines("DoorRequiredUse")["SaloonDoor"], " door=6 closed")) << "not kicked before lap two";
+  Frames(3600);
+  EXPECT_TRUE(Has(Lines("DoorRequiredUse")["SaloonDoor"], " door=6 closed")) << "the script kicks nothing on lap two";
 
   auto* saloon = Find<DoorRequiredUse>("SaloonDoor");
   ASSERT_NE(saloon, nullptr);
-  ASSERT_TRUE(RunUntilState(saloon, DoorRequiredUse::STATE_OPENING_CW, 60 * 60)) << "the kick never came";
+  ASSERT_TRUE(RunUntilState(saloon, DoorRequiredUse::STATE_OPENING_CW, 120 * 60)) << "the kick never came";
   const float kickedAt = static_cast<float>(saloon->GetTime());
-  EXPECT_GT(kickedAt, 60.0f) << "a minute into the race";
   EXPECT_NEAR(saloon->GetAutoCloseDue(), kickedAt + 5.0f, 0.05f);
   ASSERT_TRUE(RunUntilState(saloon, DoorRequiredUse::STATE_OPEN, 4 * 60));
   const std::string open = Lines("DoorRequiredUse")["SaloonDoor"];

@@ -62,7 +62,8 @@ TEST_F(FrontierHumanArmsGameTest, TheSheriffHolstersDrawsAndHolstersAgainTheDepu
   EXPECT_TRUE(Has(line, " right=SheriffsGun ")) << line;
   EXPECT_TRUE(sheriff->IsWeaponInHand(0));
   EXPECT_TRUE(Has(Line("PosseDeputy"), " torch=on")) << Line("PosseDeputy");
-  EXPECT_LT(deputy->GetWorldPosition().x, corral.x - 300.0f) << "on the posse's road to the ford, torch and all";
+  EXPECT_GT(deputy->GetWorldPosition().x, corral.x + 300.0f)
+      << "on his way down to the saloon's door, torch and all (FrontierPosseGameTest)";
   EXPECT_GT(bartender->fHealth, struck) << "four seconds unhurt, he heals";
   EXPECT_LT(bartender->fHealth, 100.0f) << "three hundredths of his health a second";
 

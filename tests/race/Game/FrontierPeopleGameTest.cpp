@@ -85,11 +85,12 @@ TEST_F(FrontierPeopleGameTest, TheSixStandWhereTheyWerePlacedCalmUntilTheScriptA
   Frames(600);
   std::map<std::string, std::string> lines = PeopleLines();
   // The posse, a group of its own, is out of the corral by now, on its way
-  // to the ford (FrontierPosseGameTest).
+  // to the ford, its deputy by the saloon's door (FrontierPosseGameTest).
   for (const char* posse : {"PosseLeader", "PosseTracker", "PosseDeputy"}) {
     EXPECT_EQ(lines[posse].find(" hidden "), std::string::npos) << lines[posse];
     EXPECT_EQ(lines[posse].find(" frozen "), std::string::npos) << lines[posse];
-    EXPECT_NE(lines[posse].find(" waypoint PosseFord "), std::string::npos) << lines[posse];
+    const char* first = std::string(posse) == "PosseDeputy" ? " waypoint PosseSaloonDoor " : " waypoint PosseFord ";
+    EXPECT_NE(lines[posse].find(first), std::string::npos) << lines[posse];
     lines.erase(posse);
   }
   // The deputy is alarmed from the start, by the shooting yard's dummies

@@ -9,12 +9,14 @@
 // answers on the running level and its save into a fresh game.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Groups/AIGroup.h"
 #include "games/RoriRUR/Game/AI/Placed/Waypoint.h"
+#include "games/RoriRUR/Game/Props/Doors/DoorRequiredUse.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/frame_loop.h"
 #include "platform/engine/level/level.h"
@@ -39,6 +41,8 @@ namespace {
 
 constexpr const char* kLevel = "Data/Maps/Frontier/Frontier.exp";
 constexpr const char* kMembers[] = {"PosseLeader", "PosseTracker", "PosseDeputy"};
+// The two who make straight for the ford; the deputy goes by the saloon.
+constexpr const char* kRiders[] = {"PosseLeader", "PosseTracker"};
 
 // The level script of the posse's own copy of the Frontier: a little after
 // the level's scripts start the posse comes out, two seconds later it
@@ -184,7 +188,8 @@ TEST_F(FrontierPosseGameTest, TheBundledPosseTestStopsThePosseOnItsRoadAsThePlay
   toFrame(780);
   EXPECT_EQ(HiddenMembers(), 0);
   auto lines = Lines("NewAI");
-  for (const char* name : kMembers) EXPECT_TRUE(Has(lines[name], " waypoint PosseFord ")) << lines[name];
+  for (const char* name : kRiders) EXPECT_TRUE(Has(lines[name], " waypoint PosseFord ")) << lines[name];
+  EXPECT_TRUE(Has(lines["PosseDeputy"], " waypoint PosseSaloonDoor ")) << lines["PosseDeputy"];
   EXPECT_FALSE(Has(Lines("AIGroup")["Posse"], ", frozen")) << Lines("AIGroup")["Posse"];
   const vec3 before = Find<NewAI>("PosseLeader")->GetWorldPosition();
   toFrame(900);
@@ -277,31 +282,75 @@ TEST_F(FrontierPosseGameTest, TheLevelScriptCallsThePosseOutAndSendsItFromTheCor
     EXPECT_LT((Find<NewAI>(kMembers[i])->GetWorldPosition() - corral[i]).Length(), 50.0f) << lines[kMembers[i]];
   Frames(30);
   EXPECT_FALSE(Has(Lines("AIGroup")["Posse"], "frozen")) << Lines("AIGroup")["Posse"];
-  for (const char* name : kMembers) {
-    NewAI* member = Find<NewAI>(name);
-    EXPECT_EQ(member->GetCurrentWaypoint(), static_cast<IWaypoint*>(ford)) << name << ": sent straight to the ford";
-    EXPECT_FALSE(member->IsFrozen()) << name;
-  }
+  for (const char* name : kMembers) EXPECT_FALSE(Find<NewAI>(name)->IsFrozen()) << name;
+  for (const char* name : kRiders)
+    EXPECT_EQ(Find<NewAI>(name)->GetCurrentWaypoint(), static_cast<IWaypoint*>(ford)) << name << ": sent straight to the ford";
   // Half a minute on they are on their way, each well west of the corral.
   Frames(1800);
   lines = Lines("NewAI");
-  for (size_t i = 0; i < 3; ++i) {
-    const vec3 at = Find<NewAI>(kMembers[i])->GetWorldPosition();
-    EXPECT_LT(at.x, corral[i].x - 3000.0f) << lines[kMembers[i]];
-    EXPECT_GT(at.x, ford->GetWorldPosition().x + 3000.0f) << lines[kMembers[i]];
-    EXPECT_TRUE(Has(lines[kMembers[i]], " destination (-4500.0,0.0,28400.0)")) << lines[kMembers[i]];
+  for (size_t i = 0; i < 2; ++i) {
+    const vec3 at = Find<NewAI>(kRiders[i])->GetWorldPosition();
+    EXPECT_LT(at.x, corral[i].x - 3000.0f) << lines[kRiders[i]];
+    EXPECT_GT(at.x, ford->GetWorldPosition().x + 3000.0f) << lines[kRiders[i]];
+    EXPECT_TRUE(Has(lines[kRiders[i]], " destination (-4500.0,0.0,28400.0)")) << lines[kRiders[i]];
   }
   // The ford lies near three hundred metres off at a walk: there by about
   // three minutes into the level, each stopped within the waypoint's radius.
   Frames(9000);
   lines = Lines("NewAI");
-  for (const char* name : kMembers) {
+  for (const char* name : kRiders) {
     NewAI* member = Find<NewAI>(name);
     EXPECT_LT(member->GetHorizontalDistance(ford->GetWorldPosition()), 150.0f) << lines[name];
     EXPECT_FALSE(member->GetTargetMotion().IsMoving()) << lines[name];
     EXPECT_FALSE(member->IsDead()) << lines[name];
   }
   EXPECT_TRUE(Has(Lines("AIGroup")["Posse"], "dead 0")) << Lines("AIGroup")["Posse"];
+}
+
+// Its deputy, the group's last member, breaks away as the posse sets off:
+// his own waypoint by the saloon's door has him kick it in when he gets
+// there, and then it hands him on to the ford after the others.
+TEST_F(FrontierPosseGameTest, ThePossesDeputyKicksTheSaloonsDoorInOnHisWayAndRunsOnToTheFord) {
+  BootFrontier(30);
+  auto* deputy = Find<NewAI>("PosseDeputy");
+  auto* door = Find<DoorRequiredUse>("SaloonDoor");
+  auto* byTheDoor = Find<Waypoint>("PosseSaloonDoor");
+  auto* ford = Find<Waypoint>("PosseFord");
+  ASSERT_TRUE(deputy && door && byTheDoor && ford);
+  const auto brain = [] { return Lines("AIControllerHuman")["Controller_of_PosseDeputy"]; };
+  const auto doorLine = [] { return Lines("DoorRequiredUse")["SaloonDoor"]; };
+  const auto stepUntil = [this](int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit && !done(); ++i) Frames(1);
+    return done();
+  };
+
+  ASSERT_TRUE(stepUntil(60 * 20, [&] { return deputy->GetCurrentWaypoint() == byTheDoor; })) << brain();
+  EXPECT_TRUE(Has(brain(), " scenario EM ")) << "he runs there as the others run to the ford: " << brain();
+  EXPECT_EQ(Find<NewAI>("PosseLeader")->GetCurrentWaypoint(), static_cast<IWaypoint*>(ford));
+
+  // At the door his waypoint's behaviour takes over, the door still shut.
+  ASSERT_TRUE(stepUntil(60 * 180, [&] { return Has(brain(), " scenario EKDO "); })) << brain();
+  EXPECT_TRUE(Has(brain(), " activity bhv_KickDoorOut ")) << brain();
+  EXPECT_TRUE(Has(brain(), " waypoint PosseSaloonDoor ")) << brain();
+  EXPECT_LT(deputy->GetHorizontalDistance(byTheDoor->GetWorldPosition()), 150.0f);
+  EXPECT_TRUE(Has(doorLine(), " door=6 closed")) << doorLine();
+
+  // His kick swings it in while he stands at it, and then he is off.
+  ASSERT_TRUE(stepUntil(60 * 10, [&] { return door->GetDoorState() == DoorRequiredUse::STATE_OPENING_CW; }))
+      << doorLine() << "\n" << brain();
+  EXPECT_TRUE(Has(brain(), " scenario EKDO ")) << brain();
+  EXPECT_LT(deputy->GetHorizontalDistance(door->GetWorldPosition()), 150.0f);
+  ASSERT_TRUE(stepUntil(60 * 2, [&] { return deputy->GetCurrentWaypoint() == ford; })) << brain();
+  EXPECT_TRUE(stepUntil(60 * 4, [&] { return door->GetDoorState() == DoorRequiredUse::STATE_OPEN; })) << doorLine();
+  EXPECT_TRUE(Has(brain(), " scenario EM ")) << brain();
+  EXPECT_TRUE(Has(Lines("NewAI")["PosseDeputy"], " destination (-4500.0,0.0,28400.0)")) << Lines("NewAI")["PosseDeputy"];
+
+  // The long way round brings him to the ford some minutes after the others.
+  ASSERT_TRUE(stepUntil(60 * 360, [&] {
+    return deputy->GetHorizontalDistance(ford->GetWorldPosition()) < 150.0f && !deputy->GetTargetMotion().IsMoving();
+  })) << Lines("NewAI")["PosseDeputy"];
+  EXPECT_FALSE(deputy->IsDead());
+  EXPECT_TRUE(Has(Lines("DoorRequiredUse")["SaloonDoor"], " door=6 closed")) << "shut again by itself";
 }
 
 TEST_F(FrontierPosseGameTest, AFallenPosseComesBackFromASaveAllDeadWithItsMembers) {

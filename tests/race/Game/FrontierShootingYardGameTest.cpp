@@ -15,6 +15,7 @@
 #include "games/RoriRUR/Game/AI/Tasks/Fire/TaskReload.h"
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponBullet.h"
 #include "games/RoriRUR/Game/Inventory/InvObjectItems.h"
+#include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
 #include "tests/race/Game/FrontierGameFixture.h"
 
@@ -127,6 +128,41 @@ TEST_F(FrontierShootingYardGameTest, ASaveAsHisFireSequenceEndsLoadsIntoTheNextC
     Frames(1);
     ASSERT_EQ(BodyLine(), saving[f]) << "frame " << f + 1 << " after the load";
   }
+}
+
+// His brain takes its shot decisions five times a second, on a phase of its
+// own; a save carries that phase, so the loaded brain decides on the frames
+// the saving one did, not on a phase counted afresh from the load.
+TEST_F(FrontierShootingYardGameTest, ASaveKeepsHisShotDecisionsOnTheirPhase) {
+  BootFrontier(1);
+  ASSERT_TRUE(Brain());
+  const CRTTIVoidMethod* decide = Brain()->GetRTTI()->FindMethod("UpdateShootDecision");
+  ASSERT_NE(decide, nullptr);
+  // The time to each pending decision call, and how many there are.
+  const auto pending = [decide](AIControllerHuman* brain, std::vector<double>& left) {
+    left.clear();
+    for (const SScheduledCall& call : engine::Scheduler().GetCalls(brain))
+      if (call.method == decide) left.push_back(call.due - CScheduler::ClockTime(call.clockLevelId, brain->GetTime()));
+  };
+  std::vector<double> saved;
+  int waited = 0;
+  for (; waited < 60 * 30 && saved.empty(); ++waited) {
+    Frames(1);
+    pending(Brain(), saved);
+  }
+  ASSERT_EQ(saved.size(), 1u) << "he decides once he may fire";
+  // Off the phase a fresh start from here would take.
+  Frames(7);
+  pending(Brain(), saved);
+  ASSERT_EQ(saved.size(), 1u);
+  const std::vector<uint8_t> bytes = SaveToBytes("deputy_deciding");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(LoadInFreshGame("deputy_deciding", bytes));
+  ASSERT_NE(Brain(), nullptr);
+  std::vector<double> loaded;
+  pending(Brain(), loaded);
+  ASSERT_EQ(loaded.size(), 1u) << "one decision call, not a second beside the saved one";
+  EXPECT_NEAR(loaded[0], saved[0], 1e-4) << "the next decision as far off as in the saving game";
 }
 
 // The cartridges the level gives him are his reserve: each lean batch tops

@@ -11,6 +11,7 @@
 // condition holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -157,16 +158,16 @@ TEST_F(FrontierShowmanGameTest, TheLoopedActFiresTwoShotsAtItsBoardThenReloadsAn
   });
   ASSERT_GE(entered.size(), 6u) << "thirty seconds hold several turns";
   for (size_t i = 0; i < entered.size(); ++i) EXPECT_EQ(entered[i], static_cast<int>(i + entered[0]) % 2) << i;
-  // A fire step pulls twice, a shot's clip apart, but the revolver takes a
-  // pull only once its period since the last shot is up: the brain counts
-  // what it fired, never a pull it refused. The reload fires none.
+  // A fire step pulls twice, a shot's clip apart, and his revolver's 90
+  // shots a minute take both pulls of every turn; the brain counts what
+  // the revolver fired. The reload fires none.
   int fired = 0;
   for (size_t i = 1; i < shotsPerStep.size(); ++i) {
     EXPECT_EQ(shotsPerStep[i].counted, shotsPerStep[i].fired) << "step " << i;
-    EXPECT_LE(shotsPerStep[i].fired, shotsPerStep[i].step == 0 ? 2 : 0) << "step " << i;
+    EXPECT_EQ(shotsPerStep[i].fired, shotsPerStep[i].step == 0 ? 2 : 0) << "step " << i;
     fired += shotsPerStep[i].fired;
   }
-  EXPECT_GE(fired, 2) << "the act goes on firing";
+  EXPECT_GE(fired, 4) << "the act goes on firing";
   EXPECT_EQ(revolver->GetMagazine(), revolver->GetMagazineCapacity() - revolver->GetShotsFired())
       << "each shot takes its round; the act's reload is its clip alone";
   EXPECT_EQ(CountKind(reload, "TaskPlayAnimWithOffset", kReloadSlot), 1) << "the reload plays the gun's reload";
@@ -235,10 +236,10 @@ TEST_F(FrontierShowmanGameTest, AnActWithoutLoopPlaysEachStepOnceAndEnds) {
   const std::vector<int> once = Watch(1800);
   EXPECT_EQ(once, (std::vector<int>{0, 1})) << "each step once";
   EXPECT_FALSE(OnTheAct()) << "after the last step the act is over";
-  // The step's second pull comes within the revolver's period between
-  // shots: it fires nothing, and the brain does not count it.
+  // Both pulls of the one fire step leave: the revolver is ready again a
+  // shot's clip after the first.
   const int shots = Brain()->GetShotsFired();
-  EXPECT_EQ(shots, 1);
+  EXPECT_EQ(shots, 2);
   EXPECT_EQ(Find<WeaponBullet>("ShowmansRevolver")->GetShotsFired(), shots);
   Frames(600);
   EXPECT_EQ(Brain()->GetShotsFired(), shots) << "nothing fires after the act";
@@ -258,7 +259,7 @@ TEST_F(FrontierShowmanGameTest, AStepWhoseConditionFailsStallsTheAct) {
   reloads->m_EnterCondition = Find<Condition>("ShowNeverEnds");
   const std::vector<int> stalled = Watch(1800);
   EXPECT_EQ(stalled, (std::vector<int>{0, 1})) << "waits at the reload for good";
-  EXPECT_EQ(Brain()->GetShotsFired(), 1) << "the one fire step's shot; its second pull came while the gun cooled";
+  EXPECT_EQ(Brain()->GetShotsFired(), 2) << "the one fire step's two shots";
   EXPECT_TRUE(OnTheAct()) << "stalled, not ended";
   EXPECT_EQ(Brain()->GetCurrMicroBehavior(), reloads);
   EXPECT_NE(Brain()->GetEndedMicroBehavior(), reloads);
@@ -276,8 +277,12 @@ TEST_F(FrontierShowmanGameTest, AStepWhoseConditionFailsIsSkippedWhenItMayBe) {
   ASSERT_GE(skipped.size(), 4u);
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_EQ(skipped[i], static_cast<int>(i % 2)) << i;
   EXPECT_FALSE(played) << "a skipped step posts nothing";
-  // A fire step fires once: its second pull comes while the gun cools.
-  EXPECT_GE(Brain()->GetShotsFired(), 2) << "the fire steps go on";
+  // Each fire step fires its two shots; the last one watched may still be
+  // under way.
+  const int fireSteps = static_cast<int>(std::count(skipped.begin(), skipped.end(), 0));
+  const int finished = fireSteps - (skipped.back() == 0 ? 1 : 0);
+  EXPECT_GE(Brain()->GetShotsFired(), 2 * finished) << "the fire steps go on";
+  EXPECT_LE(Brain()->GetShotsFired(), 2 * fireSteps);
 }
 
 TEST_F(FrontierShowmanGameTest, ASaveDuringTheReloadLoadsOnTheSameStepAndTheActGoesOn) {

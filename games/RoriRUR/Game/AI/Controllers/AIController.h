@@ -1027,6 +1027,9 @@ class AIController : public GameObject,
   void CreateLevelManagers();
   void QueueWaypointLeg();
   float SpreadFraction() const;
+  // Whether a loaded record brought the call back (the engine's part of
+  // every record keeps its pending calls with their due times).
+  bool IsCallPending(const CRTTIVoidMethod* method) const;
   // A waypoint reached for the first time without a motion type gets a plain
   // move of its own, kept in it.
   GameObject* MotionOf(IWaypoint* waypoint, bool fromStart);

@@ -380,9 +380,12 @@ void AIControllerHuman::LoadShooting(ISGChunk& in) {
   m_ShotRandom = RandomStream(static_cast<uint64_t>(in.ReadInt64()));
   // A save from before the reload count reads none.
   m_TaskReloads = in.DataRemaining() > 0 ? in.ReadInt() : 0;
-  // The decisions' calls are not in a save: a brain that fired goes on deciding.
-  DisableCallMethod(&g_AICHUpdateShootDecision);
-  if (IsFiringEnabled()) CallMethodEvery(&g_AICHUpdateShootDecision, kDecisionPeriod, kDecisionPeriod * SpreadFraction());
+  // The decisions' call came back with the record at its saved phase; armed
+  // afresh it would decide on other frames than the saving run, and a gun
+  // refused in one run would fire in the other. A record without it still
+  // goes on deciding.
+  if (IsFiringEnabled() && !IsCallPending(&g_AICHUpdateShootDecision))
+    CallMethodEvery(&g_AICHUpdateShootDecision, kDecisionPeriod, kDecisionPeriod * SpreadFraction());
 }
 
 // ---- the aimed single shot ----

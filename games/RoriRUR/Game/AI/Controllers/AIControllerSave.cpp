@@ -34,14 +34,6 @@ namespace {
 // after the last of them.
 constexpr int kKeptChunkId = 1345;
 
-// Whether the object's record brought the call back (the engine's part of
-// every record keeps its pending calls with their due times).
-bool IsCallPending(const IGSObject& object, const CRTTIVoidMethod* method) {
-  for (const SScheduledCall& call : engine::Scheduler().GetCalls(&object))
-    if (call.method == method) return true;
-  return false;
-}
-
 ISaveGame* AsSaved(const IGSObject* object) { return dynamic_cast<ISaveGame*>(const_cast<IGSObject*>(object)); }
 
 template <typename T>
@@ -290,6 +282,12 @@ bool AIController::LoadRecords(FileChunk* chunk) {
   return !in->Failed();
 }
 
+bool AIController::IsCallPending(const CRTTIVoidMethod* method) const {
+  for (const SScheduledCall& call : engine::Scheduler().GetCalls(this))
+    if (call.method == method) return true;
+  return false;
+}
+
 void AIController::Load(ISaveFile* file) {
   FileChunk chunk(SgOpenChunk(file));
   ISGChunk* in = chunk.GetChunk();
@@ -446,12 +444,12 @@ void AIController::PostLoad() {
   // task update would run the walk's obstacle checks on other frames than
   // in the run that saved, and a walker would meet a door a few checks late.
   if (m_CurrActivity && !m_ActivityDone && m_Pawn && m_Pawn->GetCurrentWaypoint() &&
-      !IsCallPending(*this, &g_AICCheckCurrActivityCnd))
+      !IsCallPending(&g_AICCheckCurrActivityCnd))
     CallMethodEvery(&g_AICCheckCurrActivityCnd, 0.1f, 0.1f * SpreadFraction());
   if (m_MicroBehaviorChecking) StartMicroBehaviorCheck();
   if (m_TaskUpdatePeriod == -1.0f) {
     StopTaskUpdate();
-  } else if (!IsCallPending(*this, &g_AICOnTaskUpdate)) {
+  } else if (!IsCallPending(&g_AICOnTaskUpdate)) {
     StartTaskUpdate(m_TaskUpdatePeriod);
   }
   if (m_TaskTimerStart == -1.0f) {

@@ -33,9 +33,12 @@ void WeaponOld::RegisterFields() {
   RTTIFields<WeaponOld> fields(s_RTTI);
   fields.Value<CRTTIFieldInt>(&WeaponOld::nAmmo, "nAmmo", "f:S_REPLICATE;").Compress<int>(1, 0, 100, 0, "int");
   // A race level reads no weapon definitions, so a gun it places says here
-  // what its magazine holds; left out, the classic firearm's own 60 stand.
+  // what its magazine holds and how fast it fires; left out, the classic
+  // firearm's own 60 rounds and 10 shots a minute stand.
   fields.Value<CRTTIFieldInt>(&WeaponOld::m_iCapacity, "nCapacity",
                               "f:EDIT;e:EDIT;d:Rounds the magazine holds;c:AMMO;");
+  fields.Value<CRTTIFieldFloat>(&WeaponOld::m_fShotsPerMinute, "fShotsPerMinute",
+                                "f:EDIT;e:EDIT;d:Rate of fire, shots per minute;c:AMMO;");
 }
 
 namespace {
