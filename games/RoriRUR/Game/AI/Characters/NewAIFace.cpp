@@ -102,6 +102,10 @@ void NewAI::OnMannedGun(bool manning) {
   brain->RequestEvent(AIController::kEventUndefined, true);
 }
 
+void NewAI::OnThrownFromSeat(const vec3& point, const vec3& direction) {
+  if (auto* brain = dynamic_cast<AIController*>(GetAIControllerObject())) brain->OnThrownFromVehicle(point, direction);
+}
+
 // ---- a scripted scene's death ----
 
 void NewAI::MovieDie() {
