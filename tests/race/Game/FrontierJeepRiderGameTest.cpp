@@ -247,6 +247,18 @@ TEST_F(FrontierJeepRiderGameTest, TakenSeatsGiveNoSeatAndAGetOutWithoutOneOnlyCl
   EXPECT_TRUE(Brain()->IsInVehicle()) << "the rider sits on";
 }
 
+// The level's own get-out (the jeep's, as its action asks it) takes him out
+// of the jeep in his brain too.
+TEST_F(FrontierJeepRiderGameTest, TheLevelsGetOutTakesHimOutOfTheJeepInHisBrainToo) {
+  BootFrontier(0);
+  ASSERT_TRUE(RunUntilSeated(30)) << Dump();
+  ASSERT_NE(TheJeep()->GetSeatOf(Rider()), nullptr);
+  auto* vehicle = dynamic_cast<IGetInOutVehicle*>(TheJeep());
+  ASSERT_NE(vehicle, nullptr);
+  vehicle->GetOut(Rider());
+  ExpectOutBesideTheJeep();
+}
+
 // Saved while he sits, the loaded brain finds its seat again on the jeep and
 // gets out of it when the jeep pulls up.
 TEST_F(FrontierJeepRiderGameTest, ASaveWhileHeSitsLoadsWithHisSeatAndHeStillGetsOut) {
