@@ -12,6 +12,8 @@
 #include "scripting/LevelScript/SharedFaces.h"
 
 class IGSObject;
+class Pawn;
+class SeatInfo;
 
 // Dead state of a freezable object (an AI answers its dead flag).
 class IFreezable : public iact_Freeze {
@@ -265,4 +267,14 @@ class ISeatVehicle {
   virtual ~ISeatVehicle() = default;
   virtual bool IsSeated(IGSObject* being) const = 0;
   virtual bool AreSeatsFree() const = 0;
+  // What an AI brain asks when it takes and leaves a seat (kind 0 driver, 1
+  // passenger, 2 any). A vehicle with no seats of its own offers none and
+  // seats nobody.
+  virtual SeatInfo* GetFreeSeat(int kind) const { return (void)kind, nullptr; }
+  virtual SeatInfo* GetSeatOf(const IGSObject* object) const { return (void)object, nullptr; }
+  virtual void OnEnter(SeatInfo* seat, Pawn* pawn) { (void)seat, (void)pawn; }
+  virtual void OnLeave(SeatInfo* seat, Pawn* pawn) { (void)seat, (void)pawn; }
+  // Whether the object is a part of the vehicle itself (a body it carries as
+  // its own), so that it never takes one of the vehicle's seats.
+  virtual bool IsOwnObject(const IGSObject* object) const { return (void)object, false; }
 };

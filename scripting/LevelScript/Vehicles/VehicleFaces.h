@@ -55,12 +55,6 @@ class IJeep {
   static CRTTIInterface s_RTTI;
   virtual ~IJeep() = default;
   virtual void SetMoveSpeed(float speed) = 0;
-  // The seats as a brain takes them (role 0 driver, 1 passenger, 2 any): a
-  // car without seats of its own offers none.
-  virtual SeatInfo* FindFreeSeat(int role) const { return (void)role, nullptr; }
-  virtual SeatInfo* FindSeatReservedBy(const Pawn* pawn) const { return (void)pawn, nullptr; }
-  virtual bool IsOccupant(const IGSObject* object) const { return (void)object, false; }
-  virtual void TakeSeat(SeatInfo* seat, Pawn* pawn) { (void)seat, (void)pawn; }
 };
 
 // The tuning of a mounted gun's aiming that scripts may rewrite.

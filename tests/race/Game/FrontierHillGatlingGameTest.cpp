@@ -5,7 +5,8 @@
 // leave; manned, the gun swings onto the mark the level's script gave it
 // and fires. Told to leave, or marked off by his fight node, he lets the
 // gun go and walks again; another AI's release never takes the gun from
-// him; a save taken while he mans it loads with him at it.
+// him; a save taken while he mans it loads with him at it. A gun blown up
+// under him throws him off it dead.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -208,6 +209,23 @@ TEST_F(FrontierHillGatlingGameTest, ASaveWhileHeMansTheGunLoadsWithHimAtIt) {
   Frames(2);
   EXPECT_EQ(Gun()->GetOperator(), nullptr);
   EXPECT_EQ(Data()->OperatedGun, nullptr);
+}
+
+TEST_F(FrontierHillGatlingGameTest, BlownUpUnderHimTheGunThrowsHimOffDead) {
+  ASSERT_TRUE(BootToTheGun()) << Dump();
+  ASSERT_EQ(Deputy()->GetParent(), static_cast<IControlObject*>(Gun()));
+  IControlObject* above = Gun()->GetParent();
+  Brain()->SetDriving(true);
+  const vec3 at = Deputy()->GetWorldPosition();
+  Gun()->Die();
+  EXPECT_TRUE(Deputy()->IsDead());
+  EXPECT_TRUE(Deputy()->m_bDeferRagdoll) << "he falls as a body at the frame's end";
+  EXPECT_EQ(Gun()->GetOperator(), nullptr);
+  EXPECT_NE(Deputy()->GetParent(), static_cast<IControlObject*>(Gun()));
+  EXPECT_EQ(Deputy()->GetParent(), above) << "thrown off where the gun stood";
+  EXPECT_LT((Deputy()->GetWorldPosition() - at).Length(), 1.0f) << "from where he sat";
+  EXPECT_EQ(Brain()->GetSeat(), nullptr);
+  EXPECT_FALSE(Brain()->IsInCar());
 }
 
 TEST_F(FrontierHillGatlingGameTest, AWalkerSetOnAGunAtOnceDropsWhereHeWasWalking) {

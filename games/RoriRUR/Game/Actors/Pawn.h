@@ -143,6 +143,8 @@ class Pawn : public AnimActor, public ipar_StepsNoise, public ipar_CanBleed, pub
   virtual IPawnSeat* GetSeat() const { return m_Seat; }
   // A stationary gun took the pawn as its gunner (true) or let it go.
   virtual void OnMannedGun(bool manning) { (void)manning; }
+  // The gun or vehicle under him is blown up: an AI's brain lets its seat go.
+  virtual void OnThrownFromSeat(const vec3& point, const vec3& direction) { (void)point, (void)direction; }
   virtual bool IsArmed() const { return false; }
   virtual bool HasInventory() const { return false; }
   virtual vec3 GetAverageBodyVelocity() const;

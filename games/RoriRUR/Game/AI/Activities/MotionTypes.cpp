@@ -8,6 +8,7 @@
 #include "games/RoriRUR/Game/AI/Characters/NewAI.h"
 #include "games/RoriRUR/Game/AI/Characters/NewAIData.h"
 #include "games/RoriRUR/Game/AI/Controllers/AIController.h"
+#include "games/RoriRUR/Game/AI/Controllers/FightData.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
 #include "games/RoriRUR/Game/Object/ControlObject.h"
 #include "games/RoriRUR/Game/Object/Marker.h"
@@ -371,6 +372,12 @@ mt_GetOut::mt_GetOut() { m_ScenarioMask.Set(kGetInOut); }
 void mt_GetOut::Start(AIController* controller) {
   if (!controller || controller->IsDead()) return;
   controller->SetDriving(false);
+  controller->SetDrivenVehicle(nullptr);
+  // Only a body his brain seated leaves a seat here; out of it, he holds
+  // no fight node from before.
+  if (!controller->IsInVehicle()) return;
+  controller->GotOut();
+  if (FightData* data = controller->GetFightData()) data->SetFightNode(nullptr);
 }
 
 void mt_GetInGatling::RegisterFields() {

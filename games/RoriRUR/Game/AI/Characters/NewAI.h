@@ -459,6 +459,10 @@ class NewAI : public PawnArmed,
   virtual void GetOutOfVehicle(GameObject* vehicle);
   // The brain learns that the body mans a gun, so it keeps to the gun.
   void OnMannedGun(bool manning) override;
+  void OnThrownFromSeat(const vec3& point, const vec3& direction) override;
+  // Up from a seat his brain seated him on, however he leaves it, his brain
+  // gets him out of the vehicle too.
+  bool StandUp() override;
   // A scripted scene's death: more damage than the AI can take, from no one.
   void MovieDie();
   // The horse the AI just got off lets it go, and the AI forgets it.

@@ -102,6 +102,20 @@ void NewAI::OnMannedGun(bool manning) {
   brain->RequestEvent(AIController::kEventUndefined, true);
 }
 
+void NewAI::OnThrownFromSeat(const vec3& point, const vec3& direction) {
+  if (auto* brain = dynamic_cast<AIController*>(GetAIControllerObject())) brain->OnThrownFromVehicle(point, direction);
+}
+
+bool NewAI::StandUp() {
+  if (!PawnArmed::StandUp()) return false;
+  AIController* brain = GetBrain();
+  if (brain && brain->IsInVehicle()) {
+    brain->SetDrivenVehicle(nullptr);
+    brain->GotOut();
+  }
+  return true;
+}
+
 // ---- a scripted scene's death ----
 
 void NewAI::MovieDie() {

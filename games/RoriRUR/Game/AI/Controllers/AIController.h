@@ -52,6 +52,7 @@ class Task;
 class SeatInfo;
 class TriggerObject;
 class ISeatVehicle;
+class IDrivenVehicle;
 
 // Where the next rotating sweep over one of the two enemy lists starts.
 struct EnemyCursor {
@@ -365,18 +366,36 @@ class AIController : public GameObject,
   virtual void SetOnStationaryGun(bool onGun) { (void)onGun; }
   virtual bool IsOnStationaryGun() const { return false; }
   void SetInCannon(bool inCannon) { SetOnStationaryGun(inCannon); }
+  // ---- seats and vehicles: a plain brain takes no seat and drives nothing ----
+  // The seat of a vehicle the body is to take (kind: 0 driver, 1 passenger,
+  // 2 any); a delay above 0 gets him out again that many seconds later.
+  virtual void SetVehicleSeat(ISeatVehicle* vehicle, int kind, float delay) { (void)vehicle, (void)kind, (void)delay; }
+  virtual SeatInfo* GetSeat() const { return nullptr; }
+  // The body reached its seat, or leaves it.
+  virtual void OnGotIn() {}
+  virtual void GotOut() {}
+  virtual bool IsInVehicle() const { return false; }
+  virtual void SetDrivenVehicle(IDrivenVehicle* vehicle) { (void)vehicle; }
+  virtual IDrivenVehicle* GetDrivenVehicle() const { return nullptr; }
+  virtual IGSObject* GetVehicleWaypointTarget() { return nullptr; }
+  virtual void OnVehicleReachedWaypoint() {}
+  virtual void OnVehicleWaitDone() {}
+  // The body is thrown off what it sat on (a gun blown up under him).
+  virtual void OnThrownFromVehicle(const vec3& point, const vec3& direction) { (void)point, (void)direction; }
   // Mans a stationary gun: walks to its seat (or is put there at once),
   // climbs on, operates it for `time` seconds (negative: until told to
   // leave, or `endObject` is gone) and gets down again. Answers how many
   // tasks it queued; none for an object that is no stationary gun.
   virtual int MountGun(GameObject* gun, float time, IGSObject* endObject, bool immediate);
-  // The seat of a vehicle the brain is to take (kind: 0 driver, 1
-  // passenger, 2 any); a plain brain takes no seat.
-  virtual void AssignSeat(ISeatVehicle* vehicle, int kind) { (void)vehicle, (void)kind; }
-  virtual SeatInfo* GetVehicleSeat() const { return nullptr; }
-  // The body reached its assigned seat: it sits in the vehicle from now on.
+  // The same seat operations as the get-in motion and task name them.
+  void AssignSeat(ISeatVehicle* vehicle, int kind) { SetVehicleSeat(vehicle, kind, -1.0f); }
+  SeatInfo* GetVehicleSeat() const { return GetSeat(); }
   // False, and nothing changes, without a seat of a vehicle.
-  virtual bool EnterVehicle() { return false; }
+  bool EnterVehicle() {
+    if (!GetSeat()) return false;
+    OnGotIn();
+    return IsInVehicle();
+  }
   bool IsBoxingMode() const { return m_BoxingMode; }
   // What a script's new waypoint asks of the brain: the activity it runs
   // stops, its default walk starts over, and the tasks that end an editor

@@ -12,10 +12,16 @@
 #include "games/RoriRUR/Game/AI/Routines/FightNodeRoutes.h"
 #include "games/RoriRUR/Game/AI/Senses/ObjectsSense.h"
 #include "games/RoriRUR/Game/Actors/Actor.h"
+#include "games/RoriRUR/Game/AI/Tasks/Task.h"
 #include "games/RoriRUR/Game/Actors/BrimelActor.h"
+#include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
+#include "games/RoriRUR/Game/Vehicles/Transport/TransportVehicle.h"
 #include "games/RoriRUR/Game/Weapons/Cannons/StationaryCannon.h"
+#include "games/RoriRUR/Game/Weapons/Weapon.h"
+#include "platform/engine/model/model_object.h"
+#include "scripting/LevelScript/Control/ControlFaces.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/engine/level/control_object.h"
@@ -30,6 +36,7 @@ void CallStoreBoxAnimsFPS(CRTTIObject* self) {
 }
 }  // namespace
 
+extern const CRTTIVoidMethod g_AICHGotOut;
 const CRTTIVoidMethod g_AICHStoreBoxAnimsFPS(&AIControllerHuman::s_RTTI, "StoreBoxAnimsFPS", &CallStoreBoxAnimsFPS);
 
 namespace {
@@ -196,6 +203,7 @@ void AIControllerHuman::Unfreeze() {
 // A body that dies holding a node gives it up, and the node remembers the
 // death so that the next fighter thinks twice before taking it.
 void AIControllerHuman::SetDead() {
+  DisableCallMethod(&g_AICHGotOut);
   FightData* data = IsDead() ? nullptr : GetFightData();
   if (data) {
     ReleaseReservedObjects(this);
@@ -242,6 +250,7 @@ void AIControllerHuman::Save(ISaveFile* file) {
   SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_ReservedRef.Get()));
   SaveShooting(*out);
   out->WriteFloat(m_LaunchedArcHeight);
+  SgSaveObjectRef(&chunk, dynamic_cast<ISaveGame*>(m_SeatVehicle.Get()));
 }
 
 void AIControllerHuman::Load(ISaveFile* file) {
@@ -284,6 +293,10 @@ void AIControllerHuman::Load(ISaveFile* file) {
   if (in->DataRemaining() > 0) LoadShooting(*in);
   // ... and one from before the launched arc was kept here.
   m_LaunchedArcHeight = in->DataRemaining() > 0 ? in->ReadFloat() : -1.0f;
+  // ... and one from before the seat's vehicle was kept: it asks for a seat
+  // anew as its get-in starts over.
+  m_SeatVehicle = in->DataRemaining() > 0 ? dynamic_cast<IGSObject*>(SgLoadObjectRef(&chunk)) : nullptr;
+  m_VehicleSeat = nullptr;
 }
 
 void AIControllerHuman::PostLoad() {
@@ -296,11 +309,16 @@ void AIControllerHuman::PostLoad() {
   // body that brought its prepared table back has the saving run's already.
   if (NewAIHuman* body = HumanBody(); body && !body->ClipIdsLoaded()) body->RefreshMotionClipIds();
   RestoreBoxAnimsFPS();
+  // The seat itself is the vehicle's to save: it is found again by whom it holds.
+  ISeatVehicle* vehicle = GetSeatVehicle();
+  m_VehicleSeat = vehicle && m_Pawn ? vehicle->GetSeatOf(m_Pawn) : nullptr;
+  if (!m_VehicleSeat) m_SeatVehicle = nullptr;
 }
 
 void AIControllerHuman::DescribeState(std::string& out) {
   AIController::DescribeState(out);
   if (m_InVehicle) out += " in-vehicle";
+  DescribeSeat(out);
   const IGSObject* node = GetFightData() ? GetFightData()->GetFightNode() : nullptr;
   if (node) out += std::string(" fightnode ") + node->GetName();
   DescribeFightRoute(out);
@@ -309,43 +327,149 @@ void AIControllerHuman::DescribeState(std::string& out) {
   DescribeThrowing(out);
 }
 
-// ---- seats ----
+// ---- seats: the seat he is given in a vehicle or on a gun, getting in and
+// out of it, being thrown off it, and the vehicle he drives ----
+
+const CRTTIVoidMethod g_AICHGotOut(&AIControllerHuman::s_RTTI, "GotOut",
+                                          &ScriptMethod<AIControllerHuman, &AIControllerHuman::GotOut>);
 
 namespace {
-// While it sits, the body's collision takes the vehicle's groups and its
+// While he sits, the body's collision takes the vehicle's groups and its
 // control flag 32 is off.
-constexpr uint32_t kSeatedCollFlags = 0x7000;
-constexpr uint32_t kSeatedClearedFlag = 32;
+constexpr uint32_t kSeatedBodyCollFlags = 0x7000;
+constexpr uint32_t kSeatedBodyClearedFlag = 32;
+constexpr int kNoticeVehicleReachedWaypoint = 106;
+constexpr int kNoticeGotOut = 115;
+
+const char* SeatRoleName(int role) {
+  switch (role) {
+    case 0: return "driver";
+    case 1: return "passenger";
+    default: return "seat";
+  }
+}
 }  // namespace
 
-void AIControllerHuman::AssignSeat(ISeatVehicle* vehicle, int kind) {
-  auto* jeep = dynamic_cast<IJeep*>(vehicle);
-  if (!jeep || !m_Pawn) {
-    // A gun's seat is manned through its own activity, not taken here.
-    if (!vehicle) {
-      m_VehicleSeat = nullptr;
-      m_SeatVehicle = nullptr;
+ISeatVehicle* AIControllerHuman::GetSeatVehicle() const { return dynamic_cast<ISeatVehicle*>(m_SeatVehicle.Get()); }
+
+void AIControllerHuman::SetVehicleSeat(ISeatVehicle* vehicle, int kind, float delay) {
+  if (!vehicle) {
+    m_VehicleSeat = nullptr;
+    m_SeatVehicle = nullptr;
+    return;
+  }
+  if (!m_Pawn || vehicle->IsOwnObject(m_Pawn)) return;
+  // A body the vehicle holds already keeps the seat it holds there, also
+  // when a load left the brain without its own note of it.
+  if (SeatInfo* held = vehicle->GetSeatOf(m_Pawn)) {
+    if (!GetSeat()) {
+      m_VehicleSeat = held;
+      m_SeatVehicle = dynamic_cast<IGSObject*>(vehicle);
     }
     return;
   }
-  // A body the jeep holds already, or one it keeps a seat for, keeps it.
-  SeatInfo* seat = jeep->FindSeatReservedBy(m_Pawn);
-  if (!seat && jeep->IsOccupant(m_Pawn)) return;
-  if (!seat) seat = jeep->FindFreeSeat(kind);
-  if (!seat) return;
-  seat->Reserve(m_Pawn);
+  SeatInfo* seat = vehicle->GetFreeSeat(kind);
   m_VehicleSeat = seat;
-  m_SeatVehicle = dynamic_cast<IGSObject*>(jeep);
+  m_SeatVehicle = seat ? dynamic_cast<IGSObject*>(vehicle) : nullptr;
+  if (!seat) return;
+  // Kept for him while he walks up; he is its occupant once he sits.
+  seat->Reserve(m_Pawn);
+  if (delay > 0.0f) CallMethodIn(&g_AICHGotOut, delay);
 }
 
-bool AIControllerHuman::EnterVehicle() {
-  SeatInfo* seat = GetVehicleSeat();
-  auto* jeep = dynamic_cast<IJeep*>(m_SeatVehicle.Get());
-  if (!seat || !jeep || !m_Pawn) return false;
+void AIControllerHuman::ShowHandWeapons(bool show) {
+  for (int hand = 0; hand < 2; ++hand) {
+    if (auto* model = dynamic_cast<IModelObject*>(HandWeapon(hand))) model->EnableRendering(show);
+  }
+}
+
+void AIControllerHuman::OnGotIn() {
+  SeatInfo* seat = GetSeat();
+  ISeatVehicle* vehicle = GetSeatVehicle();
+  if (!seat || !vehicle || !m_Pawn) return;
   m_InVehicle = true;
   if (dynamic_cast<StationaryCannon*>(m_SeatVehicle.Get())) m_OnStationaryGun = true;
-  jeep->TakeSeat(seat, m_Pawn);
-  m_Pawn->SetCollFlags(kSeatedCollFlags);
-  m_Pawn->ClearFlag(kSeatedClearedFlag);
-  return true;
+  vehicle->OnEnter(seat, m_Pawn);
+  ShowHandWeapons(false);
+  m_Pawn->SetHitReactionEnabled(false);
+  m_Pawn->SetCollFlags(kSeatedBodyCollFlags);
+  m_Pawn->ClearFlag(kSeatedBodyClearedFlag);
+  // The vehicle carries him: his own physics stays off until he is out.
+  m_Pawn->ChangePhysicsType(0);
+}
+
+void AIControllerHuman::GotOut() {
+  m_InVehicle = false;
+  m_OnStationaryGun = false;
+  SeatInfo* seat = GetSeat();
+  ISeatVehicle* vehicle = GetSeatVehicle();
+  if (!seat || !vehicle || !m_Pawn) return;
+  vehicle->OnLeave(seat, m_Pawn);
+  ShowHandWeapons(true);
+  if (seat->GetOccupant() == m_Pawn) seat->SetOccupant(nullptr);
+  if (seat->GetReserver() == m_Pawn) seat->Release();
+  SetVehicleSeat(nullptr, 0, -1.0f);
+  m_Pawn->ClearCollFlags(kSeatedBodyCollFlags);
+  m_Pawn->SetFlag(kSeatedBodyClearedFlag);
+  m_Pawn->CreatePhysics();
+  if (Task* task = GetCurrentTask()) task->OnNotice(kNoticeGotOut);
+}
+
+void AIControllerHuman::SetDrivenVehicle(IDrivenVehicle* vehicle) { m_DrivenVehicle = dynamic_cast<IGSObject*>(vehicle); }
+
+IDrivenVehicle* AIControllerHuman::GetDrivenVehicle() const {
+  return dynamic_cast<IDrivenVehicle*>(m_DrivenVehicle.Get());
+}
+
+IGSObject* AIControllerHuman::GetVehicleWaypointTarget() {
+  IDrivenVehicle* vehicle = GetDrivenVehicle();
+  return vehicle ? vehicle->GetWaypointTarget(GetCurrWaypoint(), m_Pawn) : nullptr;
+}
+
+void AIControllerHuman::OnVehicleReachedWaypoint() {
+  if (IsDead()) return;
+  if (IDrivenVehicle* vehicle = GetDrivenVehicle()) vehicle->OnWaypointReached();
+  OnNotice(kNoticeVehicleReachedWaypoint);
+}
+
+void AIControllerHuman::OnVehicleWaitDone() {
+  if (IDrivenVehicle* vehicle = GetDrivenVehicle()) {
+    vehicle->OnWaitDone();
+    vehicle->ResumeAfterWait();
+  }
+  // A dead driver's wait ends too: whatever waits on him goes on.
+  OnNotice(kNoticeWaitForExternal);
+}
+
+void AIControllerHuman::OnThrownFromVehicle(const vec3& point, const vec3& direction) {
+  (void)point, (void)direction;
+  if (!m_Pawn) return;
+  // He falls as a body at the end of the frame the gun went up in.
+  m_Pawn->m_bDeferRagdoll = true;
+  if (SeatInfo* seat = GetSeat()) {
+    if (seat->GetOccupant() == m_Pawn) seat->SetOccupant(nullptr);
+    if (seat->GetReserver() == m_Pawn) seat->Release();
+  }
+  m_VehicleSeat = nullptr;
+  m_SeatVehicle = nullptr;
+  SetDriving(false);
+  // Off the seat he stays where he was thrown, in the world or in what
+  // carried the vehicle.
+  IControlObject* parent = m_Pawn->GetParent();
+  IControlObject* grandparent = parent ? parent->GetParent() : nullptr;
+  if (grandparent) {
+    const mtx43 placed = m_Pawn->GetWorldXform();
+    grandparent->AttachChild(m_Pawn);
+    m_Pawn->SetWorldXform(placed);
+  } else if (parent) {
+    m_Pawn->DetachFromParent();
+  }
+}
+
+void AIControllerHuman::DescribeSeat(std::string& out) const {
+  const auto* vehicle = m_SeatVehicle.Get();
+  if (SeatInfo* seat = GetSeat(); seat && vehicle) {
+    out += std::string(" seat ") + vehicle->GetName() + "/" + SeatRoleName(seat->GetRole());
+  }
+  if (const IGSObject* driven = m_DrivenVehicle.Get()) out += std::string(" driven ") + driven->GetName();
 }

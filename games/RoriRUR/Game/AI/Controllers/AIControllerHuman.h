@@ -78,17 +78,26 @@ class AIControllerHuman : public AIController, public IAITorchController {
   bool IsWithinHearingRange(const IGSObject* source) const;
   float GetCosHalfFireAngle() const { return m_CosHalfFireAngle; }
   const float* GetBoxAnimFPS() const { return m_BoxAnimFPS; }
-  bool IsInVehicle() const { return m_InVehicle; }
+  bool IsInVehicle() const override { return m_InVehicle; }
   bool InsideVehicle() const override { return m_InVehicle; }
   void SetOnStationaryGun(bool onGun) override { m_OnStationaryGun = onGun; }
   bool IsOnStationaryGun() const override { return m_OnStationaryGun; }
   bool InsideCannon() const override { return m_OnStationaryGun; }
-  // Seats: a jeep's seat is reserved for the body until it sits in it. The
-  // seat is not saved: a loaded brain asks for it again as its get-in
-  // starts over.
-  void AssignSeat(ISeatVehicle* vehicle, int kind) override;
-  SeatInfo* GetVehicleSeat() const override { return m_SeatVehicle.Get() ? m_VehicleSeat : nullptr; }
-  bool EnterVehicle() override;
+  // ---- seats and vehicles (AIControllerHumanSeats.cpp) ----
+  // The seat is kept for the body until it sits in it; the vehicle is saved
+  // and the seat found again on it after a load.
+  void SetVehicleSeat(ISeatVehicle* vehicle, int kind, float delay) override;
+  SeatInfo* GetSeat() const override { return m_SeatVehicle.Get() ? m_VehicleSeat : nullptr; }
+  void OnGotIn() override;
+  // Script method "GotOut".
+  void GotOut() override;
+  void SetDrivenVehicle(IDrivenVehicle* vehicle) override;
+  IDrivenVehicle* GetDrivenVehicle() const override;
+  IGSObject* GetVehicleWaypointTarget() override;
+  void OnVehicleReachedWaypoint() override;
+  void OnVehicleWaitDone() override;
+  void OnThrownFromVehicle(const vec3& point, const vec3& direction) override;
+  ISeatVehicle* GetSeatVehicle() const;
 
   // The torch (AIControllerHumanTorch.cpp): lit, the body carries it and
   // its motion takes the torch forms; put out, it lets it go.
@@ -273,6 +282,11 @@ class AIControllerHuman : public AIController, public IAITorchController {
   // The height of the arc the last launch flew (raised to a target above
   // it); -1 until the brain has thrown.
   float m_LaunchedArcHeight = -1.0f;
+  // " seat <vehicle>/<role>" while he holds one, " driven <vehicle>" while
+  // he drives one.
+  void DescribeSeat(std::string& out) const;
+  // Both hand weapons shown or hidden while he sits.
+  void ShowHandWeapons(bool show);
   // " throw=yes|no arc=<height>" once the brain has weighed a throw, and
   // " thrown-arc=<height>" once it has thrown.
   void DescribeThrowing(std::string& out) const;

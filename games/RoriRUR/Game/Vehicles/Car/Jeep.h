@@ -126,15 +126,15 @@ class Jeep : public CarWithSounds,
   // ---- seats (JeepSeats.cpp) ----
   virtual void AddSeat(SeatInfo* seat);
   virtual void DeleteSeats();
-  SeatInfo* FindFreeSeat(int role) const override;
+  virtual SeatInfo* FindFreeSeat(int role) const;
   virtual bool FindExitPosition(SeatInfo* seat, vec3* out);
   virtual void GetSeats(std::vector<SeatInfo*>& out) const;
-  SeatInfo* FindSeatReservedBy(const Pawn* pawn) const override;
+  virtual SeatInfo* FindSeatReservedBy(const Pawn* pawn) const;
   virtual void OnOccupantGotIn(SeatInfo* seat, Pawn* pawn);
   // Seats the pawn on that seat of the jeep, as a get-in does on the first free one.
-  void TakeSeat(SeatInfo* seat, Pawn* pawn) override;
+  virtual void TakeSeat(SeatInfo* seat, Pawn* pawn);
   virtual void OnOccupantGotOut(SeatInfo* seat, Pawn* pawn);
-  bool IsOccupant(const IGSObject* object) const override;
+  virtual bool IsOccupant(const IGSObject* object) const;
   virtual bool IsEmpty() const;
   // Every seated occupant out of (Clear) or back in (Set) the traces and
   // contacts that control flag 1 admits an object to.
@@ -155,6 +155,15 @@ class Jeep : public CarWithSounds,
   // ISeatVehicle as the level's conditions ask it.
   bool IsSeated(IGSObject* being) const override { return IsOccupant(being); }
   bool AreSeatsFree() const override { return CountFreeSeats() > 0; }
+  // ISeatVehicle as an AI brain takes and leaves the seats: a seat is its
+  // occupant's, or the pawn's it is kept for.
+  SeatInfo* GetFreeSeat(int kind) const override { return FindFreeSeat(kind); }
+  SeatInfo* GetSeatOf(const IGSObject* object) const override;
+  void OnEnter(SeatInfo* seat, Pawn* pawn) override { TakeSeat(seat, pawn); }
+  // Out of that seat on his feet beside the jeep.
+  void OnLeave(SeatInfo* seat, Pawn* pawn) override;
+  // The jeep itself and the models it carries as its own.
+  bool IsOwnObject(const IGSObject* object) const override;
   // IGetInOutVehicle (the level's get-in action): a pawn takes the first
   // free seat, the driver's first; getting out finds it a place beside.
   void GetIn(Actor* actor) override;

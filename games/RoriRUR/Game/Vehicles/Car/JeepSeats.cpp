@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Levels/Level.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "games/RoriRUR/Game/Object/ExecutionInfo.h"
+#include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "games/RoriRUR/Game/Vehicles/Car/Jeep.h"
 #include "games/RoriRUR/Game/Vehicles/Car/SeatInfo.h"
 #include "platform/engine/core/object_manager.h"
@@ -274,29 +275,53 @@ void Jeep::GetOut(Actor* actor) {
   if (!pawn) return;
   for (SeatInfo* seat : m_Seats) {
     if (seat->GetOccupant() != pawn) continue;
-    vec3 exit;
-    FindExitPosition(seat, &exit);
-    const bool driver = seat->GetRole() == kRoleDriver;
-    if (pawn->GetSeat() == seat) {
-      pawn->StandUp();
-    } else {
-      seat->SetOccupant(nullptr);
-      seat->Reserve(nullptr);
-    }
-    // Out on its feet, facing the way the seat is entered.
-    vec3 facing = seat->GetEnterDirection();
-    facing.y = 0.0f;
-    if (facing.Normalize() <= 0.001f) facing = GetForwardVector();
-    mtx43 placed;
-    placed.SetFromDirectionUp(facing, vec3(0.0f, 1.0f, 0.0f), exit);
-    pawn->SetWorldXform(placed);
-    OnOccupantGotOut(seat, pawn);
-    if (driver) {
-      ReleaseCarControls();
-      RunActionChain(aOnGetOut);
-    }
+    OnLeave(seat, pawn);
     return;
   }
+}
+
+void Jeep::OnLeave(SeatInfo* seat, Pawn* pawn) {
+  if (!seat || !pawn || seat->GetOccupant() != pawn) return;
+  vec3 exit;
+  FindExitPosition(seat, &exit);
+  const bool driver = seat->GetRole() == kRoleDriver;
+  if (pawn->GetSeat() == seat) {
+    pawn->StandUp();
+  } else {
+    seat->SetOccupant(nullptr);
+    seat->Reserve(nullptr);
+  }
+  // Out on its feet, facing the way the seat is entered.
+  vec3 facing = seat->GetEnterDirection();
+  facing.y = 0.0f;
+  if (facing.Normalize() <= 0.001f) facing = GetForwardVector();
+  mtx43 placed;
+  placed.SetFromDirectionUp(facing, vec3(0.0f, 1.0f, 0.0f), exit);
+  pawn->SetWorldXform(placed);
+  OnOccupantGotOut(seat, pawn);
+  if (driver) {
+    ReleaseCarControls();
+    RunActionChain(aOnGetOut);
+  }
+}
+
+SeatInfo* Jeep::GetSeatOf(const IGSObject* object) const {
+  if (!object) return nullptr;
+  for (SeatInfo* seat : m_Seats) {
+    const IGSObject* occupant = seat->GetOccupant();
+    const IGSObject* reserver = seat->GetReserver();
+    if (occupant == object || reserver == object) return seat;
+  }
+  return nullptr;
+}
+
+bool Jeep::IsOwnObject(const IGSObject* object) const {
+  if (!object) return false;
+  if (object == static_cast<const IGSObject*>(this)) return true;
+  for (const ModelObject* model : m_ChildModels) {
+    if (static_cast<const IGSObject*>(model) == object) return true;
+  }
+  return false;
 }
 
 Actor* Jeep::GetOccupant() const {

@@ -16,16 +16,26 @@
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Instants/AIInstants.h"
 
+class IGSObject;
+class IWaypoint;
 class PawnArmed;
 class ModelObject;
 class ControlObject;
 class TransportVehicle;
 
 // Script-visible markers of the driven vehicle and of the pawns that ride in one.
+// A driven vehicle steers by what its driver's brain reads off his waypoints:
+// where to head for at the waypoint he stands at, and word when he reached
+// it or his wait there is over.
 class IDrivenVehicle {
  public:
   static CRTTIInterface s_RTTI;
   virtual ~IDrivenVehicle() = default;
+  virtual IGSObject* GetWaypointTarget(IWaypoint* waypoint, IGSObject* passenger) = 0;
+  virtual void OnWaypointReached() = 0;
+  // Told in this order when the driver's wait ends.
+  virtual void OnWaitDone() = 0;
+  virtual void ResumeAfterWait() = 0;
 };
 class IVehiclePassenger {
  public:

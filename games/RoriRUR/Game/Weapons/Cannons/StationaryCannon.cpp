@@ -497,6 +497,7 @@ void StationaryCannon::SetForcedTarget(Actor* target, bool forceShoot) {
 void StationaryCannon::KillOperator(const vec3& point, const vec3& direction) {
   Pawn* pawn = m_Operator;
   if (!pawn) return;
+  pawn->OnThrownFromSeat(point, direction);
   pawn->OnTakeDamage(pawn->fHealth, stationary_cannon::kBlastDamage, this, point, direction, -1);
   GetOutPawn(pawn);
   if (m_Operator == pawn) DismountAI();
