@@ -476,6 +476,34 @@ TEST_F(NetPlayerPawnGameTest, TheServerRefusesAShotOfNoPawnOfADeadPawnAndOfAnoth
   EXPECT_EQ(blue->fHealth, full) << "a dead pawn fired";
 }
 
+// The server's friendly fire decides whether a shot on one's own side counts.
+TEST_F(NetPlayerPawnGameTest, WithFriendlyFireOffAShotOnOnesOwnSideDoesNotCount) {
+  BootTeamGame(60.0f);
+  ASSERT_FALSE(HasFailure());
+  Choose(*a, Choice(kBlueSide, 0));
+  Choose(*b, Choice(kBlueSide, 0));
+  PawnArmedNet* shooter = PawnOf(playerA);
+  PawnArmedNet* mate = PawnOf(playerB);
+  ASSERT_TRUE(shooter && mate);
+  const float full = mate->fHealth;
+  mode->m_FriendlyFire = false;
+  Shoot(*a);
+  EXPECT_EQ(mate->fHealth, full) << "a shot hurt a man of the shooter's own side with friendly fire off";
+  mode->m_FriendlyFire = true;
+  Frames(kGunReadyFrames);
+  Shoot(*a);
+  EXPECT_EQ(mate->fHealth, full - kShot) << "with friendly fire on the shot counts";
+  // Off again, the other side is fair game.
+  mode->m_FriendlyFire = false;
+  Choose(*b, Choice(kRedSide, 0));
+  PawnArmedNet* enemy = PawnOf(playerB);
+  ASSERT_NE(enemy, nullptr);
+  const float enemyHealth = enemy->fHealth;
+  Frames(kGunReadyFrames);
+  Shoot(*a);
+  EXPECT_EQ(enemy->fHealth, enemyHealth - kShot);
+}
+
 TEST_F(NetPlayerPawnGameTest, AReleasedSlotForgetsItsSideAndClassSoItsNextHolderChoosesAnew) {
   BootTeamGame(5.0f);
   ASSERT_FALSE(HasFailure());
