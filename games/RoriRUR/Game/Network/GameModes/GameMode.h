@@ -524,6 +524,10 @@ class GameMode : public GameObject,
   virtual bool TakeShot(INetPlayer* shooter);
   // The pawn the shot of a pawn takes; none when nobody stands in range.
   Pawn* FindShotTarget(const Pawn* shooter) const;
+  // Why the server turns down a player's fire or use request: no game runs,
+  // his pawn is none or dead, or his last came less than the interval ago
+  // (then the given reason); none when it may go ahead.
+  const char* RefusalOfPawnRequest(const Pawn* pawn, float lastTime, float interval, const char* tooSoon) const;
   // The use key's reach on foot, as the campaign's (three metres), and how
   // soon a player's next use may follow his last.
   static constexpr float kUseReach = 300.0f;

@@ -101,26 +101,26 @@ Pawn* GameMode::FindShotTarget(const Pawn* shooter) const {
   return nearest;
 }
 
+const char* GameMode::RefusalOfPawnRequest(const Pawn* pawn, float lastTime, float interval,
+                                           const char* tooSoon) const {
+  if (!IsGameInProgress()) return "no round runs";
+  if (!pawn || pawn->IsDead()) return "he holds no live pawn";
+  if (lastTime >= 0.0f && Now() - lastTime < interval) return tooSoon;
+  return nullptr;
+}
+
 bool GameMode::TakeShot(INetPlayer* shooter) {
   auto* player = dynamic_cast<NetPlayer*>(shooter);
   if (!IsAuthority() || !player) return false;
   Pawn* pawn = FindPlayerPawn(player);
-  const float now = Now();
-  const char* refusal = nullptr;
-  if (!IsGameInProgress()) {
-    refusal = "no round runs";
-  } else if (!pawn || pawn->IsDead()) {
-    refusal = "he holds no live pawn";
-  } else if (player->GetLastShotTime() >= 0.0f && now - player->GetLastShotTime() < kShotInterval) {
-    refusal = "his gun is not ready";
-  }
+  const char* refusal = RefusalOfPawnRequest(pawn, player->GetLastShotTime(), kShotInterval, "his gun is not ready");
   const char* mode = GetRTTI()->GetClassNameA();
   const std::string nick = PlayerNick(player);
   if (refusal) {
     CrashLog("[%s] %s fires: refused, %s\n", mode, nick.c_str(), refusal);
     return false;
   }
-  player->SetLastShotTime(now);
+  player->SetLastShotTime(Now());
   Pawn* target = FindShotTarget(pawn);
   if (!target) {
     CrashLog("[%s] %s fires: nobody within %.0f\n", mode, nick.c_str(), kShotRange);
@@ -171,22 +171,14 @@ bool GameMode::TakeUse(INetPlayer* user) {
   auto* player = dynamic_cast<NetPlayer*>(user);
   if (!IsAuthority() || !player) return false;
   Pawn* pawn = FindPlayerPawn(player);
-  const float now = Now();
-  const char* refusal = nullptr;
-  if (!IsGameInProgress()) {
-    refusal = "no round runs";
-  } else if (!pawn || pawn->IsDead()) {
-    refusal = "he holds no live pawn";
-  } else if (player->GetLastUseTime() >= 0.0f && now - player->GetLastUseTime() < kUseInterval) {
-    refusal = "too soon after his last";
-  }
+  const char* refusal = RefusalOfPawnRequest(pawn, player->GetLastUseTime(), kUseInterval, "too soon after his last");
   const char* mode = GetRTTI()->GetClassNameA();
   const std::string nick = PlayerNick(player);
   if (refusal) {
     CrashLog("[%s] %s uses: refused, %s\n", mode, nick.c_str(), refusal);
     return false;
   }
-  player->SetLastUseTime(now);
+  player->SetLastUseTime(Now());
   IGSObject* target = FindUseTarget(pawn);
   if (auto* invoke = dynamic_cast<NetInvokeObject*>(target)) {
     CrashLog("[%s] %s uses %s\n", mode, nick.c_str(), invoke->GetName());
