@@ -10,6 +10,7 @@
 
 #include "games/RoriRUR/Game/Actors/ObjectProperties.h"
 #include "games/RoriRUR/Game/Network/Framework/NetCompetitor.h"
+#include "games/RoriRUR/Game/Network/Framework/NetEventsExplodingObject.h"
 #include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
 #include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameModeTeam.h"
@@ -103,6 +104,18 @@ class NetPlayerPawnGameTest : public PooledServerFixture {
     blue = PawnOf(playerB);
     ASSERT_NE(red, nullptr);
     ASSERT_NE(blue, nullptr);
+  }
+  // The client presses his use key: his own player asks the server.
+  void Use(Client& client) {
+    On(client, [] {
+      if (auto* local = dynamic_cast<NetPlayer*>(session::GetLocalPlayer())) local->SendUse();
+    });
+    Frames(3);
+  }
+  template <typename T>
+  T* Named(IGSObject* level, const char* name) {
+    auto* typed = dynamic_cast<ILevel*>(level);
+    return typed ? dynamic_cast<T*>(typed->GetObjectByName(name)) : nullptr;
   }
   // The client presses his fire key: his own player asks the server.
   void Shoot(Client& client) {
@@ -463,6 +476,34 @@ TEST_F(NetPlayerPawnGameTest, TheServerRefusesAShotOfNoPawnOfADeadPawnAndOfAnoth
   EXPECT_EQ(blue->fHealth, full) << "a dead pawn fired";
 }
 
+// The server's friendly fire decides whether a shot on one's own side counts.
+TEST_F(NetPlayerPawnGameTest, WithFriendlyFireOffAShotOnOnesOwnSideDoesNotCount) {
+  BootTeamGame(60.0f);
+  ASSERT_FALSE(HasFailure());
+  Choose(*a, Choice(kBlueSide, 0));
+  Choose(*b, Choice(kBlueSide, 0));
+  PawnArmedNet* shooter = PawnOf(playerA);
+  PawnArmedNet* mate = PawnOf(playerB);
+  ASSERT_TRUE(shooter && mate);
+  const float full = mate->fHealth;
+  mode->m_FriendlyFire = false;
+  Shoot(*a);
+  EXPECT_EQ(mate->fHealth, full) << "a shot hurt a man of the shooter's own side with friendly fire off";
+  mode->m_FriendlyFire = true;
+  Frames(kGunReadyFrames);
+  Shoot(*a);
+  EXPECT_EQ(mate->fHealth, full - kShot) << "with friendly fire on the shot counts";
+  // Off again, the other side is fair game.
+  mode->m_FriendlyFire = false;
+  Choose(*b, Choice(kRedSide, 0));
+  PawnArmedNet* enemy = PawnOf(playerB);
+  ASSERT_NE(enemy, nullptr);
+  const float enemyHealth = enemy->fHealth;
+  Frames(kGunReadyFrames);
+  Shoot(*a);
+  EXPECT_EQ(enemy->fHealth, enemyHealth - kShot);
+}
+
 TEST_F(NetPlayerPawnGameTest, AReleasedSlotForgetsItsSideAndClassSoItsNextHolderChoosesAnew) {
   BootTeamGame(5.0f);
   ASSERT_FALSE(HasFailure());
@@ -481,6 +522,77 @@ TEST_F(NetPlayerPawnGameTest, AReleasedSlotForgetsItsSideAndClassSoItsNextHolder
   EXPECT_EQ(PawnOf(playerA), nullptr) << "the new holder plays the last holder's side or pawn without a choice";
   EXPECT_FALSE(old->IsAcquired()) << "the last holder's pawn went back to the pool";
   EXPECT_EQ(playerA->GetChosenTeam(), 0);
+}
+
+// Blue's points stand at (0, 0, 100) and (40, 0, 100): the gate a step before
+// them, the charge a little further behind, another gate far up the street.
+constexpr const char* kUsables =
+    "!text(s, s)\n!bool(s, i)\n"
+    "object(\"NetInvokeObject\", \"Gate\") {\n  position([0, 0, 250])\n}\n"
+    "object(\"NetInvokeObject\", \"FarGate\") {\n  position([0, 0, 2500])\n}\n"
+    "object(\"NetEventsExplodingObject\", \"Charge\") {\n  position([0, 0, -100])\n"
+    "  float(\"m_ExplosionDelay\", 2)\n  bool(\"bActiveTrigger\", 1)\n  text(\"m_ActiveVisibleElementsParam\", \"-1,300,A;-1,0,V\")\n}\n";
+
+TEST_F(NetPlayerPawnGameTest, AClientsUseKeyOpensTheGateThenPlantsTheChargeWithinReachOfHisOwnLivePawn) {
+  extraSidePoints = kUsables;
+  clientsLoadLevelFile = true;
+  WriteDataFile("Data/Fx/Net/EventsObjectProgress.fx", "// progress\n");
+  BootTeamGame(1.0f);
+  ASSERT_FALSE(HasFailure());
+  auto* gate = Named<NetInvokeObject>(mode->GetLevel(), "Gate");
+  auto* farGate = Named<NetInvokeObject>(mode->GetLevel(), "FarGate");
+  auto* charge = Named<NetEventsExplodingObject>(mode->GetLevel(), "Charge");
+  auto* chargeCopy = Named<NetEventsExplodingObject>(b->level, "Charge");
+  auto* gateCopy = Named<NetInvokeObject>(b->level, "Gate");
+  ASSERT_TRUE(gate && farGate && charge && chargeCopy && gateCopy);
+  EXPECT_EQ(charge->GetReach(), 300.0f) << "the level's active distance is the charge's reach";
+
+  // Without a pawn there is nothing to use with.
+  Use(*b);
+  EXPECT_FALSE(gate->WasPerformed());
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+
+  // Client a's machine sends a use naming b's player, as b's own would.
+  const int netIdB = playerB->GetNetID();
+  On(*a, [netIdB] {
+    CNetSession& net = engine::Network();
+    IGSObject* copy = net.FindObjectByNetID(netIdB);
+    if (copy && net.MessageNew(copy, NetPlayer::kMsgUseFromClient)) net.SendToServer();
+  });
+  Frames(5);
+  EXPECT_FALSE(gate->WasPerformed()) << "another machine used b's pawn";
+  // A dead man's hand works nothing.
+  Kill(blue, red);
+  ASSERT_TRUE(blue->IsDead());
+  Use(*b);
+  EXPECT_FALSE(gate->WasPerformed()) << "a dead pawn opened the gate";
+  RunUntil([&] { return PawnOf(playerB) && !PawnOf(playerB)->IsDead(); }, 60 * 5);
+  ASSERT_TRUE(PawnOf(playerB) && !PawnOf(playerB)->IsDead());
+  Seconds(GameMode::kUseInterval);
+
+  // The first press takes the nearest, the gate, on every machine.
+  Use(*b);
+  EXPECT_TRUE(gate->WasPerformed());
+  EXPECT_TRUE(charge->IsIdle());
+  Frames(10);
+  EXPECT_TRUE(gateCopy->WasPerformed()) << "the client's copy of the gate opened too";
+  // A press before the pace allows does nothing.
+  Use(*b);
+  EXPECT_TRUE(charge->IsIdle());
+  Seconds(GameMode::kUseInterval);
+  // The spent gate lets the next press reach the charge behind it.
+  Use(*b);
+  EXPECT_TRUE(charge->IsCounting());
+  RunUntil([&] { return charge->HasExploded() && chargeCopy->HasExploded(); }, 60 * 5);
+  EXPECT_TRUE(charge->HasExploded());
+  EXPECT_TRUE(chargeCopy->HasExploded()) << "the client saw the planted charge explode";
+
+  // Red's pawn stands far from everything.
+  Use(*a);
+  EXPECT_FALSE(farGate->WasPerformed()) << "the far gate is out of reach";
+  EXPECT_EQ(mode->FindUseTarget(red), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "games/GameEngine/EngineServices.h"
 #include "games/GameEngine/GameClassLookup.h"
+#include "games/RoriRUR/Game/Campaign/ControlLoadSave.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Game/BrimelGame.h"
 #include "games/RoriRUR/Game/Levels/GameInitInfo.h"
@@ -14,6 +15,7 @@
 #include "games/RoriRUR/Game/Network/Framework/UnlockItemList.h"
 #include "games/RoriRUR/Game/Network/PrecacheNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
+#include "games/RoriRUR/Game/Network/Session.h"
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/core/host_call_log.h"
@@ -123,6 +125,8 @@ void BrimelModuleNet::OnCreate() {
   // The level brings its own weapon definitions; the menus' copy goes.
   ResetNetWeaponParamsDatabase();
   BrimelModule::OnCreate();
+  // The use key on foot is the campaign's, from the same controls file.
+  ControlLoadSave::LoadControls(ControlLoadSave::kUserControlsFile);
   CreateWeaponsParams();
   CreateObjectivesManager();
   if (engine::Network().GetRole() == CNetSession::ERole::Client) {
@@ -185,6 +189,15 @@ void BrimelModuleNet::OnDestroy() {
 void BrimelModuleNet::OnFrame() {
   if (!GetMainCamera()) ResetCamera();
   BrimelModule::OnFrame();
+}
+
+bool BrimelModuleNet::OnInputKey(int key, bool pressed) {
+  const int useKey = ControlLoadSave::GetKey(ControlLoadSave::kUse);
+  if (!pressed || useKey == 0 || key != useKey) return false;
+  GameMode* mode = CurrentGameMode();
+  // The chat line being typed keeps its keys.
+  if (!mode || mode->IsChatInputOpen()) return false;
+  return mode->UseLocal(session::GetLocalPlayer());
 }
 
 void BrimelModuleNet::CreateGameModeObject() {

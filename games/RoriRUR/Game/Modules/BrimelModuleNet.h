@@ -84,6 +84,9 @@ class BrimelModuleNet : public BrimelModule,
   void OnPostCreate() override;
   void OnDestroy() override;
   void OnFrame() override;
+  // The campaign's use key (from the controls file) works what lies in reach
+  // of the local player's pawn in an action match.
+  bool OnInputKey(int key, bool pressed) override;
   void OnPrecache() override { CreateFXDefsManager(); }
   void GetResourcesUsed(std::vector<std::string>& list) override;
   void OnCriticalNetworkError(int kind) override;

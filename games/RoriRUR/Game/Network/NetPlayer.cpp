@@ -230,6 +230,8 @@ void NetPlayer::OnMessage() {
       return OnTeamChoiceFromClient();
     case kMsgShotFromClient:
       return OnShotFromClient();
+    case kMsgUseFromClient:
+      return OnUseFromClient();
     default:
       engine::Network().EndMessageRead();
   }
@@ -274,6 +276,25 @@ void NetPlayer::OnShotFromClient() {
   // fire, and at whom, the mode decides.
   if (!net.EndMessageRead() || !OnServer() || !net.IsMessageFromOwnerOf(this)) return;
   if (GameMode* mode = GetGameMode()) mode->TakeShot(this);
+}
+
+// ---- the use key ----
+
+void NetPlayer::SendUse() {
+  if (OnServer()) {
+    if (GameMode* mode = GetGameMode()) mode->TakeUse(this);
+    return;
+  }
+  if (!OnClient() || !IsOwnerHere() || !engine::Network().MessageNew(this, kMsgUseFromClient)) return;
+  engine::Network().SendToServer();
+}
+
+void NetPlayer::OnUseFromClient() {
+  CNetSession& net = engine::Network();
+  // As with the fire key: only the machine holding this player asks for it,
+  // and the mode decides what, if anything, his pawn reaches.
+  if (!net.EndMessageRead() || !OnServer() || !net.IsMessageFromOwnerOf(this)) return;
+  if (GameMode* mode = GetGameMode()) mode->TakeUse(this);
 }
 
 int NetPlayer::GetTeamId() const {
@@ -459,6 +480,7 @@ void NetPlayer::Reset() {
   // class, and its gun is not held back by the last holder's shot.
   m_TeamChoice = 0;
   m_LastShotTime = -1.0f;
+  m_LastUseTime = -1.0f;
 }
 
 // ---- voice ----

@@ -124,6 +124,16 @@ class NetPlayer : public GameObject, public INetPlayer {
   float GetLastShotTime() const { return m_LastShotTime; }
   void SetLastShotTime(float time) { m_LastShotTime = time; }
 
+  // ---- the use key of the player's pawn ----
+  static constexpr int kMsgUseFromClient = 61;
+  // The owner's use key: a request with nothing in it, since what lies in
+  // reach of his pawn is the server's to find; a listen server's own player
+  // uses at once.
+  void SendUse();
+  // Server: when the player's pawn last used something (game seconds, -1 never).
+  float GetLastUseTime() const { return m_LastUseTime; }
+  void SetLastUseTime(float time) { m_LastUseTime = time; }
+
   // ---- engine ----
   void OnCreate() override;
   void OnDestroy() override;
@@ -181,6 +191,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   float m_LobbyCountdownTime = 0.0f;
   int m_LastReinitRemotely = 0;
   float m_LastShotTime = -1.0f;
+  float m_LastUseTime = -1.0f;
 
  protected:
   // The race game's player clears its own record as a slot is taken.
@@ -196,6 +207,7 @@ class NetPlayer : public GameObject, public INetPlayer {
   void OnArbitrationNonce();
   void OnTeamChoiceFromClient();
   void OnShotFromClient();
+  void OnUseFromClient();
   void UnregisterTalker();
   void FillVoiceAddress();
   void ScheduleAtFrameEnd(const class CRTTIVoidMethod& method);

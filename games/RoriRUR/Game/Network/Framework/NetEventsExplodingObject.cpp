@@ -1,5 +1,6 @@
 #include "games/RoriRUR/Game/Network/Framework/NetEventsExplodingObject.h"
 
+#include <cstdio>
 #include <string>
 
 #include "games/GameEngine/ClassRegistration.h"
@@ -25,7 +26,8 @@ constexpr const char* kExplosionEffectNames[] = {"TNTBarrelExplosionFire", "TNTB
                                                  "TNTBarrelExplosionDirt", "TNTBarrelExplosionGround"};
 constexpr const char* kPlantEffectSuffixes[] = {"Sparks", "Sparks2", "Smoke", "Fire"};
 constexpr const char* kFurtherVoice = "MP_Info_14.ogg";
-// As close as the object's own use distance lets a player come to work on it.
+// How close a player comes to work on it when its data names no active
+// distance of its own.
 constexpr float kReach = 50.0f;
 
 bool DecidesHere() { return engine::Network().GetRole() != CNetSession::ERole::Client; }
@@ -133,7 +135,15 @@ bool NetEventsExplodingObject::CanBeUsedBy(IUsingActor* player) const {
 bool NetEventsExplodingObject::IsWithinReach(IUsingActor* player) const {
   // The owner's own machine asks with no player; the server checks the one
   // the request names.
-  return !player || IsWithinDistance(player, kReach);
+  return !player || IsWithinDistance(player, GetReach());
+}
+
+float NetEventsExplodingObject::GetReach() const {
+  // The whole object's active distance of its data (the "-1,D,A" entry).
+  for (const VisibleElement& entry : GetVisibleElements()) {
+    if (entry.element == -1 && entry.active && entry.distance > 0.0f) return entry.distance;
+  }
+  return kReach;
 }
 
 bool NetEventsExplodingObject::IsUsableBy(IUsingActor* player) {
@@ -329,4 +339,16 @@ void NetEventsExplodingObject::GetResourcesUsed(qrv::vector<qrv::string>& resour
   for (const char* suffix : kPlantEffectSuffixes) {
     resources.push_back(qrv::string(EffectPath(m_PlantFxName.c_str(), suffix).c_str()));
   }
+}
+
+void NetEventsExplodingObject::DescribeState(std::string& out) {
+  char text[64];
+  if (m_Exploded) {
+    std::snprintf(text, sizeof text, "exploded");
+  } else if (IsCounting()) {
+    std::snprintf(text, sizeof text, "counting %.1f", static_cast<double>(m_TimeToExplosion));
+  } else {
+    std::snprintf(text, sizeof text, "idle");
+  }
+  out += text;
 }

@@ -30,6 +30,8 @@ class NetEventsExplodingObject : public NetEventsObject {
   virtual void UpdateExplosionState();
   virtual void CountDown();
   const std::wstring& GetProgressText() const { return m_ProgressText; }
+  // How close a player must stand to plant or defuse it.
+  float GetReach() const;
 
   bool CanBeUsedBy(IUsingActor* player) const override;
   bool IsUsableBy(IUsingActor* player) override;
@@ -41,6 +43,8 @@ class NetEventsExplodingObject : public NetEventsObject {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void GetResourcesUsed(qrv::vector<qrv::string>& resources) const override;
+  // Idle, counting (with the time left) or exploded.
+  void DescribeState(std::string& out) override;
 
   float m_ExplosionDelay = 20.0f;
   float m_ExplosionBlastDamage = 1500.0f;

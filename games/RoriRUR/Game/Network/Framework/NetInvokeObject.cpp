@@ -1,5 +1,7 @@
 #include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
 
+#include <cstdio>
+
 #include "games/GameEngine/ClassRegistration.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/net/net_session.h"
@@ -103,4 +105,10 @@ void NetInvokeObject::PostLoad() {
     m_Performed = true;
     RunInvokeActions();
   }
+}
+
+void NetInvokeObject::DescribeState(std::string& out) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s runs=%d", m_Performed ? "performed" : "fresh", m_Runs);
+  out += text;
 }

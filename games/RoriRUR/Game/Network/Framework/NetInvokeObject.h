@@ -4,6 +4,8 @@
 // (kept in step through a replicated flag) or every time (each invoke is a
 // message to the clients). A round's restart runs its clean-up actions.
 
+#include <string>
+
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Object/ModelObject.h"
 #include "scripting/LevelScript/Action.h"
@@ -28,6 +30,8 @@ class NetInvokeObject : public ModelObject, public iact_Invoke {
   void Save(ISaveFile* file) override;
   void Load(ISaveFile* file) override;
   void PostLoad() override;
+  // Whether a one-time object is spent, and how often its actions ran here.
+  void DescribeState(std::string& out) override;
 
   bool WasPerformed() const { return m_Performed; }
   int GetRuns() const { return m_Runs; }

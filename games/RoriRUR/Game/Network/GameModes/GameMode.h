@@ -524,6 +524,24 @@ class GameMode : public GameObject,
   virtual bool TakeShot(INetPlayer* shooter);
   // The pawn the shot of a pawn takes; none when nobody stands in range.
   Pawn* FindShotTarget(const Pawn* shooter) const;
+  // Why the server turns down a player's fire or use request: no game runs,
+  // his pawn is none or dead, or his last came less than the interval ago
+  // (then the given reason); none when it may go ahead.
+  const char* RefusalOfPawnRequest(const Pawn* pawn, float lastTime, float interval, const char* tooSoon) const;
+  // The use key's reach on foot, as the campaign's (three metres), and how
+  // soon a player's next use may follow his last.
+  static constexpr float kUseReach = 300.0f;
+  static constexpr float kUseInterval = 0.5f;
+  // Server: a player's use key reached the server; true when his pawn used
+  // something. His pawn uses only while the game runs and it stands, and it
+  // takes the nearest thing in its reach it may work: an invoke object not
+  // yet spent, or an explosive it may plant or defuse.
+  virtual bool TakeUse(INetPlayer* user);
+  // What the use of a pawn takes; none when nothing usable lies in reach.
+  IGSObject* FindUseTarget(Pawn* user) const;
+  // The local player's use key (the campaign's, from the controls file): a
+  // press while his pawn stands asks the server.
+  bool UseLocal(INetPlayer* player);
   // The player whose pawn an object is; none for anything else.
   static INetPlayer* PawnPlayer(const IGSObject* object);
   // A player's nick for the log; empty for none.

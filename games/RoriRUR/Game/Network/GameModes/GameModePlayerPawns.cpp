@@ -4,6 +4,8 @@
 
 #include "games/RoriRUR/Game/Actors/Pawn.h"
 #include "games/RoriRUR/Game/Input/GameInputController.h"
+#include "games/RoriRUR/Game/Network/Framework/NetEventsExplodingObject.h"
+#include "games/RoriRUR/Game/Network/Framework/NetInvokeObject.h"
 #include "games/RoriRUR/Game/Network/Framework/PawnArmedNet.h"
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Network/NetFaces.h"
@@ -99,26 +101,26 @@ Pawn* GameMode::FindShotTarget(const Pawn* shooter) const {
   return nearest;
 }
 
+const char* GameMode::RefusalOfPawnRequest(const Pawn* pawn, float lastTime, float interval,
+                                           const char* tooSoon) const {
+  if (!IsGameInProgress()) return "no round runs";
+  if (!pawn || pawn->IsDead()) return "he holds no live pawn";
+  if (lastTime >= 0.0f && Now() - lastTime < interval) return tooSoon;
+  return nullptr;
+}
+
 bool GameMode::TakeShot(INetPlayer* shooter) {
   auto* player = dynamic_cast<NetPlayer*>(shooter);
   if (!IsAuthority() || !player) return false;
   Pawn* pawn = FindPlayerPawn(player);
-  const float now = Now();
-  const char* refusal = nullptr;
-  if (!IsGameInProgress()) {
-    refusal = "no round runs";
-  } else if (!pawn || pawn->IsDead()) {
-    refusal = "he holds no live pawn";
-  } else if (player->GetLastShotTime() >= 0.0f && now - player->GetLastShotTime() < kShotInterval) {
-    refusal = "his gun is not ready";
-  }
+  const char* refusal = RefusalOfPawnRequest(pawn, player->GetLastShotTime(), kShotInterval, "his gun is not ready");
   const char* mode = GetRTTI()->GetClassNameA();
   const std::string nick = PlayerNick(player);
   if (refusal) {
     CrashLog("[%s] %s fires: refused, %s\n", mode, nick.c_str(), refusal);
     return false;
   }
-  player->SetLastShotTime(now);
+  player->SetLastShotTime(Now());
   Pawn* target = FindShotTarget(pawn);
   if (!target) {
     CrashLog("[%s] %s fires: nobody within %.0f\n", mode, nick.c_str(), kShotRange);
@@ -135,6 +137,69 @@ bool GameMode::TakeShot(INetPlayer* shooter) {
                        0);
   CrashLog("[%s] %s fires at %s: the rules allow the hit, health %.0f%s\n", mode, nick.c_str(), victim.c_str(),
            target->fHealth, target->IsDead() ? ", dead" : "");
+  return true;
+}
+
+// ---- the players' use key ---------------------------------------------------------------------
+
+IGSObject* GameMode::FindUseTarget(Pawn* user) const {
+  const ILevel* level = dynamic_cast<const ILevel*>(GetLevel());
+  if (!level || !user) return nullptr;
+  const vec3 from = user->GetWorldPosition();
+  IGSObject* nearest = nullptr;
+  float nearestDistance = kUseReach;
+  for (IGSObject* object : level->GetObjects()) {
+    bool usable = false;
+    if (auto* invoke = dynamic_cast<NetInvokeObject*>(object)) {
+      // A spent one-time object would do nothing: the press goes on to the next.
+      usable = !(invoke->m_IsOneTimeInvokeObject && invoke->WasPerformed());
+    } else if (auto* charge = dynamic_cast<NetEventsExplodingObject*>(object)) {
+      usable = charge->IsUsableBy(user);
+    }
+    const auto* placed = dynamic_cast<const IControlObject*>(object);
+    if (!usable || !placed) continue;
+    const float distance = (placed->GetWorldPosition() - from).Length();
+    if (distance <= nearestDistance) {
+      nearest = object;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
+bool GameMode::TakeUse(INetPlayer* user) {
+  auto* player = dynamic_cast<NetPlayer*>(user);
+  if (!IsAuthority() || !player) return false;
+  Pawn* pawn = FindPlayerPawn(player);
+  const char* refusal = RefusalOfPawnRequest(pawn, player->GetLastUseTime(), kUseInterval, "too soon after his last");
+  const char* mode = GetRTTI()->GetClassNameA();
+  const std::string nick = PlayerNick(player);
+  if (refusal) {
+    CrashLog("[%s] %s uses: refused, %s\n", mode, nick.c_str(), refusal);
+    return false;
+  }
+  player->SetLastUseTime(Now());
+  IGSObject* target = FindUseTarget(pawn);
+  if (auto* invoke = dynamic_cast<NetInvokeObject*>(target)) {
+    CrashLog("[%s] %s uses %s\n", mode, nick.c_str(), invoke->GetName());
+    invoke->Invoke();
+    return true;
+  }
+  if (auto* charge = dynamic_cast<NetEventsExplodingObject*>(target)) {
+    CrashLog("[%s] %s %s %s\n", mode, nick.c_str(), charge->IsIdle() ? "plants" : "defuses", charge->GetName());
+    charge->RunOnExecute(pawn);
+    return true;
+  }
+  CrashLog("[%s] %s uses: nothing within %.0f\n", mode, nick.c_str(), kUseReach);
+  return false;
+}
+
+bool GameMode::UseLocal(INetPlayer* player) {
+  if (!player || !IsGameInProgress()) return false;
+  const Pawn* pawn = FindLocalPawn(player);
+  auto* netPlayer = dynamic_cast<NetPlayer*>(player);
+  if (!pawn || pawn->IsDead() || !netPlayer) return false;
+  netPlayer->SendUse();
   return true;
 }
 

@@ -397,6 +397,12 @@ int ChosenTeamOf(const INetPlayer* player) {
 }
 }  // namespace
 
+bool GameModeTeam::IsDamageAllowed(const IGSObject* victimPlayer, const IGSObject* attackerPlayer) const {
+  if (m_FriendlyFire || !victimPlayer || !attackerPlayer || victimPlayer == attackerPlayer) return true;
+  const int side = ChosenTeamOf(dynamic_cast<const INetPlayer*>(victimPlayer));
+  return side == 0 || side != ChosenTeamOf(dynamic_cast<const INetPlayer*>(attackerPlayer));
+}
+
 bool GameModeTeam::AcceptSpawnPoint(INetPlayer* player, IGSObject* point) const {
   if (!GameModeRounded::AcceptSpawnPoint(player, point)) return false;
   const auto* spawn = dynamic_cast<const ISpawnPoint*>(point);

@@ -42,6 +42,10 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   ITeamPoints* FindTeam(int team) const override;
   void AddTeamPoints(int team, float points) override;
 
+  // With the server's friendly fire off, a player's hit on another of his
+  // own side does not count; on himself, or on the other side, it does.
+  bool IsDamageAllowed(const IGSObject* victimPlayer, const IGSObject* attackerPlayer) const override;
+
   // ---- changing sides and balance ----
   virtual bool ChangePlayerTeam(INetPlayer* player, int team, bool announce);
   // A ranked game balancing its teams keeps the sides shut while it starts.
