@@ -26,6 +26,7 @@
 #include "platform/engine/core/world_limits.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/engine/core/cached_cast.h"
 
 namespace {
 
@@ -463,7 +464,7 @@ std::vector<IGSObject*> ILevel::FindObjectsInExtents(const CRTTI* record, const 
   std::vector<IGSObject*> found;
   if (engine::PlacedIndex().FindInExtents(*this, record, minimum, maximum, found)) return found;
   for (IGSObject* object : ObjectsOfClassNow(record)) {
-    const auto* placed = dynamic_cast<const IControlObject*>(object);
+    const auto* placed = engine::CachedCast<const IControlObject>(object);
     if (!placed) continue;
     const vec3 at = placed->GetWorldPosition();
     if (at.x >= minimum.x && at.x <= maximum.x && at.y >= minimum.y && at.y <= maximum.y && at.z >= minimum.z &&
@@ -478,7 +479,7 @@ std::vector<IGSObject*> ILevel::FindObjectsInRadius(const CRTTI* record, const v
   std::vector<IGSObject*> found;
   if (engine::PlacedIndex().FindInRadius(*this, record, center, radius, found)) return found;
   for (IGSObject* object : ObjectsOfClassNow(record)) {
-    const auto* placed = dynamic_cast<const IControlObject*>(object);
+    const auto* placed = engine::CachedCast<const IControlObject>(object);
     if (placed && (placed->GetWorldPosition() - center).Length() <= radius) found.push_back(object);
   }
   return found;
@@ -490,7 +491,7 @@ int ILevel::CreatePointForceGenerator(const vec3& position, float radius, float 
   if (!(radius > 0.0f) || !(lifetime > 0.0f) || strength == 0.0f) return 0;
   int reached = 0;
   for (IGSObject* object : GetObjects()) {
-    auto* control = dynamic_cast<IControlObject*>(object);
+    auto* control = engine::CachedCast<IControlObject>(object);
     if (!control || !control->HasPhysicsBind()) continue;
     IOdePhysicsBind* bind = control->OdePhysicsBind();
     if (!bind->IsEnabled() || !bind->HasBody(0)) continue;
