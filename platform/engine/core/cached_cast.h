@@ -11,11 +11,17 @@
 // keeps a small table from virtual table to the pointer adjustment (or to
 // "no such base"), filled by the real dynamic_cast on first sight, so the
 // answer is always the one dynamic_cast gives.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
+#pragma GCC visibility push(default)
 namespace engine {
+
+// Counts the game libraries let go: a virtual table's address may come back
+// for another library's class, so every table is emptied when it moves.
+std::atomic<uint64_t>& CodeUnloadCount();
 
 namespace cached_cast_detail {
 
@@ -25,6 +31,11 @@ struct SSlot {
   const void* vtable = nullptr;
   std::ptrdiff_t delta = 0;
   bool found = false;
+};
+
+struct STable {
+  uint64_t filledAfter = 0;  // CodeUnloadCount() when the slots were last emptied
+  SSlot slots[kSlots];
 };
 
 // The virtual table pointer sits at the start of every polymorphic subobject
@@ -46,9 +57,11 @@ T* CachedCast(S* object) {
   if (!object) return nullptr;
   using namespace cached_cast_detail;
   // One table per thread: the frame is single-threaded, the network tests are not.
-  thread_local SSlot table[kSlots];
+  thread_local STable table;
+  const uint64_t unloads = CodeUnloadCount().load(std::memory_order_relaxed);
+  if (table.filledAfter != unloads) table = STable{unloads, {}};
   const void* vtable = VTableOf(object);
-  SSlot& slot = table[SlotOf(vtable)];
+  SSlot& slot = table.slots[SlotOf(vtable)];
   const auto from = reinterpret_cast<std::uintptr_t>(object);
   if (slot.vtable != vtable) {
     T* cast = dynamic_cast<T*>(object);
@@ -61,3 +74,4 @@ T* CachedCast(S* object) {
 }
 
 }  // namespace engine
+#pragma GCC visibility pop
