@@ -455,6 +455,17 @@ const std::vector<IGSObject*>& ILevel::ObjectsOfClassNow(const CRTTI* record) co
   return list.objects;
 }
 
+const std::vector<IControlObject*>& ILevel::ControlObjectsNow() const {
+  const uint64_t generation = engine::ObjectManager().GetGeneration() + 1;
+  if (controlObjectsGeneration_ == generation) return controlObjectsNow_;
+  controlObjectsNow_.clear();
+  for (IGSObject* object : ObjectsNow()) {
+    if (auto* control = dynamic_cast<IControlObject*>(object)) controlObjectsNow_.push_back(control);
+  }
+  controlObjectsGeneration_ = generation;
+  return controlObjectsNow_;
+}
+
 std::vector<IGSObject*> ILevel::GetObjects() const { return ObjectsNow(); }
 
 std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const { return ObjectsOfClassNow(record); }
@@ -490,9 +501,10 @@ int ILevel::CreatePointForceGenerator(const vec3& position, float radius, float 
   (void)flags;
   if (!(radius > 0.0f) || !(lifetime > 0.0f) || strength == 0.0f) return 0;
   int reached = 0;
-  for (IGSObject* object : GetObjects()) {
-    auto* control = engine::CachedCast<IControlObject>(object);
-    if (!control || !control->HasPhysicsBind()) continue;
+  // A copy: a pushed body may make or drop objects.
+  const std::vector<IControlObject*> controls = ControlObjectsNow();
+  for (IControlObject* control : controls) {
+    if (!control->HasPhysicsBind()) continue;
     IOdePhysicsBind* bind = control->OdePhysicsBind();
     if (!bind->IsEnabled() || !bind->HasBody(0)) continue;
     // The source stands at the point: it is not pushed off itself.
