@@ -23,6 +23,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/engine/core/cached_cast.h"
 
 // Class ids the game hands out; the engine keeps everything below 0x20000.
 namespace ClassIds {
@@ -99,7 +100,7 @@ void NoRTTIFields();
 // the virtual table, so a subclass's override answers.
 template <typename T, void (T::*Method)()>
 void ScriptMethod(CRTTIObject* object) {
-  if (T* self = dynamic_cast<T*>(object)) (self->*Method)();
+  if (T* self = engine::CachedCast<T>(object)) (self->*Method)();
 }
 
 namespace rtti_registration {

@@ -44,6 +44,7 @@
 #include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_timeline.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/engine/core/cached_cast.h"
 
 namespace {
 
@@ -117,10 +118,12 @@ bool InitializeGameScript(void* /*instance*/, const char* libraryName, bool fast
   if (!initialize || !shutdown) {
     CrashLogWarning("[InitializeGameScript] %s exports no game script entries\n", path.c_str());
     dlclose(library);
+    engine::CodeUnloadCount().fetch_add(1, std::memory_order_relaxed);
     return false;
   }
   if (!BindEntries(initialize, shutdown, !fastPDB)) {
     dlclose(library);
+    engine::CodeUnloadCount().fetch_add(1, std::memory_order_relaxed);
     return false;
   }
   Binding().library = library;
@@ -168,12 +171,20 @@ void UninitializeGameScript() {
   // Objects of game classes cannot outlive the code that deletes them.
   engine::ObjectManager().Reset();
   binding.shutdown();
-  if (binding.library) dlclose(binding.library);
+  if (binding.library) {
+    dlclose(binding.library);
+    engine::CodeUnloadCount().fetch_add(1, std::memory_order_relaxed);
+  }
   binding = GameBinding{};
   engine::HostCallLog().Add("UninitializeGameScript");
 }
 
 namespace engine {
+
+std::atomic<uint64_t>& CodeUnloadCount() {
+  static std::atomic<uint64_t> count{0};
+  return count;
+}
 
 IScriptManager* GetScriptManager() { return Binding().scriptManager; }
 

@@ -13,6 +13,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/services/tools.h"
 #include "platform/engine/ui/ui_element.h"
+#include "platform/engine/core/cached_cast.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ double CScheduler::ClockTime(int clockLevelId, double engineNow) {
 
 int CScheduler::ClockOf(const IGSObject* object) {
   if (!object) return 0;
-  if (const auto* level = dynamic_cast<const ILevel*>(object)) return level->GetID();
+  if (const auto* level = engine::CachedCast<const ILevel>(object)) return level->GetID();
   const ILevel* level = object->GetLevel();
   return level ? level->GetID() : 0;
 }

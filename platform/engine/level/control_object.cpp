@@ -17,6 +17,7 @@
 #include "platform/engine/model/mesh_description.h"
 #include "platform/engine/model/model_object.h"
 #include "platform/engine/save/save_chunks.h"
+#include "platform/engine/core/cached_cast.h"
 
 namespace {
 
@@ -71,7 +72,9 @@ void IControlObject::StepOutOfTraces(bool out) {
 
 uint64_t IControlObject::GetTraceSteps() { return g_traceSteps; }
 
-IGSObject* IControlObject::GetGSObject() const { return dynamic_cast<IGSObject*>(const_cast<IControlObject*>(this)); }
+IGSObject* IControlObject::GetGSObject() const {
+  return engine::CachedCast<IGSObject>(const_cast<IControlObject*>(this));
+}
 
 void IControlObject::SetFlags(uint32_t flags) {
   const bool collisionChanged = ((flags ^ flags_) & kControlFlagCollision) != 0;

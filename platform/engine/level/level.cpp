@@ -26,6 +26,7 @@
 #include "platform/engine/core/world_limits.h"
 #include "platform/engine/net/net_session.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/engine/core/cached_cast.h"
 
 namespace {
 
@@ -454,6 +455,17 @@ const std::vector<IGSObject*>& ILevel::ObjectsOfClassNow(const CRTTI* record) co
   return list.objects;
 }
 
+const std::vector<IControlObject*>& ILevel::ControlObjectsNow() const {
+  const uint64_t generation = engine::ObjectManager().GetGeneration() + 1;
+  if (controlObjectsGeneration_ == generation) return controlObjectsNow_;
+  controlObjectsNow_.clear();
+  for (IGSObject* object : ObjectsNow()) {
+    if (auto* control = dynamic_cast<IControlObject*>(object)) controlObjectsNow_.push_back(control);
+  }
+  controlObjectsGeneration_ = generation;
+  return controlObjectsNow_;
+}
+
 std::vector<IGSObject*> ILevel::GetObjects() const { return ObjectsNow(); }
 
 std::vector<IGSObject*> ILevel::GetObjectsOfClass(const CRTTI* record) const { return ObjectsOfClassNow(record); }
@@ -463,7 +475,7 @@ std::vector<IGSObject*> ILevel::FindObjectsInExtents(const CRTTI* record, const 
   std::vector<IGSObject*> found;
   if (engine::PlacedIndex().FindInExtents(*this, record, minimum, maximum, found)) return found;
   for (IGSObject* object : ObjectsOfClassNow(record)) {
-    const auto* placed = dynamic_cast<const IControlObject*>(object);
+    const auto* placed = engine::CachedCast<const IControlObject>(object);
     if (!placed) continue;
     const vec3 at = placed->GetWorldPosition();
     if (at.x >= minimum.x && at.x <= maximum.x && at.y >= minimum.y && at.y <= maximum.y && at.z >= minimum.z &&
@@ -478,7 +490,7 @@ std::vector<IGSObject*> ILevel::FindObjectsInRadius(const CRTTI* record, const v
   std::vector<IGSObject*> found;
   if (engine::PlacedIndex().FindInRadius(*this, record, center, radius, found)) return found;
   for (IGSObject* object : ObjectsOfClassNow(record)) {
-    const auto* placed = dynamic_cast<const IControlObject*>(object);
+    const auto* placed = engine::CachedCast<const IControlObject>(object);
     if (placed && (placed->GetWorldPosition() - center).Length() <= radius) found.push_back(object);
   }
   return found;
@@ -489,9 +501,10 @@ int ILevel::CreatePointForceGenerator(const vec3& position, float radius, float 
   (void)flags;
   if (!(radius > 0.0f) || !(lifetime > 0.0f) || strength == 0.0f) return 0;
   int reached = 0;
-  for (IGSObject* object : GetObjects()) {
-    auto* control = dynamic_cast<IControlObject*>(object);
-    if (!control || !control->HasPhysicsBind()) continue;
+  // A copy: a pushed body may make or drop objects.
+  const std::vector<IControlObject*> controls = ControlObjectsNow();
+  for (IControlObject* control : controls) {
+    if (!control->HasPhysicsBind()) continue;
     IOdePhysicsBind* bind = control->OdePhysicsBind();
     if (!bind->IsEnabled() || !bind->HasBody(0)) continue;
     // The source stands at the point: it is not pushed off itself.

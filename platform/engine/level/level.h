@@ -52,6 +52,7 @@
 #pragma GCC visibility push(default)
 
 class IFXManager;
+class IControlObject;
 class IModelObject;
 
 // A value per cell over the ground plane, loaded from a level's map file:
@@ -316,7 +317,11 @@ class ILevel : public virtual IGSObject, public CLevelWorld, public CLevelMedia 
   };
   const std::vector<IGSObject*>& ObjectsNow() const;
   const std::vector<IGSObject*>& ObjectsOfClassNow(const CRTTI* record) const;
+  // The placed ones among them, cast once per generation, in the same order.
+  const std::vector<IControlObject*>& ControlObjectsNow() const;
   mutable SObjectList objectsNow_;
+  mutable uint64_t controlObjectsGeneration_ = 0;
+  mutable std::vector<IControlObject*> controlObjectsNow_;
   mutable std::unordered_map<const CRTTI*, SObjectList> objectsOfClass_;
   std::vector<SSegmentForce> segmentForces_;
   bool shuttingDown_ = false;

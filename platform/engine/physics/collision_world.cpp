@@ -266,7 +266,8 @@ namespace {
 [[gnu::noinline]] void BuildSlotTree(SControlGeoms& geoms) {
   std::vector<CGeomBoxTree::SBox> boxes(geoms.slots.size());
   for (size_t i = 0; i < boxes.size(); ++i) dGeomGetAABB(geoms.slots[i]->geom, boxes[i].v);
-  geoms.tree.Build(boxes);
+  // Most placings put the boxes back where they were.
+  if (!geoms.tree.BuiltFrom(boxes)) geoms.tree.Build(boxes);
   geoms.tree.stamp = geoms.placements + 1;
 }
 

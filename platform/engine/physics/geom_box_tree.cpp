@@ -1,6 +1,7 @@
 #include "platform/engine/physics/geom_box_tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace {
@@ -18,6 +19,11 @@ void CGeomBoxTree::Clear() {
   items_.clear();
   nodes_.clear();
   stamp = 0;
+}
+
+bool CGeomBoxTree::BuiltFrom(const std::vector<SBox>& boxes) const {
+  return boxes.size() == boxes_.size() &&
+         (boxes.empty() || std::memcmp(boxes.data(), boxes_.data(), boxes.size() * sizeof(SBox)) == 0);
 }
 
 void CGeomBoxTree::Build(const std::vector<SBox>& boxes) {

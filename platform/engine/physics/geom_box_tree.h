@@ -20,6 +20,9 @@ class CGeomBoxTree {
 
   // Item i stands for boxes[i].
   void Build(const std::vector<SBox>& boxes);
+  // Whether the tree was built from exactly these boxes, bit for bit: a
+  // build from them again would give the same tree.
+  bool BuiltFrom(const std::vector<SBox>& boxes) const;
   void Clear();
   size_t Size() const { return boxes_.size(); }
   bool Empty() const { return boxes_.empty(); }

@@ -18,6 +18,7 @@
 #include "platform/engine/level/base_camera.h"
 #include "platform/engine/level/control_object.h"
 #include "platform/engine/physics/physics_bind.h"
+#include "platform/engine/core/cached_cast.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ void BrimelModule::ResumeAllAI() {
 std::vector<IGSObject*> BrimelModule::GetEnabledAICharacters() const {
   std::vector<IGSObject*> enabled;
   for (IGSObject* object : ObjectsOfNamedClass(*this, "NewAI")) {
-    const auto* ai = dynamic_cast<const TriggerObject*>(object);
+    const auto* ai = engine::CachedCast<const TriggerObject>(object);
     if (ai && ai->IsEnabled() && object->IsActiveOnModule()) enabled.push_back(object);
   }
   return enabled;

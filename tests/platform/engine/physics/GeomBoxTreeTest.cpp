@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -75,6 +76,29 @@ TEST(GeomBoxTreeTest, AQueryFindsExactlyTheBoxesATestOfEveryOneFinds) {
       ASSERT_EQ(tree.Reaches(query.v), !c.boxes.empty() && !BruteForce({Around(c.boxes)}, query.v).empty()) << c.name;
     }
   }
+}
+
+// A tree is kept only for exactly the boxes it was built from: the least
+// move of one box, one more box or a box fewer asks for a build.
+TEST(GeomBoxTreeTest, ATreeIsBuiltFromTheseBoxesOnlyWhenEveryBoxIsTheSameToTheBit) {
+  std::vector<CGeomBoxTree::SBox> boxes;
+  for (int i = 0; i < 20; ++i) boxes.push_back(CGeomBoxTree::SBox{{1.0 * i, 1.0 * i + 0.5, 0, 1, 0, 1}});
+  CGeomBoxTree tree;
+  EXPECT_TRUE(tree.BuiltFrom({}));
+  EXPECT_FALSE(tree.BuiltFrom(boxes));
+  tree.Build(boxes);
+  EXPECT_TRUE(tree.BuiltFrom(boxes));
+  std::vector<CGeomBoxTree::SBox> moved = boxes;
+  moved[13].v[3] = std::nextafter(moved[13].v[3], 2.0);
+  std::vector<CGeomBoxTree::SBox> negativeZero = boxes;
+  negativeZero[0].v[0] = -0.0;
+  std::vector<CGeomBoxTree::SBox> fewer(boxes.begin(), boxes.end() - 1);
+  std::vector<CGeomBoxTree::SBox> more = boxes;
+  more.push_back(boxes.back());
+  for (const auto* other : {&moved, &negativeZero, &fewer, &more}) EXPECT_FALSE(tree.BuiltFrom(*other));
+  tree.Build(moved);
+  EXPECT_TRUE(tree.BuiltFrom(moved));
+  EXPECT_FALSE(tree.BuiltFrom(boxes));
 }
 
 }  // namespace

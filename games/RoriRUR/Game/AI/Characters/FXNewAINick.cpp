@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Save/SaveGame.h"
 #include "games/RoriRUR/Game/Save/SaveHelpers.h"
 #include "platform/engine/media/fx_manager.h"
+#include "platform/engine/core/cached_cast.h"
 
 CRTTIGameScript<FXNewAINick> FXNewAINick::s_RTTI("FXNewAINick", FXNewAINick::kClassId, &FXNewAINick::RegisterFields,
                                                  &FXPlayerNick::s_RTTI);
@@ -26,7 +27,7 @@ void FXNewAINick::SetNickOwner(NewAI* owner, bool style) {
   if (owner) SetName((std::string("Nick_of_") + owner->GetName()).c_str());
 }
 
-NewAI* FXNewAINick::GetNickOwner() const { return dynamic_cast<NewAI*>(GetOwner()); }
+NewAI* FXNewAINick::GetNickOwner() const { return engine::CachedCast<NewAI>(GetOwner()); }
 
 bool FXNewAINick::ShouldBeShown() {
   const NewAI* owner = GetNickOwner();

@@ -17,6 +17,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "scripting/LevelScript/Instants/PhysicsInstants.h"
+#include "platform/engine/core/cached_cast.h"
 
 extern const CRTTIVoidMethod g_NewAICallDecreaseShakingBushMethod;
 extern const CRTTIVoidMethod g_ActorTakeDamageToKillMethod;
@@ -128,7 +129,7 @@ void NewAI::OnODECollision(const vec3& position, const vec3& normal, float stren
                            int second, int material, int third) {
   Pawn::OnODECollision(position, normal, strength, other, first, second, material, third);
   if (!m_AIController.Get() || !m_AIData) return;
-  auto* lethal = dynamic_cast<LethalObject*>(other);
+  auto* lethal = engine::CachedCast<LethalObject>(other);
   if (lethal && lethal->IsLethal() && !lethal->IsRejected(this)) CallMethodIn(&g_ActorTakeDamageToKillMethod, 0.0f);
   // The engine's values: the body's own geometry, then the two it adds.
   const int geometry = second;

@@ -28,6 +28,7 @@
 #include "platform/engine/core/scheduler.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/save/save_chunks.h"
+#include "platform/engine/core/cached_cast.h"
 
 extern const CRTTIVoidMethod g_NewAIUpdateAllTrackingsMethod;
 extern const CRTTIVoidMethod g_NewAIPostDisappearMethod;
@@ -184,7 +185,7 @@ void NewAI::DestroyNick() {
 
 // Shown, hidden, moved and relabelled while the body lives.
 void NewAI::UpdateNick() {
-  if (auto* label = dynamic_cast<FXNewAINick*>(m_Nick.Get())) label->Update(false);
+  if (auto* label = engine::CachedCast<FXNewAINick>(m_Nick.Get())) label->Update(false);
 }
 
 void NewAI::AdoptAIController(IGSObject* brain) {

@@ -24,6 +24,7 @@
 #include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/Params/FightParams.h"
 #include "platform/engine/physics/ode_physics_bind.h"
+#include "platform/engine/core/cached_cast.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
 extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
@@ -144,7 +145,7 @@ const Waypoint* PlacedWaypoint(IWaypoint* waypoint) { return dynamic_cast<const 
 
 }  // namespace
 
-AIController* NewAI::GetBrain() const { return dynamic_cast<AIController*>(m_AIController.Get()); }
+AIController* NewAI::GetBrain() const { return engine::CachedCast<AIController>(m_AIController.Get()); }
 
 // Whether the brain walks the body on through its waypoint's destination
 // towards the next one instead of halting there.

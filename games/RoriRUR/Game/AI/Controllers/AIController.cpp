@@ -17,6 +17,7 @@
 #include "platform/engine/core/scheduler.h"
 #include "games/GameEngine/EngineServices.h"
 #include "platform/engine/core/object_manager.h"
+#include "platform/engine/core/cached_cast.h"
 
 CRTTIGameScript<AIController> AIController::s_RTTI("AIController", AIController::kClassId,
                                                    &AIController::RegisterFields, &GameObject::s_RTTI);
@@ -30,13 +31,13 @@ namespace {
 
 template <void (AIController::*Method)()>
 void Call(CRTTIObject* object) {
-  if (auto* self = dynamic_cast<AIController*>(object)) (self->*Method)();
+  if (auto* self = engine::CachedCast<AIController>(object)) (self->*Method)();
 }
 void CallPerformNextWaypointActivity(CRTTIObject* object) {
-  if (auto* self = dynamic_cast<AIController*>(object)) self->PerformNextWaypointActivity();
+  if (auto* self = engine::CachedCast<AIController>(object)) self->PerformNextWaypointActivity();
 }
 void CallPerformNextTask(CRTTIObject* object) {
-  if (auto* self = dynamic_cast<AIController*>(object)) self->PerformNextTask();
+  if (auto* self = engine::CachedCast<AIController>(object)) self->PerformNextTask();
 }
 void CallDelFinishedTasks(CRTTIObject*) { AIController::DelFinishedTasks(); }
 void NoBodyYet(CRTTIObject*) {}

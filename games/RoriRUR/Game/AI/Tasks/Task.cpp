@@ -12,6 +12,7 @@
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/scheduler.h"
 #include "platform/filesystem/crash_log.h"
+#include "platform/engine/core/cached_cast.h"
 
 CRTTINative<Task> Task::s_RTTI("Task", Task::kClassId, &Task::RegisterFields, nullptr);
 void Task::RegisterFields() {
@@ -105,7 +106,7 @@ float Task::LevelTimeOf(const IGSObject& object) {
 }
 
 AIController* Task::GetController() const {
-  return m_Owner ? dynamic_cast<AIController*>(m_Owner->GetAIControllerObject()) : nullptr;
+  return m_Owner ? engine::CachedCast<AIController>(m_Owner->GetAIControllerObject()) : nullptr;
 }
 
 void Task::CopyBaseFrom(const Task& from) {

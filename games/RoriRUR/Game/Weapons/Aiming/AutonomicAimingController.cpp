@@ -13,6 +13,7 @@
 #include "games/RoriRUR/Game/Weapons/Classes/WeaponFire.h"
 #include "platform/engine/level/level.h"
 #include "platform/engine/save/save_chunks.h"
+#include "platform/engine/core/cached_cast.h"
 
 CRTTIGameScript<AutonomicAimingController> AutonomicAimingController::s_RTTI(
     "AutonomicAimingController", AutonomicAimingController::kClassId, &AutonomicAimingController::RegisterFields,
@@ -115,7 +116,7 @@ vec3 AutonomicAimingController::GetMuzzleRestDirection() const {
 }
 
 vec3 AutonomicAimingController::GetCannonForward() const {
-  const auto* cannon = dynamic_cast<const IControlObject*>(m_Cannon);
+  const auto* cannon = engine::CachedCast<const IControlObject>(m_Cannon);
   if (!cannon) return BarrelDirection();
   return autonomic_aiming::AutonomicUnit(cannon->GetWorldMatrix().GetRow(0) * -1.0f);
 }
@@ -131,7 +132,7 @@ bool AutonomicAimingController::IsLivingTarget(const BrimelActor* target) const 
 }
 
 bool AutonomicAimingController::IsInCone(const BrimelActor* target, float cosine) const {
-  const auto* cannon = dynamic_cast<const IControlObject*>(m_Cannon);
+  const auto* cannon = engine::CachedCast<const IControlObject>(m_Cannon);
   if (!target || !cannon) return false;
   const vec3 to = target->GetWorldPosition() - cannon->GetWorldPosition();
   if (Dot(to, to) <= 0.0f) return false;
@@ -154,12 +155,12 @@ float AutonomicAimingController::ScoreTarget(const BrimelActor* target) const {
 void AutonomicAimingController::CollectTargets() {
   m_Targets.clear();
   ILevel* level = GetLevel();
-  const auto* cannon = dynamic_cast<const IControlObject*>(m_Cannon);
+  const auto* cannon = engine::CachedCast<const IControlObject>(m_Cannon);
   if (!level || !cannon) return;
   // Around the gun itself: a gun anywhere but at the world's origin would
   // otherwise look for its targets far from where it stands.
   for (IGSObject* object : level->FindObjectsInRadius(&BrimelActor::s_RTTI, cannon->GetWorldPosition(), m_SearchRadius)) {
-    auto* actor = dynamic_cast<BrimelActor*>(object);
+    auto* actor = engine::CachedCast<BrimelActor>(object);
     if (!IsLivingTarget(actor) || actor == m_Operator) continue;
     if (IsConflictNeutral(actor, m_OperatorSide) || actor->GetConflictSide() == m_OperatorSide) continue;
     if (!IsInCone(actor, m_ConeCos)) continue;
@@ -177,7 +178,7 @@ void AutonomicAimingController::GetAllTargets() {
 void AutonomicAimingController::RecalculateTargets() {
   BrimelActor* best = nullptr;
   float bestScore = autonomic_aiming::kNoScore;
-  const auto* cannon = dynamic_cast<const IControlObject*>(m_Cannon);
+  const auto* cannon = engine::CachedCast<const IControlObject>(m_Cannon);
   for (BrimelActor* target : m_Targets) {
     if (!IsLivingTarget(target) || !IsInCone(target, m_ConeCos)) continue;
     const float score = ScoreTarget(target);

@@ -9,6 +9,7 @@
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "platform/engine/core/rtti.h"
 #include "platform/engine/core/rtti_field.h"
+#include "platform/engine/core/cached_cast.h"
 
 CRTTIGameScript<NewAIHuman> NewAIHuman::s_RTTI("NewAIHuman", NewAIHuman::kClassId, &NewAIHuman::RegisterFields,
                                                &NewAI::s_RTTI);
@@ -211,8 +212,8 @@ void NewAIHuman::InitAI(bool full) {
 }
 
 void NewAIHuman::StartEyesLookingAtPlayer() {
-  const auto* module = dynamic_cast<const BrimelModule*>(GetLevel());
-  const auto* player = dynamic_cast<const IModelObject*>(module ? module->GetPlayer() : nullptr);
+  const auto* module = engine::CachedCast<const BrimelModule>(GetLevel());
+  const auto* player = engine::CachedCast<const IModelObject>(module ? module->GetPlayer() : nullptr);
   // Without a player the eyes keep following the camera.
   if (player) StartLookingAtObject("eyes", player, "eyes", kEyesFirst, kEyesSecond, kEyesThird);
 }
