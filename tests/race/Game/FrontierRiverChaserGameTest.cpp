@@ -129,6 +129,7 @@ TEST_F(FrontierRiverChaserGameTest, ASaveDuringTheChaseLoadsWithHimChasingTheSam
   EXPECT_TRUE(Chaser()->IsRiding());
   EXPECT_LT(vec3::DistanceXZ(Chaser()->GetWorldPosition(), at), 1.0f);
   Frames(60 * 2);
+  EXPECT_NEAR(Chaser()->GetWorldPosition().y, Horse()->GetWorldPosition().y, 1.0f) << "in the saddle, not over it";
   EXPECT_EQ(Chaser()->GetChaseTarget(), Quad()) << "the loaded game's quad: " << Body();
   EXPECT_TRUE(Has(Brain(), "scenario EHC")) << Brain();
   EXPECT_GT(vec3::DistanceXZ(Chaser()->GetWorldPosition(), at), 1000.0f) << "he rides on after it";

@@ -488,6 +488,16 @@ void NewAI::PostLoad() {
   // other, the chase road, the progress check's object) is not carried over.
   if (m_AIDataActive && m_AIData) m_AIData->ResetTransient();
   FindLoadedChaseTarget();
+  // The fresh level made a walker's body; a rider saved in the saddle sits
+  // on his horse's again, or he stands a walker's height over it.
+  if (cHorse && HasPhysicsBind()) {
+    const vec3 velocity = m_BodyVelocity;
+    const float turn = m_BodyTurnSpeed;
+    CreatePhysics();
+    ApplyMountedPhysics();
+    m_BodyVelocity = velocity;
+    m_BodyTurnSpeed = turn;
+  }
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
   if (clip.id < 0) {
