@@ -90,6 +90,13 @@ TEST_F(FrontierRiverChaserGameTest, AsTheLapsQuadRidesByHeMountsAndGallopsAfterI
   EXPECT_TRUE(sprint) << "the horse strides at the chase's pace";
   EXPECT_GT(Chaser()->GetWorldPosition().z - startZ, 10000.0f) << "north up the street after it";
   EXPECT_TRUE(Has(Lines({"HorseWagon"})["RiverChaserHorse"], "rider=RiverChaser"));
+
+  // His last waypoint, off the racing line short of the bend, ends the chase.
+  for (int frame = 0; frame < 60 * 20 && !Has(Brain(), "waypoint none"); ++frame) Frames(1);
+  ASSERT_TRUE(Has(Brain(), "waypoint none")) << "the chase ends at his last waypoint: " << Brain();
+  const vec3 last = Find<IControlObject>("RiverChaserBend")->GetWorldPosition();
+  EXPECT_LT(vec3::DistanceXZ(Chaser()->GetWorldPosition(), last), 100.0f);
+  EXPECT_TRUE(Chaser()->IsRiding());
 }
 
 // Named for nothing that stands, the chase leaves him where he got on,
