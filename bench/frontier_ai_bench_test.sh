@@ -4,7 +4,7 @@
 # the stagecoach, both moving with them; the square's gunner sits at his gatling and the ridge's bandit at his, and the hill's deputy runs the few steps to his and mans it; the drifter waits hidden for its
 # spawners, and the posse's three wait at the corral for the script that calls them out and sends them to the ford; the stranger at the corral burns where he
 # stands, the carter sits in the parked jeep and a townsman walks up to it and takes its passenger seat, the town's gunman stands by the shooting yard until the player's quad
-# comes into his sight, the drover walks his round on the back pasture, and the three wolves, the hare and the elephant wait where they are placed, and so do the jail's watchman, the street's dynamiter, the hill's thrower and the stable's rider; the deputy leans out at the shooting yard behind the stable; the hill's trapper paces his few steps beside the pack; the showman plays his act on his stage; the hill's lookout jumps off his perch and climbs onto his rock, where he stands; the gunship flies its loop and the hill's gunship circles its fight nodes)
+# comes into his sight, the drover walks his round on the back pasture, and the three wolves, the hare and the elephant wait where they are placed, and so do the jail's watchman, the street's dynamiter, the hill's thrower, the stable's rider and the street's chaser; the deputy leans out at the shooting yard behind the stable; the hill's trapper paces his few steps beside the pack; the showman plays his act on his stage; the hill's lookout jumps off his perch and climbs onto his rock, where he stands; the gunship flies its loop and the hill's gunship circles its fight nodes)
 # with its thirteen on their way (the bartender on his errand, the guard on his round, the posse to the ford), and with a few more
 # bodies every added walker through its walk, turn and wait and on into the
 # next loop; the stagecoach and the freight wagon drive up Main Street.
@@ -13,13 +13,13 @@
 set -u
 out=$("$1" 4 20) || { echo "$1 4 20 failed: $out" >&2; exit 1; }
 echo "$out"
-echo "$out" | grep -q 'Frontier as bundled, 37 AI bodies: .* (13 walked over 20 s)' ||
+echo "$out" | grep -q 'Frontier as bundled, 38 AI bodies: .* (13 walked over 20 s)' ||
   { echo "the bundled Frontier's sheriff, stable hand, paddler, coach driver, bartender, drover, guard, both gunships, jeep rider and posse did not all move" >&2; exit 1; }
 echo "$out" | grep -q '^its wagons: 2, 2 drove over 20 s$' ||
   { echo "the bundled Frontier's stagecoach and freight wagon did not both drive" >&2; exit 1; }
-echo "$out" | grep -q 'Frontier with 4 more walking: .* (17 of 41 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
+echo "$out" | grep -q 'Frontier with 4 more walking: .* (17 of 42 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
   { echo "not every added walker walked, turned, waited and set off again" >&2; exit 1; }
-echo "$out" | grep -q 'Frontier with 4 more humans walking: .* (17 of 41 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
+echo "$out" | grep -q 'Frontier with 4 more humans walking: .* (17 of 42 walked over 20 s, 8 walk-turn-wait loops begun, 4 waited)' ||
   { echo "not every added human walked, turned, waited and set off again" >&2; exit 1; }
 # The guards' bench: every one of forty guards walks on past his second post.
 guards=$("$1" guards 40 30) || { echo "$1 guards 40 30 failed: $guards" >&2; exit 1; }

@@ -15,7 +15,14 @@
 #include "race/Vehicle/Gearbox.h"
 #include "race/Vehicle/Wheel.h"
 
-CRTTIGameScript<RaceCarQuad> RaceCarQuad::s_RTTI("RaceCarQuad", RaceCarQuad::kClassId, &NoRTTIFields,
+namespace {
+void RegisterQuadFields() {
+  RTTIFields<RaceCarQuad> fields(RaceCarQuad::s_RTTI);
+  fields.Interface(IChaseTarget::s_RTTI);
+}
+}  // namespace
+
+CRTTIGameScript<RaceCarQuad> RaceCarQuad::s_RTTI("RaceCarQuad", RaceCarQuad::kClassId, &RegisterQuadFields,
                                                  &RaceCarNet::s_RTTI);
 
 namespace quad_no_collision {
@@ -251,6 +258,12 @@ vec3& RaceCarQuad::GetVelocity(vec3& out) {
 vec3& RaceCarQuad::GetPositionB(vec3& out) {
   IControlObject* rider = DeadRider();
   return out = rider ? rider->GetWorldPosition() : GetWorldPosition();
+}
+
+// A chaser matches the chassis's pace; a quad without its body stands.
+void RaceCarQuad::GetChaseVelocity(vec3& out) const {
+  const IOdePhysicsBind* bind = HasPhysicsBind() ? const_cast<RaceCarQuad*>(this)->OdePhysicsBind() : nullptr;
+  out = bind ? bind->GetBodyVelocity(m_hChassisBody) : vec3();
 }
 
 // ---- parameter files ----

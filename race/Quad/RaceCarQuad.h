@@ -15,6 +15,7 @@
 #include "race/Quad/QuadTrackFaces.h"
 #include "race/Quad/RaceCarNet.h"
 #include "race/RaceCar/Effects/CarWindFXHelper.h"
+#include "games/RoriRUR/Game/Actors/BrimelActor.h"
 
 // The controller that may take a quad's driving input before the rider's
 // own input reaches the race car; it answers whether the input goes on.
@@ -38,7 +39,8 @@ class HUDKelvoBoostFeatProgress;
 class PushPoint;
 struct SMeshDescription;
 
-class RaceCarQuad : public RaceCarNet, public IWindForceSource {
+// A quad can be chased: a rider set on it by name rides after it.
+class RaceCarQuad : public RaceCarNet, public IWindForceSource, public IChaseTarget {
  public:
   static constexpr int kClassId = 0x2810A;
   static constexpr const char* kAIPhysicsFile = "QuadOffRoad_ai.phx";
@@ -130,6 +132,8 @@ class RaceCarQuad : public RaceCarNet, public IWindForceSource {
   vec3& GetLeft(vec3& out) override;
   vec3& GetVelocity(vec3& out) override;
   vec3& GetPositionB(vec3& out) override;
+  vec3 GetChasePosition() const override { return GetWorldPosition(); }
+  void GetChaseVelocity(vec3& out) const override;
 
   // ---- physics pre-step (RaceCarQuadStep.cpp) ----
   void OnODEPreStep(float step) override;

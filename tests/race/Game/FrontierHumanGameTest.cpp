@@ -62,10 +62,10 @@ TEST_F(FrontierHumanGameTest, TheSixTownspeopleStandOrWalkInTheHumanSetsClipsAnd
                            {"StreetDynamiter", "C_N_W_Stand3"}, {"Guard", "C_N_W_Forward1"},
                            {"RidgeGunner", "C_N_W_Stand3"},
                            {"HillTrapper", "C_N_W_Forward1"},   {"HillThrower", "C_N_W_Stand3"},
-                           {"StableRider", "C_N_W_Stand3"}};
+                           {"StableRider", "C_N_W_Stand3"},     {"RiverChaser", "C_N_W_Stand3"}};
   ASSERT_EQ(humans.size(), std::size(people))
       << "the six townspeople, the posse's deputy, the coach's driver, the jeep's carter, the town's gunman, the drover on "
-         "his round, the jail's watchman, the street's dynamiter, the guard, the bandit at the ridge's gatling, the hill's trapper, the hill's thrower and the stable's rider";
+         "his round, the jail's watchman, the street's dynamiter, the guard, the bandit at the ridge's gatling, the hill's trapper, the hill's thrower, the stable's rider and the street's chaser";
   for (const Person& p : people) {
     const std::string& line = humans.at(p.name);
     EXPECT_EQ(line.rfind("NewAIHuman ", 0), 0u) << line;

@@ -44,7 +44,8 @@ constexpr Placed kPeople[] = {
     {"Showman", 10000, -10000, "100.0", false},   {"StreetDynamiter", 31500, 40000, "100.0", false},
     {"HillThrower", 42500, 16500, "100.0", false},
     // The stable's rider waits by the stable's wall until he is sent to his horse.
-    {"StableRider", 23100, 23800, "100.0", false}};
+    {"StableRider", 23100, 23800, "100.0", false},
+    {"RiverChaser", 29100, 27000, "100.0", false}};
 
 class FrontierPeopleGameTest : public ai_test::OvalRaceFixture {
  protected:

@@ -96,10 +96,10 @@ TEST_F(FrontierRoomAndFilmGameTest, ThePropsFilmRecordsTheBlastAndPlaysItBackFro
   PhysicsMovie* film = Film();
   ASSERT_NE(film, nullptr) << "the module makes its film by class name";
   EXPECT_TRUE(film->IsRecording());
-  EXPECT_EQ(film->GetActorCount(), 77) << "every single-body prop of the level, the river's barrel, the ford's keg, the water "
+  EXPECT_EQ(film->GetActorCount(), 78) << "every single-body prop of the level, the river's barrel, the ford's keg, the water "
                                           "tower's footing, the stable's mine and kegs, the trough's barrel, the "
                                           "town's five doors, the three items in the sheriff's locker, the "
-                                          "hostler's box (the second poured into it), the saloon's ammunition boxes, the water wagon's wheels and the shooting yard's crates and keg, the hill gun, the sheriff's gun and the rifle on his desk, the porch's lamps, the stable gate's torches, the bank shooter's gun, the saloon's windows, the corral's gun, the town's three gatlings, the keg on the store's hitching rail, the torch in the posse's deputy's hand, six townsmen's hats, the stable's pine, the hill path's branch and the gunman's revolver and hat, the gunship's two guns, the jail watchman's hat, the showman's revolver, the street dynamiter's hat, the ridge gatling's gun and its gunner's hat the yard deputy's revolver, cartridges and hat, the sheriff's revolver and cartridges, the hill trapper's hat, the lookout's hat, the hill gatling and its deputy's hat, the jeep rider's hat, the hill thrower's hat and the stable rider's hat and the hill gunship's two guns";
+                                          "hostler's box (the second poured into it), the saloon's ammunition boxes, the water wagon's wheels and the shooting yard's crates and keg, the hill gun, the sheriff's gun and the rifle on his desk, the porch's lamps, the stable gate's torches, the bank shooter's gun, the saloon's windows, the corral's gun, the town's three gatlings, the keg on the store's hitching rail, the torch in the posse's deputy's hand, six townsmen's hats, the stable's pine, the hill path's branch and the gunman's revolver and hat, the gunship's two guns, the jail watchman's hat, the showman's revolver, the street dynamiter's hat, the ridge gatling's gun and its gunner's hat the yard deputy's revolver, cartridges and hat, the sheriff's revolver and cartridges, the hill trapper's hat, the lookout's hat, the hill gatling and its deputy's hat, the jeep rider's hat, the hill thrower's hat and the stable rider's hat, the hill gunship's two guns and the street chaser's hat";
   const vec3 before = crate->GetWorldPosition();
 
   Until(17.1);
@@ -109,7 +109,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ThePropsFilmRecordsTheBlastAndPlaysItBackFro
   const vec3 after = crate->GetWorldPosition();
   ASSERT_GT(Distance(before, after), 10.0f) << "the blast threw the crate";
   EXPECT_NEAR(Distance(film->GetSample(0, 0).GetRow(3), before), 0.0f, 1.0f);
-  EXPECT_NE(DumpLine("PhysicsMovie").find(" idle actors=77 samples=81"), std::string::npos) << DumpLine("PhysicsMovie");
+  EXPECT_NE(DumpLine("PhysicsMovie").find(" idle actors=78 samples=81"), std::string::npos) << DumpLine("PhysicsMovie");
 
   module->PlayPhysicsMovie();
   EXPECT_TRUE(film->IsPlaying());
@@ -157,7 +157,7 @@ TEST_F(FrontierRoomAndFilmGameTest, ADamagedFilmFileIsRefusedAndTheFilmKeepsWhat
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
     EXPECT_FALSE(film->LoadPMF("test.pmf")) << c.what;
     EXPECT_EQ(film->GetSampleCount(), 81) << c.what;
-    EXPECT_EQ(film->GetActorCount(), 75) << c.what;
+    EXPECT_EQ(film->GetActorCount(), 76) << c.what;
   }
   EXPECT_FALSE(film->LoadPMF("../test.pmf")) << "a film stays in the write directory";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;

@@ -72,7 +72,7 @@ TEST_F(FrontierSensesGameTest, TheSheriffsNoiseWaitsInATownsmansHearingForItsRea
   EXPECT_EQ(hearings, (std::vector<std::string>{"Hearing_of_Banker", "Hearing_of_Bartender", "Hearing_of_CoachDriver", "Hearing_of_CorralDrifter",
                                                 "Hearing_of_Courier", "Hearing_of_Deputy", "Hearing_of_Drover", "Hearing_of_Guard", "Hearing_of_Gunman", "Hearing_of_Gunship", "Hearing_of_HillDeputy", "Hearing_of_HillGunship", "Hearing_of_HillThrower", "Hearing_of_HillTrapper", "Hearing_of_HillWolfLead",
                                                 "Hearing_of_HillWolfLeft", "Hearing_of_HillWolfRight", "Hearing_of_JailWatchman", "Hearing_of_JeepCarter", "Hearing_of_JeepRider",
-                                                "Hearing_of_Listener", "Hearing_of_Lookout", "Hearing_of_PosseDeputy", "Hearing_of_RidgeGunner", "Hearing_of_RiverElephant", "Hearing_of_Sheriff",
+                                                "Hearing_of_Listener", "Hearing_of_Lookout", "Hearing_of_PosseDeputy", "Hearing_of_RidgeGunner", "Hearing_of_RiverChaser", "Hearing_of_RiverElephant", "Hearing_of_Sheriff",
                                                 "Hearing_of_Showman", "Hearing_of_StableHand", "Hearing_of_StableRider", "Hearing_of_Storekeeper", "Hearing_of_StreetDynamiter", "Hearing_of_TrailHare"}))
       << "the human bodies' brains hear (the deputy's once he is out at the corral)";
   Frames(240);

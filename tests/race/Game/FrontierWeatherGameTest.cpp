@@ -66,8 +66,14 @@ TEST_F(FrontierWeatherGameTest, EveningTurnsToANightStormWithLightningThatDeafen
   const std::string lantern = Named("FireLightObject", "StableLantern");
   EXPECT_TRUE(Has(lantern, " parent=Lights pos=(22830.0,240.0,24150.0) ")) << lantern;
   EXPECT_TRUE(Has(lantern, " lit ")) << lantern;
-  Frames(3);
-  EXPECT_NE(Named("FireLightObject", "StableLantern"), lantern) << "the flame has flickered";
+  // Its flicker draws on the level's shared random stream, which every body
+  // placed in the level moves: one of the next frames shows it, not a set one.
+  bool flickered = false;
+  for (int frame = 0; frame < 12 && !flickered; ++frame) {
+    Frames(1);
+    flickered = Named("FireLightObject", "StableLantern") != lantern;
+  }
+  EXPECT_TRUE(flickered) << "the flame flickers: " << lantern;
 
   Until(35.0);
   const std::string dusk = Sky();

@@ -18,6 +18,7 @@
 #include "games/GameEngine/GameClassLookup.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti_field.h"
+#include "platform/engine/level/level.h"
 #include "scripting/LevelScript/Action.h"
 #include "scripting/LevelScript/Condition.h"
 #include "scripting/LevelScript/Control/ControlFaces.h"
@@ -311,9 +312,18 @@ void mt_HorseChase::RegisterFields() {
   MtBool(f, &C::bCanShoot, "bCanShoot", "f:EDIT;e:CHECKBOX;c:mt_HorseChase;d:Is shooting allowed during move;");
   MtFloat(f, &C::fRadius, "fRadius",
           "f:EDIT;e:EDIT|ADVANCED;c:mt_HorseChase;d:Maximum distance from waypoint to state it was reached;");
+  f.String<qrv::string, &C::sTargetName>(
+      "sTargetName", "f:EDIT;c:LOOK AT;d:Name of the chased object when it is made only as the game runs;");
 }
 
 mt_HorseChase::mt_HorseChase() { m_ScenarioMask.Set(kHorseChase); }
+
+IGSObject* mt_HorseChase::FindTarget() const {
+  if (cTarget) return dynamic_cast<IGSObject*>(cTarget);
+  const ILevel* level = GetLevel();
+  IGSObject* named = level && !sTargetName.empty() ? level->GetObjectByName(sTargetName.c_str()) : nullptr;
+  return dynamic_cast<IChaseTarget*>(named) ? named : nullptr;
+}
 
 void mt_Mount::RegisterFields() {
   using M = mt_Mount;

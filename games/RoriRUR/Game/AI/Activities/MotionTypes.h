@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "foundation/qrv_string.h"
 #include "games/RoriRUR/Game/AI/Activities/AIActivity.h"
 #include "games/RoriRUR/Game/Object/LevelScript.h"
 #include "games/RoriRUR/Game/Object/ResourceUser.h"
@@ -164,6 +165,14 @@ class mt_HorseChase : public BrimelMotionType {
   IChaseTarget* cTarget = nullptr;
   bool bCanShoot = true;
   float fRadius = 150.0f;
+  // A target the game makes only once it runs (the race's own quads) is no
+  // object of the level file, so no reference can name it: the chase looks
+  // it up by this name whenever it starts, while `cTarget` is empty.
+  qrv::string sTargetName;
+  // `cTarget`, else the level's object of that name when it can be chased;
+  // null while nothing of the name stands yet.
+  IGSObject* FindTarget() const;
+  bool NamesTarget() const { return !cTarget && !sTargetName.empty(); }
 };
 
 class mt_Mount : public BrimelMotionType {

@@ -298,6 +298,12 @@ void NewAI::DescribeBody(std::string& out) const {
     out += *horse->GetName() ? horse->GetName() : "?";
   }
   char text[160];
+  // Whom he chases and how far off the chase last found him.
+  if (const IGSObject* chased = GetChaseTarget()) {
+    std::snprintf(text, sizeof text, " chase=%s at=%.0f", *chased->GetName() ? chased->GetName() : "?",
+                  static_cast<double>(m_AIData->ChaseValue));
+    out += text;
+  }
   if (m_LastHitAmount >= 0.0f) {
     std::snprintf(text, sizeof text, " lasthit=%.1f source=%s", static_cast<double>(m_LastHitAmount),
                   m_LastHitSource.c_str());

@@ -152,6 +152,7 @@ bool NewAI::IsChasing() const { return HasChaseTarget() && m_AIData->ChaseDistan
 
 void NewAI::SetChaseTarget(IGSObject* target) {
   if (m_AIData) m_AIData->ChaseTarget = target;
+  m_LoadedChaseName.clear();
 }
 
 void NewAI::SetChaseDistances(float nearDistance, float wanted, float farDistance, bool configured) {
@@ -181,9 +182,11 @@ void NewAI::UpdateHorseChaseSpeed() {
   vec3 targetVelocity;
   if (const auto* chased = dynamic_cast<const IChaseTarget*>(data.ChaseTarget)) chased->GetChaseVelocity(targetVelocity);
   const float targetSpeed = targetVelocity.Length();
+  // A horse of its own physics carries its rider; otherwise the rider's walk
+  // carries him and the horse under him, and his pace is theirs.
   IOdePhysicsBind* horseBind = BindOf(cHorse->GetHorseControlObject());
-  const float ownSpeed = horseBind && horseBind->GetBodyCount() > 0 ? horseBind->GetBodyVelocity(0).Length()
-                                                                      : m_BodyVelocity.Length();
+  const float horseSpeed = horseBind && horseBind->GetBodyCount() > 0 ? horseBind->GetBodyVelocity(0).Length() : 0.0f;
+  const float ownSpeed = std::max(horseSpeed, m_BodyVelocity.Length());
   const float distance = DistanceToChaseTarget();
   const float rate = (distance - data.ChaseValue) / dt;
   const bool aggressive = m_HorseChaseType == EAiHorseChaseType::AGGRESSIVE;
@@ -205,7 +208,10 @@ void NewAI::UpdateHorseChaseSpeed() {
   const bool lags = distance > wanted + 1000.0f || (distance > wanted && targetSpeed < 5.0f);
   if (aggressive || lags) base = std::max(base, 1200.0f);
   const float speed = std::min({base * ratio, ownSpeed + maxChange, cap});
-  if (!(ownSpeed == 0.0f && speed < 1.0f)) cHorse->SetSpeed(speed);
+  if (!(ownSpeed == 0.0f && speed < 1.0f)) {
+    cHorse->SetSpeed(speed);
+    m_Walk.keptSpeed = speed;
+  }
   if (speed == 0.0f && ownSpeed > 0.0f) {
     m_RequestedMotion.X = m_RequestedMotion.Z = 0;
     m_RequestedMotion.Y = false;

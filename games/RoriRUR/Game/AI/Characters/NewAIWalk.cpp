@@ -25,6 +25,7 @@
 #include "scripting/LevelScript/Params/FightParams.h"
 #include "platform/engine/physics/ode_physics_bind.h"
 #include "platform/engine/core/cached_cast.h"
+#include "platform/engine/level/level.h"
 
 extern const CRTTIVoidMethod g_NewAIDestinationPosReachedMethod;
 extern const CRTTIVoidMethod g_NewAICallUpdateMotionMethod;
@@ -261,6 +262,7 @@ void NewAI::UpdateWalk() {
   ai_shared::ProfilingSection section(ai_shared::kUpdateTrackingDir);
   if (!m_AIData || m_Walk.destination == vec3()) return;
   if (!CanMoveNow()) return;
+  if (!m_LoadedChaseName.empty()) FindLoadedChaseTarget();
   const vec3 position = GetWorldPosition();
   vec3 error = Flat(m_Walk.destination - position);
   error.Normalize();
@@ -278,7 +280,10 @@ void NewAI::UpdateWalk() {
     cornerFactor = aimotion::CornerFactor(aimotion::HorizontalCosine(ahead, m_Walk.destination - position), false);
   if (angleFactor < 0.9f) angleFactor /= m;
   if (cornerFactor < 0.9f) cornerFactor /= (m - 1.0f) * (m - 1.0f) * 0.2f + 1.0f;
-  if (baseSpeed > 0.0f) ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, GetHorizontalDistance(m_Walk.destination));
+  // A chase sets a rider's pace itself, by how far off the chased one is.
+  const bool chaseSetsPace = cHorse && HasChaseTarget();
+  if (baseSpeed > 0.0f && !chaseSetsPace)
+    ControlWalkSpeed(baseSpeed, angleFactor, cornerFactor, GetHorizontalDistance(m_Walk.destination));
   // The clip keeps step with the pace, the skill's quicker alarmed walk too:
   // a body its clip carries would otherwise walk at the table's pace.
   // In the saddle the horse strides at the pace, not the rider's clip.
@@ -306,7 +311,9 @@ void NewAI::MoveBody(float dt) {
   vec3 facing = forward;
   if (m_BodyTurnSpeed > 0.0f && m_BodyFaceDirection != vec3())
     facing = TurnTowards(forward, m_BodyFaceDirection, m_BodyTurnSpeed * dt);
-  if (m_BodyVelocity.Length() > m_MaxMoveSpeed) m_BodyVelocity = m_BodyVelocity * (m_MaxMoveSpeed / m_BodyVelocity.Length());
+  // A chase paces the horse, not the rider's legs: its own cap holds it.
+  const float top = cHorse && HasChaseTarget() ? std::max(m_MaxMoveSpeed, m_Walk.keptSpeed) : m_MaxMoveSpeed;
+  if (m_BodyVelocity.Length() > top) m_BodyVelocity = m_BodyVelocity * (top / m_BodyVelocity.Length());
   const vec3 position = GetWorldPosition() + m_BodyVelocity * dt;
   if (facing == forward && m_BodyVelocity == vec3()) return;
   FromUpForwardPos(kWorldUp, facing, position);
@@ -406,6 +413,8 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   // at its own pace again once it gets out.
   out->WriteFloat(m_MaxMoveSpeedOutside);
   SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(m_Nick.Get()));
+  const IGSObject* chased = GetChaseTarget();
+  out->WriteString(chased ? chased->GetName() : "");
 }
 
 // Its voice and the clip it plays, where in it and how fast: a loaded body
@@ -485,6 +494,17 @@ void NewAI::PostLoad() {
   // What only a running level knows (the guarded object, the last contact's
   // other, the chase road, the progress check's object) is not carried over.
   if (m_AIDataActive && m_AIData) m_AIData->ResetTransient();
+  FindLoadedChaseTarget();
+  // The fresh level made a walker's body; a rider saved in the saddle sits
+  // on his horse's again, or he stands a walker's height over it.
+  if (cHorse && HasPhysicsBind()) {
+    const vec3 velocity = m_BodyVelocity;
+    const float turn = m_BodyTurnSpeed;
+    CreatePhysics();
+    ApplyMountedPhysics();
+    m_BodyVelocity = velocity;
+    m_BodyTurnSpeed = turn;
+  }
   const LoadedClip clip = m_LoadedClip;
   m_LoadedClip = LoadedClip();
   if (clip.id < 0) {
@@ -533,6 +553,17 @@ void NewAI::LoadWalk(ISaveFile* file) {
   m_MaxMoveSpeedOutside = in->ReadFloat();
   // The label the saved body had; one the fresh level made went with the load.
   if (in->DataRemaining() > 0) m_Nick = dynamic_cast<FXNewAINick*>(SgLoadObjectRef(file));
+  // And from before the chased one was kept by name.
+  m_LoadedChaseName = in->DataRemaining() > 0 ? in->ReadString() : std::string();
+}
+
+void NewAI::FindLoadedChaseTarget() {
+  if (m_LoadedChaseName.empty() || !m_AIData) return;
+  const ILevel* level = GetLevel();
+  IGSObject* named = level ? level->GetObjectByName(m_LoadedChaseName.c_str()) : nullptr;
+  // Until it stands he chases nobody rather than whatever took its old id.
+  m_AIData->ChaseTarget = named;
+  if (named) m_LoadedChaseName.clear();
 }
 
 // The platform it rides (a canoe, a wagon) and its place there: the platform

@@ -35,6 +35,8 @@ constexpr int kSpeedHorseGallop = 11;
 // The stance in which the rider's firing is left as it is.
 constexpr int kStanceKeepsFiring = 3;
 constexpr const char* kMarker = "OffsetHelper";
+// How long a chaser whose target does not stand yet waits before he looks again.
+constexpr float kTargetRetryTime = 1.0f;
 
 struct MountSide {
   const char* opening;
@@ -142,10 +144,18 @@ void EditorHorseChase::Perform(AIController* controller) {
   if (!pawn || !chase) return Scenario::Perform(controller);
   if (controller->IsAtWaypoint() || eh::AtScriptedTarget(*pawn, *controller))
     return editor_scenarios::QueueEndAndClose(controller, GetScenarioIndex());
+  // A target named for the game to make (the race's quad) may not stand
+  // yet: the rider waits where he is, no chase set, and asks again.
+  IGSObject* target = chase->FindTarget();
+  if (!target && chase->NamesTarget()) {
+    Queue(controller, new TaskChaseObject(nullptr, 0.0f, 0.0f, 200.0f));
+    Queue(controller, new TaskWait(eh::kTargetRetryTime));
+    return Scenario::Perform(controller);
+  }
   const bool keepFiring = pawn->GetWeaponStance() == eh::kStanceKeepsFiring;
   eh::QueueShootingOrTurn(controller, *pawn, chase->bCanShoot, keepFiring, true);
-  Queue(controller, new TaskChaseObject(dynamic_cast<IGSObject*>(chase->cTarget), chase->fChaseDistance,
-                                        chase->fMaxChaseDistance, chase->m_DeadlyDistance));
+  Queue(controller, new TaskChaseObject(target, chase->fChaseDistance, chase->fMaxChaseDistance,
+                                        chase->m_DeadlyDistance));
   Queue(controller, eh::RideTo(controller, -1.0f, chase->fRadius, false, controller->ShouldStopAtWaypoint()));
   eh::PauseOnRepeatedBatch(controller, GetScenarioIndex());
   Keep(controller, new TaskTrackingStop());
