@@ -13,10 +13,10 @@ fail() { echo "frontier_break_menus_run: $*" >&2; exit 1; }
 rm -rf frontier-break-menus && cp -r "$data" frontier-break-menus && cd frontier-break-menus || exit 1
 mkdir -m 700 lock && export XDG_RUNTIME_DIR="$PWD/lock"
 "$program" --wd -seconds 150 -level Frontier -input=Data/Recordings/FrontierBreakMenus.rec -play \
-  -dump-ui-at 1000,1080,1120,1160,5420,5490,5720,5740,5790,5880 >out.txt 2>err.txt || fail "the run ended with $?"
+  -dump-ui-at 1000,1080,1120,1160,5000,5080,5300,5320,5360,5440 >out.txt 2>err.txt || fail "the run ended with $?"
 at() { sed -n "/^UI at frame $1:/,/^UI at frame $2:/p" out.txt >"$1.txt"; }
-at 1000 1080; at 1080 1120; at 1120 1160; at 1160 5420; at 5420 5490; at 5490 5720; at 5720 5740; at 5740 5790; at 5790 5880
-sed -n '/^UI at frame 5880:/,$p' out.txt >5880.txt
+at 1000 1080; at 1080 1120; at 1120 1160; at 1160 5000; at 5000 5080; at 5080 5300; at 5300 5320; at 5320 5360; at 5360 5440
+sed -n '/^UI at frame 5440:/,$p' out.txt >5440.txt
 # The race clock's minutes, seconds and hundredths as the HUD shows them.
 clock() { sed -n 's/^ *IUIText "RaceTimer_Pos_\([123]\)" visible=1 text="\([0-9]*\)".*/\2/p' "$1.txt" | tr -d '\n'; }
 shown() { grep -q "^screen [0-9]* level \"KelvoMenu\" .* class $2 .*state=\"Shown" "$1.txt"; }
@@ -29,18 +29,18 @@ shown 1120 MenuLogs || fail "the logs key did not open the log"
   fail "the log does not hold the town's line once"
 [ -n "$(clock 1080)" ] && [ "$(clock 1080)" = "$(clock 1120)" ] || fail "the race ran on under the log"
 shown 1160 MenuLogs && fail "the logs key left the log up"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "MenuIngameDialog/G_Simple/G_Menu/B_No" state="Shown"' 5420.txt ||
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog .*focus "MenuIngameDialog/G_Simple/G_Menu/B_No" state="Shown"' 5000.txt ||
   fail "the ford's question is not up on No"
-grep -q '^  IUIGroup "G_Simple" visible=1' 5420.txt || fail "the question is not in the simple frame"
-grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5420.txt || fail "not the ford's question"
-grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5490.txt || fail "No left the question up"
-shown 5720 MenuQuickLoadWarning || fail "the quick-load key did not ask"
-grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5720.txt ||
+grep -q '^  IUIGroup "G_Simple" visible=1' 5000.txt || fail "the question is not in the simple frame"
+grep -q 'IUIText "T_Info" visible=1 text="Ask the bartender where the river runs shallow?"' 5000.txt || fail "not the ford's question"
+grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuIngameDialog ' 5080.txt || fail "No left the question up"
+shown 5300 MenuQuickLoadWarning || fail "the quick-load key did not ask"
+grep -q '^screen [0-9]* level "KelvoMenu" .* class MenuYesNoDialog .*focus "MenuYesNoDialog/DialogWindow/ButtonYes"' 5300.txt ||
   fail "the quick-load question does not open on Yes"
-[ -n "$(clock 5720)" ] && [ "$(clock 5720)" = "$(clock 5740)" ] || fail "the race ran on under the quick-load question"
-grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5790.txt || fail "No left the question up"
-grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5880.txt || fail "no HUD over the race after No"
-[ "$(clock 5790)" != "$(clock 5880)" ] || fail "the race stands after No"
+[ -n "$(clock 5300)" ] && [ "$(clock 5300)" = "$(clock 5320)" ] || fail "the race ran on under the quick-load question"
+grep -q '^hidden screen [0-9]* level "KelvoMenu" .* class MenuQuickLoadWarning ' 5360.txt || fail "No left the question up"
+grep -q '^screen [0-9]* level "BrimelModule" .* class HUDScreen ' 5440.txt || fail "no HUD over the race after No"
+[ "$(clock 5360)" != "$(clock 5440)" ] || fail "the race stands after No"
 grep -q '^Race results: 1 laps, 7 racers' out.txt || fail "no results table"
 grep -qE '^ +[0-9]  root +1 +[0-9]+[.][0-9]{3} ' out.txt || fail "the rider did not finish: $(grep root out.txt)"
 tail -n 1 out.txt | grep -q '^Zephyrix run ended: level Frontier, [0-9]* frames, 150.000 s of game time' || fail "no summary"
