@@ -11,6 +11,11 @@
 
 namespace {
 
+engine::savechunks::ObjectRefReader& ObjectRefReaderNow() {
+  static engine::savechunks::ObjectRefReader reader = nullptr;
+  return reader;
+}
+
 constexpr size_t kChunkHeaderSize = 1 + 4 + 4;  // tag, id, payload length
 
 struct SGWriteTarget {
@@ -227,7 +232,9 @@ class CSGReadChunk final : public CSGChunkBase {
   IGSObject* ReadObjectRef() override {
     if (!Take(ESGValue::ObjectRef, 4)) return nullptr;
     const auto id = static_cast<int32_t>(U32());
-    return id < 0 ? nullptr : engine::ObjectManager().FindObjectByID(id);
+    if (id < 0) return nullptr;
+    if (const engine::savechunks::ObjectRefReader reader = ObjectRefReaderNow()) return reader(id);
+    return engine::ObjectManager().FindObjectByID(id);
   }
   int ReadCount(ESGValue elementKind) override {
     const int32_t count = ReadInt();
@@ -303,6 +310,8 @@ ISGChunk* OpenRootChunk(int length, const void* bytes) {
 }
 
 ISGChunk* OpenChunk(ISGChunk* parent) { return parent ? parent->OpenChunk() : nullptr; }
+
+void SetObjectRefReader(ObjectRefReader reader) { ObjectRefReaderNow() = reader; }
 
 int MinimumValueSize(ESGValue kind) {
   switch (kind) {

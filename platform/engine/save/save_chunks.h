@@ -83,6 +83,12 @@ ISGChunk* OpenRootChunk(int length, const void* bytes);
 ISGChunk* OpenChunk(ISGChunk* parent);
 // Smallest stored size of one value of the kind.
 int MinimumValueSize(ESGValue kind);
+// Who answers ReadObjectRef for an id read: a game loading a save into a
+// level made afresh knows which live object stands for a saved id (an object
+// made as the game ran keeps the id its new process gave it, and its saved
+// id may now be another object's). Null: the object holding the id now.
+using ObjectRefReader = IGSObject* (*)(int savedId);
+void SetObjectRefReader(ObjectRefReader reader);
 
 }  // namespace engine::savechunks
 

@@ -200,6 +200,9 @@ class SgController {
   // The entry's object while it lives; null once something deleted it.
   IGSObject* LiveEntryObject(const ObjectEntry& entry) const;
   IGSObject* FindHolder(int id);
+  // A saved id the records name by value, while a load reads them: the live
+  // object it stands for in the loading level.
+  static IGSObject* ReadSavedObjectRef(int savedId);
   void FinishLoad();
   void EndLoad();
   int RunLoad(const SgMemory& image);

@@ -14,6 +14,7 @@
 #include "platform/engine/level/level.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/core/rtti.h"
+#include "platform/engine/save/save_chunks.h"
 #include "platform/engine/services/tools.h"
 
 namespace {
@@ -167,6 +168,10 @@ int SgController::RunLoad(const SgMemory& image) {
   restoreTimeShift = keepingClocks ? static_cast<float>(level->GetTime()) - info.levelTime : 0.0f;
   if (level->GetNextIDValue() < info.nextIDValue) level->SetNextIDValue(info.nextIDValue);
   IndexLevelObjects();
+  // A record may hold an object by its bare id (an AI's data does): made as
+  // the game ran (the race's quads), it kept the id this process gave it,
+  // and its saved id may now be another object's.
+  if (!carryOver) engine::savechunks::SetObjectRefReader(&SgController::ReadSavedObjectRef);
   if (const int result = CreateObjects()) return result;
   if (const int result = LoadRecords(image, false)) return result;
   if (const int result = LoadRecords(image, true)) return result;
@@ -398,6 +403,16 @@ bool SgController::IsLive(int id, const IGSObject* object) const {
   return g_pObjectManager && g_pObjectManager->FindObjectByID(id) == object;
 }
 
+IGSObject* SgController::ReadSavedObjectRef(int savedId) {
+  SgController& self = GetInstance();
+  if (self.state == kLoading) {
+    auto it = self.idIndex.find(savedId);
+    // Gone by now: nothing else took its place.
+    if (it != self.idIndex.end()) return self.IsLive(it->second.liveId, it->second.object) ? it->second.object : nullptr;
+  }
+  return g_pObjectManager ? g_pObjectManager->FindObjectByID(savedId) : nullptr;
+}
+
 IGSObject* SgController::FindHolder(int id) {
   if (idIndex.empty()) {
     IGSObject* holder = level->GetObjectByID(id);
@@ -497,6 +512,7 @@ void SgController::FinishLoad() {
 }
 
 void SgController::EndLoad() {
+  engine::savechunks::SetObjectRefReader(nullptr);
   idIndex.clear();
   for (GameObject* object : SgLevelGameObjects(level)) object->ClearMarks(SaveMarks::kRestored | SaveMarks::kLoaded);
   // Plain objects no reference claimed have no owner but this load.

@@ -687,11 +687,6 @@ class NewAI : public PawnArmed,
   // last), and where it ended: the loaded body holds that pose.
   int m_LoadedEndedClip = -1;
   float m_LoadedEndedTime = 0.0f;
-  // The saved chase target's name: an object the game made as it ran (the
-  // race's quad) has another id in the loaded game, so it is found again by
-  // name, as soon as it stands.
-  std::string m_LoadedChaseName;
-  void FindLoadedChaseTarget();
   bool m_ClipHeldForLoad = false;
   // The rate the held clip had in the saving run: its first frame after the
   // load plays at that rate, whatever this frame's motion sets it to.

@@ -152,7 +152,6 @@ bool NewAI::IsChasing() const { return HasChaseTarget() && m_AIData->ChaseDistan
 
 void NewAI::SetChaseTarget(IGSObject* target) {
   if (m_AIData) m_AIData->ChaseTarget = target;
-  m_LoadedChaseName.clear();
 }
 
 void NewAI::SetChaseDistances(float nearDistance, float wanted, float farDistance, bool configured) {

@@ -262,7 +262,6 @@ void NewAI::UpdateWalk() {
   ai_shared::ProfilingSection section(ai_shared::kUpdateTrackingDir);
   if (!m_AIData || m_Walk.destination == vec3()) return;
   if (!CanMoveNow()) return;
-  if (!m_LoadedChaseName.empty()) FindLoadedChaseTarget();
   const vec3 position = GetWorldPosition();
   vec3 error = Flat(m_Walk.destination - position);
   error.Normalize();
@@ -413,8 +412,6 @@ void NewAI::SaveWalk(ISaveFile* file) const {
   // at its own pace again once it gets out.
   out->WriteFloat(m_MaxMoveSpeedOutside);
   SgSaveObjectRef(file, dynamic_cast<ISaveGame*>(m_Nick.Get()));
-  const IGSObject* chased = GetChaseTarget();
-  out->WriteString(chased ? chased->GetName() : "");
 }
 
 // Its voice and the clip it plays, where in it and how fast: a loaded body
@@ -494,7 +491,6 @@ void NewAI::PostLoad() {
   // What only a running level knows (the guarded object, the last contact's
   // other, the chase road, the progress check's object) is not carried over.
   if (m_AIDataActive && m_AIData) m_AIData->ResetTransient();
-  FindLoadedChaseTarget();
   // The fresh level made a walker's body; a rider saved in the saddle sits
   // on his horse's again, or he stands a walker's height over it.
   if (cHorse && HasPhysicsBind()) {
@@ -553,17 +549,6 @@ void NewAI::LoadWalk(ISaveFile* file) {
   m_MaxMoveSpeedOutside = in->ReadFloat();
   // The label the saved body had; one the fresh level made went with the load.
   if (in->DataRemaining() > 0) m_Nick = dynamic_cast<FXNewAINick*>(SgLoadObjectRef(file));
-  // And from before the chased one was kept by name.
-  m_LoadedChaseName = in->DataRemaining() > 0 ? in->ReadString() : std::string();
-}
-
-void NewAI::FindLoadedChaseTarget() {
-  if (m_LoadedChaseName.empty() || !m_AIData) return;
-  const ILevel* level = GetLevel();
-  IGSObject* named = level ? level->GetObjectByName(m_LoadedChaseName.c_str()) : nullptr;
-  // Until it stands he chases nobody rather than whatever took its old id.
-  m_AIData->ChaseTarget = named;
-  if (named) m_LoadedChaseName.clear();
 }
 
 // The platform it rides (a canoe, a wagon) and its place there: the platform
