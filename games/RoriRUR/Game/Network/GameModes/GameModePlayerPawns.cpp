@@ -15,6 +15,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/services/devices.h"
 #include "platform/filesystem/crash_log.h"
 
 INetPlayer* GameMode::PawnPlayer(const IGSObject* object) {
@@ -204,7 +205,9 @@ bool GameMode::UseLocal(INetPlayer* player) {
 }
 
 bool GameMode::OpenChatLocal(INetPlayer* player, bool teamOnly) {
-  if (!player || !IsGameInProgress() || m_ChatInputOpen) return false;
+  // While a fade holds the devices no key reaches the screens: a line
+  // opened then could be neither typed into nor closed.
+  if (!player || !IsGameInProgress() || m_ChatInputOpen || engine::Devices().IsInputBlocked()) return false;
   const Pawn* pawn = FindLocalPawn(player);
   INetHudScreen* hud = GetNetHud();
   if (!pawn || pawn->IsDead() || !hud) return false;
