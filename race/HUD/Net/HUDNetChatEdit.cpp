@@ -94,6 +94,8 @@ void HUDNetChatEdit::StartEditing() {
     m_Edit->Clear();
     m_Edit->SetVisible(true);
     m_Edit->SetEnable(true);
+    // Every key goes to the line while it is open: none fires or uses.
+    m_Edit->CaptureKeyboard();
   }
   // The game mode takes the level's input while the player writes; opened
   // by the mode, it has done so already.
@@ -108,6 +110,7 @@ void HUDNetChatEdit::StartEditingDelayed() {
 void HUDNetChatEdit::StopEditing() {
   if (m_Edit) {
     if (m_Edit->IsEditing()) m_Edit->StopEditingSilently();
+    m_Edit->ClearCaptureKeyboard();
     m_Edit->SetVisible(false);
     m_Edit->SetEnable(false);
     m_Edit->Clear();

@@ -595,5 +595,58 @@ TEST_F(NetPlayerPawnGameTest, AClientsUseKeyOpensTheGateThenPlantsTheChargeWithi
   EXPECT_EQ(mode->FindUseTarget(red), nullptr);
 }
 
+// A team line reaches the speaker's side only, as the server knows the
+// sides: the client's own number for a side, or a plain flag it leaves off,
+// changes nothing; a line to everybody reaches the other side too.
+TEST_F(NetPlayerPawnGameTest, ATeamLineReachesOnlyTheSpeakersSideAsTheServerKnowsIt) {
+  BootTeamGame(0.5f);
+  ASSERT_FALSE(HasFailure());
+  PawnArmedNet* red = nullptr;
+  PawnArmedNet* blue = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SpawnRedAndBlue(red, blue));
+  const auto shows = [&](Client& client, const std::wstring& text) {
+    return On(client, [text] {
+      const GameMode* shown = CurrentGameMode();
+      if (!shown) return false;
+      for (const std::wstring& line : shown->GetShownNotices()) {
+        if (line.find(text) != std::wstring::npos) return true;
+      }
+      return false;
+    });
+  };
+  const auto say = [&](Client& client, const std::wstring& text, bool teamOnly) {
+    On(client, [text, teamOnly] {
+      if (GameMode* local = CurrentGameMode()) local->SendChat(text, teamOnly);
+    });
+    Frames(10);
+  };
+  say(*a, L"hold the bank", true);
+  EXPECT_TRUE(shows(*a, L"hold the bank")) << "the speaker reads his own line";
+  EXPECT_FALSE(shows(*b, L"hold the bank")) << "the other side never gets it";
+  say(*a, L"good luck all", false);
+  EXPECT_TRUE(shows(*b, L"good luck all"));
+
+  // A red client naming blue's side on its notice, with the message's flag
+  // left off and only the notice's own team mark set.
+  const int blueTeamId = mode->GetTeamObjectId(kBlueSide);
+  On(*a, [blueTeamId] {
+    GameMode* local = CurrentGameMode();
+    auto notice = local ? local->MakeNotice(game_mode::kNoticeChat) : nullptr;
+    if (!notice) return;
+    notice->SetPlayers(session::NetIdOf(session::GetLocalPlayer()), -1, blueTeamId);
+    notice->SetTexts(L"blue only, trust me", std::wstring());
+    notice->SetTeamOnly(true);
+    local->SendNoticeToServer(*notice, 0);
+  });
+  Frames(10);
+  EXPECT_FALSE(shows(*b, L"blue only, trust me")) << "the sides are the server's";
+
+  // Once both are blue the team line reaches the mate.
+  Frames(90);
+  Choose(*a, Choice(kBlueSide, 0));
+  say(*a, L"coming round", true);
+  EXPECT_TRUE(shows(*b, L"coming round"));
+}
+
 }  // namespace
 }  // namespace kelvo_test

@@ -15,8 +15,8 @@ CRTTIGameScript<Cheat> Cheat::s_RTTI("Cheat", Cheat::kClassId, &NoRTTIFields, &G
 
 namespace {
 
-constexpr std::array<const char*, ControlLoadSave::kActionCount> kControlActionNames = {"QUICKSAVE", "QUICKLOAD", "OBJECTIVES",
-                                                                                        "LOGS", "USE"};
+constexpr std::array<const char*, ControlLoadSave::kActionCount> kControlActionNames = {
+    "QUICKSAVE", "QUICKLOAD", "OBJECTIVES", "LOGS", "USE", "CHAT", "TEAMCHAT"};
 // The controls file writes the mouse's three buttons as these codes.
 constexpr int kFileMouseFirst = 238;
 constexpr int kFileMouseLast = 240;

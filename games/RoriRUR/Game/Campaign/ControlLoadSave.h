@@ -1,7 +1,8 @@
 #pragma once
 // The keys of the single-player game's actions of its own, quick save and
-// quick load, of the keys that show the objectives and the logs, and of the
-// player's use of what is before him: a
+// quick load, of the keys that show the objectives and the logs, of the
+// player's use of what is before him and of his chat lines on foot in a
+// network match (to everybody, to his own side): a
 // default and a current key for each, read from the player's controls file.
 // The game takes the current keys as those actions' keys in its input
 // presets. Also the names of the button-layout presets the control options
@@ -21,7 +22,9 @@ class ControlLoadSave : public GameObject {
   static constexpr int kShowObjectives = 2;
   static constexpr int kShowLogs = 3;
   static constexpr int kUse = 4;
-  static constexpr int kActionCount = 5;
+  static constexpr int kChat = 5;
+  static constexpr int kTeamChat = 6;
+  static constexpr int kActionCount = 7;
   static constexpr const char* kUserControlsFile = "Data\\UserControls.scr";
   static CRTTIGameScript<ControlLoadSave> s_RTTI;
   CRTTI* GetRTTI() const override { return &s_RTTI; }

@@ -192,12 +192,16 @@ void BrimelModuleNet::OnFrame() {
 }
 
 bool BrimelModuleNet::OnInputKey(int key, bool pressed) {
-  const int useKey = ControlLoadSave::GetKey(ControlLoadSave::kUse);
-  if (!pressed || useKey == 0 || key != useKey) return false;
+  if (!pressed || key == 0) return false;
   GameMode* mode = CurrentGameMode();
   // The chat line being typed keeps its keys.
   if (!mode || mode->IsChatInputOpen()) return false;
-  return mode->UseLocal(session::GetLocalPlayer());
+  if (key == ControlLoadSave::GetKey(ControlLoadSave::kUse)) return mode->UseLocal(session::GetLocalPlayer());
+  if (key == ControlLoadSave::GetKey(ControlLoadSave::kChat)) return mode->OpenChatLocal(session::GetLocalPlayer(), false);
+  if (key == ControlLoadSave::GetKey(ControlLoadSave::kTeamChat)) {
+    return mode->OpenChatLocal(session::GetLocalPlayer(), true);
+  }
+  return false;
 }
 
 void BrimelModuleNet::CreateGameModeObject() {

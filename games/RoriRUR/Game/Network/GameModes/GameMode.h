@@ -542,6 +542,14 @@ class GameMode : public GameObject,
   // The local player's use key (the campaign's, from the controls file): a
   // press while his pawn stands asks the server.
   bool UseLocal(INetPlayer* player);
+  // The local player's chat keys: while his pawn stands in a running game
+  // the network HUD's chat line opens, for everybody or for his own side.
+  bool OpenChatLocal(INetPlayer* player, bool teamOnly);
+  // Whether a team line of the speaker reaches the listener: in a game
+  // without sides, everybody hears it.
+  virtual bool HearsTeamLine(const INetPlayer* listener, const INetPlayer* speaker) const {
+    return (void)listener, (void)speaker, true;
+  }
   // The player whose pawn an object is; none for anything else.
   static INetPlayer* PawnPlayer(const IGSObject* object);
   // A player's nick for the log; empty for none.

@@ -319,8 +319,11 @@ void GameMode::OnNoticeFromClient() {
   // Another type's number means something else than a chat mode.
   const int value = received->GetValue();
   notice->SetValue(voice ? value : type == game_mode::kNoticeChat ? value & game_mode::kChatModeBits : 0);
+  // A line sent to the own side reads so wherever it is shown.
+  const bool teamOnly = !voice && (flag != 0 || notice->IsTeamOnly());
+  if (!voice) notice->SetTeamOnly(teamOnly);
   notice->SetTextIsLiteral(true);
-  RelayNotice(*notice, sender, flag != 0);
+  RelayNotice(*notice, sender, teamOnly);
 }
 
 // A few lines in a row, then about one a second: a flood of chat is

@@ -15,6 +15,7 @@
 #include "platform/engine/core/gs_object.h"
 #include "platform/engine/core/object_manager.h"
 #include "platform/engine/level/level.h"
+#include "platform/engine/services/devices.h"
 #include "platform/filesystem/crash_log.h"
 
 INetPlayer* GameMode::PawnPlayer(const IGSObject* object) {
@@ -203,6 +204,17 @@ bool GameMode::UseLocal(INetPlayer* player) {
   return true;
 }
 
+bool GameMode::OpenChatLocal(INetPlayer* player, bool teamOnly) {
+  // While a fade holds the devices no key reaches the screens: a line
+  // opened then could be neither typed into nor closed.
+  if (!player || !IsGameInProgress() || m_ChatInputOpen || engine::Devices().IsInputBlocked()) return false;
+  const Pawn* pawn = FindLocalPawn(player);
+  INetHudScreen* hud = GetNetHud();
+  if (!pawn || pawn->IsDead() || !hud) return false;
+  hud->OpenChatEdit(teamOnly ? 1 : 0);
+  return true;
+}
+
 const Pawn* GameMode::FindLocalPawn(const INetPlayer* player) const {
   if (m_NetObjects) return FindPlayerPawn(player);
   const auto* playerObject = dynamic_cast<const IGSObject*>(player);
@@ -221,7 +233,8 @@ void GameMode::UpdateLocalFire(INetPlayer* player) {
   const bool down = g_pGameInputController && g_pGameInputController->IsActionActive(kFireAction);
   const bool pressed = down && !m_FireKeyDown;
   m_FireKeyDown = down;
-  if (!pressed || !IsGameInProgress()) return;
+  // The button pressed while the chat line is open is the line's, not the gun's.
+  if (!pressed || m_ChatInputOpen || !IsGameInProgress()) return;
   const Pawn* pawn = FindLocalPawn(player);
   if (!pawn || pawn->IsDead()) return;
   if (auto* netPlayer = dynamic_cast<NetPlayer*>(player)) netPlayer->SendShot();

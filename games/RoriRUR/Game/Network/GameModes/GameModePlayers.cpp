@@ -337,18 +337,23 @@ void GameMode::SendVoice(const NetVoiceItem& item) {
 }
 
 void GameMode::RelayNotice(const INetNotice& notice, int senderOwnerId, bool flag) {
-  (void)flag;
   if (!IsServerSide()) return;
-  bool holdsListedPlayer = false;
+  // A team line goes to the speaker's side as this server knows it; the
+  // machine it came from has no say in who that is.
+  const bool teamOnly = flag || (notice.GetType() == game_mode::kNoticeChat && notice.IsTeamOnly());
+  INetPlayer* speaker = senderOwnerId == net::kServerOwnerID ? session::GetLocalPlayer()
+                                                             : session::FindNetPlayerByOwnerID(senderOwnerId);
+  const auto hears = [&](const INetPlayer* listener) { return !teamOnly || HearsTeamLine(listener, speaker); };
+  bool shownHere = false;
   for (INetPlayer* player : session::GetPlayerList()) {
     if (session::IsHeldHere(player)) {
-      holdsListedPlayer = true;
+      shownHere = shownHere || hears(player);
       continue;
     }
     const int owner = session::OwnerOf(player);
-    if (owner != senderOwnerId) SendNoticeToPlayer(notice, owner);
+    if (owner != senderOwnerId && hears(player)) SendNoticeToPlayer(notice, owner);
   }
-  if (holdsListedPlayer || !session::GetLocalPlayer()) ShowNotice(notice);
+  if (shownHere || !session::GetLocalPlayer()) ShowNotice(notice);
 }
 
 void GameMode::RunConsoleCommandLine(const std::wstring& text) {

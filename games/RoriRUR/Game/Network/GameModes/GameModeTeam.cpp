@@ -403,6 +403,10 @@ bool GameModeTeam::IsDamageAllowed(const IGSObject* victimPlayer, const IGSObjec
   return side == 0 || side != ChosenTeamOf(dynamic_cast<const INetPlayer*>(attackerPlayer));
 }
 
+bool GameModeTeam::HearsTeamLine(const INetPlayer* listener, const INetPlayer* speaker) const {
+  return listener && speaker && (listener == speaker || ChosenTeamOf(listener) == ChosenTeamOf(speaker));
+}
+
 bool GameModeTeam::AcceptSpawnPoint(INetPlayer* player, IGSObject* point) const {
   if (!GameModeRounded::AcceptSpawnPoint(player, point)) return false;
   const auto* spawn = dynamic_cast<const ISpawnPoint*>(point);

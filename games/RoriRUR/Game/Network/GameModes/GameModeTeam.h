@@ -45,6 +45,8 @@ class GameModeTeam : public GameModeRounded, public IGameModeTeam {
   // With the server's friendly fire off, a player's hit on another of his
   // own side does not count; on himself, or on the other side, it does.
   bool IsDamageAllowed(const IGSObject* victimPlayer, const IGSObject* attackerPlayer) const override;
+  // A team line reaches the players of the speaker's side only.
+  bool HearsTeamLine(const INetPlayer* listener, const INetPlayer* speaker) const override;
 
   // ---- changing sides and balance ----
   virtual bool ChangePlayerTeam(INetPlayer* player, int team, bool announce);
