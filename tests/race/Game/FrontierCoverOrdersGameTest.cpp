@@ -125,3 +125,45 @@ TEST_F(FrontierCoverOrdersGameTest, WithdrawingTheCallTakesBackOnlyTheOrdersCove
 
 }  // namespace cover_orders
 }  // namespace frontier_test
+
+namespace frontier_test {
+namespace cover_orders {
+
+// The bundled Frontier as it is: the posse's leader and tracker walk their
+// waypoints on a brain with no scenario choice of its own, so an order to
+// cover would sit with them for ever; the advisor passes them over when
+// their deputy calls for cover as they set off.
+class FrontierCoverOrdersPosseGameTest : public FrontierGameFixture {};
+
+TEST_F(FrontierCoverOrdersPosseGameTest, ThePossesPlainMenAreNeverAskedToCoverTheirDeputy) {
+  BootFrontier();
+  const auto brainOf = [](const char* name) {
+    NewAI* pawn = Find<NewAI>(name);
+    return pawn ? pawn->GetBrain() : nullptr;
+  };
+  AIController* deputy = nullptr;
+  for (int i = 0; i < 60 * 40; ++i) {
+    deputy = brainOf("PosseDeputy");
+    if (deputy && deputy->CarriesOutOrders() && Has(Lines("NewAI")["PosseLeader"], "waypoint PosseFord")) break;
+    Frames(1);
+  }
+  ASSERT_TRUE(deputy && deputy->CarriesOutOrders()) << Lines("NewAI")["PosseDeputy"];
+  ASSERT_TRUE(Has(Lines("NewAI")["PosseLeader"], "waypoint PosseFord")) << "the script called the posse out";
+  ASSERT_NE(TacticalAdvisor::GetCurrent(), nullptr);
+  for (const char* name : {"PosseLeader", "PosseTracker"}) {
+    ASSERT_NE(brainOf(name), nullptr) << name;
+    EXPECT_FALSE(brainOf(name)->CarriesOutOrders()) << name;
+    const vec3 offset = Find<NewAI>(name)->GetWorldPosition() - Find<NewAI>("PosseDeputy")->GetWorldPosition();
+    ASSERT_LT(offset.Length(), 800.0f) << name << " is within the advisor's reach";
+  }
+
+  deputy->ClearTasks(0);
+  deputy->InsertTaskAt(new TaskTeamMsg(TaskTeamMsg::kCallForCover), 0);
+  deputy->PerformNextTask();
+  Frames(1);
+  for (const char* name : {"PosseLeader", "PosseTracker"})
+    EXPECT_EQ(brainOf(name)->GetCurrentOrder(), nullptr) << name;
+}
+
+}  // namespace cover_orders
+}  // namespace frontier_test
