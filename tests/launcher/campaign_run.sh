@@ -22,19 +22,19 @@ count() { # name text
   cat "$1.txt" "$1.err" | grep -cF -- "$2"
 }
 
-menu_run FrameworkCampaign 28806 -debugconf=Data/debugconf_devkeys.scr -dump-ui-at 21296,21646,26906,27856,28106,28706
+menu_run FrameworkCampaign 28500 -debugconf=Data/debugconf_devkeys.scr -dump-ui-at 20990,21340,26600,27550,27800,28400
 expect FrameworkCampaign '] Message 1 MenuSingleplayer/ID_MENU_DIFF_LEVEL/ID_BTN_MEDIUM -> MenuSingleplayer'
 expect FrameworkCampaign 'Level Data/Maps/Frontier/Frontier.exp loaded'
 # The Frontier won on the player's own wheels, not ended for him by force.
-expect_ui FrameworkCampaign 21296 'IUIText "T_Title" visible=1 text="YOU WON!"'
+expect_ui FrameworkCampaign 20990 'IUIText "T_Title" visible=1 text="YOU WON!"'
 left=$(frame_of FrameworkCampaign '] Message 1 MenuInGameResultSimpleRace/G_KBMenu/KB_Continue')
 ended=$(frame_of FrameworkCampaign '] Shown MenuEpisodeFinished')
 [ -n "$left" ] && [ -n "$ended" ] && [ "$left" -lt "$ended" ] ||
   fail "the episode's end does not follow the Frontier's results (left at '$left', shown at '$ended')"
-expect_ui FrameworkCampaign 21646 \
+expect_ui FrameworkCampaign 21340 \
   'class MenuEpisodeFinished "MenuEpisodeFinished" layout "data\menu\scr\MenuEpisodeFinished.xui"'
-expect_ui FrameworkCampaign 21646 'IUIText "T_EpisodeEnd" visible=1 text="The Frontier"'
-expect_ui FrameworkCampaign 21646 'IUIText "T_GameEnd" visible=0'
+expect_ui FrameworkCampaign 21340 'IUIText "T_EpisodeEnd" visible=1 text="The Frontier"'
+expect_ui FrameworkCampaign 21340 'IUIText "T_GameEnd" visible=0'
 # The next level comes once, after the episode's end.
 [ "$(count FrameworkCampaign 'Level Data/Maps/Oval/Oval.exp loaded')" -eq 1 ] || fail "the Oval did not load once"
 [ "$(count FrameworkCampaign 'Level Data/Maps/Frontier/Frontier.exp loaded')" -eq 1 ] || fail "the Frontier loaded again"
@@ -44,21 +44,21 @@ loading=$(grep -F '] Shown MenuLoading' FrameworkCampaign.txt | sed -n '2s/^\[UI
   fail "the Oval's loading does not follow the episode's end (end gone at '$gone', loading at '$loading')"
 # The Oval ends the game: the game's words, not the episode's.
 [ "$(count FrameworkCampaign '] Shown MenuEpisodeFinished')" -eq 2 ] || fail "the episode's end did not stand twice"
-expect_ui FrameworkCampaign 26906 \
+expect_ui FrameworkCampaign 26600 \
   'IUIText "T_GameEnd" visible=1 text="The end of the road: every race of the campaign is won."'
-expect_ui FrameworkCampaign 26906 'IUIText "T_EpisodeEnd" visible=0'
+expect_ui FrameworkCampaign 26600 'IUIText "T_EpisodeEnd" visible=0'
 # The closing pictures, slide by slide, then the credits.
-expect_ui FrameworkCampaign 27856 \
+expect_ui FrameworkCampaign 27550 \
   'class MenuFinalArtworks "MenuFinalArtworks" layout "data\menu\scr\MenuFinalArtworks.xui"'
-expect_ui FrameworkCampaign 27856 'IUIImage "I_ARTWORK" visible=1 texture="loading_simple_race.dds"'
-expect_ui FrameworkCampaign 28106 'class MenuFinalArtworks "MenuFinalArtworks"'
-expect_ui FrameworkCampaign 28106 'IUIImage "I_ARTWORK" visible=1 texture="loading_free_race.dds"'
+expect_ui FrameworkCampaign 27550 'IUIImage "I_ARTWORK" visible=1 texture="loading_simple_race.dds"'
+expect_ui FrameworkCampaign 27800 'class MenuFinalArtworks "MenuFinalArtworks"'
+expect_ui FrameworkCampaign 27800 'IUIImage "I_ARTWORK" visible=1 texture="loading_free_race.dds"'
 [ "$(count FrameworkCampaign '] Shown MenuFinalArtworks')" -eq 1 ] || fail "the closing pictures did not show once"
-expect_ui FrameworkCampaign 28706 \
+expect_ui FrameworkCampaign 28400 \
   'class KelvoCreditsMenu "GameCreditsMenu" layout "data\menu\scr\GameCreditsMenu.xui"'
-dump_at FrameworkCampaign.txt 28706 | grep -q '^screen .* class MenuFinalArtworks ' && fail "frame 28706: the closing pictures stand on"
+dump_at FrameworkCampaign.txt 28400 | grep -q '^screen .* class MenuFinalArtworks ' && fail "frame 28400: the closing pictures stand on"
 # The run's own table is the Oval's: the player's three laps in a time of his.
 grep -q '^Race results: 3 laps, 1 racers$' FrameworkCampaign.txt || fail "no results of the Oval"
 grep -Eq '^ +1 +.* 3 +[0-9]+\.[0-9]{3} +[0-9]+$' FrameworkCampaign.txt || fail "the player's Oval has no time of his"
-tail -n 1 FrameworkCampaign.txt | grep -q '^Zephyrix run ended: level Oval, 28806 frames' || fail "no summary of the Oval"
+tail -n 1 FrameworkCampaign.txt | grep -q '^Zephyrix run ended: level Oval, 28500 frames' || fail "no summary of the Oval"
 exit 0
