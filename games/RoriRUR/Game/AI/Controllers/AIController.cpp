@@ -100,12 +100,14 @@ int g_TacticalAdvisorId = 0;
 
 IGSObject* LiveObject(int id) { return id && g_pObjectManager ? g_pObjectManager->FindObjectByID(id) : nullptr; }
 
-// The one a brain of `level` shares, created when there is none in it.
+// The one a brain of `level` shares, created when there is none in it. Ids
+// start over with each game, so a kept id may now name another object of a
+// new level: only one of the manager's own class counts.
 void EnsureLevelManager(AIController& brain, const char* className, int& id) {
-  IGSObject* current = LiveObject(id);
-  if (current && current->GetLevel() == brain.GetLevel()) return;
-  id = 0;
   CRTTI* record = engine::rtti::FindClassByName(className);
+  IGSObject* current = LiveObject(id);
+  if (current && record && current->GetLevel() == brain.GetLevel() && current->GetRTTI() == record) return;
+  id = 0;
   if (!record) return;
   IGSObject* made = brain.CreateObject(record, true, nullptr);
   if (!made) return;
