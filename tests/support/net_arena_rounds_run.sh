@@ -8,6 +8,9 @@
 # opens the town gate before blue's base, the second, with the gate spent,
 # plants the bank's charge behind it, which counts down and explodes on both
 # machines; the street put back for the second round has the gate shut.
+# Then it opens the chat line (T), types "hi all" and sends it, and a team
+# line (Y) "go": the client's chat rows show each, the host's the team line
+# (both are on blue).
 #   net_arena_rounds_run.sh PROGRAM DATA WORKDIR
 set -u
 . "$(dirname "$0")/listening_port.sh"
@@ -21,7 +24,7 @@ done
 cd "$work/server" || exit 1
 XDG_RUNTIME_DIR="$work/server-run" "$program" --wd -realtime -seconds 66 -server -level FrontierArena -port 0 \
   -dump-world-filter SpawnArea -dump-world-filter PawnArmedNet -dump-world-filter NetInvokeObject \
-  -dump-world-filter NetEventsExplodingObject -dump-world-at 120,900,1500,3700 </dev/null >out.txt 2>err.txt &
+  -dump-world-filter NetEventsExplodingObject -dump-world-at 120,900,1500,3700 -dump-ui-at 900,1100,1300,1500,1700 </dev/null >out.txt 2>err.txt &
 server=$!
 port=$(listening_port out.txt 60)
 if [ -z "$port" ]; then
@@ -32,7 +35,7 @@ cd "$work/client" || exit 1
 # The recording presses the use key at frames 900 and 1022.
 XDG_RUNTIME_DIR="$work/client-run" "$program" --wd -realtime -seconds 64 -join "127.0.0.1:$port" \
   -input=Data/Recordings/ArenaUse.rec -play -dump-world-filter NetInvokeObject \
-  -dump-world-filter NetEventsExplodingObject -dump-world-at 1500,3700 </dev/null >out.txt 2>err.txt
+  -dump-world-filter NetEventsExplodingObject -dump-world-at 1500,3700 -dump-ui-at 1100,1187,1300 </dev/null >out.txt 2>err.txt
 wait "$server"
 cd "$work"
 fail() {
@@ -93,6 +96,16 @@ for side in server client; do
   world $side 3700 | grep -q '^NetEventsExplodingObject "BankCharge" .* idle$' ||
     fail "the $side's charge is not back for the second round: $(world $side 3700 | grep BankCharge)"
 done
+# The chat rows of one UI dump (the network HUD keeps the last lines).
+said() { awk -v f="UI at frame $2:" 'index($0, f) == 1 { on = 1; next } /^UI at frame / { on = 0 } on' "$1/out.txt" |
+  grep -c "IUIText \"Label\" visible=1 text=\"<$client> $3\""; }
+[ "$(said client 1187 'hi all')" -ge 1 ] || fail "the client's chat rows do not show its line at frame 1187"
+[ "$(said client 1300 '(team) go')" -ge 1 ] || fail "the client's chat rows do not show its team line at frame 1300"
+# The host's frames do not run with the client's: its rows are looked at
+# over the time the line can have come and gone.
+n=0
+for f in 900 1100 1300 1500 1700; do n=$((n + $(said server $f '(team) go'))); done
+[ "$n" -ge 1 ] || fail "the host on the client's side did not get its team line"
 grep -q '^SpawnArea "BankStreet" .* defenders=2 attackers=2$' server/out.txt || fail "the bank's street has no sides"
 # The host and the client, both on the blue side their team screens open
 # on, play as two of the server's pawns at the livery stable's end.

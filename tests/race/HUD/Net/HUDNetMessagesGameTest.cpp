@@ -11,6 +11,7 @@
 #include "games/RoriRUR/Game/Network/GameModes/GameMode.h"
 #include "games/RoriRUR/Game/Settings/Settings.h"
 #include "race/HUD/HUDScreen.h"
+#include "platform/engine/services/devices.h"
 #include "games/RoriRUR/Game/Debug/DeveloperOptions.h"
 #include "games/RoriRUR/Game/Modules/BrimelModule.h"
 #include "race/HUD/Net/HUDNetChatEdit.h"
@@ -297,6 +298,49 @@ TEST_F(HUDNetMessagesGameTest, TheChatLineSendsAWrittenLineAndStaysOpenOnAnEmpty
   Frames(2);
   EXPECT_FALSE(edit->IsActive());
   EXPECT_FALSE(module->IsInputBlocked());
+}
+
+// Keys typed while the line is open go into it: Enter sends the line, Escape
+// drops it.
+TEST_F(HUDNetMessagesGameTest, KeysTypedIntoTheOpenChatLineAreItsAndEnterSendsThem) {
+  auto* mode = BootWithHud();
+  ASSERT_NE(mode, nullptr);
+  HUDNetScreen* net = hud->GetNetScreen();
+  ASSERT_NE(net, nullptr);
+  auto* edit = dynamic_cast<HUDNetChatEdit*>(net->GetNetWidget(HUDNetScreen::kChatEditIndex));
+  ASSERT_TRUE(edit && edit->GetEditBox());
+  Join();
+  RunUntil([&] { return !mode->GetShownNotices().empty(); }, 600);
+  // The level's opening fade holds the devices until the picture is seen.
+  RunUntil([&] { return !engine::Devices().IsInputBlocked(); }, 300);
+  ASSERT_FALSE(engine::Devices().IsInputBlocked()) << "the opening fade gives the devices back";
+  net->OpenChatEdit(HUDNetChatEdit::kModeAll);
+  Frames(2);
+  ASSERT_TRUE(edit->GetEditBox()->IsEditing());
+  for (const int key : {35, 23}) {
+    engine::Devices().InjectKey(key, true);
+    engine::Devices().InjectKey(key, false);
+    Frames(2);
+  }
+  EXPECT_EQ(edit->GetEditBox()->GetEditText(), L"hi");
+  const size_t before = mode->GetShownNotices().size();
+  engine::Devices().InjectKey(28, true);
+  engine::Devices().InjectKey(28, false);
+  Frames(3);
+  EXPECT_FALSE(edit->IsActive());
+  EXPECT_EQ(mode->GetShownNotices().size(), before + 1);
+
+  // Escape closes a line half written, and nothing is sent.
+  net->OpenChatEdit(HUDNetChatEdit::kModeAll);
+  Frames(2);
+  for (const int key : {35, 1}) {
+    engine::Devices().InjectKey(key, true);
+    engine::Devices().InjectKey(key, false);
+    Frames(2);
+  }
+  EXPECT_FALSE(edit->IsActive());
+  Frames(3);
+  EXPECT_EQ(mode->GetShownNotices().size(), before + 1);
 }
 
 // The symbolic block lays its live messages out as right-aligned paragraphs
