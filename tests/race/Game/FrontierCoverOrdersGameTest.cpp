@@ -4,7 +4,8 @@
 // friend near him the order to cover him, which lasts three seconds from
 // its first batch; a second call reaches a second friend; the outlaw is
 // never asked; withdrawing the call takes back only the orders covering
-// the caller.
+// the caller. On the bundled level itself, a posse man calling at the ford
+// has the posse's deputy cover him.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,10 +32,28 @@ std::string Deputy(const char* name, const char* side, float x, float z) {
          "])\n  forward([0, 0, 1])\n}\n";
 }
 
-class FrontierCoverOrdersGameTest : public FrontierGameFixture {
+// What both sets of callers share: a body's brain, and a call for cover as
+// the caller's brain sends it, sent at once in place of what it was doing.
+class CoverCallFixture : public FrontierGameFixture {
+ protected:
+  static AIController* BrainOf(const char* name) {
+    NewAI* pawn = Find<NewAI>(name);
+    return pawn ? pawn->GetBrain() : nullptr;
+  }
+  void CallForCover(const char* name) {
+    AIController* brain = BrainOf(name);
+    ASSERT_NE(brain, nullptr);
+    brain->ClearTasks(0);
+    brain->InsertTaskAt(new TaskTeamMsg(TaskTeamMsg::kCallForCover), 0);
+    brain->PerformNextTask();
+    Frames(1);
+  }
+};
+
+class FrontierCoverOrdersGameTest : public CoverCallFixture {
  protected:
   void SetUp() override {
-    FrontierGameFixture::SetUp();
+    CoverCallFixture::SetUp();
     CopyBundledData();
     // West of the corral, well away from the riders and the town's people.
     std::string level = BundledDataText(kCoverLevel);
@@ -46,10 +65,6 @@ class FrontierCoverOrdersGameTest : public FrontierGameFixture {
     WriteDataFile(kCoverLevel, level);
     BootWithLevel("Frontier");
     Frames(60);
-  }
-  static AIController* BrainOf(const char* name) {
-    NewAI* pawn = Find<NewAI>(name);
-    return pawn ? pawn->GetBrain() : nullptr;
   }
   // Whom the character's current order covers, "none" without one.
   static std::string Covers(const char* name) {
@@ -65,16 +80,6 @@ class FrontierCoverOrdersGameTest : public FrontierGameFixture {
     ASSERT_NE(brain, nullptr);
     const double until = brain->GetTime() + seconds;
     for (int i = 0; i < 60 * 60 && brain->GetTime() < until; ++i) Frames(1);
-  }
-  // The caller's call for cover, as his brain sends it: sent at once, in
-  // place of the wait for an enemy he keeps up while he has nothing to do.
-  void CallForCover(const char* name) {
-    AIController* brain = BrainOf(name);
-    ASSERT_NE(brain, nullptr);
-    brain->ClearTasks(0);
-    brain->InsertTaskAt(new TaskTeamMsg(TaskTeamMsg::kCallForCover), 0);
-    brain->PerformNextTask();
-    Frames(1);
   }
 };
 
@@ -125,12 +130,6 @@ TEST_F(FrontierCoverOrdersGameTest, WithdrawingTheCallTakesBackOnlyTheOrdersCove
   EXPECT_EQ(Covers(other), "CoverAway") << "an order covering another character stays";
 }
 
-}  // namespace cover_orders
-}  // namespace frontier_test
-
-namespace frontier_test {
-namespace cover_orders {
-
 // The bundled Frontier as it is: once the level's script has called the
 // posse out at the corral, one of its men calls for cover. The posse rides
 // on the player's side, so its men are not neutrals held to their
@@ -138,12 +137,8 @@ namespace cover_orders {
 // (the leader and the tracker walk their waypoints with no choice of their
 // own), so he is the friend the advisor asks, and he covers the caller until
 // his order runs out.
-class FrontierCoverOrdersPosseGameTest : public FrontierGameFixture {
+class FrontierCoverOrdersPosseGameTest : public CoverCallFixture {
  protected:
-  static AIController* BrainOf(const char* name) {
-    NewAI* pawn = Find<NewAI>(name);
-    return pawn ? pawn->GetBrain() : nullptr;
-  }
   static odr_CoveringFire* CoverOrderOf(const char* name) {
     AIController* brain = BrainOf(name);
     return brain ? dynamic_cast<odr_CoveringFire*>(brain->GetCurrentOrder()) : nullptr;
@@ -162,15 +157,6 @@ class FrontierCoverOrdersPosseGameTest : public FrontierGameFixture {
   static float Distance(const char* a, const char* b) {
     vec3 offset = Find<NewAI>(a)->GetWorldPosition() - Find<NewAI>(b)->GetWorldPosition();
     return offset.Length();
-  }
-  // The call as the caller's brain sends it, in place of what it was doing.
-  void CallForCover(const char* name) {
-    AIController* brain = BrainOf(name);
-    ASSERT_NE(brain, nullptr);
-    brain->ClearTasks(0);
-    brain->InsertTaskAt(new TaskTeamMsg(TaskTeamMsg::kCallForCover), 0);
-    brain->PerformNextTask();
-    Frames(1);
   }
 };
 
