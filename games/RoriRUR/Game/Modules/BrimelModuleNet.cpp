@@ -125,7 +125,7 @@ void BrimelModuleNet::OnCreate() {
   // The level brings its own weapon definitions; the menus' copy goes.
   ResetNetWeaponParamsDatabase();
   BrimelModule::OnCreate();
-  // The use key on foot is the campaign's, from the same controls file.
+  // The use and chat keys on foot are read from the campaign's controls file.
   ControlLoadSave::LoadControls(ControlLoadSave::kUserControlsFile);
   CreateWeaponsParams();
   CreateObjectivesManager();

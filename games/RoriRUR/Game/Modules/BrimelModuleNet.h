@@ -85,7 +85,8 @@ class BrimelModuleNet : public BrimelModule,
   void OnDestroy() override;
   void OnFrame() override;
   // The campaign's use key (from the controls file) works what lies in reach
-  // of the local player's pawn in an action match.
+  // of the local player's pawn in an action match; the chat keys open his
+  // line to everybody or to his side.
   bool OnInputKey(int key, bool pressed) override;
   void OnPrecache() override { CreateFXDefsManager(); }
   void GetResourcesUsed(std::vector<std::string>& list) override;

@@ -229,9 +229,9 @@ void NetPlayer::OnMessage() {
     case kMsgTeamChoiceFromClient:
       return OnTeamChoiceFromClient();
     case kMsgShotFromClient:
-      return OnShotFromClient();
+      return OnPawnRequestFromClient(&GameMode::TakeShot);
     case kMsgUseFromClient:
-      return OnUseFromClient();
+      return OnPawnRequestFromClient(&GameMode::TakeUse);
     default:
       engine::Network().EndMessageRead();
   }
@@ -259,42 +259,27 @@ void NetPlayer::OnTeamChoiceFromClient() {
   if (GameMode* mode = GetGameMode()) mode->TakeTeamChoice(this, packed);
 }
 
-// ---- the fire key ----
+// ---- the fire and use keys ----
 
-void NetPlayer::SendShot() {
+void NetPlayer::SendShot() { SendPawnRequest(kMsgShotFromClient, &GameMode::TakeShot); }
+
+void NetPlayer::SendUse() { SendPawnRequest(kMsgUseFromClient, &GameMode::TakeUse); }
+
+void NetPlayer::SendPawnRequest(int message, PawnRequest take) {
   if (OnServer()) {
-    if (GameMode* mode = GetGameMode()) mode->TakeShot(this);
+    if (GameMode* mode = GetGameMode()) (mode->*take)(this);
     return;
   }
-  if (!OnClient() || !IsOwnerHere() || !engine::Network().MessageNew(this, kMsgShotFromClient)) return;
+  if (!OnClient() || !IsOwnerHere() || !engine::Network().MessageNew(this, message)) return;
   engine::Network().SendToServer();
 }
 
-void NetPlayer::OnShotFromClient() {
+void NetPlayer::OnPawnRequestFromClient(PawnRequest take) {
   CNetSession& net = engine::Network();
-  // Only the machine holding this player fires for it; whether the pawn may
-  // fire, and at whom, the mode decides.
+  // Only the machine holding this player asks for it; whether his pawn may
+  // fire or use, and what it reaches, the mode decides.
   if (!net.EndMessageRead() || !OnServer() || !net.IsMessageFromOwnerOf(this)) return;
-  if (GameMode* mode = GetGameMode()) mode->TakeShot(this);
-}
-
-// ---- the use key ----
-
-void NetPlayer::SendUse() {
-  if (OnServer()) {
-    if (GameMode* mode = GetGameMode()) mode->TakeUse(this);
-    return;
-  }
-  if (!OnClient() || !IsOwnerHere() || !engine::Network().MessageNew(this, kMsgUseFromClient)) return;
-  engine::Network().SendToServer();
-}
-
-void NetPlayer::OnUseFromClient() {
-  CNetSession& net = engine::Network();
-  // As with the fire key: only the machine holding this player asks for it,
-  // and the mode decides what, if anything, his pawn reaches.
-  if (!net.EndMessageRead() || !OnServer() || !net.IsMessageFromOwnerOf(this)) return;
-  if (GameMode* mode = GetGameMode()) mode->TakeUse(this);
+  if (GameMode* mode = GetGameMode()) (mode->*take)(this);
 }
 
 int NetPlayer::GetTeamId() const {

@@ -206,8 +206,11 @@ class NetPlayer : public GameObject, public INetPlayer {
   void SendArbitrationNonce(uint64_t value);
   void OnArbitrationNonce();
   void OnTeamChoiceFromClient();
-  void OnShotFromClient();
-  void OnUseFromClient();
+  // The fire and use keys ask alike: an empty request of the owner's
+  // machine, which the mode takes on the server.
+  using PawnRequest = bool (GameMode::*)(INetPlayer*);
+  void SendPawnRequest(int message, PawnRequest take);
+  void OnPawnRequestFromClient(PawnRequest take);
   void UnregisterTalker();
   void FillVoiceAddress();
   void ScheduleAtFrameEnd(const class CRTTIVoidMethod& method);
